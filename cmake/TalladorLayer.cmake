@@ -1,0 +1,31 @@
+# One object library per layer; the layer folders add their sources with
+# target_sources from their own sub-folders.
+#
+#   tallador_layer(NAME [DEPS target...])
+function(tallador_layer name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  add_library(${name} OBJECT)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# One GoogleTest binary per layer, registered with CTest.
+#
+#   tallador_layer_tests(NAME LINK target...)
+function(tallador_layer_tests name)
+  cmake_parse_arguments(L "" "" "LINK" ${ARGN})
+  add_executable(${name}_tests)
+  target_link_libraries(${name}_tests PRIVATE ${L_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin;LC_ALL=C.UTF-8;TALLADOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests")
+endfunction()
+
+# One benchmark binary per layer; built, never run by the tests.
+function(tallador_layer_bench name)
+  cmake_parse_arguments(L "" "" "LINK" ${ARGN})
+  add_executable(${name}_bench)
+  target_link_libraries(${name}_bench PRIVATE ${L_LINK} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name}_bench PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds into ${TALLADOR_BUILD:-build}. TALLADOR_SANITIZE=ON
+# builds with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${TALLADOR_BUILD:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${TALLADOR_BUILD_TYPE:-RelWithDebInfo} \
+  -DTALLADOR_SANITIZE=${TALLADOR_SANITIZE:-OFF} -DTALLADOR_TSAN=${TALLADOR_TSAN:-OFF} >/dev/null
+cmake --build "$build" -- ${TALLADOR_NINJA_FLAGS:-}
