@@ -14,6 +14,12 @@ std::string ErrorText(int code) {
 
 int LastError() { return errno; }
 
+int TakeLastError() {
+  const int code = errno;
+  errno = 0;
+  return code;
+}
+
 std::string LastErrorText() {
   const int code = errno;
   return std::to_string(code) + ": " + ErrorText(code);

@@ -13,4 +13,7 @@ int LastError();
 // "%d: %s" with the last error's number and text.
 std::string LastErrorText();
 
+// The errno value of the calling thread, which is then reset to 0.
+int TakeLastError();
+
 }  // namespace platform

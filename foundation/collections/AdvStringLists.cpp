@@ -1,0 +1,294 @@
+#include "foundation/collections/AdvStringLists.h"
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/streams/AdvStreams.h"
+#include "foundation/support/AdvStrings.h"
+#include "platform/SystemErrors.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+[[noreturn]] void RaiseFileError(const TAdvObject* sender, const std::string& name,
+                                 const char* what, const char* method) {
+  throw EAdvFile(sender, name, std::string(what) + " [" + platform::LastErrorText() + "]",
+                 method);
+}
+
+// The address as upper-case hexadecimal digits without leading zeros.
+std::string HexAddress(const void* address) {
+  char text[2 * sizeof(void*) + 1];
+  std::snprintf(text, sizeof(text), "%" PRIXPTR, reinterpret_cast<std::uintptr_t>(address));
+  return text;
+}
+
+}  // namespace
+
+// ---- TAdvStrings
+
+TAdvStrings::TAdvStrings() : compare_(&StringCompareInsensitive) {}
+
+void TAdvStrings::SetSensitive(bool sensitive) {
+  sensitive_ = sensitive;
+  compare_ = sensitive ? &StringCompareSensitive : &StringCompareInsensitive;
+}
+
+bool TAdvStrings::Find(std::string_view text, int32_t& index) const {
+  return FindWith([&](int32_t i) { return compare_(strings_[i], text); }, index);
+}
+
+int32_t TAdvStrings::IndexOf(std::string_view text) const {
+  int32_t index;
+  return Find(text, index) ? index : -1;
+}
+
+int32_t TAdvStrings::Add(std::string_view text) {
+  int32_t index;
+  if (FindPlace([&](int32_t i) { return compare_(strings_[i], text); }, index)) {
+    if (Duplicates() == TAdvDuplicates::DuplicatesError) {
+      Error("Add", "Item already exists in list (" + std::string(text) + ")");
+    }
+    return index;
+  }
+  Insert(index, text);
+  return index;
+}
+
+void TAdvStrings::AddAll(const TAdvStrings& strings) {
+  // Counted first: adding a list to itself adds each string once.
+  const int32_t count = strings.Count();
+  for (int32_t i = 0; i < count; ++i) Add(strings.strings_[i]);
+}
+
+void TAdvStrings::Insert(int32_t index, std::string_view text) {
+  std::string value(text);  // `text` may view a string of this list
+  InternalInsert(index);
+  strings_[index] = std::move(value);
+}
+
+void TAdvStrings::Delete(std::string_view text) {
+  int32_t index;
+  if (!Find(text, index)) Error("Delete", "'" + std::string(text) + "' not found in list");
+  InternalDelete(index);
+}
+
+std::string TAdvStrings::GetAsText() const {
+  std::size_t size = 0;
+  for (int32_t i = 0; i < Count(); ++i) size += strings_[i].size() + separator_.size();
+  std::string text;
+  text.reserve(size);
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (i > 0) text += separator_;
+    text += strings_[i];
+  }
+  return text;
+}
+
+void TAdvStrings::SetAsText(std::string_view source) {
+  const std::string copy(source);  // `source` may view a string of this list
+  std::string_view text = copy;
+  Clear();
+  if (!separator_.empty()) {
+    for (std::size_t at; (at = text.find(separator_)) != std::string_view::npos;) {
+      Add(text.substr(0, at));
+      text.remove_prefix(at + separator_.size());
+    }
+  }
+  if (!text.empty()) Add(text);
+}
+
+void TAdvStrings::LoadFromFile(const std::string& name) {
+  FilePtr file(std::fopen(name.c_str(), "rb"));
+  if (!file) RaiseFileError(this, name, "Unable to open file", "LoadFromFile");
+  char block[65536];
+  std::string line;
+  std::size_t read;
+  while ((read = std::fread(block, 1, sizeof(block), file.get())) > 0) {
+    const char* at = block;
+    const char* end = block + read;
+    while (const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at))) {
+      line.append(at, lf);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Add(line);
+      line.clear();
+      at = lf + 1;
+    }
+    line.append(at, end);
+  }
+  if (std::ferror(file.get())) RaiseFileError(this, name, "Unable to read file", "LoadFromFile");
+  if (!line.empty()) Add(line);
+}
+
+void TAdvStrings::SaveToFile(const std::string& name) {
+  FilePtr file(std::fopen(name.c_str(), "wb"));
+  if (!file) RaiseFileError(this, name, "Unable to create file", "SaveToFile");
+  for (int32_t i = 0; i < Count(); ++i) {
+    const std::string& text = strings_[i];
+    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+        std::fwrite("\r\n", 1, 2, file.get()) != 2) {
+      RaiseFileError(this, name, "Unable to write file", "SaveToFile");
+    }
+  }
+  if (std::fclose(file.release()) != 0) {
+    RaiseFileError(this, name, "Unable to write file", "SaveToFile");
+  }
+}
+
+void TAdvStrings::Assign(const TAdvObject* source) {
+  AssignSource<TAdvStrings>(source);
+  inherited::Assign(source);
+}
+
+void TAdvStrings::AssignItem(const TAdvItems& source, int32_t index) {
+  strings_[index] = static_cast<const TAdvStrings&>(source).strings_[index];
+}
+
+void TAdvStrings::DefineItem(TAdvFiler& filer, int32_t index) {
+  inherited::DefineItem(filer, index);
+  filer.Field("String").DefineString(strings_[index]);
+}
+
+void TAdvStrings::InternalResize(int32_t capacity) {
+  strings_.Resize(std::min(Count(), capacity), capacity);
+}
+
+void TAdvStrings::InternalMove(int32_t from, int32_t to, int32_t count) {
+  strings_.Move(from, to, count);
+}
+
+void TAdvStrings::InternalEmpty(int32_t index, int32_t count) { strings_.Empty(index, count); }
+
+void TAdvStrings::InternalExchange(int32_t a, int32_t b) { strings_.Exchange(a, b); }
+
+void TAdvStrings::InternalDelete(int32_t index) {
+  CheckIndex("Delete", index);
+  strings_.Empty(index, 1);
+  inherited::InternalDelete(index);
+}
+
+void TAdvStrings::SortByCompareItem() {
+  QuickSort([this](int32_t i, int32_t p) { return CompareItem(strings_[i], strings_[p]); });
+}
+
+// ---- TAdvStringList
+
+TAdvStringList::TAdvStringList() : compare_(&StringCompareInsensitive) {}
+
+void TAdvStringList::SetSensitive(bool sensitive) {
+  sensitive_ = sensitive;
+  compare_ = sensitive ? &StringCompareSensitive : &StringCompareInsensitive;
+}
+
+bool TAdvStringList::Find(std::string_view text, int32_t& index) const {
+  return FindWith([&](int32_t i) { return compare_(strings_[i], text); }, index);
+}
+
+int32_t TAdvStringList::IndexOf(std::string_view text) const {
+  int32_t index;
+  return Find(text, index) ? index : -1;
+}
+
+int32_t TAdvStringList::IndexOf(const TAdvObject* object) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (ObjectAt(i) == object) return i;
+  }
+  return -1;
+}
+
+int32_t TAdvStringList::Add(std::string_view text, TAdvObject* object) {
+  TRef<TAdvObject> owned(object);
+  int32_t index;
+  if (FindPlace([&](int32_t i) { return compare_(strings_[i], text); }, index)) {
+    if (Duplicates() == TAdvDuplicates::DuplicatesError) {
+      Error("Add", "Item already exists in list (" + std::string(text) + "=" +
+                       HexAddress(object) + ")");
+    }
+    return index;  // ignored: `owned` releases the object
+  }
+  InsertObject(index, text, owned.release());
+  return index;
+}
+
+void TAdvStringList::InsertObject(int32_t index, std::string_view text, TAdvObject* object) {
+  TRef<TAdvObject> owned(object);
+  std::string value(text);  // `text` may view a string of this list
+  Insert(index, owned.release());
+  strings_[index] = std::move(value);
+}
+
+void TAdvStringList::SaveToStream(TAdvStream* stream) {
+  // The lines go out in blocks, so the stream sees few writes.
+  constexpr std::size_t kBlock = 65536;
+  std::string block;
+  auto flush = [&] {
+    if (!block.empty()) stream->Write(block.data(), static_cast<int32_t>(block.size()));
+    block.clear();
+  };
+  for (int32_t i = 0; i < Count(); ++i) {
+    const std::string& text = strings_[i];
+    if (block.size() + text.size() + 2 > kBlock) flush();
+    if (text.size() + 2 > kBlock) {
+      stream->Write(text.data(), static_cast<int32_t>(text.size()));
+      stream->Write("\r\n", 2);
+    } else {
+      block.append(text).append("\r\n");
+    }
+  }
+  flush();
+}
+
+void TAdvStringList::Assign(const TAdvObject* source) {
+  AssignSource<TAdvStringList>(source);
+  inherited::Assign(source);
+}
+
+void TAdvStringList::AssignItem(const TAdvItems& source, int32_t index) {
+  inherited::AssignItem(source, index);
+  strings_[index] = static_cast<const TAdvStringList&>(source).strings_[index];
+}
+
+void TAdvStringList::DefineItem(TAdvFiler& filer, int32_t index) {
+  inherited::DefineItem(filer, index);
+  filer.Field("String").DefineString(strings_[index]);
+}
+
+void TAdvStringList::InternalResize(int32_t capacity) {
+  const int32_t keep = std::min(Count(), capacity);
+  inherited::InternalResize(capacity);
+  strings_.Resize(keep, capacity);
+}
+
+void TAdvStringList::InternalMove(int32_t from, int32_t to, int32_t count) {
+  inherited::InternalMove(from, to, count);
+  strings_.Move(from, to, count);
+}
+
+void TAdvStringList::InternalEmpty(int32_t index, int32_t count) {
+  inherited::InternalEmpty(index, count);
+  strings_.Empty(index, count);
+}
+
+void TAdvStringList::InternalExchange(int32_t a, int32_t b) {
+  inherited::InternalExchange(a, b);
+  strings_.Exchange(a, b);
+}
+
+void TAdvStringList::InternalDelete(int32_t index) {
+  CheckIndex("Delete", index);
+  strings_.Empty(index, 1);
+  inherited::InternalDelete(index);
+}
+
+void TAdvStringList::SortByCompareItem() {
+  QuickSort([this](int32_t i, int32_t p) { return CompareItem(strings_[i], strings_[p]); });
+}

@@ -1,0 +1,279 @@
+#include "foundation/persistence/AdvHashes.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFilers.h"
+
+// Items.
+
+bool TAdvHashable::Equals(const TAdvHashable* other) const {
+  return other && hash_code_ == other->hash_code_;
+}
+
+TAdvHashable* TAdvHashable::FindInChain(const TAdvHashable* other) {
+  for (TAdvHashable* item = this; item; item = item->next_item_) {
+    if (item->Equals(other)) return item;
+  }
+  return nullptr;
+}
+
+void TAdvHashable::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  auto* other = AdvCast<const TAdvHashable>(source);
+  if (!other) throw EAdvAssign(this, source);
+  hash_code_ = other->hash_code_;
+}
+
+void TAdvHashable::Load(TAdvFiler& filer) {
+  inherited::Load(filer);
+  CalculateHashCode();
+}
+
+uint32_t StringHashCode(std::string_view name) {
+  uint32_t hash = 0;
+  for (std::size_t k = 1; k < name.size(); ++k) {
+    const auto previous = static_cast<uint8_t>(AsciiUpper(name[k - 1]));
+    const auto current = static_cast<uint8_t>(AsciiUpper(name[k]));
+    // k is 0-based here: the 1-based position of `current` is k + 1.
+    hash += uint32_t{previous} * uint32_t{current} * static_cast<uint32_t>(k + 1);
+  }
+  return hash;
+}
+
+void TAdvStringHashable::SetName(std::string_view name) {
+  name_.assign(name);
+  CalculateHashCode();
+}
+
+void TAdvStringHashable::CalculateHashCode() { SetHashCode(StringHashCode(name_)); }
+
+bool TAdvStringHashable::Equals(const TAdvHashable* other) const {
+  if (!inherited::Equals(other)) return false;
+  auto* named = AdvCast<const TAdvStringHashable>(other);
+  return named && AsciiEqualsIgnoreCase(name_, named->name_);
+}
+
+void TAdvStringHashable::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  auto* other = AdvCast<const TAdvStringHashable>(source);
+  if (!other) throw EAdvAssign(this, source);
+  SetName(other->name_);
+}
+
+void TAdvStringHashable::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Name").DefineString(name_);
+}
+
+// Table.
+
+TAdvHash::TAdvHash() { SetBalance(kDefaultBalance); }
+
+TAdvHash::~TAdvHash() { Clear(); }
+
+int32_t TAdvHash::ThresholdOf(uint32_t capacity, double balance) {
+  const double threshold = std::floor(static_cast<double>(capacity) * balance);
+  if (threshold >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    return std::numeric_limits<int32_t>::max();
+  }
+  return static_cast<int32_t>(threshold);
+}
+
+void TAdvHash::SetCapacity(uint32_t capacity) {
+  buckets_.resize(capacity, nullptr);
+  capacity_ = capacity;
+  threshold_ = ThresholdOf(capacity_, balance_);
+}
+
+void TAdvHash::SetBalance(double balance) {
+  if (!(balance >= kMinBalance && balance <= kMaxBalance)) {
+    Error("SetBalance", "Invalid balance " + std::to_string(balance));
+  }
+  balance_ = balance;
+  threshold_ = ThresholdOf(capacity_, balance_);
+}
+
+uint32_t TAdvHash::HashIndex(const TAdvHashable* item) const { return item->HashCode() % capacity_; }
+
+TAdvHashable* TAdvHash::Duplicate(const TAdvHashable* item) const {
+  return static_cast<TAdvHashable*>(item->Clone());
+}
+
+void TAdvHash::GrowCapacity() {
+  if (capacity_ > (std::numeric_limits<uint32_t>::max() - 1) / 2) {
+    Error("GrowCapacity", "The table cannot grow any further");
+  }
+  SetCapacity(2 * capacity_ + 1);
+}
+
+void TAdvHash::Rehash() {
+  std::vector<TAdvHashable*> old;
+  old.swap(buckets_);
+  const int32_t old_count = std::exchange(count_, 0);
+  try {
+    GrowCapacity();  // from the old capacity, over an empty array
+  } catch (...) {
+    buckets_.swap(old);
+    count_ = old_count;
+    throw;
+  }
+  for (TAdvHashable* head : old) {
+    TAdvHashable* item = head;
+    while (item) {
+      TAdvHashable* next = item->next_item_;
+      item->next_item_ = nullptr;
+      Insert(item);
+      item = next;
+    }
+  }
+}
+
+void TAdvHash::Clear() {
+  for (TAdvHashable*& head : buckets_) {
+    TAdvHashable* item = std::exchange(head, nullptr);
+    while (item) {
+      TAdvHashable* next = item->next_item_;
+      item->next_item_ = nullptr;
+      item->Free();
+      item = next;
+    }
+  }
+  count_ = 0;
+}
+
+void TAdvHash::Insert(TAdvHashable* item) {
+  if (!item) return;
+  try {
+    if (count_ >= threshold_) Rehash();
+  } catch (...) {
+    item->Free();
+    throw;
+  }
+  TAdvHashable*& head = buckets_[HashIndex(item)];
+  item->next_item_ = head;
+  head = item;
+  ++count_;
+}
+
+TAdvHashable* TAdvHash::Get(const TAdvHashable* item) const {
+  if (capacity_ == 0 || !item) return nullptr;
+  TAdvHashable* head = buckets_[HashIndex(item)];
+  return head ? head->FindInChain(item) : nullptr;
+}
+
+TAdvHashable* TAdvHash::Force(const TAdvHashable* item) {
+  if (count_ >= threshold_) Rehash();
+  if (TAdvHashable* present = Get(item)) return present;
+  TAdvHashable* copy = Duplicate(item);
+  TAdvHashable*& head = buckets_[HashIndex(copy)];
+  copy->next_item_ = head;
+  head = copy;
+  ++count_;
+  return copy;
+}
+
+void TAdvHash::Remove(const TAdvHashable* item) {
+  if (capacity_ > 0 && item) {
+    TAdvHashable** link = &buckets_[HashIndex(item)];
+    while (*link && !(*link)->Equals(item)) link = &(*link)->next_item_;
+    if (TAdvHashable* found = *link) {
+      *link = found->next_item_;
+      found->next_item_ = nullptr;
+      --count_;
+      found->Free();
+      return;
+    }
+  }
+  Error("Remove", "Item not found in hash.");
+}
+
+void TAdvHash::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  auto* other = AdvCast<const TAdvHash>(source);
+  if (!other) throw EAdvAssign(this, source);
+  Clear();
+  threshold_ = other->threshold_;
+  balance_ = other->balance_;
+  SetCapacity(other->capacity_);
+  other->ForEach([this](const TAdvHashable* item) { Insert(Duplicate(item)); });
+}
+
+void TAdvHash::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  double balance = balance_;
+  filer.Field("Balance").DefineReal(balance);
+  if (balance != balance_) {
+    // Read from a file: refuse a balance that would let the table explode.
+    if (!(balance >= kMinBalance && balance <= kMaxBalance)) {
+      filer.Error("Define", "Invalid stored balance " + std::to_string(balance));
+    }
+    balance_ = balance;  // the threshold follows at the next SetCapacity
+  }
+}
+
+void TAdvHash::Save(TAdvFiler& filer) {
+  filer.DefineBegin();
+  Define(filer);
+  ForEach([&filer](TAdvHashable* item) {
+    filer.DefineBegin();
+    TAdvObject* object = item;
+    filer.DefineObject(object);
+    filer.DefineEnd();
+  });
+  filer.DefineEnd();
+}
+
+void TAdvHash::Load(TAdvFiler& filer) {
+  filer.DefineBegin();
+  Define(filer);
+  while (filer.Peek() != TAdvFilerType::End) {
+    filer.DefineBegin();
+    TRef<TAdvHashable> item;
+    filer.DefineObject(item);
+    filer.DefineEnd();
+    if (item) Insert(item.release());
+  }
+  filer.DefineEnd();
+}
+
+// Named table.
+
+TAdvStringHash::TAdvStringHash() { SetSearchKey(new TAdvStringHashable); }
+
+TAdvStringHash::~TAdvStringHash() { AdvFree(search_key_); }
+
+void TAdvStringHash::SetSearchKey(TAdvStringHashable* item) {
+  AdvFree(search_key_);
+  search_key_ = item;
+}
+
+TAdvStringHashable* TAdvStringHash::GetByName(std::string_view name) {
+  search_key_->SetName(name);
+  return static_cast<TAdvStringHashable*>(Get(search_key_));
+}
+
+// Iterator.
+
+TRef<TAdvHashIterator> TAdvHashIterator::CreateOn(const TAdvHash* hash) {
+  auto iterator = MakeRef<TAdvHashIterator>();
+  iterator->SetHash(hash);
+  return iterator;
+}
+
+void TAdvHashIterator::First() {
+  bucket_index_ = 0;
+  current_ = nullptr;
+  following_ = nullptr;
+  if (hash_ && hash_->Count() > 0) Next();
+}
+
+void TAdvHashIterator::Next() {
+  current_ = following_;
+  while (!current_ && hash_ && bucket_index_ < hash_->Capacity()) {
+    current_ = hash_->BucketHead(bucket_index_++);
+  }
+  following_ = current_ ? current_->NextItem() : nullptr;
+}

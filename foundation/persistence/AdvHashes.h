@@ -1,0 +1,204 @@
+#pragma once
+
+// Chained hash tables of persistent items: TAdvHash and its named form
+// TAdvStringHash, on which the class factory, the container directory and
+// several summaries are built.
+//
+// The table owns one reference of every stored item. New items go to the head
+// of their bucket's chain; the table grows to 2 x capacity + 1 buckets (and
+// moves every item) when an insertion finds Count at Threshold, the integer
+// part of capacity x Balance. Iteration, and so the stored order, runs from
+// bucket 0 upwards, each chain from its head. Not locked: one thread at a time.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/objects/AdvIterators.h"
+#include "foundation/persistence/AdvPersistents.h"
+
+class TAdvHashable : public TAdvPersistent {
+  ADV_CLASS(TAdvHashable, TAdvPersistent)
+
+  uint32_t HashCode() const { return hash_code_; }
+  // The next item of the same bucket; a plain link, not a reference.
+  TAdvHashable* NextItem() const { return next_item_; }
+
+  // Sets HashCode from the item's key; does nothing in the base.
+  virtual void CalculateHashCode() {}
+  // True when `other` has the same key; in the base, equal hash codes.
+  virtual bool Equals(const TAdvHashable* other) const;
+  // The first item of the chain from this one that Equals `other`, or none.
+  virtual TAdvHashable* FindInChain(const TAdvHashable* other);
+
+  void Assign(const TAdvObject* source) override;
+  // The hash is never stored: loading recomputes it from the stored fields.
+  void Load(TAdvFiler& filer) override;
+
+ protected:
+  void SetHashCode(uint32_t hash_code) { hash_code_ = hash_code; }
+
+ private:
+  friend class TAdvHash;
+  uint32_t hash_code_ = 0;
+  TAdvHashable* next_item_ = nullptr;
+};
+
+// An item keyed by a name compared ignoring ASCII case.
+class TAdvStringHashable : public TAdvHashable {
+  ADV_CLASS(TAdvStringHashable, TAdvHashable)
+
+  const std::string& Name() const { return name_; }
+  // Sets the name and recomputes the hash.
+  void SetName(std::string_view name);
+
+  // StringHashCode of the name.
+  void CalculateHashCode() override;
+  // Equal hash codes and names equal ignoring case.
+  bool Equals(const TAdvHashable* other) const override;
+  void Assign(const TAdvObject* source) override;
+  // Stores Field("Name") DefineString.
+  void Define(TAdvFiler& filer) override;
+
+ private:
+  std::string name_;
+};
+
+// The name hash: the sum over k = 2..n of U(c[k-1]) x U(c[k]) x k in 32 bits
+// with wrap-around, where U folds "a".."z" to upper case and leaves other bytes
+// as they are; 0 for names of fewer than two bytes. "ab" gives 8,580.
+uint32_t StringHashCode(std::string_view name);
+
+class TAdvHash : public TAdvPersistent {
+  ADV_CLASS(TAdvHash, TAdvPersistent)
+
+  // The load factor of a new table.
+  static constexpr double kDefaultBalance = 0.85;
+  // Balances outside this range are refused: a tiny one would make the table
+  // double its buckets at almost every insertion.
+  static constexpr double kMinBalance = 0.1;
+  static constexpr double kMaxBalance = 1000.0;
+
+  TAdvHash();
+
+  int32_t Count() const { return count_; }
+  uint32_t Capacity() const { return capacity_; }
+  int32_t Threshold() const { return threshold_; }
+  double Balance() const { return balance_; }
+
+  // Resizes the bucket array (new buckets empty, existing chains kept, items
+  // not moved) and recomputes Threshold.
+  void SetCapacity(uint32_t capacity);
+  // Sets Balance and recomputes Threshold; refuses values outside
+  // [kMinBalance, kMaxBalance].
+  void SetBalance(double balance);
+
+  // HashCode modulo Capacity (which must not be 0).
+  virtual uint32_t HashIndex(const TAdvHashable* item) const;
+  // A copy of the item (Clone); the caller owns it.
+  virtual TAdvHashable* Duplicate(const TAdvHashable* item) const;
+  // SetCapacity(2 x Capacity + 1).
+  virtual void GrowCapacity();
+  // Grows the table and moves every item (see the header comment).
+  virtual void Rehash();
+  // Releases every item; the buckets stay allocated.
+  virtual void Clear();
+  // Takes over the caller's reference (also when it raises). Does not look for
+  // an equal item: use Force or Get when duplicates must be avoided.
+  virtual void Insert(TAdvHashable* item);
+  template <class T>
+  void Insert(TRef<T> item) {
+    Insert(item.release());
+  }
+  // Unlinks and releases the stored item equal to `item`; raises "Item not
+  // found in hash." (EAdvanced) when there is none.
+  virtual void Remove(const TAdvHashable* item);
+  // The stored item equal to `item`, or a stored copy of `item` when there is
+  // none. The caller keeps its own item; the answer is borrowed.
+  virtual TAdvHashable* Force(const TAdvHashable* item);
+  // The stored item equal to `item` (only a key), or none; borrowed.
+  virtual TAdvHashable* Get(const TAdvHashable* item) const;
+  virtual bool Exists(const TAdvHashable* item) const { return Get(item) != nullptr; }
+
+  // The items in iteration order, for tests and walks that do not need the
+  // iterator object.
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (TAdvHashable* head : buckets_) {
+      for (TAdvHashable* item = head; item; item = item->next_item_) visit(item);
+    }
+  }
+
+  // Clear, Threshold and Balance from the source, its capacity, then a copy of
+  // every source item in iteration order.
+  void Assign(const TAdvObject* source) override;
+  // Field("Balance") DefineReal.
+  void Define(TAdvFiler& filer) override;
+  // DefineBegin, Define, then each item as DefineBegin, DefineObject,
+  // DefineEnd, then DefineEnd.
+  void Save(TAdvFiler& filer) override;
+  // Reads the items Save wrote and inserts them (made through the factory; each
+  // must be a TAdvHashable) to the items present.
+  void Load(TAdvFiler& filer) override;
+
+ protected:
+  ~TAdvHash() override;
+
+  // Head of the bucket of `index`, for the iterator.
+  TAdvHashable* BucketHead(uint32_t index) const { return buckets_[index]; }
+  friend class TAdvHashIterator;
+
+ private:
+  static int32_t ThresholdOf(uint32_t capacity, double balance);
+
+  std::vector<TAdvHashable*> buckets_;
+  int32_t count_ = 0;
+  uint32_t capacity_ = 0;
+  int32_t threshold_ = 0;
+  double balance_ = kDefaultBalance;
+};
+
+// A table of TAdvStringHashable items looked up by name.
+class TAdvStringHash : public TAdvHash {
+  ADV_CLASS(TAdvStringHash, TAdvHash)
+
+  TAdvStringHash();
+
+  // The item used to look items up by name; the table owns it. Each descendant
+  // installs one of its own item class in its constructor (takes over the
+  // caller's reference).
+  void SetSearchKey(TAdvStringHashable* item);
+  TAdvStringHashable* SearchKey() const { return search_key_; }
+
+  // The stored item of that name (ignoring case), or none; borrowed.
+  TAdvStringHashable* GetByName(std::string_view name);
+  virtual bool ExistsByName(std::string_view name) { return GetByName(name) != nullptr; }
+
+ protected:
+  ~TAdvStringHash() override;
+
+ private:
+  TAdvStringHashable* search_key_ = nullptr;
+};
+
+// Walks a table in iteration order. The table is not owned and must not change
+// during the walk.
+class TAdvHashIterator : public TAdvIterator {
+  ADV_CLASS(TAdvHashIterator, TAdvIterator)
+
+  static TRef<TAdvHashIterator> CreateOn(const TAdvHash* hash);
+  void SetHash(const TAdvHash* hash) { hash_ = hash; }
+
+  void First() override;
+  void Next() override;
+  bool More() const override { return current_ != nullptr; }
+  int32_t Count() const { return hash_ ? hash_->Count() : 0; }
+  TAdvHashable* Current() const { return current_; }
+
+ private:
+  const TAdvHash* hash_ = nullptr;
+  uint32_t bucket_index_ = 0;
+  TAdvHashable* current_ = nullptr;
+  TAdvHashable* following_ = nullptr;
+};

@@ -1,0 +1,115 @@
+#include "foundation/persistence/AdvPersistents.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
+#include "foundation/streams/AdvCacheAdapters.h"
+#include "foundation/streams/AdvFiles.h"
+
+namespace {
+
+// A name beside `target` that no other save uses at the same time.
+std::string TemporaryNameBeside(const std::string& target) {
+  static std::atomic<uint64_t> counter{0};
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
+         std::to_string(counter.fetch_add(1)) + "-" + std::to_string(ticks & 0xFFFFFF);
+}
+
+// Holds an extra reference to an object while a reader may release the
+// variable that points to it, so that the object survives a stored nil.
+class TExtraLink {
+ public:
+  explicit TExtraLink(TAdvObject* object) : object_(object) { object_->Link(); }
+  ~TExtraLink() {
+    if (object_) object_->Free();
+  }
+  // The reader has released the extra reference itself.
+  void Dismiss() { object_ = nullptr; }
+
+ private:
+  TAdvObject* object_;
+};
+
+}  // namespace
+
+void TAdvPersistent::Load(TAdvFiler& filer) {
+  filer.DefineBegin();
+  Define(filer);
+  filer.DefineEnd();
+}
+
+void TAdvPersistent::Save(TAdvFiler& filer) {
+  filer.DefineBegin();
+  Define(filer);
+  filer.DefineEnd();
+}
+
+void TAdvPersistent::SaveToStreamWith(TAdvStream* stream, TAdvClass writer_class) {
+  TRef<TAdvFiler> writer = TAdvFiler::CreateOn(writer_class, stream);
+  TAdvObject* self = this;
+  writer->Field(std::string(ClassName()).substr(1)).DefineObject(self);
+}
+
+void TAdvPersistent::LoadFromStreamWith(TAdvStream* stream, TAdvClass reader_class) {
+  TRef<TAdvFiler> reader = TAdvFiler::CreateOn(reader_class, stream);
+  TExtraLink guard(this);
+  TAdvObject* self = this;
+  reader->Field(std::string(ClassName()).substr(1)).DefineObject(self);
+  if (!self) {
+    // A stored nil: the reader released our extra reference, not the object.
+    guard.Dismiss();
+    reader->Error("LoadFromStreamWith",
+                  std::string("Expected object ") + GetClassName() + " but found nil");
+  }
+}
+
+void TAdvPersistent::SaveToFileWith(const std::string& file_name, TAdvClass writer_class) {
+  const std::string temporary = TemporaryNameBeside(file_name);
+  auto file = TAdvFile::CreateOpen(temporary, TAdvFile::kModeCreateNew, TAdvFile::kShareNone);
+  try {
+    uint32_t mode = 0;
+    if (platform::FileModeOf(file_name, &mode)) platform::SetFileMode(file->Handle(), mode);
+    {
+      auto adapter = TAdvCacheAdapter::CreateSized(file.get(), TAdvCacheAdapter::kDefaultCacheSize);
+      SaveToStreamWith(adapter.get(), writer_class);
+      adapter->Flush();
+    }
+    file->Flush();
+    file->Close();
+    if (!platform::RenameFile(temporary, file_name)) {
+      file->SetName(file_name);
+      file->Error("SaveToFile", "Unable to replace the file [" + SystemLastErrorText() + "]");
+    }
+  } catch (...) {
+    file->Close();
+    FileRemove(temporary);
+    throw;
+  }
+}
+
+void TAdvPersistent::LoadFromFileWith(const std::string& file_name, TAdvClass reader_class) {
+  auto file = TAdvFile::CreateOpen(file_name, TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
+  auto adapter = TAdvCacheAdapter::CreateSized(file.get(), TAdvCacheAdapter::kDefaultCacheSize);
+  LoadFromStreamWith(adapter.get(), reader_class);
+}
+
+void TAdvPersistent::SaveToFile(const std::string& file_name) {
+  SaveToFileWith(file_name, &TAdvWriter::ClassInfo());
+}
+
+void TAdvPersistent::LoadFromFile(const std::string& file_name) {
+  LoadFromFileWith(file_name, &TAdvReader::ClassInfo());
+}
+
+void TAdvPersistent::SaveToStream(TAdvStream* stream) {
+  SaveToStreamWith(stream, &TAdvWriter::ClassInfo());
+}
+
+void TAdvPersistent::LoadFromStream(TAdvStream* stream) {
+  LoadFromStreamWith(stream, &TAdvReader::ClassInfo());
+}

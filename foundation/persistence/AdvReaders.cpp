@@ -1,0 +1,164 @@
+#include "foundation/persistence/AdvReaders.h"
+
+#include <algorithm>
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvPersistents.h"
+#include "foundation/streams/AdvStreams.h"
+
+namespace {
+
+// Texts longer than this are read in steps of it, so that a stored length the
+// stream cannot vouch for never allocates more than has arrived.
+constexpr int32_t kTextStep = 1 << 20;
+
+}  // namespace
+
+void TAdvReader::SetStream(TAdvStream* stream) {
+  TAdvFiler::SetStream(stream);
+  ClearLookAhead();
+}
+
+void TAdvReader::Transfer(void* buffer, int32_t count) {
+  if (count <= 0) return;
+  TAdvStream* stream = Stream();
+  if (!stream) Error("Transfer", "No stream to read from.");
+  stream->Read(buffer, count);
+}
+
+TAdvFilerType TAdvReader::Peek() {
+  if (!HasLookAhead()) {
+    uint8_t code = 0;
+    Transfer(&code, 1);
+    look_ahead_ = code;
+  }
+  return static_cast<TAdvFilerType>(look_ahead_);
+}
+
+void TAdvReader::DefineValue(TAdvFilerType expected) {
+  int found;
+  if (HasLookAhead()) {
+    found = look_ahead_;
+    ClearLookAhead();
+  } else {
+    uint8_t code = 0;
+    Transfer(&code, 1);
+    found = code;
+  }
+  if (found != static_cast<int>(expected)) {
+    Error("DefineValue",
+          "Expected '" + FilerTypeName(expected) + "', but found '" + FilerTypeName(found) + "'");
+  }
+}
+
+void TAdvReader::CheckLength(const char* method, int64_t length) {
+  if (length < 0) Error(method, "Invalid stored length " + std::to_string(length));
+  const int64_t readable = StreamReadable();
+  if (readable >= 0 && length > readable) {
+    Error(method, "Stored length " + std::to_string(length) + " exceeds the " +
+                      std::to_string(readable) + " bytes left in the stream");
+  }
+}
+
+void TAdvReader::ReadText(std::string& value, int32_t length) {
+  if (length <= kTextStep) {
+    value.resize(static_cast<std::size_t>(length));
+    Transfer(value.data(), length);
+    return;
+  }
+  value.clear();
+  int32_t done = 0;
+  while (done < length) {
+    const int32_t step = std::min(kTextStep, length - done);
+    value.resize(static_cast<std::size_t>(done) + static_cast<std::size_t>(step));
+    Transfer(value.data() + done, step);
+    done += step;
+  }
+}
+
+void TAdvReader::DefineString(std::string& value) {
+  DefineValue(TAdvFilerType::String);
+  int32_t length = 0;
+  TransferNumber(length);
+  CheckLength("DefineString", length);
+  ReadText(value, length);
+}
+
+void TAdvReader::DefineShortString(std::string& value) {
+  DefineValue(TAdvFilerType::ShortString);
+  uint8_t length = 0;
+  Transfer(&length, 1);
+  CheckLength("DefineShortString", length);
+  ReadText(value, length);
+}
+
+void TAdvReader::DefineBinary(void* buffer, int32_t count) {
+  DefineValue(TAdvFilerType::Binary);
+  int32_t length = 0;
+  TransferNumber(length);
+  CheckLength("DefineBinary", length);
+  if (length > count) {
+    Error("DefineBinary", "Stored length " + std::to_string(length) + " exceeds the room of " +
+                              std::to_string(count) + " bytes");
+  }
+  Transfer(buffer, length);
+}
+
+void TAdvReader::DefineClass(std::string& name) {
+  DefineValue(TAdvFilerType::Object);
+  uint8_t length = 0;
+  Transfer(&length, 1);
+  CheckLength("DefineClass", length);
+  ReadText(name, length);
+}
+
+TAdvObject* TAdvReader::MakeObject(const std::string& stored_name,
+                                   const TAdvClassInfo& expected) {
+  // The class is checked before anything is made of it.
+  TAdvClass made_class = Factory().GetClass(stored_name);
+  if (!made_class) {
+    Factory().Make(stored_name);  // raises the factory's "Unknown class "
+    Error("DefineObject", "Unknown class " + stored_name);
+  }
+  if (!made_class->InheritsFrom(expected)) {
+    Error("DefineObject",
+          std::string("Expected object ") + expected.name + " but found object " + stored_name);
+  }
+  return made_class->CreateInstance();
+}
+
+void TAdvReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) {
+  const TAdvFilerType type = Peek();
+  if (type == TAdvFilerType::Nil) {
+    DefineValue(TAdvFilerType::Nil);
+    AdvFree(object);
+    object = nullptr;
+    return;
+  }
+  if (type != TAdvFilerType::Object) {
+    Error("DefineObject", "Expected an object or nil, but found '" + FilerTypeName(type) + "'");
+  }
+  std::string stored_name;
+  DefineClass(stored_name);
+  if (object) {
+    const std::string held_name = object->GetClassName();
+    if (!AsciiEqualsIgnoreCase(held_name, stored_name)) {
+      Error("DefineObject", "Expected object " + held_name + " but found object " + stored_name);
+    }
+    auto* persistent = AdvCast<TAdvPersistent>(object);
+    if (!persistent) Error("DefineObject", "Object " + held_name + " is not persistent");
+    persistent->Load(*this);
+    return;
+  }
+  TRef<TAdvObject> made(MakeObject(stored_name, expected));
+  auto* persistent = AdvCast<TAdvPersistent>(made.get());
+  if (!persistent) Error("DefineObject", "Object " + stored_name + " is not persistent");
+  persistent->Load(*this);
+  object = made.release();
+}
+
+TAdvFilerType TAdvBinaryReader::Peek() {
+  Error("Peek", "No look ahead allowed on a binary reader.");
+  return TAdvFilerType::Unknown;  // not reached
+}

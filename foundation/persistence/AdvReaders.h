@@ -1,0 +1,59 @@
+#pragma once
+
+// The reading filers: TAdvReader reads the tagged form, TAdvBinaryReader the
+// plain binary form (the grammar is in AdvFilers.h).
+//
+// Stored files are outside input: every stored length is checked against what
+// the stream still holds before anything is allocated, and truncated or
+// garbage input raises EAdvFiler (or the stream's own exception).
+
+#include "foundation/persistence/AdvFilers.h"
+
+class TAdvReader : public TAdvFiler {
+  ADV_CLASS(TAdvReader, TAdvFiler)
+  ADV_FILER_OVERLOADS;
+
+  void SetStream(TAdvStream* stream) override;
+
+  // Reads the bytes from the stream.
+  void Transfer(void* buffer, int32_t count) override;
+
+  // The type code of the next value; the byte is read once and kept for the
+  // next DefineValue.
+  TAdvFilerType Peek() override;
+  // Takes the peeked byte, or reads one; another code than `expected` raises
+  // "Expected '%s', but found '%s'".
+  void DefineValue(TAdvFilerType expected) override;
+
+  void DefineString(std::string& value) override;
+  void DefineShortString(std::string& value) override;
+  // Reads the stored length, at most `count`, into `buffer`; bytes beyond the
+  // stored length are left as they were.
+  void DefineBinary(void* buffer, int32_t count) override;
+  void DefineClass(std::string& name) override;
+  void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) override;
+
+ protected:
+  // The byte a Peek read and no DefineValue took yet.
+  bool HasLookAhead() const { return look_ahead_ >= 0; }
+  void ClearLookAhead() { look_ahead_ = -1; }
+
+ private:
+  // Checks a stored length before the bytes are read.
+  void CheckLength(const char* method, int64_t length);
+  // Reads `length` bytes into `value`, growing it no faster than bytes arrive.
+  void ReadText(std::string& value, int32_t length);
+  TAdvObject* MakeObject(const std::string& stored_name, const TAdvClassInfo& expected);
+
+  int look_ahead_ = -1;  // 0..255 once peeked; a stored 0 is a value too
+};
+
+class TAdvBinaryReader : public TAdvReader {
+  ADV_CLASS(TAdvBinaryReader, TAdvReader)
+
+  // No type bytes in this form.
+  void DefineValue(TAdvFilerType /*expected*/) override {}
+  // Raises "No look ahead allowed on a binary reader." (so objects, lists and
+  // tables cannot be read in this form).
+  TAdvFilerType Peek() override;
+};

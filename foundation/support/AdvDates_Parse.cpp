@@ -1,0 +1,94 @@
+// Reading times and date-times.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/support/AdvDates.h"
+#include "foundation/support/DateTimeFormats.h"
+#include "foundation/support/Locales.h"
+#include "foundation/support/internal/DateText.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A run of digits as a 16-bit number (wrapping, as the parts are held).
+uint16_t ReadDigits(std::string_view text, std::size_t& at) {
+  uint16_t n = 0;
+  while (at < text.size() && IsDigit(text[at])) {
+    n = static_cast<uint16_t>(n * 10 + (text[at] - '0'));
+    ++at;
+  }
+  return n;
+}
+
+TDateTime TimeOfParts(uint16_t hours, uint16_t minutes, uint16_t seconds, uint16_t milliseconds) {
+  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
+                        int64_t{seconds} * 1000 + milliseconds;
+  return static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
+}
+
+}  // namespace
+
+TDateTime StringToDateTime(std::string_view text) {
+  TDateTime value = 0;
+  if (!TryStrToDateTime(text, value)) {
+    date_text::RaiseConversionError("'" + std::string(text) + "' is not a valid date and time");
+  }
+  return value;
+}
+
+bool StringTryToTime(std::string_view text, TDateTime& value) {
+  const char locale_separator = Locale().time_separator;
+  auto is_separator = [locale_separator](char c) {
+    return c == '.' || c == ':' || c == locale_separator;
+  };
+  auto is_blank = [](char c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 32; };
+
+  std::size_t at = 0;
+  while (at < text.size() && is_blank(text[at])) ++at;
+  uint16_t hours = ReadDigits(text, at);
+  uint16_t minutes = 0, seconds = 0, milliseconds = 0;
+  if (at >= text.size() || !is_separator(text[at])) {
+    value = TimeOfParts(hours, 0, 0, 0);
+    return false;
+  }
+  ++at;
+  minutes = ReadDigits(text, at);
+  if (at + 1 < text.size() && is_separator(text[at]) && IsDigit(text[at + 1])) {
+    ++at;
+    seconds = static_cast<uint16_t>(text[at++] - '0');
+    if (at < text.size() && IsDigit(text[at])) {
+      seconds = static_cast<uint16_t>(seconds * 10 + (text[at++] - '0'));
+    }
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    if (at < text.size() && is_separator(text[at])) {
+      ++at;
+      milliseconds = ReadDigits(text, at);
+    }
+  }
+  bool ok = true;
+  if (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at < text.size()) {
+      const char c = text[at];
+      if (c == 'P' || c == 'p') {
+        if (hours < 12) hours = static_cast<uint16_t>(hours + 12);
+      } else if (c == 'A' || c == 'a') {
+        if (hours >= 12) hours = static_cast<uint16_t>(hours - 12);
+      } else {
+        ok = false;
+      }
+    }
+  }
+  value = TimeOfParts(hours, minutes, seconds, milliseconds);
+  return ok;
+}
+
+TDateTime StringToTime(std::string_view text) {
+  TDateTime value = 0;
+  if (!StringTryToTime(text, value)) {
+    throw EDateTime("", "'" + std::string(text) + "' is not a valid time");
+  }
+  return value;
+}

@@ -1,0 +1,104 @@
+#include "foundation/threads/Actions.h"
+
+// --- TAction ---
+
+double TAction::Progress() {
+  const int64_t total = Total();
+  if (total > 0) return static_cast<double>(Position()) / static_cast<double>(total);
+  return static_cast<double>(total);
+}
+
+void TAction::Run() {
+  ClearStopped();
+  ClearFailure();
+  inherited::Run();
+}
+
+void TAction::Stop() {
+  inherited::Stop();
+  stopped_ = true;
+}
+
+std::exception_ptr TAction::Failure() const {
+  std::lock_guard<std::mutex> lock(failure_mutex_);
+  return failure_;
+}
+
+std::string TAction::FailureMessage() const {
+  std::lock_guard<std::mutex> lock(failure_mutex_);
+  return failure_message_;
+}
+
+void TAction::RecordFailure(std::exception_ptr failure) {
+  std::string message = "Unknown exception";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    message = ExceptionReason(e);
+  } catch (...) {
+  }
+  std::lock_guard<std::mutex> lock(failure_mutex_);
+  failure_ = std::move(failure);
+  failure_message_ = std::move(message);
+  failed_ = true;
+}
+
+void TAction::ClearFailure() {
+  std::lock_guard<std::mutex> lock(failure_mutex_);
+  failed_ = false;
+  failure_ = nullptr;
+  failure_message_.clear();
+}
+
+// --- TActions ---
+
+TAction* TActions::LeastTotal() const {
+  TAction* least = nullptr;
+  int64_t least_total = 0;
+  for (int32_t i = 0; i < Count(); ++i) {
+    TAction* action = GetAction(i);
+    const int64_t total = action->Total();
+    if (!least || total < least_total) {
+      least = action;
+      least_total = total;
+    }
+  }
+  return least;
+}
+
+TAction* TActions::MostTotal() const {
+  TAction* most = nullptr;
+  int64_t most_total = 0;
+  for (int32_t i = 0; i < Count(); ++i) {
+    TAction* action = GetAction(i);
+    const int64_t total = action->Total();
+    if (!most || total > most_total) {
+      most = action;
+      most_total = total;
+    }
+  }
+  return most;
+}
+
+// --- TActionAdapter ---
+
+TActionAdapter::TActionAdapter(TAdvTask* task) : TAdvTaskAdapter(task) {
+  Thread()->SetOnException([this](TAdvTaskThread* thread, const std::exception& exception) {
+    HandleException(thread, exception);
+  });
+}
+
+void TActionAdapter::Run() {
+  if (TAction* action = Action()) {
+    action->ClearStopped();
+    action->ClearFailure();
+  }
+  inherited::Run();
+}
+
+bool TActionAdapter::Ready() { return Action() && Action()->Ready(); }
+
+void TActionAdapter::HandleException(TAdvTaskThread* /*thread*/,
+                                     const std::exception& /*exception*/) {
+  if (TAction* action = Action()) action->RecordFailure(std::current_exception());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Copying, moving, creating and removing files and folders, and the few
+// properties of a file the program changes. Every function answers false, with
+// errno set, when the system refuses; none raises.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Copies the bytes of a regular file (a link is followed), then gives the copy
+// the source's permission bits and its access and modification times. With
+// `fail_if_exists`, an existing destination is left alone and the copy fails;
+// otherwise it is overwritten, unless it is the source itself. A copy that
+// fails part-way is removed.
+bool CopyFile(const std::string& source, const std::string& destination, bool fail_if_exists);
+
+// Renames or moves an entry; never replaces an existing destination. A regular
+// file is moved to another file system by copying it and removing the source.
+bool MoveFile(const std::string& source, const std::string& destination);
+
+// Makes one folder (the parent must exist).
+bool MakeFolder(const std::string& path);
+
+// Removes an empty folder.
+bool RemoveEmptyFolder(const std::string& path);
+
+// Grants the owner write permission, or takes write permission from everyone.
+bool SetOwnerWritable(const std::string& path, bool writable);
+
+// Whether the file opens for writing. Never creates, truncates or blocks (a
+// pipe without reader answers false).
+bool CanOpenForWriting(const std::string& path);
+
+// Creates `path` as a new empty file (failing when anything is there), closes
+// it, and removes it again; true when all of that worked.
+bool CanCreateFile(const std::string& path);
+
+// The size of a regular file (a link is followed); false for anything else.
+bool RegularFileSize(const std::string& path, uint64_t& size);
+
+// The name of the type of the file system that holds `path` ("ext4", "tmpfs",
+// "vfat"); for a path that does not exist, that of its nearest existing
+// parent. Empty when it cannot be told.
+std::string FileSystemName(const std::string& path);
+
+// The name of a file system type by its magic number (statfs); empty when
+// unknown.
+std::string FileSystemNameOfMagic(uint64_t magic);
+
+}  // namespace platform

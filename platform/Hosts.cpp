@@ -1,0 +1,68 @@
+#include "platform/Hosts.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+namespace platform {
+
+std::string HostName() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+std::string CanonicalHostName(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_CANONNAME;
+  addrinfo* found = nullptr;
+  if (host.empty() || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return {};
+  std::string name = (found && found->ai_canonname) ? found->ai_canonname : "";
+  ::freeaddrinfo(found);
+  return name;
+}
+
+bool ResolveIPv4(const std::string& host, uint32_t& address) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (host.empty() || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return false;
+  bool resolved = false;
+  for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+    if (entry->ai_family == AF_INET && entry->ai_addr) {
+      sockaddr_in ipv4{};
+      std::memcpy(&ipv4, entry->ai_addr, sizeof ipv4);
+      address = ipv4.sin_addr.s_addr;
+      resolved = true;
+      break;
+    }
+  }
+  ::freeaddrinfo(found);
+  return resolved;
+}
+
+std::string ReverseLookupIPv4(uint32_t address) {
+  sockaddr_in ipv4{};
+  ipv4.sin_family = AF_INET;
+  ipv4.sin_addr.s_addr = address;
+  char name[NI_MAXHOST] = {};
+  if (::getnameinfo(reinterpret_cast<const sockaddr*>(&ipv4), sizeof ipv4, name, sizeof name,
+                    nullptr, 0, NI_NAMEREQD) != 0) {
+    return {};
+  }
+  return name;
+}
+
+uint32_t NetworkToHost32(uint32_t value) { return ntohl(value); }
+
+uint32_t HostToNetwork32(uint32_t value) { return htonl(value); }
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/Libraries.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+LibraryHandle LibraryOpen(const std::string& path, std::string* error) {
+  // A name without a slash would make dlopen search LD_LIBRARY_PATH and the
+  // system folders; an absolute path loads exactly that file.
+  std::error_code ec;
+  std::filesystem::path exact = std::filesystem::absolute(path, ec);
+  if (ec || path.empty()) {
+    if (error) *error = path.empty() ? "no file name" : ec.message();
+    return nullptr;
+  }
+  LibraryHandle library = dlopen(exact.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library && error) {
+    const char* reason = dlerror();
+    *error = reason ? reason : "unknown error";
+  }
+  return library;
+}
+
+void* LibrarySymbol(LibraryHandle library, const char* name) {
+  if (!library || !name) return nullptr;
+  return dlsym(library, name);
+}
+
+bool LibraryClose(LibraryHandle library) { return library && dlclose(library) == 0; }
+
+}  // namespace platform

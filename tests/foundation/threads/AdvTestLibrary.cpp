@@ -1,0 +1,25 @@
+// A tiny loadable library for the loaded-library tests: its "Open" and
+// "Close" entry points count their calls where the test can see them.
+
+#include <cstdint>
+
+namespace {
+int32_t g_opens = 0;
+int32_t* g_closes = nullptr;
+}  // namespace
+
+extern "C" {
+
+void Open() { ++g_opens; }
+
+void Close() {
+  if (g_closes) ++*g_closes;
+}
+
+int32_t OpenCount() { return g_opens; }
+
+int32_t Answer() { return 42; }
+
+// The counter that Close increments; it must outlive the library's Close.
+void WatchClose(int32_t* counter) { g_closes = counter; }
+}
