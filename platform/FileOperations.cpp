@@ -1,16 +1,15 @@
 #include "platform/FileOperations.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <linux/magic.h>
+#include <sstream>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace platform {
@@ -94,8 +93,7 @@ std::string ParentOf(std::string path) {
 
 std::string MountTypeOfDevice(dev_t device) {
   std::ifstream mounts("/proc/self/mountinfo");
-  const std::string wanted =
-      std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
   std::string line;
   while (std::getline(mounts, line)) {
     // id parent major:minor root mount-point options [optional...] - type source ...
@@ -131,8 +129,8 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
       return false;
     }
   }
-  const int create = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY |
-                     (fail_if_exists ? O_EXCL : O_TRUNC);
+  const int create =
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (fail_if_exists ? O_EXCL : O_TRUNC);
   Descriptor to(::open(destination.c_str(), create, source_data.st_mode & 0777));
   if (!to.Valid()) return false;
   const struct timespec times[2] = {source_data.st_atim, source_data.st_mtim};
@@ -144,8 +142,7 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
 }
 
 bool MoveFile(const std::string& source, const std::string& destination) {
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) ==
-      0) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
   if (errno == EINVAL || errno == ENOSYS) {
@@ -189,8 +186,7 @@ bool CanOpenForWriting(const std::string& path) {
 }
 
 bool CanCreateFile(const std::string& path) {
-  Descriptor file(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
   if (!file.Valid()) return false;
   const bool closed = file.Close();
   return ::unlink(path.c_str()) == 0 && closed;
@@ -228,17 +224,28 @@ std::string FileSystemNameOfMagic(uint64_t magic) {
     const char* name;
   };
   static constexpr Entry kNames[] = {
-      {EXT4_SUPER_MAGIC, "ext4"},        {XFS_SUPER_MAGIC, "xfs"},
-      {BTRFS_SUPER_MAGIC, "btrfs"},      {TMPFS_MAGIC, "tmpfs"},
-      {RAMFS_MAGIC, "ramfs"},            {MSDOS_SUPER_MAGIC, "vfat"},
-      {EXFAT_SUPER_MAGIC, "exfat"},      {0x5346544e, "ntfs"},
-      {F2FS_SUPER_MAGIC, "f2fs"},        {0x2fc12fc1, "zfs"},
-      {OVERLAYFS_SUPER_MAGIC, "overlay"}, {FUSE_SUPER_MAGIC, "fuse"},
-      {NFS_SUPER_MAGIC, "nfs"},          {CIFS_SUPER_MAGIC, "cifs"},
-      {SMB2_SUPER_MAGIC, "smb2"},        {V9FS_MAGIC, "9p"},
-      {ISOFS_SUPER_MAGIC, "iso9660"},    {0x15013346, "udf"},
-      {SQUASHFS_MAGIC, "squashfs"},      {ECRYPTFS_SUPER_MAGIC, "ecryptfs"},
-      {CEPH_SUPER_MAGIC, "ceph"},        {PROC_SUPER_MAGIC, "proc"},
+      {EXT4_SUPER_MAGIC, "ext4"},
+      {XFS_SUPER_MAGIC, "xfs"},
+      {BTRFS_SUPER_MAGIC, "btrfs"},
+      {TMPFS_MAGIC, "tmpfs"},
+      {RAMFS_MAGIC, "ramfs"},
+      {MSDOS_SUPER_MAGIC, "vfat"},
+      {EXFAT_SUPER_MAGIC, "exfat"},
+      {0x5346544e, "ntfs"},
+      {F2FS_SUPER_MAGIC, "f2fs"},
+      {0x2fc12fc1, "zfs"},
+      {OVERLAYFS_SUPER_MAGIC, "overlay"},
+      {FUSE_SUPER_MAGIC, "fuse"},
+      {NFS_SUPER_MAGIC, "nfs"},
+      {CIFS_SUPER_MAGIC, "cifs"},
+      {SMB2_SUPER_MAGIC, "smb2"},
+      {V9FS_MAGIC, "9p"},
+      {ISOFS_SUPER_MAGIC, "iso9660"},
+      {0x15013346, "udf"},
+      {SQUASHFS_MAGIC, "squashfs"},
+      {ECRYPTFS_SUPER_MAGIC, "ecryptfs"},
+      {CEPH_SUPER_MAGIC, "ceph"},
+      {PROC_SUPER_MAGIC, "proc"},
       {SYSFS_MAGIC, "sysfs"},
   };
   for (const Entry& entry : kNames) {

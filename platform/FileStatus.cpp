@@ -1,9 +1,8 @@
 #include "platform/FileStatus.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-
-#include <cerrno>
 
 namespace platform {
 

@@ -1,13 +1,12 @@
 #include "platform/Hosts.h"
 
 #include <arpa/inet.h>
+#include <climits>
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <climits>
-#include <cstring>
 
 namespace platform {
 

@@ -1,7 +1,6 @@
 #include "platform/Libraries.h"
 
 #include <dlfcn.h>
-
 #include <filesystem>
 #include <system_error>
 

@@ -72,11 +72,9 @@ bool ReadLibraryVersion(const std::string& path, uint32_t numbers[4]) {
   return true;
 }
 
-bool ReadLibraryVersionValue(const std::string& path, const std::string& name,
-                             std::string& value) {
+bool ReadLibraryVersionValue(const std::string& path, const std::string& name, std::string& value) {
   const LoadedFile file(path);
-  const auto function =
-      reinterpret_cast<VersionValueFunction>(file.OwnExport(kVersionValueExport));
+  const auto function = reinterpret_cast<VersionValueFunction>(file.OwnExport(kVersionValueExport));
   if (!function) return false;
   const char* text = function(name.c_str());
   if (!text) return false;

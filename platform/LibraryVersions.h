@@ -32,7 +32,6 @@ bool ReadLibraryVersion(const std::string& path, uint32_t numbers[4]);
 
 // A version value of the file; false when the file cannot be loaded, has no
 // such export, or the export answers none.
-bool ReadLibraryVersionValue(const std::string& path, const std::string& name,
-                             std::string& value);
+bool ReadLibraryVersionValue(const std::string& path, const std::string& name, std::string& value);
 
 }  // namespace platform

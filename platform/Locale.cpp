@@ -1,9 +1,8 @@
 #include "platform/Locale.h"
 
+#include <climits>
 #include <langinfo.h>
 #include <locale.h>
-
-#include <climits>
 
 namespace platform {
 

@@ -21,8 +21,8 @@ struct LocaleInfo {
   int p_sep_by_space = -1;  // 0: no space between symbol and amount
   int n_cs_precedes = -1;
   int n_sep_by_space = -1;
-  int n_sign_posn = -1;     // 0 parentheses, 1 sign first, 2 sign last,
-                            // 3 sign just before, 4 just after the symbol
+  int n_sign_posn = -1;  // 0 parentheses, 1 sign first, 2 sign last,
+                         // 3 sign just before, 4 just after the symbol
   // LC_TIME: strftime patterns and names.
   std::string date_format;       // %x
   std::string time_format;       // %X

@@ -1,15 +1,14 @@
 #include "platform/Semaphores.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <semaphore.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <mutex>
 
 namespace platform {
 namespace {
@@ -24,9 +23,13 @@ int Retry(F call) {
   return result;
 }
 
-void WaitOn(sem_t* sem) { Retry([&] { return sem_wait(sem); }); }
+void WaitOn(sem_t* sem) {
+  Retry([&] { return sem_wait(sem); });
+}
 
-bool TryWaitOn(sem_t* sem) { return Retry([&] { return sem_trywait(sem); }) == 0; }
+bool TryWaitOn(sem_t* sem) {
+  return Retry([&] { return sem_trywait(sem); }) == 0;
+}
 
 // Posts `count` units when the value stays within `maximum`. The caller
 // serialises releases, so the value read cannot grow meanwhile.

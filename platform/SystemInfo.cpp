@@ -1,16 +1,15 @@
 #include "platform/SystemInfo.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <langinfo.h>
 #include <locale.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 

@@ -1,9 +1,8 @@
 #include "platform/TimeZones.h"
 
-#include <time.h>
-
 #include <cerrno>
 #include <mutex>
+#include <time.h>
 
 namespace platform {
 namespace {

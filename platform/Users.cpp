@@ -1,9 +1,8 @@
 #include "platform/Users.h"
 
+#include <cerrno>
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "platform/Hosts.h"

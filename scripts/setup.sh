@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libbz2-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   tzdata
+  python3-aiosmtpd
 )
 
 missing=()

@@ -1,7 +1,7 @@
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/DateTimeFormats.h"
@@ -25,8 +25,8 @@ void BM_TimeTryEncode(benchmark::State& state) {
   int second = 0;
   for (auto _ : state) {
     TDateTime value;
-    benchmark::DoNotOptimize(TimeTryEncode(second / 3600 % 24, second / 60 % 60, second % 60, 0,
-                                           value));
+    benchmark::DoNotOptimize(
+        TimeTryEncode(second / 3600 % 24, second / 60 % 60, second % 60, 0, value));
     benchmark::DoNotOptimize(value);
     ++second;
   }

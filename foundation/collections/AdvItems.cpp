@@ -82,13 +82,11 @@ void TAdvItems::DefineItem(TAdvFiler& /*filer*/, int32_t /*index*/) {}
 
 void TAdvItems::AssignItem(const TAdvItems& /*source*/, int32_t /*index*/) {}
 
-std::string TAdvItems::ItemKey(int32_t index) {
-  return "Item[" + std::to_string(index) + "]";
-}
+std::string TAdvItems::ItemKey(int32_t index) { return "Item[" + std::to_string(index) + "]"; }
 
 void TAdvItems::RaiseIndexError(const char* method, int32_t index) const {
-  Error(method, "Index " + std::to_string(index) + " out of bounds (Count " +
-                    std::to_string(count_) + ")");
+  Error(method,
+        "Index " + std::to_string(index) + " out of bounds (Count " + std::to_string(count_) + ")");
   std::terminate();  // Error never returns
 }
 

@@ -21,8 +21,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void RaiseFileError(const TAdvObject* sender, const std::string& name,
                                  const char* what, const char* method) {
-  throw EAdvFile(sender, name, std::string(what) + " [" + platform::LastErrorText() + "]",
-                 method);
+  throw EAdvFile(sender, name, std::string(what) + " [" + platform::LastErrorText() + "]", method);
 }
 
 // The address as upper-case hexadecimal digits without leading zeros.
@@ -107,7 +106,8 @@ void TAdvStrings::SetAsText(std::string_view source) {
   if (!text.empty()) Add(text);
 }
 
-void TAdvStrings::LoadFromFile(const std::string& name) {
+void TAdvStrings::LoadFromFile(std::string_view file_name) {
+  const std::string name(file_name);
   FilePtr file(std::fopen(name.c_str(), "rb"));
   if (!file) RaiseFileError(this, name, "Unable to open file", "LoadFromFile");
   char block[65536];
@@ -129,7 +129,8 @@ void TAdvStrings::LoadFromFile(const std::string& name) {
   if (!line.empty()) Add(line);
 }
 
-void TAdvStrings::SaveToFile(const std::string& name) {
+void TAdvStrings::SaveToFile(std::string_view file_name) {
+  const std::string name(file_name);
   FilePtr file(std::fopen(name.c_str(), "wb"));
   if (!file) RaiseFileError(this, name, "Unable to create file", "SaveToFile");
   for (int32_t i = 0; i < Count(); ++i) {
@@ -210,8 +211,8 @@ int32_t TAdvStringList::Add(std::string_view text, TAdvObject* object) {
   int32_t index;
   if (FindPlace([&](int32_t i) { return compare_(strings_[i], text); }, index)) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
-      Error("Add", "Item already exists in list (" + std::string(text) + "=" +
-                       HexAddress(object) + ")");
+      Error("Add",
+            "Item already exists in list (" + std::string(text) + "=" + HexAddress(object) + ")");
     }
     return index;  // ignored: `owned` releases the object
   }

@@ -42,12 +42,16 @@ class TAdvStrings : public TAdvItems {
   void SetSensitive(bool sensitive);
   bool Sensitive() const { return sensitive_; }
 
+  // The list as a text file. These hide, and do not override, the tagged
+  // SaveToFile/LoadFromFile of TAdvPersistent: called through a
+  // TAdvPersistent the list is stored in the tagged form.
+  //
   // Creates (or truncates) the file and writes every string and CR LF.
   // Raises EAdvFile when the file cannot be written.
-  virtual void SaveToFile(const std::string& name);
+  virtual void SaveToFile(std::string_view name);
   // Adds every line of the file (without its CR LF or LF) in file order; the
   // list is not cleared first. Raises EAdvFile when the file cannot be read.
-  virtual void LoadFromFile(const std::string& name);
+  virtual void LoadFromFile(std::string_view name);
 
   // Search with the comparison routine (TAdvItems' rules).
   virtual bool Find(std::string_view text, int32_t& index) const;

@@ -29,8 +29,7 @@ int32_t TAdvStringMatch::CompareKeyAndValue(const TMatchItem& a, const TMatchIte
 
 int32_t TAdvStringMatch::IndexByKey(std::string_view key) const {
   int32_t index;
-  return FindWith([&](int32_t i) { return CompareKeyToText(items_[i], key); }, index) ? index
-                                                                                      : -1;
+  return FindWith([&](int32_t i) { return CompareKeyToText(items_[i], key); }, index) ? index : -1;
 }
 
 int32_t TAdvStringMatch::IndexOf(std::string_view key, std::string_view value) const {
@@ -44,8 +43,8 @@ int32_t TAdvStringMatch::Add(std::string_view key, std::string_view value) {
   int32_t index;
   if (FindPlace([&](int32_t i) { return CompareKeyToText(items_[i], key); }, index)) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
-      Error("Add", "Key already exists in list (" + std::string(key) + "=" + std::string(value) +
-                       ")");
+      Error("Add",
+            "Key already exists in list (" + std::string(key) + "=" + std::string(value) + ")");
     }
     return index;
   }

@@ -130,8 +130,8 @@ void TAdvBzip::SetPosition(int64_t position) {
   while (position_ < position) {
     Fill("SetPosition");
     if (window_index_ >= window_count_) Error("SetPosition", "Read past end of file.");
-    int32_t step =
-        static_cast<int32_t>(std::min<int64_t>(position - position_, window_count_ - window_index_));
+    int32_t step = static_cast<int32_t>(
+        std::min<int64_t>(position - position_, window_count_ - window_index_));
     window_index_ += step;
     position_ += step;
   }

@@ -26,9 +26,7 @@ void TAdvGZip::Close() {
   open_ = false;
 }
 
-int64_t TAdvGZip::Readable() const {
-  return open_ && !decoder_.Finished() ? INT32_MAX : 0;
-}
+int64_t TAdvGZip::Readable() const { return open_ && !decoder_.Finished() ? INT32_MAX : 0; }
 
 void TAdvGZip::Read(void* buffer, int32_t count) {
   if (count <= 0) return;
@@ -37,7 +35,9 @@ void TAdvGZip::Read(void* buffer, int32_t count) {
   if (got < count) Error("Read", "Read past end of file.");
 }
 
-void TAdvGZip::Write(const void*, int32_t) { Error("Write", "Does not currently support writing."); }
+void TAdvGZip::Write(const void*, int32_t) {
+  Error("Write", "Does not currently support writing.");
+}
 
 void TAdvGZip::SetSize(int64_t) { Error("SetSize", "Unable to set size on a GZip file."); }
 

@@ -33,8 +33,8 @@ struct GZipHeader {
   uint32_t modified = 0;  // MTIME
   uint8_t extra_flags = 0;
   uint8_t os = 0;
-  std::string name;  // FNAME, at most kMaxText bytes of it
-  std::string comment;  // FCOMMENT, likewise
+  std::string name;         // FNAME, at most kMaxText bytes of it
+  std::string comment;      // FCOMMENT, likewise
   uint16_t header_crc = 0;  // FHCRC, 0 when absent
 
   // Longer names and comments are cut to this many bytes (the rest is
@@ -104,6 +104,6 @@ class GZipDecoder {
   GZipHeader header_;
   int64_t pulled_ = 0;  // bytes taken from the source since Start
   int64_t data_start_ = 0;
-  uint32_t crc_ = 0;  // of the current member's plain bytes so far
+  uint32_t crc_ = 0;     // of the current member's plain bytes so far
   uint32_t length_ = 0;  // likewise, mod 2^32
 };

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-TGzipAdapter::TGzipAdapter()
-    : decoder_(*this), window_(std::make_unique<uint8_t[]>(kWindowSize)) {}
+TGzipAdapter::TGzipAdapter() : decoder_(*this), window_(std::make_unique<uint8_t[]>(kWindowSize)) {}
 
 void TGzipAdapter::Reset() {
   Adapted("Reset").SetPosition(0);
@@ -47,8 +46,8 @@ void TGzipAdapter::SetPosition(int64_t position) {
   while (position_ < position) {
     Fill();
     if (window_index_ >= window_count_) Error("Read", "Read past end of file.");
-    int32_t step =
-        static_cast<int32_t>(std::min<int64_t>(position - position_, window_count_ - window_index_));
+    int32_t step = static_cast<int32_t>(
+        std::min<int64_t>(position - position_, window_count_ - window_index_));
     window_index_ += step;
     position_ += step;
   }

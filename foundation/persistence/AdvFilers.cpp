@@ -2,7 +2,6 @@
 
 #include "foundation/streams/AdvStreams.h"
 
-
 TRef<TAdvFiler> TAdvFiler::CreateOn(TAdvClass filer_class, TAdvStream* stream) {
   if (!filer_class || !filer_class->InheritsFrom(ClassInfo())) {
     throw EAdvFiler("CreateOn", std::string("Not a filer class: ") +

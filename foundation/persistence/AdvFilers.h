@@ -149,7 +149,7 @@ class TAdvFiler : public TAdvObject {
 
   // An enumeration stored as its one-byte ordinal.
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void DefineEnumerated(E& value) {
     auto ordinal = static_cast<uint8_t>(value);
     DefineEnumerated(ordinal);
@@ -158,8 +158,7 @@ class TAdvFiler : public TAdvObject {
 
   // A set (any plain bit block) stored as its bytes.
   template <class S>
-    requires(std::is_trivially_copyable_v<S> && !std::is_pointer_v<S>)
-  void DefineSet(S& value) {
+  requires(std::is_trivially_copyable_v<S> && !std::is_pointer_v<S>) void DefineSet(S& value) {
     DefineSet(&value, static_cast<int32_t>(sizeof(S)));
   }
 
@@ -171,7 +170,7 @@ class TAdvFiler : public TAdvObject {
   // Moves a number through Transfer as little-endian bytes. One call serves
   // both directions: a writer sends the value, a reader overwrites it.
   template <class T>
-    requires std::is_arithmetic_v<T>
+  requires std::is_arithmetic_v<T>
   void TransferNumber(T& value) {
     if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
       Transfer(&value, sizeof(T));
@@ -192,7 +191,7 @@ class TAdvFiler : public TAdvObject {
 
 // Descendants that override one of the overloaded Define... operations bring
 // the typed forms back into scope with this.
-#define ADV_FILER_OVERLOADS           \
-  using TAdvFiler::DefineObject;      \
-  using TAdvFiler::DefineEnumerated;  \
+#define ADV_FILER_OVERLOADS          \
+  using TAdvFiler::DefineObject;     \
+  using TAdvFiler::DefineEnumerated; \
   using TAdvFiler::DefineSet

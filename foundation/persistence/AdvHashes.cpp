@@ -33,12 +33,14 @@ void TAdvHashable::Load(TAdvFiler& filer) {
 }
 
 uint32_t StringHashCode(std::string_view name) {
+  if (name.size() < 2) return 0;
   uint32_t hash = 0;
+  uint32_t previous = static_cast<uint8_t>(AsciiUpper(name[0]));
+  // k is 0-based here: the 1-based position of name[k] is k + 1.
   for (std::size_t k = 1; k < name.size(); ++k) {
-    const auto previous = static_cast<uint8_t>(AsciiUpper(name[k - 1]));
-    const auto current = static_cast<uint8_t>(AsciiUpper(name[k]));
-    // k is 0-based here: the 1-based position of `current` is k + 1.
-    hash += uint32_t{previous} * uint32_t{current} * static_cast<uint32_t>(k + 1);
+    const uint32_t current = static_cast<uint8_t>(AsciiUpper(name[k]));
+    hash += previous * current * static_cast<uint32_t>(k + 1);
+    previous = current;
   }
   return hash;
 }
@@ -96,7 +98,9 @@ void TAdvHash::SetBalance(double balance) {
   threshold_ = ThresholdOf(capacity_, balance_);
 }
 
-uint32_t TAdvHash::HashIndex(const TAdvHashable* item) const { return item->HashCode() % capacity_; }
+uint32_t TAdvHash::HashIndex(const TAdvHashable* item) const {
+  return item->HashCode() % capacity_;
+}
 
 TAdvHashable* TAdvHash::Duplicate(const TAdvHashable* item) const {
   return static_cast<TAdvHashable*>(item->Clone());

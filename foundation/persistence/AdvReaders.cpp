@@ -9,9 +9,10 @@
 
 namespace {
 
-// Texts longer than this are read in steps of it, so that a stored length the
-// stream cannot vouch for never allocates more than has arrived.
-constexpr int32_t kTextStep = 1 << 20;
+// Texts longer than this are checked against what the stream holds (which can
+// cost system calls on a file) and read in steps of it, so that a stored length
+// never allocates more than one step beyond the bytes that really arrived.
+constexpr int32_t kTextStep = 1 << 16;
 
 }  // namespace
 
@@ -54,6 +55,8 @@ void TAdvReader::DefineValue(TAdvFilerType expected) {
 
 void TAdvReader::CheckLength(const char* method, int64_t length) {
   if (length < 0) Error(method, "Invalid stored length " + std::to_string(length));
+  // A short value that the stream does not hold fails on reading.
+  if (length <= kTextStep) return;
   const int64_t readable = StreamReadable();
   if (readable >= 0 && length > readable) {
     Error(method, "Stored length " + std::to_string(length) + " exceeds the " +
@@ -113,8 +116,7 @@ void TAdvReader::DefineClass(std::string& name) {
   ReadText(name, length);
 }
 
-TAdvObject* TAdvReader::MakeObject(const std::string& stored_name,
-                                   const TAdvClassInfo& expected) {
+TAdvObject* TAdvReader::MakeObject(const std::string& stored_name, const TAdvClassInfo& expected) {
   // The class is checked before anything is made of it.
   TAdvClass made_class = Factory().GetClass(stored_name);
   if (!made_class) {

@@ -3,9 +3,10 @@
 // The reading filers: TAdvReader reads the tagged form, TAdvBinaryReader the
 // plain binary form (the grammar is in AdvFilers.h).
 //
-// Stored files are outside input: every stored length is checked against what
-// the stream still holds before anything is allocated, and truncated or
-// garbage input raises EAdvFiler (or the stream's own exception).
+// Stored files are outside input: a stored length above 64 KiB is checked
+// against what the stream still holds before anything is allocated, and longer
+// texts grow only as their bytes arrive; truncated or garbage input raises
+// EAdvFiler or the stream's own exception (EAdvStream, EAdvMemory, EAdvFile).
 
 #include "foundation/persistence/AdvFilers.h"
 

@@ -40,11 +40,15 @@ void TAdvCacheAdapter::SetCacheSize(int32_t cache_size) {
 void TAdvCacheAdapter::Read(void* buffer, int32_t count) {
   auto* out = static_cast<char*>(buffer);
   TAdvMemory& cache = *read_cache_;
+  // The filers' small reads: the cache holds them (direct calls, no loop).
+  if (count > 0 && count <= cache.TAdvMemory::Readable()) {
+    cache.TAdvMemory::Read(out, count);
+    return;
+  }
   int32_t done = 0;
   while (done < count) {
     if (cache.GetPosition() >= cache.GetSize()) Restore();
-    const auto step =
-        static_cast<int32_t>(std::min<int64_t>(cache.Readable(), count - done));
+    const auto step = static_cast<int32_t>(std::min<int64_t>(cache.Readable(), count - done));
     cache.Read(out + done, step);
     done += step;
   }
@@ -65,11 +69,14 @@ void TAdvCacheAdapter::Restore() {
 void TAdvCacheAdapter::Write(const void* buffer, int32_t count) {
   auto* in = static_cast<const char*>(buffer);
   TAdvMemory& cache = *write_cache_;
+  if (count > 0 && count <= cache.TAdvMemory::Writeable()) {
+    cache.TAdvMemory::Write(in, count);
+    return;
+  }
   int32_t done = 0;
   while (done < count) {
     if (cache.GetPosition() >= cache.GetCapacity()) Commit();
-    const auto step =
-        static_cast<int32_t>(std::min<int64_t>(cache.Writeable(), count - done));
+    const auto step = static_cast<int32_t>(std::min<int64_t>(cache.Writeable(), count - done));
     if (step <= 0) {
       // A cache without room (capacity 0) passes the bytes straight on.
       Adapted("Write").Write(in + done, count - done);

@@ -25,7 +25,7 @@ std::string SystemLastErrorText() { return SystemErrorText(SystemLastError()); }
 // File routines.
 
 double FileTimeToDateTime(int64_t file_time) {
-  constexpr double kUnitsPerDay = 864000000000.0;  // 100-ns units
+  constexpr double kUnitsPerDay = 864000000000.0;   // 100-ns units
   constexpr double kDaysFrom1601To1899 = 109205.0;  // 1601-01-01 .. 1899-12-30
   constexpr double kFirstDayAfter9999 = 2958466.0;  // 10000-01-01
   if (file_time < 0) return 0;
@@ -97,7 +97,8 @@ void TAdvFile::OpenNamed(const std::string& name, int32_t mode, int32_t share, u
 
 void TAdvFile::Open(int32_t mode, int32_t /*share*/, uint32_t /*flags*/) {
   Close();
-  if (mode < 0 || mode > 4) Error("Open", "Unable to open file [invalid mode " + std::to_string(mode) + "]");
+  if (mode < 0 || mode > 4)
+    Error("Open", "Unable to open file [invalid mode " + std::to_string(mode) + "]");
   const OpenRule& rule = kOpenRules[mode];
   handle_ = platform::OpenFile(name_, rule.access, rule.creation);
   if (!IsOpen()) Error("Open", "Unable to open file [" + SystemLastErrorText() + "]");
@@ -108,7 +109,8 @@ void TAdvFile::Read(void* buffer, int32_t count) {
   auto* bytes = static_cast<char*>(buffer);
   int64_t done = 0;
   while (done < count) {
-    const int64_t got = platform::ReadFile(handle_, bytes + done, static_cast<std::size_t>(count - done));
+    const int64_t got =
+        platform::ReadFile(handle_, bytes + done, static_cast<std::size_t>(count - done));
     if (got < 0) {
       Error("Read", "Unable to read the requested number of bytes [" + SystemLastErrorText() + "]");
     }
@@ -130,7 +132,8 @@ int64_t TAdvFile::Readable() const { return GetSize() - GetPosition(); }
 
 int64_t TAdvFile::GetPosition() const {
   const int64_t position = platform::SeekFile(handle_, 0, platform::SeekOrigin::Current);
-  if (position < 0) Error("GetPosition", "Unable to get the file position [" + SystemLastErrorText() + "]");
+  if (position < 0)
+    Error("GetPosition", "Unable to get the file position [" + SystemLastErrorText() + "]");
   return position;
 }
 
@@ -138,14 +141,16 @@ void TAdvFile::SetPosition(int64_t position) {
   if (platform::SeekFile(handle_, position, platform::SeekOrigin::Begin) < 0) {
     const std::string reason = SystemLastErrorText();
     const auto bits = static_cast<uint64_t>(position);
-    Error("SetPosition", "Unable to set the file position " + Hex8(static_cast<uint32_t>(bits >> 32)) +
-                             "/" + Hex8(static_cast<uint32_t>(bits)) + " [" + reason + "]");
+    Error("SetPosition", "Unable to set the file position " +
+                             Hex8(static_cast<uint32_t>(bits >> 32)) + "/" +
+                             Hex8(static_cast<uint32_t>(bits)) + " [" + reason + "]");
   }
 }
 
 int64_t TAdvFile::GetSize() const {
   const int64_t size = platform::FileSizeOf(handle_);
-  if (size < 0) Error("GetSize", "Unable to get the size of the file [" + SystemLastErrorText() + "]");
+  if (size < 0)
+    Error("GetSize", "Unable to get the size of the file [" + SystemLastErrorText() + "]");
   return size;
 }
 

@@ -103,9 +103,10 @@ void TAdvMemory::SetSize(int64_t size) {
 
 void TAdvMemory::Read(void* buffer, int32_t count) {
   if (count <= 0) return;
-  if (count > Readable()) {
-    Error("Read", "Unable to read " + std::to_string(count) + " bytes: " +
-                      std::to_string(std::max<int64_t>(Readable(), 0)) + " left");
+  const int64_t left = size_ - position_;
+  if (count > left) {
+    Error("Read", "Unable to read " + std::to_string(count) +
+                      " bytes: " + std::to_string(std::max<int64_t>(left, 0)) + " left");
   }
   std::memcpy(buffer, current_, static_cast<std::size_t>(count));
   Advance(count);
@@ -113,9 +114,10 @@ void TAdvMemory::Read(void* buffer, int32_t count) {
 
 void TAdvMemory::Write(const void* buffer, int32_t count) {
   if (count <= 0) return;
-  if (count > Writeable()) {
+  const int64_t room = GetCapacity() - position_;
+  if (count > room) {
     Error("Write", "Unable to write " + std::to_string(count) + " bytes: room for " +
-                       std::to_string(std::max<int64_t>(Writeable(), 0)));
+                       std::to_string(std::max<int64_t>(room, 0)));
   }
   std::memcpy(current_, buffer, static_cast<std::size_t>(count));
   Advance(count);

@@ -8,8 +8,7 @@ void TAdvStream::Write(const void* /*buffer*/, int32_t /*count*/) {}
 
 // Stream adapter.
 
-TRef<TAdvStreamAdapter> TAdvStreamAdapter::CreateOn(TAdvClass adapter_class,
-                                                    TAdvStream* stream) {
+TRef<TAdvStreamAdapter> TAdvStreamAdapter::CreateOn(TAdvClass adapter_class, TAdvStream* stream) {
   if (!adapter_class || !adapter_class->InheritsFrom(ClassInfo())) {
     throw EAdvStream("CreateOn", std::string("Not a stream adapter class: ") +
                                      (adapter_class ? adapter_class->name : "none"));

@@ -76,8 +76,7 @@ class TAdvAccessStreamAdapter : public TAdvAccessStream {
   ADV_CLASS(TAdvAccessStreamAdapter, TAdvAccessStream)
 
   // The virtual constructor, as TAdvStreamAdapter::CreateOn.
-  static TRef<TAdvAccessStreamAdapter> CreateOn(TAdvClass adapter_class,
-                                                TAdvAccessStream* stream);
+  static TRef<TAdvAccessStreamAdapter> CreateOn(TAdvClass adapter_class, TAdvAccessStream* stream);
   template <class T>
   static TRef<T> CreateOn(TAdvAccessStream* stream) {
     return TRef<T>(static_cast<T*>(CreateOn(&T::ClassInfo(), stream).release()));

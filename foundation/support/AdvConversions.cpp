@@ -254,8 +254,7 @@ double StringCurrencyToReal(std::string_view text) {
   const std::string_view pieces[] = {LocaleCharacterText(locale.thousand_separator),
                                      locale.currency_string};
   double value = 0;
-  if (!ParseReal(WithoutAll(text, pieces), LocaleCharacterText(locale.decimal_separator),
-                 value)) {
+  if (!ParseReal(WithoutAll(text, pieces), LocaleCharacterText(locale.decimal_separator), value)) {
     InvalidReal(text);
   }
   // The currency type: a 64-bit count of ten-thousandths.

@@ -14,12 +14,13 @@ constexpr int kDaysBeforeMonth[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 27
 
 constexpr int FloorMod7(int64_t n) { return static_cast<int>(((n % 7) + 7) % 7); }
 
-// Day number of a date known to be valid.
+// Day number of a date with a valid month and day. Years beyond 1 ... 9999
+// come from values beyond the calendar; their results wrap but stay defined.
 int32_t DayOfDate(int year, int month, int day) {
-  const int y = year - 1;
+  const int64_t y = int64_t{year} - 1;
   int day_of_year = kDaysBeforeMonth[month - 1] + day;
   if (month > 2 && DateIsLeapYear(year)) ++day_of_year;
-  return y * 365 + y / 4 - y / 100 + y / 400 + day_of_year - 693594;
+  return static_cast<int32_t>(y * 365 + y / 4 - y / 100 + y / 400 + day_of_year - 693594);
 }
 
 struct TYmd {
@@ -45,9 +46,7 @@ int32_t MonthEndDay(int year, int month) {
 
 // --- The date model ---------------------------------------------------------
 
-bool DateIsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool DateIsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DateDaysInMonth(int year, int month) {
   if (month < 1 || month > 12) return 0;
@@ -60,9 +59,7 @@ TDateTime DateTimeOfDay(TDateTime value) {
   return fraction < 1.0 ? fraction : 0.0;  // also 0 for NaN and infinities
 }
 
-TDateTime DateCombine(TDateTime day, TDateTime time) {
-  return day >= 0 ? day + time : day - time;
-}
+TDateTime DateCombine(TDateTime day, TDateTime time) { return day >= 0 ? day + time : day - time; }
 
 void DateDayDecode(int32_t day, int& year, int& month, int& day_of_month) {
   // Civil date from a day count, in 400-year eras that start on 1 March, so
@@ -72,7 +69,8 @@ void DateDayDecode(int32_t day, int& year, int& month, int& day_of_month) {
   const int64_t day_of_era = z - era * 146097;
   const int64_t year_of_era =
       (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const int64_t shifted_month = (5 * day_of_year + 2) / 153;
   day_of_month = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
   month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
@@ -83,9 +81,10 @@ TDateTimeParts DateTimeDecode(TDateTime value) {
   TDateTimeParts parts;
   // Round to the millisecond first, as the whole value: the day follows the
   // rounded time. Values beyond any calendar decode as day 0.
-  const double scaled = value * static_cast<double>(kMillisecondsPerDay);
   int64_t total = 0;
-  if (std::fabs(scaled) < 1.8e17) total = std::llround(scaled);
+  if (std::fabs(value) < kDateDayLimit) {
+    total = std::llround(value * static_cast<double>(kMillisecondsPerDay));
+  }
   const auto day = static_cast<int32_t>(total / kMillisecondsPerDay);
   int64_t time = total % kMillisecondsPerDay;
   if (time < 0) time = -time;
@@ -220,7 +219,7 @@ bool DateTryEncode(int year, int month, int day, TDateTime& value) {
 TDateTime DateEncode(int year, int month, int day) {
   TDateTime value = 0;
   if (!DateTryEncode(year, month, day, value)) {
-    const char separator = Locale().date_separator;
+    const std::string_view separator = LocaleCharacterText(Locale().date_separator);
     std::string message = "Arguments to encode date are not valid (";
     message += std::to_string(year);
     message += separator;

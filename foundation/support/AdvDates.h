@@ -53,10 +53,13 @@ bool DateIsLeapYear(int year);
 // 28 ... 31; 0 for a month outside 1 ... 12.
 int DateDaysInMonth(int year, int month);
 
-// The day number of a value: its whole part (0 for a value beyond any
-// calendar, NaN included).
+// Values of this many days or more from day 0, either way, lie beyond any
+// calendar (and so do NaN and the infinities): the routines take them as 0.
+inline constexpr double kDateDayLimit = 1.0e8;
+
+// The day number of a value: its whole part.
 inline int32_t DateDay(TDateTime value) {
-  return value > -2147483648.0 && value < 2147483648.0 ? static_cast<int32_t>(value) : 0;
+  return value > -kDateDayLimit && value < kDateDayLimit ? static_cast<int32_t>(value) : 0;
 }
 
 // The time of day of a value as a fraction of a day, 0 <= result < 1.

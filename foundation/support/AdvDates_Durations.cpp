@@ -10,7 +10,7 @@
 namespace {
 
 // Hours, minutes and seconds of a duration, joined by the time separator.
-void AppendClock(std::string& text, int64_t milliseconds, char separator) {
+void AppendClock(std::string& text, int64_t milliseconds, std::string_view separator) {
   date_text::AppendNumber(text, milliseconds / 3600000, 2);
   text += separator;
   date_text::AppendNumber(text, milliseconds / 60000 % 60, 2);
@@ -22,22 +22,23 @@ void AppendClock(std::string& text, int64_t milliseconds, char separator) {
 
 std::string DurationToString(int64_t milliseconds) {
   std::string text;
-  AppendClock(text, milliseconds, Locale().time_separator);
+  AppendClock(text, milliseconds, LocaleCharacterText(Locale().time_separator));
   return text;
 }
 
 std::string DurationToStringMilliseconds(int64_t milliseconds) {
   const TLocale& locale = Locale();
   std::string text;
-  AppendClock(text, milliseconds, locale.time_separator);
-  text += locale.decimal_separator;
+  AppendClock(text, milliseconds, LocaleCharacterText(locale.time_separator));
+  text += LocaleCharacterText(locale.decimal_separator);
   date_text::AppendNumber(text, milliseconds % 1000, 3);
   return text;
 }
 
 int64_t StringToDuration(std::string_view text) {
   static constexpr int64_t kUnits[4] = {3600000, 60000, 1000, 1};
-  const char separator = Locale().time_separator;
+  const std::string_view separator = LocaleCharacterText(Locale().time_separator);
+  if (separator.empty()) return int64_t{date_text::ReadInteger(text)} * kUnits[0];
   int64_t total = 0;
   std::size_t start = 0;
   for (int field = 0; field < 4; ++field) {
@@ -46,9 +47,9 @@ int64_t StringToDuration(std::string_view text) {
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     total += date_text::ReadInteger(part) * kUnits[field];
     if (end == std::string_view::npos) break;
-    start = end + 1;
+    start = end + separator.size();
     // Blanks that begin a field after a separator are passed over.
-    if (separator != ' ') {
+    if (separator != " ") {
       while (start < text.size() && text[start] == ' ') ++start;
     }
   }
@@ -56,12 +57,15 @@ int64_t StringToDuration(std::string_view text) {
 }
 
 std::string DateDurationToString(TDateTime value) {
-  const char separator = Locale().time_separator;
+  const std::string_view separator = LocaleCharacterText(Locale().time_separator);
   const double hours = value * 24;
   std::string text;
   date_text::AppendNumber(text, hours > -9.0e18 && hours < 9.0e18 ? static_cast<int64_t>(hours) : 0,
                           2);
-  const char pattern[] = {separator, 'n', 'n', separator, 's', 's'};
-  AppendDateTime(text, std::string_view(pattern, sizeof pattern), value, Locale());
+  std::string pattern(separator);
+  pattern += "nn";
+  pattern += separator;
+  pattern += "ss";
+  AppendDateTime(text, pattern, value, Locale());
   return text;
 }

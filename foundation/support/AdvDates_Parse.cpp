@@ -23,8 +23,8 @@ uint16_t ReadDigits(std::string_view text, std::size_t& at) {
 }
 
 TDateTime TimeOfParts(uint16_t hours, uint16_t minutes, uint16_t seconds, uint16_t milliseconds) {
-  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
-                        int64_t{seconds} * 1000 + milliseconds;
+  const int64_t total =
+      int64_t{hours} * 3600000 + int64_t{minutes} * 60000 + int64_t{seconds} * 1000 + milliseconds;
   return static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
 }
 
@@ -39,9 +39,13 @@ TDateTime StringToDateTime(std::string_view text) {
 }
 
 bool StringTryToTime(std::string_view text, TDateTime& value) {
-  const char locale_separator = Locale().time_separator;
-  auto is_separator = [locale_separator](char c) {
-    return c == '.' || c == ':' || c == locale_separator;
+  const std::string_view locale_separator = LocaleCharacterText(Locale().time_separator);
+  // The length of the separator at a position, 0 for none.
+  auto separator_at = [&](std::size_t at) -> std::size_t {
+    if (at >= text.size()) return 0;
+    if (text[at] == '.' || text[at] == ':') return 1;
+    return text.substr(at, locale_separator.size()) == locale_separator ? locale_separator.size()
+                                                                        : 0;
   };
   auto is_blank = [](char c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 32; };
 
@@ -49,21 +53,24 @@ bool StringTryToTime(std::string_view text, TDateTime& value) {
   while (at < text.size() && is_blank(text[at])) ++at;
   uint16_t hours = ReadDigits(text, at);
   uint16_t minutes = 0, seconds = 0, milliseconds = 0;
-  if (at >= text.size() || !is_separator(text[at])) {
+  std::size_t separator = separator_at(at);
+  if (separator == 0) {
     value = TimeOfParts(hours, 0, 0, 0);
     return false;
   }
-  ++at;
+  at += separator;
   minutes = ReadDigits(text, at);
-  if (at + 1 < text.size() && is_separator(text[at]) && IsDigit(text[at + 1])) {
-    ++at;
+  separator = separator_at(at);
+  if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
+    at += separator;
     seconds = static_cast<uint16_t>(text[at++] - '0');
     if (at < text.size() && IsDigit(text[at])) {
       seconds = static_cast<uint16_t>(seconds * 10 + (text[at++] - '0'));
     }
     while (at < text.size() && IsDigit(text[at])) ++at;
-    if (at < text.size() && is_separator(text[at])) {
-      ++at;
+    separator = separator_at(at);
+    if (separator != 0) {
+      at += separator;
       milliseconds = ReadDigits(text, at);
     }
   }

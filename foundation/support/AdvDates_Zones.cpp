@@ -18,8 +18,9 @@ int64_t NowSeconds() {
 // A local date-time, rounded to the millisecond, as whole seconds since
 // 1970-01-01 00:00 on the zone's clock.
 int64_t LocalSeconds(TDateTime value) {
-  const double scaled = value * static_cast<double>(kMillisecondsPerDay);
-  const int64_t total = std::fabs(scaled) < 1.8e17 ? std::llround(scaled) : 0;
+  const int64_t total = std::fabs(value) < kDateDayLimit
+                            ? std::llround(value * static_cast<double>(kMillisecondsPerDay))
+                            : 0;
   const int64_t day = total / kMillisecondsPerDay;
   const int64_t time = std::llabs(total % kMillisecondsPerDay);
   return (day - kUnixEpochDay) * 86400 + time / 1000;

@@ -118,8 +118,7 @@ bool FileCopy(const std::string& source, const std::string& destination, bool fa
   return platform::CopyFile(source, destination, fail_if_exists);
 }
 
-bool FileDuplicate(const std::string& source, const std::string& destination,
-                   bool fail_if_exists) {
+bool FileDuplicate(const std::string& source, const std::string& destination, bool fail_if_exists) {
   return platform::CopyFile(source, destination, fail_if_exists);
 }
 

@@ -89,8 +89,7 @@ bool FolderExists(const std::string& path);
 // source itself); with fail_if_exists, an existing destination makes it fail.
 // True on success.
 bool FileCopy(const std::string& source, const std::string& destination, bool fail_if_exists);
-bool FileDuplicate(const std::string& source, const std::string& destination,
-                   bool fail_if_exists);
+bool FileDuplicate(const std::string& source, const std::string& destination, bool fail_if_exists);
 
 // Moves or renames a file or folder; an existing destination makes it fail.
 // True on success.

@@ -19,8 +19,8 @@ class TFileSearchState {
 
 namespace {
 
-constexpr uint32_t kSpecialAttributes = kFileAttributeHidden | kFileAttributeSystem |
-                                        kFileAttributeVolumeId | kFileAttributeDirectory;
+constexpr uint32_t kSpecialAttributes =
+    kFileAttributeHidden | kFileAttributeSystem | kFileAttributeVolumeId | kFileAttributeDirectory;
 
 bool HasWildcards(std::string_view mask) {
   return mask.find_first_of("*?") != std::string_view::npos;
@@ -60,8 +60,8 @@ bool TakeEntry(const std::string& name, const platform::FileStatus& status, TSea
   search.last_access_time = status.last_access_time;
   search.last_write_time = status.last_write_time;
   int32_t packed = 0;
-  search.time = file_support_internal::PackLocalFileTime(status.last_write_time, packed) ? packed
-                                                                                         : 0;
+  search.time =
+      file_support_internal::PackLocalFileTime(status.last_write_time, packed) ? packed : 0;
   return true;
 }
 

@@ -28,8 +28,14 @@ TDecimal ToDecimal(long double value) {
   const long double magnitude = std::fabs(value);
   if (magnitude == 0) return d;
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                    std::chars_format::scientific, kMaxDigits - 1);
+  // The double conversion is much faster and gives the same digits for the
+  // values a double holds, which are nearly all.
+  const double narrow = static_cast<double>(magnitude);
+  const auto result = static_cast<long double>(narrow) == magnitude
+                          ? std::to_chars(buffer, buffer + sizeof buffer, narrow,
+                                          std::chars_format::scientific, kMaxDigits - 1)
+                          : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                          std::chars_format::scientific, kMaxDigits - 1);
   // "d.dddddddddddddddddde+XX"
   const char* p = buffer;
   for (; p < result.ptr && *p != 'e'; ++p) {
@@ -141,9 +147,9 @@ void AppendScientific(std::string& out, const TDecimal& d, int precision, int ex
 
 // The currency forms: '$' stands for the symbol, '1' for the amount.
 constexpr std::string_view kPositiveCurrency[4] = {"$1", "1$", "$ 1", "1 $"};
-constexpr std::string_view kNegativeCurrency[16] = {
-    "($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
-    "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
+constexpr std::string_view kNegativeCurrency[16] = {"($1)", "-$1",  "$-1",   "$1-",  "(1$)", "-1$",
+                                                    "1-$",  "1$-",  "-1 $",  "-$ 1", "1 $-", "$ 1-",
+                                                    "$ -1", "1- $", "($ 1)", "(1 $)"};
 
 void AppendCurrency(std::string& out, const TDecimal& d, int decimals, const TLocale& locale) {
   std::string_view form;

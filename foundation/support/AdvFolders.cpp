@@ -20,9 +20,7 @@ bool IsLink(const TSearchRec& entry) {
   return (entry.attributes & kFileAttributeReparsePoint) != 0;
 }
 
-bool IsFolder(const TSearchRec& entry) {
-  return (entry.attributes & kFileAttributeDirectory) != 0;
-}
+bool IsFolder(const TSearchRec& entry) { return (entry.attributes & kFileAttributeDirectory) != 0; }
 
 // Makes one folder; true also when another process made it meanwhile.
 bool MakeOneFolder(const std::string& path) {
@@ -48,16 +46,15 @@ class TCopyTargets {
 };
 
 // Source and destination are a folder ready to copy from and one to copy into.
-bool PrepareCopy(const std::string& source, const std::string& destination,
-                 TCopyTargets& targets) {
-  const bool ready = FolderExists(source) && (FolderExists(destination) || FolderForce(destination));
+bool PrepareCopy(const std::string& source, const std::string& destination, TCopyTargets& targets) {
+  const bool ready =
+      FolderExists(source) && (FolderExists(destination) || FolderForce(destination));
   if (ready) targets.Add(destination);
   return ready;
 }
 
-bool CopyFolder(const std::string& source, const std::string& destination,
-                const std::string& mask, bool recursive, uint32_t attributes,
-                TCopyTargets& targets) {
+bool CopyFolder(const std::string& source, const std::string& destination, const std::string& mask,
+                bool recursive, uint32_t attributes, TCopyTargets& targets) {
   if (!PrepareCopy(source, destination, targets)) return false;
   const std::string from = PathIncludeTrailingDelimiter(source);
   const std::string to = PathIncludeTrailingDelimiter(destination);
@@ -79,8 +76,8 @@ bool CopyFolder(const std::string& source, const std::string& destination,
   return true;
 }
 
-bool CopyFiles(const std::string& source, const std::string& destination,
-               const std::string& mask, bool move, bool recursive, uint32_t attributes,
+bool CopyFiles(const std::string& source, const std::string& destination, const std::string& mask,
+               bool move, bool recursive, uint32_t attributes,
                const std::vector<std::string>& excluded, TCopyTargets& targets) {
   if (!PrepareCopy(source, destination, targets)) return false;
   TSearchRec entry;
@@ -91,8 +88,8 @@ bool CopyFiles(const std::string& source, const std::string& destination,
     const std::string target_path = destination + entry.name;
     if (IsFolder(entry)) {
       if (recursive && !IsLink(entry) && !targets.Contains(source_path)) {
-        CopyFiles(source_path + kPathDelimiter, target_path + kPathDelimiter, "*", move,
-                  recursive, kFileAttributesAny, excluded, targets);
+        CopyFiles(source_path + kPathDelimiter, target_path + kPathDelimiter, "*", move, recursive,
+                  kFileAttributesAny, excluded, targets);
       }
     } else if (StringNotInArray(entry.name, excluded)) {
       if (move) {
@@ -177,8 +174,8 @@ bool FolderDelete(const std::string& folder) {
 
 void FolderDeleteAll(const std::string& folder) { FolderDelete(folder); }
 
-bool FolderCopy(const std::string& source, const std::string& destination,
-                const std::string& mask, bool recursive, uint32_t attributes) {
+bool FolderCopy(const std::string& source, const std::string& destination, const std::string& mask,
+                bool recursive, uint32_t attributes) {
   TCopyTargets targets;
   return CopyFolder(source, destination, mask, recursive, attributes, targets);
 }

@@ -42,8 +42,8 @@ void FolderDeleteAll(const std::string& folder);
 // the same name there; a folder, when recursive, the same way with the mask
 // "*" and all attributes. True when the source is a folder and the
 // destination is (or could be made) one, whatever became of the single copies.
-bool FolderCopy(const std::string& source, const std::string& destination,
-                const std::string& mask, bool recursive, uint32_t attributes);
+bool FolderCopy(const std::string& source, const std::string& destination, const std::string& mask,
+                bool recursive, uint32_t attributes);
 
 // As FolderCopy, except: source and destination are joined to names as they
 // are (pass them with a trailing '/'); files named in `excluded` (ignoring

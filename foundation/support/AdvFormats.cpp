@@ -24,11 +24,16 @@ struct TDirective {
 
 const char* KindName(TFormatArg::TKind kind) {
   switch (kind) {
-    case TFormatArg::TKind::Integer: return "an integer";
-    case TFormatArg::TKind::Real: return "a real";
-    case TFormatArg::TKind::Text: return "a text";
-    case TFormatArg::TKind::Character: return "a character";
-    case TFormatArg::TKind::Pointer: return "a pointer";
+    case TFormatArg::TKind::Integer:
+      return "an integer";
+    case TFormatArg::TKind::Real:
+      return "a real";
+    case TFormatArg::TKind::Text:
+      return "a text";
+    case TFormatArg::TKind::Character:
+      return "a character";
+    case TFormatArg::TKind::Pointer:
+      return "a pointer";
   }
   return "?";
 }
@@ -72,7 +77,8 @@ class TFormatter {
     return std::string(pattern_.substr(d.start, d.end - d.start));
   }
 
-  // The next argument (or the one a '*' asks for), checked against kind.
+  // The next argument, for the directive's value or for one of its '*'s;
+  // raises when there is none.
   const TFormatArg& Take(const TDirective& d, const char* what) {
     if (next_ >= args_.size()) {
       throw EAdvFormat("Format", "Format \"" + std::string(pattern_) + "\": the directive \"" +

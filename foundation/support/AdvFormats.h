@@ -85,8 +85,8 @@ class TFormatArg {
   TFormatArg(char* text) : TFormatArg(static_cast<const char*>(text)) {}
   TFormatArg(char c) : character_(c), kind_(TKind::Character) {}
   template <class T>
-    requires(!std::same_as<std::remove_cv_t<T>, char>)
-  TFormatArg(T* pointer) : pointer_(pointer), kind_(TKind::Pointer) {}  // NOLINT
+  requires(!std::same_as<std::remove_cv_t<T>, char>) TFormatArg(T* pointer)
+      : pointer_(pointer), kind_(TKind::Pointer) {}  // NOLINT
   TFormatArg(bool) = delete;
   TFormatArg(std::nullptr_t) = delete;
 

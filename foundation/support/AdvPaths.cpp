@@ -134,7 +134,15 @@ std::string PathSafeFilename(std::string_view name, char replacement) {
   std::string result(name);
   for (char& c : result) {
     switch (c) {
-      case '"': case '*': case '/': case ':': case '<': case '>': case '?': case '\\': case '|':
+      case '"':
+      case '*':
+      case '/':
+      case ':':
+      case '<':
+      case '>':
+      case '?':
+      case '\\':
+      case '|':
         c = replacement;
         break;
       default:
@@ -157,6 +165,4 @@ std::string PathNormalise(std::string_view path, char delimiter) {
   return text;
 }
 
-std::string PathFileSystemName(const std::string& path) {
-  return platform::FileSystemName(path);
-}
+std::string PathFileSystemName(const std::string& path) { return platform::FileSystemName(path); }

@@ -24,13 +24,24 @@ std::size_t FindInsensitive(std::string_view text, std::string_view find, std::s
 }
 
 bool StartsInsensitive(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && AsciiEqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() &&
+         AsciiEqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool EndsInsensitive(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          AsciiEqualsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
+
+// The ASCII-upper-cased value of every byte, as unsigned.
+struct TUpperTable {
+  int values[256];
+  constexpr TUpperTable() : values() {
+    for (int c = 0; c < 256; ++c) values[c] = c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+  }
+  constexpr int operator[](unsigned char c) const { return values[c]; }
+};
+constexpr TUpperTable kUpper;
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -41,7 +52,11 @@ bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 int StringCompareInsensitive(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (int d = ByteDifference(AsciiUpper(a[i]), AsciiUpper(b[i]))) return d;
+    if (a[i] == b[i]) continue;
+    if (int d =
+            kUpper[static_cast<unsigned char>(a[i])] - kUpper[static_cast<unsigned char>(b[i])]) {
+      return d;
+    }
   }
   return (a.size() > b.size()) - (a.size() < b.size());
 }
@@ -125,7 +140,7 @@ std::string StringReplace(std::string_view text, std::string_view find,
   std::string result;
   std::size_t rest = 0;
   while (true) {
-    std::size_t at = find.empty()       ? std::string_view::npos
+    std::size_t at = find.empty()     ? std::string_view::npos
                      : case_sensitive ? text.find(find, rest)
                                       : FindInsensitive(text, find, rest);
     if (at == std::string_view::npos) break;
@@ -137,8 +152,7 @@ std::string StringReplace(std::string_view text, std::string_view find,
   return result;
 }
 
-std::string StringReplaceCharacters(std::string_view text, const TCharSet& set,
-                                    char replacement) {
+std::string StringReplaceCharacters(std::string_view text, const TCharSet& set, char replacement) {
   std::string result(text);
   for (char& c : result) {
     if (set.Contains(c)) c = replacement;

@@ -86,8 +86,7 @@ bool StringToBoolean(std::string_view text);
 std::string StringReplace(std::string_view text, std::string_view find,
                           std::string_view replacement, bool case_sensitive);
 // Every character of the set replaced by replacement; the length is kept.
-std::string StringReplaceCharacters(std::string_view text, const TCharSet& set,
-                                    char replacement);
+std::string StringReplaceCharacters(std::string_view text, const TCharSet& set, char replacement);
 // Splits at the first occurrence of delimiter (case-sensitive): left before
 // it, right after it. Absent (or an empty delimiter): both empty, false. The
 // views point into text.

@@ -75,9 +75,8 @@ uint32_t SystemProcessID() { return static_cast<uint32_t>(platform::ProcessId())
 std::string SystemVersionText() { return SystemVersionTextOf(Version()); }
 
 std::string SystemVersionTextOf(const TOSVersionInfo& version) {
-  const uint32_t build = version.platform_id > kPlatformWindows
-                             ? version.build_number
-                             : (version.build_number & 0xFFFFu);
+  const uint32_t build = version.platform_id > kPlatformWindows ? version.build_number
+                                                                : (version.build_number & 0xFFFFu);
   return WindowsName(version) + " [" + std::to_string(version.major_version) + "." +
          std::to_string(version.minor_version) + "." + std::to_string(build) + "]";
 }
@@ -86,9 +85,7 @@ bool SystemIsWindowsNT() { return Version().platform_id > kPlatformWindows; }
 
 bool SystemIsWindows2000OrLater() { return SystemIsWindowsNT() && Version().major_version >= 5; }
 
-bool SystemIsWindowsVistaOrLater() {
-  return SystemIsWindowsNT() && Version().major_version >= 6;
-}
+bool SystemIsWindowsVistaOrLater() { return SystemIsWindowsNT() && Version().major_version >= 6; }
 
 TOSVersionInfo SystemVersionInformation() { return Version(); }
 

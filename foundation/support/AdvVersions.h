@@ -45,15 +45,14 @@ int VersionCompare(const TFileVersion& a, const TFileVersion& b);
 // Defines the two exports that give a library (or the program, linked with
 // its symbols exported) its version numbers and its "Category" value. Put it
 // in one source file of that library, outside any namespace.
-#define ADV_VERSION_EXPORTS(category, major, minor, release, build)                      \
-  extern "C" __attribute__((visibility("default"))) void AdvVersionNumbers(              \
-      uint32_t numbers[4]) {                                                              \
-    numbers[0] = (major);                                                                 \
-    numbers[1] = (minor);                                                                 \
-    numbers[2] = (release);                                                               \
-    numbers[3] = (build);                                                                 \
-  }                                                                                       \
-  extern "C" __attribute__((visibility("default"))) const char* AdvVersionValue(         \
-      const char* name) {                                                                 \
-    return (name && AsciiEqualsIgnoreCase(name, "Category")) ? (category) : nullptr;    \
+#define ADV_VERSION_EXPORTS(category, major, minor, release, build)                               \
+  extern "C" __attribute__((visibility("default"))) void AdvVersionNumbers(uint32_t numbers[4]) { \
+    numbers[0] = (major);                                                                         \
+    numbers[1] = (minor);                                                                         \
+    numbers[2] = (release);                                                                       \
+    numbers[3] = (build);                                                                         \
+  }                                                                                               \
+  extern "C" __attribute__((visibility("default"))) const char* AdvVersionValue(                  \
+      const char* name) {                                                                         \
+    return (name && AsciiEqualsIgnoreCase(name, "Category")) ? (category) : nullptr;              \
   }

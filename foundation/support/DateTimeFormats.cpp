@@ -187,10 +187,10 @@ void TDateTimeWriter::Write(std::string_view pattern, int level) {
         out_ += starter;
         break;
       case '/':
-        if (locale_.date_separator != '\0') out_ += locale_.date_separator;
+        if (locale_.date_separator != '\0') out_ += LocaleCharacterText(locale_.date_separator);
         break;
       case ':':
-        if (locale_.time_separator != '\0') out_ += locale_.time_separator;
+        if (locale_.time_separator != '\0') out_ += LocaleCharacterText(locale_.time_separator);
         break;
       case '\'':
       case '"': {

@@ -17,7 +17,6 @@ enum class TDateOrder { kMonthDayYear, kDayMonthYear, kYearMonthDay };
 TDateOrder DateOrderOf(std::string_view format) {
   for (char c : format) {
     switch (AsciiUpper(c)) {
-      case 'E':
       case 'Y':
         return TDateOrder::kYearMonthDay;
       case 'M':
@@ -33,7 +32,12 @@ TDateOrder DateOrderOf(std::string_view format) {
 
 class TDateTimeScanner {
  public:
-  TDateTimeScanner(std::string_view text, const TLocale& locale) : text_(text), locale_(locale) {}
+  TDateTimeScanner(std::string_view text, const TLocale& locale)
+      : text_(text),
+        locale_(locale),
+        date_separator_(LocaleCharacterText(locale.date_separator)),
+        time_separator_(LocaleCharacterText(locale.time_separator)),
+        decimal_separator_(LocaleCharacterText(locale.decimal_separator)) {}
 
   bool AtEnd() const { return at_ >= text_.size(); }
   void Restart() { at_ = 0; }
@@ -43,12 +47,15 @@ class TDateTimeScanner {
  private:
   void SkipBlanks();
   bool ScanNumber(int& number, int& digits);
-  bool ScanChar(char c);
+  bool ScanText(std::string_view separator);
   bool ScanSymbol(std::string_view symbol);
   bool ScanMeridiem(int& base_hour);
 
   std::string_view text_;
   const TLocale& locale_;
+  std::string_view date_separator_;
+  std::string_view time_separator_;
+  std::string_view decimal_separator_;
   std::size_t at_ = 0;
 };
 
@@ -72,10 +79,11 @@ bool TDateTimeScanner::ScanNumber(int& number, int& digits) {
   return true;
 }
 
-bool TDateTimeScanner::ScanChar(char c) {
+// A separator (one character, in its UTF-8 form) after blanks.
+bool TDateTimeScanner::ScanText(std::string_view separator) {
   SkipBlanks();
-  if (at_ < text_.size() && text_[at_] == c) {
-    ++at_;
+  if (text_.substr(at_, separator.size()) == separator) {
+    at_ += separator.size();
     return true;
   }
   return false;
@@ -107,13 +115,13 @@ bool TDateTimeScanner::ScanMeridiem(int& base_hour) {
 bool TDateTimeScanner::ScanDate(TDateTime& date) {
   const TDateOrder order = DateOrderOf(locale_.short_date_format);
   int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l2 = 0, l3 = 0;
-  if (!(ScanNumber(n1, l1) && ScanChar(locale_.date_separator) && ScanNumber(n2, l2))) {
+  if (!(ScanNumber(n1, l1) && ScanText(date_separator_) && ScanNumber(n2, l2))) {
     return false;
   }
   // The current year, read only when the text needs it.
   auto current_year = [] { return DateYear(DateNow()); };
   int year = 0, month = 0, day = 0;
-  if (ScanChar(locale_.date_separator)) {
+  if (ScanText(date_separator_)) {
     if (!ScanNumber(n3, l3)) return false;
     int year_digits = l3;
     switch (order) {
@@ -140,7 +148,7 @@ bool TDateTimeScanner::ScanDate(TDateTime& date) {
       month = n2, day = n1;
     }
   }
-  ScanChar(locale_.date_separator);
+  ScanText(date_separator_);
   SkipBlanks();
   return DateTryEncode(year, month, day, date);
 }
@@ -150,11 +158,11 @@ bool TDateTimeScanner::ScanTime(TDateTime& time) {
   if (ScanMeridiem(base_hour)) SkipBlanks();
   int hour = 0, minute = 0, second = 0, millisecond = 0, digits = 0;
   if (!ScanNumber(hour, digits)) return false;
-  if (ScanChar(locale_.time_separator)) {
+  if (ScanText(time_separator_)) {
     if (!ScanNumber(minute, digits)) return false;
-    if (ScanChar(locale_.time_separator)) {
+    if (ScanText(time_separator_)) {
       if (!ScanNumber(second, digits)) return false;
-      if (ScanChar(locale_.decimal_separator) && !ScanNumber(millisecond, digits)) return false;
+      if (ScanText(decimal_separator_) && !ScanNumber(millisecond, digits)) return false;
     }
   }
   if (base_hour < 0) ScanMeridiem(base_hour);

@@ -63,7 +63,11 @@ constexpr TCharacterTable kCharacterTable;
 std::optional<char32_t> SingleCodePoint(std::string_view text) {
   if (text.empty()) return std::nullopt;
   auto b0 = static_cast<unsigned char>(text[0]);
-  std::size_t size = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
+  std::size_t size = b0 < 0x80         ? 1
+                     : (b0 >> 5) == 6  ? 2
+                     : (b0 >> 4) == 14 ? 3
+                     : (b0 >> 3) == 30 ? 4
+                                       : 0;
   if (size == 0 || text.size() != size) return std::nullopt;
   char32_t cp = size == 1 ? b0 : b0 & (0x7F >> size);
   for (std::size_t i = 1; i < size; ++i) {
@@ -98,8 +102,17 @@ struct TPiece {
 
 bool IsTimeConversion(char c) {
   switch (c) {
-    case 'H': case 'I': case 'k': case 'l': case 'M': case 'S': case 'p': case 'P':
-    case 'Z': case 'z': case 's':
+    case 'H':
+    case 'I':
+    case 'k':
+    case 'l':
+    case 'M':
+    case 'S':
+    case 'p':
+    case 'P':
+    case 'Z':
+    case 'z':
+    case 's':
       return true;
     default:
       return false;
@@ -117,7 +130,8 @@ void Expand(std::string_view pattern, const platform::LocaleInfo& info, int dept
     }
     bool unpadded = false;
     ++i;
-    while (i < pattern.size() && std::string_view("-_0^#EO").find(pattern[i]) != std::string_view::npos) {
+    while (i < pattern.size() &&
+           std::string_view("-_0^#EO").find(pattern[i]) != std::string_view::npos) {
       unpadded |= pattern[i] == '-';
       ++i;
     }
@@ -125,16 +139,37 @@ void Expand(std::string_view pattern, const platform::LocaleInfo& info, int dept
     if (i == pattern.size()) break;
     std::string_view composite;
     switch (pattern[i]) {
-      case 'D': composite = "%m/%d/%y"; break;
-      case 'F': composite = "%Y-%m-%d"; break;
-      case 'R': composite = "%H:%M"; break;
-      case 'T': composite = "%H:%M:%S"; break;
-      case 'r': composite = info.time_format_ampm; break;
-      case 'x': composite = info.date_format; break;
-      case 'X': composite = info.time_format; break;
-      case 'n': case 't': out.push_back({0, ' ', false}); continue;
-      case '%': out.push_back({0, '%', false}); continue;
-      default: out.push_back({pattern[i], 0, unpadded}); continue;
+      case 'D':
+        composite = "%m/%d/%y";
+        break;
+      case 'F':
+        composite = "%Y-%m-%d";
+        break;
+      case 'R':
+        composite = "%H:%M";
+        break;
+      case 'T':
+        composite = "%H:%M:%S";
+        break;
+      case 'r':
+        composite = info.time_format_ampm;
+        break;
+      case 'x':
+        composite = info.date_format;
+        break;
+      case 'X':
+        composite = info.time_format;
+        break;
+      case 'n':
+      case 't':
+        out.push_back({0, ' ', false});
+        continue;
+      case '%':
+        out.push_back({0, '%', false});
+        continue;
+      default:
+        out.push_back({pattern[i], 0, unpadded});
+        continue;
     }
     if (depth < 3) Expand(composite, info, depth + 1, out);
   }
@@ -166,21 +201,40 @@ std::optional<char> SeparatorOf(const std::vector<TPiece>& pieces) {
 // The FormatDateTime form of a specifier, or empty for one it has none of.
 std::string_view SpecifierOf(const TPiece& p, bool long_names) {
   switch (p.conversion) {
-    case 'd': return p.unpadded ? "d" : "dd";
-    case 'e': return "d";
-    case 'm': return p.unpadded ? "m" : "mm";
-    case 'y': return "yy";
-    case 'Y': return "yyyy";
-    case 'b': case 'h': return long_names ? "mmmm" : "mmm";
-    case 'B': return "mmmm";
-    case 'a': return long_names ? "dddd" : "ddd";
-    case 'A': return "dddd";
-    case 'H': case 'I': return p.unpadded ? "h" : "hh";
-    case 'k': case 'l': return "h";
-    case 'M': return "nn";
-    case 'S': return "ss";
-    case 'p': case 'P': return "AMPM";
-    default: return {};
+    case 'd':
+      return p.unpadded ? "d" : "dd";
+    case 'e':
+      return "d";
+    case 'm':
+      return p.unpadded ? "m" : "mm";
+    case 'y':
+      return "yy";
+    case 'Y':
+      return "yyyy";
+    case 'b':
+    case 'h':
+      return long_names ? "mmmm" : "mmm";
+    case 'B':
+      return "mmmm";
+    case 'a':
+      return long_names ? "dddd" : "ddd";
+    case 'A':
+      return "dddd";
+    case 'H':
+    case 'I':
+      return p.unpadded ? "h" : "hh";
+    case 'k':
+    case 'l':
+      return "h";
+    case 'M':
+      return "nn";
+    case 'S':
+      return "ss";
+    case 'p':
+    case 'P':
+      return "AMPM";
+    default:
+      return {};
   }
 }
 

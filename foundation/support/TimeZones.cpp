@@ -20,8 +20,7 @@ bool TSystemTimeZone::OffsetAt(int64_t unix_seconds, int32_t& offset) const {
   return platform::LocalOffsetAt(unix_seconds, offset, daylight);
 }
 
-bool TSystemTimeZone::Information(int64_t unix_seconds,
-                                  TTimeZoneInformation& information) const {
+bool TSystemTimeZone::Information(int64_t unix_seconds, TTimeZoneInformation& information) const {
   platform::LocalZoneRules rules;
   if (!platform::LocalZoneRulesAt(unix_seconds, rules)) return false;
   information.bias = -rules.standard_offset / 60;

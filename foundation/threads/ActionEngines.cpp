@@ -19,7 +19,8 @@ void TActionEngine::SetActionCount(int32_t count) {
     auto* action = AdvCast<TAction>(made);
     if (!action) {
       made->Free();
-      Error("SetActionCount", std::string("\"") + ActionClass()->name + "\" is not an action class");
+      Error("SetActionCount",
+            std::string("\"") + ActionClass()->name + "\" is not an action class");
     }
     action->SetIndex(i);
     actions_->Add(action);
@@ -64,8 +65,11 @@ void TActionEngine::Execute() {
       break;
     }
   }
-  busy_ = AnyWorkerRunning();
-  if (busy_) std::this_thread::sleep_for(std::chrono::milliseconds(sleep_interval_));
+  // A worker may end between the hand-out above and this test: actions still
+  // to hand out keep the engine busy for the next pass.
+  const bool running = AnyWorkerRunning();
+  busy_ = running || (!Stopped() && next_ < actions && adapters > 0);
+  if (running) std::this_thread::sleep_for(std::chrono::milliseconds(sleep_interval_));
 }
 
 void TActionEngine::Finalise() {

@@ -7,9 +7,10 @@
 // A run is Initialise (hand the first actions to the adapters and start their
 // workers), Execute while Active (one polling pass: hand the next ready action
 // to each adapter whose worker has ended, then sleep SleepInterval while a
-// worker still runs), and Finalise (wait for every worker). Run does all three
-// and calls the idle callback before every pass; a module that pumps a user
-// interface binds it to its message pumping, headless runs leave it empty.
+// worker still runs; it never waits for a worker), and Finalise (wait for
+// every worker). Run does all three and calls the idle callback before every
+// pass; a module that pumps a user interface binds it to its message pumping,
+// headless runs leave it empty.
 // The run succeeded when the engine's Stopped flag is clear afterwards and
 // Finalise raised nothing.
 //
@@ -35,8 +36,8 @@ class TActionEngine : public TAction {
   TActions* Actions() const { return actions_.get(); }
   TActionAdapters* Adapters() const { return adapters_.get(); }
 
-  // Set by Initialise, refreshed by every pass (a worker still runs), cleared
-  // by Finalise.
+  // Set by Initialise, refreshed by every pass (a worker still runs, or
+  // actions wait to be handed out), cleared by Finalise.
   bool Busy() const { return busy_; }
   // The index of the next action not yet handed to an adapter.
   int32_t Next() const { return next_; }

@@ -88,6 +88,11 @@ TActionAdapter::TActionAdapter(TAdvTask* task) : TAdvTaskAdapter(task) {
   });
 }
 
+TActionAdapter::~TActionAdapter() {
+  if (Task()) Task()->Stop();
+  Thread()->Close();
+}
+
 void TActionAdapter::Run() {
   if (TAction* action = Action()) {
     action->ClearStopped();

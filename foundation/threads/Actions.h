@@ -116,6 +116,10 @@ class TActionAdapter : public TAdvTaskAdapter {
   bool Running() const { return Thread()->Running(); }
 
  protected:
+  // Stops the action and waits for the worker while this part of the object
+  // (the exception handler) still exists.
+  ~TActionAdapter() override;
+
   // Runs on the worker, inside the handler: records the failure.
   virtual void HandleException(TAdvTaskThread* thread, const std::exception& exception);
 };

@@ -39,8 +39,8 @@ void TAdvLibrary::Close() {
   void* handle = handle_;
   handle_ = nullptr;
   if (!platform::LibraryClose(handle)) {
-    Error("Close", "Unable to free library. Handle: " +
-                       std::to_string(reinterpret_cast<uintptr_t>(handle)));
+    Error("Close",
+          "Unable to free library. Handle: " + std::to_string(reinterpret_cast<uintptr_t>(handle)));
   }
 }
 

@@ -11,8 +11,7 @@ void TAdvTask::Run() {
   Finalise();
 }
 
-TAdvTaskAdapter::TAdvTaskAdapter(TAdvTask* task)
-    : task_(task), thread_(MakeRef<TAdvTaskThread>()) {
+TAdvTaskAdapter::TAdvTaskAdapter(TAdvTask* task) : task_(task), thread_(MakeRef<TAdvTaskThread>()) {
   // The events reach whichever task is bound when the worker starts; the
   // binding changes only while no worker runs.
   thread_->SetOnInitialise([this] { task_->Initialise(); });

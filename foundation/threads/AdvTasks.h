@@ -28,7 +28,8 @@ class TAdvTask : public TAdvPersistent {
 };
 
 // Runs one task on a worker thread. The task is borrowed: its owner keeps it
-// alive for as long as the adapter lives.
+// alive for as long as the adapter lives. A descendant that binds the
+// worker's events to its own members stops the worker in its own destructor.
 class TAdvTaskAdapter : public TAdvTask {
   ADV_CLASS(TAdvTaskAdapter, TAdvTask)
 

@@ -22,13 +22,17 @@ TAdvThread::TAdvThread() : state_(std::make_shared<State>()) {}
 TAdvThread::~TAdvThread() { Close(); }
 
 void TAdvThread::ThreadProc(std::shared_ptr<State> state, TAdvThread* thread) {
+  bool run = true;
   {
     // Created suspended: the body starts once resumed; a stop ends it unrun.
     std::unique_lock<std::mutex> lock(state->mutex);
     state->worker = std::this_thread::get_id();
-    state->changed.wait(lock, [&] { return !state->suspended || !state->active; });
+    if (state->suspended) {
+      state->changed.wait(lock, [&] { return !state->suspended || !state->active; });
+      run = state->active;
+    }
   }
-  if (state->active) {
+  if (run) {
     try {
       thread->Execute();
     } catch (...) {

@@ -15,9 +15,9 @@
 //   Until that body has ended the object refuses Open and its destructor
 //   waits for it, because the body still uses the object.
 //
-// Threads: Open, Close, CloseTimeout, Kill, Wait and WaitFor belong to the
-// owner's thread. Stop, Suspend, Resume, RequestPause and the flag readers may
-// be called from any thread. The flags are atomic.
+// Threads: Open, Close, CloseTimeout, Kill, Wait, WaitFor and HasHandle
+// belong to the owner's thread. Stop, Suspend, Resume, RequestPause, Active,
+// Suspended and Running may be called from any thread; the flags are atomic.
 //
 // A descendant that overrides the body's steps calls Close at the start of
 // its own destructor, so that the worker has ended before its part of the
@@ -97,8 +97,8 @@ class TAdvThread : public TAdvObject {
     std::atomic<bool> suspended{false};
     std::mutex mutex;
     std::condition_variable changed;
-    bool running = false;      // guarded by mutex
-    std::thread::id worker;    // guarded by mutex
+    bool running = false;    // guarded by mutex
+    std::thread::id worker;  // guarded by mutex
   };
 
   static void ThreadProc(std::shared_ptr<State> state, TAdvThread* thread);

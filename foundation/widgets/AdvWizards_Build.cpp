@@ -71,7 +71,8 @@ void SetPages(TAdvNotebook* book, const QString& first, const QString& second) {
 
 }  // namespace
 
-TAdvWizard::TAdvWizard(QWidget* owner) : QWidget(RequireForm(owner)), form_(static_cast<QDialog*>(owner)) {
+TAdvWizard::TAdvWizard(QWidget* owner)
+    : QWidget(RequireForm(owner)), form_(static_cast<QDialog*>(owner)) {
   form_->setFixedSize(503, 386);
   setGeometry(form_->rect());
   form_->installEventFilter(this);

@@ -43,7 +43,9 @@ class TQtLabelMetrics final : public THTMLLabelMetrics {
   std::array<QFontMetrics, 4> metrics_;
 };
 
-QRect ToQRect(const THTMLRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const THTMLRect& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 }  // namespace
 

@@ -57,6 +57,14 @@ bool HasInnerBlank(std::string_view s) {
   return s.substr(first, last - first + 1).find(' ') != npos;
 }
 
+// The identifier of a link tag: from the third character of "a ID>..." up
+// to the next ">" (or the end).
+std::string_view LinkID(std::string_view rest) {
+  const std::size_t gt = rest.find('>');
+  if (gt == npos) return rest.substr(2);
+  return gt > 2 ? rest.substr(2, gt - 2) : std::string_view();
+}
+
 // The text after the next ">", or nothing when there is none.
 std::string_view SkipTag(std::string_view rest) {
   const std::size_t gt = rest.find('>');
@@ -74,12 +82,10 @@ class TCaptionLayouter {
   }
 
   THTMLLayout Run(std::string_view caption) {
-    if (options_.alignment == THTMLAlignment::Right && !options_.word_wrap &&
-        !options_.measuring) {
+    if (options_.alignment == THTMLAlignment::Right && !options_.word_wrap && !options_.measuring) {
       THTMLLayoutOptions measure = options_;
       measure.measuring = true;
-      const THTMLRect measured =
-          LayoutHTMLCaption(caption, result_.rect, metrics_, measure).rect;
+      const THTMLRect measured = LayoutHTMLCaption(caption, result_.rect, metrics_, measure).rect;
       pen_x_ += result_.rect.right - measured.right;
     }
     std::string_view rest = caption;
@@ -121,11 +127,7 @@ class TCaptionLayouter {
       return SkipTag(rest);
     }
     if (starts("a")) {
-      if (!current_) {
-        const std::size_t gt = rest.find('>');
-        current_.emplace();
-        if (gt == npos || gt > 2) current_->ID = std::string(rest.substr(2, gt == npos ? npos : gt - 2));
-      }
+      if (!current_) current_.emplace().ID = std::string(LinkID(rest));
       ++link_depth_;
       return SkipTag(rest);
     }
@@ -153,7 +155,9 @@ class TCaptionLayouter {
 
   bool Bold() const { return bold_depth_ > 0; }
   bool Italic() const { return italic_depth_ > 0; }
-  int Width(std::string_view s) const { return s.empty() ? 0 : metrics_.TextWidth(s, Bold(), Italic()); }
+  int Width(std::string_view s) const {
+    return s.empty() ? 0 : metrics_.TextWidth(s, Bold(), Italic());
+  }
 
   void NewLine(int height) {
     pen_x_ = result_.rect.left;
@@ -288,8 +292,7 @@ bool TLinkEntry::Contains(int x, int y) const {
 }
 
 THTMLLayout LayoutHTMLCaption(std::string_view caption, const THTMLRect& rect,
-                              const THTMLLabelMetrics& metrics,
-                              const THTMLLayoutOptions& options) {
+                              const THTMLLabelMetrics& metrics, const THTMLLayoutOptions& options) {
   return TCaptionLayouter(rect, metrics, options).Run(caption);
 }
 

@@ -1,18 +1,18 @@
 #include "foundation/collections/AdvItems.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "foundation/collections/AdvIntegers.h"
 #include "foundation/collections/AdvLists.h"
-#include "foundation/collections/AdvStringLists.h"
 #include "foundation/collections/AdvStreamLists.h"
+#include "foundation/collections/AdvStringLists.h"
 #include "foundation/collections/AdvStringMatches.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvReaders.h"
@@ -80,8 +80,8 @@ TEST(AdvItems, SortsLikeAReferenceSort) {
   for (int32_t size : {0, 1, 2, 3, 5, 16, 17, 1000}) {
     for (int32_t spread : {3, 1000000}) {
       for (int32_t direction : {1, -1}) {
-        SCOPED_TRACE(testing::Message() << size << " values below " << spread << ", direction "
-                                        << direction);
+        SCOPED_TRACE(testing::Message()
+                     << size << " values below " << spread << ", direction " << direction);
         std::vector<int32_t> values(size);
         for (auto& value : values) value = static_cast<int32_t>(random() % spread) - spread / 2;
         auto list = IntegersOf(values);
@@ -263,8 +263,13 @@ TEST(AdvItems, AssignCopiesItemsAndSortedOnly) {
   EXPECT_TRUE(IntegersEqual(*copy, *AdvCast<TAdvIntegers>(clone.get())));
 }
 
-
 // ---- Persistence
+
+TRef<TAdvStrings> StringsOf(std::initializer_list<const char*> texts) {
+  auto list = MakeRef<TAdvStrings>();
+  for (const char* text : texts) list->Add(text);
+  return list;
+}
 
 std::string Bytes(const TAdvMemory& memory) {
   return std::string(reinterpret_cast<const char*>(memory.GetData()),
@@ -288,7 +293,8 @@ void Restore(TAdvPersistent& object, const std::string& bytes) {
 std::string Tag(TAdvFilerType type) { return std::string(1, static_cast<char>(type)); }
 std::string Int32(int32_t value) {
   std::string bytes(4, '\0');
-  for (int k = 0; k < 4; ++k) bytes[k] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    bytes[k] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
   return bytes;
 }
 std::string TaggedString(const std::string& text) {
@@ -326,8 +332,7 @@ TEST_F(AdvItemsStored, EachKindStoresItsItems) {
                                      Item(Tag(TAdvFilerType::Integer) + Int32(7))));
   auto match = MakeRef<TAdvStringMatch>();
   match->Add("k", "v");
-  EXPECT_EQ(Stored(*match),
-            Root("TAdvStringMatch", Item(TaggedString("k") + TaggedString("v"))));
+  EXPECT_EQ(Stored(*match), Root("TAdvStringMatch", Item(TaggedString("k") + TaggedString("v"))));
   auto objects = MakeRef<TAdvObjects>();
   objects->Add(nullptr);
   objects->Add(StringsOf({}).release());

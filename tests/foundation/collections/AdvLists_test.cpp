@@ -1,10 +1,10 @@
 #include "foundation/collections/AdvLists.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "tests/foundation/collections/CollectionsTesting.h"
 
@@ -69,10 +69,12 @@ TEST(AdvLists, ReleasesEachItemOnce) {
   } cases[] = {
       {"Clear", [](TCountedList& l) { l.Clear(); }, 4},
       {"SetCount down", [](TCountedList& l) { l.SetCount(1); }, 3},
-      {"SetCount up and down", [](TCountedList& l) {
+      {"SetCount up and down",
+       [](TCountedList& l) {
          l.SetCount(9);
          l.SetCount(0);
-       }, 4},
+       },
+       4},
       {"Remove", [](TCountedList& l) { l.Remove(l.GetObject(1)); }, 1},
       {"ExtractLast dropped", [](TCountedList& l) { l.ExtractLast(); }, 1},
       {"Sort", [](TCountedList& l) { l.SetSorted(true); }, 0},
@@ -169,7 +171,7 @@ TEST(AdvLists, SetObjectDoesNotReleaseTheReplacedObject) {
   TRef<TAdvObject> first = TRef<TAdvObject>::Linked(list->GetObject(0));
   list->SetObject(0, new TCounted(2));
   EXPECT_EQ(first->ReferenceCount(), 1);  // still counted as the list's
-  first->Free();                            // the caller gives that reference back
+  first->Free();                          // the caller gives that reference back
   EXPECT_EQ(list->GetCounted(0)->id, 2);
   EXPECT_EQ(MethodOf<EAdvItems>([&] { list->SetObject(1, nullptr); }), "SetObject");
   EXPECT_EQ(MethodOf<EAdvItems>([&] { list->GetObject(-1); }), "GetObject");

@@ -1,8 +1,5 @@
 #include "foundation/collections/AdvStringLists.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvStrings.h"
 #include "tests/foundation/collections/CollectionsTesting.h"
 
@@ -169,6 +170,13 @@ TEST(AdvStringLists, SavesAndLoadsTextFiles) {
   auto list = StringsOf({"kept"});
   list->LoadFromFile(path.string());
   EXPECT_EQ(TextsOf(*list), (Texts{"kept", "x", "y", "lone\rcr", "", "last"}));
+
+  // Through TAdvPersistent the list is a stored object, not a text file.
+  static_cast<TAdvPersistent&>(*list).SaveToFile(path.string());
+  EXPECT_EQ(FileBytes(path).substr(0, 2), "\x07\x0b");
+  auto back = MakeRef<TAdvStrings>();
+  static_cast<TAdvPersistent&>(*back).LoadFromFile(path.string());
+  EXPECT_EQ(TextsOf(*back), TextsOf(*list));
   std::filesystem::remove(path);
 }
 
@@ -320,6 +328,19 @@ TEST(AdvStringLists, ObjectListAddFollowsTheDuplicatesRule) {
 
   list->SetSensitive(true);
   EXPECT_EQ(list->Add("A", new TTagged(4)), 1);
+}
+
+TEST(AdvStringLists, ObjectListSavesItsTextsAsLines) {
+  auto list = MakeRef<TAdvStringList>();
+  const std::string long_text(70000, 'x');  // longer than a write block
+  list->Add("a", new TTagged(1));
+  list->Add("", nullptr);
+  list->Add(long_text, nullptr);
+  list->Add("b", nullptr);
+  auto memory = MakeRef<TAdvStretchMemory>();
+  list->SaveToStream(memory.get());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize()),
+            "a\r\n\r\n" + long_text + "\r\nb\r\n");
 }
 
 TEST(AdvStringLists, ObjectListAssignClonesObjectsAndCopiesTexts) {

@@ -1,11 +1,11 @@
 #include "foundation/collections/AdvStringMatches.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "tests/foundation/collections/CollectionsTesting.h"
 
@@ -52,8 +52,7 @@ TEST(AdvStringMatches, AddFollowsTheDuplicatesRuleOnKeys) {
   EXPECT_EQ(match->Add("k", "3"), 0);
   EXPECT_EQ(Pairs(*match), "k=1;K=2;");  // the stored value is kept
   match->SetDuplicates(Dup::DuplicatesError);
-  EXPECT_EQ(ReasonOf<EAdvItems>([&] { match->Add("k", "4"); }),
-            "Key already exists in list (k=4)");
+  EXPECT_EQ(ReasonOf<EAdvItems>([&] { match->Add("k", "4"); }), "Key already exists in list (k=4)");
   EXPECT_EQ(match->Count(), 2);
 }
 

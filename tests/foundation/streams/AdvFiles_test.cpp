@@ -1,10 +1,10 @@
 #include "foundation/streams/AdvFiles.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "tests/foundation/streams/StreamsTesting.h"
 
@@ -32,8 +32,8 @@ TEST(AdvFiles, OpenModesFollowTheTable) {
     int64_t size_after;  // of a 3-byte file, or of the created one
   };
   const Case cases[] = {
-      {0, true, true, 3},  {0, false, false, 0}, {1, true, true, 3},  {1, false, true, 0},
-      {2, true, true, 3},  {2, false, true, 0},  {3, true, true, 0},  {3, false, true, 0},
+      {0, true, true, 3},  {0, false, false, 0}, {1, true, true, 3}, {1, false, true, 0},
+      {2, true, true, 3},  {2, false, true, 0},  {3, true, true, 0}, {3, false, true, 0},
       {4, true, false, 3}, {4, false, true, 0},
   };
   for (const Case& c : cases) {
@@ -57,8 +57,9 @@ TEST(AdvFiles, OpenModesFollowTheTable) {
 TEST(AdvFiles, FolderDoesNotOpenAsAFile) {
   TTempFolder folder;
   auto file = TAdvFile::CreateNamed(folder.Path().string());
-  EXPECT_NE(TextOf<EAdvFile>([&] { file->Open(TAdvFile::kModeRead, TAdvFile::kShareReadWrite); })
-                .find("Unable to open file [21: Is a directory]"),
+  EXPECT_NE(TextOf<EAdvFile>([&] {
+              file->Open(TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
+            }).find("Unable to open file [21: Is a directory]"),
             std::string::npos);
   EXPECT_FALSE(file->Exists());
 }
@@ -93,8 +94,8 @@ TEST(AdvFiles, WriteToAReadOnlyHandleFails) {
 
 TEST(AdvFiles, SetSizeKeepsThePositionWithinTheFile) {
   TTempFolder folder;
-  auto file = TAdvFile::CreateOpen(folder.File("s.bin"), TAdvFile::kModeCreate,
-                                   TAdvFile::kShareNone);
+  auto file =
+      TAdvFile::CreateOpen(folder.File("s.bin"), TAdvFile::kModeCreate, TAdvFile::kShareNone);
   file->Write("0123456789", 10);
   file->SetSize(4);
   EXPECT_EQ(file->GetSize(), 4);
@@ -109,8 +110,8 @@ TEST(AdvFiles, SetSizeKeepsThePositionWithinTheFile) {
 
 TEST(AdvFiles, OffsetsAreSixtyFourBit) {
   TTempFolder folder;
-  auto file = TAdvFile::CreateOpen(folder.File("big.bin"), TAdvFile::kModeCreate,
-                                   TAdvFile::kShareNone);
+  auto file =
+      TAdvFile::CreateOpen(folder.File("big.bin"), TAdvFile::kModeCreate, TAdvFile::kShareNone);
   // A sparse file past 4 GiB; an offset whose low half is all ones is valid.
   const int64_t big = (int64_t{1} << 32) + 5;
   file->SetSize(big);
@@ -125,8 +126,9 @@ TEST(AdvFiles, OffsetsAreSixtyFourBit) {
   EXPECT_EQ(file->Readable(), 5);
   file->SeekEnd();
   EXPECT_EQ(file->GetPosition(), big);
-  EXPECT_NE(TextOf<EAdvFile>([&] { file->SetPosition(-2); })
-                .find("Unable to set the file position ffffffff/fffffffe [22: Invalid argument]"),
+  EXPECT_NE(TextOf<EAdvFile>([&] {
+              file->SetPosition(-2);
+            }).find("Unable to set the file position ffffffff/fffffffe [22: Invalid argument]"),
             std::string::npos);
 }
 
@@ -136,8 +138,9 @@ TEST(AdvFiles, LockedRegionRefusesASecondHandle) {
   auto first = TAdvFile::CreateOpen(name, TAdvFile::kModeCreate, TAdvFile::kShareReadWrite);
   auto second = TAdvFile::CreateOpen(name, TAdvFile::kModeReadWrite, TAdvFile::kShareReadWrite);
   first->Lock(100, 10);
-  EXPECT_NE(TextOf<EAdvFile>([&] { second->Lock(105, 1); })
-                .find("(TAdvFile.Lock): Unable to lock the specified region ["),
+  EXPECT_NE(TextOf<EAdvFile>([&] {
+              second->Lock(105, 1);
+            }).find("(TAdvFile.Lock): Unable to lock the specified region ["),
             std::string::npos);
   second->Lock(110, 10);  // the next range is free
   first->Unlock(100, 10);
@@ -163,8 +166,8 @@ TEST(AdvFiles, DeleteClosesAndRemoves) {
 
 TEST(AdvFiles, SetNameClosesTheOldFile) {
   TTempFolder folder;
-  auto file = TAdvFile::CreateOpen(folder.File("a.bin"), TAdvFile::kModeCreate,
-                                   TAdvFile::kShareNone);
+  auto file =
+      TAdvFile::CreateOpen(folder.File("a.bin"), TAdvFile::kModeCreate, TAdvFile::kShareNone);
   file->SetName(folder.File("b.bin"));
   EXPECT_FALSE(file->IsOpen());
   EXPECT_EQ(file->Name(), folder.File("b.bin"));
@@ -177,8 +180,8 @@ TEST(AdvFiles, SetNameClosesTheOldFile) {
 
 TEST(AdvFiles, ModifiedTimeIsUniversalTime) {
   TTempFolder folder;
-  auto file = TAdvFile::CreateOpen(folder.File("t.bin"), TAdvFile::kModeCreate,
-                                   TAdvFile::kShareNone);
+  auto file =
+      TAdvFile::CreateOpen(folder.File("t.bin"), TAdvFile::kModeCreate, TAdvFile::kShareNone);
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const double now_days = std::chrono::duration<double>(now).count() / 86400.0 + 25569.0;
   EXPECT_NEAR(file->GetModified(), now_days, 60.0 / 86400.0);
@@ -192,11 +195,11 @@ TEST(AdvFiles, FileTimesConvertToDateTimes) {
     double date_time;
   };
   const Case cases[] = {
-      {116444736000000000LL, 25569.0},     // 1970-01-01
-      {0, -109205.0},                      // 1601-01-01
+      {116444736000000000LL, 25569.0},                   // 1970-01-01
+      {0, -109205.0},                                    // 1601-01-01
       {116444736000000000LL + 432000000000LL, 25569.5},  // plus half a day
-      {-1, 0},                             // before 1601
-      {2650467744000000000LL, 0},          // 10000-01-01
+      {-1, 0},                                           // before 1601
+      {2650467744000000000LL, 0},                        // 10000-01-01
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file_time);

@@ -68,11 +68,8 @@ TEST(AdvConversions, RealsAsNumbersAndCurrency) {
     const char* text;
   } cases[] = {
       {0.05, 4, "$0.05"},  // zeros dropped down to two decimals
-      {0.1234, 4, "$0.1234"},
-      {0.1, 3, "$0.10"},
-      {1234.5, 2, "$1,234.50"},
-      {7, 0, "$7"},
-      {-0.05, 4, "($0.0500)"},  // ends in ")": kept
+      {0.1234, 4, "$0.1234"}, {0.1, 3, "$0.10"},       {1234.5, 2, "$1,234.50"},
+      {7, 0, "$7"},           {-0.05, 4, "($0.0500)"},  // ends in ")": kept
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -95,7 +92,11 @@ TEST(AdvConversions, ReadsIntegers) {
   struct Good {
     const char* text;
     int64_t value;
-  } good[] = {{"0", 0}, {"-0", 0}, {"+12", 12}, {"007", 7}, {"2147483647", 2147483647},
+  } good[] = {{"0", 0},
+              {"-0", 0},
+              {"+12", 12},
+              {"007", 7},
+              {"2147483647", 2147483647},
               {"-2147483648", INT32_MIN}};
   for (const Good& c : good) {
     SCOPED_TRACE(c.text);
@@ -103,8 +104,8 @@ TEST(AdvConversions, ReadsIntegers) {
     EXPECT_EQ(StringToInteger32(c.text), c.value);
     EXPECT_EQ(StringToInt64(c.text), c.value);
   }
-  const char* bad[] = {"", "+", "-", " 1", "1 ", "1.0", "2147483648", "-2147483649",
-                       "0x10", "12a", "--1", "1,000"};
+  const char* bad[] = {"",           "+",           "-",    " 1",  "1 ",  "1.0",
+                       "2147483648", "-2147483649", "0x10", "12a", "--1", "1,000"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_THROW(StringToInteger(text), EConvertError);
@@ -128,7 +129,11 @@ TEST(AdvConversions, ReadsGroupedIntegers) {
   {
     TLocaleScope scope(no_break);
     EXPECT_EQ(StringToIntegerGroupedDefault("1 234", -1), 1234);
-    EXPECT_EQ(StringToIntegerGroupedDefault("1\xC2\xA0" "234\xC2\xA0" "567", -1), 1234567);
+    EXPECT_EQ(StringToIntegerGroupedDefault("1\xC2\xA0"
+                                            "234\xC2\xA0"
+                                            "567",
+                                            -1),
+              1234567);
     EXPECT_EQ(StringToIntegerGroupedDefault("1,234", -1), -1);
   }
   TLocaleScope scope(TLocale{});
@@ -142,15 +147,14 @@ TEST(AdvConversions, ReadsRealsWithTheLocaleSeparator) {
   struct Good {
     const char* text;
     double value;
-  } good[] = {{"1.5", 1.5},   {" -1.5e3 ", -1500}, {"+2", 2},     {".5", 0.5},
-              {"5.", 5},      {"1E-2", 0.01},       {"1e-400", 0}, {"0.1", 0.1},
-              {"-0.000e-99999", 0}};
+  } good[] = {{"1.5", 1.5},   {" -1.5e3 ", -1500}, {"+2", 2},    {".5", 0.5},         {"5.", 5},
+              {"1E-2", 0.01}, {"1e-400", 0},       {"0.1", 0.1}, {"-0.000e-99999", 0}};
   for (const Good& c : good) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StringToReal(c.text), c.value);
   }
-  const char* bad[] = {"", ".", "abc", "1.2.3", "1,5", "1e", "1e+", "1e400", "1e5000", "0.001e312", "- 1", "inf", "nan",
-                       "1 000"};
+  const char* bad[] = {"",      ".",      "abc",       "1.2.3", "1,5", "1e",  "1e+",
+                       "1e400", "1e5000", "0.001e312", "- 1",   "inf", "nan", "1 000"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     EXPECT_THROW(StringToReal(text), EConvertError);
@@ -174,9 +178,9 @@ TEST(AdvConversions, TriesRealsWithoutLocale) {
     bool ok;
     double value;
   } cases[] = {
-      {"1.5", true, 1.5}, {"1,5", true, 1.5}, {"12", true, 12},     {"", true, 0},
-      {"0.25", true, 0.25}, {"-1", false, 0}, {"1.5.1", false, 0}, {"1e5", false, 0},
-      {" 1", false, 0},   {"1,5.0", false, 0},
+      {"1.5", true, 1.5},   {"1,5", true, 1.5},  {"12", true, 12},    {"", true, 0},
+      {"0.25", true, 0.25}, {"-1", false, 0},    {"1.5.1", false, 0}, {"1e5", false, 0},
+      {" 1", false, 0},     {"1,5.0", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,10 +1,10 @@
 #include "foundation/support/AdvDates.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/Clocks.h"
@@ -36,15 +36,15 @@ TEST(AdvDates, CalendarPartsIncludingDatesBefore1899) {
     TDateTime value;
     int day_of_week, hour, month, year, quarter;
   } cases[] = {
-      {0, 6, 0, 11, 1899, 3},                          // 1899-12-30, a Saturday
-      {1, 0, 0, 11, 1899, 3},                          // 1899-12-31, a Sunday
-      {-7, 6, 0, 11, 1899, 3},                         // 1899-12-23: no negative day of week
-      {-6, 0, 0, 11, 1899, 3},                         // 1899-12-24
-      {-1.25, 5, 6, 11, 1899, 3},                      // 1899-12-29 06:00
-      {At(1800, 1, 1, 23, 59), 3, 23, 0, 1800, 0},     // a Wednesday
-      {At(1, 1, 1), 1, 0, 0, 1, 0},                    // the first day
-      {At(9999, 12, 31, 12), 5, 12, 11, 9999, 3},      // the last day
-      {At(2007, 5, 31, 13, 30), 4, 13, 4, 2007, 1},    //
+      {0, 6, 0, 11, 1899, 3},                        // 1899-12-30, a Saturday
+      {1, 0, 0, 11, 1899, 3},                        // 1899-12-31, a Sunday
+      {-7, 6, 0, 11, 1899, 3},                       // 1899-12-23: no negative day of week
+      {-6, 0, 0, 11, 1899, 3},                       // 1899-12-24
+      {-1.25, 5, 6, 11, 1899, 3},                    // 1899-12-29 06:00
+      {At(1800, 1, 1, 23, 59), 3, 23, 0, 1800, 0},   // a Wednesday
+      {At(1, 1, 1), 1, 0, 0, 1, 0},                  // the first day
+      {At(9999, 12, 31, 12), 5, 12, 11, 9999, 3},    // the last day
+      {At(2007, 5, 31, 13, 30), 4, 13, 4, 2007, 1},  //
       {At(2008, 2, 29, 23, 59, 59, 999), 5, 23, 1, 2008, 0},
   };
   for (const Case& c : cases) {
@@ -78,8 +78,7 @@ TEST(AdvDates, WeeksAreCutAtTheYearsEdges) {
     int week;
   } cases[] = {
       {"Tuesday after New Year", At(2007, 1, 2, 12), At(2007, 1, 1), At(2007, 1, 6, 12), 0},
-      {"Friday before New Year", At(2006, 12, 29, 9), At(2006, 12, 24, 9), At(2006, 12, 30, 9),
-       51},
+      {"Friday before New Year", At(2006, 12, 29, 9), At(2006, 12, 24, 9), At(2006, 12, 30, 9), 51},
       {"Saturday 31 December", At(2005, 12, 31, 12), At(2005, 12, 25, 12), At(2005, 12, 31), 52},
       {"first Sunday of a year begun on Monday", At(2007, 1, 7, 8), At(2007, 1, 7, 8),
        At(2007, 1, 13, 8), 1},
@@ -130,11 +129,11 @@ TEST(AdvDates, EncodesTheGregorianDayCount) {
     bool valid;
     TDateTime value;
   } cases[] = {
-      {1899, 12, 30, true, 0},     {1970, 1, 1, true, 25569},  {2007, 1, 1, true, 39083},
-      {1, 1, 1, true, -693593},    {9999, 12, 31, true, 2958465}, {2008, 2, 29, true, 39507},
-      {2007, 2, 29, false, 0},     {1900, 2, 29, false, 0},    {2000, 2, 29, true, 36585},
-      {0, 1, 1, false, 0},         {10000, 1, 1, false, 0},    {2007, 13, 1, false, 0},
-      {2007, 0, 1, false, 0},      {2007, 4, 31, false, 0},    {2007, 1, 0, false, 0},
+      {1899, 12, 30, true, 0},  {1970, 1, 1, true, 25569},     {2007, 1, 1, true, 39083},
+      {1, 1, 1, true, -693593}, {9999, 12, 31, true, 2958465}, {2008, 2, 29, true, 39507},
+      {2007, 2, 29, false, 0},  {1900, 2, 29, false, 0},       {2000, 2, 29, true, 36585},
+      {0, 1, 1, false, 0},      {10000, 1, 1, false, 0},       {2007, 13, 1, false, 0},
+      {2007, 0, 1, false, 0},   {2007, 4, 31, false, 0},       {2007, 1, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
@@ -234,14 +233,22 @@ TEST(AdvDates, ReadsTimesLeniently) {
     bool valid;
     int hour, minute, second, millisecond;
   } cases[] = {
-      {"12:30 PM", true, 12, 30, 0, 0},   {"12:30 AM", true, 0, 30, 0, 0},
-      {"1:2:3.4", true, 1, 2, 3, 4},      {"  8.15", true, 8, 15, 0, 0},
-      {"\t\r\n\b9:00", true, 9, 0, 0, 0}, {"1:30 pm", true, 13, 30, 0, 0},
-      {"13:00 Apple", true, 1, 0, 0, 0},  {"10:20:345", true, 10, 20, 34, 0},
-      {"10:20:30.", true, 10, 20, 30, 0}, {"10:20  ", true, 10, 20, 0, 0},
-      {":", true, 0, 0, 0, 0},            {"7", false, 7, 0, 0, 0},
-      {"12:30x", false, 0, 0, 0, 0},      {"12:30:", false, 0, 0, 0, 0},
-      {"", false, 0, 0, 0, 0},            {"x1:00", false, 0, 0, 0, 0},
+      {"12:30 PM", true, 12, 30, 0, 0},
+      {"12:30 AM", true, 0, 30, 0, 0},
+      {"1:2:3.4", true, 1, 2, 3, 4},
+      {"  8.15", true, 8, 15, 0, 0},
+      {"\t\r\n\b9:00", true, 9, 0, 0, 0},
+      {"1:30 pm", true, 13, 30, 0, 0},
+      {"13:00 Apple", true, 1, 0, 0, 0},
+      {"10:20:345", true, 10, 20, 34, 0},
+      {"10:20:30.", true, 10, 20, 30, 0},
+      {"10:20  ", true, 10, 20, 0, 0},
+      {":", true, 0, 0, 0, 0},
+      {"7", false, 7, 0, 0, 0},
+      {"12:30x", false, 0, 0, 0, 0},
+      {"12:30:", false, 0, 0, 0, 0},
+      {"", false, 0, 0, 0, 0},
+      {"x1:00", false, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -288,6 +295,18 @@ TEST(AdvDates, DurationsAsText) {
   EXPECT_EQ(DurationToString(day_and_more), "25.01.01");
   EXPECT_EQ(DurationToStringMilliseconds(day_and_more), "25.01.01,999");
   EXPECT_EQ(DateDurationToString(1.5 + 61.0 / 86400), "36.01.01");
+}
+
+TEST(AdvDates, TimeSeparatorOutsideAsciiIsUtf8) {
+  TLocale locale = TestLocale();
+  locale.time_separator = '\x95';  // bullet
+  TLocaleScope scope(locale);
+  EXPECT_EQ(DurationToString(3723004), "01\u202202\u202203");
+  EXPECT_EQ(StringToDuration("01\u202202\u202203"), 3723000);
+  EXPECT_EQ(DateDurationToString(1.5), "36\u202200\u202200");
+  TDateTime value = 0;
+  EXPECT_TRUE(StringTryToTime("14\u202205\u202209", value));
+  EXPECT_DOUBLE_EQ(value, At(1899, 12, 30, 14, 5, 9));
 }
 
 TEST(AdvDates, ReadsDurations) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace support_testing;
+
 namespace fs = std::filesystem;
 
 // 100-ns units between 1601 and 1970.
@@ -193,8 +195,8 @@ TEST(AdvFileSupport, UnpacksFileDatesAndTimes) {
                      DateEncode(c.year, c.month, c.day) + time);
   }
   EXPECT_EQ(FileDosDateToDateTime(static_cast<int32_t>(((27u << 9) | 2u) << 16)), 0);  // month 0
-  EXPECT_EQ(FileDosDateToDateTime(static_cast<int32_t>(((27u << 9) | (1u << 5) | 2u) << 16 |
-                                                       (24u << 11))),
+  EXPECT_EQ(FileDosDateToDateTime(
+                static_cast<int32_t>(((27u << 9) | (1u << 5) | 2u) << 16 | (24u << 11))),
             0);  // hour 24
 }
 
@@ -245,8 +247,8 @@ class AdvFileSearch : public testing::Test {
 TEST_F(AdvFileSearch, MatchesMasksAndAttributeMasks) {
   using Names = std::vector<std::string>;
   const Names files = {"B.TXT", "a.txt", "c.log", "link-log", "noext"};
-  Names all = {".", "..", ".hidden", "B.TXT", "a.txt", "c.log", "link-log", "link-sub", "noext",
-               "sub"};
+  Names all = {".",     "..",       ".hidden",  "B.TXT", "a.txt",
+               "c.log", "link-log", "link-sub", "noext", "sub"};
   struct Case {
     const char* mask;
     uint32_t attributes;
@@ -257,8 +259,9 @@ TEST_F(AdvFileSearch, MatchesMasksAndAttributeMasks) {
       {"?.TxT", 0, {"B.TXT", "a.txt"}},
       {"*", 0, files},
       {"*.*", 0, files},
-      {"*", kFileAttributeDirectory, {".", "..", "B.TXT", "a.txt", "c.log", "link-log",
-                                      "link-sub", "noext", "sub"}},
+      {"*",
+       kFileAttributeDirectory,
+       {".", "..", "B.TXT", "a.txt", "c.log", "link-log", "link-sub", "noext", "sub"}},
       {"*", kFileAttributesAny, all},
       {"noext.*", 0, {"noext"}},
       {"*o*", 0, {"c.log", "link-log", "noext"}},
@@ -298,10 +301,18 @@ TEST(AdvFileSupport, MatchesMasksIgnoringCase) {
     bool expected;
   };
   const Case cases[] = {
-      {"access.LOG", "*.log", true}, {"access.log", "a*s.l?g", true}, {"log", "*.log", false},
-      {"a", "?", true},              {"", "?", false},                {"abc", "*", true},
-      {"abc.d", "abc.*", true},      {"abc", "abc.*", true},          {"abcd", "abc.*", false},
-      {"aXbXc", "a*b*c", true},      {"aXbX", "a*b*c", false},        {"", "*", true},
+      {"access.LOG", "*.log", true},
+      {"access.log", "a*s.l?g", true},
+      {"log", "*.log", false},
+      {"a", "?", true},
+      {"", "?", false},
+      {"abc", "*", true},
+      {"abc.d", "abc.*", true},
+      {"abc", "abc.*", true},
+      {"abcd", "abc.*", false},
+      {"aXbXc", "a*b*c", true},
+      {"aXbX", "a*b*c", false},
+      {"", "*", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " ~ " << c.mask);

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace support_testing;
+
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
@@ -139,7 +141,10 @@ TEST(AdvFolders, CopiesByMaskAttributesAndDepth) {
     Names expected;
   };
   const Case cases[] = {
-      {"everything", "*", true, kFileAttributesAny,
+      {"everything",
+       "*",
+       true,
+       kFileAttributesAny,
        {"a.txt", "b.log", "sub/", "sub/c.txt", "sub/deeper/", "sub/deeper/d.txt"}},
       {"the mask filters folders too", "*.txt", true, kFileAttributesAny, {"a.txt"}},
       {"not recursive", "*", false, kFileAttributesAny, {"a.txt", "b.log"}},
@@ -149,8 +154,7 @@ TEST(AdvFolders, CopiesByMaskAttributesAndDepth) {
     SCOPED_TRACE(c.name);
     TTempFolder temp;
     MakeLoopedTree(temp, "source");
-    EXPECT_TRUE(FolderCopy(temp / "source", temp / "made/here", c.mask, c.recursive,
-                           c.attributes));
+    EXPECT_TRUE(FolderCopy(temp / "source", temp / "made/here", c.mask, c.recursive, c.attributes));
     EXPECT_EQ(Tree(temp / "made/here"), c.expected);
   }
 }
@@ -170,8 +174,8 @@ TEST(AdvFolders, CopiesOverExistingFilesAndNeedsASourceFolder) {
 TEST(AdvFolders, CopyingAFolderIntoItselfEnds) {
   TTempFolder temp;
   MakeLoopedTree(temp, "source");
-  EXPECT_TRUE(FolderCopy(temp / "source", temp / "source/sub/backup", "*", true,
-                         kFileAttributesAny));
+  EXPECT_TRUE(
+      FolderCopy(temp / "source", temp / "source/sub/backup", "*", true, kFileAttributesAny));
   EXPECT_EQ(Tree(temp / "source/sub/backup"),
             (Names{"a.txt", "b.log", "sub/", "sub/c.txt", "sub/deeper/", "sub/deeper/d.txt"}));
 }
@@ -196,8 +200,8 @@ TEST(AdvFolders, CopiesOrMovesFilesLeavingExcludedNames) {
   // Moving never replaces: the file already there and the source both stay.
   EXPECT_EQ(ReadWholeFile(temp / "target/taken.txt"), "target");
   EXPECT_EQ(Tree(temp / "source"), (Names{"skip.txt", "sub/", "sub/SKIP.TXT", "taken.txt"}));
-  EXPECT_FALSE(FolderCopyFiles(temp / "missing/", temp / "x/", "*", false, true,
-                               kFileAttributesAny, excluded));
+  EXPECT_FALSE(FolderCopyFiles(temp / "missing/", temp / "x/", "*", false, true, kFileAttributesAny,
+                               excluded));
 }
 
 TEST(AdvFolders, ComparesNamesAgainstAListIgnoringCase) {
@@ -224,14 +228,38 @@ TEST(AdvFolders, CopiesNumberedWithoutLosingTheFileThere) {
       {"not there yet", "report.txt", 0, kOld, {}, {}, true, "report.txt"},
       {"the same file", "report.txt", 0, kOld, {{"report.txt", kOld}}, {}, false, ""},
       {"newer, mode 0", "report.txt", 0, kNew, {{"report.txt", kOld}}, {}, true, "report1.txt"},
-      {"newer, mode 0, next taken", "report.txt", 0, kNew,
-       {{"report.txt", kOld}, {"report1.txt", kOld}}, {}, false, ""},
-      {"newer, mode 1, next taken", "report.txt", 1, kNew,
-       {{"report.txt", kOld}, {"report1.txt", kOld}}, {}, true, "report2.txt"},
-      {"newer, mode 1, next the same", "report.txt", 1, kNew,
-       {{"report.txt", kOld}, {"report1.txt", kNew}}, {}, false, ""},
+      {"newer, mode 0, next taken",
+       "report.txt",
+       0,
+       kNew,
+       {{"report.txt", kOld}, {"report1.txt", kOld}},
+       {},
+       false,
+       ""},
+      {"newer, mode 1, next taken",
+       "report.txt",
+       1,
+       kNew,
+       {{"report.txt", kOld}, {"report1.txt", kOld}},
+       {},
+       true,
+       "report2.txt"},
+      {"newer, mode 1, next the same",
+       "report.txt",
+       1,
+       kNew,
+       {{"report.txt", kOld}, {"report1.txt", kNew}},
+       {},
+       false,
+       ""},
       {"newer, other mode", "report.txt", 2, kNew, {{"report.txt", kOld}}, {}, false, ""},
-      {"older, made later", "report.tar.gz", 0, kOld, {{"report.tar.gz", kNew}}, {}, true,
+      {"older, made later",
+       "report.tar.gz",
+       0,
+       kOld,
+       {{"report.tar.gz", kNew}},
+       {},
+       true,
        "report1.tar.gz"},
       {"older, made earlier", "report.txt", 0, kOld, {}, {{"report.txt", kNew}}, false, ""},
       {"no dot", "README", 0, kNew, {{"README", kOld}}, {}, true, "1README"},

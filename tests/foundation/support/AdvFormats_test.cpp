@@ -109,12 +109,12 @@ TEST(AdvFormats, RealsRoundHalfAwayFromZero) {
   TLocaleScope scope(TLocale{});
   Check({
       {"%f", {1.0}, "1.00"},
-      {"%.2f", {0.125}, "0.13"},    // exactly half: away from zero
+      {"%.2f", {0.125}, "0.13"},  // exactly half: away from zero
       {"%.2f", {-0.125}, "-0.13"},
-      {"%.2f", {2.675}, "2.67"},    // 2.67499999... in binary
+      {"%.2f", {2.675}, "2.67"},  // 2.67499999... in binary
       {"%.0f", {0.5}, "1"},
       {"%.0f", {2.5}, "3"},
-      {"%.2f", {-0.001}, "0.00"},   // rounds to zero: no sign
+      {"%.2f", {-0.001}, "0.00"},  // rounds to zero: no sign
       {"%.1f", {99.96}, "100.0"},
       {"%.2f", {1e20}, "100000000000000000000.00"},
       {"%.30f", {0.5}, "0.500000000000000000"},  // at most 18 decimals
@@ -158,12 +158,15 @@ TEST(AdvFormats, RealsUseTheLocale) {
   TLocale no_break = German();
   no_break.thousand_separator = '\xA0';
   TLocaleScope inner(no_break);
-  EXPECT_EQ(Format("%.0n", {1234567.0}), "1\xC2\xA0" "234\xC2\xA0" "567");
+  EXPECT_EQ(Format("%.0n", {1234567.0}),
+            "1\xC2\xA0"
+            "234\xC2\xA0"
+            "567");
 }
 
 TEST(AdvFormats, EveryNegativeCurrencyForm) {
-  const char* forms[16] = {"($1.50)", "-$1.50",  "$-1.50",  "$1.50-",  "(1.50$)", "-1.50$",
-                           "1.50-$",  "1.50$-",  "-1.50 $", "-$ 1.50", "1.50 $-", "$ 1.50-",
+  const char* forms[16] = {"($1.50)", "-$1.50",  "$-1.50",   "$1.50-",  "(1.50$)", "-1.50$",
+                           "1.50-$",  "1.50$-",  "-1.50 $",  "-$ 1.50", "1.50 $-", "$ 1.50-",
                            "$ -1.50", "1.50- $", "($ 1.50)", "(1.50 $)"};
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE(i);

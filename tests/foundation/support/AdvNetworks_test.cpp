@@ -13,11 +13,20 @@ TEST(AdvNetworks, ReadsOnlyWellFormedDottedAddresses) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"192.168.0.1", 0xC0A80001u}, {"0.0.0.1", 1u},       {"255.255.255.255", 0xFFFFFFFFu},
-      {"010.1.1.1", 0x0A010101u},   {"256.1.1.1", 0u},     {"1.2.3", 0u},
-      {"1.2.3.4 ", 0u},             {"1..2.3", 0u},        {" 1.2.3.4", 0u},
-      {"1.2.3.4.5", 0u},            {"host.example", 0u},  {"", 0u},
-      {"1.2.3.", 0u},               {"99999999999.1.1.1", 0u},
+      {"192.168.0.1", 0xC0A80001u},
+      {"0.0.0.1", 1u},
+      {"255.255.255.255", 0xFFFFFFFFu},
+      {"010.1.1.1", 0x0A010101u},
+      {"256.1.1.1", 0u},
+      {"1.2.3", 0u},
+      {"1.2.3.4 ", 0u},
+      {"1..2.3", 0u},
+      {" 1.2.3.4", 0u},
+      {"1.2.3.4.5", 0u},
+      {"host.example", 0u},
+      {"", 0u},
+      {"1.2.3.", 0u},
+      {"99999999999.1.1.1", 0u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "'");
@@ -43,9 +52,9 @@ TEST(AdvNetworks, FindsTheTopLevelDomainOfAHostName) {
     const char* expected;
   };
   const Case cases[] = {
-      {"alpha.beta.com", "com"}, {"alpha.beta.uk", "uk"}, {"alpha.com.", "com"},
-      {".com", "com"},           {"alpha.com8", "com"},   {"localhost", ""},
-      {"10.0.0.1", ""},          {"", ""},                {"alpha.b2c", ""},
+      {"alpha.beta.com", "com"}, {"alpha.beta.uk", "uk"}, {"alpha.com.", "com"}, {".com", "com"},
+      {"alpha.com8", "com"},     {"localhost", ""},       {"10.0.0.1", ""},      {"", ""},
+      {"alpha.b2c", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);

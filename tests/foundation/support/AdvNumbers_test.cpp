@@ -24,7 +24,8 @@ TEST(AdvNumbers, RangesMinimaAndConstraints) {
   EXPECT_TRUE(std::signbit(RealMax(-0.0, 0.0)));
   EXPECT_EQ(IntegerConstrain(-5, 0, 10), 0);
   EXPECT_EQ(IntegerConstrain(15, 0, 10), 10);
-  EXPECT_EQ(IntegerConstrain(5, 10, 0), 0);  // min above max: max wins
+  EXPECT_EQ(IntegerConstrain(5, 10, 0), 10);  // min above max: min for a value below it,
+  EXPECT_EQ(IntegerConstrain(15, 10, 0), 0);  // else max
   EXPECT_EQ(RealConstrain(2.5, 0, 1), 1.0);
   EXPECT_EQ(IntegerAbs(INT32_MIN), INT32_MIN);
   EXPECT_EQ(IntegerAbs(-7), 7);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace support_testing;
+
 struct PathCase {
   const char* routine;
   std::function<std::string()> call;
@@ -55,7 +57,7 @@ TEST(AdvPaths, EditsDelimitersFoldersAndUnsafeCharacters) {
       {"PathExcludeFolder", [] { return PathExcludeFolder("/other/", "/data/x"); }, "/data/x"},
       // The folder counts wherever it occurs, and as many leading characters go.
       {"PathExcludeFolder", [] { return PathExcludeFolder("logs/", "/data/logs/a.log"); },
-       "ta/logs/a.log"},
+       "/logs/a.log"},
       {"PathExcludeFolder", [] { return PathExcludeFolder("", "/x"); }, "/x"},
       {"PathIncludeTrailingDelimiter", [] { return PathIncludeTrailingDelimiter("/x"); }, "/x/"},
       {"PathIncludeTrailingDelimiter", [] { return PathIncludeTrailingDelimiter("/x/"); }, "/x/"},

@@ -23,9 +23,9 @@ TEST(AdvStrings, ComparesIgnoringAsciiCaseOnly) {
       {"ab", "abc", -1, -1},  // a prefix sorts first
       {"", "", 0, 0},
       {"a", "B", -1, 1},
-      {"_", "a", 1, -1},                 // letters are folded to upper case
-      {"\xC3\xA9", "\xC3\x89", 1, 1},    // e-acute vs E-acute: bytes, not folded
-      {"\xFF", "a", 1, 1},               // bytes compare unsigned
+      {"_", "a", 1, -1},               // letters are folded to upper case
+      {"\xC3\xA9", "\xC3\x89", 1, 1},  // e-acute vs E-acute: bytes, not folded
+      {"\xFF", "a", 1, 1},             // bytes compare unsigned
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -157,7 +157,7 @@ TEST(AdvStrings, InsertsAndDeletesByPosition) {
     int index;
     int count;
     const char* expected;
-  } deletes[] = {{2, 1, "acd"}, {3, 10, "ab"}, {1, 4, ""},     {0, 1, "abcd"},
+  } deletes[] = {{2, 1, "acd"},  {3, 10, "ab"},  {1, 4, ""},     {0, 1, "abcd"},
                  {5, 1, "abcd"}, {2, 0, "abcd"}, {2, -1, "abcd"}};
   for (const Delete& c : deletes) {
     SCOPED_TRACE(std::to_string(c.index) + "," + std::to_string(c.count));
@@ -238,7 +238,7 @@ TEST(AdvStrings, PCharSplitsInPlace) {
       {"", ',', false, 8, "[]"},
       {" a, b ,  c", ',', false, 8, "[ a][b ][c]"},  // blanks skipped after a separator
       {"a  b", ' ', false, 8, "[a][b]"},
-      {"a  b", ' ', true, 8, "[a][][b]"},  // a blank separator with keep_empty keeps them
+      {"a  b", ' ', true, 8, "[a][][b]"},    // a blank separator with keep_empty keeps them
       {"a,b,c,d", ',', false, 2, "[a][b]"},  // stops when full
       {"a,b", ',', false, 2, "[a][b]"},
       {"a,b", ',', false, 0, ""},
@@ -262,9 +262,17 @@ TEST(AdvStrings, EnglishWordForms) {
     const char* word;
     const char* singular;
   } singulars[] = {
-      {"files", "file"},     {"entries", "entry"}, {"matches", "match"}, {"boxes", "box"},
-      {"addresses", "address"}, {"pages", "page"},  {"series", "sery"},  // rule-based
-      {"s", "s"},            {"ies", "ie"},        {"file", "file"},     {"es", "e"},
+      {"files", "file"},
+      {"entries", "entry"},
+      {"matches", "match"},
+      {"boxes", "box"},
+      {"addresses", "address"},
+      {"pages", "page"},
+      {"series", "sery"},  // rule-based
+      {"s", "s"},
+      {"ies", "ie"},
+      {"file", "file"},
+      {"es", "e"},
       {"FILES", "FILES"},
   };
   for (const Singular& c : singulars) {
@@ -276,10 +284,12 @@ TEST(AdvStrings, EnglishWordForms) {
     int64_t count;
     const char* plural;
   } plurals[] = {
-      {"file", 1, "file"},     {"file", 0, "files"},       {"file", 2, "files"},
-      {"entry", 5, "entries"}, {"day", 2, "days"},         {"match", 2, "matches"},
-      {"month", 2, "months"},  {"address", 2, "addresses"}, {"box", 2, "boxes"},
-      {"TRy", 2, "TRies"}, {"by", 2, "bys"},   {"", 2, ""},
+      {"file", 1, "file"},    {"file", 0, "files"},
+      {"file", 2, "files"},   {"entry", 5, "entries"},
+      {"day", 2, "days"},     {"match", 2, "matches"},
+      {"month", 2, "months"}, {"address", 2, "addresses"},
+      {"box", 2, "boxes"},    {"TRy", 2, "TRies"},
+      {"by", 2, "bys"},       {"", 2, ""},
       {"key", 3, "keys"},
   };
   for (const Plural& c : plurals) {

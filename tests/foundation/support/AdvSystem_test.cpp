@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace support_testing;
+
 TEST(AdvSystem, NamesWindowsVersionsAndThisSystem) {
   struct Case {
     TOSVersionInfo version;

@@ -13,6 +13,8 @@ ADV_VERSION_EXPORTS("Tallador Tests", 9, 8, 7, 6)
 
 namespace {
 
+using namespace support_testing;
+
 TEST(AdvVersions, ReadsUpToFourDottedParts) {
   struct Case {
     const char* text;

@@ -35,7 +35,7 @@ TLocale TestLocale() {
 
 TEST(DateTimeFormats, WritesEveryPatternElement) {
   const TLocale locale = TestLocale();
-  const TDateTime sunday = At(2007, 3, 4, 5, 6, 7, 8);      // Sunday 4 March 2007
+  const TDateTime sunday = At(2007, 3, 4, 5, 6, 7, 8);        // Sunday 4 March 2007
   const TDateTime evening = At(2007, 11, 24, 17, 30, 9, 45);  // a Saturday
   struct Case {
     const char* pattern;
@@ -49,9 +49,9 @@ TEST(DateTimeFormats, WritesEveryPatternElement) {
       {"DDDD MMMMM", sunday, "Sonntag Maerz"},
       {"ddddd|dddddd", sunday, "04.03.2007|Sonntag, 4. Maerz 2007"},
       {"h:m:s z zz", sunday, "5:6:7 8 08"},
-      {"h:mm", evening, "17:30"},             // m after h: minutes
-      {"hh 'x' mm", evening, "17 x 30"},      // still minutes
-      {"mm/dd hh", evening, "11.24 17"},      // m before h: month
+      {"h:mm", evening, "17:30"},         // m after h: minutes
+      {"hh 'x' mm", evening, "17 x 30"},  // still minutes
+      {"mm/dd hh", evening, "11.24 17"},  // m before h: month
       {"t|tt", evening, "17:30|17:30:09"},
       {"c", evening, "24.11.2007 17:30:09"},
       {"c", At(2007, 11, 24), "24.11.2007"},
@@ -63,8 +63,8 @@ TEST(DateTimeFormats, WritesEveryPatternElement) {
       {"hh:nn ampm", evening, "05:30 nachm."},
       {"hh ampm", At(2007, 1, 1, 0, 5), "12 vorm."},
       {"hh ampm", At(2007, 1, 1, 12, 5), "12 nachm."},
-      {"h 'am/pm'", evening, "17 am/pm"},     // quoted: the 24-hour clock
-      {"h h a/p", evening, "17 5 p"},          // the first h sees the second h first
+      {"h 'am/pm'", evening, "17 am/pm"},  // quoted: the 24-hour clock
+      {"h h a/p", evening, "17 5 p"},      // the first h sees the second h first
       {"\"dd\" dd 'mm' \"it's\"", sunday, "dd 04 mm it's"},
       {"'unterminated dd", sunday, "unterminated dd"},
       {"Week: ww, a b", sunday, "Week: ww, a b"},
@@ -86,6 +86,18 @@ TEST(DateTimeFormats, ExpandsLocaleFormatsOneLevelOnly) {
   EXPECT_EQ(FormatDateTime("[tt]", At(2007, 3, 4), locale), "[]");
   locale.long_date_format = "yyyy dddd";
   EXPECT_EQ(FormatDateTime("dddddd", At(2007, 3, 4), locale), "2007 Sonntag");
+}
+
+TEST(DateTimeFormats, SeparatorsOutsideAsciiAreWrittenAndReadAsUtf8) {
+  TLocale locale = TestLocale();
+  locale.date_separator = '\xB7';  // middle dot
+  locale.time_separator = '\x95';  // bullet
+  const TDateTime value = At(2007, 3, 4, 5, 6);
+  const std::string text = FormatDateTime("dd/mm/yyyy hh:nn", value, locale);
+  EXPECT_EQ(text, "04\u00B703\u00B72007 05\u202206");
+  TDateTime read = 0;
+  ASSERT_TRUE(TryStrToDateTime(text, read, locale));
+  EXPECT_DOUBLE_EQ(read, value);
 }
 
 TEST(DateTimeFormats, FormatsThroughTheLocaleInForce) {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace support_testing {
+
 // A new folder below the system's temporary folder; Path() ends with '/'.
 class TTempFolder {
  public:
@@ -64,7 +66,8 @@ inline std::string ReadWholeFile(const std::string& path) {
 // the scope, then restores them.
 class TEnvironmentScope {
  public:
-  TEnvironmentScope(std::initializer_list<std::pair<const char*, std::optional<std::string>>> vars) {
+  TEnvironmentScope(
+      std::initializer_list<std::pair<const char*, std::optional<std::string>>> vars) {
     for (const auto& [name, value] : vars) {
       const char* old = std::getenv(name);
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -87,3 +90,5 @@ class TEnvironmentScope {
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+}  // namespace support_testing

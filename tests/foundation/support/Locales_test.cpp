@@ -23,7 +23,7 @@ platform::LocaleInfo GermanInfo() {
   info.time_format = "%T";
   info.date_time_format = "%a %d %b %Y %T %Z";
   info.short_months = {"Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
-                       "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+                       "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
   info.long_months[2] = "M\xC3\xA4rz";
   info.long_days[0] = "Sonntag";
   return info;
@@ -126,8 +126,7 @@ TEST(Locales, MapsOtherLayouts) {
   cjk.date_time_format = "%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5 %H\xE6\x99\x82%M\xE5\x88\x86";
   TLocale j = LocaleFromInfo(cjk);
   EXPECT_EQ(j.date_separator, '/');
-  EXPECT_EQ(j.short_date_format,
-            "yyyy\"\xE5\xB9\xB4\"mm\"\xE6\x9C\x88\"dd\"\xE6\x97\xA5\"");
+  EXPECT_EQ(j.short_date_format, "yyyy\"\xE5\xB9\xB4\"mm\"\xE6\x9C\x88\"dd\"\xE6\x97\xA5\"");
   EXPECT_EQ(j.long_date_format, "yyyy\"\xE5\xB9\xB4\"mm\"\xE6\x9C\x88\"dd\"\xE6\x97\xA5\"");
 
   // The C locale leaves most values unset: the defaults stay.

@@ -1,9 +1,9 @@
 #include "foundation/support/TimeZones.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "foundation/support/Clocks.h"
 #include "tests/foundation/support/SwitchingTimeZone.h"
@@ -17,7 +17,8 @@ constexpr int64_t Local2007(int day_of_year, int hour, int minute) {
 
 bool TimeZoneIsBerlin() {
   const char* tz = std::getenv("TZ");
-  return tz && (std::string_view(tz) == "Europe/Berlin" || std::string_view(tz) == ":Europe/Berlin");
+  return tz &&
+         (std::string_view(tz) == "Europe/Berlin" || std::string_view(tz) == ":Europe/Berlin");
 }
 
 TEST(TimeZones, LocalTimesAroundDaylightSavingChanges) {

@@ -1,9 +1,9 @@
 #include "foundation/threads/AdvCirculars.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "foundation/threads/AdvLibraries.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "foundation/threads/AdvPipes.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 

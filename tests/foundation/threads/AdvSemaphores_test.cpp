@@ -1,11 +1,11 @@
 #include "foundation/threads/AdvSemaphores.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <random>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 

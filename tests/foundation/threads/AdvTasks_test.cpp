@@ -1,11 +1,11 @@
 #include "foundation/threads/AdvTasks.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace {
 

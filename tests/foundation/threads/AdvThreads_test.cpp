@@ -1,12 +1,12 @@
 #include "foundation/threads/AdvThreads.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "tests/foundation/threads/ThreadTestSupport.h"

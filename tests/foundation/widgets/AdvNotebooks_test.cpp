@@ -1,12 +1,11 @@
 #include "foundation/widgets/AdvNotebooks.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/widgets/QtStrings.h"
@@ -47,11 +46,10 @@ TEST(AdvNotebooks, StartsWithOneDefaultPageShown) {
 TEST(AdvNotebooks, ShowsOnePageAndReportsTheChange) {
   auto book = MakeBook();
   int changes = 0;
-  QObject::connect(book.get(), &TAdvNotebook::OnPageChanged, book.get(),
-                   [&](TAdvNotebook* sender) {
-                     EXPECT_EQ(sender, book.get());
-                     ++changes;
-                   });
+  QObject::connect(book.get(), &TAdvNotebook::OnPageChanged, book.get(), [&](TAdvNotebook* sender) {
+    EXPECT_EQ(sender, book.get());
+    ++changes;
+  });
   book->SetPageIndex(2);
   EXPECT_EQ(Describe(*book), "A,B,[C]");
   book->SetPageIndex(2);   // shown already
@@ -60,6 +58,7 @@ TEST(AdvNotebooks, ShowsOnePageAndReportsTheChange) {
   EXPECT_EQ(book->PageIndex(), 2);
   EXPECT_EQ(changes, 1);
 
+  book->show();
   book->resize(300, 200);
   EXPECT_EQ(book->Pages()[2]->geometry(), QRect(0, 0, 300, 200));
 }

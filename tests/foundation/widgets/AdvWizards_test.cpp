@@ -1,7 +1,5 @@
 #include "foundation/widgets/AdvWizards.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -12,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/widgets/QtGuards.h"
@@ -65,8 +65,8 @@ class AdvWizardTest : public testing::Test {
 
   // Where the wizard stands: current sheet, Next's text, Back enabled.
   std::string State() const {
-    return Name(wizard_->CurrentSheet()) + " [" + ToStdString(wizard_->NextButton()->text()) +
-           "]" + (wizard_->BackButton()->isEnabled() ? " back" : "");
+    return Name(wizard_->CurrentSheet()) + " [" + ToStdString(wizard_->NextButton()->text()) + "]" +
+           (wizard_->BackButton()->isEnabled() ? " back" : "");
   }
 
   std::unique_ptr<QDialog> form_;
@@ -80,8 +80,8 @@ TEST(AdvWizards, MustBeMadeOnAForm) {
   QFrame frame;
   QDialog dialog;
   QWidget panel_on_dialog(&dialog);
-  for (QWidget* owner : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(&frame),
-                         &panel_on_dialog}) {
+  for (QWidget* owner :
+       {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(&frame), &panel_on_dialog}) {
     try {
       TAdvWizard wizard(owner);
       ADD_FAILURE() << "no exception";
@@ -217,6 +217,19 @@ TEST_F(AdvWizardTest, SheetTextsReachTheirLabels) {
   wizard_->Form()->grab().save(QStringLiteral("AdvWizard_middle.png"));
 }
 
+TEST_F(AdvWizardTest, AClickOnASheetRaisesOnClick) {
+  form_->show();
+  QApplication::processEvents();
+  int clicks = 0;
+  wizard_->FirstSheet()->OnClick = [&](TAdvTabSheet* sender) {
+    EXPECT_EQ(sender, wizard_->FirstSheet());
+    ++clicks;
+  };
+  QTest::mouseClick(wizard_->FirstPanel(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+  QTest::mouseClick(wizard_->FirstPanel(), Qt::RightButton, Qt::NoModifier, QPoint(150, 150));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(AdvWizardTest, HandlerExceptionsStayInTheWizard) {
   std::string reported;
   TQtExceptionHandler previous =
@@ -236,8 +249,12 @@ TEST(AdvWizards, FirstShowLoadsThePanel) {
   QPixmap small(52, 52);
   small.fill(Qt::green);
   wizard->SetSmallImageGraphic(small);
+  QPixmap big(120, 300);
+  big.fill(Qt::darkBlue);
+  wizard->SetBigImageGraphic(big);
   EXPECT_EQ(wizard->CurrentSheet(), nullptr);
   form.show();
+  form.grab().save(QStringLiteral("AdvWizard_first.png"));
   EXPECT_EQ(wizard->CurrentSheet(), wizard->FirstSheet());
   const QLabel* header_picture = nullptr;
   for (const QLabel* label : wizard->findChildren<QLabel*>()) {

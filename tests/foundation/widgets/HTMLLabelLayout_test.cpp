@@ -1,8 +1,8 @@
 #include "foundation/widgets/HTMLLabelLayout.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST(HTMLLabelLayout, ListsClosedLinksWithTheirRectangles) {
   struct Hit {
     int x, y;
     const char* link;
-  } hits[] = {{61, 1, "Help"}, {99, 15, "Help"}, {60, 8, ""}, {100, 8, ""}, {80, 0, ""},
-              {80, 16, ""},    {30, 8, ""}};
+  } hits[] = {{61, 1, "Help"}, {99, 15, "Help"}, {60, 8, ""}, {100, 8, ""},
+              {80, 0, ""},     {80, 16, ""},     {30, 8, ""}};
   for (const Hit& h : hits) {
     SCOPED_TRACE(std::to_string(h.x) + "," + std::to_string(h.y));
     EXPECT_EQ(LinkAtPoint(layout.links, h.x, h.y), h.link);

@@ -1,7 +1,5 @@
 #include "foundation/widgets/HTMLLabel.h"
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/widgets/QtGuards.h"
@@ -31,7 +30,9 @@ class TRecordingLabel : public THTMLLabel {
   }
 };
 
-QRect ToQRect(const THTMLRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const THTMLRect& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
 class HTMLLabelTest : public testing::Test {
  protected:

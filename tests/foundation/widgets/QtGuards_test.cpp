@@ -1,9 +1,9 @@
 #include "foundation/widgets/QtGuards.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 

@@ -1,9 +1,8 @@
 // GoogleTest main for the widget tests: one QApplication on Qt's offscreen
 // platform (unless the environment names another), made before any test.
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {

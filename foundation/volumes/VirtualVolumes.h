@@ -1,0 +1,349 @@
+#pragma once
+
+// TVirtualVolume: any number of named files inside one ordinary file, the
+// container. Every storage and every report container is one; the report
+// viewer reads the same bytes.
+//
+// Container layout. All integers little-endian, signed 32-bit unless marked.
+// B is the base offset of the container in its file (GetBaseOffset; 0 for a
+// plain container), P the page size (data bytes per page).
+//
+//   container  := header page*                      at B, no gaps
+//   header     := u8:4 "QVFS" version:1 P            13 bytes
+//   page n     := next previous data[P]              at B + 13 + n * (P + 8)
+//                 next, previous: page numbers of the same chain, -1 for none
+//
+//   Page 0 starts the directory chain; page 1 is the bottom of the free-page
+//   stack and is never handed out. A new container is the header and pages 0
+//   and 1 with all four links -1. A file is a chain of pages; byte k of a file
+//   is in its (k div P)-th page at data offset k mod P. A file of Size bytes
+//   always has a page for the byte at Size (an empty file has one page). Free
+//   pages form a stack walked from its top ("$FREE".Tail) down through
+//   previous links to page 1; the top's next link is -1. The file never
+//   shrinks.
+//
+//   The directory is the content of the chain from page 0, one tagged object
+//   (see AdvFilers.h for the value forms):
+//
+//   directory  := Object(7) u8:19 "TVirtualDescriptors" Begin(8)
+//                 Real(4) balance                 f64, 0.85 unless changed
+//                 Integer(2) count                readers ignore it
+//                 entry*                          in hash-table order
+//                 End(9)
+//   entry      := String(3) i32:n name[n]
+//                 Integer(2) page                 first page of the chain
+//                 Integer64(11) size              i64 bytes
+//                 Integer(2) tail                 last page of the chain
+//
+//   "$ROOT" (page 0, tail 0, size 0) and "$FREE" (page 1, size 0, tail = top
+//   of the free stack) are entries like any other. Readers stop at End; bytes
+//   after it in the chain are left over from longer directories.
+//
+// Names are normalised with '/' (PathNormalise) and compared ignoring ASCII
+// case; names beginning with '$' belong to the volume and are not iterated.
+//
+// Threads. A volume is shared by workers and the main thread. Three critical
+// sections guard it: the directory's, the shared file's (always taken in that
+// order) and the open-handle list's. Every change of the directory or the free
+// stack holds the directory lock; links and the header move under the shared
+// file's lock. Data bytes move without a volume lock by positioned reads and
+// writes on the one container handle, so handles used by different threads do
+// not disturb each other. One handle is used by one thread at a time; a file
+// must not be deleted or truncated while another handle on it is open.
+//
+// Damaged containers. Every page number read from the file is checked against
+// the pages present, and every walk along links is bounded by their number: a
+// bad link or a cycle raises EAfs naming the page; a read never grows the
+// file. A free stack that does not lead down to page 1 is abandoned when the
+// container is opened for writing (its pages stay unused), and freeing a chain
+// frees only the part whose links agree, so no page is ever handed out twice.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/collections/AdvLists.h"
+#include "foundation/streams/AdvFiles.h"
+#include "foundation/threads/AdvCriticals.h"
+#include "foundation/volumes/AfsEntities.h"
+
+class TVirtualVolume;
+
+// One entry of the directory. Page, Size and Tail may be read by any thread
+// (a worker's handle grows its file while another thread writes the
+// directory); they are changed under the directory lock.
+class TVirtualDescriptor : public TAdvStringHashable {
+  ADV_CLASS(TVirtualDescriptor, TAdvStringHashable)
+
+  int32_t Page() const { return page_.load(std::memory_order_relaxed); }
+  void SetPage(int32_t page) { page_.store(page, std::memory_order_relaxed); }
+  int64_t Size() const { return size_.load(std::memory_order_relaxed); }
+  void SetSize(int64_t size) { size_.store(size, std::memory_order_relaxed); }
+  int32_t Tail() const { return tail_.load(std::memory_order_relaxed); }
+  void SetTail(int32_t tail) { tail_.store(tail, std::memory_order_relaxed); }
+
+  void Assign(const TAdvObject* source) override;
+  // Name, then "Page", "Size", "Tail".
+  void Define(TAdvFiler& filer) override;
+
+ private:
+  std::atomic<int32_t> page_{0};
+  std::atomic<int64_t> size_{0};
+  std::atomic<int32_t> tail_{0};
+};
+
+// The directory: entries by name, ignoring case, with the lock that guards it.
+class TVirtualDescriptors : public TAdvStringHash {
+  ADV_CLASS(TVirtualDescriptors, TAdvStringHash)
+
+  // Empty, capacity 1.
+  TVirtualDescriptors();
+
+  void Lock() { critical_->Enter(); }
+  void Unlock() { critical_->Leave(); }
+  TAdvCritical& Critical() const { return *critical_; }
+
+  // The entry of that name (borrowed), made empty when missing.
+  TVirtualDescriptor* ForceByName(std::string_view name);
+  TVirtualDescriptor* FindByName(std::string_view name) {
+    return static_cast<TVirtualDescriptor*>(GetByName(name));
+  }
+
+  // Begin, Balance, the number of entries, each entry's fields, End (see the
+  // header comment).
+  void Save(TAdvFiler& filer) override;
+  // Reads entries until End. A name stored twice keeps its first entry.
+  void Load(TAdvFiler& filer) override;
+
+ private:
+  TRef<TAdvCritical> critical_;
+};
+
+// A file whose errors name it: EAfs "[<file name>] <message>". Adds reads and
+// writes at an offset that leave the file position alone, so that several
+// threads can share the handle.
+class TVirtualStream : public TAdvFile {
+  ADV_CLASS(TVirtualStream, TAdvFile)
+
+  [[noreturn]] void Error(const std::string& method, const std::string& message) const override;
+
+  // Exactly `count` bytes at `offset`; the file ending before them raises
+  // "Attempted to read past end of file".
+  void ReadAt(int64_t offset, void* buffer, int32_t count) const;
+  void WriteAt(int64_t offset, const void* buffer, int32_t count) const;
+  // Ends (or extends with zeros) the file at `size`.
+  void Resize(int64_t size) const;
+};
+
+// The volume's own handle on the container, with its lock.
+class TSafeFile : public TVirtualStream {
+  ADV_CLASS(TSafeFile, TVirtualStream)
+
+  TSafeFile();
+
+  void Lock() { critical_->Enter(); }
+  void Unlock() { critical_->Leave(); }
+  TAdvCritical& Critical() const { return *critical_; }
+
+ private:
+  TRef<TAdvCritical> critical_;
+};
+
+// The two links at the start of a page record.
+struct TVirtualLinks {
+  int32_t next = -1;
+  int32_t previous = -1;
+};
+
+// One open file: where its handle stands. Used by one thread at a time.
+class TVirtualFile : public TAdvObject {
+  ADV_CLASS(TVirtualFile, TAdvObject)
+
+  // The entry (linked, so a handle never outlives it), or none for the
+  // directory stream.
+  TRef<TVirtualDescriptor> entry;
+  TVirtualLinks links;   // of the current page
+  int32_t page = 0;      // current page
+  int32_t offset = 0;    // in the current page's data, 0..P
+  int64_t position = 0;  // in the file
+  int64_t index = 0;     // ordinal of the current page in the chain
+};
+
+// The open handles (owned). Add and Remove run inside the list's own lock.
+class TVirtualFiles : public TAdvList {
+  ADV_CLASS(TVirtualFiles, TAdvList)
+
+  TVirtualFiles();
+
+  const TAdvClassInfo& ItemClass() const override { return TVirtualFile::ClassInfo(); }
+  int32_t Add(TAdvObject* object) override;
+  void Remove(const TAdvObject* object) override;
+
+ private:
+  TRef<TAdvCritical> critical_;
+};
+
+// Walks the directory, skipping the volume's own '$' entries. Current is a
+// file entity of the entry's name on the volume; Details has its name and
+// size (Modified -1). The directory must not change during the walk.
+class TVirtualIterator : public TAfsIterator {
+  ADV_CLASS(TVirtualIterator, TAfsIterator)
+
+  TVirtualIterator();
+  static TRef<TVirtualIterator> CreateOn(TVirtualVolume* volume);
+
+  void First() override;
+  void Next() override;
+  bool More() const override;
+  TAfsEntity* Current() override;
+  TAfsDescriptor* Details() override;
+
+ private:
+  void SkipOwnEntries();
+  TVirtualDescriptor* Entry() const;
+
+  TRef<TAdvHashIterator> iterator_;
+  TRef<TAfsFile> file_;
+  TRef<TAfsFolder> folder_;
+};
+
+class TVirtualVolume : public TAfsVolume {
+  ADV_CLASS(TVirtualVolume, TAfsVolume)
+
+  static constexpr int32_t kDefaultAllocation = 512;
+
+  // Page size 512, WriteThrough on, mode 0, an empty directory.
+  TVirtualVolume();
+  static TRef<TVirtualVolume> CreateNamed(const std::string& path);
+
+  // P.
+  int32_t GetAllocation() override { return allocation_; }
+  // Sets P. Refused ("Cannot set page size on established volume.") when the
+  // container file exists with data; a size below 1 is refused too.
+  void SetAllocation(int32_t size) override;
+  // Counts nested opens; the first reads the container, or lays out a new one
+  // (mode 2, or a missing file in mode 1).
+  void Open() override;
+  // Empties the container file and lays out a new container in it.
+  void Format() override;
+  // The last of the nested closes writes the directory when it changed,
+  // forgets it and closes the container file. Open handles stay open.
+  void Close() override;
+  // Closes the container file and deletes it.
+  void DeleteVolume() override;
+  bool VolumeExists() override;
+
+  TAfsHandle OpenFile(const std::string& name, uint8_t mode, uint8_t share) override;
+  // Reads exactly `count` bytes. Reading does not stop at the file's Size (ask
+  // the stream's Readable): it fails only where the chain ends.
+  void Read(TAfsHandle handle, void* buffer, int32_t count) override;
+  // Writes `count` bytes, appending pages as the chain runs out.
+  void Write(TAfsHandle handle, const void* buffer, int32_t count) override;
+  void CloseFile(TAfsHandle handle) override;
+  // -1: the container keeps no times.
+  double GetFileModified(TAfsHandle /*handle*/) override { return -1; }
+  void SetFileModified(TAfsHandle /*handle*/, double /*modified*/) override {}
+  int64_t GetFileSize(TAfsHandle handle) override;
+  int64_t GetFilePosition(TAfsHandle handle) override;
+  void SetPosition(TAfsHandle handle, int64_t position) override;
+  bool Exists(const std::string& name) override;
+  void Rename(const std::string& old_name, const std::string& new_name) override;
+  void Delete(const std::string& name) override;
+  TAfsIterator* OpenIterator() override;
+  void CloseIterator(TAfsIterator* iterator) override;
+
+  virtual std::string GetSignature() const { return "QVFS"; }
+  virtual int32_t GetVersion() const { return 1; }
+  virtual int64_t GetBaseOffset() const { return 0; }
+
+  // Appends one page to the container and pushes it on the free stack.
+  virtual void Expand();
+  // Takes the top of the free stack (expanding first when it is empty) and
+  // answers its number; its links are the caller's to write.
+  virtual int32_t Allocate();
+  // Raises "Unimplemented": single pages are never freed.
+  virtual void Deallocate(int32_t page);
+
+  bool WriteThrough() const { return write_through_; }
+  void SetWriteThrough(bool write_through) { write_through_ = write_through; }
+  bool Dirty() const { return dirty_.load(std::memory_order_relaxed); }
+  int32_t OpenCount() const { return open_count_; }
+  // Whole pages in the container.
+  int32_t PageCount() const { return page_count_.load(std::memory_order_relaxed); }
+  TVirtualDescriptors* Descriptors() const { return descriptors_.get(); }
+  TVirtualFiles* Files() const { return files_.get(); }
+  TSafeFile* File() const { return file_.get(); }
+
+ protected:
+  // Calls Close once; errors are dropped.
+  ~TVirtualVolume() override;
+
+  void ReadVolumeHeader();
+  // Lays out an empty container: header, pages 0 and 1, "$ROOT" and "$FREE".
+  void WriteVolumeHeader();
+  void ReadDirectory();
+  // Writes the directory from the first byte of page 0, again when the
+  // writing itself took pages, so that the stored "$FREE" is the real top.
+  void WriteDirectory();
+  int64_t PageOffset(int32_t page) const;
+  int64_t FileOffset(int32_t page, int32_t offset) const;
+  TVirtualLinks ReadLinks(int32_t page);
+  void WriteLinks(int32_t page, TVirtualLinks links);
+  void ReadData(const TVirtualFile& file, void* buffer, int32_t count);
+  void WriteData(const TVirtualFile& file, const void* buffer, int32_t count);
+  // A handle on the chain starting at `page` (added to Files).
+  TVirtualFile* NewHandle(int32_t page, TVirtualDescriptor* entry);
+
+  // Raises "Page %d lies outside the container." unless 0 <= page < PageCount.
+  void CheckPage(const char* method, int64_t page) const;
+  // Checks a step from page `from` to page `to`, the `index`-th page of the
+  // walk: `to` must be a page that can follow another, and no walk is longer
+  // than the container.
+  void CheckStep(const char* method, int32_t from, int32_t to, int64_t index) const;
+  [[noreturn]] void BrokenChain(const char* method, int32_t page) const;
+
+  // Little-endian 32-bit values in stored bytes.
+  static int32_t GetInt32(const char* at);
+  static void PutInt32(char* at, int32_t value);
+
+ private:
+  friend class TVirtualChainReader;
+
+  int64_t HeaderSize() const;
+  int32_t FileAccess() const;
+  void ComputePageCount();
+  TVirtualFile& HandleOf(TAfsHandle handle, const char* method) const;
+  std::string NormalisedName(std::string_view name) const;
+  void SetDirty() { dirty_.store(true, std::memory_order_relaxed); }
+
+  void OpenContainer();
+  void ValidateFreeStack();
+
+  void ReadBytes(TVirtualFile& file, void* buffer, int32_t count);
+  void WriteBytes(TVirtualFile& file, const void* buffer, int32_t count);
+  // Moves `file` to the following page of its chain; at the end of the chain
+  // a writer appends a page and a reader fails.
+  void StepForward(TVirtualFile& file, bool appending, const char* method);
+  void AppendPage(TVirtualFile& file);
+  void MoveTo(TVirtualFile& file, int64_t target);
+  void Truncate(TVirtualDescriptor& entry);
+  // Pushes the chain first..last on the free stack, zeroing its pages.
+  void PushChain(const char* method, int32_t first, int32_t last);
+  void ZeroPage(int32_t page);
+
+  TRef<TVirtualFiles> files_;
+  TRef<TSafeFile> file_;
+  TRef<TVirtualDescriptors> descriptors_;
+  int32_t allocation_ = kDefaultAllocation;
+  std::atomic<bool> dirty_{false};
+  bool write_through_ = true;
+  int32_t open_count_ = 0;
+  std::atomic<int32_t> page_count_{0};
+  // Pages taken by Allocate since the volume was made; WriteDirectory
+  // compares it before and after writing.
+  uint64_t allocations_ = 0;
+  // The directory's own handle and the bytes of its last writing, reused.
+  TRef<TVirtualFile> directory_file_;
+  std::string directory_bytes_;
+};

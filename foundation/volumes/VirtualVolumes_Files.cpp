@@ -1,0 +1,247 @@
+// TVirtualVolume: opening, reading, writing, positioning and closing files,
+// and the operations on names.
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/support/AdvPaths.h"
+#include "foundation/volumes/VirtualVolumes.h"
+
+std::string TVirtualVolume::NormalisedName(std::string_view name) const {
+  return PathNormalise(name, '/');
+}
+
+TVirtualFile& TVirtualVolume::HandleOf(TAfsHandle handle, const char* method) const {
+  if (handle == 0) Error(method, "Invalid handle.");
+  return *reinterpret_cast<TVirtualFile*>(handle);
+}
+
+// Opening and closing.
+
+TVirtualFile* TVirtualVolume::NewHandle(int32_t page, TVirtualDescriptor* entry) {
+  auto file = MakeRef<TVirtualFile>();
+  file->entry = TRef<TVirtualDescriptor>::Linked(entry);
+  file->page = page;
+  file->links = ReadLinks(page);
+  TVirtualFile* handle = file.get();
+  files_->Add(file.release());
+  return handle;
+}
+
+TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /*share*/) {
+  const std::string normalised = NormalisedName(name);
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  TVirtualDescriptor* entry = descriptors_->FindByName(normalised);
+  if (!entry) {
+    if (mode == kAfsModeRead) Error("Open", "Attempt to read a non-existent file.");
+    // The page first: an entry made before a failed allocation would point at
+    // page 0, the directory.
+    const int32_t page = Allocate();
+    WriteLinks(page, TVirtualLinks{});
+    entry = descriptors_->ForceByName(normalised);
+    entry->SetSize(0);
+    entry->SetPage(page);
+    entry->SetTail(page);
+    SetDirty();
+    if (write_through_) WriteDirectory();
+  } else {
+    const int32_t count = PageCount();
+    if (entry->Page() < 2 || entry->Page() >= count || entry->Tail() < 2 ||
+        entry->Tail() >= count || entry->Size() < 0) {
+      Error("Open", "The directory entry of \"" + normalised + "\" is damaged.");
+    }
+    if (mode == kAfsModeCreate && entry->Size() > 0) Truncate(*entry);
+  }
+  return reinterpret_cast<TAfsHandle>(NewHandle(entry->Page(), entry));
+}
+
+void TVirtualVolume::Truncate(TVirtualDescriptor& entry) {
+  TVirtualLinks links = ReadLinks(entry.Page());
+  const int32_t rest = links.next;
+  links.next = -1;
+  WriteLinks(entry.Page(), links);
+  if (rest != -1) PushChain("Open", rest, entry.Tail());
+  entry.SetSize(0);
+  entry.SetTail(entry.Page());
+  SetDirty();
+  if (write_through_) WriteDirectory();
+}
+
+void TVirtualVolume::CloseFile(TAfsHandle handle) {
+  TVirtualFile& file = HandleOf(handle, "CloseFile");
+  try {
+    if (Dirty() && file.entry && write_through_) WriteDirectory();
+  } catch (...) {
+    files_->Remove(&file);
+    throw;
+  }
+  files_->Remove(&file);
+}
+
+// Moving along the chain.
+
+void TVirtualVolume::StepForward(TVirtualFile& file, bool appending, const char* method) {
+  const int32_t next = file.links.next;
+  if (next == -1) {
+    if (!appending) Error(method, "Attempt to read past end of file.");
+    AppendPage(file);
+  } else {
+    CheckStep(method, file.page, next, file.index + 1);
+    const TVirtualLinks links = ReadLinks(next);
+    if (links.previous != file.page) BrokenChain(method, file.page);
+    file.page = next;
+    file.links = links;
+    ++file.index;
+  }
+  file.offset = 0;
+}
+
+void TVirtualVolume::AppendPage(TVirtualFile& file) {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  const int32_t added = Allocate();
+  WriteLinks(file.page, TVirtualLinks{added, file.links.previous});
+  file.links = TVirtualLinks{-1, file.page};
+  file.page = added;
+  WriteLinks(added, file.links);
+  ++file.index;
+  if (!file.entry) return;  // the directory's own chain
+  file.entry->SetTail(added);
+  if (file.position > file.entry->Size()) file.entry->SetSize(file.position);
+  SetDirty();
+  // Stored at once, so that the stored free stack never offers a page that a
+  // file already uses, whatever happens before the handle closes.
+  if (write_through_) WriteDirectory();
+}
+
+void TVirtualVolume::ReadBytes(TVirtualFile& file, void* buffer, int32_t count) {
+  auto* out = static_cast<char*>(buffer);
+  while (count > 0) {
+    const int32_t step = std::min(allocation_ - file.offset, count);
+    ReadData(file, out, step);
+    out += step;
+    count -= step;
+    file.offset += step;
+    file.position += step;
+    if (file.offset >= allocation_) StepForward(file, false, "Read");
+  }
+}
+
+void TVirtualVolume::WriteBytes(TVirtualFile& file, const void* buffer, int32_t count) {
+  const auto* in = static_cast<const char*>(buffer);
+  while (count > 0) {
+    const int32_t step = std::min(allocation_ - file.offset, count);
+    WriteData(file, in, step);
+    in += step;
+    count -= step;
+    file.offset += step;
+    file.position += step;
+    if (file.offset >= allocation_) StepForward(file, true, "Write");
+  }
+  if (file.entry && file.position > file.entry->Size()) {
+    file.entry->SetSize(file.position);
+    SetDirty();
+  }
+}
+
+void TVirtualVolume::Read(TAfsHandle handle, void* buffer, int32_t count) {
+  ReadBytes(HandleOf(handle, "Read"), buffer, count);
+}
+
+void TVirtualVolume::Write(TAfsHandle handle, const void* buffer, int32_t count) {
+  WriteBytes(HandleOf(handle, "Write"), buffer, count);
+}
+
+int64_t TVirtualVolume::GetFileSize(TAfsHandle handle) {
+  const TVirtualFile& file = HandleOf(handle, "GetFileSize");
+  return file.entry ? file.entry->Size() : 0;
+}
+
+int64_t TVirtualVolume::GetFilePosition(TAfsHandle handle) {
+  return HandleOf(handle, "GetFilePosition").position;
+}
+
+void TVirtualVolume::SetPosition(TAfsHandle handle, int64_t position) {
+  TVirtualFile& file = HandleOf(handle, "SetPosition");
+  const int64_t size = file.entry ? file.entry->Size() : 0;
+  if (position < 0 || position > size) {
+    Error("SetPosition", "Requested index exceeds file size");
+  }
+  MoveTo(file, position);
+}
+
+void TVirtualVolume::MoveTo(TVirtualFile& file, int64_t target) {
+  const int64_t target_index = target / allocation_;
+  int32_t page = file.page;
+  if (target == 0) {
+    page = file.entry ? file.entry->Page() : 0;
+  } else if (file.entry && target == file.entry->Size()) {
+    page = file.entry->Tail();
+  } else if (target_index > file.index) {
+    TVirtualLinks links = file.links;
+    for (int64_t index = file.index; index < target_index; ++index) {
+      if (links.next == -1) BrokenChain("SetPosition", page);
+      CheckStep("SetPosition", page, links.next, index + 1);
+      const TVirtualLinks following = ReadLinks(links.next);
+      if (following.previous != page) BrokenChain("SetPosition", page);
+      page = links.next;
+      links = following;
+    }
+  } else if (target_index < file.index) {
+    TVirtualLinks links = file.links;
+    for (int64_t index = file.index; index > target_index; --index) {
+      if (links.previous == -1) BrokenChain("SetPosition", page);
+      CheckStep("SetPosition", page, links.previous, file.index - index + 1);
+      const TVirtualLinks preceding = ReadLinks(links.previous);
+      if (preceding.next != page) BrokenChain("SetPosition", page);
+      page = links.previous;
+      links = preceding;
+    }
+  }
+  file.links = ReadLinks(page);
+  file.page = page;
+  file.index = target_index;
+  file.offset = static_cast<int32_t>(target % allocation_);
+  file.position = target;
+}
+
+// Names.
+
+bool TVirtualVolume::Exists(const std::string& name) {
+  const std::string normalised = NormalisedName(name);
+  // Looking up writes the table's search key: not safe beside a change.
+  TAdvCriticalScope directory(descriptors_->Critical());
+  return descriptors_->FindByName(normalised) != nullptr;
+}
+
+void TVirtualVolume::Rename(const std::string& old_name, const std::string& new_name) {
+  const std::string from = NormalisedName(old_name);
+  const std::string to = NormalisedName(new_name);
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  TVirtualDescriptor* entry = descriptors_->FindByName(from);
+  if (!entry) Error("Rename", "\"" + from + "\" does not exist.");
+  if (descriptors_->FindByName(to)) Error("Rename", "\"" + to + "\" already exists.");
+  auto kept = TRef<TVirtualDescriptor>::Linked(entry);
+  descriptors_->Remove(entry);
+  kept->SetName(to);
+  descriptors_->Insert(std::move(kept));
+  SetDirty();
+  if (write_through_) WriteDirectory();
+}
+
+void TVirtualVolume::Delete(const std::string& name) {
+  const std::string normalised = NormalisedName(name);
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  TVirtualDescriptor* entry = descriptors_->FindByName(normalised);
+  if (!entry) Error("Delete", "\"" + normalised + "\" does not exist.");
+  PushChain("Delete", entry->Page(), entry->Tail());
+  descriptors_->Remove(entry);
+  SetDirty();
+  if (write_through_) WriteDirectory();
+}
+
+TAfsIterator* TVirtualVolume::OpenIterator() { return TVirtualIterator::CreateOn(this).release(); }
+
+void TVirtualVolume::CloseIterator(TAfsIterator* iterator) { AdvFree(iterator); }

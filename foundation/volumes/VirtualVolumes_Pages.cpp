@@ -1,0 +1,179 @@
+// TVirtualVolume: page addresses, links, and the free-page stack.
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "foundation/volumes/VirtualVolumes.h"
+
+namespace {
+
+// Freed pages are overwritten from this.
+constexpr int32_t kZeroBlock = 65536;
+const char kZeros[kZeroBlock] = {};
+
+}  // namespace
+
+// Addresses.
+
+int64_t TVirtualVolume::PageOffset(int32_t page) const {
+  return GetBaseOffset() + HeaderSize() + int64_t{page} * (int64_t{allocation_} + 8);
+}
+
+int64_t TVirtualVolume::FileOffset(int32_t page, int32_t offset) const {
+  if (offset > allocation_) Error("FileOffset", "Requested offset exceeds page size.");
+  return PageOffset(page) + 8 + offset;
+}
+
+void TVirtualVolume::CheckPage(const char* method, int64_t page) const {
+  if (page < 0 || page >= PageCount()) {
+    Error(method, "Page " + std::to_string(page) + " lies outside the container.");
+  }
+}
+
+void TVirtualVolume::BrokenChain(const char* method, int32_t page) const {
+  Error(method, "The page chain is broken at page " + std::to_string(page) + ".");
+}
+
+void TVirtualVolume::CheckStep(const char* method, int32_t from, int32_t to,
+                               int64_t index) const {
+  CheckPage(method, to);
+  // Pages 0 and 1 never follow another page, and no chain holds more pages
+  // than the container: a longer walk is going round a cycle.
+  if (to < 2 || index >= PageCount()) BrokenChain(method, from);
+}
+
+// Links.
+
+TVirtualLinks TVirtualVolume::ReadLinks(int32_t page) {
+  CheckPage("ReadLinks", page);
+  char bytes[8];
+  {
+    TAdvCriticalScope shared(file_->Critical());
+    file_->ReadAt(PageOffset(page), bytes, 8);
+  }
+  TVirtualLinks links;
+  links.next = GetInt32(bytes);
+  links.previous = GetInt32(bytes + 4);
+  return links;
+}
+
+void TVirtualVolume::WriteLinks(int32_t page, TVirtualLinks links) {
+  CheckPage("WriteLinks", page);
+  char bytes[8];
+  PutInt32(bytes, links.next);
+  PutInt32(bytes + 4, links.previous);
+  TAdvCriticalScope shared(file_->Critical());
+  file_->WriteAt(PageOffset(page), bytes, 8);
+}
+
+int32_t TVirtualVolume::GetInt32(const char* at) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= uint32_t{static_cast<uint8_t>(at[i])} << (8 * i);
+  return static_cast<int32_t>(bits);
+}
+
+void TVirtualVolume::PutInt32(char* at, int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+}
+
+void TVirtualVolume::ReadData(const TVirtualFile& file, void* buffer, int32_t count) {
+  file_->ReadAt(FileOffset(file.page, file.offset), buffer, count);
+}
+
+void TVirtualVolume::WriteData(const TVirtualFile& file, const void* buffer, int32_t count) {
+  file_->WriteAt(FileOffset(file.page, file.offset), buffer, count);
+}
+
+// The free stack.
+
+void TVirtualVolume::Expand() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (!free) Error("Expand", "Free descriptors not found");
+  // The whole pages present; a part page left at the end is overwritten.
+  const int32_t n = PageCount();
+  if (n == std::numeric_limits<int32_t>::max()) Error("Expand", "The container is full.");
+  file_->Resize(PageOffset(n + 1));
+  page_count_ = n + 1;
+  WriteLinks(n, TVirtualLinks{-1, free->Tail()});
+  free->SetTail(n);
+  SetDirty();
+}
+
+int32_t TVirtualVolume::Allocate() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (!free) Error("Allocate", "Free descriptors not found.");
+  if (free->Tail() == 1) Expand();
+  if (free->Tail() == 1) Error("Allocate", "Failed to allocate a new page.");
+  int32_t page = free->Tail();
+  int32_t below = page >= 2 && page < PageCount() ? ReadLinks(page).previous : -1;
+  if (below < 1 || below >= PageCount() || below == page) {
+    // The stack was checked when the container was opened, so only a change
+    // made behind the volume's back gets here: drop the stack, use a new page.
+    free->SetTail(1);
+    Expand();
+    page = free->Tail();
+    below = 1;
+  }
+  free->SetTail(below);
+  TVirtualLinks top = ReadLinks(below);
+  top.next = -1;
+  WriteLinks(below, top);
+  ++allocations_;
+  SetDirty();
+  return page;
+}
+
+void TVirtualVolume::Deallocate(int32_t /*page*/) { Error("Deallocate", "Unimplemented"); }
+
+void TVirtualVolume::ZeroPage(int32_t page) {
+  const int64_t start = FileOffset(page, 0);
+  for (int32_t done = 0; done < allocation_;) {
+    const int32_t step = std::min(kZeroBlock, allocation_ - done);
+    file_->WriteAt(start + done, kZeros, step);
+    done += step;
+  }
+}
+
+void TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last) {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (!free) Error(method, "Free descriptors not found.");
+  const int32_t count = PageCount();
+  const int32_t top = free->Tail();
+  if (first < 2 || first >= count || first == top) return;  // nothing sound to free
+
+  // Walk first..last while the links agree both ways; a damaged rest stays
+  // unused rather than joining the stack.
+  int32_t page = first;
+  TVirtualLinks links = ReadLinks(first);
+  ZeroPage(first);
+  for (int64_t steps = 1; page != last; ++steps) {
+    const int32_t next = links.next;
+    if (next < 2 || next >= count || next == top || steps >= count) break;
+    const TVirtualLinks following = ReadLinks(next);
+    if (following.previous != page) break;
+    ZeroPage(next);
+    page = next;
+    links = following;
+  }
+  if (links.next != -1) {
+    links.next = -1;
+    WriteLinks(page, links);
+  }
+
+  TVirtualLinks top_links = ReadLinks(top);
+  top_links.next = first;
+  WriteLinks(top, top_links);
+  TVirtualLinks first_links = page == first ? links : ReadLinks(first);
+  first_links.previous = top;
+  WriteLinks(first, first_links);
+  free->SetTail(page);
+  SetDirty();
+}

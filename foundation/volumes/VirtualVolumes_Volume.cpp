@@ -1,0 +1,341 @@
+// TVirtualVolume: making, opening, laying out and closing the container, its
+// header and its directory.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
+#include "foundation/volumes/VirtualVolumes.h"
+
+namespace {
+
+// Collects what a writing filer sends, so that the directory reaches the
+// container in page-sized pieces instead of one byte at a time.
+class TStringSink : public TAdvStream {
+  ADV_CLASS(TStringSink, TAdvStream)
+
+  void SetTarget(std::string* target) { target_ = target; }
+  void Write(const void* buffer, int32_t count) override {
+    if (count > 0) target_->append(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
+  }
+
+ private:
+  std::string* target_ = nullptr;
+};
+
+}  // namespace
+
+// Reads the directory chain from page 0 a page at a time for the reading
+// filer, checking every link it follows. Bytes are served until the chain
+// ends: the stored directory ends with its own End value.
+class TVirtualChainReader : public TAdvStream {
+  ADV_CLASS(TVirtualChainReader, TAdvStream)
+
+  void SetVolume(TVirtualVolume* volume) {
+    volume_ = volume;
+    data_.assign(static_cast<std::size_t>(volume->GetAllocation()), '\0');
+  }
+
+  void Read(void* buffer, int32_t count) override {
+    auto* out = static_cast<char*>(buffer);
+    while (count > 0) {
+      if (used_ == data_.size()) NextPage();
+      const auto step = std::min<std::size_t>(data_.size() - used_, static_cast<std::size_t>(count));
+      std::memcpy(out, data_.data() + used_, step);
+      used_ += step;
+      out += step;
+      count -= static_cast<int32_t>(step);
+    }
+  }
+
+ private:
+  void NextPage() {
+    if (page_ < 0) {
+      page_ = 0;
+      links_ = volume_->ReadLinks(0);
+    } else {
+      const int32_t next = links_.next;
+      if (next == -1) volume_->Error("Read", "Attempt to read past end of file.");
+      volume_->CheckStep("Read", page_, next, index_ + 1);
+      const TVirtualLinks links = volume_->ReadLinks(next);
+      if (links.previous != page_) volume_->BrokenChain("Read", page_);
+      page_ = next;
+      links_ = links;
+      ++index_;
+    }
+    volume_->File()->ReadAt(volume_->FileOffset(page_, 0), data_.data(),
+                            static_cast<int32_t>(data_.size()));
+    used_ = 0;
+  }
+
+  TVirtualVolume* volume_ = nullptr;
+  std::string data_;
+  std::size_t used_ = 0;
+  int32_t page_ = -1;
+  int64_t index_ = 0;
+  TVirtualLinks links_;
+};
+
+// Making and destroying.
+
+TVirtualVolume::TVirtualVolume()
+    : files_(MakeRef<TVirtualFiles>()),
+      file_(MakeRef<TSafeFile>()),
+      descriptors_(MakeRef<TVirtualDescriptors>()),
+      directory_file_(MakeRef<TVirtualFile>()) {}
+
+TRef<TVirtualVolume> TVirtualVolume::CreateNamed(const std::string& path) {
+  auto volume = MakeRef<TVirtualVolume>();
+  volume->SetName(path);
+  return volume;
+}
+
+TVirtualVolume::~TVirtualVolume() {
+  try {
+    Close();
+  } catch (...) {
+    // A destructor cannot report; the container keeps its last directory.
+  }
+}
+
+int64_t TVirtualVolume::HeaderSize() const {
+  return 1 + static_cast<int64_t>(GetSignature().size()) + 8;
+}
+
+int32_t TVirtualVolume::FileAccess() const {
+  return Mode() == kAfsModeRead ? TAdvFile::kModeRead : TAdvFile::kModeReadWrite;
+}
+
+void TVirtualVolume::SetAllocation(int32_t size) {
+  if (size < 1) Error("SetAllocation", "Page size must be above 0.");
+  const auto established = [this] {
+    Error("SetAllocation", "Cannot set page size on established volume.");
+  };
+  if (!file_->Name().empty()) {
+    if (file_->IsOpen()) {
+      if (file_->GetSize() > 0) established();
+    } else if (FileExists(file_->Name())) {
+      auto probe = MakeRef<TVirtualStream>();
+      probe->OpenNamed(file_->Name(), TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
+      if (probe->GetSize() > 0) established();
+    }
+  } else if (!Name().empty() && FileExists(Name())) {
+    auto probe = MakeRef<TVirtualStream>();
+    probe->OpenNamed(Name(), TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
+    const int64_t size = probe->GetSize();
+    probe->Close();
+    if (size > 0) established();
+  }
+  allocation_ = size;
+}
+
+// Opening and closing.
+
+void TVirtualVolume::Open() {
+  if (open_count_ > 0) {
+    ++open_count_;
+    return;
+  }
+  try {
+    OpenContainer();
+  } catch (...) {
+    // A volume that failed to open is closed, not half open.
+    descriptors_->Clear();
+    file_->Close();
+    page_count_ = 0;
+    throw;
+  }
+  open_count_ = 1;
+}
+
+void TVirtualVolume::OpenContainer() {
+  dirty_ = false;
+  file_->SetName(Name());
+  if (Mode() == kAfsModeCreate) {
+    try {
+      file_->Open(TAdvFile::kModeReadWrite, TAdvFile::kShareReadWrite);
+      Format();
+      file_->Close();
+    } catch (const std::exception&) {
+      file_->Close();
+      Error("Open", "Unable to create the volume.");
+    }
+  }
+  if (Mode() != kAfsModeCreate && file_->Exists()) {
+    file_->Open(FileAccess(), TAdvFile::kShareReadWrite);
+    ReadVolumeHeader();
+    ComputePageCount();
+    ReadDirectory();
+    if (Mode() != kAfsModeRead) ValidateFreeStack();
+  } else {
+    TAdvCriticalScope directory(descriptors_->Critical());
+    file_->Open(FileAccess(), TAdvFile::kShareReadWrite);
+    WriteVolumeHeader();
+    WriteDirectory();
+  }
+}
+
+void TVirtualVolume::Format() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  SetDirty();
+  try {
+    file_->Resize(0);
+  } catch (const std::exception&) {
+    Error("Open", "Unable to format the volume.");
+  }
+  page_count_ = 0;
+  descriptors_->Clear();
+  WriteVolumeHeader();
+  WriteDirectory();
+}
+
+void TVirtualVolume::Close() {
+  if (open_count_ <= 0) return;
+  if (--open_count_ > 0) return;
+  TAdvCriticalScope directory(descriptors_->Critical());
+  const auto forget = [this] {
+    descriptors_->Clear();
+    file_->Close();
+    page_count_ = 0;
+  };
+  try {
+    if (Dirty() && file_->IsOpen()) WriteDirectory();
+  } catch (...) {
+    forget();
+    throw;
+  }
+  forget();
+}
+
+void TVirtualVolume::DeleteVolume() {
+  file_->SetName(Name());
+  file_->Delete();
+}
+
+bool TVirtualVolume::VolumeExists() { return FileExists(Name()); }
+
+// Header.
+
+void TVirtualVolume::WriteVolumeHeader() {
+  TAdvCriticalScope shared(file_->Critical());
+  const std::string signature = GetSignature();
+  std::string header(static_cast<std::size_t>(HeaderSize()), '\0');
+  header[0] = static_cast<char>(signature.size());
+  signature.copy(header.data() + 1, signature.size());
+  PutInt32(header.data() + 1 + signature.size(), GetVersion());
+  PutInt32(header.data() + 5 + signature.size(), allocation_);
+  file_->WriteAt(GetBaseOffset(), header.data(), static_cast<int32_t>(header.size()));
+
+  file_->Resize(PageOffset(2));
+  page_count_ = 2;
+  WriteLinks(0, TVirtualLinks{});
+  WriteLinks(1, TVirtualLinks{});
+
+  TVirtualDescriptor* root = descriptors_->ForceByName("$ROOT");
+  root->SetPage(0);
+  root->SetTail(0);
+  root->SetSize(0);
+  TVirtualDescriptor* free = descriptors_->ForceByName("$FREE");
+  free->SetPage(1);
+  free->SetTail(1);
+  free->SetSize(0);
+}
+
+void TVirtualVolume::ReadVolumeHeader() {
+  TAdvCriticalScope shared(file_->Critical());
+  try {
+    const std::string signature = GetSignature();
+    std::string header(static_cast<std::size_t>(HeaderSize()), '\0');
+    file_->ReadAt(GetBaseOffset(), header.data(), static_cast<int32_t>(header.size()));
+    const auto length = static_cast<uint8_t>(header[0]);
+    if (length != signature.size() || header.compare(1, length, signature) != 0) {
+      Error("ReadVolumeHeader", "Signature mismatch.");
+    }
+    if (GetInt32(header.data() + 1 + length) != GetVersion()) {
+      Error("ReadVolumeHeader", "Version mismatch.");
+    }
+    const int32_t page_size = GetInt32(header.data() + 5 + length);
+    if (page_size < 1) Error("ReadVolumeHeader", "Invalid page size.");
+    allocation_ = page_size;
+  } catch (const EAfs&) {
+    throw;
+  } catch (const std::exception& e) {
+    Error("ReadVolumeHeader", ExceptionText(e));
+  }
+}
+
+void TVirtualVolume::ComputePageCount() {
+  const int64_t data = file_->GetSize() - GetBaseOffset() - HeaderSize();
+  const int64_t pages = data > 0 ? data / (int64_t{allocation_} + 8) : 0;
+  page_count_ = static_cast<int32_t>(std::min<int64_t>(pages, std::numeric_limits<int32_t>::max()));
+}
+
+// Directory.
+
+void TVirtualVolume::ReadDirectory() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  auto chain = MakeRef<TVirtualChainReader>();
+  chain->SetVolume(this);
+  auto reader = TAdvFiler::CreateOn<TAdvReader>(chain.get());
+  // A stored nil would make the reader release the directory itself.
+  const TAdvFilerType type = reader->Peek();
+  if (type != TAdvFilerType::Object) {
+    Error("ReadDirectory", "Expected object TVirtualDescriptors but found '" +
+                               FilerTypeName(type) + "'");
+  }
+  TAdvObject* held = descriptors_.get();
+  reader->DefineObject(held, TVirtualDescriptors::ClassInfo());
+  dirty_ = false;
+}
+
+void TVirtualVolume::WriteDirectory() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  auto sink = MakeRef<TStringSink>();
+  sink->SetTarget(&directory_bytes_);
+  auto writer = TAdvFiler::CreateOn<TAdvWriter>(sink.get());
+  // Writing may take pages from the free stack after "$FREE" went out; the
+  // bytes are then written again, now with the real top. Their length does
+  // not change, so the second pass takes no page.
+  for (int pass = 0; pass < 3; ++pass) {
+    const uint64_t taken = allocations_;
+    directory_bytes_.clear();
+    TAdvObject* object = descriptors_.get();
+    writer->DefineObject(object);
+
+    TVirtualFile& handle = *directory_file_;
+    handle.entry.reset();
+    handle.page = 0;
+    handle.links = ReadLinks(0);
+    handle.index = 0;
+    handle.offset = 0;
+    handle.position = 0;
+    WriteBytes(handle, directory_bytes_.data(), static_cast<int32_t>(directory_bytes_.size()));
+    if (allocations_ == taken) break;
+  }
+  dirty_ = false;
+}
+
+void TVirtualVolume::ValidateFreeStack() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (!free) return;
+  const int32_t count = PageCount();
+  int32_t page = free->Tail();
+  int64_t steps = 0;
+  while (page != 1) {
+    if (page < 2 || page >= count || ++steps > count) {
+      // Damaged, cyclic, or left behind by a writer that stopped before it
+      // stored the stack: handing out its pages could give one page to two
+      // files. They stay unused instead.
+      free->SetTail(1);
+      SetDirty();
+      return;
+    }
+    page = ReadLinks(page).previous;
+  }
+}

@@ -1,0 +1,19 @@
+#include "foundation/volumes/Volumes.h"
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvPaths.h"
+
+TVFSVolume::TVFSVolume() {
+  SetAllocation(kStoragePageSize);
+  SetMode(kAfsModeReadWrite);
+}
+
+TRef<TVFSVolume> TVFSVolume::CreateNamed(const std::string& path) {
+  auto volume = MakeRef<TVFSVolume>();
+  volume->SetName(path);
+  return volume;
+}
+
+bool TNTFSVolume::Accepts(const std::string& path) {
+  return AsciiEqualsIgnoreCase(PathFileSystemName(path), "NTFS");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// The storage volumes the storages choose between: TVFSVolume, a storage in
+// one paged container file with 64 KB pages (the default), and TNTFSVolume, a
+// storage in the named streams of one file, taken only on NTFS drives.
+
+#include <string>
+
+#include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/VirtualVolumes.h"
+
+class TVFSVolume : public TVirtualVolume {
+  ADV_CLASS(TVFSVolume, TVirtualVolume)
+
+  static constexpr int32_t kStoragePageSize = 65536;
+
+  // Page size 65536 (through SetAllocation), mode 1 (read-write, the
+  // container made when missing), WriteThrough on.
+  TVFSVolume();
+  static TRef<TVFSVolume> CreateNamed(const std::string& path);
+
+  std::string GetDescription() const { return "Vorlex VFS Storage"; }
+};
+
+// What the storages need of the named-stream storage: its class (stored and
+// made by name), the drive test and its description. The volume behaviour
+// comes from the stream volume of one host file, which this class is to
+// descend from once that volume is built; until then every file operation
+// raises the abstract-call error of TAfsVolume.
+class TNTFSVolume : public TAfsVolume {
+  ADV_CLASS(TNTFSVolume, TAfsVolume)
+
+  // True when the file system holding `path` is NTFS (ignoring case).
+  static bool Accepts(const std::string& path);
+
+  std::string GetDescription() const { return "Vorlex NTFS Storage"; }
+};

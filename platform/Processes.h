@@ -1,0 +1,40 @@
+#pragma once
+
+// Starting programs. A program is started with posix_spawn and an argument
+// vector, never through a shell, so no argument is interpreted: blanks,
+// quotes, '$' and ';' reach the program as they are. The program is looked
+// up on PATH when its name holds no '/'. The child inherits the environment
+// and the standard handles; handles opened by the platform layers are not
+// inherited (they are opened close-on-exec).
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+using ProcessId = int;
+
+// How a started program ended.
+struct ProcessStatus {
+  bool exited = false;  // it ended by itself; exit_code holds its code
+  int exit_code = 0;
+  int signal = 0;  // the signal that ended it, when it did not exit
+};
+
+// Starts `program` with `arguments` (argv[0] is the program's name, added
+// here). Answers 0 and the child's id, or the errno of the failure (ENOENT
+// when the program is not found, EACCES when it cannot be run).
+int StartProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 ProcessId& pid);
+
+// Waits until the child ends and reaps it. Answers 0 or the errno of waitpid.
+int WaitProcess(ProcessId pid, ProcessStatus& status);
+
+// Asks the child to end (SIGTERM). Answers 0 or the errno of kill.
+int TerminateProcess(ProcessId pid);
+
+// StartProcess, then WaitProcess.
+int RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+               ProcessStatus& status);
+
+}  // namespace platform

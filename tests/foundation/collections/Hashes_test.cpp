@@ -1,0 +1,142 @@
+#include "foundation/collections/Hashes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/persistence/AdvFactories.h"
+#include "tests/foundation/collections/CollectionsTesting.h"
+#include "tests/foundation/persistence/PersistenceTesting.h"
+
+namespace {
+
+// A named item with a field of its own, as the dictionaries and summaries
+// derive them.
+class TTestCounted : public THashable {
+  ADV_CLASS(TTestCounted, THashable)
+  void Define(TAdvFiler& filer) override {
+    inherited::Define(filer);
+    filer.Field("Hits").DefineInteger(hits);
+  }
+  void Assign(const TAdvObject* source) override {
+    inherited::Assign(source);
+    hits = static_cast<const TTestCounted*>(source)->hits;
+  }
+  int32_t hits = 0;
+};
+
+class TTestCountedHash : public THash {
+  ADV_CLASS(TTestCountedHash, THash)
+  const TAdvClassInfo& ItemClass() const override { return TTestCounted::ClassInfo(); }
+};
+
+TRef<THashable> Named(const std::string& name) {
+  auto item = MakeRef<THashable>();
+  item->SetName(name);
+  return item;
+}
+
+std::vector<std::string> NamesInOrder(const THash& hash) {
+  std::vector<std::string> names;
+  hash.ForEach([&](TAdvHashable* item) { names.push_back(static_cast<THashable*>(item)->Name()); });
+  return names;
+}
+
+TEST(Hashes, HashesNamesInBase27) {
+  // Worked out from the rule: digit(c) = (upper(c) - 65) mod 256, weight 27^i.
+  const struct {
+    std::string text;
+    uint32_t hash;
+  } cases[] = {
+      {"", 0},
+      {"A", 0},
+      {"B", 1},
+      {"ab", 27},  // 0 + 1 x 27
+      {"AB", 27},
+      {"BA", 1},
+      {"ZZ", 700},          // 25 + 25 x 27
+      {"AAC", 1458},        // 2 x 729
+      {"0", 239},           // 48 - 65 kept to 8 bits
+      {"\xC3\xA9", 2938},   // 130 + 104 x 27
+      {"BBBBBBBB", 2272739888u},  // (27^8 - 1) / 26, wrapped at 32 bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StringHashBase27(c.text), c.hash);
+    EXPECT_EQ(Named(c.text)->HashCode(), c.hash);
+  }
+}
+
+TEST(Hashes, IteratesByBucketThenNewestFirst) {
+  auto hash = MakeRef<THash>();
+  EXPECT_EQ(hash->Capacity(), 1009u);
+  // Buckets (hash mod 1009): B 1, A 0, ZZ 700, BA 1, AAC 449, C 2.
+  for (const char* name : {"B", "A", "ZZ", "BA", "AAC", "C"}) hash->Add(Named(name).release());
+  EXPECT_EQ(NamesInOrder(*hash), (std::vector<std::string>{"A", "BA", "B", "C", "AAC", "ZZ"}));
+}
+
+TEST(Hashes, GrowsThroughThePrimeTable) {
+  auto hash = MakeRef<THash>();
+  const int32_t threshold = hash->Threshold();
+  EXPECT_EQ(threshold, 857);  // 1009 x 0.85
+  for (int32_t i = 0; i < threshold; ++i) hash->Add(Named("N" + std::to_string(i)).release());
+  EXPECT_EQ(hash->Capacity(), 1009u);
+  hash->Add(Named("one more").release());
+  EXPECT_EQ(hash->Capacity(), 2161u);
+  EXPECT_EQ(hash->Count(), threshold + 1);
+  for (int32_t i = 0; i < threshold; ++i) ASSERT_TRUE(hash->Exists("n" + std::to_string(i)));
+  hash->GrowCapacity();
+  EXPECT_EQ(hash->Capacity(), 7723u);  // first prime not below 4323
+
+  EXPECT_EQ(THash::PrimeCapacity(0), 5u);
+  EXPECT_EQ(THash::PrimeCapacity(2019), 2161u);
+  EXPECT_EQ(THash::PrimeCapacity(2088135149), 2088135149u);
+  EXPECT_EQ(THash::PrimeCapacity(2088135150), 0u);
+}
+
+TEST(Hashes, FindsForcesAndDeletesByNameIgnoringCase) {
+  auto hash = MakeRef<TTestCountedHash>();
+  THashable* forced = hash->Force("Alpha");
+  ASSERT_TRUE(IsA<TTestCounted>(forced));  // a copy of the search item, of the item class
+  static_cast<TTestCounted*>(forced)->hits = 3;
+  EXPECT_EQ(hash->Force("ALPHA"), forced);
+  EXPECT_EQ(hash->Count(), 1);
+  EXPECT_EQ(hash->Find("alpha"), forced);
+  EXPECT_EQ(hash->Find("Beta"), nullptr);
+  EXPECT_TRUE(hash->Exists("aLPHA"));
+  // Equal hash codes alone do not make names equal: "B" and "BA" share 1.
+  hash->Force("B");
+  EXPECT_EQ(hash->Find("BA"), nullptr);
+  hash->Delete("alpha");
+  EXPECT_FALSE(hash->Exists("Alpha"));
+  EXPECT_EQ(ReasonOf([&] { hash->Delete("alpha"); }), "Item not found in hash.");
+  EXPECT_EQ(hash->Count(), 1);
+}
+
+TEST(Hashes, SavesAndLoadsItemsByName) {
+  Factory().Register(&TTestCounted::ClassInfo());
+  auto hash = MakeRef<TTestCountedHash>();
+  for (const char* name : {"Zeta", "eta", "Theta"}) {
+    static_cast<TTestCounted*>(hash->Force(name))->hits = static_cast<int32_t>(std::string(name).size());
+  }
+  auto memory = MakeRef<TAdvStretchMemory>();
+  hash->SaveToStream(memory.get());
+  // One item as stored: its class, Begin, "Name", its own field, End.
+  const std::string bytes = BytesOf(*memory);
+  EXPECT_NE(bytes.find(Bytes({7, 12}) + "TTestCounted" + Bytes({8, 3, 3, 0, 0, 0}) + "eta" +
+                       Bytes({2, 3, 0, 0, 0, 9})),
+            std::string::npos);
+
+  memory->Reset();
+  auto loaded = MakeRef<TTestCountedHash>();
+  loaded->LoadFromStream(memory.get());
+  EXPECT_EQ(NamesInOrder(*loaded), NamesInOrder(*hash));
+  auto* theta = static_cast<TTestCounted*>(loaded->Find("THETA"));
+  ASSERT_NE(theta, nullptr);
+  EXPECT_EQ(theta->hits, 5);
+  EXPECT_EQ(theta->HashCode(), StringHashBase27("Theta"));
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// Reading the tagged form: look-ahead, objects, and damaged or hostile input.
+
+#include "foundation/persistence/AdvReaders.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/persistence/AdvWriters.h"
+#include "foundation/streams/AdvCacheAdapters.h"
+#include "tests/foundation/persistence/PersistenceTesting.h"
+
+namespace {
+
+TRef<TAdvReader> ReaderOn(TAdvStream* stream) { return TAdvFiler::CreateOn<TAdvReader>(stream); }
+
+TEST(AdvReaders, WrongTypeNamesBothTypes) {
+  auto memory = MemoryOf(Bytes({2, 1, 0, 0, 0}));
+  auto reader = ReaderOn(memory.get());
+  std::string text;
+  try {
+    reader->DefineString(text);
+    FAIL();
+  } catch (const EAdvFiler& e) {
+    EXPECT_EQ(e.Message(), "(TAdvReader.DefineValue): Expected 'String', but found 'Integer'");
+  }
+  // A zero byte (never written) is a type of its own, not "no look-ahead".
+  auto zero = MemoryOf(Bytes({0, 2, 1, 0, 0, 0}));
+  auto zero_reader = ReaderOn(zero.get());
+  EXPECT_EQ(zero_reader->Peek(), TAdvFilerType::Unknown);
+  int32_t value = 0;
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { zero_reader->DefineInteger(value); }),
+            "(TAdvReader.DefineValue): Expected 'Integer', but found 'Unknown'");
+}
+
+TEST(AdvReaders, PeekReadsTheTypeByteOnce) {
+  auto memory = MemoryOf(Bytes({2, 5, 0, 0, 0, 9}));
+  auto reader = ReaderOn(memory.get());
+  EXPECT_EQ(reader->Peek(), TAdvFilerType::Integer);
+  EXPECT_EQ(reader->Peek(), TAdvFilerType::Integer);
+  EXPECT_EQ(memory->GetPosition(), 1);
+  int32_t value = 0;
+  reader->DefineInteger(value);
+  EXPECT_EQ(value, 5);
+  EXPECT_EQ(memory->GetPosition(), 5);
+  EXPECT_EQ(reader->Peek(), TAdvFilerType::End);
+}
+
+// Version 2 added a trailing field; files of version 1 end before it.
+class TTestSettings : public TAdvPersistent {
+  ADV_CLASS(TTestSettings, TAdvPersistent)
+  void Define(TAdvFiler& filer) override {
+    inherited::Define(filer);
+    filer.Field("Name").DefineString(name);
+    if (!IsA<TAdvReader>(&filer) || filer.Peek() != TAdvFilerType::End) {
+      filer.Field("Colour").DefineInteger(colour);
+    }
+  }
+  std::string name;
+  int32_t colour = -1;
+};
+
+TEST(AdvReaders, PeekAllowsOptionalTrailingFields) {
+  Factory().Register(&TTestSettings::ClassInfo());
+  auto old_file = MemoryOf(Bytes({7, 13}) + "TTestSettings" + Bytes({8, 3, 1, 0, 0, 0, 'n', 9}));
+  auto settings = MakeRef<TTestSettings>();
+  settings->LoadFromStream(old_file.get());
+  EXPECT_EQ(settings->name, "n");
+  EXPECT_EQ(settings->colour, -1);
+
+  settings->colour = 4;
+  auto new_file = MakeRef<TAdvStretchMemory>();
+  settings->SaveToStream(new_file.get());
+  new_file->Reset();
+  auto back = MakeRef<TTestSettings>();
+  back->LoadFromStream(new_file.get());
+  EXPECT_EQ(back->colour, 4);
+}
+
+TEST(AdvReaders, HeldObjectIsFilledInPlaceAndNilReleasesIt) {
+  RegisterTestClasses();
+  auto stored = PairOf("outer", PairOf("inner"));
+  auto memory = MakeRef<TAdvStretchMemory>();
+  stored->SaveToStream(memory.get());
+
+  auto target = PairOf("old", PairOf("kept"));
+  TTestPair* held = target->next.get();
+  memory->Reset();
+  target->LoadFromStream(memory.get());
+  EXPECT_EQ(target->name, "outer");
+  EXPECT_EQ(target->next.get(), held);  // the same instance, filled
+  EXPECT_EQ(held->name, "inner");
+
+  // Now "inner" has a nested nil, stored over a held object.
+  auto with_nil = PairOf("x");
+  memory = MakeRef<TAdvStretchMemory>();
+  with_nil->SaveToStream(memory.get());
+  memory->Reset();
+  TTestPair::destroyed = 0;
+  target->LoadFromStream(memory.get());
+  EXPECT_EQ(target->next, nullptr);
+  EXPECT_EQ(TTestPair::destroyed, 1);
+}
+
+TEST(AdvReaders, EmptyVariableGetsAMadeObject) {
+  RegisterTestClasses();
+  auto memory = MakeRef<TAdvStretchMemory>();
+  PairOf("a", PairOf("b", PairOf("c")))->SaveToStream(memory.get());
+  memory->Reset();
+  auto reader = ReaderOn(memory.get());
+  TRef<TTestPair> made;
+  reader->DefineObject(made);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->name, "a");
+  EXPECT_EQ(made->next->next->name, "c");
+  EXPECT_EQ(made->ReferenceCount(), 0);
+}
+
+TEST(AdvReaders, ObjectErrors) {
+  RegisterTestClasses();
+  const std::string other = Bytes({7, 10}) + "TTestOther" + Bytes({8, 2, 1, 0, 0, 0, 9});
+  const std::string plain = Bytes({7, 10}) + "TTestPlain" + Bytes({8, 9});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool held;  // a TTestPair is held by the variable
+    std::string text;
+  };
+  const Case cases[] = {
+      {"held of another class", other, true,
+       "(TAdvReader.DefineObject): Expected object TTestPair but found object TTestOther"},
+      {"made of another class", other, false,
+       "(TAdvReader.DefineObject): Expected object TTestPair but found object TTestOther"},
+      {"not an object", Bytes({2, 1, 0, 0, 0}), false,
+       "(TAdvReader.DefineObject): Expected an object or nil, but found 'Integer'"},
+      {"unknown class", Bytes({7, 6}) + "TNoSuc" + Bytes({8, 9}), false,
+       "(TAdvFactory.Make): Unknown class TNoSuc"},
+      {"not persistent", plain, false,
+       "(TAdvReader.DefineObject): Expected object TTestPair but found object TTestPlain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto memory = MemoryOf(c.bytes);
+    auto reader = ReaderOn(memory.get());
+    TRef<TTestPair> variable = c.held ? PairOf("held") : nullptr;
+    TTestPair* before = variable.get();
+    TTestOther::made = 0;
+    EXPECT_EQ(TextOf([&] { reader->DefineObject(variable); }), c.text);
+    EXPECT_EQ(variable.get(), before);
+    EXPECT_EQ(TTestOther::made, 0);  // nothing of the wrong kind was made
+  }
+  // Untyped, a registered class that is not persistent is made but refused.
+  auto memory = MemoryOf(plain);
+  auto reader = ReaderOn(memory.get());
+  TAdvObject* untyped = nullptr;
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { reader->DefineObject(untyped); }),
+            "(TAdvReader.DefineObject): Object TTestPlain is not persistent");
+  EXPECT_EQ(untyped, nullptr);
+}
+
+TEST(AdvReaders, LongClassNameComesBackUnchanged) {
+  std::string name(255, 'N');
+  name[0] = 'T';
+  auto memory = MemoryOf(Written<TAdvWriter>([&](TAdvFiler& f) { f.DefineClass(name); }));
+  EXPECT_EQ(memory->GetSize(), 257);
+  std::string back;
+  ReaderOn(memory.get())->DefineClass(back);
+  EXPECT_EQ(back, name);
+}
+
+TEST(AdvReaders, BinaryReaderHasNoLookAhead) {
+  auto memory = MemoryOf(Bytes({10}));
+  auto reader = TAdvFiler::CreateOn<TAdvBinaryReader>(memory.get());
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { reader->Peek(); }),
+            "(TAdvBinaryReader.Peek): No look ahead allowed on a binary reader.");
+  TAdvObject* object = nullptr;
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { reader->DefineObject(object); }),
+            "(TAdvBinaryReader.Peek): No look ahead allowed on a binary reader.");
+}
+
+TEST(AdvReaders, StoredLengthsAreBoundedByTheStream) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::function<void(TAdvFiler&)> define;
+    std::string text;
+  };
+  std::string text;
+  uint8_t room[6];
+  const Case cases[] = {
+      {"huge string", Bytes({3, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b', 'c'}),
+       [&](TAdvFiler& f) { f.DefineString(text); },
+       "(TAdvReader.DefineString): Stored length 2147483647 exceeds the 3 bytes left in the "
+       "stream"},
+      {"negative string", Bytes({3, 0xFF, 0xFF, 0xFF, 0xFF}),
+       [&](TAdvFiler& f) { f.DefineString(text); },
+       "(TAdvReader.DefineString): Invalid stored length -1"},
+      {"long string past the end", Bytes({3, 0x00, 0x00, 0x02, 0x00}) + std::string(70000, 'x'),
+       [&](TAdvFiler& f) { f.DefineString(text); },
+       "(TAdvReader.DefineString): Stored length 131072 exceeds the 70000 bytes left in the "
+       "stream"},
+      {"short string past the end", Bytes({14, 200, 'a'}),
+       [&](TAdvFiler& f) { f.DefineShortString(text); },
+       "(TAdvStretchMemory.Read): Unable to read 200 bytes: 1 left"},
+      {"binary beyond its room", Bytes({5, 9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+       [&](TAdvFiler& f) { f.DefineBinary(room, sizeof room); },
+       "(TAdvReader.DefineBinary): Stored length 9 exceeds the room of 6 bytes"},
+      {"huge buffer", Bytes({8, 2, 0xF0, 0xFF, 0xFF, 0x7F, 5, 1, 0, 0, 0, 1, 9}),
+       [&](TAdvFiler& f) { MakeRef<TAdvBuffer>()->Load(f); },
+       "(TAdvReader.Load): Invalid stored buffer size 2147483632"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto memory = MemoryOf(c.bytes);
+    auto reader = ReaderOn(memory.get());
+    EXPECT_EQ(TextOf([&] { c.define(*reader); }), c.text);
+  }
+}
+
+// A stream that cannot tell how much it holds and fails when it runs dry.
+class TUnknownLengthStream : public TAdvStream {
+  ADV_CLASS(TUnknownLengthStream, TAdvStream)
+  std::string source;
+  std::size_t offset = 0;
+  void Read(void* buffer, int32_t count) override {
+    if (static_cast<std::size_t>(count) > source.size() - offset) Error("Read", "Stream ended");
+    source.copy(static_cast<char*>(buffer), static_cast<std::size_t>(count), offset);
+    offset += static_cast<std::size_t>(count);
+  }
+};
+
+TEST(AdvReaders, UnvouchedLengthFailsWithTheStream) {
+  auto stream = MakeRef<TUnknownLengthStream>();
+  stream->source = Bytes({3, 0xFF, 0xFF, 0xFF, 0x7F}) + std::string(100, 'x');
+  auto reader = ReaderOn(stream.get());
+  std::string text;
+  EXPECT_EQ(TextOf<EAdvStream>([&] { reader->DefineString(text); }),
+            "(TUnknownLengthStream.Read): Stream ended");
+  EXPECT_LE(text.capacity(), 4u << 20);  // grown only step by step
+  stream->source = Bytes({3, 3, 0, 0, 0}) + "abc";
+  stream->offset = 0;
+  reader->DefineString(text);
+  EXPECT_EQ(text, "abc");
+}
+
+// Every cut and every single damaged byte of a stored chain either loads or
+// raises one of the system's exceptions.
+TEST(AdvReaders, DamagedStreamsRaiseAndNeverCrash) {
+  RegisterTestClasses();
+  auto memory = MakeRef<TAdvStretchMemory>();
+  PairOf("first", PairOf("second", PairOf("third")))->SaveToStream(memory.get());
+  const std::string good = BytesOf(*memory);
+
+  for (std::size_t cut = 0; cut < good.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    auto truncated = MemoryOf(good.substr(0, cut));
+    auto adapter = TAdvStreamAdapter::CreateOn<TAdvCacheAdapter>(truncated.get());
+    auto target = MakeRef<TTestPair>();
+    EXPECT_NE(TextOf([&] { target->LoadFromStream(adapter.get()); }), "<nothing raised>");
+  }
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    for (int value : {0x00, 0x07, 0x0A, 0x7F, 0xFF}) {
+      std::string damaged = good;
+      damaged[at] = static_cast<char>(value);
+      auto stream = MemoryOf(damaged);
+      auto target = MakeRef<TTestPair>();
+      try {
+        target->LoadFromStream(stream.get());
+      } catch (const EAdvanced&) {
+      }
+    }
+  }
+}
+
+}  // namespace

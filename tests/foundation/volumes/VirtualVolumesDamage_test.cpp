@@ -1,0 +1,280 @@
+// Containers with edited bytes: each must open with a clear error, or open and
+// read what is sound, without growing the file, looping, or handing one page
+// to two files.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/volumes/VirtualVolumes.h"
+#include "tests/foundation/volumes/ContainerChecks.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
+
+using namespace volumes_testing;
+
+namespace {
+
+std::string Filled(std::size_t size, char c) { return std::string(size, c); }
+
+void WriteFile(TVirtualVolume* volume, const std::string& name, const std::string& bytes) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
+  file->Stream()->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+}
+
+std::string ReadFile(TVirtualVolume* volume, const std::string& name) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  std::string bytes(static_cast<std::size_t>(file->Stream()->Readable()), '\0');
+  file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+  return bytes;
+}
+
+// A container of page size P holding "a" (4 pages, 'a' bytes) and "b" (2
+// pages, 'b' bytes), and, when asked, a deleted file's 3 pages on the stack.
+std::string MakeContainer(const TTempFolder& folder, int32_t page_size, bool with_free = false) {
+  const std::string path = folder / "damaged.vfs";
+  auto volume = TVirtualVolume::CreateNamed(path);
+  volume->SetAllocation(page_size);
+  volume->SetMode(kAfsModeReadWrite);
+  volume->Open();
+  WriteFile(volume.get(), "a", Filled(3 * page_size + 10, 'a'));
+  if (with_free) WriteFile(volume.get(), "gone", Filled(2 * page_size + 1, 'g'));
+  WriteFile(volume.get(), "b", Filled(page_size + 5, 'b'));
+  if (with_free) volume->Delete("gone");
+  volume->Close();
+  return path;
+}
+
+TRef<TVirtualVolume> OpenVolume(const std::string& path, uint8_t mode = kAfsModeRead) {
+  auto volume = TVirtualVolume::CreateNamed(path);
+  volume->SetMode(mode);
+  volume->Open();
+  return volume;
+}
+
+// Offset of the end of a directory entry's name in a container whose
+// directory lies in page 0; the entry's page value follows 1 byte later, its
+// size 6 and its tail 15 bytes later.
+int64_t EntryAt(const std::string& path, const std::string& name) {
+  const std::string bytes = ReadWholeFile(path);
+  const std::string key = "\x03" + Int32(static_cast<int32_t>(name.size())) + name;
+  const auto at = bytes.find(key);
+  EXPECT_NE(at, std::string::npos) << name;
+  return static_cast<int64_t>(at + key.size());
+}
+
+}  // namespace
+
+TEST(VirtualVolumesDamage, HeaderAndDirectoryFaultsStopTheOpen) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> damage;
+    const char* message;
+  };
+  const int32_t p = 64;  // the directory of two files spans three pages
+  const Case cases[] = {
+      {"length byte", [](auto& path) { PatchFile(path, 0, "\x05"); }, "Signature mismatch."},
+      {"signature", [](auto& path) { PatchFile(path, 4, "X"); }, "Signature mismatch."},
+      {"version", [](auto& path) { PatchFile(path, 5, Int32(2)); }, "Version mismatch."},
+      {"page size", [](auto& path) { PatchFile(path, 9, Int32(0)); }, "Invalid page size."},
+      {"cut in the header",
+       [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 10)); },
+       "Attempted to read past end of file"},
+      {"cut in page 0",
+       [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 13 + 30)); },
+       "Page 0 lies outside the container."},
+      {"directory class",
+       [](auto& path) { PatchFile(path, PageAt(p, 0) + 8 + 20, "z"); },
+       "Expected object TVirtualDescriptors but found object TVirtualDescriptorz"},
+      {"directory nil", [](auto& path) { PatchFile(path, PageAt(p, 0) + 8, "\x0a"); },
+       "Expected object TVirtualDescriptors"},
+      {"directory link out of range",
+       [](auto& path) { PatchFile(path, PageAt(p, 0), Int32(99999)); },
+       "Page 99999 lies outside the container."},
+      {"directory link to page 1", [](auto& path) { PatchFile(path, PageAt(p, 0), Int32(1)); },
+       "The page chain is broken at page 0."},
+      {"directory ends early", [](auto& path) { PatchFile(path, PageAt(p, 2), Int32(-1)); },
+       "Attempt to read past end of file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempFolder folder;
+    const std::string path = MakeContainer(folder, p);
+    c.damage(path);
+    const auto size = ReadWholeFile(path).size();
+    for (uint8_t mode : {kAfsModeRead, kAfsModeReadWrite}) {
+      auto volume = TVirtualVolume::CreateNamed(path);
+      volume->SetMode(mode);
+      try {
+        volume->Open();
+        ADD_FAILURE() << "opened";
+      } catch (const EAdvanced& e) {
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      }
+      EXPECT_EQ(volume->OpenCount(), 0);
+    }
+    EXPECT_EQ(ReadWholeFile(path).size(), size);
+  }
+}
+
+TEST(VirtualVolumesDamage, HugeStoredNameLengthEndsAtTheChainsEnd) {
+  TTempFolder folder;
+  const std::string path = MakeContainer(folder, 512);
+  PatchFile(path, EntryAt(path, "a") - 5, Int32(0x7FFFFFFF));
+  auto volume = TVirtualVolume::CreateNamed(path);
+  ExpectRaises<EAfs>([&] { volume->Open(); }, "Attempt to read past end of file.");
+}
+
+TEST(VirtualVolumesDamage, BadEntryFailsOnlyItsOwnFile) {
+  struct Case {
+    const char* what;
+    int64_t offset_after_name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"page out of range", 1, Int32(99999)},
+      {"page of the directory", 1, Int32(0)},
+      {"tail out of range", 15, Int32(-7)},
+      {"negative size", 6, Int64(-1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempFolder folder;
+    const std::string path = MakeContainer(folder, 512);
+    PatchFile(path, EntryAt(path, "b") + c.offset_after_name, c.bytes);
+    auto volume = OpenVolume(path);
+    EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * 512 + 10, 'a'));
+    ExpectRaises<EAfs>([&] { volume->OpenFile("b", kAfsModeRead, kAfsShareRead); },
+                       "The directory entry of \"b\" is damaged.");
+  }
+}
+
+TEST(VirtualVolumesDamage, BadLinksInAFileStopItsReadWithoutGrowingTheContainer) {
+  const int32_t p = 512;
+  struct Case {
+    const char* what;
+    // Edits the links of file "a" (pages given in chain order).
+    std::function<void(const std::string& path, const std::vector<int32_t>& pages)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"link out of range",
+       [](auto& path, auto& pages) { PatchFile(path, PageAt(p, pages[1]), Int32(1 << 30)); },
+       "lies outside the container."},
+      {"link to page 1",
+       [](auto& path, auto& pages) { PatchFile(path, PageAt(p, pages[1]), Int32(1)); },
+       "The page chain is broken"},
+      {"link to another file's page",
+       [](auto& path, auto& pages) { PatchFile(path, PageAt(p, pages[1]), Int32(pages[3] + 1)); },
+       "The page chain is broken"},
+      {"cycle whose links agree",
+       [](auto& path, auto& pages) {
+         PatchFile(path, PageAt(p, pages[3]), Int32(pages[0]));
+         PatchFile(path, PageAt(p, pages[0]) + 4, Int32(pages[3]));
+       },
+       "The page chain is broken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempFolder folder;
+    const std::string path = MakeContainer(folder, p);
+    const StoredContainer stored = ParseContainer(path);
+    std::vector<int32_t> pages;
+    for (int32_t n = stored.entries.at("a").page; n != -1; n = stored.next[n]) pages.push_back(n);
+    ASSERT_EQ(pages.size(), 4u);
+    c.damage(path, pages);
+    const auto size = ReadWholeFile(path).size();
+
+    auto volume = OpenVolume(path);
+    const TAfsHandle handle = volume->OpenFile("a", kAfsModeRead, kAfsShareRead);
+    // Far more than the file holds: the walk must stop by itself.
+    std::string buffer(static_cast<std::size_t>(p) * 64, '\0');
+    ExpectRaises<EAfs>(
+        [&] { volume->Read(handle, buffer.data(), static_cast<int32_t>(buffer.size())); },
+        c.message);
+    // What lies before the damage reads.
+    EXPECT_EQ(buffer.substr(0, p), Filled(p, 'a'));
+    volume->CloseFile(handle);
+    EXPECT_EQ(ReadFile(volume.get(), "b"), Filled(p + 5, 'b'));
+    volume->Close();
+    EXPECT_EQ(ReadWholeFile(path).size(), size);
+  }
+}
+
+TEST(VirtualVolumesDamage, TruncatedContainerReadsWhatIsLeft) {
+  const int32_t p = 512;
+  TTempFolder folder;
+  const std::string path = MakeContainer(folder, p);
+  const StoredContainer stored = ParseContainer(path);
+  // Cut in the middle of the last page, which belongs to "b".
+  const int32_t last = stored.page_count - 1;
+  ASSERT_EQ(stored.entries.at("b").tail, last);
+  WriteWholeFile(path, stored.bytes.substr(0, static_cast<std::size_t>(PageAt(p, last) + 100)));
+
+  auto volume = OpenVolume(path);
+  EXPECT_EQ(volume->PageCount(), last);
+  EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+  ExpectRaises<EAfs>([&] { volume->OpenFile("b", kAfsModeRead, kAfsShareRead); },
+                     "The directory entry of \"b\" is damaged.");
+  volume->Close();
+  EXPECT_EQ(ReadWholeFile(path).size(), static_cast<std::size_t>(PageAt(p, last) + 100));
+
+  // Writing takes whole new pages; the part page is overwritten.
+  volume->SetMode(kAfsModeReadWrite);
+  volume->Open();
+  WriteFile(volume.get(), "c", Filled(p + 1, 'c'));
+  EXPECT_EQ(ReadFile(volume.get(), "c"), Filled(p + 1, 'c'));
+  EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+}
+
+TEST(VirtualVolumesDamage, UnsoundFreeStackIsNeverHandedOut) {
+  const int32_t p = 512;
+  struct Case {
+    const char* what;
+    // Edits the stack, given its pages from the top down (above page 1).
+    std::function<void(const std::string& path, const std::vector<int32_t>& stack)> damage;
+  };
+  const Case cases[] = {
+      {"link out of range",
+       [](auto& path, auto& stack) { PatchFile(path, PageAt(p, stack[0]) + 4, Int32(99999)); }},
+      {"link into the directory",
+       [](auto& path, auto& stack) { PatchFile(path, PageAt(p, stack[1]) + 4, Int32(0)); }},
+      {"cycle",
+       [](auto& path, auto& stack) { PatchFile(path, PageAt(p, stack[1]) + 4, Int32(stack[0])); }},
+      // What a writer that stopped before storing its directory leaves: the
+      // stored top is a page that a file now uses.
+      {"top in use by a file",
+       [](auto& path, auto&) {
+         const int32_t in_use = ParseContainer(path).entries.at("b").page;
+         PatchFile(path, EntryAt(path, "$FREE") + 15, Int32(in_use));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempFolder folder;
+    const std::string path = MakeContainer(folder, p, /*with_free=*/true);
+    const StoredContainer stored = ParseContainer(path);
+    std::vector<int32_t> stack;
+    for (int32_t n = stored.entries.at("$FREE").tail; n != 1; n = stored.previous[n]) {
+      stack.push_back(n);
+    }
+    ASSERT_EQ(stack.size(), 3u);
+    c.damage(path, stack);
+
+    auto volume = OpenVolume(path, kAfsModeReadWrite);
+    WriteFile(volume.get(), "new", Filled(3 * p, 'n'));
+    TVirtualDescriptor* added = volume->Descriptors()->FindByName("new");
+    EXPECT_GE(added->Page(), stored.page_count) << "a page of the old stack was handed out";
+    volume->Close();
+    volume->SetMode(kAfsModeRead);
+    volume->Open();
+    EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+    EXPECT_EQ(ReadFile(volume.get(), "b"), Filled(p + 5, 'b'));
+    EXPECT_EQ(ReadFile(volume.get(), "new"), Filled(3 * p, 'n'));
+  }
+}

@@ -1,0 +1,403 @@
+#include "foundation/volumes/VirtualVolumes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/foundation/volumes/ContainerChecks.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
+
+using namespace volumes_testing;
+
+namespace {
+
+// Entry order in the directory: the table starts with one bucket and grows to
+// 3, then 7 buckets; it is walked bucket by bucket, each chain from its
+// newest item. Name hashes (the persistence unit's name hash): "$ROOT" 83482,
+// "$FREE" 68697, "a.txt" 84100.
+//   3 buckets: "$FREE" in 0, "$ROOT" in 1.
+//   7 buckets: "$ROOT" in 0, "a.txt" in 2, "$FREE" in 6.
+
+TRef<TVirtualVolume> NewVolume(const std::string& path, int32_t page_size,
+                               uint8_t mode = kAfsModeReadWrite) {
+  auto volume = TVirtualVolume::CreateNamed(path);
+  volume->SetAllocation(page_size);
+  volume->SetMode(mode);
+  volume->Open();
+  return volume;
+}
+
+std::string Pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  uint32_t state = seed * 2654435761u + 1;
+  for (char& c : bytes) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+void WriteFile(TVirtualVolume* volume, const std::string& name, const std::string& bytes,
+               uint8_t mode = kAfsModeReadWrite) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(mode, kAfsShareRead);
+  file->Stream()->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+}
+
+std::string ReadFile(TVirtualVolume* volume, const std::string& name) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  std::string bytes(static_cast<std::size_t>(file->Stream()->Readable()), '\0');
+  file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+  return bytes;
+}
+
+}  // namespace
+
+TEST(VirtualVolumes, LaysOutANewContainer) {
+  TTempFolder folder;
+  const std::string path = folder / "new.vfs";
+  auto volume = NewVolume(path, 512);
+  volume->Close();
+  const std::string directory = Directory(2, Entry("$FREE", 1, 0, 1) + Entry("$ROOT", 0, 0, 0));
+  EXPECT_EQ(ReadWholeFile(path),
+            Header(512) + PageRecord(512, -1, -1, directory) + PageRecord(512, -1, -1));
+  EXPECT_EQ(ReadWholeFile(path).size(), 13u + 2 * (512 + 8));
+}
+
+TEST(VirtualVolumes, StoresFilesAndDirectoryAcrossPagesByteForByte) {
+  // P = 32: the directory (124 bytes with three entries) spans four pages.
+  TTempFolder folder;
+  const std::string path = folder / "small.vfs";
+  auto volume = NewVolume(path, 32);
+  const std::string content = "0123456789abcdefghijklmnopqrstuvwxyzABCD";  // 40 bytes
+  WriteFile(volume.get(), "a.txt", content);
+  volume->Close();
+
+  // Laying out took pages 2 and 3 for the directory (95 bytes); "a.txt" got
+  // page 4, its directory entry page 5, and its 33rd byte page 6.
+  const std::string directory =
+      Directory(3, Entry("$ROOT", 0, 0, 0) + Entry("a.txt", 4, 40, 6) + Entry("$FREE", 1, 0, 1));
+  ASSERT_EQ(directory.size(), 124u);
+  const std::string expected = Header(32) + PageRecord(32, 2, -1, directory.substr(0, 32)) +
+                               PageRecord(32, -1, -1) +
+                               PageRecord(32, 3, 0, directory.substr(32, 32)) +
+                               PageRecord(32, 5, 2, directory.substr(64, 32)) +
+                               PageRecord(32, 6, -1, content.substr(0, 32)) +
+                               PageRecord(32, -1, 3, directory.substr(96)) +
+                               PageRecord(32, -1, 4, content.substr(32));
+  EXPECT_EQ(ReadWholeFile(path), expected);
+
+  volume->SetMode(kAfsModeRead);
+  volume->Open();
+  EXPECT_EQ(ReadFile(volume.get(), "A.TXT"), content);
+}
+
+TEST(VirtualVolumes, RoundTripsStreamsOfEverySize) {
+  struct Case {
+    int32_t page_size;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {512, {0, 1, 511, 512, 513, 3 * 512 + 5}},
+      {65536, {0, 1, 65535, 65536, 65537, 3 * 1024 * 1024 + 77}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page_size);
+    TTempFolder folder;
+    const std::string path = folder / "round.vfs";
+    auto volume = NewVolume(path, c.page_size);
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      WriteFile(volume.get(), "dir/file" + std::to_string(i), Pattern(c.sizes[i], i));
+    }
+    volume->Close();
+    ExpectPagesAccountedFor(ParseContainer(path));
+
+    volume->SetMode(kAfsModeRead);
+    volume->Open();
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      SCOPED_TRACE(c.sizes[i]);
+      EXPECT_EQ(ReadFile(volume.get(), "dir/file" + std::to_string(i)), Pattern(c.sizes[i], i));
+    }
+  }
+}
+
+TEST(VirtualVolumes, WritesInPiecesAndPositionsAnywhere) {
+  TTempFolder folder;
+  auto volume = NewVolume(folder / "pieces.vfs", 64);
+  const std::string content = Pattern(1000, 7);
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "p");
+  file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
+  TAfsStream* stream = file->Stream();
+  for (std::size_t at = 0; at < content.size(); at += 37) {
+    const auto step = static_cast<int32_t>(std::min<std::size_t>(37, content.size() - at));
+    stream->Write(content.data() + at, step);
+  }
+  EXPECT_EQ(stream->GetSize(), 1000);
+  // Forward, backward, to the end, to the start, and to page boundaries.
+  for (int64_t position : {500, 130, 999, 64, 128, 1000, 0, 640, 1}) {
+    SCOPED_TRACE(position);
+    stream->SetPosition(position);
+    EXPECT_EQ(stream->GetPosition(), position);
+    const auto count = static_cast<int32_t>(std::min<int64_t>(100, 1000 - position));
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    stream->Read(bytes.data(), count);
+    EXPECT_EQ(bytes, content.substr(static_cast<std::size_t>(position), bytes.size()));
+  }
+  // Overwriting in the middle keeps the size.
+  stream->SetPosition(60);
+  stream->Write("XXXXXXXX", 8);
+  EXPECT_EQ(stream->GetSize(), 1000);
+  ExpectRaises<EAfs>([&] { stream->SetPosition(1001); }, "Requested index exceeds file size");
+  file->Close();
+  std::string expected = content;
+  expected.replace(60, 8, "XXXXXXXX");
+  EXPECT_EQ(ReadFile(volume.get(), "p"), expected);
+}
+
+TEST(VirtualVolumes, FullPageGetsAFollowingEmptyPage) {
+  TTempFolder folder;
+  const std::string path = folder / "full.vfs";
+  auto volume = NewVolume(path, 512);
+  const std::string content = Pattern(512, 1);
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "f");
+  file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
+  file->Stream()->Write(content.data(), 512);
+  TVirtualDescriptor* entry = volume->Descriptors()->FindByName("f");
+  EXPECT_EQ(entry->Size(), 512);
+  EXPECT_NE(entry->Tail(), entry->Page());
+  file->Stream()->SetPosition(512);
+  EXPECT_EQ(file->Stream()->Readable(), 0);
+  // Beyond Size but inside the last page: whatever the page holds.
+  char beyond[10];
+  file->Stream()->Read(beyond, 10);
+  EXPECT_EQ(std::string(beyond, 10), std::string(10, '\0'));
+  file->Stream()->SetPosition(0);
+  std::string back(512, '\0');
+  file->Stream()->Read(back.data(), 512);
+  EXPECT_EQ(back, content);
+  // Across the end of the last page.
+  file->Stream()->SetPosition(512);
+  std::string too_far(513, '\0');
+  ExpectRaises<EAfs>([&] { file->Stream()->Read(too_far.data(), 513); },
+                     "Attempt to read past end of file.");
+  file->Close();
+  volume->Close();
+  const StoredContainer stored = ParseContainer(path);
+  EXPECT_EQ(stored.entries.at("f").page, 2);
+  EXPECT_EQ(stored.entries.at("f").tail, 3);
+  ExpectPagesAccountedFor(stored);
+}
+
+TEST(VirtualVolumes, DeleteFreesTheChainZeroedAndReusesItsLastPageFirst) {
+  TTempFolder folder;
+  const std::string path = folder / "reuse.vfs";
+  auto volume = NewVolume(path, 512);
+  WriteFile(volume.get(), "three", Pattern(2 * 512 + 100, 3));  // pages 2, 3, 4
+  WriteFile(volume.get(), "keep", "kept");
+  TVirtualDescriptor* three = volume->Descriptors()->FindByName("three");
+  const int32_t first = three->Page();
+  const int32_t last = three->Tail();
+  volume->Delete("THREE");
+  EXPECT_FALSE(volume->Exists("three"));
+  EXPECT_EQ(volume->Descriptors()->FindByName("$FREE")->Tail(), last);
+  {
+    const StoredContainer stored = ParseContainer(path);
+    ExpectPagesAccountedFor(stored);
+    for (int32_t page = first; page <= last; ++page) {
+      EXPECT_EQ(stored.Data(page), std::string(512, '\0')) << "page " << page;
+    }
+  }
+  WriteFile(volume.get(), "new", "n");
+  EXPECT_EQ(volume->Descriptors()->FindByName("new")->Page(), last);
+  EXPECT_EQ(volume->Descriptors()->FindByName("$FREE")->Tail(), last - 1);
+  EXPECT_EQ(ReadFile(volume.get(), "keep"), "kept");
+  ExpectRaises<EAfs>([&] { volume->Delete("three"); }, "\"three\" does not exist.");
+  volume->Close();
+  ExpectPagesAccountedFor(ParseContainer(path));
+}
+
+TEST(VirtualVolumes, CreateModeEmptiesAFileToOnePage) {
+  TTempFolder folder;
+  const std::string path = folder / "trunc.vfs";
+  auto volume = NewVolume(path, 512);
+  WriteFile(volume.get(), "log", Pattern(1500, 4));
+  TVirtualDescriptor* entry = volume->Descriptors()->FindByName("log");
+  const int32_t first = entry->Page();
+  const int32_t last = entry->Tail();
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "log");
+  file->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+  EXPECT_EQ(file->Stream()->GetSize(), 0);
+  EXPECT_EQ(entry->Page(), first);
+  EXPECT_EQ(entry->Tail(), first);
+  EXPECT_EQ(volume->Descriptors()->FindByName("$FREE")->Tail(), last);
+  file->Close();
+  ExpectPagesAccountedFor(ParseContainer(path));
+  WriteFile(volume.get(), "log", "short", kAfsModeCreate);
+  EXPECT_EQ(ReadFile(volume.get(), "log"), "short");
+}
+
+TEST(VirtualVolumes, NamesAreNormalisedAndCompareIgnoringCase) {
+  TTempFolder folder;
+  auto volume = NewVolume(folder / "names.vfs", 512);
+  WriteFile(volume.get(), "Reports\\2024\\./Jan.html", "x");
+  EXPECT_TRUE(volume->Exists("reports/2024/jan.HTML"));
+  EXPECT_TRUE(volume->Exists("reports/x/../2024/Jan.html"));
+  EXPECT_FALSE(volume->Exists("/reports/2024/jan.html"));
+  ExpectRaises<EAfs>([&] { volume->OpenFile("missing", kAfsModeRead, kAfsShareRead); },
+                     "Attempt to read a non-existent file.");
+}
+
+TEST(VirtualVolumes, IteratorSkipsTheVolumesOwnEntries) {
+  TTempFolder folder;
+  auto volume = NewVolume(folder / "iter.vfs", 512);
+  WriteFile(volume.get(), "a", "1");
+  WriteFile(volume.get(), "b", "22");
+  std::vector<std::string> seen;
+  TAfsIterator* iterator = volume->OpenIterator();
+  for (iterator->First(); iterator->More(); iterator->Next()) {
+    TAfsEntity* current = iterator->Current();
+    EXPECT_EQ(current->Volume(), volume.get());
+    TAfsDescriptor* details = iterator->Details();
+    EXPECT_EQ(details->Name(), current->Name());
+    EXPECT_EQ(details->Modified(), -1);
+    seen.push_back(current->Name() + "=" + std::to_string(details->Size()));
+  }
+  volume->CloseIterator(iterator);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"a=1", "b=2"}));
+}
+
+TEST(VirtualVolumes, RenameMovesTheEntryButNeverOntoAnother) {
+  TTempFolder folder;
+  const std::string path = folder / "rename.vfs";
+  auto volume = NewVolume(path, 512);
+  WriteFile(volume.get(), "one", "1");
+  WriteFile(volume.get(), "two", "2");
+  ExpectRaises<EAfs>([&] { volume->Rename("one", "TWO"); }, "\"TWO\" already exists.");
+  ExpectRaises<EAfs>([&] { volume->Rename("none", "x"); }, "\"none\" does not exist.");
+  EXPECT_EQ(ReadFile(volume.get(), "one"), "1");
+  EXPECT_EQ(ReadFile(volume.get(), "two"), "2");
+  volume->Rename("one", "sub\\three");
+  EXPECT_FALSE(volume->Exists("one"));
+  volume->Close();
+  // Stored at once (WriteThrough).
+  EXPECT_EQ(ParseContainer(path).entries.count("sub/three"), 1u);
+  volume->Open();
+  EXPECT_EQ(ReadFile(volume.get(), "sub/three"), "1");
+}
+
+TEST(VirtualVolumes, PageSizeIsFixedOnceTheContainerHoldsData) {
+  TTempFolder folder;
+  const std::string path = folder / "size.vfs";
+  auto fresh = TVirtualVolume::CreateNamed(path);
+  EXPECT_EQ(fresh->GetAllocation(), 512);
+  fresh->SetAllocation(1024);
+  fresh->SetMode(kAfsModeReadWrite);
+  fresh->Open();
+  EXPECT_EQ(ReadWholeFile(path).substr(9, 4), Int32(1024));
+  ExpectRaises<EAfs>([&] { fresh->SetAllocation(2048); },
+                     "Cannot set page size on established volume.");
+  fresh->Close();
+  ExpectRaises<EAfs>([&] { fresh->SetAllocation(2048); },
+                     "Cannot set page size on established volume.");
+
+  // A new volume on the existing container refuses too, and takes the page
+  // size from the header.
+  auto again = TVirtualVolume::CreateNamed(path);
+  ExpectRaises<EAfs>([&] { again->SetAllocation(2048); },
+                     "Cannot set page size on established volume.");
+  again->Open();
+  EXPECT_EQ(again->GetAllocation(), 1024);
+  ExpectRaises<EAfs>([&] { again->SetAllocation(0); }, "Page size must be above 0.");
+}
+
+TEST(VirtualVolumes, OpensNestedAndLaysOutAgainInCreateMode) {
+  TTempFolder folder;
+  const std::string path = folder / "nest.vfs";
+  auto volume = NewVolume(path, 512);
+  WriteFile(volume.get(), "a", "1");
+  volume->Open();
+  EXPECT_EQ(volume->OpenCount(), 2);
+  volume->Close();
+  EXPECT_TRUE(volume->Exists("a"));
+  volume->Close();
+  EXPECT_EQ(volume->OpenCount(), 0);
+  EXPECT_FALSE(volume->Exists("a"));  // the directory is forgotten
+
+  volume->SetMode(kAfsModeCreate);
+  volume->Open();
+  EXPECT_FALSE(volume->Exists("a"));
+  volume->Close();
+  EXPECT_EQ(ReadWholeFile(path).size(), 13u + 2 * (512 + 8));
+  EXPECT_TRUE(volume->VolumeExists());
+  volume->DeleteVolume();
+  EXPECT_FALSE(volume->VolumeExists());
+}
+
+TEST(VirtualVolumes, ReadModeNeedsTheContainer) {
+  TTempFolder folder;
+  auto volume = TVirtualVolume::CreateNamed(folder / "absent.vfs");
+  ExpectRaises<EAfs>([&] { volume->Open(); }, "absent.vfs]");
+  EXPECT_EQ(volume->OpenCount(), 0);
+  EXPECT_FALSE(volume->VolumeExists());
+}
+
+TEST(VirtualVolumes, WithoutWriteThroughTheDirectoryWaitsForClose) {
+  TTempFolder folder;
+  const std::string path = folder / "late.vfs";
+  auto volume = NewVolume(path, 512);
+  volume->SetWriteThrough(false);
+  WriteFile(volume.get(), "a", "1");
+  EXPECT_TRUE(volume->Dirty());
+  EXPECT_EQ(ParseContainer(path).entries.count("a"), 0u);
+  volume->Close();
+  EXPECT_EQ(ParseContainer(path).entries.count("a"), 1u);
+}
+
+TEST(VirtualVolumes, FixedAnswers) {
+  auto volume = MakeRef<TVirtualVolume>();
+  EXPECT_EQ(volume->GetSignature(), "QVFS");
+  EXPECT_EQ(volume->GetVersion(), 1);
+  EXPECT_EQ(volume->GetBaseOffset(), 0);
+  EXPECT_EQ(volume->GetDelimiter(), "\\");
+  EXPECT_EQ(volume->GetFileModified(0), -1);
+  EXPECT_TRUE(volume->WriteThrough());
+  ExpectRaises<EAfs>([&] { volume->Deallocate(2); }, "Unimplemented");
+}
+
+// The stored free stack and directory agree with the pages in use after every
+// step, also while a handle is still open and when writing the directory
+// itself takes pages from the stack.
+TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
+  TTempFolder folder;
+  const std::string path = folder / "steady.vfs";
+  auto volume = NewVolume(path, 64);
+  WriteFile(volume.get(), "big", Pattern(64 * 12, 1));
+  volume->Delete("big");  // thirteen pages on the stack
+  ExpectPagesAccountedFor(ParseContainer(path));
+
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "growing");
+  file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
+  const std::string chunk = Pattern(64 * 3, 2);
+  file->Stream()->Write(chunk.data(), static_cast<int32_t>(chunk.size()));
+  {
+    SCOPED_TRACE("handle still open");
+    ExpectPagesAccountedFor(ParseContainer(path));
+  }
+  // Long names make the directory outgrow its chain, taking stack pages.
+  for (int i = 0; i < 6; ++i) {
+    WriteFile(volume.get(), std::string(60, static_cast<char>('a' + i)), "x");
+    SCOPED_TRACE(i);
+    ExpectPagesAccountedFor(ParseContainer(path));
+  }
+  file->Close();
+  volume->Close();
+  ExpectPagesAccountedFor(ParseContainer(path));
+  volume->Open();
+  EXPECT_EQ(ReadFile(volume.get(), "growing"), chunk);
+}
