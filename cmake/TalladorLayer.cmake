@@ -19,7 +19,8 @@ function(tallador_layer_tests name)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin;LC_ALL=C.UTF-8;TALLADOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests")
+    # Escaped: the discovery script would split a plain list into separate properties.
+    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin\\;LC_ALL=C.UTF-8\\;TALLADOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests")
 endfunction()
 
 # One benchmark binary per layer; built, never run by the tests.

@@ -1,8 +1,7 @@
 #include "platform/PositionedFiles.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <unistd.h>
 
 namespace platform {
 
@@ -10,8 +9,8 @@ int64_t ReadFileAt(FileHandle handle, void* buffer, std::size_t count, int64_t o
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::pread(handle, bytes + done, count - done, static_cast<off_t>(offset) +
-                                                                        static_cast<off_t>(done));
+    const ssize_t got = ::pread(handle, bytes + done, count - done,
+                                static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -26,8 +25,8 @@ bool WriteFileAt(FileHandle handle, const void* buffer, std::size_t count, int64
   const auto* bytes = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t put = ::pwrite(handle, bytes + done, count - done, static_cast<off_t>(offset) +
-                                                                         static_cast<off_t>(done));
+    const ssize_t put = ::pwrite(handle, bytes + done, count - done,
+                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       return false;

@@ -10,6 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   tzdata
   python3-aiosmtpd
+  libcurl4-openssl-dev
+  python3-pyftpdlib
 )
 
 missing=()

@@ -2,11 +2,11 @@
 // millions of members: ascending runs (hit numbers), ascending with gaps
 // (every other day or second: one range per member) and random order.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <random>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "foundation/collections/AdvSets.h"
 
@@ -31,7 +31,10 @@ void BM_SetAddAscending(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 // Step 1: one range; step 2: a range per member.
-BENCHMARK(BM_SetAddAscending)->Args({4000000, 1})->Args({2000000, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetAddAscending)
+    ->Args({4000000, 1})
+    ->Args({2000000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SetAddRandom(benchmark::State& state) {
   const auto values = Shuffled(static_cast<int32_t>(state.range(0)), 4);

@@ -2,10 +2,10 @@
 // (Force of absent names, with growth through the prime table) and looking
 // names up (half of them absent), over a million names.
 
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "foundation/collections/Hashes.h"
 

@@ -94,9 +94,8 @@ int32_t TAdvIntegerMatch::IndexByKey(int32_t key) const {
 
 int32_t TAdvIntegerMatch::Add(int32_t key, int32_t value) {
   int32_t index;
-  if (FindItemPlace(index, [key](const TIntegerMatchItem& item) {
-        return CompareValues(item.Key, key);
-      })) {
+  if (FindItemPlace(
+          index, [key](const TIntegerMatchItem& item) { return CompareValues(item.Key, key); })) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
       Error("Add", "Key already exists in list (" + std::to_string(key) + "=" +
                        std::to_string(value) + ")");

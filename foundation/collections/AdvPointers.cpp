@@ -10,8 +10,7 @@ int32_t TAdvPointers::CompareItem(const void* const& a, const void* const& b) co
 
 int32_t TAdvPointers::IndexOf(const void* pointer) const {
   int32_t index;
-  return FindItem(index, [&](const void* item) { return CompareItem(item, pointer); }) ? index
-                                                                                       : -1;
+  return FindItem(index, [&](const void* item) { return CompareItem(item, pointer); }) ? index : -1;
 }
 
 int32_t TAdvPointers::Add(const void* pointer) {

@@ -26,6 +26,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "foundation/collections/AdvTypedItems.h"
 #include "foundation/objects/AdvIterators.h"
@@ -114,9 +115,9 @@ class TAdvRangeSet : public TAdvTypedItems<TAdvRange<Int>> {
 
   // `range` ends more than Gap before `value`.
   static bool EndsBefore(const TRange& range, Int value) {
-    return range.Finish < value &&
-           static_cast<TUnsigned>(static_cast<TUnsigned>(value) -
-                                  static_cast<TUnsigned>(range.Finish)) > TUnsigned{Gap};
+    return range.Finish<value&& static_cast<TUnsigned>(static_cast<TUnsigned>(value) -
+                                                       static_cast<TUnsigned>(range.Finish))>
+        TUnsigned{Gap};
   }
   // `range` starts more than Gap after `value`.
   static bool StartsAfter(const TRange& range, Int value) {

@@ -94,4 +94,6 @@ double TAdvTable::GetNumber(int32_t /*column*/) { return 0; }
 
 std::string TAdvTable::GetText(int32_t column) { return FormatNumber(column, GetNumber(column)); }
 
-std::string TAdvTable::FormatNumber(int32_t /*column*/, double value) { return RealToString(value); }
+std::string TAdvTable::FormatNumber(int32_t /*column*/, double value) {
+  return RealToString(value);
+}

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "foundation/collections/AdvItemArrays.h"
 #include "foundation/collections/AdvItems.h"

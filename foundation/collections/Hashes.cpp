@@ -49,8 +49,9 @@ void THashable::Assign(const TAdvObject* source) {
 THash::THash() { SetCapacity(kInitialCapacity); }
 
 uint32_t THash::PrimeCapacity(uint64_t wanted) {
-  const auto* found = std::lower_bound(kPrimes.begin(), kPrimes.end(), wanted,
-                                       [](uint32_t prime, uint64_t value) { return prime < value; });
+  const auto* found =
+      std::lower_bound(kPrimes.begin(), kPrimes.end(), wanted,
+                       [](uint32_t prime, uint64_t value) { return prime < value; });
   return found == kPrimes.end() ? 0 : *found;
 }
 

@@ -91,8 +91,10 @@ class TAdvFiler : public TAdvObject {
   // Writes or checks the type byte of the next value; does nothing in the base.
   virtual void DefineValue(TAdvFilerType /*type*/) {}
 
-  // The type of the next value, without consuming it. Only readers look ahead:
-  // the base raises "No look ahead allowed on this filer.".
+  // The type of the next value, without consuming it (also known as
+  // PeekValue). Only readers look ahead: the base raises "No look ahead allowed
+  // on this filer.". Declared here so that Load(TAdvFiler&) can test for an End
+  // or an optional trailing field without a cast.
   virtual TAdvFilerType Peek();
 
   // Each of these calls DefineValue with its type code, then transfers the

@@ -15,8 +15,7 @@ void TAfsVolume::SetAllocation(int32_t /*size*/) {
 
 bool TAfsVolume::VolumeExists() { Abstract("VolumeExists"); }
 
-TAfsHandle TAfsVolume::OpenFile(const std::string& /*name*/, uint8_t /*mode*/,
-                                uint8_t /*share*/) {
+TAfsHandle TAfsVolume::OpenFile(const std::string& /*name*/, uint8_t /*mode*/, uint8_t /*share*/) {
   Abstract("OpenFile");
 }
 
@@ -87,9 +86,7 @@ void TAfsStream::Write(const void* buffer, int32_t count) {
 
 int64_t TAfsStream::Readable() const { return GetSize() - GetPosition(); }
 
-int64_t TAfsStream::GetPosition() const {
-  return Bound("GetPosition").GetFilePosition(handle_);
-}
+int64_t TAfsStream::GetPosition() const { return Bound("GetPosition").GetFilePosition(handle_); }
 
 void TAfsStream::SetPosition(int64_t position) {
   Bound("SetPosition").SetPosition(handle_, position);
@@ -152,9 +149,7 @@ void TAfsEntity::Assign(const TAdvObject* source) {
 
 TAfsEntities::TAfsEntities() { SetSearchKey(new TAfsObject); }
 
-TAfsContainer::TAfsContainer() : entities_(MakeRef<TAfsEntities>()) {
-  entities_->SetCapacity(37);
-}
+TAfsContainer::TAfsContainer() : entities_(MakeRef<TAfsEntities>()) { entities_->SetCapacity(37); }
 
 void TAfsContainer::Open() {
   inherited::Open();
@@ -184,8 +179,7 @@ namespace {
 
 // A place may hold no object: it sorts as an empty name.
 std::string_view NameOf(const TAdvObject* item) {
-  return item ? std::string_view(static_cast<const TAfsObject*>(item)->Name())
-              : std::string_view();
+  return item ? std::string_view(static_cast<const TAfsObject*>(item)->Name()) : std::string_view();
 }
 
 }  // namespace
@@ -203,9 +197,7 @@ TAfsEntity* TAfsList::GetEntity(int32_t index) const {
 
 TAfsIterator::TAfsIterator() : details_(MakeRef<TAfsDescriptor>()) {}
 
-TAfsEntity* TAfsIterator::Current() {
-  throw EAdvanced(this, "Current", "Abstract Error");
-}
+TAfsEntity* TAfsIterator::Current() { throw EAdvanced(this, "Current", "Abstract Error"); }
 
 TAfsDescriptor* TAfsIterator::Details() {
   details_->SetSize(0);

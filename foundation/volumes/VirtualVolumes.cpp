@@ -86,8 +86,7 @@ void TVirtualStream::ReadAt(int64_t offset, void* buffer, int32_t count) const {
 void TVirtualStream::WriteAt(int64_t offset, const void* buffer, int32_t count) const {
   if (count <= 0) return;
   if (!platform::WriteFileAt(Handle(), buffer, static_cast<std::size_t>(count), offset)) {
-    Error("Write",
-          "Unable to write the requested number of bytes [" + SystemLastErrorText() + "]");
+    Error("Write", "Unable to write the requested number of bytes [" + SystemLastErrorText() + "]");
   }
 }
 

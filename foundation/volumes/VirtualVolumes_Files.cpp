@@ -70,6 +70,9 @@ void TVirtualVolume::Truncate(TVirtualDescriptor& entry) {
 
 void TVirtualVolume::CloseFile(TAfsHandle handle) {
   TVirtualFile& file = HandleOf(handle, "CloseFile");
+  // The handle releases its entry, which Delete and OpenFile of other threads
+  // touch under the directory lock.
+  TAdvCriticalScope directory(descriptors_->Critical());
   try {
     if (Dirty() && file.entry && write_through_) WriteDirectory();
   } catch (...) {

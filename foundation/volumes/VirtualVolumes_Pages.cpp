@@ -35,8 +35,7 @@ void TVirtualVolume::BrokenChain(const char* method, int32_t page) const {
   Error(method, "The page chain is broken at page " + std::to_string(page) + ".");
 }
 
-void TVirtualVolume::CheckStep(const char* method, int32_t from, int32_t to,
-                               int64_t index) const {
+void TVirtualVolume::CheckStep(const char* method, int32_t from, int32_t to, int64_t index) const {
   CheckPage(method, to);
   // Pages 0 and 1 never follow another page, and no chain holds more pages
   // than the container: a longer walk is going round a cycle.

@@ -19,7 +19,8 @@ class TStringSink : public TAdvStream {
 
   void SetTarget(std::string* target) { target_ = target; }
   void Write(const void* buffer, int32_t count) override {
-    if (count > 0) target_->append(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
+    if (count > 0)
+      target_->append(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
   }
 
  private:
@@ -37,13 +38,15 @@ class TVirtualChainReader : public TAdvStream {
   void SetVolume(TVirtualVolume* volume) {
     volume_ = volume;
     data_.assign(static_cast<std::size_t>(volume->GetAllocation()), '\0');
+    used_ = data_.size();  // nothing read yet
   }
 
   void Read(void* buffer, int32_t count) override {
     auto* out = static_cast<char*>(buffer);
     while (count > 0) {
       if (used_ == data_.size()) NextPage();
-      const auto step = std::min<std::size_t>(data_.size() - used_, static_cast<std::size_t>(count));
+      const auto step =
+          std::min<std::size_t>(data_.size() - used_, static_cast<std::size_t>(count));
       std::memcpy(out, data_.data() + used_, step);
       used_ += step;
       out += step;
@@ -284,8 +287,8 @@ void TVirtualVolume::ReadDirectory() {
   // A stored nil would make the reader release the directory itself.
   const TAdvFilerType type = reader->Peek();
   if (type != TAdvFilerType::Object) {
-    Error("ReadDirectory", "Expected object TVirtualDescriptors but found '" +
-                               FilerTypeName(type) + "'");
+    Error("ReadDirectory",
+          "Expected object TVirtualDescriptors but found '" + FilerTypeName(type) + "'");
   }
   TAdvObject* held = descriptors_.get();
   reader->DefineObject(held, TVirtualDescriptors::ClassInfo());

@@ -27,8 +27,8 @@ TEST(AdvFileDetails, OrdersFoldersBeforeFilesThenByPath) {
   auto details = MakeRef<TAdvFileDetails>();
   details->SetSorted(true);
   for (const char* name : {"b.txt", "z", "A.txt"}) details->AddPath(folder / name);
-  EXPECT_EQ(Names(*details), (std::vector<std::string>{folder / "z/", folder / "A.txt",
-                                                       folder / "b.txt"}));
+  EXPECT_EQ(Names(*details),
+            (std::vector<std::string>{folder / "z/", folder / "A.txt", folder / "b.txt"}));
   EXPECT_EQ(details->FolderCount(), 1);
   EXPECT_EQ(details->FileCount(), 2);
   EXPECT_EQ(details->TotalSize(), 7);

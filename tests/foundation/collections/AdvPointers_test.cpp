@@ -25,8 +25,7 @@ TEST(AdvPointers, HoldsPointersItDoesNotOwn) {
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { list->Remove(&b); }), "Pointer not found in list");
   EXPECT_EQ(MethodOf<EAdvItems>([&] { list->Remove(&b); }), "Remove");
   list->SetCapacity(10);
-  EXPECT_EQ(list->SizeInMemory(),
-            sizeof(TAdvPointers) + 10 * sizeof(void*));
+  EXPECT_EQ(list->SizeInMemory(), sizeof(TAdvPointers) + 10 * sizeof(void*));
 }
 
 TEST(AdvPointers, StoresEmptyItems) {

@@ -1,8 +1,9 @@
 #include "foundation/collections/AdvSets.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,48 +54,79 @@ std::string Saved(Set& set) {
 }
 
 TEST(AdvSets, AddAndRemoveKeepRangesMergedAndApart) {
+  // '+' adds, '-' removes the members start..finish, in turn.
+  struct Step {
+    char change;
+    int32_t start;
+    int32_t finish;
+  };
   struct Case {
     const char* name;
-    std::function<void(TAdvSet&)> change;
+    std::vector<Step> steps;
     const char* ranges;
   };
   const std::vector<Case> cases = {
-      {"one by one", [](TAdvSet& s) { s.Add(1); s.Add(2); s.Add(3); }, "(1,3)"},
-      {"apart", [](TAdvSet& s) { s.Add(5); s.Add(3); }, "(3,3)(5,5)"},
-      {"joining", [](TAdvSet& s) { s.Add(5); s.Add(3); s.Add(4); }, "(3,5)"},
-      {"between",
-       [](TAdvSet& s) { s.AddRange(1, 3); s.AddRange(30, 40); s.AddRange(10, 20); },
-       "(1,3)(10,20)(30,40)"},
-      {"spanning",
-       [](TAdvSet& s) {
-         s.AddRange(1, 3); s.AddRange(30, 40); s.AddRange(10, 20); s.AddRange(2, 35);
-       },
-       "(1,40)"},
+      {"one by one", {{'+', 1, 1}, {'+', 2, 2}, {'+', 3, 3}}, "(1,3)"},
+      {"apart", {{'+', 5, 5}, {'+', 3, 3}}, "(3,3)(5,5)"},
+      {"joining", {{'+', 5, 5}, {'+', 3, 3}, {'+', 4, 4}}, "(3,5)"},
+      {"between", {{'+', 1, 3}, {'+', 30, 40}, {'+', 10, 20}}, "(1,3)(10,20)(30,40)"},
+      {"spanning", {{'+', 1, 3}, {'+', 30, 40}, {'+', 10, 20}, {'+', 2, 35}}, "(1,40)"},
       {"swallowing several",
-       [](TAdvSet& s) { s.Add(1); s.Add(3); s.Add(5); s.Add(7); s.AddRange(2, 6); }, "(1,7)"},
-      {"touching the one before", [](TAdvSet& s) { s.AddRange(1, 3); s.AddRange(4, 4); }, "(1,4)"},
-      {"inside", [](TAdvSet& s) { s.AddRange(1, 10); s.AddRange(3, 4); }, "(1,10)"},
-      {"remove splits", [](TAdvSet& s) { s.AddRange(1, 10); s.Remove(5); }, "(1,4)(6,10)"},
-      {"remove all", [](TAdvSet& s) { s.AddRange(1, 10); s.RemoveRange(1, 10); }, ""},
-      {"remove the end", [](TAdvSet& s) { s.AddRange(1, 10); s.RemoveRange(8, 12); }, "(1,7)"},
-      {"remove the start", [](TAdvSet& s) { s.AddRange(1, 10); s.RemoveRange(0, 3); }, "(4,10)"},
-      {"remove across",
-       [](TAdvSet& s) { s.AddRange(1, 3); s.AddRange(5, 7); s.AddRange(9, 12); s.RemoveRange(2, 10); },
-       "(1,1)(11,12)"},
-      {"remove outside", [](TAdvSet& s) { s.AddRange(5, 7); s.RemoveRange(1, 3); }, "(5,7)"},
+       {{'+', 1, 1}, {'+', 3, 3}, {'+', 5, 5}, {'+', 7, 7}, {'+', 2, 6}},
+       "(1,7)"},
+      {"touching the one before", {{'+', 1, 3}, {'+', 4, 4}}, "(1,4)"},
+      {"inside", {{'+', 1, 10}, {'+', 3, 4}}, "(1,10)"},
+      {"remove splits", {{'+', 1, 10}, {'-', 5, 5}}, "(1,4)(6,10)"},
+      {"remove all", {{'+', 1, 10}, {'-', 1, 10}}, ""},
+      {"remove the end", {{'+', 1, 10}, {'-', 8, 12}}, "(1,7)"},
+      {"remove the start", {{'+', 1, 10}, {'-', 0, 3}}, "(4,10)"},
+      {"remove across", {{'+', 1, 3}, {'+', 5, 7}, {'+', 9, 12}, {'-', 2, 10}}, "(1,1)(11,12)"},
+      {"remove outside", {{'+', 5, 7}, {'-', 1, 3}}, "(5,7)"},
       {"extremes",
-       [](TAdvSet& s) { s.Add(kMax); s.Add(kMax - 1); s.Add(kMin); s.Add(kMin + 1); },
+       {{'+', kMax, kMax}, {'+', kMax - 1, kMax - 1}, {'+', kMin, kMin}, {'+', kMin + 1, kMin + 1}},
        "(-2147483648,-2147483647)(2147483646,2147483647)"},
-      {"whole range split",
-       [](TAdvSet& s) { s.AddRange(kMin, kMax); s.Remove(0); },
-       "(-2147483648,-1)(1,2147483647)"},
-      {"whole range removed", [](TAdvSet& s) { s.AddRange(-5, 5); s.RemoveRange(kMin, kMax); }, ""},
+      {"whole range split", {{'+', kMin, kMax}, {'-', 0, 0}}, "(-2147483648,-1)(1,2147483647)"},
+      {"whole range removed", {{'+', -5, 5}, {'-', kMin, kMax}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto set = MakeRef<TAdvSet>();
-    c.change(*set);
+    for (const Step& step : c.steps) {
+      if (step.change == '+') {
+        set->AddRange(step.start, step.finish);
+      } else {
+        set->RemoveRange(step.start, step.finish);
+      }
+    }
     EXPECT_EQ(Ranges(*set), c.ranges);
+  }
+}
+
+TEST(AdvSets, AgreesWithAMemberByMemberModel) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int32_t> pick(0, 199);
+  auto set = MakeRef<TAdvSet>();
+  auto large = MakeRef<TAdvLargeSet>();
+  std::vector<bool> model(200, false);
+  for (int round = 0; round < 3000; ++round) {
+    int32_t start = pick(random);
+    int32_t finish = std::min(199, start + pick(random) % 12);
+    const bool adding = pick(random) % 3 != 0;
+    if (adding) {
+      set->AddRange(start, finish);
+      large->AddRange(start, finish);
+    } else {
+      set->RemoveRange(start, finish);
+      large->RemoveRange(start, finish);
+    }
+    for (int32_t v = start; v <= finish; ++v) model[v] = adding;
+    if (round % 100 != 0) continue;
+    SCOPED_TRACE(round);
+    for (int32_t v = 0; v < 200; ++v) ASSERT_EQ(set->Contains(v), model[v]) << v;
+    for (int32_t i = 1; i < set->Count(); ++i) {
+      ASSERT_GT(set->GetRange(i).Start, set->GetRange(i - 1).Finish + 1);
+    }
+    ASSERT_EQ(Ranges(*large), Ranges(*set));
   }
 }
 
@@ -216,8 +248,8 @@ TEST(AdvSets, StoresTheRangesAsOneBinaryBlock) {
                                Le32(16) + Le64(uint64_t(-2)) + Le64(5000000000) + Bytes({9}));
 
   auto empty = MakeRef<TAdvSet>();
-  EXPECT_EQ(Saved(*empty),
-            Bytes({7, 7}) + "TAdvSet" + Bytes({8, 2}) + Le32(0) + Bytes({5}) + Le32(0) + Bytes({9}));
+  EXPECT_EQ(Saved(*empty), Bytes({7, 7}) + "TAdvSet" + Bytes({8, 2}) + Le32(0) + Bytes({5}) +
+                               Le32(0) + Bytes({9}));
 }
 
 TEST(AdvSets, LoadsWhatItSaved) {

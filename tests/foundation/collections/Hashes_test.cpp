@@ -56,10 +56,10 @@ TEST(Hashes, HashesNamesInBase27) {
       {"ab", 27},  // 0 + 1 x 27
       {"AB", 27},
       {"BA", 1},
-      {"ZZ", 700},          // 25 + 25 x 27
-      {"AAC", 1458},        // 2 x 729
-      {"0", 239},           // 48 - 65 kept to 8 bits
-      {"\xC3\xA9", 2938},   // 130 + 104 x 27
+      {"ZZ", 700},                // 25 + 25 x 27
+      {"AAC", 1458},              // 2 x 729
+      {"0", 239},                 // 48 - 65 kept to 8 bits
+      {"\xC3\xA9", 2938},         // 130 + 104 x 27
       {"BBBBBBBB", 2272739888u},  // (27^8 - 1) / 26, wrapped at 32 bits
   };
   for (const auto& c : cases) {
@@ -119,7 +119,8 @@ TEST(Hashes, SavesAndLoadsItemsByName) {
   Factory().Register(&TTestCounted::ClassInfo());
   auto hash = MakeRef<TTestCountedHash>();
   for (const char* name : {"Zeta", "eta", "Theta"}) {
-    static_cast<TTestCounted*>(hash->Force(name))->hits = static_cast<int32_t>(std::string(name).size());
+    static_cast<TTestCounted*>(hash->Force(name))->hits =
+        static_cast<int32_t>(std::string(name).size());
   }
   auto memory = MakeRef<TAdvStretchMemory>();
   hash->SaveToStream(memory.get());

@@ -1,11 +1,11 @@
 #include "foundation/volumes/AfsEntities.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/foundation/volumes/VolumesTesting.h"
 
@@ -30,13 +30,11 @@ class TMemoryVolume : public TAfsVolume {
   TAfsHandle OpenFile(const std::string& name, uint8_t mode, uint8_t share) override {
     calls.push_back("OpenFile " + name + " " + std::to_string(mode) + " " + std::to_string(share));
     if (mode == kAfsModeCreate) files[name].clear();
-    files.try_emplace(name);
+    if (mode != kAfsModeRead) files.try_emplace(name);
     opens_.push_back(std::make_unique<OpenState>(OpenState{name, 0}));
     return reinterpret_cast<TAfsHandle>(opens_.back().get());
   }
-  void CloseFile(TAfsHandle handle) override {
-    calls.push_back("CloseFile " + At(handle).name);
-  }
+  void CloseFile(TAfsHandle handle) override { calls.push_back("CloseFile " + At(handle).name); }
   void Read(TAfsHandle handle, void* buffer, int32_t count) override {
     OpenState& open = At(handle);
     files[open.name].copy(static_cast<char*>(buffer), static_cast<std::size_t>(count),
@@ -139,8 +137,7 @@ TEST(AfsEntities, StreamGoesThroughTheVolumeWithTheEntitysHandle) {
   entity->Close();
   entity->Close();  // no handle: nothing
   EXPECT_FALSE(stream->IsBound());
-  EXPECT_EQ(volume->calls,
-            (std::vector<std::string>{"OpenFile log.txt 2 2", "CloseFile log.txt"}));
+  EXPECT_EQ(volume->calls, (std::vector<std::string>{"OpenFile log.txt 2 2", "CloseFile log.txt"}));
   EXPECT_EQ(volume->files["log.txt"], "hello");
 }
 
@@ -233,8 +230,7 @@ TEST(AfsEntities, ListComparesNamesIgnoringCase) {
   EXPECT_EQ(list->GetEntity(0)->Name(), "a");
   EXPECT_EQ(list->GetEntity(1)->Name(), "b");
   EXPECT_EQ(list->GetEntity(2)->Name(), "C");
-  ExpectRaises<EAdvItems>([&] { list->Add(MakeRef<TAdvObject>().release()); },
-                          "Can only contain");
+  ExpectRaises<EAdvItems>([&] { list->Add(MakeRef<TAdvObject>().release()); }, "Can only contain");
 }
 
 TEST(AfsEntities, DescriptorAssignCopiesAllThree) {

@@ -4,12 +4,12 @@
 // that every page is in exactly one place: the directory chain, one file's
 // chain, or the free stack.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/foundation/volumes/VolumesTesting.h"
 
@@ -72,7 +72,9 @@ inline StoredContainer ParseContainer(const std::string& path) {
     c.entries[name] = entry;
   }
   EXPECT_LT(at, directory.size());
-  if (at < directory.size()) EXPECT_EQ(directory[at], 9) << "directory does not end";
+  if (at < directory.size()) {
+    EXPECT_EQ(directory[at], 9) << "directory does not end";
+  }
   return c;
 }
 

@@ -2,11 +2,11 @@
 // read what is sound, without growing the file, looping, or handing one page
 // to two files.
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/volumes/VirtualVolumes.h"
 #include "tests/foundation/volumes/ContainerChecks.h"
@@ -88,8 +88,7 @@ TEST(VirtualVolumesDamage, HeaderAndDirectoryFaultsStopTheOpen) {
       {"cut in page 0",
        [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 13 + 30)); },
        "Page 0 lies outside the container."},
-      {"directory class",
-       [](auto& path) { PatchFile(path, PageAt(p, 0) + 8 + 20, "z"); },
+      {"directory class", [](auto& path) { PatchFile(path, PageAt(p, 0) + 8 + 20, "z"); },
        "Expected object TVirtualDescriptors but found object TVirtualDescriptorz"},
       {"directory nil", [](auto& path) { PatchFile(path, PageAt(p, 0) + 8, "\x0a"); },
        "Expected object TVirtualDescriptors"},

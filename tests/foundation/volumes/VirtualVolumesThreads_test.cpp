@@ -1,12 +1,14 @@
 // Several threads writing and reading different files of one container at
-// once. Run under the thread sanitizer build as well.
-
-#include <gtest/gtest.h>
+// once. Run under the thread sanitizer build as well. Reference counts are not
+// atomic, so the entities (which link the volume) are made and released on
+// the main thread and handed to the workers.
 
 #include <latch>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/volumes/VirtualVolumes.h"
 #include "tests/foundation/volumes/ContainerChecks.h"
@@ -48,16 +50,22 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
     seed->Close();
   }
 
+  std::vector<TRef<TAfsFile>> files;
+  for (int worker = 0; worker < kWorkers; ++worker) {
+    files.push_back(TAfsEntity::CreateOn<TAfsFile>(volume.get(), "w/" + std::to_string(worker)));
+  }
+  auto seed = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "seed");
+
   std::latch start(kWorkers + 1);
   std::vector<std::string> failures(kWorkers + 1);
-  std::vector<std::size_t> written(kWorkers, 0);
+  std::vector<std::string> written(kWorkers);
   std::vector<std::thread> threads;
   for (int worker = 0; worker < kWorkers; ++worker) {
     threads.emplace_back([&, worker] {
       try {
-        auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "w/" + std::to_string(worker));
+        TAfsFile* file = files[worker].get();
         file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
-        std::string expected;
+        std::string& expected = written[worker];
         start.arrive_and_wait();
         for (int round = 0; round < 40; ++round) {
           const std::string piece = Content(worker, 1 + (round * 1237 + worker * 311) % 9000);
@@ -65,16 +73,12 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
           expected += piece;
           // Small files come and go beside the big one.
           const std::string scratch = "tmp/" + std::to_string(worker) + "-" + std::to_string(round);
-          auto small = TAfsEntity::CreateOn<TAfsFile>(volume.get(), scratch);
-          small->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
-          small->Stream()->Write(piece.data(), static_cast<int32_t>(piece.size() % 700));
-          small->Close();
+          const TAfsHandle small = volume->OpenFile(scratch, kAfsModeReadWrite, kAfsShareRead);
+          volume->Write(small, piece.data(), static_cast<int32_t>(piece.size() % 700));
+          volume->CloseFile(small);
           if (round % 2 == 0) volume->Delete(scratch);
         }
-        if (ReadAll(file->Stream()) != Content(worker, 0) + expected) {
-          failures[worker] = "read back differs";
-        }
-        written[worker] = expected.size();
+        if (ReadAll(file->Stream()) != expected) failures[worker] = "read back differs";
         file->Close();
       } catch (const std::exception& e) {
         failures[worker] = e.what();
@@ -83,7 +87,6 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
   }
   threads.emplace_back([&] {
     try {
-      auto seed = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "seed");
       seed->OpenWithMode(kAfsModeRead, kAfsShareRead);
       start.arrive_and_wait();
       for (int round = 0; round < 30; ++round) {
@@ -103,9 +106,10 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
   volume->SetMode(kAfsModeRead);
   volume->Open();
   for (int worker = 0; worker < kWorkers; ++worker) {
-    auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "w/" + std::to_string(worker));
-    file->OpenWithMode(kAfsModeRead, kAfsShareRead);
-    EXPECT_EQ(file->Stream()->GetSize(), static_cast<int64_t>(written[worker]));
-    file->Close();
+    files[worker]->OpenWithMode(kAfsModeRead, kAfsShareRead);
+    EXPECT_EQ(ReadAll(files[worker]->Stream()), written[worker]) << worker;
+    files[worker]->Close();
   }
+  EXPECT_EQ(volume->Exists("tmp/3-1"), true);
+  EXPECT_EQ(volume->Exists("tmp/3-2"), false);
 }

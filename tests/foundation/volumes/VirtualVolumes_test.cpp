@@ -1,10 +1,10 @@
 #include "foundation/volumes/VirtualVolumes.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/foundation/volumes/ContainerChecks.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
@@ -83,13 +83,12 @@ TEST(VirtualVolumes, StoresFilesAndDirectoryAcrossPagesByteForByte) {
   const std::string directory =
       Directory(3, Entry("$ROOT", 0, 0, 0) + Entry("a.txt", 4, 40, 6) + Entry("$FREE", 1, 0, 1));
   ASSERT_EQ(directory.size(), 124u);
-  const std::string expected = Header(32) + PageRecord(32, 2, -1, directory.substr(0, 32)) +
-                               PageRecord(32, -1, -1) +
-                               PageRecord(32, 3, 0, directory.substr(32, 32)) +
-                               PageRecord(32, 5, 2, directory.substr(64, 32)) +
-                               PageRecord(32, 6, -1, content.substr(0, 32)) +
-                               PageRecord(32, -1, 3, directory.substr(96)) +
-                               PageRecord(32, -1, 4, content.substr(32));
+  const std::string expected =
+      Header(32) + PageRecord(32, 2, -1, directory.substr(0, 32)) + PageRecord(32, -1, -1) +
+      PageRecord(32, 3, 0, directory.substr(32, 32)) +
+      PageRecord(32, 5, 2, directory.substr(64, 32)) +
+      PageRecord(32, 6, -1, content.substr(0, 32)) + PageRecord(32, -1, 3, directory.substr(96)) +
+      PageRecord(32, -1, 4, content.substr(32));
   EXPECT_EQ(ReadWholeFile(path), expected);
 
   volume->SetMode(kAfsModeRead);

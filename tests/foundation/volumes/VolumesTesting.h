@@ -4,8 +4,6 @@
 // writes, byte edits of a container, and builders of the stored layout that
 // do not use the code under test.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 
@@ -59,13 +59,15 @@ inline void PatchFile(const std::string& path, int64_t offset, const std::string
 
 inline std::string Int32(int32_t value) {
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
   return bytes;
 }
 
 inline std::string Int64(int64_t value) {
   std::string bytes(8, '\0');
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 8; ++i)
+    bytes[i] = static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
   return bytes;
 }
 
@@ -95,8 +97,8 @@ inline std::string PageRecord(int32_t page_size, int32_t next, int32_t previous,
 
 // One directory entry.
 inline std::string Entry(const std::string& name, int32_t page, int64_t size, int32_t tail) {
-  return "\x03" + Int32(static_cast<int32_t>(name.size())) + name + "\x02" + Int32(page) +
-         "\x0b" + Int64(size) + "\x02" + Int32(tail);
+  return "\x03" + Int32(static_cast<int32_t>(name.size())) + name + "\x02" + Int32(page) + "\x0b" +
+         Int64(size) + "\x02" + Int32(tail);
 }
 
 // The directory stream holding `entries` (already in table order).

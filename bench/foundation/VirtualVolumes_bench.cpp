@@ -1,0 +1,114 @@
+// Container throughput: one stream written and read back in 64 KB pieces, and
+// many small streams, on the storage's 64 KB pages and the report container's
+// 512-byte pages.
+
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "foundation/volumes/VirtualVolumes.h"
+
+namespace {
+
+constexpr int32_t kPiece = 64 * 1024;
+
+std::string BenchPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+TRef<TVirtualVolume> Fresh(const std::string& path, int32_t page_size, bool write_through) {
+  std::filesystem::remove(path);
+  auto volume = TVirtualVolume::CreateNamed(path);
+  volume->SetAllocation(page_size);
+  volume->SetMode(kAfsModeReadWrite);
+  volume->SetWriteThrough(write_through);
+  volume->Open();
+  return volume;
+}
+
+// Arguments: stream size in MB, page size.
+void BM_ContainerWriteStream(benchmark::State& state) {
+  const int64_t bytes = state.range(0) << 20;
+  const auto page_size = static_cast<int32_t>(state.range(1));
+  const std::string path = BenchPath("tallador-bench-write.vfs");
+  const std::string piece(kPiece, 'x');
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto volume = Fresh(path, page_size, true);
+    state.ResumeTiming();
+    auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "stream");
+    file->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+    for (int64_t done = 0; done < bytes; done += kPiece)
+      file->Stream()->Write(piece.data(), kPiece);
+    file->Close();
+    volume->Close();
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ContainerWriteStream)
+    ->Args({64, 65536})
+    ->Args({16, 512})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ContainerReadStream(benchmark::State& state) {
+  const int64_t bytes = state.range(0) << 20;
+  const auto page_size = static_cast<int32_t>(state.range(1));
+  const std::string path = BenchPath("tallador-bench-read.vfs");
+  std::string piece(kPiece, 'x');
+  {
+    auto volume = Fresh(path, page_size, true);
+    auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "stream");
+    file->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+    for (int64_t done = 0; done < bytes; done += kPiece)
+      file->Stream()->Write(piece.data(), kPiece);
+    file->Close();
+  }
+  auto volume = TVirtualVolume::CreateNamed(path);
+  volume->Open();
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "stream");
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  for (auto _ : state) {
+    file->Stream()->SetPosition(0);
+    for (int64_t done = 0; done < bytes; done += kPiece) file->Stream()->Read(piece.data(), kPiece);
+    benchmark::DoNotOptimize(piece.data());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  file->Close();
+  volume->Close();
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ContainerReadStream)
+    ->Args({64, 65536})
+    ->Args({16, 512})
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: number of streams, page size, WriteThrough.
+void BM_ContainerManySmallStreams(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  const auto page_size = static_cast<int32_t>(state.range(1));
+  const std::string path = BenchPath("tallador-bench-small.vfs");
+  const std::string content(900, 's');
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto volume = Fresh(path, page_size, state.range(2) != 0);
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) {
+      auto file =
+          TAfsEntity::CreateOn<TAfsFile>(volume.get(), "pages/page" + std::to_string(i) + ".html");
+      file->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+      file->Stream()->Write(content.data(), static_cast<int32_t>(content.size()));
+      file->Close();
+    }
+    volume->Close();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ContainerManySmallStreams)
+    ->Args({200, 65536, 1})
+    ->Args({2000, 512, 0})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""An FTP server on 127.0.0.1 for the FTP client tests.
+
+Usage:
+  ftp_server.py STATE ROOT USER PASSWORD [--no-mlsd]
+  ftp_server.py STATE --silent
+
+Serves the folder ROOT to USER with PASSWORD (all rights) on a free port.
+With --no-mlsd the server refuses MLSD, so that clients list with LIST.
+A download of any file named "stall.log" sends the file's bytes and then
+neither sends more nor closes the data connection: a stalled transfer.
+With --silent it only accepts connections and never answers (a server that
+stalls before its greeting).
+
+When it is ready it writes its port to STATE/port and prints it; it runs until
+it is terminated.
+"""
+
+import os
+import signal
+import socket
+import sys
+import threading
+
+
+def write_atomically(path, data):
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as f:
+        f.write(data)
+    os.replace(temporary, path)
+
+
+def announce(state, port):
+    write_atomically(os.path.join(state, "port"), str(port).encode())
+    print(port, flush=True)
+
+
+def serve_silently(state):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    held = []
+    announce(state, listener.getsockname()[1])
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)
+
+
+def serve_ftp(state, root, user, password, mlsd):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import DTPHandler, FTPHandler
+    from pyftpdlib.servers import FTPServer
+
+    class StallingDTPHandler(DTPHandler):
+        def close_when_done(self):
+            name = getattr(self.file_obj, "name", "") or ""
+            if self.cmd == "RETR" and os.path.basename(name) == "stall.log":
+                return
+            DTPHandler.close_when_done(self)
+
+    class Handler(FTPHandler):
+        dtp_handler = StallingDTPHandler
+        use_sendfile = False
+        proto_cmds = dict(FTPHandler.proto_cmds)
+        if not mlsd:
+            del proto_cmds["MLSD"]
+            del proto_cmds["MLST"]
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    Handler.authorizer = authorizer
+    Handler.banner = "test server ready"
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    announce(state, server.socket.getsockname()[1])
+    server.serve_forever(timeout=0.2, handle_exit=False)
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+    state = sys.argv[1]
+    if sys.argv[2] == "--silent":
+        serve_silently(state)
+        return
+    root, user, password = sys.argv[2:5]
+    serve_ftp(state, root, user, password, "--no-mlsd" not in sys.argv[5:])
+
+
+if __name__ == "__main__":
+    main()
