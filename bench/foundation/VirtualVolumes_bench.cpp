@@ -27,7 +27,8 @@ TRef<TVirtualVolume> Fresh(const std::string& path, int32_t page_size, bool writ
   return volume;
 }
 
-// Arguments: stream size in MB, page size.
+// Arguments: stream size in MB, page size, WriteThrough (on for storages, off
+// for report containers).
 void BM_ContainerWriteStream(benchmark::State& state) {
   const int64_t bytes = state.range(0) << 20;
   const auto page_size = static_cast<int32_t>(state.range(1));
@@ -35,7 +36,7 @@ void BM_ContainerWriteStream(benchmark::State& state) {
   const std::string piece(kPiece, 'x');
   for (auto _ : state) {
     state.PauseTiming();
-    auto volume = Fresh(path, page_size, true);
+    auto volume = Fresh(path, page_size, state.range(2) != 0);
     state.ResumeTiming();
     auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "stream");
     file->OpenWithMode(kAfsModeCreate, kAfsShareRead);

@@ -6,6 +6,7 @@
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvFileSupport.h"
+#include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "foundation/net/InternetHandles.h"
 #include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
 
 namespace {
@@ -143,7 +144,8 @@ void TAdvTCP::CheckResult(const std::string& method, const TInternetResult& resu
 }
 
 void TAdvTCP::RaiseLastResponse(const std::string& method, const TInternetResult& result) const {
-  Error(method, result.response.empty() ? result.Text() : result.response);
+  const std::string& reply = result.response.empty() ? result.Text() : result.response;
+  throw EAdvTCP(this, method, Replaced(reply, password_));
 }
 
 void TAdvTCP::Error(const std::string& method, const std::string& message) const {
@@ -166,7 +168,7 @@ TInternetFile& TAdvRemoteFile::Open(const char* method) const {
 }
 
 void TAdvRemoteFile::TransferError(const char* method, const TInternetResult& result) const {
-  Error(method, result.Text());
+  throw EAdvStream(this, method, result.Text());
 }
 
 void TAdvRemoteFile::Read(void* buffer, int32_t count) {

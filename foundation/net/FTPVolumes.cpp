@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/net/AdvTCPs.h"
+#include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
 
 namespace {
@@ -63,7 +64,7 @@ TAdvFTPRemoteFile& TFTPVolume::FileOf(const char* method, TAfsHandle handle) con
       if (HandleOf(object) == handle) return *static_cast<TAdvFTPRemoteFile*>(object);
     }
   }
-  Error(method, "Invalid file handle specified.");
+  throw EAfs(this, method, "Invalid file handle specified.");
 }
 
 TAfsHandle TFTPVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /*share*/) {
@@ -75,7 +76,7 @@ TAfsHandle TFTPVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /
   try {
     file = ftp.OpenFile(name, mode);
   } catch (const std::exception& e) {
-    Error("Open", Format("Failed to open file \"%s\", with error \"%s\"", {name, ExceptionText(e)}));
+    Error("Open", ::Format("Failed to open file \"%s\", with error \"%s\"", {name, ExceptionText(e)}));
   }
   const TAfsHandle handle = HandleOf(file.get());
   open_files_->Add(0, file.release());

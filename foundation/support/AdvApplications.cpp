@@ -1,5 +1,6 @@
 #include "foundation/support/AdvApplications.h"
 
+#include "foundation/objects/AdvExceptions.h"
 #include "foundation/support/AdvMessageBoxes.h"
 #include "foundation/support/AdvSystem.h"
 #include "foundation/support/AdvVersions.h"

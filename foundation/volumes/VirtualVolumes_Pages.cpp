@@ -32,7 +32,7 @@ void TVirtualVolume::CheckPage(const char* method, int64_t page) const {
 }
 
 void TVirtualVolume::BrokenChain(const char* method, int32_t page) const {
-  Error(method, "The page chain is broken at page " + std::to_string(page) + ".");
+  throw EAfs(this, method, "The page chain is broken at page " + std::to_string(page) + ".");
 }
 
 void TVirtualVolume::CheckStep(const char* method, int32_t from, int32_t to, int64_t index) const {

@@ -388,11 +388,14 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
     SCOPED_TRACE("handle still open");
     ExpectPagesAccountedFor(ParseContainer(path));
   }
-  // Long names make the directory outgrow its chain, taking stack pages.
+  // Long names make the directory outgrow its chain, taking stack pages
+  // after "$FREE" was written out.
   for (int i = 0; i < 6; ++i) {
-    WriteFile(volume.get(), std::string(60, static_cast<char>('a' + i)), "x");
     SCOPED_TRACE(i);
+    const TAfsHandle handle = volume->OpenFile(std::string(60, static_cast<char>('a' + i)),
+                                               kAfsModeReadWrite, kAfsShareRead);
     ExpectPagesAccountedFor(ParseContainer(path));
+    volume->CloseFile(handle);
   }
   file->Close();
   volume->Close();
