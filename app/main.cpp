@@ -1,6 +1,14 @@
 #include <cstdio>
 
+#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/support/FoundationStartup.h"
+
 int main() {
+  // Start-up, before anything else: every layer registers its stored classes,
+  // in layer order, then each layer does its own set-up.
+  RegisterFoundationClasses();
+  StartFoundation();
+
   std::printf("Vorlex Tallador Ambertin 4.3 (version %s)\n", TALLADOR_VERSION);
   return 0;
 }

@@ -22,7 +22,6 @@ std::string UserDirFolder(const std::string& key, const std::string& fallback);
 // The folder that the text of a user-dirs.dirs file names for `key`, after its
 // rules: a line XDG_<KEY>_DIR="$HOME/..." or XDG_<KEY>_DIR="/...", the last
 // such line counting. Empty when the text names none.
-std::string UserDirOfText(const std::string& text, const std::string& key,
-                          const std::string& home);
+std::string UserDirOfText(const std::string& text, const std::string& key, const std::string& home);
 
 }  // namespace platform

@@ -49,8 +49,9 @@ void BM_ContainerWriteStream(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_ContainerWriteStream)
-    ->Args({64, 65536})
-    ->Args({16, 512})
+    ->Args({64, 65536, 1})
+    ->Args({16, 512, 0})
+    ->Args({16, 512, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_ContainerReadStream(benchmark::State& state) {

@@ -72,24 +72,24 @@ void TAdvFTP::Disconnect() {
   folder_.clear();
 }
 
-TInternetConnection& TAdvFTP::Connected(const char* method) const {
+TInternetConnection& TAdvFTP::Live(const char* method) const {
   if (!Connection()) Error(method, "Not connected.");
   return *Connection();
 }
 
 std::string TAdvFTP::PathOf(const char* method, std::string_view name) const {
-  Connected(method);
+  Live(method);
   std::string path = folder_;
   if (name.empty() || name.front() == '/' || HasControlCharacter(name) ||
       !AppendSegments(path, name, false)) {
-    Error(method, Format("Invalid name \"%s\": a name must stay inside the current folder.",
-                         {name}));
+    Error(method,
+          Format("Invalid name \"%s\": a name must stay inside the current folder.", {name}));
   }
   return path;
 }
 
 void TAdvFTP::SetFolder(const std::string& folder) {
-  TInternetConnection& connection = Connected("SetFolder");
+  TInternetConnection& connection = Live("SetFolder");
   std::string path = !folder.empty() && folder.front() == '/' ? "/" : folder_;
   if (HasControlCharacter(folder) || !AppendSegments(path, folder, true)) {
     Error("SetFolder", Format("Invalid folder \"%s\".", {folder}));
@@ -101,16 +101,16 @@ void TAdvFTP::SetFolder(const std::string& folder) {
 void TAdvFTP::RenameFile(const std::string& old_name, const std::string& new_name) {
   const std::string from = PathOf("RenameFile", old_name);
   const std::string to = PathOf("RenameFile", new_name);
-  CheckResult("RenameFile", Connected("RenameFile").Command({"RNFR " + from, "RNTO " + to}));
+  CheckResult("RenameFile", Live("RenameFile").Command({"RNFR " + from, "RNTO " + to}));
 }
 
 void TAdvFTP::DeleteFile(const std::string& name) {
   const std::string path = PathOf("DeleteFile", name);
-  CheckResult("DeleteFile", Connected("DeleteFile").Command({"DELE " + path}));
+  CheckResult("DeleteFile", Live("DeleteFile").Command({"DELE " + path}));
 }
 
 std::vector<TFtpListEntry> TAdvFTP::ListFolder(const char* method, const std::string& folder) {
-  TInternetConnection& connection = Connected(method);
+  TInternetConnection& connection = Live(method);
   std::string listing;
   TInternetResult result = connection.List(folder, machine_listing_, listing);
   if (!result.Ok() && machine_listing_ && IsUnknownCommand(result.response_code)) {
@@ -171,8 +171,7 @@ std::unique_ptr<TInternetFile> TAdvFTP::OpenTransfer(const std::string& path, ui
     return nullptr;
   }
   const bool upload = access == TAdvRemoteFile::kAccessWrite;
-  return TInternetFile::Open(SharedConnection(), path, upload, ascii_, upload ? 0 : offset,
-                             result);
+  return TInternetFile::Open(SharedConnection(), path, upload, ascii_, upload ? 0 : offset, result);
 }
 
 TRef<TAdvFTPRemoteFile> TAdvFTP::OpenFile(const std::string& name, uint8_t access) {
@@ -182,8 +181,7 @@ TRef<TAdvFTPRemoteFile> TAdvFTP::OpenFile(const std::string& name, uint8_t acces
   }
   if (access == TAdvRemoteFile::kAccessReadWrite) {
     Error("OpenFile",
-          Format("Unable to open %s [An FTP transfer either reads or writes, not both.]",
-                 {name}));
+          Format("Unable to open %s [An FTP transfer either reads or writes, not both.]", {name}));
   }
   auto file = MakeRef<TAdvFTPRemoteFile>();
   file->SetFtp(this);
@@ -232,7 +230,8 @@ void TAdvFTPRemoteFile::SetPosition(int64_t position) {
     if (!Handle()) Error("SetPosition", "Failed to close existing file. [The file is not open.]");
     SetHandle(nullptr);
     position_ = 0;
-    if (!ftp_) Error("SetPosition", Format("Unable to set position to %d. [Not connected.]", {position}));
+    if (!ftp_)
+      Error("SetPosition", Format("Unable to set position to %d. [Not connected.]", {position}));
     // A binary download starts again at the position itself; a text one
     // from the start, since the server counts its offsets in stored bytes.
     const int64_t start = ftp_->Ascii() ? 0 : position;

@@ -85,7 +85,7 @@ class TAdvFTP : public TAdvTCP {
   std::vector<TFtpListEntry> ListFolder(const char* method, const std::string& folder);
   // The entry for an absolute path; false when its folder has none.
   bool FindEntry(const char* method, const std::string& path, TFtpListEntry& entry);
-  TInternetConnection& Connected(const char* method) const;
+  TInternetConnection& Live(const char* method) const;
 
   bool passive_ = false;
   bool ascii_ = false;

@@ -23,8 +23,8 @@ std::string_view AfterScheme(std::string_view url) {
 bool IsValidHostName(std::string_view host) {
   if (host.empty() || host.size() > 253) return false;
   return std::all_of(host.begin(), host.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
   });
 }
 
@@ -93,8 +93,7 @@ void TAdvTCP::SetURL(std::string_view url) {
   }
   const std::size_t colon = host_part.find(':');
   host_.assign(host_part.substr(0, colon));
-  const uint16_t port =
-      colon == std::string_view::npos ? 0 : PortOf(host_part.substr(colon + 1));
+  const uint16_t port = colon == std::string_view::npos ? 0 : PortOf(host_part.substr(colon + 1));
   port_ = port != 0 ? port : DefaultPort();
 }
 
@@ -215,8 +214,7 @@ void TAdvRemoteFile::SetPosition(int64_t position) {
   TInternetResult result;
   handle_ = TInternetFile::Open(connection, path, false, ascii, ascii ? 0 : position, result);
   if (!handle_) {
-    Error("SetPosition",
-          Format("Unable to set position to %d. [%s]", {position, result.Text()}));
+    Error("SetPosition", Format("Unable to set position to %d. [%s]", {position, result.Text()}));
   }
   if (ascii) Skip(position);
 }

@@ -76,7 +76,8 @@ TAfsHandle TFTPVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /
   try {
     file = ftp.OpenFile(name, mode);
   } catch (const std::exception& e) {
-    Error("Open", ::Format("Failed to open file \"%s\", with error \"%s\"", {name, ExceptionText(e)}));
+    Error("Open",
+          ::Format("Failed to open file \"%s\", with error \"%s\"", {name, ExceptionText(e)}));
   }
   const TAfsHandle handle = HandleOf(file.get());
   open_files_->Add(0, file.release());

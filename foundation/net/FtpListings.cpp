@@ -77,8 +77,7 @@ bool ReadClock(std::string_view text, int& hour, int& minute) {
   return hour < 24 && minute < 60;
 }
 
-bool EncodeLocal(int year, int month, int day, int hour, int minute, int second,
-                 TDateTime& value) {
+bool EncodeLocal(int year, int month, int day, int hour, int minute, int second, TDateTime& value) {
   TDateTime date = 0;
   TDateTime time = 0;
   if (!DateTryEncode(year, month, day, date) || !TimeTryEncode(hour, minute, second, 0, time)) {
@@ -192,8 +191,7 @@ bool ParseDosLine(std::string_view line, TFtpListEntry& entry) {
   int hour = 0;
   int minute = 0;
   TDateTime modified = 0;
-  if (!ReadDosDate(words[0].text, year, month, day) ||
-      !ReadDosTime(words[1].text, hour, minute) ||
+  if (!ReadDosDate(words[0].text, year, month, day) || !ReadDosTime(words[1].text, hour, minute) ||
       !EncodeLocal(year, month, day, hour, minute, 0, modified)) {
     return false;
   }

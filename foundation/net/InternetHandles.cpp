@@ -58,8 +58,8 @@ struct TCapture {
     const size_t bytes = size * count;
     std::string_view line(data, bytes);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    if (line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3,
-                                        [](char c) { return c >= '0' && c <= '9'; })) {
+    if (line.size() >= 3 &&
+        std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; })) {
       capture->response.assign(line);
     }
     return bytes;
@@ -215,13 +215,21 @@ TInternetResult TInternetConnection::Login(std::string& entry_folder) {
   TCapture capture;
   TEasy easy(NewRequest(*session_, server_, capture));
   if (!easy) return OutOfMemory();
-  const std::string url = server_.scheme + "://" + server_.host + ":" + std::to_string(server_.port) + "/";
+  const std::string url =
+      server_.scheme + "://" + server_.host + ":" + std::to_string(server_.port) + "/";
   curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy.get(), CURLOPT_NOBODY, 1L);
   const CURLcode code = curl_easy_perform(easy.get());
   const char* entry = nullptr;
   curl_easy_getinfo(easy.get(), CURLINFO_FTP_ENTRY_PATH, &entry);
-  entry_folder = entry && entry[0] == '/' ? entry : "/";
+  entry_folder = "/";
+  if (entry && entry[0] == '/') {
+    const std::string_view path(entry);
+    if (std::none_of(path.begin(), path.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+      entry_folder = path;
+    }
+  }
   return capture.ResultOf(easy.get(), code);
 }
 
@@ -270,8 +278,8 @@ TInternetResult TInternetConnection::List(const std::string& folder, bool machin
   curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &sink);
   TInternetResult result = capture.ResultOf(easy.get(), curl_easy_perform(easy.get()));
   if (sink.too_large) {
-    result.error = "The folder's listing is larger than " +
-                   std::to_string(kListingLimit >> 20) + " MB.";
+    result.error =
+        "The folder's listing is larger than " + std::to_string(kListingLimit >> 20) + " MB.";
   }
   return result;
 }
@@ -303,7 +311,12 @@ struct TInternetFile::TState {
       state->paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }
-    if (state->consumed > 0) {
+    // Drop what the reader took once it is all of the buffer or half the
+    // limit, so that bytes move rarely.
+    if (state->consumed == state->buffer.size()) {
+      state->buffer.clear();
+      state->consumed = 0;
+    } else if (state->consumed >= kBufferLimit / 2) {
       state->buffer.erase(0, state->consumed);
       state->consumed = 0;
     }
@@ -346,9 +359,9 @@ TInternetFile::TInternetFile(std::shared_ptr<TInternetConnection> connection, st
 
 TInternetFile::~TInternetFile() { Release(); }
 
-std::unique_ptr<TInternetFile> TInternetFile::Open(
-    std::shared_ptr<TInternetConnection> connection, const std::string& path, bool upload,
-    bool ascii, int64_t offset, TInternetResult& result) {
+std::unique_ptr<TInternetFile> TInternetFile::Open(std::shared_ptr<TInternetConnection> connection,
+                                                   const std::string& path, bool upload, bool ascii,
+                                                   int64_t offset, TInternetResult& result) {
   std::unique_ptr<TInternetFile> file(
       new TInternetFile(connection, path, upload, ascii, upload ? 0 : offset));
   TState& state = *file->state_;
@@ -375,9 +388,7 @@ std::unique_ptr<TInternetFile> TInternetFile::Open(
   curl_multi_add_handle(state.multi, state.easy);
   // Accepted: a download's first bytes came (or it ended), an upload's data
   // connection asks for bytes.
-  while (file->Drive(kDriveWaitMs)) {
-    if (upload ? state.started : state.Available() > 0) break;
-  }
+  file->DriveUntil([&] { return upload ? state.started : state.Available() > 0; });
   if (state.done && state.code != CURLE_OK) {
     result = state.Result();
     return nullptr;
@@ -386,9 +397,8 @@ std::unique_ptr<TInternetFile> TInternetFile::Open(
   return file;
 }
 
-bool TInternetFile::Drive(int wait_ms) {
+void TInternetFile::Perform() {
   TState& state = *state_;
-  if (state.done) return false;
   int running = 0;
   const CURLMcode performed = curl_multi_perform(state.multi, &running);
   int queued = 0;
@@ -403,21 +413,24 @@ bool TInternetFile::Drive(int wait_ms) {
     state.code = CURLE_RECV_ERROR;
     std::strncpy(state.capture.error, curl_multi_strerror(performed), CURL_ERROR_SIZE - 1);
   }
-  if (state.done) return false;
-  // Data already waiting (a download that was resumed) needs no wait.
-  if (!upload_ && state.Available() > 0) return true;
-  curl_multi_poll(state.multi, nullptr, 0, wait_ms, nullptr);
-  return true;
+}
+
+template <class Goal>
+void TInternetFile::DriveUntil(Goal goal) {
+  TState& state = *state_;
+  while (!state.done && !goal()) {
+    state.Resume();
+    Perform();
+    if (state.done || goal()) return;
+    curl_multi_poll(state.multi, nullptr, 0, kDriveWaitMs, nullptr);
+  }
 }
 
 bool TInternetFile::Read(void* buffer, int32_t count, int32_t& got, TInternetResult& result) {
   got = 0;
   TState& state = *state_;
   if (count <= 0) return true;
-  while (state.Available() == 0 && !state.done) {
-    state.Resume();
-    Drive(kDriveWaitMs);
-  }
+  DriveUntil([&] { return state.Available() > 0; });
   if (state.Available() > 0) {
     const std::size_t moved = std::min<std::size_t>(state.Available(), count);
     std::memcpy(buffer, state.buffer.data() + state.consumed, moved);
@@ -439,10 +452,7 @@ bool TInternetFile::Write(const void* buffer, int32_t count, TInternetResult& re
   if (count <= 0) return true;
   state.pending = static_cast<const char*>(buffer);
   state.pending_size = static_cast<std::size_t>(count);
-  while (state.pending_size > 0 && !state.done) {
-    state.Resume();
-    Drive(kDriveWaitMs);
-  }
+  DriveUntil([&] { return state.pending_size == 0; });
   const std::size_t left = state.pending_size;
   state.pending = nullptr;
   state.pending_size = 0;
@@ -461,10 +471,7 @@ TInternetResult TInternetFile::Close() {
   TInternetResult result;
   if (upload_ && state.easy && state.multi) {
     state.eof = true;
-    while (!state.done) {
-      state.Resume();
-      Drive(kDriveWaitMs);
-    }
+    DriveUntil([] { return false; });
     result = state.Result();
   }
   Release();

@@ -32,10 +32,10 @@
 
 // The outcome of one request.
 struct TInternetResult {
-  int code = 0;             // the library's result code; 0 is success
-  long response_code = 0;   // the server's last reply code; 0 when none came
-  std::string response;     // the server's last reply line
-  std::string error;        // the library's description of the failure
+  int code = 0;            // the library's result code; 0 is success
+  long response_code = 0;  // the server's last reply code; 0 when none came
+  std::string response;    // the server's last reply line
+  std::string error;       // the library's description of the failure
 
   bool Ok() const { return code == 0; }
   // What a message shows of a failure: the server's reply when the server
@@ -137,9 +137,12 @@ class TInternetFile {
   struct TState;
   TInternetFile(std::shared_ptr<TInternetConnection> connection, std::string path, bool upload,
                 bool ascii, int64_t offset);
-  // Lets the library work for at most `wait_ms`; false once the transfer
-  // ended (its outcome then in the state).
-  bool Drive(int wait_ms);
+  // Lets the library work (resuming a paused transfer) until `goal` holds
+  // or the transfer ended, its outcome then in the state.
+  template <class Goal>
+  void DriveUntil(Goal goal);
+  // One round of the library's work; notes the end of the transfer.
+  void Perform();
   void Release();
 
   std::shared_ptr<TInternetConnection> connection_;

@@ -22,8 +22,8 @@ struct TRootName {
   const char* name;
 };
 constexpr TRootName kRootNames[] = {
-    {kHKeyClassesRoot, "HKEY_CLASSES_ROOT"}, {kHKeyCurrentUser, "HKEY_CURRENT_USER"},
-    {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE"}, {kHKeyUsers, "HKEY_USERS"},
+    {kHKeyClassesRoot, "HKEY_CLASSES_ROOT"},     {kHKeyCurrentUser, "HKEY_CURRENT_USER"},
+    {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE"},   {kHKeyUsers, "HKEY_USERS"},
     {kHKeyCurrentConfig, "HKEY_CURRENT_CONFIG"},
 };
 
@@ -211,9 +211,9 @@ void TAdvRegistry::Transfer(void* buffer, int32_t count) {
   if (writing_) {
     TRegistryStore::TKey* node = key_writable_ ? CurrentNode(error) : nullptr;
     if (!node) Error("Write", "Unable to write value " + Quoted(name));
-    TRegistryStore::SetValue(*node, name, type,
-                             std::string(static_cast<const char*>(buffer),
-                                         static_cast<std::size_t>(count)));
+    TRegistryStore::SetValue(
+        *node, name, type,
+        std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(count)));
     if (!SaveStore()) Error("Write", "Unable to write value " + Quoted(name));
     return;
   }
@@ -342,7 +342,8 @@ void TAdvRegistry::DefineObject(TAdvObject*& object, const TAdvClassInfo& expect
   TRef<TAdvObject> made;
   if (object) {
     const std::string held = object->GetClassName();
-    if (held != name) Error("DefineObject", "Expected object " + held + " but found object " + name);
+    if (held != name)
+      Error("DefineObject", "Expected object " + held + " but found object " + name);
   } else {
     const TAdvClass made_class = Factory().GetClass(name);
     if (!made_class) {

@@ -114,7 +114,8 @@ void TAdvVCLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*exp
     return;
   }
   auto* persistent = AdvCast<TAdvPersistent>(object);
-  if (!persistent) Error("DefineObject", std::string("Object ") + object->ClassName() + " is not persistent");
+  if (!persistent)
+    Error("DefineObject", std::string("Object ") + object->ClassName() + " is not persistent");
   Writer().WriteIdent("Class");
   std::string name = object->GetClassName();
   DefineClass(name);
@@ -201,7 +202,8 @@ void TAdvVCLReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expec
   DefineClass(name);
   if (object) {
     const std::string held = object->GetClassName();
-    if (held != name) Error("DefineObject", "Expected object " + held + " but found object " + name);
+    if (held != name)
+      Error("DefineObject", "Expected object " + held + " but found object " + name);
     auto* persistent = AdvCast<TAdvPersistent>(object);
     if (!persistent) Error("DefineObject", "Object " + held + " is not persistent");
     persistent->Load(*this);

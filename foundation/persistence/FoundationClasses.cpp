@@ -10,23 +10,36 @@
 #include "foundation/collections/AdvStringMatches.h"
 #include "foundation/collections/AdvTrees.h"
 #include "foundation/compression/AdvGZips.h"
+#include "foundation/net/FTPVolumes.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvHashes.h"
+#include "foundation/persistence/AdvHolders.h"
 #include "foundation/streams/AdvMemories.h"
+#include "foundation/volumes/StreamVolumes.h"
+#include "foundation/volumes/VirtualVolumes.h"
+#include "foundation/volumes/Volumes.h"
+#include "foundation/volumes/WindowsVolumes.h"
 
-// In the order in which the units start up; the stored names are the classes'
-// own names.
-void RegisterFoundationClasses() {
-  Factory().RegisterArray({
-      &TAdvStringHash::ClassInfo(),   &TAdvStringHashable::ClassInfo(),
-      &TAdvHash::ClassInfo(),         &TAdvList::ClassInfo(),
-      &TAdvObjects::ClassInfo(),      &TAdvBuffer::ClassInfo(),
-      &TAdvBuffers::ClassInfo(),      &TAdvMemory::ClassInfo(),
-      &TAdvStrings::ClassInfo(),      &TAdvIntegers::ClassInfo(),
-      &TAdvStringMatch::ClassInfo(),  &TAdvStringList::ClassInfo(),
-      &TAdvPointerMatch::ClassInfo(), &TAdvFileDetail::ClassInfo(),
-      &TAdvFileDetails::ClassInfo(),  &TAdvGZip::ClassInfo(),
-      &TAdvTree::ClassInfo(),         &TAdvIntegerMatch::ClassInfo(),
-      &TAdvBooleans::ClassInfo(),     &TAdvStringIntegerMatch::ClassInfo(),
+void RegisterFoundationClasses(TAdvFactory& factory) {
+  // In the order in which the units start up: holders, hashes, lists and
+  // buffers, string lists and matches, file details, gzip, trees, volumes.
+  factory.RegisterArray({
+      &TAdvHolder::ClassInfo(),         &TAdvHolders::ClassInfo(),
+      &TAdvStringHash::ClassInfo(),     &TAdvStringHashable::ClassInfo(),
+      &TAdvHash::ClassInfo(),           &TAdvList::ClassInfo(),
+      &TAdvObjects::ClassInfo(),        &TAdvBuffer::ClassInfo(),
+      &TAdvBuffers::ClassInfo(),        &TAdvMemory::ClassInfo(),
+      &TAdvStrings::ClassInfo(),        &TAdvIntegers::ClassInfo(),
+      &TAdvStringMatch::ClassInfo(),    &TAdvStringList::ClassInfo(),
+      &TAdvPointerMatch::ClassInfo(),   &TAdvFileDetail::ClassInfo(),
+      &TAdvFileDetails::ClassInfo(),    &TAdvGZip::ClassInfo(),
+      &TAdvTree::ClassInfo(),           &TAdvIntegerMatch::ClassInfo(),
+      &TWindowsVolume::ClassInfo(),     &TFTPVolume::ClassInfo(),
+      &TVirtualDescriptor::ClassInfo(), &TVirtualDescriptors::ClassInfo(),
+      &TVirtualVolume::ClassInfo(),     &TStreamVolume::ClassInfo(),
+      &TVFSVolume::ClassInfo(),         &TNTFSVolume::ClassInfo(),
+      &TAdvBooleans::ClassInfo(),       &TAdvStringIntegerMatch::ClassInfo(),
   });
 }
+
+void RegisterFoundationClasses() { RegisterFoundationClasses(Factory()); }

@@ -1,7 +1,31 @@
 #pragma once
 
-// Registers the foundation's persistent classes with the class factory under
-// their own names. Called once at start-up, before anything is loaded and
-// before the layers above register theirs; calling it again re-registers the
-// same classes.
+// Registration of the foundation's persistent classes with the class factory.
+//
+// Stored documents name their objects by class name, so every persistent
+// class is registered under its own name before anything is read. Each layer
+// has one explicit registration function, and the program calls them at
+// start-up, before anything else, in layer order: foundation, then the model,
+// then the layers above (which also register the stored names of renamed
+// classes, such as "TTalladorTask" for the batch task). Nothing registers
+// from a static initialiser: the linker may drop such code, and their order
+// is unspecified. Loader libraries register their own classes when they are
+// bound.
+//
+// The stored names "TSummaries", "TSummary", "TDrilldown", "TDrilldowns" and
+// "TLevels" belong to the version-3 classes that the upgrade of older data
+// reads. Those classes live in their own C++ namespace and are the only ones
+// registered under these names; the model's classes of the same names are
+// never registered, so a stored version-3 object is always made as its
+// version-3 class.
+//
+// Not locked: call before any thread makes objects.
+
+class TAdvFactory;
+
+// Registers the foundation's classes with `factory`, in the order in which
+// their units start up, each under its own name. Registering again is
+// harmless: every name keeps the same class.
+void RegisterFoundationClasses(TAdvFactory& factory);
+// The same for the global factory.
 void RegisterFoundationClasses();

@@ -85,7 +85,7 @@ struct TTypeName {
   std::string_view name;
 };
 constexpr TTypeName kTypeNames[] = {
-    {kRegNone, "none"},   {kRegString, "sz"},       {kRegExpandString, "expand_sz"},
+    {kRegNone, "none"},     {kRegString, "sz"},   {kRegExpandString, "expand_sz"},
     {kRegBinary, "binary"}, {kRegDWord, "dword"}, {kRegMultiString, "multi_sz"},
     {kRegQWord, "qword"},
 };
@@ -225,8 +225,8 @@ bool TRegistryStore::Save() {
   if (!folder.empty() && !FolderForce(folder)) return false;
   const std::string text = Text();
   const std::string temporary = TemporaryNameBeside(path_);
-  const platform::FileHandle file = platform::OpenFile(temporary, platform::FileAccess::Write,
-                                                       platform::FileCreation::CreateNew);
+  const platform::FileHandle file =
+      platform::OpenFile(temporary, platform::FileAccess::Write, platform::FileCreation::CreateNew);
   if (file == platform::kInvalidFile) return false;
   const bool written = platform::SetFileMode(file, 0600) &&
                        platform::WriteFile(file, text.data(), text.size()) &&
@@ -305,10 +305,9 @@ void TRegistryStore::SetValue(TKey& key, std::string_view name, uint32_t type, s
 }
 
 bool TRegistryStore::DeleteValue(TKey& key, std::string_view name) {
-  const auto found = std::find_if(key.values.begin(), key.values.end(),
-                                  [&](const TRegistryValue& value) {
-                                    return AsciiEqualsIgnoreCase(value.name, name);
-                                  });
+  const auto found = std::find_if(
+      key.values.begin(), key.values.end(),
+      [&](const TRegistryValue& value) { return AsciiEqualsIgnoreCase(value.name, name); });
   if (found == key.values.end()) return false;
   key.values.erase(found);
   return true;

@@ -100,14 +100,13 @@ std::string ProgramOf(const std::string& file) {
 }  // namespace
 
 int32_t ShellFolderIdentifier(TShellFolder folder) {
-  static constexpr int32_t kIdentifiers[] = {10, 3,  0,  16, 17, 20, 19, 18, 5,  4,  2,
-                                             8,  9,  11, 7,  21, 26, 35, 43, 36, 28, 38};
+  static constexpr int32_t kIdentifiers[] = {10, 3, 0,  16, 17, 20, 19, 18, 5,  4,  2,
+                                             8,  9, 11, 7,  21, 26, 35, 43, 36, 28, 38};
   return kIdentifiers[static_cast<std::size_t>(folder)];
 }
 
 uint32_t TBrowseOptions::Flags() const {
-  static constexpr uint32_t kFlags[] = {0x1000, 0x2000, 0x2,  0x8, 0x1,
-                                        0x4,    0x10,   0x4000, 0x50};
+  static constexpr uint32_t kFlags[] = {0x1000, 0x2000, 0x2, 0x8, 0x1, 0x4, 0x10, 0x4000, 0x50};
   uint32_t flags = 0;
   for (std::size_t i = 0; i < std::size(kFlags); ++i) {
     if (bits_ & (uint32_t{1} << i)) flags |= kFlags[i];
@@ -167,9 +166,8 @@ std::string GetSpecialFolder(TShellFolder folder) {
 
 std::string GetFolderPath(TShellFolder folder) { return GetSpecialFolder(folder); }
 
-bool BrowseForFolder(const std::string& initial_folder, const std::string& title,
-                     TShellFolder root, std::string& result, TBrowseOptions options,
-                     intptr_t /*parameter*/) {
+bool BrowseForFolder(const std::string& initial_folder, const std::string& title, TShellFolder root,
+                     std::string& result, TBrowseOptions options, intptr_t /*parameter*/) {
   TFolderRequest request;
   request.title = title;
   request.initial_folder = initial_folder;

@@ -110,9 +110,8 @@ std::string GetFolderPath(TShellFolder folder);
 // it opens. True, with the chosen path in `result`, when the user chose a
 // folder; false with `result` empty when cancelled. `parameter` is the
 // caller's value for the browser's callback, which has nothing to carry here.
-bool BrowseForFolder(const std::string& initial_folder, const std::string& title,
-                     TShellFolder root, std::string& result, TBrowseOptions options,
-                     intptr_t parameter);
+bool BrowseForFolder(const std::string& initial_folder, const std::string& title, TShellFolder root,
+                     std::string& result, TBrowseOptions options, intptr_t parameter);
 
 // The argument the opener is given for `target`, or false when the target is
 // refused: an http, https or mailto link (scheme in any case) as it is; a

@@ -86,9 +86,7 @@ void THeadlessUiServices::SetAcceptDroppedFiles(TWindowHandle /*window*/, bool /
 
 int32_t THeadlessUiServices::DroppedFileCount(TDropHandle /*drop*/) { return 0; }
 
-std::string THeadlessUiServices::DroppedFile(TDropHandle /*drop*/, int32_t /*index*/) {
-  return {};
-}
+std::string THeadlessUiServices::DroppedFile(TDropHandle /*drop*/, int32_t /*index*/) { return {}; }
 
 void THeadlessUiServices::FinishDrop(TDropHandle /*drop*/) {}
 

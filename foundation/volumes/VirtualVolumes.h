@@ -265,6 +265,10 @@ class TVirtualVolume : public TAfsVolume {
   // Raises "Unimplemented": single pages are never freed.
   virtual void Deallocate(int32_t page);
 
+  // On (the default), every change of the directory is stored before the
+  // operation returns, except a file's growth inside its last page, which is
+  // stored when its handle closes. Off, the directory is stored by the last
+  // Close only (for containers written once, with many small files).
   bool WriteThrough() const { return write_through_; }
   void SetWriteThrough(bool write_through) { write_through_ = write_through; }
   bool Dirty() const { return dirty_.load(std::memory_order_relaxed); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/StreamVolumes.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
 class TVFSVolume : public TVirtualVolume {
@@ -22,13 +23,10 @@ class TVFSVolume : public TVirtualVolume {
   std::string GetDescription() const { return "Vorlex VFS Storage"; }
 };
 
-// What the storages need of the named-stream storage: its class (stored and
-// made by name), the drive test and its description. The volume behaviour
-// comes from the stream volume of one host file, which this class is to
-// descend from once that volume is built; until then every file operation
-// raises the abstract-call error of TAfsVolume.
-class TNTFSVolume : public TAfsVolume {
-  ADV_CLASS(TNTFSVolume, TAfsVolume)
+// A storage in the named streams of one host file: the stream volume, with
+// the drive test and its description.
+class TNTFSVolume : public TStreamVolume {
+  ADV_CLASS(TNTFSVolume, TStreamVolume)
 
   // True when the file system holding `path` is NTFS (ignoring case).
   static bool Accepts(const std::string& path);

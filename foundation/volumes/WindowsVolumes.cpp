@@ -95,8 +95,8 @@ void TWindowsVolume::Read(TAfsHandle handle, void* buffer, int32_t count) {
   auto* bytes = static_cast<char*>(buffer);
   int32_t done = 0;
   while (done < count) {
-    const int64_t got = platform::ReadFile(HandleOf(handle), bytes + done,
-                                           static_cast<std::size_t>(count - done));
+    const int64_t got =
+        platform::ReadFile(HandleOf(handle), bytes + done, static_cast<std::size_t>(count - done));
     if (got < 0) {
       Error("Read", "Unable to read the requested number of bytes [" + SystemLastErrorText() + "]");
     }
@@ -159,8 +159,7 @@ void TWindowsVolume::CloseIterator(TAfsIterator* iterator) { AdvFree(iterator); 
 
 // Iterator.
 
-TWindowsIterator::TWindowsIterator()
-    : folder_(MakeRef<TAfsFolder>()), file_(MakeRef<TAfsFile>()) {}
+TWindowsIterator::TWindowsIterator() : folder_(MakeRef<TAfsFolder>()), file_(MakeRef<TAfsFile>()) {}
 
 TWindowsIterator::~TWindowsIterator() { FileFindClose(entry_); }
 

@@ -16,6 +16,7 @@ When it is ready it writes its port to STATE/port and prints it; it runs until
 it is terminated.
 """
 
+import logging
 import os
 import signal
 import socket
@@ -70,6 +71,9 @@ def serve_ftp(state, root, user, password, mlsd):
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     Handler.authorizer = authorizer
     Handler.banner = "test server ready"
+    Handler.auth_failed_timeout = 0
+    logging.basicConfig(level=logging.WARNING)
+    logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
     server = FTPServer(("127.0.0.1", 0), Handler)
     announce(state, server.socket.getsockname()[1])
     server.serve_forever(timeout=0.2, handle_exit=False)

@@ -1,0 +1,26 @@
+#include "foundation/support/FoundationStartup.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/support/AdvHTMLHelps.h"
+#include "foundation/support/Locales.h"
+
+namespace {
+
+TEST(FoundationStartup, TakesTheUserLocaleAndBindsHelp) {
+  TLocale pinned;
+  pinned.decimal_separator = '#';
+  pinned.short_date_format = "pinned";
+  TLocaleScope scope(pinned);
+  const bool was_bound = HTMLHelpBound();
+
+  StartFoundation();
+  const TLocale user = LocaleFromSystem();
+  EXPECT_EQ(Locale().decimal_separator, user.decimal_separator);
+  EXPECT_EQ(Locale().short_date_format, user.short_date_format);
+  EXPECT_EQ(HTMLHelpBound(), !HTMLHelpControlPath().empty());
+
+  if (!was_bound) HTMLHelpUnload();
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "foundation/volumes/WindowsVolumes.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/foundation/volumes/VolumesTesting.h"
+
+using namespace volumes_testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+TRef<TWindowsVolume> VolumeOn(const std::string& folder, uint8_t mode) {
+  auto volume = TWindowsVolume::CreateNamed(folder);
+  volume->SetMode(mode);
+  return volume;
+}
+
+void WriteEntity(TAfsVolume* volume, const std::string& name, const std::string& text,
+                 uint8_t mode = kAfsModeCreate) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(mode, kAfsShareExclusive);
+  file->Stream()->Write(text.data(), static_cast<int32_t>(text.size()));
+  file->Close();
+}
+
+std::string ReadEntity(TAfsVolume* volume, const std::string& name) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  std::string text(static_cast<size_t>(file->Stream()->Readable()), '\0');
+  file->Stream()->Read(text.data(), static_cast<int32_t>(text.size()));
+  file->Close();
+  return text;
+}
+
+// Name and kind ("file"/"folder") of each entry, sorted.
+std::vector<std::pair<std::string, std::string>> Listing(TAfsVolume* volume) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  TAfsIterator* iterator = volume->OpenIterator();
+  for (iterator->First(); iterator->More(); iterator->Next()) {
+    TAfsEntity* entity = iterator->Current();
+    entries.emplace_back(entity->Name(), IsA<TAfsFolder>(entity) ? "folder" : "file");
+  }
+  volume->CloseIterator(iterator);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+}  // namespace
+
+TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
+  TTempFolder temp;
+  const std::string root = temp / "logs/";
+  auto volume = VolumeOn(root, kAfsModeReadWrite);
+  volume->Open();  // made with its parents
+  EXPECT_TRUE(volume->VolumeExists());
+  EXPECT_GT(volume->GetAllocation(), 0);
+
+  WriteEntity(volume.get(), "2004/access.log", "first line\r\nsecond line\r\n");
+  EXPECT_TRUE(volume->Exists("2004/access.log"));
+  EXPECT_EQ(ReadWholeFile(root + "2004/access.log"), "first line\r\nsecond line\r\n");
+
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "2004/access.log");
+  file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
+  TAfsStream* stream = file->Stream();
+  EXPECT_EQ(stream->GetSize(), 25);
+  stream->SetPosition(12);
+  std::string word(6, '\0');
+  stream->Read(word.data(), 6);
+  EXPECT_EQ(word, "second");
+  EXPECT_EQ(stream->GetPosition(), 18);
+  EXPECT_EQ(file->GetModified(), -1);
+  // A read beyond the end fails instead of leaving the buffer as it was.
+  std::string tail(20, '\0');
+  ExpectRaises<EAfs>([&] { stream->Read(tail.data(), 20); }, "Attempted to read past end of file");
+  ExpectRaises<EAfs>([&] { stream->SetPosition(-5); }, "Unable to set the file position");
+  file->Close();
+
+  // Mode 1 keeps the content; so does mode 2 on a volume of mode 1 (the
+  // smaller mode counts); on a volume of mode 2 it empties the file.
+  WriteEntity(volume.get(), "2004/access.log", "FIRST", kAfsModeReadWrite);
+  EXPECT_EQ(ReadWholeFile(root + "2004/access.log"), "FIRST line\r\nsecond line\r\n");
+  WriteEntity(volume.get(), "2004/access.log", "fir", kAfsModeCreate);
+  EXPECT_EQ(ReadWholeFile(root + "2004/access.log"), "firST line\r\nsecond line\r\n");
+  volume->SetMode(kAfsModeCreate);
+  WriteEntity(volume.get(), "2004/access.log", "new", kAfsModeCreate);
+  EXPECT_EQ(ReadEntity(volume.get(), "2004/access.log"), "new");
+
+  // Renames stay in the folder.
+  volume->Rename("2004/access.log", "2004/old.log");
+  EXPECT_TRUE(fs::exists(root + "2004/old.log"));
+  EXPECT_FALSE(volume->Exists("2004/access.log"));
+  ExpectRaises<EAfs>([&] { volume->Rename("missing.log", "other.log"); },
+                     "Unable to rename \"missing.log\" to \"other.log\"");
+  volume->Delete("2004/old.log");
+  EXPECT_FALSE(fs::exists(root + "2004/old.log"));
+  volume->Delete("never-there.log");  // not an error
+
+  volume->Format();
+  EXPECT_TRUE(fs::is_directory(root));
+  EXPECT_TRUE(fs::is_empty(root));
+  volume->DeleteVolume();
+  EXPECT_FALSE(fs::exists(root));
+}
+
+TEST(WindowsVolumes, OpenedForReadingNeverCreatesAnything) {
+  TTempFolder temp;
+  auto missing = VolumeOn(temp / "absent/", kAfsModeRead);
+  ExpectRaises<EAfs>([&] { missing->Open(); }, "Could not open volume.");
+  EXPECT_FALSE(fs::exists(temp / "absent"));
+
+  fs::create_directory(temp / "logs");
+  WriteWholeFile(temp / "logs/kept.log", "kept");
+  auto volume = VolumeOn(temp / "logs/", kAfsModeRead);
+  volume->Open();
+  for (uint8_t mode : {kAfsModeRead, kAfsModeReadWrite, kAfsModeCreate}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "new/made.log");
+    ExpectRaises<EAfs>([&] { file->OpenWithMode(mode, kAfsShareRead); },
+                       "Failed to open file \"" + temp / "logs/new/made.log" + "\".");
+    // An existing file opens, but for reading only and without being emptied.
+    auto kept = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "kept.log");
+    kept->OpenWithMode(mode, kAfsShareRead);
+    ExpectRaises<EAfs>([&] { kept->Stream()->Write("x", 1); }, "Unable to write");
+    kept->Close();
+  }
+  EXPECT_FALSE(fs::exists(temp / "logs/new"));
+  EXPECT_EQ(ReadWholeFile(temp / "logs/kept.log"), "kept");
+}
+
+TEST(WindowsVolumes, RefusesNamesThatLeaveItsFolder) {
+  TTempFolder temp;
+  const std::string root = temp / "volume/";
+  auto volume = VolumeOn(root, kAfsModeCreate);
+  volume->Open();
+  WriteWholeFile(root + "inside.log", "x");
+  WriteWholeFile(temp / "outside.log", "secret");
+  const std::vector<std::string> names = {
+      "../outside.log", "..",       "sub/../../outside.log", "/etc/passwd",
+      "\\evil",         "..\\evil", std::string("..\0x", 4), "sub/..",
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), name);
+    ExpectRaises<EAfs>([&] { file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead); },
+                       "leads outside the volume");
+    ExpectRaises<EAfs>([&] { volume->Delete(name); }, "leads outside the volume");
+    ExpectRaises<EAfs>([&] { volume->Rename("inside.log", name); }, "leads outside the volume");
+    ExpectRaises<EAfs>([&] { volume->Rename(name, "inside2.log"); }, "leads outside the volume");
+    EXPECT_FALSE(volume->Exists(name));
+  }
+  EXPECT_EQ(ReadWholeFile(temp / "outside.log"), "secret");
+  EXPECT_TRUE(fs::exists(root + "inside.log"));
+  EXPECT_FALSE(fs::exists(temp / "evil"));
+  // Dots inside a name are only dots.
+  WriteEntity(volume.get(), "a..b/..c", "fine");
+  EXPECT_EQ(ReadWholeFile(root + "a..b/..c"), "fine");
+}
+
+TEST(WindowsVolumes, IteratesFilesAndSubFoldersWithoutFollowingFolderLinks) {
+  TTempFolder temp;
+  const std::string root = temp / "site/";
+  fs::create_directories(root + "2004/deep");
+  WriteWholeFile(root + "access.log", "12345");
+  WriteWholeFile(root + ".hidden", "h");
+  WriteWholeFile(root + "2004/inner.log", "inner");
+  fs::create_directory_symlink("..", root + "2004/loop");        // back up the tree
+  fs::create_symlink(root + "access.log", root + "linked.log");  // a link to a file
+  auto volume = VolumeOn(root, kAfsModeRead);
+  volume->Open();
+
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(Listing(volume.get()), (Entries{{".hidden", "file"},
+                                            {"2004/", "folder"},
+                                            {"access.log", "file"},
+                                            {"linked.log", "file"}}));
+
+  // A folder entity's volume is rooted at the sub-folder and keeps the mode.
+  TAfsIterator* iterator = volume->OpenIterator();
+  TRef<TAfsEntity> sub;
+  for (iterator->First(); iterator->More(); iterator->Next()) {
+    if (iterator->Current()->Name() == "2004/") sub.reset(AdvClone(iterator->Current()));
+    if (iterator->Current()->Name() == "access.log") {
+      TAfsDescriptor* details = iterator->Details();
+      EXPECT_EQ(details->Name(), "access.log");
+      EXPECT_EQ(details->Size(), 5);
+      EXPECT_GT(details->Modified(), 40000.0);  // a date of this century
+    }
+  }
+  volume->CloseIterator(iterator);
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->Volume()->Name(), root + "2004/");
+  EXPECT_EQ(sub->Volume()->Mode(), kAfsModeRead);
+  EXPECT_EQ(Listing(sub->Volume()), (Entries{{"deep/", "folder"}, {"inner.log", "file"}}));
+  EXPECT_EQ(ReadEntity(sub->Volume(), "inner.log"), "inner");
+
+  auto gone = VolumeOn(temp / "gone/", kAfsModeRead);
+  TAfsIterator* failing = gone->OpenIterator();
+  ExpectRaises<EAfs>([&] { failing->First(); }, "(TWindowsIterator.First)");
+  gone->CloseIterator(failing);
+}
