@@ -10,5 +10,8 @@ int main() {
   StartFoundation();
 
   std::printf("Vorlex Tallador Ambertin 4.3 (version %s)\n", TALLADOR_VERSION);
+
+  // Shut-down, after the main part: the layers undo their set-up.
+  StopFoundation();
   return 0;
 }

@@ -50,21 +50,41 @@ bool IsExecutableFile(const std::string& path) {
   return ::access(path.c_str(), X_OK) == 0;
 }
 
-std::string FindProgramOnPath(const std::string& name) {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The first file `name` on PATH for which `accept` holds; see
+// FindProgramOnPath.
+template <class Accept>
+std::string SearchPath(const std::string& name, Accept accept) {
   if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
+  if (name.find('/') != std::string::npos) return accept(name) ? name : std::string();
   const char* variable = std::getenv("PATH");
   const std::string_view folders = variable ? variable : "/bin:/usr/bin";
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = folders.find(':', start);
-    std::string folder(folders.substr(start, end == std::string_view::npos ? end : end - start));
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + name;
-    if (IsExecutableFile(candidate)) return candidate;
+    const std::string_view entry =
+        folders.substr(start, end == std::string_view::npos ? end : end - start);
+    std::string candidate = entry.empty() ? std::string(".") : std::string(entry);
+    candidate += '/';
+    candidate += name;
+    if (accept(candidate)) return candidate;
     if (end == std::string_view::npos) return {};
     start = end + 1;
   }
 }
+
+}  // namespace
+
+std::string FindProgramOnPath(const std::string& name) {
+  return SearchPath(name, IsExecutableFile);
+}
+
+std::string FindFileOnPath(const std::string& name) { return SearchPath(name, IsRegularFile); }
 
 }  // namespace platform

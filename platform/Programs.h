@@ -27,4 +27,8 @@ bool IsExecutableFile(const std::string& path);
 // working folder. Empty when no executable file of that name is found.
 std::string FindProgramOnPath(const std::string& name);
 
+// The same search for a regular file of that name, whether or not it may be
+// executed.
+std::string FindFileOnPath(const std::string& name);
+
 }  // namespace platform

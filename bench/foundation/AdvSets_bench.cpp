@@ -1,6 +1,7 @@
 // Adding members to and looking them up in the integer range sets, over
 // millions of members: ascending runs (hit numbers), ascending with gaps
-// (every other day or second: one range per member) and random order.
+// (every other day or second: one range per member) and random order; and
+// combining two sets whose ranges interleave.
 
 #include <cstdint>
 #include <random>
@@ -60,6 +61,34 @@ void BM_SetContains(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetContains)->Arg(1000)->Arg(1000000)->Arg(4000000);
+
+// Every `step`th member from 0: one range per member when step > 1.
+TRef<TAdvSet> Stepped(int32_t count, int32_t step) {
+  auto set = MakeRef<TAdvSet>();
+  for (int32_t i = 0; i < count; ++i) set->Add(step * i);
+  return set;
+}
+
+void BM_SetCombine(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  const auto operation = state.range(1);  // 0 union, 1 subtract, 2 intersect
+  const auto mine = Stepped(count, 4);
+  // Half of the other set's members are this set's, the rest fall between.
+  const auto other = Stepped(2 * count, 2);
+  for (auto _ : state) {
+    TRef<TAdvSet> set(AdvClone(mine.get()));
+    if (operation == 0) set->Union(*other);
+    if (operation == 1) set->Subtract(*other);
+    if (operation == 2) set->Intersect(*other);
+    benchmark::DoNotOptimize(set->Count());
+  }
+  state.SetItemsProcessed(state.iterations() * (int64_t{count} + other->Count()));
+}
+BENCHMARK(BM_SetCombine)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LargeSetAddAscending(benchmark::State& state) {
   const int64_t count = state.range(0);

@@ -2,6 +2,7 @@
 // (Force of absent names, with growth through the prime table) and looking
 // names up (half of them absent), over a million names.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ std::vector<std::string> Names(int count, const char* prefix) {
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    names.push_back(prefix + std::to_string(i * 7919) + ".example.com/path");
+    names.push_back(prefix + std::to_string(int64_t{i} * 7919) + ".example.com/path");
   }
   return names;
 }

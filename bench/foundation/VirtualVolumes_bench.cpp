@@ -1,9 +1,11 @@
-// Container throughput: one stream written and read back in 64 KB pieces, and
+// Container throughput: one stream written and read back in 64 KB pieces,
 // many small streams, on the storage's 64 KB pages and the report container's
-// 512-byte pages.
+// 512-byte pages, and analysis workers reading their own streams of one
+// shared container at once.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -112,5 +114,44 @@ BENCHMARK(BM_ContainerManySmallStreams)
     ->Args({200, 65536, 1})
     ->Args({2000, 512, 0})
     ->Unit(benchmark::kMillisecond);
+
+// One container of 64 KB pages with a 16 MB stream per worker, made once and
+// shared by the threads of the benchmark (open until the program ends).
+TVirtualVolume* SharedContainer() {
+  static TVirtualVolume* volume = [] {
+    const std::string path = BenchPath("tallador-bench-shared.vfs");
+    TVirtualVolume* made = Fresh(path, 65536, true).release();
+    const std::string piece(kPiece, 'w');
+    for (int worker = 0; worker < 8; ++worker) {
+      const TAfsHandle handle =
+          made->OpenFile("worker" + std::to_string(worker), kAfsModeCreate, kAfsShareRead);
+      for (int64_t done = 0; done < (16 << 20); done += kPiece)
+        made->Write(handle, piece.data(), kPiece);
+      made->CloseFile(handle);
+    }
+    // The open descriptor keeps the data; nothing is left behind.
+    std::filesystem::remove(path);
+    return made;
+  }();
+  return volume;
+}
+
+// Each thread reads its own stream through its own handle; the handles are
+// opened and closed through the volume (entities would count the volume's
+// references from several threads).
+void BM_ContainerParallelRead(benchmark::State& state) {
+  TVirtualVolume* volume = SharedContainer();
+  const std::string name = "worker" + std::to_string(state.thread_index() % 8);
+  std::vector<char> piece(kPiece);
+  const int64_t bytes = 16 << 20;
+  for (auto _ : state) {
+    const TAfsHandle handle = volume->OpenFile(name, kAfsModeRead, kAfsShareRead);
+    for (int64_t done = 0; done < bytes; done += kPiece) volume->Read(handle, piece.data(), kPiece);
+    volume->CloseFile(handle);
+    benchmark::DoNotOptimize(piece.data());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ContainerParallelRead)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 }  // namespace

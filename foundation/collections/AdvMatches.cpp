@@ -12,17 +12,16 @@ intptr_t AsNumber(const void* pointer) { return reinterpret_cast<intptr_t>(point
 
 const void* AsPointer(intptr_t number) { return reinterpret_cast<const void*>(number); }
 
-// Moves a pointer-sized value through the filer as a stored 32-bit integer.
-void DefinePointer(TAdvFiler& filer, const TAdvObject& owner, const char* key,
-                   const void*& pointer) {
+// Moves a pointer-sized key through the filer as a stored 32-bit integer.
+void DefinePointer(TAdvFiler& filer, const TAdvObject& owner, const void*& pointer) {
   const intptr_t number = AsNumber(pointer);
   if (number < std::numeric_limits<int32_t>::min() ||
       number > std::numeric_limits<int32_t>::max()) {
-    owner.Error("DefineItem", std::string(key) + " " + std::to_string(number) +
-                                  " does not fit the stored 32-bit form");
+    owner.Error("DefineItem",
+                "Key " + std::to_string(number) + " does not fit the stored 32-bit form");
   }
   auto stored = static_cast<int32_t>(number);
-  filer.Field(key).DefineInteger(stored);
+  filer.Field("Key").DefineInteger(stored);
   pointer = AsPointer(stored);
 }
 
@@ -46,7 +45,7 @@ int32_t TAdvPointerMatch::IndexByKey(const void* key) const {
              : -1;
 }
 
-int32_t TAdvPointerMatch::Add(const void* key, const void* value) {
+int32_t TAdvPointerMatch::Add(const void* key, int32_t value) {
   const intptr_t sought = AsNumber(key);
   int32_t index;
   if (FindItemPlace(index, [&](const TPointerMatchItem& item) {
@@ -54,7 +53,7 @@ int32_t TAdvPointerMatch::Add(const void* key, const void* value) {
       })) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
       Error("Add", "Key already exists in list (" + std::to_string(sought) + "=" +
-                       std::to_string(AsNumber(value)) + ")");
+                       std::to_string(value) + ")");
     }
     return index;
   }
@@ -62,7 +61,7 @@ int32_t TAdvPointerMatch::Add(const void* key, const void* value) {
   return index;
 }
 
-void TAdvPointerMatch::Insert(int32_t index, const void* key, const void* value) {
+void TAdvPointerMatch::Insert(int32_t index, const void* key, int32_t value) {
   InsertItem(index, TPointerMatchItem{key, value});
 }
 
@@ -73,8 +72,8 @@ void TAdvPointerMatch::AddAll(const TAdvPointerMatch& other) {
 
 void TAdvPointerMatch::DefineItem(TAdvFiler& filer, int32_t index) {
   inherited::DefineItem(filer, index);
-  DefinePointer(filer, *this, "Key", items_[index].Key);
-  DefinePointer(filer, *this, "Value", items_[index].Value);
+  DefinePointer(filer, *this, items_[index].Key);
+  filer.Field("Value").DefineInteger(items_[index].Value);
 }
 
 void TAdvPointerMatch::Assign(const TAdvObject* source) {
@@ -185,6 +184,8 @@ void TAdvStringIntegerMatch::DefineItem(TAdvFiler& filer, int32_t index) {
 }
 
 void TAdvStringIntegerMatch::Assign(const TAdvObject* source) {
-  AssignSource<TAdvStringIntegerMatch>(source);
+  const auto& other = AssignSource<TAdvStringIntegerMatch>(source);
   inherited::Assign(source);
+  default_ = other.default_;
+  forced_ = other.forced_;
 }

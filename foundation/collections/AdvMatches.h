@@ -1,6 +1,6 @@
 #pragma once
 
-// Key/value pair lists: pointer keys with pointer values, integer keys with
+// Key/value pair lists: pointer keys with integer values, integer keys with
 // integer values, and text keys (compared ignoring ASCII case) with integer
 // values. Each is ordered by key when Sorted; Add follows the duplicates rule
 // on the key. Each stored item is a group of "Key" then "Value".
@@ -13,12 +13,13 @@
 
 struct TPointerMatchItem {
   const void* Key = nullptr;
-  const void* Value = nullptr;
+  int32_t Value = 0;
 };
 
-// Pointer keys (class references, object identities) with pointer values,
-// both pointer-sized. Keys order as signed numbers. Stored keys and values
-// are 32-bit integers: a pair that does not fit raises on saving.
+// Pointer keys (class references, object identities), pointer-sized, with
+// signed 32-bit values. Keys order as signed numbers. A stored key is a
+// 32-bit integer: a key that does not fit raises on saving (an address means
+// nothing in a file anyway).
 class TAdvPointerMatch : public TAdvTypedItems<TPointerMatchItem> {
   ADV_CLASS(TAdvPointerMatch, TAdvTypedItems<TPointerMatchItem>)
 
@@ -28,11 +29,11 @@ class TAdvPointerMatch : public TAdvTypedItems<TPointerMatchItem> {
     CheckIndex("GetKey", index);
     return items_[index].Key;
   }
-  const void* GetValue(int32_t index) const {
+  int32_t GetValue(int32_t index) const {
     CheckIndex("GetValue", index);
     return items_[index].Value;
   }
-  void SetValue(int32_t index, const void* value) {
+  void SetValue(int32_t index, int32_t value) {
     CheckIndex("SetValue", index);
     items_[index].Value = value;
   }
@@ -42,8 +43,8 @@ class TAdvPointerMatch : public TAdvTypedItems<TPointerMatchItem> {
   // Adds under the duplicates rule on the key ("Key already exists in list
   // (<key>=<value>)", both as signed decimal numbers, under DuplicatesError;
   // the present pair's place under DuplicatesIgnore) and answers the place.
-  virtual int32_t Add(const void* key, const void* value);
-  virtual void Insert(int32_t index, const void* key, const void* value);
+  virtual int32_t Add(const void* key, int32_t value);
+  virtual void Insert(int32_t index, const void* key, int32_t value);
   // Add of every pair of `other`, in its order.
   virtual void AddAll(const TAdvPointerMatch& other);
 
@@ -156,6 +157,7 @@ class TAdvStringIntegerMatch : public TAdvTypedItems<TStringIntegerMatchItem> {
   int32_t Limit() const override { return 268435454; }
 
   void DefineItem(TAdvFiler& filer, int32_t index) override;
+  // The pairs, Default and Forced.
   void Assign(const TAdvObject* source) override;
 
  private:

@@ -128,11 +128,38 @@ void TAdvRangeSet<Int>::DeleteRun(int32_t first, int32_t count) {
 }
 
 template <class Int>
+void TAdvRangeSet<Int>::ReplaceWith(const std::vector<TRange>& ranges) {
+  this->SetCount(0);
+  this->SetCount(static_cast<int32_t>(ranges.size()));
+  std::copy(ranges.begin(), ranges.end(), this->items_.data());
+}
+
+template <class Int>
 void TAdvRangeSet<Int>::UnionWith(const TAdvRangeSet& other) {
   if (&other == this) return;
-  for (int32_t i = 0; i < other.Count(); ++i) {
-    AddRange(other.items_[i].Start, other.items_[i].Finish);
+  if (other.Count() <= kMergeAbove) {
+    for (int32_t i = 0; i < other.Count(); ++i) {
+      AddRange(other.items_[i].Start, other.items_[i].Finish);
+    }
+    return;
   }
+  // Take the range that starts first from either set; it joins the last
+  // range kept when it starts no more than Gap after that one's end.
+  std::vector<TRange> merged;
+  merged.reserve(static_cast<std::size_t>(this->Count()) + other.Count());
+  int32_t i = 0;
+  int32_t j = 0;
+  while (i < this->Count() || j < other.Count()) {
+    const bool mine = j >= other.Count() ||
+                      (i < this->Count() && this->items_[i].Start <= other.items_[j].Start);
+    const TRange& next = mine ? this->items_[i++] : other.items_[j++];
+    if (!merged.empty() && !StartsAfter(next, merged.back().Finish)) {
+      merged.back().Finish = std::max(merged.back().Finish, next.Finish);
+    } else {
+      merged.push_back(next);
+    }
+  }
+  ReplaceWith(merged);
 }
 
 template <class Int>
@@ -141,9 +168,34 @@ void TAdvRangeSet<Int>::SubtractWith(const TAdvRangeSet& other) {
     this->Clear();
     return;
   }
-  for (int32_t i = 0; i < other.Count(); ++i) {
-    RemoveRange(other.items_[i].Start, other.items_[i].Finish);
+  if (other.Count() <= kMergeAbove) {
+    for (int32_t i = 0; i < other.Count(); ++i) {
+      RemoveRange(other.items_[i].Start, other.items_[i].Finish);
+    }
+    return;
   }
+  // Each range keeps the pieces between the other set's ranges that overlap
+  // it; `j` is the first of those that does not end before the range.
+  std::vector<TRange> kept;
+  kept.reserve(static_cast<std::size_t>(this->Count()));
+  int32_t j = 0;
+  for (int32_t i = 0; i < this->Count(); ++i) {
+    const TRange& a = this->items_[i];
+    while (j < other.Count() && other.items_[j].Finish < a.Start) ++j;
+    Int from = a.Start;
+    bool rest = true;  // from..a.Finish still holds members
+    for (int32_t k = j; k < other.Count() && other.items_[k].Start <= a.Finish; ++k) {
+      const TRange& b = other.items_[k];
+      if (b.Start > from) kept.push_back(TRange{from, b.Start - 1});
+      if (b.Finish >= a.Finish) {
+        rest = false;
+        break;
+      }
+      from = b.Finish + 1;
+    }
+    if (rest) kept.push_back(TRange{from, a.Finish});
+  }
+  ReplaceWith(kept);
 }
 
 template <class Int>
@@ -165,9 +217,7 @@ void TAdvRangeSet<Int>::IntersectWith(const TAdvRangeSet& other) {
       ++j;
     }
   }
-  this->SetCount(0);
-  this->SetCount(static_cast<int32_t>(overlaps.size()));
-  std::copy(overlaps.begin(), overlaps.end(), this->items_.data());
+  ReplaceWith(overlaps);
 }
 
 template <class Int>

@@ -27,6 +27,7 @@
 #include <bit>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/collections/AdvTypedItems.h"
 #include "foundation/objects/AdvIterators.h"
@@ -100,9 +101,10 @@ class TAdvRangeSet : public TAdvTypedItems<TAdvRange<Int>> {
   // Sorted from construction on.
   TAdvRangeSet() { this->SetSorted(true); }
 
-  // Adds every range of `other`, in order.
+  // Adds every range of `other`. A few ranges are added one by one; more
+  // are merged in one walk over both sets (the same result in linear time).
   void UnionWith(const TAdvRangeSet& other);
-  // Removes every range of `other`, in order.
+  // Removes every range of `other`, one by one or in one walk likewise.
   void SubtractWith(const TAdvRangeSet& other);
   // Keeps the members that `other` holds too.
   void IntersectWith(const TAdvRangeSet& other);
@@ -130,8 +132,14 @@ class TAdvRangeSet : public TAdvTypedItems<TAdvRange<Int>> {
   // `before` holds for a prefix).
   template <class Before>
   int32_t FirstNot(Before&& before) const;
+  // Up to this many ranges of the other set, Union and Subtract change this
+  // set range by range; beyond it they merge.
+  static constexpr int32_t kMergeAbove = 16;
+
   // Deletes `count` ranges from `first` with one move.
   void DeleteRun(int32_t first, int32_t count);
+  // Replaces the ranges with `ranges` (ascending, apart).
+  void ReplaceWith(const std::vector<TRange>& ranges);
   // Raises EAdvItems unless the ranges keep the invariant.
   void CheckLoadedRanges() const;
 

@@ -61,6 +61,14 @@ void THash::GrowCapacity() {
   SetCapacity(prime);
 }
 
+void THash::Insert(TAdvHashable* item) {
+  if (item && !item->InheritsFrom(ItemClass())) {
+    TRef<TAdvHashable> refused(item);
+    Error("Insert", std::string("Can only contain objects descended from ") + ItemClass().name);
+  }
+  inherited::Insert(item);
+}
+
 THashable* THash::Search(std::string_view name) const {
   if (!search_) {
     TRef<TAdvObject> made(ItemClass().CreateInstance());

@@ -66,6 +66,11 @@ class THash : public TAdvHash {
   // Inserts `item` (taking over the caller's reference) without looking for
   // an item of the same name.
   void Add(THashable* item) { Insert(item); }
+  // Refuses (and releases) an item that is not of ItemClass, so that a
+  // stored table never fills with items of another kind: "Can only contain
+  // objects descended from %s".
+  void Insert(TAdvHashable* item) override;
+  using TAdvHash::Insert;
   // The item with the name, or none; borrowed.
   THashable* Find(std::string_view name) const;
   // The item with the name; when there is none, a copy of the search item

@@ -234,9 +234,14 @@ void TAdvFTPRemoteFile::SetPosition(int64_t position) {
       Error("SetPosition", Format("Unable to set position to %d. [Not connected.]", {position}));
     // A binary download starts again at the position itself; a text one
     // from the start, since the server counts its offsets in stored bytes.
-    const int64_t start = ftp_->Ascii() ? 0 : position;
+    // A server that refuses to restart at an offset sends the whole file.
+    int64_t start = ftp_->Ascii() ? 0 : position;
     TInternetResult result;
     std::unique_ptr<TInternetFile> handle = ftp_->OpenTransfer(path_, Access(), start, result);
+    if (!handle && start > 0) {
+      start = 0;
+      handle = ftp_->OpenTransfer(path_, Access(), start, result);
+    }
     if (!handle) {
       Error("SetPosition", Format("Unable to set position to %d. [%s]", {position, result.Text()}));
     }

@@ -95,8 +95,9 @@ class TAdvFTP : public TAdvTCP {
 };
 
 // A file open on an FTP server. The position is counted here. Moving back
-// starts the download again at the new position (in ASCII mode: from the
-// start, reading up to it); moving forward reads and drops the bytes between.
+// starts the download again at the new position (in ASCII mode, or from a
+// server that cannot restart at an offset: from the start, reading up to
+// it); moving forward reads and drops the bytes between.
 class TAdvFTPRemoteFile : public TAdvRemoteFile {
   ADV_CLASS(TAdvFTPRemoteFile, TAdvRemoteFile)
 

@@ -24,12 +24,7 @@ constexpr std::size_t kMaximumReplyLine = 65536;
 
 // The text without CR and LF, for a command or header line.
 std::string LineText(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    if (c != '\r' && c != '\n') result.push_back(c);
-  }
-  return result;
+  return StringReplace(StringReplace(text, "\r", "", true), "\n", "", true);
 }
 
 // Appends one body line (which may hold CR, LF or CR LF breaks) as lines

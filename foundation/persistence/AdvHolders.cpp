@@ -1,12 +1,7 @@
 #include "foundation/persistence/AdvHolders.h"
 
-#include <atomic>
-#include <chrono>
-
 #include "foundation/persistence/AdvFilers.h"
-#include "foundation/persistence/AdvReaders.h"
-#include "foundation/persistence/AdvWriters.h"
-#include "foundation/streams/AdvFiles.h"
+#include "foundation/persistence/AdvXMLFilers.h"
 
 namespace {
 
@@ -22,12 +17,16 @@ class TLoadingList {
   TLoadingList& operator=(const TLoadingList&) = delete;
 };
 
-// A name beside `target` that no other save uses at the same time.
-std::string TemporaryNameBeside(const std::string& target) {
-  static std::atomic<uint64_t> counter{0};
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
-         std::to_string(counter.fetch_add(1)) + "-" + std::to_string(ticks & 0xFFFFFF);
+// True while the stream holds another value for `reader`; the XML form ends
+// its last value with a line end, which holds none.
+bool MoreValues(TAdvFiler& reader, TAdvStream& stream) {
+  if (auto* xml = AdvCast<TAdvXMLReader>(&reader)) return xml->Parser().More();
+  return stream.Readable() > 0;
+}
+
+bool IsXMLFiler(const TAdvFiler& filer) {
+  return filer.InheritsFrom(TAdvXMLWriter::ClassInfo()) ||
+         filer.InheritsFrom(TAdvXMLReader::ClassInfo());
 }
 
 }  // namespace
@@ -66,34 +65,15 @@ void TAdvHolders::Save(TAdvFiler& filer) {
   for (int32_t i = 0; i < Count(); ++i) GetHolder(i)->Save(filer);
 }
 
-void TAdvHolders::LoadFromFile(const std::string& file_name) {
-  auto file = TAdvFile::CreateOpen(file_name, TAdvFile::kModeRead, TAdvFile::kShareNone);
-  TRef<TAdvReader> reader = TAdvFiler::CreateOn<TAdvReader>(file.get());
-  Clear();
-  while (file->Readable() > 0) Load(*reader);
+void TAdvHolders::SaveToStreamWith(TAdvStream* stream, TAdvClass writer_class) {
+  TRef<TAdvFiler> writer = TAdvFiler::CreateOn(writer_class, stream);
+  Save(*writer);
 }
 
-void TAdvHolders::SaveToFile(const std::string& file_name) {
-  const std::string temporary = TemporaryNameBeside(file_name);
-  auto file = TAdvFile::CreateOpen(temporary, TAdvFile::kModeCreateNew, TAdvFile::kShareNone);
-  try {
-    uint32_t mode = 0;
-    if (platform::FileModeOf(file_name, &mode)) platform::SetFileMode(file->Handle(), mode);
-    {
-      TRef<TAdvWriter> writer = TAdvFiler::CreateOn<TAdvWriter>(file.get());
-      Save(*writer);
-    }
-    file->Flush();
-    file->Close();
-    if (!platform::RenameFile(temporary, file_name)) {
-      file->SetName(file_name);
-      file->Error("SaveToFile", "Unable to replace the file [" + SystemLastErrorText() + "]");
-    }
-  } catch (...) {
-    file->Close();
-    FileRemove(temporary);
-    throw;
-  }
+void TAdvHolders::LoadFromStreamWith(TAdvStream* stream, TAdvClass reader_class) {
+  TRef<TAdvFiler> reader = TAdvFiler::CreateOn(reader_class, stream);
+  Clear();
+  while (MoreValues(*reader, *stream)) Load(*reader);
 }
 
 void TAdvHolders::Assign(const TAdvObject* source) {
@@ -201,6 +181,7 @@ void TAdvHolder::Load(TAdvFiler& filer) {
     Define(filer);
     return;
   }
+  if (IsXMLFiler(filer)) Error("Load", "Object values are not supported in the XML form");
   std::string name;
   filer.DefineClass(name);
   holders_ = MakeRef<TAdvHolders>();
@@ -213,6 +194,7 @@ void TAdvHolder::Save(TAdvFiler& filer) {
     Define(filer);
     return;
   }
+  if (IsXMLFiler(filer)) Error("Save", "Object values are not supported in the XML form");
   std::string name = holders_->GetClassName();
   filer.DefineClass(name);
   holders_->Save(filer);

@@ -36,7 +36,8 @@
 // name with its element, so there holders carry single values only: Boolean,
 // Integer, Integer64, Integer16, Integer8, Enumerated, Real, String, Set and
 // Nil read back as they were written; a Character or ShortString reads back
-// as a String of the same text.
+// as a String of the same text. An Object value raises EAdvFiler "Object
+// values are not supported in the XML form" there, both ways.
 //
 // Nothing is locked: a holder and its list belong to one thread at a time.
 
@@ -76,14 +77,16 @@ class TAdvHolders : public TAdvList {
   // Each holder's Save, in order, with nothing before or after.
   void Save(TAdvFiler& filer) override;
 
-  // Replaces the holders with every value of the file (opened for reading, a
-  // TAdvReader directly over it): Load is repeated until the file is read to
-  // its end, so a file of several top-level values loads whole.
-  void LoadFromFile(const std::string& file_name) override;
-  // Writes the holders to the file with a TAdvWriter directly over it: the
-  // bare value sequence, no root object. The bytes go to a new file beside the
-  // target that is renamed over it, so a failed save leaves the old file whole.
-  void SaveToFile(const std::string& file_name) override;
+  // The holders alone, as the bare value sequence in the form of
+  // `writer_class`: no root object around them.
+  void SaveToStreamWith(TAdvStream* stream, TAdvClass writer_class) override;
+  // Replaces the holders with every value of the stream in the form of
+  // `reader_class`: Load is repeated until the stream ends, so a stream of
+  // several top-level values loads whole.
+  void LoadFromStreamWith(TAdvStream* stream, TAdvClass reader_class) override;
+  // The tagged form of the two (the inherited SaveToFile and LoadFromFile
+  // pass through them): a file that holds the bare value sequence, saved to
+  // a new file beside the target and renamed over it.
 
   // The holders (cloned) and the stored class name.
   void Assign(const TAdvObject* source) override;

@@ -140,10 +140,7 @@ void TAdvRegistry::SetKey(std::string_view path) {
     }
   } else if (!store || !store->FindKey(path)) {
     bool made = false;
-    if (store) {
-      store->CreateKey(path);
-      made = SaveStore();
-    }
+    if (store && store->CreateKey(path)) made = SaveStore();
     if (!made) Error("SetKey", "Unable to create/change to key " + Quoted(path));
   }
   CloseKey();

@@ -69,6 +69,21 @@ double RealFromText(std::string_view text) {
   return negative ? -value : value;
 }
 
+// The bytes of the first `length` digit pairs of `text` into `buffer`. The
+// writer puts only upper-case hexadecimal digits there, so any other
+// character means a damaged file, and raises rather than reading as 0.
+void HexInto(const TAdvXMLReader& reader, const char* method, std::string_view text,
+             uint8_t* buffer, std::size_t length) {
+  const std::string_view digits = text.substr(0, 2 * length);
+  const std::size_t bad = digits.find_first_not_of("0123456789ABCDEFabcdef");
+  if (bad != std::string_view::npos) {
+    reader.Error(method, "Invalid hexadecimal digit '" + std::string(1, digits[bad]) +
+                             "' at position " + std::to_string(bad + 1) + " of '" +
+                             std::string(digits.substr(0, 64)) + "'");
+  }
+  HexToBytes(digits, std::span(buffer, length));
+}
+
 // The longest prefix of at most 255 bytes that does not end inside a UTF-8
 // character.
 std::size_t ShortLength(const std::string& text) {
@@ -169,13 +184,16 @@ void TAdvXMLReader::DefineBinary(void* buffer, int32_t count) {
   const std::string& text = ReadValue("binary");
   const std::size_t length =
       std::min(text.size() / 2, static_cast<std::size_t>(std::max(count, 0)));
-  HexToBytes(text, std::span(static_cast<uint8_t*>(buffer), length));
+  HexInto(*this, "DefineBinary", text, static_cast<uint8_t*>(buffer), length);
 }
 
 void TAdvXMLReader::DefineSet(void* value, int32_t size) {
   if (size < 0) Error("DefineSet", "Invalid set size " + std::to_string(size));
   const std::string& text = ReadValue("set");
-  HexToBytes(text, std::span(static_cast<uint8_t*>(value), static_cast<std::size_t>(size)));
+  // At most the set's size; a shorter text fills the first bytes (an odd last
+  // digit as the high half of its byte).
+  const std::size_t length = std::min((text.size() + 1) / 2, static_cast<std::size_t>(size));
+  HexInto(*this, "DefineSet", text, static_cast<uint8_t*>(value), length);
 }
 
 void TAdvXMLReader::DefineClass(std::string& name) {

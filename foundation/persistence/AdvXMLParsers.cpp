@@ -24,18 +24,24 @@ void TAdvXMLParser::SetStream(TAdvStream* stream) {
   offset_ = 0;
 }
 
-char TAdvXMLParser::ReadByte() {
-  TAdvStream& stream = Adapted("NextChar");
-  char c = 0;
+bool TAdvXMLParser::TryReadByte(const char* method, char& c) {
+  TAdvStream& stream = Adapted(method);
   try {
     stream.Read(&c, 1);
   } catch (const EAdvanced&) {
-    if (stream.Readable() == 0) {
-      Error("NextChar", "Unexpected end of the XML text at offset " + std::to_string(offset_));
-    }
+    // Reading past the end raises in the stream; only then is it asked why.
+    if (stream.Readable() == 0) return false;
     throw;
   }
   ++offset_;
+  return true;
+}
+
+char TAdvXMLParser::ReadByte() {
+  char c = 0;
+  if (!TryReadByte("NextChar", c)) {
+    Error("NextChar", "Unexpected end of the XML text at offset " + std::to_string(offset_));
+  }
   return c;
 }
 
@@ -55,6 +61,19 @@ char TAdvXMLParser::PeekChar() {
 
 void TAdvXMLParser::SkipBlanks() {
   while (kBlanks.Contains(PeekChar())) look_ahead_ = -1;
+}
+
+bool TAdvXMLParser::More() {
+  if (!peeked_tag_.empty()) return true;
+  for (;;) {
+    if (look_ahead_ < 0) {
+      char c = 0;
+      if (!TryReadByte("More", c)) return false;
+      look_ahead_ = static_cast<unsigned char>(c);
+    }
+    if (!kBlanks.Contains(static_cast<char>(look_ahead_))) return true;
+    look_ahead_ = -1;
+  }
 }
 
 void TAdvXMLParser::RaiseTooLong(const char* what, int32_t limit) const {

@@ -84,6 +84,10 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   // "Expected '/%s' but found '%s'".
   void ConsumeClose(std::string_view name);
 
+  // Skips blanks and answers whether anything but blanks follows (a peeked
+  // tag counts); false at the end of the text, which raises nothing here.
+  bool More();
+
   // The characters up to the next "<" or ">" (not consumed).
   std::string ReadText();
   void ReadText(std::string& text);
@@ -115,6 +119,8 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   int64_t Offset() const { return offset_; }
 
  private:
+  // The next byte of the stream into `c`; false at its end.
+  bool TryReadByte(const char* method, char& c);
   // The next byte of the stream; the end of it raises "Unexpected end".
   char ReadByte();
   // Appends to `out` the characters up to the next one in `stop`.

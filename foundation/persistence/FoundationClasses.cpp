@@ -17,6 +17,7 @@
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/volumes/StreamVolumes.h"
 #include "foundation/volumes/VirtualVolumes.h"
+#include "foundation/volumes/VXRVolumes.h"
 #include "foundation/volumes/Volumes.h"
 #include "foundation/volumes/WindowsVolumes.h"
 
@@ -38,6 +39,7 @@ void RegisterFoundationClasses(TAdvFactory& factory) {
       &TVirtualDescriptor::ClassInfo(), &TVirtualDescriptors::ClassInfo(),
       &TVirtualVolume::ClassInfo(),     &TStreamVolume::ClassInfo(),
       &TVFSVolume::ClassInfo(),         &TNTFSVolume::ClassInfo(),
+      &TVXRVolume::ClassInfo(),         &TTalladorVolume::ClassInfo(),
       &TAdvBooleans::ClassInfo(),       &TAdvStringIntegerMatch::ClassInfo(),
   });
 }

@@ -12,12 +12,18 @@
 // is unspecified. Loader libraries register their own classes when they are
 // bound.
 //
-// The stored names "TSummaries", "TSummary", "TDrilldown", "TDrilldowns" and
-// "TLevels" belong to the version-3 classes that the upgrade of older data
-// reads. Those classes live in their own C++ namespace and are the only ones
-// registered under these names; the model's classes of the same names are
-// never registered, so a stored version-3 object is always made as its
-// version-3 class.
+// Every stored name is one class's, once for the whole program. The names of
+// the version-3 model that the upgrade of older data reads ("TOrganisation",
+// "TSummaryLevel", "TDrilldownLevel", "TLevels", "TSummaries", "TSummary",
+// "TDrilldown", "TDrilldowns", "TProtocol", "TProtocols", "TContents",
+// "TSource", "TSources", the "...Request" classes, "TRequests",
+// "TTextSource", "TFileSource" and "TTa3..." profiles and aliases) belong to
+// the version-3 classes. Where the current model has a class of the same name
+// (TLevels, TSummaries, TSummary, TDrilldown, TDrilldowns, TProtocol,
+// TProtocols), the two live in separate C++ namespaces and only the
+// version-3 class is registered under the name; the model's class is never
+// registered, so a stored version-3 object is always made as its version-3
+// class. A layer registers only the classes it declares.
 //
 // Not locked: call before any thread makes objects.
 

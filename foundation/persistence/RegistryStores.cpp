@@ -258,9 +258,11 @@ TRegistryStore::TKey* TRegistryStore::FindKey(std::string_view path) {
   return key;
 }
 
-TRegistryStore::TKey& TRegistryStore::CreateKey(std::string_view path) {
+TRegistryStore::TKey* TRegistryStore::CreateKey(std::string_view path) {
+  const std::vector<std::string_view> names = PathNames(path);
+  if (names.size() > kMaxKeyDepth) return nullptr;
   TKey* key = &root_;
-  for (const std::string_view name : PathNames(path)) {
+  for (const std::string_view name : names) {
     std::unique_ptr<TKey>& child = key->children[Folded(name)];
     if (!child) {
       child = std::make_unique<TKey>();
@@ -268,7 +270,7 @@ TRegistryStore::TKey& TRegistryStore::CreateKey(std::string_view path) {
     }
     key = child.get();
   }
-  return *key;
+  return key;
 }
 
 bool TRegistryStore::DeleteKey(std::string_view path) {
@@ -287,29 +289,30 @@ bool TRegistryStore::DeleteKey(std::string_view path) {
 }
 
 const TRegistryValue* TRegistryStore::FindValue(const TKey& key, std::string_view name) {
-  for (const TRegistryValue& value : key.values) {
-    if (AsciiEqualsIgnoreCase(value.name, name)) return &value;
-  }
-  return nullptr;
+  const auto found = key.value_index.find(Folded(name));
+  return found == key.value_index.end() ? nullptr : &key.values[found->second];
 }
 
 void TRegistryStore::SetValue(TKey& key, std::string_view name, uint32_t type, std::string data) {
-  for (TRegistryValue& value : key.values) {
-    if (AsciiEqualsIgnoreCase(value.name, name)) {
-      value.type = type;
-      value.data = std::move(data);
-      return;
-    }
+  const auto [found, made] = key.value_index.try_emplace(Folded(name), key.values.size());
+  if (!made) {
+    TRegistryValue& value = key.values[found->second];
+    value.type = type;
+    value.data = std::move(data);
+    return;
   }
   key.values.push_back(TRegistryValue{std::string(name), type, std::move(data)});
 }
 
 bool TRegistryStore::DeleteValue(TKey& key, std::string_view name) {
-  const auto found = std::find_if(
-      key.values.begin(), key.values.end(),
-      [&](const TRegistryValue& value) { return AsciiEqualsIgnoreCase(value.name, name); });
-  if (found == key.values.end()) return false;
-  key.values.erase(found);
+  const auto found = key.value_index.find(Folded(name));
+  if (found == key.value_index.end()) return false;
+  const std::size_t position = found->second;
+  key.value_index.erase(found);
+  key.values.erase(key.values.begin() + static_cast<std::ptrdiff_t>(position));
+  for (auto& [folded, at] : key.value_index) {
+    if (at > position) --at;
+  }
   return true;
 }
 
@@ -341,7 +344,7 @@ void TRegistryStore::SetText(std::string_view text) {
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']' || !Unescape(line.substr(1, line.size() - 2), name)) continue;
-      current = &CreateKey(name);
+      if (TKey* key = CreateKey(name)) current = key;
       continue;
     }
     const std::size_t equals = line.find('=');

@@ -30,8 +30,9 @@
 //   =sz:Tallador%00
 //   Count=dword:2a000000
 //
-// A line that does not follow the grammar is passed over when the file is
-// read (and so dropped when it is written again). A file is written to a new
+// A line that does not follow the grammar, or names a key deeper than
+// kMaxKeyDepth, is passed over when the file is read (and so dropped when it
+// is written again); the values of such a key go to the key before it. A file is written to a new
 // file beside it with mode 0600, flushed to disk and renamed over the old
 // one; its folder is made when missing. Files above 64 MiB are not read.
 //
@@ -43,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Registry value types.
@@ -67,9 +69,16 @@ class TRegistryStore {
   using TKeys = std::map<std::string, std::unique_ptr<TKey>>;
   struct TKey {
     std::string name;
-    std::vector<TRegistryValue> values;  // in the order they were made
+    // In the order they were made; changed only through SetValue and
+    // DeleteValue, which keep the index (upper-cased name to position).
+    std::vector<TRegistryValue> values;
+    std::unordered_map<std::string, std::size_t> value_index;
     TKeys children;
   };
+
+  // The deepest key path, in names (the system registry's limit); deeper
+  // keys are neither made nor read from a file.
+  static constexpr std::size_t kMaxKeyDepth = 512;
 
   // A store of the file `path`, empty until Refresh reads it.
   explicit TRegistryStore(std::string path);
@@ -91,8 +100,9 @@ class TRegistryStore {
   TKey& Root() { return root_; }
   // The key at `path`; none when missing.
   TKey* FindKey(std::string_view path);
-  // The key at `path`, made with every missing key above it.
-  TKey& CreateKey(std::string_view path);
+  // The key at `path`, made with every missing key above it; none when the
+  // path is deeper than kMaxKeyDepth.
+  TKey* CreateKey(std::string_view path);
   // Removes the key at `path`; false when it is missing, is the root, or has
   // sub-keys of its own.
   bool DeleteKey(std::string_view path);

@@ -61,7 +61,10 @@ std::string PageOf(const std::string& folder, uint32_t command, std::string_view
 
 }  // namespace
 
-std::string HTMLHelpControlPath() { return platform::FindProgramOnPath(kOpener); }
+std::string HTMLHelpControlPath() {
+  std::string path = platform::FindProgramOnPath(kOpener);
+  return path.empty() ? platform::FindFileOnPath(kOpener) : path;
+}
 
 void HTMLHelpLoad() {
   THelpBinding& binding = Binding();

@@ -36,14 +36,15 @@ inline constexpr uint32_t kHHCloseAll = 18;
 // The start page of a help folder.
 inline constexpr char kHelpStartPage[] = "index.htm";
 
-// The path of the help viewer: the opener as found on PATH; empty when there
+// The path of the help viewer: the opener as found on PATH, or else the
+// first file of its name on PATH that may not be executed; empty when there
 // is none.
 std::string HTMLHelpControlPath();
 
 // Binds the help viewer once per process (when nothing is bound yet): with
-// no opener on PATH nothing is bound and nothing shown; an opener that
-// cannot be run shows "HtmlHelp control (HHCtrl.ocx) could not be loaded"
-// (an error box). The program's start-up runs it.
+// no opener on PATH nothing is bound and nothing shown; an opener file that
+// cannot be executed shows "HtmlHelp control (HHCtrl.ocx) could not be
+// loaded" (an error box) and binds nothing. The program's start-up runs it.
 void HTMLHelpLoad();
 
 // Carries out a help command on the help folder `file` (see the table

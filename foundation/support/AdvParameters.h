@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "foundation/objects/AdvObjects.h"
@@ -24,11 +23,6 @@ class TAdvParameters : public TAdvObject {
   // The argument at `index`; empty when there is none (the program's path is
   // never answered).
   std::string GetParameter(int32_t index) const;
-
-  // True when some argument is the switch `name`: a '-' or '/' followed by
-  // the name, ignoring ASCII case ("-FirstRun" and "/firstrun" are the switch
-  // "firstrun"; "firstrun" and "--firstrun" are not).
-  bool FindSwitch(std::string_view name) const;
 
  private:
   std::vector<std::string> arguments_;

@@ -171,7 +171,9 @@ bool BrowseForFolder(const std::string& initial_folder, const std::string& title
   TFolderRequest request;
   request.title = title;
   request.initial_folder = initial_folder;
-  request.root_folder = GetSpecialFolder(root);
+  // The desktop as the browser's root is the top of the whole namespace: no
+  // limit, as on the desktop shell, rather than the desktop folder alone.
+  request.root_folder = root == TShellFolder::Desktop ? std::string() : GetSpecialFolder(root);
   request.include_files = options.Contains(TBrowseOption::IncludeFiles);
   request.may_create = options.Contains(TBrowseOption::NewUI);
   TAdvApplication* application = AdvApplication();

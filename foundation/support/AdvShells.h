@@ -106,10 +106,12 @@ std::string GetSpecialFolder(TShellFolder folder);
 std::string GetFolderPath(TShellFolder folder);
 
 // The folder browser, owned by the application's window and rooted at
-// `root`, with the title and options given; `initial_folder` is selected when
-// it opens. True, with the chosen path in `result`, when the user chose a
-// folder; false with `result` empty when cancelled. `parameter` is the
-// caller's value for the browser's callback, which has nothing to carry here.
+// `root` (Desktop, the top of the shell's namespace, and any folder without
+// a path leave the browser unlimited), with the title and options given;
+// `initial_folder` is selected when it opens. True, with the chosen path in
+// `result`, when the user chose a folder; false with `result` empty when
+// cancelled. `parameter` is the caller's value for the browser's callback,
+// which has nothing to carry here.
 bool BrowseForFolder(const std::string& initial_folder, const std::string& title, TShellFolder root,
                      std::string& result, TBrowseOptions options, intptr_t parameter);
 

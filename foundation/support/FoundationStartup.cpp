@@ -9,3 +9,5 @@ void StartFoundation() {
   SystemVersionInformation();
   HTMLHelpLoad();
 }
+
+void StopFoundation() { HTMLHelpUnload(); }

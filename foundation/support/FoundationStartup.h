@@ -12,3 +12,8 @@
 //
 // The sockets and the shell need no start-up work on this system.
 void StartFoundation();
+
+// The foundation's own shut-down work, done once by the program after its
+// main part ends and every other thread has stopped: the help viewer is
+// unbound (HTMLHelpUnload).
+void StopFoundation();

@@ -100,6 +100,14 @@ void TAfsStream::SetSize(int64_t /*size*/) { Error("SetSize", "Not implemented")
 
 TAfsEntity::TAfsEntity() : stream_(MakeRef<TAfsStream>()) {}
 
+TAfsEntity::~TAfsEntity() {
+  try {
+    TAfsEntity::Close();
+  } catch (...) {
+    // A destructor cannot report; the handle is taken back all the same.
+  }
+}
+
 double TAfsEntity::GetModified() {
   if (!stream_->IsBound()) Error("GetModified", "File is not open.");
   return stream_->Volume()->GetFileModified(stream_->Handle());
@@ -112,6 +120,8 @@ void TAfsEntity::SetModified(double modified) {
 
 void TAfsEntity::Open() {
   if (!volume_) Error("Open", "AFS volume not assigned.");
+  // Opened again: the handle held so far goes back first, not lost.
+  Close();
   const TAfsHandle handle = volume_->OpenFile(Name(), mode_, share_);
   stream_->Bind(volume_.get(), handle);
 }

@@ -189,8 +189,8 @@ class TAfsEntity : public TAfsObject {
   virtual double GetModified();
   virtual void SetModified(double modified);
   // Without a volume: "AFS volume not assigned." (the stream stays unbound).
-  // Otherwise binds the stream to the volume and the handle its OpenFile
-  // (Name, Mode, Share) gives.
+  // Otherwise closes the handle held (when open), then binds the stream to
+  // the volume and the handle its OpenFile (Name, Mode, Share) gives.
   virtual void Open();
   // Gives the handle back (CloseFile) and unbinds the stream; nothing when no
   // handle is open.
@@ -203,6 +203,10 @@ class TAfsEntity : public TAfsObject {
 
   // Name, volume (linked), mode and share.
   void Assign(const TAdvObject* source) override;
+
+ protected:
+  // Gives back a handle still open (errors are dropped).
+  ~TAfsEntity() override;
 
  private:
   TRef<TAfsVolume> volume_;

@@ -112,6 +112,14 @@ void TVirtualFiles::Remove(const TAdvObject* object) {
   inherited::Remove(object);
 }
 
+bool TVirtualFiles::HoldsEntry(const TVirtualDescriptor* entry) const {
+  TAdvCriticalScope lock(*critical_);
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (static_cast<const TVirtualFile*>(GetObject(i))->entry.get() == entry) return true;
+  }
+  return false;
+}
+
 // Iterator.
 
 TVirtualIterator::TVirtualIterator()

@@ -36,11 +36,12 @@
 //                 Integer(2) tail                 last page of the chain
 //
 //   "$ROOT" (page 0, tail 0, size 0) and "$FREE" (page 1, size 0, tail = top
-//   of the free stack) are entries like any other. Readers stop at End; bytes
-//   after it in the chain are left over from longer directories.
+//   of the free stack) are entries like any other. Readers stop at End; the
+//   rest of the chain after it is zeros.
 //
 // Names are normalised with '/' (PathNormalise) and compared ignoring ASCII
 // case; names beginning with '$' belong to the volume and are not iterated.
+// "$ROOT" and "$FREE" cannot be opened, renamed or deleted.
 //
 // Threads. A volume is shared by workers and the main thread. Three critical
 // sections guard it: the directory's, the shared file's (always taken in that
@@ -49,7 +50,8 @@
 // file's lock. Data bytes move without a volume lock by positioned reads and
 // writes on the one container handle, so handles used by different threads do
 // not disturb each other. One handle is used by one thread at a time; a file
-// must not be deleted or truncated while another handle on it is open.
+// is not deleted or truncated while a handle on it is open (that handle would
+// go on using pages of the free stack): Delete and OpenFile refuse.
 //
 // Damaged containers. Every page number read from the file is checked against
 // the pages present, and every walk along links is bounded by their number: a
@@ -179,6 +181,8 @@ class TVirtualFiles : public TAdvList {
   const TAdvClassInfo& ItemClass() const override { return TVirtualFile::ClassInfo(); }
   int32_t Add(TAdvObject* object) override;
   void Remove(const TAdvObject* object) override;
+  // True when an open handle is on `entry`.
+  bool HoldsEntry(const TVirtualDescriptor* entry) const;
 
  private:
   TRef<TAdvCritical> critical_;
@@ -280,7 +284,8 @@ class TVirtualVolume : public TAfsVolume {
   TSafeFile* File() const { return file_.get(); }
 
  protected:
-  // Calls Close once; errors are dropped.
+  // Closes the volume (however often it was opened), storing the directory
+  // when it changed; errors are dropped.
   ~TVirtualVolume() override;
 
   void ReadVolumeHeader();
@@ -319,6 +324,10 @@ class TVirtualVolume : public TAfsVolume {
   void ComputePageCount();
   TVirtualFile& HandleOf(TAfsHandle handle, const char* method) const;
   std::string NormalisedName(std::string_view name) const;
+  // Raises "\"<name>\" is reserved." for "$ROOT" and "$FREE".
+  void CheckNotReserved(const char* method, const std::string& name) const;
+  // Raises "\"<name>\" is open." when a handle is on `entry`.
+  void CheckNotOpen(const char* method, const TVirtualDescriptor& entry) const;
   void SetDirty() { dirty_.store(true, std::memory_order_relaxed); }
 
   void OpenContainer();
@@ -334,7 +343,11 @@ class TVirtualVolume : public TAfsVolume {
   void Truncate(TVirtualDescriptor& entry);
   // Pushes the chain first..last on the free stack, zeroing its pages.
   void PushChain(const char* method, int32_t first, int32_t last);
-  void ZeroPage(int32_t page);
+  // Zeroes the page's data from byte `from` on.
+  void ZeroPage(int32_t page, int32_t from = 0);
+  // Zeroes the directory chain after its last byte (`end` stands there), so
+  // that the names of deleted files do not linger behind End.
+  void ClearDirectoryRest(const TVirtualFile& end);
 
   TRef<TVirtualFiles> files_;
   TRef<TSafeFile> file_;
@@ -344,10 +357,16 @@ class TVirtualVolume : public TAfsVolume {
   bool write_through_ = true;
   int32_t open_count_ = 0;
   std::atomic<int32_t> page_count_{0};
+  // The container ends inside a page (it was cut short): that page's old
+  // bytes are cleared before Expand makes it whole again.
+  bool ragged_end_ = false;
   // Pages taken by Allocate since the volume was made; WriteDirectory
   // compares it before and after writing.
   uint64_t allocations_ = 0;
   // The directory's own handle and the bytes of its last writing, reused.
   TRef<TVirtualFile> directory_file_;
   std::string directory_bytes_;
+  // The length of the directory as last written; -1 when the chain may hold
+  // older bytes after it (until the first writing after an open).
+  int64_t directory_length_ = -1;
 };

@@ -4,11 +4,22 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
 std::string TVirtualVolume::NormalisedName(std::string_view name) const {
   return PathNormalise(name, '/');
+}
+
+void TVirtualVolume::CheckNotReserved(const char* method, const std::string& name) const {
+  if (AsciiEqualsIgnoreCase(name, "$ROOT") || AsciiEqualsIgnoreCase(name, "$FREE")) {
+    Error(method, "\"" + name + "\" is reserved.");
+  }
+}
+
+void TVirtualVolume::CheckNotOpen(const char* method, const TVirtualDescriptor& entry) const {
+  if (files_->HoldsEntry(&entry)) Error(method, "\"" + entry.Name() + "\" is open.");
 }
 
 TVirtualFile& TVirtualVolume::HandleOf(TAfsHandle handle, const char* method) const {
@@ -30,6 +41,7 @@ TVirtualFile* TVirtualVolume::NewHandle(int32_t page, TVirtualDescriptor* entry)
 
 TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /*share*/) {
   const std::string normalised = NormalisedName(name);
+  CheckNotReserved("Open", normalised);
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* entry = descriptors_->FindByName(normalised);
@@ -51,7 +63,10 @@ TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8
         entry->Tail() >= count || entry->Size() < 0) {
       Error("Open", "The directory entry of \"" + normalised + "\" is damaged.");
     }
-    if (mode == kAfsModeCreate && entry->Size() > 0) Truncate(*entry);
+    if (mode == kAfsModeCreate && entry->Size() > 0) {
+      CheckNotOpen("Open", *entry);
+      Truncate(*entry);
+    }
   }
   return reinterpret_cast<TAfsHandle>(NewHandle(entry->Page(), entry));
 }
@@ -220,6 +235,8 @@ bool TVirtualVolume::Exists(const std::string& name) {
 void TVirtualVolume::Rename(const std::string& old_name, const std::string& new_name) {
   const std::string from = NormalisedName(old_name);
   const std::string to = NormalisedName(new_name);
+  CheckNotReserved("Rename", from);
+  CheckNotReserved("Rename", to);
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* entry = descriptors_->FindByName(from);
@@ -235,10 +252,12 @@ void TVirtualVolume::Rename(const std::string& old_name, const std::string& new_
 
 void TVirtualVolume::Delete(const std::string& name) {
   const std::string normalised = NormalisedName(name);
+  CheckNotReserved("Delete", normalised);
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* entry = descriptors_->FindByName(normalised);
   if (!entry) Error("Delete", "\"" + normalised + "\" does not exist.");
+  CheckNotOpen("Delete", *entry);
   PushChain("Delete", entry->Page(), entry->Tail());
   descriptors_->Remove(entry);
   SetDirty();

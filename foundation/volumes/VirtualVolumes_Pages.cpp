@@ -92,9 +92,14 @@ void TVirtualVolume::Expand() {
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (!free) Error("Expand", "Free descriptors not found");
-  // The whole pages present; a part page left at the end is overwritten.
+  // The whole pages present; a part page left at the end is cleared first,
+  // so the new page holds no bytes of what was cut.
   const int32_t n = PageCount();
   if (n == std::numeric_limits<int32_t>::max()) Error("Expand", "The container is full.");
+  if (ragged_end_) {
+    file_->Resize(PageOffset(n));
+    ragged_end_ = false;
+  }
   file_->Resize(PageOffset(n + 1));
   page_count_ = n + 1;
   WriteLinks(n, TVirtualLinks{-1, free->Tail()});
@@ -130,12 +135,29 @@ int32_t TVirtualVolume::Allocate() {
 
 void TVirtualVolume::Deallocate(int32_t /*page*/) { Error("Deallocate", "Unimplemented"); }
 
-void TVirtualVolume::ZeroPage(int32_t page) {
+void TVirtualVolume::ZeroPage(int32_t page, int32_t from) {
   const int64_t start = FileOffset(page, 0);
-  for (int32_t done = 0; done < allocation_;) {
+  for (int32_t done = from; done < allocation_;) {
     const int32_t step = std::min(kZeroBlock, allocation_ - done);
     file_->WriteAt(start + done, kZeros, step);
     done += step;
+  }
+}
+
+void TVirtualVolume::ClearDirectoryRest(const TVirtualFile& end) {
+  int32_t page = end.page;
+  TVirtualLinks links = end.links;
+  ZeroPage(page, end.offset);
+  // The directory itself is stored: a damaged rest of its chain ends the
+  // clearing, not the writing.
+  const int32_t count = PageCount();
+  for (int64_t index = end.index + 1; links.next != -1; ++index) {
+    if (links.next < 2 || links.next >= count || index >= count) return;
+    const TVirtualLinks following = ReadLinks(links.next);
+    if (following.previous != page) return;
+    page = links.next;
+    links = following;
+    ZeroPage(page);
   }
 }
 

@@ -98,6 +98,8 @@ TRef<TVirtualVolume> TVirtualVolume::CreateNamed(const std::string& path) {
 
 TVirtualVolume::~TVirtualVolume() {
   try {
+    // Opens left unbalanced must not cost the directory's last changes.
+    if (open_count_ > 1) open_count_ = 1;
     Close();
   } catch (...) {
     // A destructor cannot report; the container keeps its last directory.
@@ -234,6 +236,8 @@ void TVirtualVolume::WriteVolumeHeader() {
 
   file_->Resize(PageOffset(2));
   page_count_ = 2;
+  ragged_end_ = false;
+  directory_length_ = 0;  // page 0 holds nothing yet
   WriteLinks(0, TVirtualLinks{});
   WriteLinks(1, TVirtualLinks{});
 
@@ -274,6 +278,7 @@ void TVirtualVolume::ComputePageCount() {
   const int64_t data = file_->GetSize() - GetBaseOffset() - HeaderSize();
   const int64_t pages = data > 0 ? data / (int64_t{allocation_} + 8) : 0;
   page_count_ = static_cast<int32_t>(std::min<int64_t>(pages, std::numeric_limits<int32_t>::max()));
+  ragged_end_ = data > pages * (int64_t{allocation_} + 8);
 }
 
 // Directory.
@@ -292,6 +297,7 @@ void TVirtualVolume::ReadDirectory() {
   }
   TAdvObject* held = descriptors_.get();
   reader->DefineObject(held, TVirtualDescriptors::ClassInfo());
+  directory_length_ = -1;  // what follows End is not known
   dirty_ = false;
 }
 
@@ -320,6 +326,10 @@ void TVirtualVolume::WriteDirectory() {
     WriteBytes(handle, directory_bytes_.data(), static_cast<int32_t>(directory_bytes_.size()));
     if (allocations_ == taken) break;
   }
+  // A shorter directory than before leaves the end of the old one behind.
+  const auto length = static_cast<int64_t>(directory_bytes_.size());
+  if (directory_length_ < 0 || length < directory_length_) ClearDirectoryRest(*directory_file_);
+  directory_length_ = length;
   dirty_ = false;
 }
 

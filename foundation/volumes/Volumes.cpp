@@ -15,5 +15,7 @@ TRef<TVFSVolume> TVFSVolume::CreateNamed(const std::string& path) {
 }
 
 bool TNTFSVolume::Accepts(const std::string& path) {
-  return AsciiEqualsIgnoreCase(PathFileSystemName(path), "NTFS");
+  // The kernel's two NTFS drivers mount as "ntfs" and "ntfs3".
+  const std::string name = PathFileSystemName(path);
+  return AsciiEqualsIgnoreCase(name, "NTFS") || AsciiEqualsIgnoreCase(name, "ntfs3");
 }

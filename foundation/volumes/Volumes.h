@@ -28,7 +28,8 @@ class TVFSVolume : public TVirtualVolume {
 class TNTFSVolume : public TStreamVolume {
   ADV_CLASS(TNTFSVolume, TStreamVolume)
 
-  // True when the file system holding `path` is NTFS (ignoring case).
+  // True when the file system holding `path` is NTFS (the mount type "ntfs"
+  // or "ntfs3", ignoring case).
   static bool Accepts(const std::string& path);
 
   std::string GetDescription() const { return "Vorlex NTFS Storage"; }

@@ -302,6 +302,9 @@ bool TAdvWizard::eventFilter(QObject* watched, QEvent* event) {
       // Escape presses the Cancel button, as the dialog's cancel button.
       if (cancel_button_->isEnabled()) cancel_button_->click();
       return true;
+    } else if (event->type() == QEvent::Close && form_->isVisible()) {
+      // Closing the window leaves the result Cancel, not the dialog's 0.
+      form_->done(kModalResultCancel);
     }
   }
   return QWidget::eventFilter(watched, event);

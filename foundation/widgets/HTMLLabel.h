@@ -5,7 +5,7 @@
 // reports a click on a link by the link's identifier.
 //
 // The caption is markup: text taken from outside (file, user, feed and
-// storage names) must be escaped by the caller ("<" as "&lt;") before it is
+// storage names) must be escaped by the caller (HTMLLabelEscape) before it is
 // put into a caption, and a handler of OnHyperLink acts only on identifiers
 // it knows.
 

@@ -11,8 +11,8 @@
 //   &lt; &gt;            "<" and ">"; no other entity is replaced
 // A "<" that starts no tag of the subset is drawn as text; a closing tag
 // outside the subset loses only its "<" (x</u>y shows x/u>y). Captions built
-// from outside data must have their "<" escaped as "&lt;" by the caller, or
-// the data could open links.
+// from outside data must pass that data through HTMLLabelEscape, or the data
+// could open links.
 
 #include <cstdint>
 #include <string>
@@ -95,3 +95,9 @@ std::string LinkAtPoint(const std::vector<TLinkEntry>& links, int x, int y);
 // Index of the first link whose identifier equals `id` ignoring ASCII case,
 // -1 when none.
 int IndexOfLinkID(const std::vector<TLinkEntry>& links, std::string_view id);
+
+// Text from outside (a file, storage or feed name) made safe to put into a
+// caption: every "<" becomes "&lt;" and every ">" "&gt;", so that it opens
+// no tag and no link and shows as it is (a "&lt;" or "&gt;" already in it
+// shows as "<" or ">").
+std::string HTMLLabelEscape(std::string_view text);

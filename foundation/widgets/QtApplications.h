@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "foundation/objects/AdvExceptions.h"
 #include "foundation/support/AdvApplications.h"
 #include "foundation/widgets/QtGuards.h"
 
@@ -104,3 +105,14 @@ void InstallQtPlatformApplication();
 // The Qt platform application of an application object; none when it runs
 // on another.
 TQtPlatformApplication* QtPlatformOf(const TAdvApplication& application);
+
+// The application's CreateForm: a new top-level form of class `Form`, made
+// through its Qt platform application, which owns it (the first is the main
+// form). An application on another platform has no forms: EAdvanced
+// "CreateForm".
+template <class Form>
+Form* CreateForm(TAdvApplication& application) {
+  TQtPlatformApplication* platform = QtPlatformOf(application);
+  if (!platform) throw EAdvanced("CreateForm", "The application runs without forms.");
+  return platform->CreateForm<Form>();
+}

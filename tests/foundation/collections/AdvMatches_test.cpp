@@ -34,7 +34,7 @@ std::string Pairs(const TAdvPointerMatch& match) {
   std::string text;
   for (int32_t i = 0; i < match.Count(); ++i) {
     text += std::to_string(reinterpret_cast<intptr_t>(match.GetKey(i))) + "=" +
-            std::to_string(reinterpret_cast<intptr_t>(match.GetValue(i))) + ";";
+            std::to_string(match.GetValue(i)) + ";";
   }
   return text;
 }
@@ -67,9 +67,9 @@ TEST(AdvMatches, KeepsKeyOrderWhenSorted) {
   // Pointer keys order as signed numbers.
   auto pointers = MakeRef<TAdvPointerMatch>();
   pointers->SetSorted(true);
-  pointers->Add(P(8), P(1));
-  pointers->Add(P(-8), P(2));
-  pointers->Add(P(0), P(3));
+  pointers->Add(P(8), 1);
+  pointers->Add(P(-8), 2);
+  pointers->Add(P(0), 3);
   EXPECT_EQ(Pairs(*pointers), "-8=2;0=3;8=1;");
   EXPECT_EQ(pointers->IndexByKey(P(8)), 2);
   EXPECT_EQ(pointers->IndexByKey(P(9)), -1);
@@ -98,8 +98,8 @@ TEST(AdvMatches, AddFollowsTheDuplicatesRuleOnKeys) {
 
   auto pointers = MakeRef<TAdvPointerMatch>();
   pointers->SetDuplicates(Dup::DuplicatesError);
-  pointers->Add(P(-16), P(1));
-  EXPECT_EQ(ReasonOf<EAdvItems>([&] { pointers->Add(P(-16), P(32)); }),
+  pointers->Add(P(-16), 1);
+  EXPECT_EQ(ReasonOf<EAdvItems>([&] { pointers->Add(P(-16), 32); }),
             "Key already exists in list (-16=32)");
   EXPECT_EQ(pointers->Count(), 1);
 }
@@ -125,10 +125,10 @@ TEST(AdvMatches, MatchesByTextKey) {
 
 TEST(AdvMatches, AddAllAddsEachPairInTurn) {
   auto pointers = MakeRef<TAdvPointerMatch>();
-  pointers->Add(P(1), P(10));
+  pointers->Add(P(1), 10);
   auto more = MakeRef<TAdvPointerMatch>();
-  more->Add(P(2), P(20));
-  more->Add(P(1), P(30));
+  more->Add(P(2), 20);
+  more->Add(P(1), 30);
   pointers->SetDuplicates(Dup::DuplicatesIgnore);
   pointers->AddAll(*more);
   EXPECT_EQ(Pairs(*pointers), "1=10;2=20;");
@@ -155,10 +155,10 @@ TEST(AdvMatches, StoresKeyAndValuePerItem) {
   EXPECT_EQ(Pairs(*Reloaded(*texts)), "a=1;Zed=26;");
 
   auto pointers = MakeRef<TAdvPointerMatch>();
-  pointers->Add(P(-5), P(2000000000));
-  EXPECT_EQ(Pairs(*Reloaded(*pointers)), "-5=2000000000;");
+  pointers->Add(P(-5), -2000000000);
+  EXPECT_EQ(Pairs(*Reloaded(*pointers)), "-5=-2000000000;");
   // A real address does not fit the stored 32-bit form: refused, not cut.
-  pointers->Add(P(1), P(intptr_t{1} << 40));
+  pointers->Add(P(intptr_t{1} << 40), 1);
   auto memory2 = MakeRef<TAdvStretchMemory>();
   EXPECT_EQ(MethodOf<EAdvItems>([&] { pointers->SaveToStream(memory2.get()); }), "DefineItem");
 }
@@ -170,6 +170,12 @@ TEST(AdvMatches, AssignCopiesPairsOfTheSameKind) {
   EXPECT_EQ(Pairs(*copy), "1=2;");
   auto texts = MakeRef<TAdvStringIntegerMatch>();
   EXPECT_THROW(texts->Assign(integers.get()), EAdvAssign);
+  texts->Add("a", 1);
+  texts->SetForced(true);
+  texts->SetDefault(-7);
+  TRef<TAdvStringIntegerMatch> forced(AdvClone(texts.get()));
+  EXPECT_EQ(Pairs(*forced), "a=1;");
+  EXPECT_EQ(forced->GetMatch("absent"), -7);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { integers->GetValue(1); }), "Index 1 out of bounds (Count 1)");
 }
 

@@ -130,6 +130,65 @@ TEST(AdvSets, AgreesWithAMemberByMemberModel) {
   }
 }
 
+TEST(AdvSets, CombinationsAgreeWithAMemberByMemberModel) {
+  // Other sets of a few ranges (changed range by range) and of many (merged).
+  std::mt19937 random(11);
+  auto random_set = [&](int32_t ranges, std::vector<bool>& model) {
+    auto set = MakeRef<TAdvSet>();
+    auto large = MakeRef<TAdvLargeSet>();
+    model.assign(400, false);
+    for (int32_t i = 0; i < ranges; ++i) {
+      const int32_t start = static_cast<int32_t>(random() % 390);
+      const int32_t finish = start + static_cast<int32_t>(random() % 6);
+      set->AddRange(start, finish);
+      large->AddRange(start, finish);
+      for (int32_t v = start; v <= finish; ++v) model[v] = true;
+    }
+    return std::make_pair(set, large);
+  };
+  for (int round = 0; round < 60; ++round) {
+    for (char operation : {'+', '-', '*'}) {
+      SCOPED_TRACE(std::to_string(round) + operation);
+      std::vector<bool> mine;
+      std::vector<bool> theirs;
+      auto [set, large] = random_set(1 + round % 50, mine);
+      auto [other, other_large] = random_set(1 + (round * 7) % 60, theirs);
+      if (operation == '+') {
+        set->Union(*other);
+        large->Union(*other_large);
+      } else if (operation == '-') {
+        set->Subtract(*other);
+        large->Subtract(*other_large);
+      } else {
+        set->Intersect(*other);
+        large->Intersect(*other_large);
+      }
+      for (int32_t v = 0; v < 400; ++v) {
+        const bool expected = operation == '+'   ? mine[v] || theirs[v]
+                              : operation == '-' ? mine[v] && !theirs[v]
+                                                 : mine[v] && theirs[v];
+        ASSERT_EQ(set->Contains(v), expected) << v;
+      }
+      for (int32_t i = 1; i < set->Count(); ++i) {
+        ASSERT_GT(set->GetRange(i).Start, set->GetRange(i - 1).Finish + 1);
+      }
+      ASSERT_EQ(Ranges(*large), Ranges(*set));
+    }
+  }
+  // Merging at the ends of the integer range.
+  auto whole = SetOf({{kMin, kMin + 1}, {kMax - 1, kMax}});
+  auto many = MakeRef<TAdvSet>();
+  for (int32_t i = 0; i < 40; ++i) many->Add(kMax - 200 + 2 * i);
+  many->AddRange(kMin, kMin + 5);
+  many->Add(kMax);
+  auto united = SetOf({{kMin, kMin + 1}, {kMax - 1, kMax}});
+  united->Union(*many);
+  EXPECT_EQ(united->Count(), 42);  // (min, min + 5), the 40 single members, (max - 1, max)
+  EXPECT_EQ(united->Maximum(), kMax);
+  whole->Subtract(*many);
+  EXPECT_EQ(Ranges(*whole), "(2147483646,2147483646)");
+}
+
 TEST(AdvSets, AddRangeAnswersTheRangeHoldingTheStart) {
   auto set = SetOf({{1, 3}, {30, 40}});
   EXPECT_EQ(set->AddRange(10, 20), 1);

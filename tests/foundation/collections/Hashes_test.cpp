@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
 #include "tests/foundation/collections/CollectionsTesting.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 
@@ -138,6 +140,19 @@ TEST(Hashes, SavesAndLoadsItemsByName) {
   ASSERT_NE(theta, nullptr);
   EXPECT_EQ(theta->hits, 5);
   EXPECT_EQ(theta->HashCode(), StringHashBase27("Theta"));
+
+  // A stored item of another class is refused, not filed under the table.
+  auto plain = MakeRef<THash>();
+  plain->Force("kept");
+  auto other = MakeRef<TTestCountedHash>();
+  EXPECT_EQ(ReasonOf([&] { other->Add(AdvClone(plain->Find("kept"))); }),
+            "Can only contain objects descended from TTestCounted");
+  EXPECT_EQ(other->Count(), 0);
+  Factory().Register(&THashable::ClassInfo());
+  auto stored = MemoryOf(Written<TAdvWriter>([&](TAdvFiler& filer) { plain->Save(filer); }));
+  auto reader = TAdvFiler::CreateOn<TAdvReader>(stored.get());
+  EXPECT_EQ(ReasonOf([&] { other->Load(*reader); }),
+            "Can only contain objects descended from TTestCounted");
 }
 
 }  // namespace

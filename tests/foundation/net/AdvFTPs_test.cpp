@@ -100,15 +100,25 @@ TEST(AdvFTPs, ListsSizesTimesAndFoldersInBothListingForms) {
 
 TEST(AdvFTPs, ReadsWithBackwardAndForwardMoves) {
   TFtpServer server;
+  TFtpServer no_restart(TFtpServer::TKind::kNoRestart);
   ASSERT_TRUE(server.Ready());
+  ASSERT_TRUE(no_restart.Ready());
   // Bigger than what a download buffers ahead, so that it pauses; without
   // line ends, so that text mode moves the same bytes.
   std::string content(3'000'000, '\0');
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(' ' + i % 93);
   server.Root().Write("big file.bin", content);
-  for (const bool ascii : {false, true}) {
-    SCOPED_TRACE(ascii ? "ascii" : "binary");
-    auto ftp = Connected(server);
+  no_restart.Root().Write("big file.bin", content);
+  struct Case {
+    const char* label;
+    const TFtpServer& server;
+    bool ascii;
+  };
+  for (const Case& c : {Case{"binary", server, false}, Case{"ascii", server, true},
+                        Case{"binary without REST", no_restart, false}}) {
+    SCOPED_TRACE(c.label);
+    const bool ascii = c.ascii;
+    auto ftp = Connected(c.server);
     ftp->SetAscii(ascii);
     TRef<TAdvFTPRemoteFile> file = ftp->OpenFile("big file.bin", TAdvRemoteFile::kAccessRead);
     EXPECT_EQ(file->GetSize(), 3'000'000);

@@ -25,7 +25,7 @@ inline constexpr const char* kEncodedPassword = "p%40ss%3Aw%20rd%231";
 
 class TFtpServer {
  public:
-  enum class TKind { kMachineListing, kPlainListing, kSilent };
+  enum class TKind { kMachineListing, kPlainListing, kNoRestart, kSilent };
 
   explicit TFtpServer(TKind kind = TKind::kMachineListing) {
     const char* tests = std::getenv("TALLADOR_TEST_DATA");
@@ -38,6 +38,7 @@ class TFtpServer {
     } else {
       arguments.insert(arguments.end(), {root_.Path(), kUser, kPassword});
       if (kind == TKind::kPlainListing) arguments.push_back("--no-mlsd");
+      if (kind == TKind::kNoRestart) arguments.push_back("--no-rest");
     }
     if (platform::StartProcess("/usr/bin/python3", arguments, pid_) != 0) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -2,18 +2,19 @@
 """An FTP server on 127.0.0.1 for the FTP client tests.
 
 Usage:
-  ftp_server.py STATE ROOT USER PASSWORD [--no-mlsd]
+  ftp_server.py STATE ROOT USER PASSWORD [--no-mlsd] [--no-rest]
   ftp_server.py STATE --silent
 
 Serves the folder ROOT to USER with PASSWORD (all rights) on a free port.
-With --no-mlsd the server refuses MLSD, so that clients list with LIST.
+With --no-mlsd the server refuses MLSD, so that clients list with LIST; with
+--no-rest it refuses REST, so that downloads always start at the first byte.
 A download of any file named "stall.log" sends the file's bytes and then
 neither sends more nor closes the data connection: a stalled transfer.
 With --silent it only accepts connections and never answers (a server that
 stalls before its greeting).
 
-When it is ready it writes its port to STATE/port and prints it; it runs until
-it is terminated.
+When it is ready it writes its port to STATE/port; it runs until it is
+terminated.
 """
 
 import logging
@@ -33,7 +34,6 @@ def write_atomically(path, data):
 
 def announce(state, port):
     write_atomically(os.path.join(state, "port"), str(port).encode())
-    print(port, flush=True)
 
 
 def serve_silently(state):
@@ -47,7 +47,7 @@ def serve_silently(state):
         held.append(connection)
 
 
-def serve_ftp(state, root, user, password, mlsd):
+def serve_ftp(state, root, user, password, options):
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import DTPHandler, FTPHandler
     from pyftpdlib.servers import FTPServer
@@ -63,9 +63,11 @@ def serve_ftp(state, root, user, password, mlsd):
         dtp_handler = StallingDTPHandler
         use_sendfile = False
         proto_cmds = dict(FTPHandler.proto_cmds)
-        if not mlsd:
+        if "--no-mlsd" in options:
             del proto_cmds["MLSD"]
             del proto_cmds["MLST"]
+        if "--no-rest" in options:
+            del proto_cmds["REST"]
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
@@ -86,7 +88,7 @@ def main():
         serve_silently(state)
         return
     root, user, password = sys.argv[2:5]
-    serve_ftp(state, root, user, password, "--no-mlsd" not in sys.argv[5:])
+    serve_ftp(state, root, user, password, sys.argv[5:])
 
 
 if __name__ == "__main__":

@@ -144,10 +144,19 @@ TEST(AdvHolders, EveryKindRoundTripsInTheTaggedForm) {
 TEST(AdvHolders, ValuesRoundTripInTheXMLForm) {
   TLocaleScope locale{TLocale{}};
   using T = TAdvFilerType;
+  auto list = MakeRef<TAdvHolders>();
   for (KindCase& c : KindCases()) {
     const T type = c.holder->ValueType();
+    if (type == T::Object) {
+      EXPECT_NE(TextOf<EAdvFiler>([&] { SavedWith<TAdvXMLWriter>(*c.holder); })
+                    .find("Object values are not supported in the XML form"),
+                std::string::npos);
+    }
     // No element stands for these in the XML form (see AdvHolders.h).
     if (type == T::Begin || type == T::End || type == T::Object || type == T::Unknown) continue;
+    if (type != T::Character && type != T::ShortString) {
+      list->Add(TRef<TAdvHolder>(AdvClone(c.holder.get())).release());
+    }
     const std::string described = Describe(*c.holder);
     SCOPED_TRACE(described);
     const std::string xml = SavedWith<TAdvXMLWriter>(*c.holder);
@@ -162,6 +171,22 @@ TEST(AdvHolders, ValuesRoundTripInTheXMLForm) {
   EXPECT_EQ(
       SavedWith<TAdvXMLWriter>(*Holder(T::Integer, [](TAdvHolder& h) { h.SetIntegerValue(7); })),
       "<integer name=\"\">7</integer>\r\n");
+
+  // A list as a bare sequence of value lines, read up to the end of the text.
+  auto memory = MakeRef<TAdvStretchMemory>();
+  list->SaveToStreamWith(memory.get(), &TAdvXMLWriter::ClassInfo());
+  memory->Reset();
+  auto back = MakeRef<TAdvHolders>();
+  back->LoadFromStreamWith(memory.get(), &TAdvXMLReader::ClassInfo());
+  EXPECT_EQ(Describe(*back), Describe(*list));
+  EXPECT_EQ(back->Count(), 10);
+
+  // An object element cannot be read as a holder.
+  auto object_xml = MemoryOf("<object name=\"a\" classname=\"TAdvStrings\">\r\n</object>\r\n");
+  EXPECT_NE(TextOf<EAdvFiler>([&] {
+              back->LoadFromStreamWith(object_xml.get(), &TAdvXMLReader::ClassInfo());
+            }).find("Object values are not supported in the XML form"),
+            std::string::npos);
 }
 
 TEST(AdvHolders, FileRoundTripIsTheBareSequence) {

@@ -16,7 +16,7 @@ TEST(RegistryStores, WritesTheDocumentedTextAndReadsItBack) {
   TTempFolder folder;
   TRegistryStore store(folder / "settings/HKEY_CURRENT_USER.ini");
   ASSERT_TRUE(store.Refresh());  // no file yet: an empty tree
-  auto& vorlex = store.CreateKey("Software\\Vorlex");
+  auto& vorlex = *store.CreateKey("Software\\Vorlex");
   TRegistryStore::SetValue(vorlex, "", kRegString, std::string("Tallador\0", 9));
   TRegistryStore::SetValue(vorlex, "Count", kRegDWord, std::string("\x2a\0\0\0", 4));
   TRegistryStore::SetValue(vorlex, "a=b;[c]%", kRegBinary, std::string("\x00\xff", 2));
@@ -76,6 +76,45 @@ TEST(RegistryStores, PassesOverLinesThatAreDamaged) {
             "[Good]\n"
             "Kept=sz:yes%00\n"
             "Also=dword:02000000\n");
+}
+
+TEST(RegistryStores, KeysDeeperThanTheLimitAreNotMade) {
+  const auto path = [](std::size_t depth) {
+    std::string text = "k";
+    for (std::size_t i = 1; i < depth; ++i) text += "\\k";
+    return text;
+  };
+  const std::string deepest = path(TRegistryStore::kMaxKeyDepth);
+  const std::string too_deep = path(TRegistryStore::kMaxKeyDepth + 1);
+  TRegistryStore store("/nonexistent/none.ini");
+  EXPECT_NE(store.CreateKey(deepest), nullptr);
+  EXPECT_EQ(store.CreateKey(too_deep), nullptr);
+  EXPECT_EQ(store.FindKey(too_deep), nullptr);
+
+  // Read from a file, the too deep key is passed over and its values go to
+  // the key before it.
+  store.SetText("[Top]\n[" + too_deep + "]\nDeep=dword:03000000\n");
+  EXPECT_EQ(store.Text(), "[Top]\nDeep=dword:03000000\n");
+}
+
+TEST(RegistryStores, ValuesKeepTheirOrderThroughChangesAndDeletions) {
+  TRegistryStore store("/nonexistent/none.ini");
+  TRegistryStore::TKey& key = *store.CreateKey("Many");
+  for (int i = 0; i < 5; ++i) {
+    TRegistryStore::SetValue(key, "v" + std::to_string(i), kRegDWord, std::string(4, '\0'));
+  }
+  TRegistryStore::SetValue(key, "V3", kRegString, std::string("x\0", 2));
+  EXPECT_TRUE(TRegistryStore::DeleteValue(key, "V1"));
+  EXPECT_FALSE(TRegistryStore::DeleteValue(key, "v1"));
+  std::string names;
+  for (const TRegistryValue& value : key.values) names += value.name + ";";
+  EXPECT_EQ(names, "v0;v2;v3;v4;");
+  ASSERT_NE(TRegistryStore::FindValue(key, "v4"), nullptr);
+  EXPECT_EQ(TRegistryStore::FindValue(key, "v4")->name, "v4");
+  EXPECT_EQ(TRegistryStore::FindValue(key, "v3")->type, kRegString);
+  TRegistryStore::SetValue(key, "new", kRegDWord, std::string(4, '\0'));
+  EXPECT_EQ(key.values.back().name, "new");
+  EXPECT_EQ(TRegistryStore::FindValue(key, "NEW"), &key.values.back());
 }
 
 TEST(RegistryStores, SeesChangesOthersSavedAndKeepsTheOldFileOnFailure) {

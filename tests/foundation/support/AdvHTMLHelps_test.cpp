@@ -56,6 +56,18 @@ TEST_F(AdvHTMLHelps, WithoutAViewerBindsNothingAndSaysSoWhenCalled) {
   EXPECT_EQ(ui_.boxes[0].buttons, TMsgDlgButtons{TMsgDlgBtn::OK});
 }
 
+TEST_F(AdvHTMLHelps, AnOpenerThatCannotRunIsReported) {
+  TTempFolder folder;
+  const std::string opener = folder.Write("bin/xdg-open", "#!/bin/sh\n");  // not executable
+  TEnvironmentScope path{{"PATH", folder.Path() + "bin"}};
+  EXPECT_EQ(HTMLHelpControlPath(), opener);
+  HTMLHelpLoad();
+  EXPECT_FALSE(HTMLHelpBound());
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].message, "HtmlHelp control (HHCtrl.ocx) could not be loaded");
+  EXPECT_EQ(ui_.boxes[0].kind, TMsgDlgType::Error);
+}
+
 TEST_F(AdvHTMLHelps, OpensThePageEachCommandAsksFor) {
   TRecordingOpener opener;
   const std::string folder = opener.Folder().MakeFolder("help pages");

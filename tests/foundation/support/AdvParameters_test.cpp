@@ -1,7 +1,6 @@
 #include "foundation/support/AdvParameters.h"
 
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,31 +16,6 @@ TEST(AdvParameters, ListsTheArgumentsAfterTheProgram) {
   // Out of range, on either side, is the empty text, never the program.
   EXPECT_EQ(parameters->GetParameter(3), "");
   EXPECT_EQ(parameters->GetParameter(-1), "");
-}
-
-TEST(AdvParameters, FindsSwitchesAnywhereWithDashOrSlash) {
-  struct Case {
-    std::vector<std::string> arguments;
-    const char* name;
-    bool found;
-  };
-  const Case cases[] = {
-      {{"-firstrun"}, "firstrun", true},
-      {{"/FirstRun"}, "firstrun", true},
-      {{"-Task", "{42}", "/update"}, "UPDATE", true},
-      {{"firstrun"}, "firstrun", false},
-      {{"--firstrun"}, "firstrun", false},
-      {{"-firstrunx"}, "firstrun", false},
-      {{"-first"}, "firstrun", false},
-      {{"+firstrun"}, "firstrun", false},
-      {{}, "firstrun", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.arguments.size()) + " arguments");
-    auto parameters = MakeRef<TAdvParameters>();
-    parameters->SetArguments(c.arguments);
-    EXPECT_EQ(parameters->FindSwitch(c.name), c.found);
-  }
 }
 
 TEST(AdvParameters, ReadsTheRunningProgramsCommandLine) {

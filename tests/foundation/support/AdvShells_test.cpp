@@ -242,6 +242,9 @@ TEST(AdvShells, BrowsesAndTakesDropsThroughTheUserInterface) {
   EXPECT_EQ(ui.browse_requests[1].root_folder, "");
   EXPECT_TRUE(ui.browse_requests[1].include_files);
   EXPECT_FALSE(ui.browse_requests[1].may_create);
+  BrowseForFolder("", "Anywhere", TShellFolder::Desktop, result, {}, 0);
+  ASSERT_EQ(ui.browse_requests.size(), 3u);
+  EXPECT_EQ(ui.browse_requests[2].root_folder, "");
   EXPECT_EQ((TBrowseOptions{TBrowseOption::FSDirs, TBrowseOption::NewUI}).Flags(), 0x51u);
 
   ui.dropped = {"/tmp/a.log", "/tmp/b c.log"};

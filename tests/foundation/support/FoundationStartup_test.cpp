@@ -4,10 +4,11 @@
 
 #include "foundation/support/AdvHTMLHelps.h"
 #include "foundation/support/Locales.h"
+#include "platform/Programs.h"
 
 namespace {
 
-TEST(FoundationStartup, TakesTheUserLocaleAndBindsHelp) {
+TEST(FoundationStartup, TakesTheUserLocaleAndBindsHelpUntilStopped) {
   TLocale pinned;
   pinned.decimal_separator = '#';
   pinned.short_date_format = "pinned";
@@ -18,9 +19,11 @@ TEST(FoundationStartup, TakesTheUserLocaleAndBindsHelp) {
   const TLocale user = LocaleFromSystem();
   EXPECT_EQ(Locale().decimal_separator, user.decimal_separator);
   EXPECT_EQ(Locale().short_date_format, user.short_date_format);
-  EXPECT_EQ(HTMLHelpBound(), !HTMLHelpControlPath().empty());
+  EXPECT_EQ(HTMLHelpBound(), platform::IsExecutableFile(HTMLHelpControlPath()));
 
-  if (!was_bound) HTMLHelpUnload();
+  StopFoundation();
+  EXPECT_FALSE(HTMLHelpBound());
+  if (was_bound) HTMLHelpLoad();
 }
 
 }  // namespace

@@ -151,7 +151,12 @@ TEST(AfsEntities, OpenFileSetsNameModeAndShare) {
   EXPECT_EQ(entity->Share(), kAfsShareExclusive);
   entity->SetModified(2.0);
   EXPECT_EQ(volume->calls.back(), "SetFileModified b.txt 2.000000");
+  // Opened again while open: the first handle goes back before the next.
+  entity->OpenFile("c.txt", kAfsModeRead, kAfsShareRead);
   entity->Close();
+  EXPECT_EQ(volume->calls,
+            (std::vector<std::string>{"OpenFile b.txt 1 0", "SetFileModified b.txt 2.000000",
+                                      "CloseFile b.txt", "OpenFile c.txt 0 1", "CloseFile c.txt"}));
 }
 
 TEST(AfsEntities, EntityKeepsItsVolumeAliveAndCloneSharesIt) {

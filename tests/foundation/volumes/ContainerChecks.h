@@ -27,6 +27,7 @@ struct StoredContainer {
   std::vector<int32_t> next, previous;
   std::map<std::string, StoredEntry> entries;
   std::string bytes;
+  std::string directory_rest;  // the directory chain's data after End
 
   std::string Data(int32_t page) const {
     return bytes.substr(static_cast<std::size_t>(PageAt(page_size, page) + 8),
@@ -74,13 +75,15 @@ inline StoredContainer ParseContainer(const std::string& path) {
   EXPECT_LT(at, directory.size());
   if (at < directory.size()) {
     EXPECT_EQ(directory[at], 9) << "directory does not end";
+    c.directory_rest = directory.substr(at + 1);
   }
   return c;
 }
 
-// Every page belongs to exactly one chain or the free stack, and the chains'
-// links agree both ways.
+// Every page belongs to exactly one chain or the free stack, the chains'
+// links agree both ways, and the directory chain holds zeros after End.
 inline void ExpectPagesAccountedFor(const StoredContainer& c) {
+  EXPECT_EQ(c.directory_rest.find_first_not_of('\0'), std::string::npos) << "bytes after End";
   std::vector<std::string> owner(static_cast<std::size_t>(c.page_count));
   const auto claim = [&](int32_t page, const std::string& who) {
     ASSERT_GE(page, 0) << who;

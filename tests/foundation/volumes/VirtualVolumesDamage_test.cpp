@@ -223,12 +223,19 @@ TEST(VirtualVolumesDamage, TruncatedContainerReadsWhatIsLeft) {
   volume->Close();
   EXPECT_EQ(ReadWholeFile(path).size(), static_cast<std::size_t>(PageAt(p, last) + 100));
 
-  // Writing takes whole new pages; the part page is overwritten.
+  // Writing takes whole new pages; the part page is made whole again without
+  // the bytes that were cut.
   volume->SetMode(kAfsModeReadWrite);
   volume->Open();
-  WriteFile(volume.get(), "c", Filled(p + 1, 'c'));
-  EXPECT_EQ(ReadFile(volume.get(), "c"), Filled(p + 1, 'c'));
+  WriteFile(volume.get(), "c", "c");
+  WriteFile(volume.get(), "d", Filled(p + 1, 'd'));
+  EXPECT_EQ(ReadFile(volume.get(), "c"), "c");
+  EXPECT_EQ(ReadFile(volume.get(), "d"), Filled(p + 1, 'd'));
   EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+  volume->Close();
+  const StoredContainer after = ParseContainer(path);
+  ASSERT_EQ(after.entries.at("c").page, last);
+  EXPECT_EQ(after.Data(last), "c" + std::string(p - 1, '\0'));
 }
 
 TEST(VirtualVolumesDamage, UnsoundFreeStackIsNeverHandedOut) {

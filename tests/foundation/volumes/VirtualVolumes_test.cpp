@@ -1,6 +1,7 @@
 #include "foundation/volumes/VirtualVolumes.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -402,4 +403,98 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
   ExpectPagesAccountedFor(ParseContainer(path));
   volume->Open();
   EXPECT_EQ(ReadFile(volume.get(), "growing"), chunk);
+}
+
+// The volume's own entries cannot be reached as files, and a file with an
+// open handle is neither deleted nor emptied under it.
+TEST(VirtualVolumes, RefusesReservedNamesAndChangesUnderOpenHandles) {
+  TTempFolder folder;
+  const std::string path = folder / "guard.vfs";
+  auto volume = NewVolume(path, 512);
+  WriteFile(volume.get(), "kept", Pattern(1500, 5));
+  const std::vector<std::function<void()>> reserved = {
+      [&] { volume->Delete("$FREE"); },
+      [&] { volume->Delete("$root"); },
+      [&] { volume->Rename("$FREE", "x"); },
+      [&] { volume->Rename("kept", "$Root"); },
+      [&] { volume->OpenFile("$free", kAfsModeReadWrite, kAfsShareRead); },
+      [&] { volume->OpenFile("./$ROOT", kAfsModeRead, kAfsShareRead); },
+  };
+  for (std::size_t i = 0; i < reserved.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectRaises<EAfs>(reserved[i], "is reserved.");
+  }
+
+  const TAfsHandle reader = volume->OpenFile("kept", kAfsModeRead, kAfsShareRead);
+  ExpectRaises<EAfs>([&] { volume->Delete("KEPT"); }, "\"kept\" is open.");
+  ExpectRaises<EAfs>([&] { volume->OpenFile("kept", kAfsModeCreate, kAfsShareRead); },
+                     "\"kept\" is open.");
+  volume->CloseFile(reader);
+  volume->Close();
+  const StoredContainer stored = ParseContainer(path);
+  EXPECT_EQ(stored.entries.at("kept").size, 1500);
+  EXPECT_EQ(stored.entries.at("$FREE").page, 1);
+  EXPECT_EQ(stored.entries.count("$ROOT"), 1u);
+  ExpectPagesAccountedFor(stored);
+
+  volume->Open();
+  {
+    // An entity released while open gives its handle back.
+    auto dropped = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "kept");
+    dropped->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  }
+  EXPECT_EQ(volume->Files()->Count(), 0);
+  volume->Delete("kept");
+  EXPECT_FALSE(volume->Exists("kept"));
+}
+
+// Storages keep their header in the file with the empty name.
+TEST(VirtualVolumes, EmptyNameIsAFileLikeAnyOther) {
+  TTempFolder folder;
+  const std::string path = folder / "header.vfs";
+  auto volume = NewVolume(path, 512);
+  WriteFile(volume.get(), "", "header");
+  WriteFile(volume.get(), "other", "o");
+  EXPECT_TRUE(volume->Exists(""));
+  EXPECT_EQ(ReadFile(volume.get(), ""), "header");
+  volume->Close();
+  EXPECT_EQ(ParseContainer(path).entries.at("").size, 6);
+}
+
+TEST(VirtualVolumes, ReleasingAnOpenVolumeStoresItsDirectory) {
+  TTempFolder folder;
+  const std::string path = folder / "released.vfs";
+  {
+    auto volume = NewVolume(path, 512);
+    volume->SetWriteThrough(false);
+    volume->Open();  // opened twice, closed never
+    WriteFile(volume.get(), "late", "stored when released");
+  }
+  const StoredContainer stored = ParseContainer(path);
+  EXPECT_EQ(stored.entries.at("late").size, 20);
+  ExpectPagesAccountedFor(stored);
+}
+
+// Neither the bytes nor the name of a deleted file stay in the container, also
+// when the directory shrinks and when it was read from the file first.
+TEST(VirtualVolumes, DeletedFilesLeaveNoTrace) {
+  TTempFolder folder;
+  const std::string path = folder / "trace.vfs";
+  auto volume = NewVolume(path, 64);
+  WriteFile(volume.get(), "kept", "KEPT");
+  WriteFile(volume.get(), "secret-name-one", "secret content one");
+  volume->Close();
+  volume->Open();
+  WriteFile(volume.get(), "secret-name-two", std::string(200, 'S'));
+  volume->Delete("secret-name-one");
+  volume->Delete("Secret-Name-Two");
+  volume->Close();
+  const std::string bytes = ReadWholeFile(path);
+  for (const char* trace : {"secret-name", "secret content", "SSSS"}) {
+    EXPECT_EQ(bytes.find(trace), std::string::npos) << trace;
+  }
+  EXPECT_NE(bytes.find("kept"), std::string::npos);
+  const StoredContainer stored = ParseContainer(path);
+  EXPECT_EQ(stored.directory_rest, std::string(stored.directory_rest.size(), '\0'));
+  ExpectPagesAccountedFor(stored);
 }

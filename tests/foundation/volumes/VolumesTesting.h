@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
+#include "foundation/volumes/AfsEntities.h"
 
 namespace volumes_testing {
 
@@ -105,6 +106,24 @@ inline std::string Entry(const std::string& name, int32_t page, int64_t size, in
 inline std::string Directory(int32_t count, const std::string& entries) {
   return "\x07\x13TVirtualDescriptors\x08\x04" + Real(0.85) + "\x02" + Int32(count) + entries +
          "\x09";
+}
+
+// A file of a volume written whole through an entity, and read back whole.
+inline void WriteWholeEntity(TAfsVolume* volume, const std::string& name, const std::string& bytes,
+                             uint8_t mode = kAfsModeCreate) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(mode, kAfsShareRead);
+  file->Stream()->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+}
+
+inline std::string ReadWholeEntity(TAfsVolume* volume, const std::string& name) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  std::string bytes(static_cast<std::size_t>(file->Stream()->GetSize()), '\0');
+  file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+  return bytes;
 }
 
 // Runs `action`, which must raise an exception of class E whose text holds

@@ -14,7 +14,7 @@
 
 namespace zip_testing {
 
-struct TZipSpec {
+struct TZipEntryPlan {
   std::string name{};
   std::string content{};
   uint16_t method = 8;
@@ -34,7 +34,7 @@ struct TZipSpec {
 };
 
 struct TZipLayout {
-  std::vector<TZipSpec> entries{};
+  std::vector<TZipEntryPlan> entries{};
   bool zip64_end = false;  // Zip64 end record and locator before the end record
   std::string comment{};
   // Bytes written between the central directory and the end records.
@@ -71,7 +71,7 @@ inline uint32_t Crc(const std::string& plain) {
 inline std::string BuildZip(const TZipLayout& layout) {
   std::string archive;
   std::string directory;
-  for (const TZipSpec& e : layout.entries) {
+  for (const TZipEntryPlan& e : layout.entries) {
     const std::string data = e.data ? *e.data : (e.method == 8 ? RawDeflate(e.content) : e.content);
     const uint32_t crc = e.recorded_crc ? *e.recorded_crc : Crc(e.content);
     const uint64_t size = e.recorded_size ? *e.recorded_size : e.content.size();

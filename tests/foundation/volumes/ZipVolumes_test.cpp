@@ -1,7 +1,10 @@
 #include "foundation/volumes/ZipVolumes.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,27 @@ std::string Lines(int count) {
   std::string text;
   for (int i = 0; i < count; ++i)
     text += "192.0.2." + std::to_string(i % 250) + " GET /page/" + std::to_string(i) + " 200\r\n";
+  return text;
+}
+
+// The archives of data/zip, written by common tools (see the README there).
+std::string FixturePath(const std::string& name) {
+  const char* tests = std::getenv("TALLADOR_TEST_DATA");
+  const std::filesystem::path folder =
+      tests ? std::filesystem::path(tests) / "foundation/volumes"
+            : std::filesystem::path(__FILE__).parent_path();
+  return (folder / "data/zip" / name).string();
+}
+
+// The access.log of those archives.
+std::string FixtureLog() {
+  std::string text;
+  char line[100];
+  for (int i = 0; i < 60; ++i) {
+    std::snprintf(line, sizeof line, "2004-02-29 13:%02d:07 192.0.2.%d GET /page/%d.html 200 %d\r\n",
+                  i, i, i, 1000 + i * 7);
+    text += line;
+  }
   return text;
 }
 
@@ -97,6 +121,30 @@ TEST(ZipVolumes, ReadsEntriesOfEveryCommonForm) {
   }
 }
 
+TEST(ZipVolumes, ReadsArchivesOfCommonTools) {
+  const std::string log = FixtureLog();
+  const std::vector<std::string> all = {"access.log", "ACCESS.LOG", "notes.txt"};
+  for (const char* name : {"plain.zip", "streamed.zip", "zip64.zip", "zip64-streamed.zip"}) {
+    SCOPED_TRACE(name);
+    TArchive archive(ReadWholeFile(FixturePath(name)));
+    archive.Volume().Open();
+    const bool twins = std::string(name) != "zip64-streamed.zip";
+    const std::vector<std::string> names =
+        twins ? all : std::vector<std::string>{"access.log", "notes.txt"};
+    EXPECT_EQ(archive.Names(), names);
+    EXPECT_EQ(archive.ReadEntry("access.log"), log);
+    EXPECT_EQ(archive.ReadEntry("notes.txt"), "stored, not compressed\n");
+    if (twins) {
+      EXPECT_EQ(archive.ReadEntry("ACCESS.LOG"), "upper case twin\r\n");
+    }
+    auto file = TAfsEntity::CreateOn<TAfsFile>(&archive.Volume(), "access.log");
+    file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+    EXPECT_NEAR(file->GetModified(), DateEncode(2004, 2, 29) + (13 * 3600 + 45 * 60 + 30) / 86400.0,
+                1e-6);
+    file->Close();
+  }
+}
+
 TEST(ZipVolumes, IteratorDetailsAndEntryTimes) {
   TArchive archive(BuildZip({{{.name = "a.log", .content = "12345"}}}));
   archive.Volume().Open();
@@ -166,7 +214,7 @@ TEST(ZipVolumes, DamagedEntriesFailWhenRead) {
   flipped[100] ^= 0x20;
   struct Case {
     const char* label;
-    TZipSpec spec;
+    TZipEntryPlan plan;
     const char* error;
   };
   const std::vector<Case> cases = {
@@ -188,7 +236,7 @@ TEST(ZipVolumes, DamagedEntriesFailWhenRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    TArchive archive(BuildZip({{c.spec}}));
+    TArchive archive(BuildZip({{c.plan}}));
     archive.Volume().Open();
     try {
       archive.ReadEntry("e");
@@ -254,6 +302,61 @@ TEST(ZipVolumes, InvalidArchivesFailToOpenWithTheirReason) {
       EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
     }
     EXPECT_EQ(archive.Volume().Entries()->Count(), 0);
+  }
+}
+
+namespace {
+
+// Opens the archive and reads every entry to its end; true when it opened.
+// Whatever fails must fail with the system's own errors.
+bool OpenAndReadAll(const std::string& path) {
+  auto volume = TZipVolume::CreateNamed(path);
+  try {
+    volume->Open();
+  } catch (const EAfs&) {
+    return false;
+  }
+  std::string chunk(4096, '\0');
+  for (int32_t i = 0; i < volume->Entries()->Count(); ++i) {
+    TAfsHandle handle = 0;
+    try {
+      handle = volume->OpenFile(volume->GetEntry(i)->FileName(), kAfsModeRead, kAfsShareRead);
+      for (int64_t left = volume->GetFileSize(handle); left > 0; left -= 4096) {
+        volume->Read(handle, chunk.data(), static_cast<int32_t>(std::min<int64_t>(left, 4096)));
+      }
+    } catch (const EAdvanced&) {
+      // A damaged entry fails on its own.
+    }
+    if (handle) volume->CloseFile(handle);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Every byte of a real archive flipped, and the archive cut at every length:
+// each opens and reads, or fails with the system's own error, in bounded
+// memory and time. The file is changed in place, one byte at a time.
+TEST(ZipVolumes, SurvivesEveryFlippedOrCutByte) {
+  const std::string original = ReadWholeFile(FixturePath("streamed.zip"));
+  TTempFolder folder;
+  const std::string path = folder / "damaged.zip";
+  WriteWholeFile(path, original);
+  int opened = 0;
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    for (size_t at = 0; at < original.size(); ++at) {
+      const char flipped = static_cast<char>(original[at] ^ 0xA5);
+      file.seekp(static_cast<std::streamoff>(at)).write(&flipped, 1).flush();
+      opened += OpenAndReadAll(path);
+      file.seekp(static_cast<std::streamoff>(at)).write(&original[at], 1).flush();
+    }
+  }
+  // Flips in the data of an entry leave the directory readable.
+  EXPECT_GT(opened, 100);
+  for (size_t size = original.size(); size-- > 0;) {
+    std::filesystem::resize_file(path, size);
+    EXPECT_FALSE(OpenAndReadAll(path)) << size;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "tests/foundation/widgets/WidgetsTesting.h"
 
 namespace {
 
@@ -164,6 +165,12 @@ TEST_F(AdvWizardTest, CancelClosesWithCancelUnlessHandled) {
   wizard_->OnCancelClick = nullptr;
   wizard_->CancelButton()->click();
   EXPECT_EQ(form_->result(), kModalResultCancel);
+
+  // Closing the window answers Cancel too.
+  form_->setResult(0);
+  form_->show();
+  EXPECT_TRUE(form_->close());
+  EXPECT_EQ(form_->result(), kModalResultCancel);
 }
 
 TEST_F(AdvWizardTest, AssignedHandlersReplaceTheDefaults) {
@@ -214,7 +221,7 @@ TEST_F(AdvWizardTest, SheetTextsReachTheirLabels) {
   form_->show();
   wizard_->GoMiddle(0);
   QApplication::processEvents();
-  wizard_->Form()->grab().save(QStringLiteral("AdvWizard_middle.png"));
+  EXPECT_TRUE(widgets_testing::SaveTestImage(wizard_->Form()->grab(), "AdvWizard_middle.png"));
 }
 
 TEST_F(AdvWizardTest, AClickOnASheetRaisesOnClick) {
@@ -254,7 +261,7 @@ TEST(AdvWizards, FirstShowLoadsThePanel) {
   wizard->SetBigImageGraphic(big);
   EXPECT_EQ(wizard->CurrentSheet(), nullptr);
   form.show();
-  form.grab().save(QStringLiteral("AdvWizard_first.png"));
+  EXPECT_TRUE(widgets_testing::SaveTestImage(form.grab(), "AdvWizard_first.png"));
   EXPECT_EQ(wizard->CurrentSheet(), wizard->FirstSheet());
   const QLabel* header_picture = nullptr;
   for (const QLabel* label : wizard->findChildren<QLabel*>()) {

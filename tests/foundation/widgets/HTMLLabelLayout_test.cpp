@@ -77,6 +77,14 @@ TEST(HTMLLabelLayout, ReadsTheMarkupSubset) {
   }
 }
 
+TEST(HTMLLabelLayout, EscapedOutsideTextShowsAsItIsAndOpensNoLink) {
+  const std::string name = "<a Delete>x</a> <b>&";
+  EXPECT_EQ(HTMLLabelEscape(name), "&lt;a Delete&gt;x&lt;/a&gt; &lt;b&gt;&");
+  const THTMLLayout layout = Lay("Storage <b>" + HTMLLabelEscape(name) + "</b>", 1000);
+  EXPECT_EQ(Describe(layout), "Storage |<a Delete>x</a> <b>&*");
+  EXPECT_TRUE(layout.links.empty());
+}
+
 TEST(HTMLLabelLayout, ListsClosedLinksWithTheirRectangles) {
   THTMLLayout layout = Lay("Click <a Help>here</a> now", 1000);
   ASSERT_EQ(layout.links.size(), 1u);

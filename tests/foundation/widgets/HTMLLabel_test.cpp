@@ -14,6 +14,7 @@
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/widgets/QtGuards.h"
+#include "tests/foundation/widgets/WidgetsTesting.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(HTMLLabelTest, DrawsLinksInTheirColoursAndUnderlinesTheHoverLink) {
 
   label_->SetHover(QStringLiteral("Help"));
   image = label_->grab().toImage();
-  image.save(QStringLiteral("HTMLLabel_hover.png"));
+  EXPECT_TRUE(widgets_testing::SaveTestImage(image, "HTMLLabel_hover.png"));
   EXPECT_GT(CountPixels(image, help, Qt::red), 0);
   EXPECT_EQ(CountPixels(image, help, Qt::blue), 0);
   EXPECT_GT(CountPixels(image, quit, Qt::blue), 0);

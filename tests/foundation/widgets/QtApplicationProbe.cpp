@@ -49,8 +49,7 @@ class TProbeApplication : public TAdvApplication {
   }
 
   void Run() override {
-    TQtPlatformApplication* platform = QtPlatformOf(*this);
-    auto* widget = platform->CreateForm<TThrowingWidget>();
+    auto* widget = CreateForm<TThrowingWidget>(*this);
     widget->setProperty(kHelpContextProperty, 55);
     QCoreApplication::postEvent(widget, new QEvent(TThrowingWidget::kThrowEvent));
     QCoreApplication::postEvent(widget, new QEvent(TThrowingWidget::kThrowOtherEvent));

@@ -83,6 +83,10 @@ TEST(QtApplications, TheFirstFormIsTheMainForm) {
   EXPECT_TRUE(platform.Terminated());
   platform.Run();
   EXPECT_FALSE(main_form->isVisible());
+
+  // An application without the Qt platform has no forms.
+  auto headless = MakeRef<TAdvApplication>();
+  EXPECT_THROW(CreateForm<QWidget>(*headless), EAdvanced);
 }
 
 // The whole run in a program of its own (only one QApplication per process):

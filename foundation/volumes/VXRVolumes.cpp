@@ -1,0 +1,297 @@
+#include "foundation/volumes/VXRVolumes.h"
+
+#include <atomic>
+#include <cstring>
+#include <exception>
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/streams/AdvFiles.h"
+#include "foundation/support/AdvFolders.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvPaths.h"
+#include "foundation/support/AdvShells.h"
+#include "foundation/threads/AdvLibraries.h"
+#include "foundation/threads/AdvPipes.h"
+#include "foundation/volumes/ReportViewers.h"
+#include "platform/ContainedFiles.h"
+
+namespace {
+
+constexpr char kIndexName[] = ".index";
+
+// A file made below the extraction folder, written through its handle.
+// Failures raise EAdvFile as TAdvFile's do.
+class TContainedFile : public TAdvStream {
+  ADV_CLASS(TContainedFile, TAdvStream)
+
+  void Create(const std::string& folder, const std::string& relative) {
+    name_ = folder + relative;
+    handle_ = platform::CreateFileBelow(folder, relative);
+    if (handle_ == platform::kInvalidFile) Fail("Open", "Unable to open file");
+  }
+  void Close() {
+    if (handle_ == platform::kInvalidFile) return;
+    const platform::FileHandle handle = handle_;
+    handle_ = platform::kInvalidFile;
+    if (!platform::CloseFile(handle)) Fail("Close", "Unable to close file");
+  }
+  void Write(const void* buffer, int32_t count) override {
+    if (count > 0 && !platform::WriteFile(handle_, buffer, static_cast<std::size_t>(count))) {
+      Fail("Write", "Unable to write the requested number of bytes");
+    }
+  }
+  int64_t Writeable() const override { return INT32_MAX; }
+
+ protected:
+  ~TContainedFile() override {
+    if (handle_ != platform::kInvalidFile) platform::CloseFile(handle_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* method, const std::string& message) const {
+    throw EAdvFile(this, name_, message + " [" + SystemLastErrorText() + "]", method);
+  }
+
+  std::string name_;
+  platform::FileHandle handle_ = platform::kInvalidFile;
+};
+
+// The entry's name as a path below the folder: '\' read as '/', empty and
+// "." parts dropped. False for a name that would leave the folder.
+bool ContainedName(const std::string& name, std::string& relative) {
+  relative.clear();
+  std::string path = name;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (path.empty() || path.front() == '/' || !PathDrive(path).empty()) return false;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") {
+      if (!relative.empty()) relative.push_back('/');
+      relative += part;
+    }
+    start = end + 1;
+  }
+  return platform::IsContainedName(relative);
+}
+
+// A name beside `target` for the program being written.
+std::string PartialNameBeside(const std::string& target) {
+  static std::atomic<uint64_t> counter{0};
+  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+// Appends the whole of the file `source` to `target`.
+void AppendFile(TAdvFile& target, const std::string& source, int32_t share) {
+  TRef<TAdvFile> file = TAdvFile::CreateOpen(source, TAdvFile::kModeRead, share);
+  TRef<TAdvPipe> pipe = TAdvPipe::CreatePipe(file.get(), &target);
+  pipe->SetBufferSize(65536);
+  pipe->Copy(file->GetSize());
+  file->Close();
+}
+
+using TLaunchExport = void (*)(const char*);
+
+}  // namespace
+
+// --- Making and opening -------------------------------------------------------------------
+
+TVXRVolume::TVXRVolume() {
+  SetAllocation(kDefaultAllocation);
+  SetWriteThrough(false);
+}
+
+TRef<TVXRVolume> TVXRVolume::CreateNamed(const std::string& path) {
+  auto volume = MakeRef<TVXRVolume>();
+  volume->SetName(path);
+  return volume;
+}
+
+TRef<TTalladorVolume> TTalladorVolume::CreateNamed(const std::string& path) {
+  auto volume = MakeRef<TTalladorVolume>();
+  volume->SetName(path);
+  return volume;
+}
+
+void TVXRVolume::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Index").DefineString(index_);
+}
+
+void TVXRVolume::ReadBaseOffset() {
+  base_offset_ = 0;
+  if (!AsciiEqualsIgnoreCase(PathExtension(Name()), ".exe")) return;
+  TRef<TAdvFile> file =
+      TAdvFile::CreateOpen(Name(), TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
+  file->SetPosition(kBaseOffsetPosition);
+  uint8_t bytes[4];
+  file->Read(bytes, 4);
+  file->Close();
+  base_offset_ = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                 uint32_t{bytes[3]} << 24;
+}
+
+void TVXRVolume::Open() {
+  if (OpenCount() > 0) {
+    inherited::Open();
+    return;
+  }
+  ReadBaseOffset();
+  inherited::Open();
+  try {
+    LoadIndex();
+  } catch (...) {
+    try {
+      inherited::Close();
+    } catch (...) {
+      // The failure to load is the one to report.
+    }
+    throw;
+  }
+}
+
+// --- The start page ------------------------------------------------------------------------
+
+std::string TVXRVolume::LoadIndex() {
+  if (!Exists(kIndexName)) return {};
+  const std::string name = Name();
+  auto entity = TAfsEntity::CreateOn<TAfsFile>(this, kIndexName);
+  try {
+    entity->OpenWithMode(kAfsModeRead, kAfsShareRead);
+    LoadFromStream(entity->Stream());
+    entity->Close();
+  } catch (...) {
+    SetName(name);
+    try {
+      entity->Close();
+    } catch (...) {
+      // The failure to load is the one to report.
+    }
+    throw;
+  }
+  SetName(name);
+  return index_;
+}
+
+void TVXRVolume::SaveIndex(const std::string& name) {
+  index_ = name;
+  auto entity = TAfsEntity::CreateOn<TAfsFile>(this, kIndexName);
+  entity->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+  try {
+    SaveToStream(entity->Stream());
+  } catch (...) {
+    try {
+      entity->Close();
+    } catch (...) {
+      // The failure to save is the one to report.
+    }
+    throw;
+  }
+  entity->Close();
+}
+
+// --- Extracting -------------------------------------------------------------------------
+
+void TVXRVolume::Extract(const std::string& folder) {
+  const std::string target = PathIncludeTrailingDelimiter(folder);
+  TAfsIterator* iterator = OpenIterator();
+  try {
+    for (iterator->First(); iterator->More(); iterator->Next()) {
+      const std::string name = iterator->Current()->Name();
+      if (!AsciiEqualsIgnoreCase(name, kIndexName)) ExtractEntry(target, name);
+    }
+  } catch (...) {
+    CloseIterator(iterator);
+    throw;
+  }
+  CloseIterator(iterator);
+}
+
+void TVXRVolume::ExtractEntry(const std::string& folder, const std::string& name) {
+  std::string relative;
+  if (!ContainedName(name, relative)) {
+    Error("Extract",
+          ::Format("The entry '%s' would be written outside the target folder.", {name}));
+  }
+  FolderForce(folder);
+  const std::string sub_folder = PathExcludeTrailingDelimiter(PathFolder(relative));
+  if (!sub_folder.empty() && !platform::MakeFoldersBelow(folder, sub_folder)) {
+    throw EAdvFile(this, folder + sub_folder,
+                   "Unable to create the folder [" + SystemLastErrorText() + "]", "Extract");
+  }
+  auto entity = TAfsEntity::CreateOn<TAfsFile>(this, name);
+  entity->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  auto file = MakeRef<TContainedFile>();
+  try {
+    file->Create(folder, relative);
+    TRef<TAdvPipe> pipe = TAdvPipe::CreatePipe(entity->Stream(), file.get());
+    pipe->SetBufferSize(65536);
+    pipe->CopyAll();
+    file->Close();
+  } catch (...) {
+    entity->Close();
+    throw;
+  }
+  entity->Close();
+}
+
+// --- The viewer ---------------------------------------------------------------------------
+
+std::string TVXRVolume::ViewerLibrary() {
+  std::string library;
+  if (!FindReportViewerLibrary(library)) {
+    Error("Launch",
+          "Unable to view the document because some components are not correctly "
+          "installed.");
+  }
+  return library;
+}
+
+void TVXRVolume::Executable(const std::string& target) {
+  const std::string stub = ReportStubPath(ViewerLibrary());
+  if (!FileExists(stub)) {
+    Error("Executable", ::Format("Unable to locate report stub executable '%s'.", {stub}));
+  }
+  const std::string partial = PartialNameBeside(target);
+  TRef<TAdvFile> file =
+      TAdvFile::CreateOpen(partial, TAdvFile::kModeCreateNew, TAdvFile::kShareNone);
+  try {
+    uint32_t mode = 0;
+    if (platform::FileModeOf(stub, &mode)) platform::SetFileMode(file->Handle(), mode);
+    AppendFile(*file, stub, TAdvFile::kShareReadWrite);
+    AppendFile(*file, Name(), TAdvFile::kShareRead);
+    file->Close();
+    if (!platform::RenameFile(partial, target)) {
+      throw EAdvFile(this, target, "Unable to replace the file [" + SystemLastErrorText() + "]",
+                     "Executable");
+    }
+  } catch (...) {
+    file->Close();
+    FileRemove(partial);
+    throw;
+  }
+}
+
+void TVXRVolume::Launch() {
+  if (!FileExists(Name())) {
+    Error("Launch", ::Format("The selected report does not exist '%s'.", {Name()}));
+  }
+  TRef<TAdvLibrary> library = TAdvLibrary::CreateOpen(ViewerLibrary());
+  if (auto* launch = reinterpret_cast<TLaunchExport>(library->GetProc("Launch"))) {
+    try {
+      launch(Name().c_str());
+    } catch (...) {
+      Error("Launch", "Unable to launch document using VxReportBho.dll");
+    }
+  } else if (!ShellExecuteParams(Name(), "")) {
+    Error("Launch", SystemLastErrorText());
+  }
+  library->Close();
+}
