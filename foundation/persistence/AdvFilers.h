@@ -166,7 +166,8 @@ class TAdvFiler : public TAdvObject {
 
   // Bytes the stream still holds for reading; -1 when unknown or there is no
   // stream. Readers bound every stored length by it before they allocate.
-  int64_t StreamReadable() const;
+  // Readers that read ahead count what they hold too.
+  virtual int64_t StreamReadable() const;
 
  protected:
   // Moves a number through Transfer as little-endian bytes. One call serves

@@ -35,8 +35,11 @@
 // Reading takes values in order: keys are not compared, attributes of value
 // elements are parsed and dropped. Reals accept "." or "," as the separator,
 // a sign and an exponent; a real text that is still not a number reads as 0.
-// Integers that are not numbers of their width raise EConvertError. A string
-// element may hold plain text instead of a CDATA section.
+// Integers that are not numbers of their width raise EConvertError; cardinals
+// read unsigned (0..4294967295). Binary and set texts take at most the bytes
+// the buffer holds, and a character that is no hexadecimal digit raises
+// EAdvFiler. A string element may hold plain text instead of a CDATA
+// section.
 //
 // One thread per filer, as for every filer.
 
@@ -122,6 +125,8 @@ class TAdvXMLReader : public TAdvReader {
 
   // Gives the stream to the parser too.
   void SetStream(TAdvStream* stream) override;
+  // The stream's Readable plus what the parser read ahead; -1 when unknown.
+  int64_t StreamReadable() const override;
 
   // End (9) for a close tag or an empty tag name, otherwise the type whose
   // name the next tag has (Unknown for "item" and comments, Object for
@@ -151,9 +156,12 @@ class TAdvXMLReader : public TAdvReader {
   void DefineShortString(std::string& value) override;
   void DefineString(std::string& value) override;
   // At most `count` bytes and at most half the text's length; bytes beyond
-  // are left as they were.
+  // are left as they were. A digit pair read that is not hexadecimal raises
+  // "Invalid hexadecimal digit".
   void DefineBinary(void* buffer, int32_t count) override;
   void DefineEnumerated(uint8_t& value) override;
+  // At most `size` bytes; a shorter text fills the first bytes, an odd last
+  // digit being the high half of its byte. Hexadecimal digits only.
   void DefineSet(void* value, int32_t size) override;
   // The "object" open tag with its attributes; `name` is its "classname"
   // attribute (empty when absent).

@@ -105,6 +105,8 @@ void TAdvXMLReader::SetStream(TAdvStream* stream) {
   parser_->SetStream(stream);
 }
 
+int64_t TAdvXMLReader::StreamReadable() const { return Stream() ? parser_->Readable() : -1; }
+
 TAdvFilerType TAdvXMLReader::Peek() {
   const std::string& tag = parser_->PeekTag();
   if (tag.empty() || tag.front() == '/') return TAdvFilerType::End;

@@ -1,5 +1,7 @@
 #include "foundation/persistence/AdvXMLParsers.h"
 
+#include <algorithm>
+
 #include "foundation/objects/AsciiCase.h"
 
 namespace {
@@ -22,17 +24,63 @@ void TAdvXMLParser::SetStream(TAdvStream* stream) {
   peeked_tag_.clear();
   depth_ = 0;
   offset_ = 0;
+  block_next_ = 0;
+  block_end_ = 0;
 }
 
-bool TAdvXMLParser::TryReadByte(const char* method, char& c) {
+void TAdvXMLParser::Read(void* buffer, int32_t count) {
+  auto* out = static_cast<char*>(buffer);
+  if (count > 0 && look_ahead_ >= 0) {
+    *out++ = static_cast<char>(look_ahead_);
+    look_ahead_ = -1;
+    --count;
+  }
+  const int32_t held = std::min(count, block_end_ - block_next_);
+  if (held > 0) {
+    std::copy_n(block_.get() + block_next_, held, out);
+    block_next_ += held;
+    offset_ += held;
+    out += held;
+    count -= held;
+  }
+  if (count > 0) {
+    Adapted("Read").Read(out, count);
+    offset_ += count;
+  }
+}
+
+int64_t TAdvXMLParser::Readable() const {
+  const int64_t readable = inherited::Readable();
+  return readable < 0 ? readable : readable + Unparsed();
+}
+
+bool TAdvXMLParser::Refill(const char* method) {
   TAdvStream& stream = Adapted(method);
+  const int64_t readable = stream.Readable();
+  if (readable == 0) return false;
+  if (!block_) block_ = std::make_unique<char[]>(kXMLReadAhead);
+  block_next_ = 0;
+  block_end_ = 0;
+  if (readable > 0) {
+    const auto count = static_cast<int32_t>(std::min<int64_t>(readable, kXMLReadAhead));
+    stream.Read(block_.get(), count);
+    block_end_ = count;
+    return true;
+  }
+  // A stream that cannot say what it holds: one byte, whose absence raises.
   try {
-    stream.Read(&c, 1);
+    stream.Read(block_.get(), 1);
   } catch (const EAdvanced&) {
-    // Reading past the end raises in the stream; only then is it asked why.
     if (stream.Readable() == 0) return false;
     throw;
   }
+  block_end_ = 1;
+  return true;
+}
+
+bool TAdvXMLParser::TryReadByte(const char* method, char& c) {
+  if (block_next_ == block_end_ && !Refill(method)) return false;
+  c = block_[block_next_++];
   ++offset_;
   return true;
 }
@@ -91,6 +139,17 @@ void TAdvXMLParser::ReadUntilInto(const TCharSet& stop, int32_t limit, const cha
     if (out.size() - start >= static_cast<std::size_t>(limit)) RaiseTooLong(what, limit);
     out.push_back(c);
     look_ahead_ = -1;
+    // The run that follows in the block, taken at once.
+    const int32_t first = block_next_;
+    const auto room = static_cast<int32_t>(
+        std::min<std::size_t>(block_end_ - first, limit - (out.size() - start)));
+    int32_t next = first;
+    while (next < first + room && !stop.Contains(block_[next])) ++next;
+    if (next > first) {
+      out.append(block_.get() + first, static_cast<std::size_t>(next - first));
+      offset_ += next - first;
+      block_next_ = next;
+    }
   }
 }
 
@@ -209,8 +268,13 @@ void TAdvXMLParser::ReadTextOrCDATA(std::string& text) {
     // The writer encodes ">" inside strings, so the first ">" ends the section.
     text.clear();
     ReadUntilInto(kTagEnd, kXMLMaxTextLength, "CDATA section", text);
+    if (!text.ends_with("]]")) {
+      // A ">" inside the section: the writer never leaves one there.
+      Error("ReadTextOrCDATA", "Expected ']]>' to end the CDATA section at offset " +
+                                   std::to_string(offset_));
+    }
     Consume(">");
-    text.resize(text.size() >= 2 ? text.size() - 2 : 0);
+    text.resize(text.size() - 2);
     return;
   }
   if (matched == 1 && text[1] == '/') {

@@ -19,9 +19,15 @@
 // each step; the end of the stream inside a step raises EAdvStream
 // "Unexpected end of the XML text at offset %d".
 //
+// The parser reads ahead: it takes the stream in blocks of up to
+// kXMLReadAhead bytes, but never more than the stream says it holds (a
+// stream that cannot say is read byte by byte), so the stream's position may
+// run ahead of what was parsed; Offset() is the parse position.
+//
 // Not locked: one thread at a time, like the stream beneath it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,6 +41,8 @@ inline constexpr int32_t kXMLMaxNameLength = 4096;
 inline constexpr int32_t kXMLMaxTextLength = 64 * 1024 * 1024;
 // The most open tags that may be open at once.
 inline constexpr int32_t kXMLMaxDepth = 256;
+// The most bytes read from the stream at once.
+inline constexpr int32_t kXMLReadAhead = 4096;
 
 // The attributes of one tag, name to value, in the order read. Names compare
 // ignoring ASCII case.
@@ -50,6 +58,11 @@ class TAdvXMLParser : public TAdvStreamAdapter {
 
   // Also forgets the look-ahead, the peeked tag, the depth and the offset.
   void SetStream(TAdvStream* stream) override;
+  // As a stream, the parser hands out what it has not parsed: the look-ahead
+  // and the read-ahead bytes first, then the stream's (a peeked tag is
+  // parsed already).
+  void Read(void* buffer, int32_t count) override;
+  int64_t Readable() const override;
 
   // The look-ahead character when there is one (clearing it), otherwise the
   // next byte of the stream.
@@ -94,8 +107,9 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   // A CDATA section's content, or else the text up to the next "<" or ">":
   // the characters read while they match "<![CDATA[" begin the text when one
   // does not match. The content of a section is everything up to the next
-  // ">" less its last two characters (the "]]"). An element without content
-  // ("</" at once) gives the empty text and leaves its close tag peeked.
+  // ">" less its last two characters, which must be "]]" ("Expected ']]>'
+  // to end the CDATA section"). An element without content ("</" at once)
+  // gives the empty text and leaves its close tag peeked.
   std::string ReadTextOrCDATA();
   void ReadTextOrCDATA(std::string& text);
 
@@ -115,12 +129,16 @@ class TAdvXMLParser : public TAdvStreamAdapter {
 
   // Open tags read and not yet closed.
   int32_t Depth() const { return depth_; }
-  // Bytes consumed from the stream so far (the look-ahead counted).
+  // Bytes of the stream parsed so far (the look-ahead counted).
   int64_t Offset() const { return offset_; }
+  // Bytes read from the stream and not yet parsed (the look-ahead counted).
+  int64_t Unparsed() const { return block_end_ - block_next_ + (look_ahead_ >= 0 ? 1 : 0); }
 
  private:
   // The next byte of the stream into `c`; false at its end.
   bool TryReadByte(const char* method, char& c);
+  // Refills the read-ahead block from the stream; false at its end.
+  bool Refill(const char* method);
   // The next byte of the stream; the end of it raises "Unexpected end".
   char ReadByte();
   // Appends to `out` the characters up to the next one in `stop`.
@@ -136,4 +154,7 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   std::string scratch_;  // attribute names and values that are dropped
   std::string scratch_value_;
   std::string token_;  // the characters Consume read
+  std::unique_ptr<char[]> block_;  // the read-ahead block, made on first use
+  int32_t block_next_ = 0;         // the next unparsed byte of the block
+  int32_t block_end_ = 0;          // the bytes in the block
 };

@@ -112,7 +112,8 @@ TEST(AdvXMLParsers, PeeksTagsAndComments) {
 TEST(AdvXMLParsers, NamesWhatItExpectedAndFound) {
   struct Case {
     const char* text;
-    int step;  // 0 Consume("<?"), 1 ConsumeOpen("a"), 2 ConsumeClose("a"), 3 ReadOpenTag
+    int step;  // 0 Consume("<?"), 1 ConsumeOpen("a"), 2 ConsumeClose("a"), 3 ReadOpenTag,
+               // 4 ReadTextOrCDATA
     const char* message;
   };
   const Case cases[] = {
@@ -124,6 +125,8 @@ TEST(AdvXMLParsers, NamesWhatItExpectedAndFound) {
       {"<a b >", 3, "(TAdvXMLParser.Consume): Expected token '=' but found '>'"},
       {"<a b=c>", 3, "(TAdvXMLParser.Consume): Expected token '\"' but found 'c'"},
       {"<a b=\"c", 3, "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 7"},
+      {"<![CDATA[a>b]]>", 4,
+       "(TAdvXMLParser.ReadTextOrCDATA): Expected ']]>' to end the CDATA section at offset 11"},
       {"", 1, "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 0"},
   };
   for (const Case& c : cases) {
@@ -135,6 +138,7 @@ TEST(AdvXMLParsers, NamesWhatItExpectedAndFound) {
                 if (c.step == 1) parser->ConsumeOpen("a");
                 if (c.step == 2) parser->ConsumeClose("a");
                 if (c.step == 3) parser->ReadOpenTag(nullptr, name);
+                if (c.step == 4) parser->ReadTextOrCDATA();
               }),
               c.message);
   }
@@ -148,6 +152,52 @@ TEST(AdvXMLParsers, TakesEveryByteAsACharacter) {
   EXPECT_EQ(parser->ReadText(), std::string("x\0y", 3));
   parser->ConsumeClose("a");
   EXPECT_EQ(parser->Offset(), 10);
+}
+
+// A stream that cannot say how much it holds until it is empty, as a pipe.
+class TUnsizedStream : public TAdvStream {
+  ADV_CLASS(TUnsizedStream, TAdvStream)
+  void Read(void* buffer, int32_t count) override {
+    if (count > static_cast<int32_t>(text.size() - taken)) Error("Read", "Past the end");
+    text.copy(static_cast<char*>(buffer), static_cast<std::size_t>(count), taken);
+    taken += static_cast<std::size_t>(count);
+  }
+  int64_t Readable() const override { return taken == text.size() ? 0 : -1; }
+  std::string text;
+  std::size_t taken = 0;
+};
+
+TEST(AdvXMLParsers, ReadsAheadOnlyWhatTheStreamHolds) {
+  // A sized stream is read in blocks; the parse position stays exact.
+  TParserOn sized("<a>x</a>REST \r\n");
+  sized->ConsumeOpen("a");
+  EXPECT_EQ(sized->ReadText(), "x");
+  sized->ConsumeClose("a");
+  EXPECT_EQ(sized->Offset(), 8);
+  EXPECT_EQ(sized->Unparsed(), 7);
+  EXPECT_EQ(sized.memory->Readable(), 0);
+  // As a stream it hands out what it has not parsed.
+  EXPECT_EQ(sized->Readable(), 7);
+  EXPECT_TRUE(sized->More());
+  char rest[4];
+  sized->Read(rest, 4);
+  EXPECT_EQ(std::string(rest, 4), "REST");
+  EXPECT_EQ(sized->Offset(), 12);
+  EXPECT_FALSE(sized->More());  // only blanks were left
+
+  // A stream that cannot say is read byte by byte: what follows the parse
+  // stays in it.
+  auto unsized = MakeRef<TUnsizedStream>();
+  unsized->text = "<a>x</a>REST";
+  auto parser = TAdvStreamAdapter::CreateOn<TAdvXMLParser>(unsized.get());
+  parser->ConsumeOpen("a");
+  EXPECT_EQ(parser->ReadText(), "x");
+  parser->ConsumeClose("a");
+  EXPECT_EQ(unsized->taken, 8u);
+  EXPECT_TRUE(parser->More());
+  EXPECT_EQ(unsized->taken, 9u);
+  EXPECT_EQ(MessageOf<EAdvStream>([&] { parser->ReadUntil(TCharSet("<")); }),
+            "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 12");
 }
 
 TEST(AdvXMLParsers, BoundsNamesTextsAndNesting) {
