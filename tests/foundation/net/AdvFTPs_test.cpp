@@ -13,6 +13,7 @@
 
 namespace {
 
+using ftp_testing::FailureOf;
 using ftp_testing::TFtpServer;
 
 TRef<TAdvFTP> Connected(const TFtpServer& server, bool passive = false) {
@@ -27,18 +28,6 @@ std::string ReadAll(TAdvRemoteFile& file, int64_t count) {
   std::string bytes(static_cast<std::size_t>(count), '\0');
   if (count > 0) file.Read(bytes.data(), static_cast<int32_t>(count));
   return bytes;
-}
-
-// The text of the exception that `action` raises.
-template <class Action>
-std::string FailureOf(Action&& action) {
-  try {
-    action();
-  } catch (const EAdvanced& e) {
-    return e.Message();
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return {};
 }
 
 TEST(AdvFTPs, LogsInOnlyWithTheRightPassword) {

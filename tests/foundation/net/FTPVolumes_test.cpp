@@ -11,6 +11,7 @@
 
 namespace {
 
+using ftp_testing::FailureOf;
 using ftp_testing::TFtpServer;
 
 TRef<TFTPVolume> OpenVolume(const std::string& location) {
@@ -18,17 +19,6 @@ TRef<TFTPVolume> OpenVolume(const std::string& location) {
   volume->SetName(location);
   volume->Open();
   return volume;
-}
-
-template <class Action>
-std::string FailureOf(Action&& action) {
-  try {
-    action();
-  } catch (const EAdvanced& e) {
-    return e.Message();
-  }
-  ADD_FAILURE() << "nothing was raised";
-  return {};
 }
 
 // "name size" of every entry, folders with their trailing '/'.

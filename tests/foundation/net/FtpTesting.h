@@ -2,18 +2,19 @@
 
 // The FTP server of the FTP client tests: ftp_server.py beside this file, run
 // by the system's python3 with pyftpdlib on 127.0.0.1, serving a fresh
-// folder to one user for the life of the object.
+// folder to one user for the life of the object; and what those tests share.
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
-#include "platform/Processes.h"
+#include <gtest/gtest.h>
+
+#include "foundation/objects/AdvExceptions.h"
+#include "tests/foundation/net/NetTesting.h"
 #include "tests/foundation/support/FileTesting.h"
 
 namespace ftp_testing {
@@ -27,41 +28,12 @@ class TFtpServer {
  public:
   enum class TKind { kMachineListing, kPlainListing, kNoRestart, kSilent };
 
-  explicit TFtpServer(TKind kind = TKind::kMachineListing) {
-    const char* tests = std::getenv("TALLADOR_TEST_DATA");
-    const std::string script =
-        tests ? std::string(tests) + "/foundation/net/ftp_server.py"
-              : (std::filesystem::path(__FILE__).parent_path() / "ftp_server.py").string();
-    std::vector<std::string> arguments = {script, state_.Path()};
-    if (kind == TKind::kSilent) {
-      arguments.push_back("--silent");
-    } else {
-      arguments.insert(arguments.end(), {root_.Path(), kUser, kPassword});
-      if (kind == TKind::kPlainListing) arguments.push_back("--no-mlsd");
-      if (kind == TKind::kNoRestart) arguments.push_back("--no-rest");
-    }
-    if (platform::StartProcess("/usr/bin/python3", arguments, pid_) != 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (std::filesystem::exists(state_ / "port")) {
-        port_ = static_cast<uint16_t>(std::stoi(support_testing::ReadWholeFile(state_ / "port")));
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ~TFtpServer() {
-    if (pid_ <= 0) return;
-    platform::TerminateProcess(pid_);
-    platform::ProcessStatus status;
-    platform::WaitProcess(pid_, status);
-  }
-  TFtpServer(const TFtpServer&) = delete;
-  TFtpServer& operator=(const TFtpServer&) = delete;
+  explicit TFtpServer(TKind kind = TKind::kMachineListing)
+      : server_("ftp_server.py", state_, ArgumentsFor(kind, root_.Path())) {}
 
   // False when the server did not come up (python3-pyftpdlib missing?).
-  bool Ready() const { return port_ != 0; }
-  uint16_t Port() const { return port_; }
+  bool Ready() const { return server_.Port() != 0; }
+  uint16_t Port() const { return server_.Port(); }
   // The folder served as "/".
   const support_testing::TTempFolder& Root() const { return root_; }
 
@@ -69,14 +41,22 @@ class TFtpServer {
   std::string Location(std::string_view path = "",
                        std::string_view password = kEncodedPassword) const {
     return "ftp://" + std::string(kUser) + ":" + std::string(password) +
-           "@127.0.0.1:" + std::to_string(port_) + "/" + std::string(path);
+           "@127.0.0.1:" + std::to_string(Port()) + "/" + std::string(path);
   }
 
  private:
+  // The script's arguments after its state folder.
+  static std::vector<std::string> ArgumentsFor(TKind kind, const std::string& root) {
+    if (kind == TKind::kSilent) return {"--silent"};
+    std::vector<std::string> arguments = {root, kUser, kPassword};
+    if (kind == TKind::kPlainListing) arguments.push_back("--no-mlsd");
+    if (kind == TKind::kNoRestart) arguments.push_back("--no-rest");
+    return arguments;
+  }
+
   support_testing::TTempFolder state_;
   support_testing::TTempFolder root_;
-  platform::ProcessId pid_ = -1;
-  uint16_t port_ = 0;
+  net_testing::TScriptServer server_;
 };
 
 // Bytes 0, 1, ... 250, 0, 1 ...: every offset of a file made of them shows.
@@ -84,6 +64,18 @@ inline std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
   return bytes;
+}
+
+// The text of the exception that `action` raises.
+template <class Action>
+std::string FailureOf(Action&& action) {
+  try {
+    action();
+  } catch (const EAdvanced& e) {
+    return e.Message();
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return {};
 }
 
 // Sets a file's modification time to a UTC instant.

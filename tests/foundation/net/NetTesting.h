@@ -1,8 +1,9 @@
 #pragma once
 
-// Peers for the network tests, all on 127.0.0.1: the recording SMTP server
-// (smtp_recorder.py beside this file, run by the system's python3 with
-// aiosmtpd), and a scripted server thread built on TAdvSocket.
+// Peers for the network tests, all on 127.0.0.1: server scripts beside this
+// file run by the system's python3 (TScriptServer), among them the recording
+// SMTP server (smtp_recorder.py, with aiosmtpd), and a scripted server thread
+// built on TAdvSocket.
 
 #include <algorithm>
 #include <chrono>
@@ -103,38 +104,54 @@ class TScriptedServer {
   std::thread thread_;
 };
 
-// The recording SMTP server, started for the life of the object.
-class TSmtpRecorder {
+// A server script beside this header, run by the system's python3 for the
+// life of the object. Its first argument is the folder `state`, in which it
+// writes the port it listens on; `more` follow. Port() is 0 when no port was
+// written within 20 seconds.
+class TScriptServer {
  public:
-  TSmtpRecorder() {
-    // Beside this header: from the tests folder CTest names, else from where
-    // this header was compiled.
+  TScriptServer(const std::string& script_name, const support_testing::TTempFolder& state,
+                const std::vector<std::string>& more = {}) {
+    // From the tests folder CTest names, else from where this header was
+    // compiled.
     const char* tests = std::getenv("TALLADOR_TEST_DATA");
     const std::string script =
-        tests ? std::string(tests) + "/foundation/net/smtp_recorder.py"
-              : (std::filesystem::path(__FILE__).parent_path() / "smtp_recorder.py").string();
-    if (platform::StartProcess("/usr/bin/python3", {script, folder_.Path()}, pid_) != 0) return;
+        tests ? std::string(tests) + "/foundation/net/" + script_name
+              : (std::filesystem::path(__FILE__).parent_path() / script_name).string();
+    std::vector<std::string> arguments = {script, state.Path()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    if (platform::StartProcess("/usr/bin/python3", arguments, pid_) != 0) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-      if (std::filesystem::exists(folder_ / "port")) {
-        port_ = static_cast<uint16_t>(std::stoi(support_testing::ReadWholeFile(folder_ / "port")));
+      if (std::filesystem::exists(state / "port")) {
+        port_ = static_cast<uint16_t>(std::stoi(support_testing::ReadWholeFile(state / "port")));
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  ~TSmtpRecorder() {
+  ~TScriptServer() {
     if (pid_ <= 0) return;
     platform::TerminateProcess(pid_);
     platform::ProcessStatus status;
     platform::WaitProcess(pid_, status);
   }
-  TSmtpRecorder(const TSmtpRecorder&) = delete;
-  TSmtpRecorder& operator=(const TSmtpRecorder&) = delete;
+  TScriptServer(const TScriptServer&) = delete;
+  TScriptServer& operator=(const TScriptServer&) = delete;
 
+  uint16_t Port() const { return port_; }
+
+ private:
+  platform::ProcessId pid_ = -1;
+  uint16_t port_ = 0;
+};
+
+// The recording SMTP server, started for the life of the object.
+class TSmtpRecorder {
+ public:
   // False when the server did not come up (python3-aiosmtpd missing?).
-  bool Ready() const { return port_ != 0; }
-  std::string Address() const { return LoopbackAddress(port_); }
+  bool Ready() const { return server_.Port() != 0; }
+  std::string Address() const { return LoopbackAddress(server_.Port()); }
 
   // The stems ("001", "002" ...) of the messages received so far, in order.
   std::vector<std::string> Messages() const {
@@ -154,8 +171,7 @@ class TSmtpRecorder {
 
  private:
   support_testing::TTempFolder folder_;
-  platform::ProcessId pid_ = -1;
-  uint16_t port_ = 0;
+  TScriptServer server_{"smtp_recorder.py", folder_};
 };
 
 }  // namespace net_testing

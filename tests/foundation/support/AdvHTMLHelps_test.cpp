@@ -12,12 +12,7 @@
 
 namespace {
 
-using support_testing::TEnvironmentScope;
-using support_testing::TRecordingOpener;
-using support_testing::TRecordingUiServices;
-using support_testing::TTempFolder;
-
-using Runs = std::vector<std::vector<std::string>>;
+using namespace support_testing;
 
 // Every test starts and ends with nothing bound.
 class AdvHTMLHelps : public ::testing::Test {
@@ -88,7 +83,7 @@ TEST_F(AdvHTMLHelps, OpensThePageEachCommandAsksFor) {
   help->ShowSearch();
   help->ShowContext(42);
   help->ShowContext(7);  // no page of its own: the start page
-  const Runs runs = opener.WaitForRuns(7);
+  const TOpenerRuns runs = opener.WaitForRuns(7);
   ASSERT_EQ(runs.size(), 7u);
   // Each was started at once; their order in the log is theirs.
   std::vector<std::string> pages;
@@ -131,7 +126,7 @@ TEST_F(AdvHTMLHelps, AnswersTheOlderHelpCommands) {
     bool call_help = true;
     EXPECT_FALSE(help->HandleHelp(c.command, c.data, call_help));
     if (c.page) {
-      const Runs runs = opener.WaitForRuns(before + 1);
+      const TOpenerRuns runs = opener.WaitForRuns(before + 1);
       ASSERT_EQ(runs.size(), before + 1);
       EXPECT_EQ(runs.back(), std::vector<std::string>{folder + "/" + c.page});
     }

@@ -12,12 +12,7 @@
 
 namespace {
 
-using support_testing::TEnvironmentScope;
-using support_testing::TRecordingOpener;
-using support_testing::TRecordingUiServices;
-using support_testing::TTempFolder;
-
-using Runs = std::vector<std::vector<std::string>>;
+using namespace support_testing;
 
 // Runs in a folder for the length of a scope.
 class TWorkingFolderScope {
@@ -85,7 +80,7 @@ TEST(AdvShells, OpensThroughTheOpenerWithAnArgumentVector) {
   EXPECT_FALSE(ShellOpen("file://" + trap));
 
   EXPECT_TRUE(ShellOpen(report));
-  EXPECT_EQ(opener.WaitForRuns(1), (Runs{{report}}));
+  EXPECT_EQ(opener.WaitForRuns(1), (TOpenerRuns{{report}}));
   EXPECT_FALSE(std::filesystem::exists(opener.Folder() / "x"));
 }
 
@@ -101,7 +96,7 @@ TEST(AdvShells, OpenURLPutsHttpInFrontOfBareAddresses) {
     SCOPED_TRACE(address);
     const std::size_t before = opener.Runs().size();
     ASSERT_TRUE(OpenURL(address));
-    const Runs runs = opener.WaitForRuns(before + 1);
+    const TOpenerRuns runs = opener.WaitForRuns(before + 1);
     ASSERT_EQ(runs.size(), before + 1);
     EXPECT_EQ(runs.back(), std::vector<std::string>{opened});
   }
@@ -126,7 +121,7 @@ TEST(AdvShells, SendMailBuildsTheMailtoLink) {
     SCOPED_TRACE(c.link);
     const std::size_t before = opener.Runs().size();
     ASSERT_TRUE(SendMail("ann@example.org", c.subject, c.body));
-    const Runs runs = opener.WaitForRuns(before + 1);
+    const TOpenerRuns runs = opener.WaitForRuns(before + 1);
     ASSERT_EQ(runs.size(), before + 1);
     EXPECT_EQ(runs.back(), std::vector<std::string>{c.link});
   }
@@ -181,10 +176,10 @@ TEST(AdvShells, ExecuteParamsStartsWithoutWaiting) {
   EXPECT_TRUE(ShellExecuteParams(document, "--ignored"));
   EXPECT_TRUE(ShellExecuteParams("xdg-open", "\"http://a/b c\" second"));
   EXPECT_FALSE(ShellExecuteParams("no-such-program-here", ""));
-  const Runs runs = opener.WaitForRuns(2);
+  const TOpenerRuns runs = opener.WaitForRuns(2);
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_TRUE((runs == Runs{{document}, {"http://a/b c", "second"}}) ||
-              (runs == Runs{{"http://a/b c", "second"}, {document}}));
+  EXPECT_TRUE((runs == TOpenerRuns{{document}, {"http://a/b c", "second"}}) ||
+              (runs == TOpenerRuns{{"http://a/b c", "second"}, {document}}));
 }
 
 TEST(AdvShells, SpecialFoldersFollowTheXdgFolders) {

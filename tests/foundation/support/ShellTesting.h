@@ -17,6 +17,9 @@
 
 namespace support_testing {
 
+// The runs of the opener, each as its arguments.
+using TOpenerRuns = std::vector<std::vector<std::string>>;
+
 class TRecordingOpener {
  public:
   TRecordingOpener() {
@@ -37,8 +40,8 @@ class TRecordingOpener {
   std::string BinFolder() const { return folder_ / "bin"; }
 
   // The runs recorded so far, each as its arguments.
-  std::vector<std::vector<std::string>> Runs() const {
-    std::vector<std::vector<std::string>> runs;
+  TOpenerRuns Runs() const {
+    TOpenerRuns runs;
     const std::string raw = ReadWholeFile(folder_ / "opener.log");
     std::vector<std::string> run;
     std::string argument;
@@ -57,7 +60,7 @@ class TRecordingOpener {
   }
 
   // The runs once there are at least `count` (or after ten seconds).
-  std::vector<std::vector<std::string>> WaitForRuns(std::size_t count) const {
+  TOpenerRuns WaitForRuns(std::size_t count) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
       auto runs = Runs();

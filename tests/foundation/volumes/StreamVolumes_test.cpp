@@ -22,23 +22,6 @@ TRef<TStreamVolume> VolumeOn(const std::string& host, uint8_t mode) {
   return volume;
 }
 
-void WriteStream(TAfsVolume* volume, const std::string& name, const std::string& text,
-                 uint8_t mode = kAfsModeCreate) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(mode, kAfsShareExclusive);
-  file->Stream()->Write(text.data(), static_cast<int32_t>(text.size()));
-  file->Close();
-}
-
-std::string ReadStream(TAfsVolume* volume, const std::string& name) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
-  std::string text(static_cast<size_t>(file->Stream()->Readable()), '\0');
-  file->Stream()->Read(text.data(), static_cast<int32_t>(text.size()));
-  file->Close();
-  return text;
-}
-
 std::vector<std::string> StreamNames(TAfsVolume* volume) {
   std::vector<std::string> names;
   TAfsIterator* iterator = volume->OpenIterator();
@@ -59,10 +42,10 @@ TEST(StreamVolumes, KeepsNamedStreamsBesideTheHostFile) {
   volume->Open();
   EXPECT_TRUE(volume->VolumeExists());
   EXPECT_GT(volume->GetAllocation(), 0);
-  WriteStream(volume.get(), "", "<header/>");  // the main stream
-  WriteStream(volume.get(), "_Periods", "periods");
-  WriteStream(volume.get(), "+38000", "day store");
-  WriteStream(volume.get(), "+38000", "DAY", kAfsModeReadWrite);  // content kept
+  WriteWholeEntity(volume.get(), "", "<header/>");  // the main stream
+  WriteWholeEntity(volume.get(), "_Periods", "periods");
+  WriteWholeEntity(volume.get(), "+38000", "day store");
+  WriteWholeEntity(volume.get(), "+38000", "DAY", kAfsModeReadWrite);  // content kept
   volume->Close();
 
   EXPECT_EQ(ReadWholeFile(host), "<header/>");
@@ -71,8 +54,8 @@ TEST(StreamVolumes, KeepsNamedStreamsBesideTheHostFile) {
 
   auto reader = VolumeOn(host, kAfsModeRead);
   reader->Open();
-  EXPECT_EQ(ReadStream(reader.get(), ""), "<header/>");
-  EXPECT_EQ(ReadStream(reader.get(), "+38000"), "DAY store");
+  EXPECT_EQ(ReadWholeEntity(reader.get(), ""), "<header/>");
+  EXPECT_EQ(ReadWholeEntity(reader.get(), "+38000"), "DAY store");
   EXPECT_TRUE(reader->Exists("_Periods"));
   EXPECT_TRUE(reader->Exists(""));
   EXPECT_FALSE(reader->Exists("_Lockfile"));
@@ -85,7 +68,7 @@ TEST(StreamVolumes, KeepsNamedStreamsBesideTheHostFile) {
   EXPECT_EQ(file->Stream()->GetPosition(), 3);
   EXPECT_EQ(file->GetModified(), -1);
   file->Close();
-  ExpectRaises<EAfs>([&] { ReadStream(reader.get(), "_Missing"); }, "Unable to open file");
+  ExpectRaises<EAfs>([&] { ReadWholeEntity(reader.get(), "_Missing"); }, "Unable to open file");
   reader->Close();
 }
 
@@ -94,8 +77,8 @@ TEST(StreamVolumes, RenameDeleteAndFormatWorkOnTheHostsStreams) {
   const std::string host = temp / "store.dat";
   auto volume = VolumeOn(host, kAfsModeReadWrite);
   volume->Open();
-  WriteStream(volume.get(), "a", "alpha");
-  WriteStream(volume.get(), "b", "beta");
+  WriteWholeEntity(volume.get(), "a", "alpha");
+  WriteWholeEntity(volume.get(), "b", "beta");
 
   volume->Rename("a", "c");  // joined with the host's streams, not the working folder
   EXPECT_EQ(StreamNames(volume.get()), (std::vector<std::string>{"b", "c"}));
@@ -109,14 +92,14 @@ TEST(StreamVolumes, RenameDeleteAndFormatWorkOnTheHostsStreams) {
   volume->Format();  // the host made anew drops every stream
   EXPECT_TRUE(StreamNames(volume.get()).empty());
   EXPECT_EQ(ReadWholeFile(host), "");
-  WriteStream(volume.get(), "e", "echo");
+  WriteWholeEntity(volume.get(), "e", "echo");
   volume->Close();
 
   // Opening in mode 2 makes the host anew as well.
   auto again = VolumeOn(host, kAfsModeCreate);
   again->Open();
   EXPECT_FALSE(again->Exists("e"));
-  WriteStream(again.get(), "f", "foxtrot");
+  WriteWholeEntity(again.get(), "f", "foxtrot");
   again->DeleteVolume();
   EXPECT_FALSE(fs::exists(host));
   EXPECT_FALSE(fs::exists(NamedStreamFolder(host)));
@@ -127,7 +110,7 @@ TEST(StreamVolumes, RefusesNamesThatCannotNameAStream) {
   TTempFolder temp;
   auto volume = VolumeOn(temp / "host", kAfsModeReadWrite);
   volume->Open();
-  WriteStream(volume.get(), "ok", "x");
+  WriteWholeEntity(volume.get(), "ok", "x");
   for (const std::string& name :
        {std::string("../escape"), std::string("a/b"), std::string("a\\b"), std::string("x:$DATA"),
         std::string(".."), std::string("."), std::string("a\0b", 3)}) {
@@ -156,9 +139,9 @@ TEST(StreamVolumes, IteratorOfAHostWithoutStreamsYieldsNothing) {
   // A file of the volume written without the volume open makes host and
   // folder, as writing a named stream makes its file.
   auto loose = VolumeOn(temp / "new.dat", kAfsModeReadWrite);
-  WriteStream(loose.get(), "s", "stream");
+  WriteWholeEntity(loose.get(), "s", "stream");
   EXPECT_TRUE(fs::exists(temp / "new.dat"));
-  EXPECT_EQ(ReadStream(loose.get(), "s"), "stream");
+  EXPECT_EQ(ReadWholeEntity(loose.get(), "s"), "stream");
 }
 
 TEST(StreamVolumes, NamedStreamStorageIsAStreamVolume) {
@@ -167,13 +150,13 @@ TEST(StreamVolumes, NamedStreamStorageIsAStreamVolume) {
   storage->SetName(temp / "web.Storage");
   storage->SetMode(kAfsModeCreate);
   storage->Open();
-  WriteStream(storage.get(), "", "<storage/>");
-  WriteStream(storage.get(), "_Inputs", "inputs");
+  WriteWholeEntity(storage.get(), "", "<storage/>");
+  WriteWholeEntity(storage.get(), "_Inputs", "inputs");
   storage->Close();
   storage->SetMode(kAfsModeRead);
   storage->Open();
-  EXPECT_EQ(ReadStream(storage.get(), "_Inputs"), "inputs");
-  EXPECT_EQ(ReadStream(storage.get(), ""), "<storage/>");
+  EXPECT_EQ(ReadWholeEntity(storage.get(), "_Inputs"), "inputs");
+  EXPECT_EQ(ReadWholeEntity(storage.get(), ""), "<storage/>");
   EXPECT_EQ(StreamNames(storage.get()), (std::vector<std::string>{"_Inputs"}));
   storage->Close();
 }

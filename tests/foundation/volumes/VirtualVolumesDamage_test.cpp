@@ -18,22 +18,6 @@ namespace {
 
 std::string Filled(std::size_t size, char c) { return std::string(size, c); }
 
-void WriteFile(TVirtualVolume* volume, const std::string& name, const std::string& bytes) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
-  file->Stream()->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Close();
-}
-
-std::string ReadFile(TVirtualVolume* volume, const std::string& name) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
-  std::string bytes(static_cast<std::size_t>(file->Stream()->Readable()), '\0');
-  file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Close();
-  return bytes;
-}
-
 // A container of page size P holding "a" (4 pages, 'a' bytes) and "b" (2
 // pages, 'b' bytes), and, when asked, a deleted file's 3 pages on the stack.
 std::string MakeContainer(const TTempFolder& folder, int32_t page_size, bool with_free = false) {
@@ -42,9 +26,9 @@ std::string MakeContainer(const TTempFolder& folder, int32_t page_size, bool wit
   volume->SetAllocation(page_size);
   volume->SetMode(kAfsModeReadWrite);
   volume->Open();
-  WriteFile(volume.get(), "a", Filled(3 * page_size + 10, 'a'));
-  if (with_free) WriteFile(volume.get(), "gone", Filled(2 * page_size + 1, 'g'));
-  WriteFile(volume.get(), "b", Filled(page_size + 5, 'b'));
+  WriteWholeEntity(volume.get(), "a", Filled(3 * page_size + 10, 'a'));
+  if (with_free) WriteWholeEntity(volume.get(), "gone", Filled(2 * page_size + 1, 'g'));
+  WriteWholeEntity(volume.get(), "b", Filled(page_size + 5, 'b'));
   if (with_free) volume->Delete("gone");
   volume->Close();
   return path;
@@ -147,7 +131,7 @@ TEST(VirtualVolumesDamage, BadEntryFailsOnlyItsOwnFile) {
     const std::string path = MakeContainer(folder, 512);
     PatchFile(path, EntryAt(path, "b") + c.offset_after_name, c.bytes);
     auto volume = OpenVolume(path);
-    EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * 512 + 10, 'a'));
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), Filled(3 * 512 + 10, 'a'));
     ExpectRaises<EAfs>([&] { volume->OpenFile("b", kAfsModeRead, kAfsShareRead); },
                        "The directory entry of \"b\" is damaged.");
   }
@@ -199,7 +183,7 @@ TEST(VirtualVolumesDamage, BadLinksInAFileStopItsReadWithoutGrowingTheContainer)
     // What lies before the damage reads.
     EXPECT_EQ(buffer.substr(0, p), Filled(p, 'a'));
     volume->CloseFile(handle);
-    EXPECT_EQ(ReadFile(volume.get(), "b"), Filled(p + 5, 'b'));
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "b"), Filled(p + 5, 'b'));
     volume->Close();
     EXPECT_EQ(ReadWholeFile(path).size(), size);
   }
@@ -217,7 +201,7 @@ TEST(VirtualVolumesDamage, TruncatedContainerReadsWhatIsLeft) {
 
   auto volume = OpenVolume(path);
   EXPECT_EQ(volume->PageCount(), last);
-  EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), Filled(3 * p + 10, 'a'));
   ExpectRaises<EAfs>([&] { volume->OpenFile("b", kAfsModeRead, kAfsShareRead); },
                      "The directory entry of \"b\" is damaged.");
   volume->Close();
@@ -227,11 +211,11 @@ TEST(VirtualVolumesDamage, TruncatedContainerReadsWhatIsLeft) {
   // the bytes that were cut.
   volume->SetMode(kAfsModeReadWrite);
   volume->Open();
-  WriteFile(volume.get(), "c", "c");
-  WriteFile(volume.get(), "d", Filled(p + 1, 'd'));
-  EXPECT_EQ(ReadFile(volume.get(), "c"), "c");
-  EXPECT_EQ(ReadFile(volume.get(), "d"), Filled(p + 1, 'd'));
-  EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+  WriteWholeEntity(volume.get(), "c", "c");
+  WriteWholeEntity(volume.get(), "d", Filled(p + 1, 'd'));
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "c"), "c");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "d"), Filled(p + 1, 'd'));
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), Filled(3 * p + 10, 'a'));
   volume->Close();
   const StoredContainer after = ParseContainer(path);
   ASSERT_EQ(after.entries.at("c").page, last);
@@ -273,14 +257,14 @@ TEST(VirtualVolumesDamage, UnsoundFreeStackIsNeverHandedOut) {
     c.damage(path, stack);
 
     auto volume = OpenVolume(path, kAfsModeReadWrite);
-    WriteFile(volume.get(), "new", Filled(3 * p, 'n'));
+    WriteWholeEntity(volume.get(), "new", Filled(3 * p, 'n'));
     TVirtualDescriptor* added = volume->Descriptors()->FindByName("new");
     EXPECT_GE(added->Page(), stored.page_count) << "a page of the old stack was handed out";
     volume->Close();
     volume->SetMode(kAfsModeRead);
     volume->Open();
-    EXPECT_EQ(ReadFile(volume.get(), "a"), Filled(3 * p + 10, 'a'));
-    EXPECT_EQ(ReadFile(volume.get(), "b"), Filled(p + 5, 'b'));
-    EXPECT_EQ(ReadFile(volume.get(), "new"), Filled(3 * p, 'n'));
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), Filled(3 * p + 10, 'a'));
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "b"), Filled(p + 5, 'b'));
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "new"), Filled(3 * p, 'n'));
   }
 }

@@ -40,23 +40,6 @@ std::string Pattern(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-void WriteFile(TVirtualVolume* volume, const std::string& name, const std::string& bytes,
-               uint8_t mode = kAfsModeReadWrite) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(mode, kAfsShareRead);
-  file->Stream()->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Close();
-}
-
-std::string ReadFile(TVirtualVolume* volume, const std::string& name) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
-  std::string bytes(static_cast<std::size_t>(file->Stream()->Readable()), '\0');
-  file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Close();
-  return bytes;
-}
-
 }  // namespace
 
 TEST(VirtualVolumes, LaysOutANewContainer) {
@@ -76,7 +59,7 @@ TEST(VirtualVolumes, StoresFilesAndDirectoryAcrossPagesByteForByte) {
   const std::string path = folder / "small.vfs";
   auto volume = NewVolume(path, 32);
   const std::string content = "0123456789abcdefghijklmnopqrstuvwxyzABCD";  // 40 bytes
-  WriteFile(volume.get(), "a.txt", content);
+  WriteWholeEntity(volume.get(), "a.txt", content);
   volume->Close();
 
   // Laying out took pages 2 and 3 for the directory (95 bytes); "a.txt" got
@@ -94,7 +77,7 @@ TEST(VirtualVolumes, StoresFilesAndDirectoryAcrossPagesByteForByte) {
 
   volume->SetMode(kAfsModeRead);
   volume->Open();
-  EXPECT_EQ(ReadFile(volume.get(), "A.TXT"), content);
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "A.TXT"), content);
 }
 
 TEST(VirtualVolumes, RoundTripsStreamsOfEverySize) {
@@ -112,7 +95,7 @@ TEST(VirtualVolumes, RoundTripsStreamsOfEverySize) {
     const std::string path = folder / "round.vfs";
     auto volume = NewVolume(path, c.page_size);
     for (std::size_t i = 0; i < c.sizes.size(); ++i) {
-      WriteFile(volume.get(), "dir/file" + std::to_string(i), Pattern(c.sizes[i], i));
+      WriteWholeEntity(volume.get(), "dir/file" + std::to_string(i), Pattern(c.sizes[i], i));
     }
     volume->Close();
     ExpectPagesAccountedFor(ParseContainer(path));
@@ -121,7 +104,8 @@ TEST(VirtualVolumes, RoundTripsStreamsOfEverySize) {
     volume->Open();
     for (std::size_t i = 0; i < c.sizes.size(); ++i) {
       SCOPED_TRACE(c.sizes[i]);
-      EXPECT_EQ(ReadFile(volume.get(), "dir/file" + std::to_string(i)), Pattern(c.sizes[i], i));
+      EXPECT_EQ(ReadWholeEntity(volume.get(), "dir/file" + std::to_string(i)),
+                Pattern(c.sizes[i], i));
     }
   }
 }
@@ -156,7 +140,7 @@ TEST(VirtualVolumes, WritesInPiecesAndPositionsAnywhere) {
   file->Close();
   std::string expected = content;
   expected.replace(60, 8, "XXXXXXXX");
-  EXPECT_EQ(ReadFile(volume.get(), "p"), expected);
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "p"), expected);
 }
 
 TEST(VirtualVolumes, FullPageGetsAFollowingEmptyPage) {
@@ -197,8 +181,8 @@ TEST(VirtualVolumes, DeleteFreesTheChainZeroedAndReusesItsLastPageFirst) {
   TTempFolder folder;
   const std::string path = folder / "reuse.vfs";
   auto volume = NewVolume(path, 512);
-  WriteFile(volume.get(), "three", Pattern(2 * 512 + 100, 3));  // pages 2, 3, 4
-  WriteFile(volume.get(), "keep", "kept");
+  WriteWholeEntity(volume.get(), "three", Pattern(2 * 512 + 100, 3));  // pages 2, 3, 4
+  WriteWholeEntity(volume.get(), "keep", "kept");
   TVirtualDescriptor* three = volume->Descriptors()->FindByName("three");
   const int32_t first = three->Page();
   const int32_t last = three->Tail();
@@ -212,10 +196,10 @@ TEST(VirtualVolumes, DeleteFreesTheChainZeroedAndReusesItsLastPageFirst) {
       EXPECT_EQ(stored.Data(page), std::string(512, '\0')) << "page " << page;
     }
   }
-  WriteFile(volume.get(), "new", "n");
+  WriteWholeEntity(volume.get(), "new", "n");
   EXPECT_EQ(volume->Descriptors()->FindByName("new")->Page(), last);
   EXPECT_EQ(volume->Descriptors()->FindByName("$FREE")->Tail(), last - 1);
-  EXPECT_EQ(ReadFile(volume.get(), "keep"), "kept");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "keep"), "kept");
   ExpectRaises<EAfs>([&] { volume->Delete("three"); }, "\"three\" does not exist.");
   volume->Close();
   ExpectPagesAccountedFor(ParseContainer(path));
@@ -225,7 +209,7 @@ TEST(VirtualVolumes, CreateModeEmptiesAFileToOnePage) {
   TTempFolder folder;
   const std::string path = folder / "trunc.vfs";
   auto volume = NewVolume(path, 512);
-  WriteFile(volume.get(), "log", Pattern(1500, 4));
+  WriteWholeEntity(volume.get(), "log", Pattern(1500, 4));
   TVirtualDescriptor* entry = volume->Descriptors()->FindByName("log");
   const int32_t first = entry->Page();
   const int32_t last = entry->Tail();
@@ -237,14 +221,14 @@ TEST(VirtualVolumes, CreateModeEmptiesAFileToOnePage) {
   EXPECT_EQ(volume->Descriptors()->FindByName("$FREE")->Tail(), last);
   file->Close();
   ExpectPagesAccountedFor(ParseContainer(path));
-  WriteFile(volume.get(), "log", "short", kAfsModeCreate);
-  EXPECT_EQ(ReadFile(volume.get(), "log"), "short");
+  WriteWholeEntity(volume.get(), "log", "short", kAfsModeCreate);
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "log"), "short");
 }
 
 TEST(VirtualVolumes, NamesAreNormalisedAndCompareIgnoringCase) {
   TTempFolder folder;
   auto volume = NewVolume(folder / "names.vfs", 512);
-  WriteFile(volume.get(), "Reports\\2024\\./Jan.html", "x");
+  WriteWholeEntity(volume.get(), "Reports\\2024\\./Jan.html", "x");
   EXPECT_TRUE(volume->Exists("reports/2024/jan.HTML"));
   EXPECT_TRUE(volume->Exists("reports/x/../2024/Jan.html"));
   EXPECT_FALSE(volume->Exists("/reports/2024/jan.html"));
@@ -255,8 +239,8 @@ TEST(VirtualVolumes, NamesAreNormalisedAndCompareIgnoringCase) {
 TEST(VirtualVolumes, IteratorSkipsTheVolumesOwnEntries) {
   TTempFolder folder;
   auto volume = NewVolume(folder / "iter.vfs", 512);
-  WriteFile(volume.get(), "a", "1");
-  WriteFile(volume.get(), "b", "22");
+  WriteWholeEntity(volume.get(), "a", "1");
+  WriteWholeEntity(volume.get(), "b", "22");
   std::vector<std::string> seen;
   TAfsIterator* iterator = volume->OpenIterator();
   for (iterator->First(); iterator->More(); iterator->Next()) {
@@ -276,19 +260,19 @@ TEST(VirtualVolumes, RenameMovesTheEntryButNeverOntoAnother) {
   TTempFolder folder;
   const std::string path = folder / "rename.vfs";
   auto volume = NewVolume(path, 512);
-  WriteFile(volume.get(), "one", "1");
-  WriteFile(volume.get(), "two", "2");
+  WriteWholeEntity(volume.get(), "one", "1");
+  WriteWholeEntity(volume.get(), "two", "2");
   ExpectRaises<EAfs>([&] { volume->Rename("one", "TWO"); }, "\"TWO\" already exists.");
   ExpectRaises<EAfs>([&] { volume->Rename("none", "x"); }, "\"none\" does not exist.");
-  EXPECT_EQ(ReadFile(volume.get(), "one"), "1");
-  EXPECT_EQ(ReadFile(volume.get(), "two"), "2");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "one"), "1");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "two"), "2");
   volume->Rename("one", "sub\\three");
   EXPECT_FALSE(volume->Exists("one"));
   volume->Close();
   // Stored at once (WriteThrough).
   EXPECT_EQ(ParseContainer(path).entries.count("sub/three"), 1u);
   volume->Open();
-  EXPECT_EQ(ReadFile(volume.get(), "sub/three"), "1");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "sub/three"), "1");
 }
 
 TEST(VirtualVolumes, PageSizeIsFixedOnceTheContainerHoldsData) {
@@ -320,7 +304,7 @@ TEST(VirtualVolumes, OpensNestedAndLaysOutAgainInCreateMode) {
   TTempFolder folder;
   const std::string path = folder / "nest.vfs";
   auto volume = NewVolume(path, 512);
-  WriteFile(volume.get(), "a", "1");
+  WriteWholeEntity(volume.get(), "a", "1");
   volume->Open();
   EXPECT_EQ(volume->OpenCount(), 2);
   volume->Close();
@@ -352,7 +336,7 @@ TEST(VirtualVolumes, WithoutWriteThroughTheDirectoryWaitsForClose) {
   const std::string path = folder / "late.vfs";
   auto volume = NewVolume(path, 512);
   volume->SetWriteThrough(false);
-  WriteFile(volume.get(), "a", "1");
+  WriteWholeEntity(volume.get(), "a", "1");
   EXPECT_TRUE(volume->Dirty());
   EXPECT_EQ(ParseContainer(path).entries.count("a"), 0u);
   volume->Close();
@@ -377,7 +361,7 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
   TTempFolder folder;
   const std::string path = folder / "steady.vfs";
   auto volume = NewVolume(path, 64);
-  WriteFile(volume.get(), "big", Pattern(64 * 12, 1));
+  WriteWholeEntity(volume.get(), "big", Pattern(64 * 12, 1));
   volume->Delete("big");  // thirteen pages on the stack
   ExpectPagesAccountedFor(ParseContainer(path));
 
@@ -402,7 +386,7 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
   volume->Close();
   ExpectPagesAccountedFor(ParseContainer(path));
   volume->Open();
-  EXPECT_EQ(ReadFile(volume.get(), "growing"), chunk);
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "growing"), chunk);
 }
 
 // The volume's own entries cannot be reached as files, and a file with an
@@ -411,7 +395,7 @@ TEST(VirtualVolumes, RefusesReservedNamesAndChangesUnderOpenHandles) {
   TTempFolder folder;
   const std::string path = folder / "guard.vfs";
   auto volume = NewVolume(path, 512);
-  WriteFile(volume.get(), "kept", Pattern(1500, 5));
+  WriteWholeEntity(volume.get(), "kept", Pattern(1500, 5));
   const std::vector<std::function<void()>> reserved = {
       [&] { volume->Delete("$FREE"); },
       [&] { volume->Delete("$root"); },
@@ -453,10 +437,10 @@ TEST(VirtualVolumes, EmptyNameIsAFileLikeAnyOther) {
   TTempFolder folder;
   const std::string path = folder / "header.vfs";
   auto volume = NewVolume(path, 512);
-  WriteFile(volume.get(), "", "header");
-  WriteFile(volume.get(), "other", "o");
+  WriteWholeEntity(volume.get(), "", "header");
+  WriteWholeEntity(volume.get(), "other", "o");
   EXPECT_TRUE(volume->Exists(""));
-  EXPECT_EQ(ReadFile(volume.get(), ""), "header");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), ""), "header");
   volume->Close();
   EXPECT_EQ(ParseContainer(path).entries.at("").size, 6);
 }
@@ -468,7 +452,7 @@ TEST(VirtualVolumes, ReleasingAnOpenVolumeStoresItsDirectory) {
     auto volume = NewVolume(path, 512);
     volume->SetWriteThrough(false);
     volume->Open();  // opened twice, closed never
-    WriteFile(volume.get(), "late", "stored when released");
+    WriteWholeEntity(volume.get(), "late", "stored when released");
   }
   const StoredContainer stored = ParseContainer(path);
   EXPECT_EQ(stored.entries.at("late").size, 20);
@@ -481,11 +465,11 @@ TEST(VirtualVolumes, DeletedFilesLeaveNoTrace) {
   TTempFolder folder;
   const std::string path = folder / "trace.vfs";
   auto volume = NewVolume(path, 64);
-  WriteFile(volume.get(), "kept", "KEPT");
-  WriteFile(volume.get(), "secret-name-one", "secret content one");
+  WriteWholeEntity(volume.get(), "kept", "KEPT");
+  WriteWholeEntity(volume.get(), "secret-name-one", "secret content one");
   volume->Close();
   volume->Open();
-  WriteFile(volume.get(), "secret-name-two", std::string(200, 'S'));
+  WriteWholeEntity(volume.get(), "secret-name-two", std::string(200, 'S'));
   volume->Delete("secret-name-one");
   volume->Delete("Secret-Name-Two");
   volume->Close();

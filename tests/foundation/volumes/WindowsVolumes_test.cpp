@@ -21,23 +21,6 @@ TRef<TWindowsVolume> VolumeOn(const std::string& folder, uint8_t mode) {
   return volume;
 }
 
-void WriteEntity(TAfsVolume* volume, const std::string& name, const std::string& text,
-                 uint8_t mode = kAfsModeCreate) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(mode, kAfsShareExclusive);
-  file->Stream()->Write(text.data(), static_cast<int32_t>(text.size()));
-  file->Close();
-}
-
-std::string ReadEntity(TAfsVolume* volume, const std::string& name) {
-  auto file = TAfsEntity::CreateOn<TAfsFile>(volume, name);
-  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
-  std::string text(static_cast<size_t>(file->Stream()->Readable()), '\0');
-  file->Stream()->Read(text.data(), static_cast<int32_t>(text.size()));
-  file->Close();
-  return text;
-}
-
 // Name and kind ("file"/"folder") of each entry, sorted.
 std::vector<std::pair<std::string, std::string>> Listing(TAfsVolume* volume) {
   std::vector<std::pair<std::string, std::string>> entries;
@@ -61,7 +44,7 @@ TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
   EXPECT_TRUE(volume->VolumeExists());
   EXPECT_GT(volume->GetAllocation(), 0);
 
-  WriteEntity(volume.get(), "2004/access.log", "first line\r\nsecond line\r\n");
+  WriteWholeEntity(volume.get(), "2004/access.log", "first line\r\nsecond line\r\n");
   EXPECT_TRUE(volume->Exists("2004/access.log"));
   EXPECT_EQ(ReadWholeFile(root + "2004/access.log"), "first line\r\nsecond line\r\n");
 
@@ -83,13 +66,13 @@ TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
 
   // Mode 1 keeps the content; so does mode 2 on a volume of mode 1 (the
   // smaller mode counts); on a volume of mode 2 it empties the file.
-  WriteEntity(volume.get(), "2004/access.log", "FIRST", kAfsModeReadWrite);
+  WriteWholeEntity(volume.get(), "2004/access.log", "FIRST", kAfsModeReadWrite);
   EXPECT_EQ(ReadWholeFile(root + "2004/access.log"), "FIRST line\r\nsecond line\r\n");
-  WriteEntity(volume.get(), "2004/access.log", "fir", kAfsModeCreate);
+  WriteWholeEntity(volume.get(), "2004/access.log", "fir", kAfsModeCreate);
   EXPECT_EQ(ReadWholeFile(root + "2004/access.log"), "firST line\r\nsecond line\r\n");
   volume->SetMode(kAfsModeCreate);
-  WriteEntity(volume.get(), "2004/access.log", "new", kAfsModeCreate);
-  EXPECT_EQ(ReadEntity(volume.get(), "2004/access.log"), "new");
+  WriteWholeEntity(volume.get(), "2004/access.log", "new", kAfsModeCreate);
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "2004/access.log"), "new");
 
   // Renames stay in the folder.
   volume->Rename("2004/access.log", "2004/old.log");
@@ -158,7 +141,7 @@ TEST(WindowsVolumes, RefusesNamesThatLeaveItsFolder) {
   EXPECT_TRUE(fs::exists(root + "inside.log"));
   EXPECT_FALSE(fs::exists(temp / "evil"));
   // Dots inside a name are only dots.
-  WriteEntity(volume.get(), "a..b/..c", "fine");
+  WriteWholeEntity(volume.get(), "a..b/..c", "fine");
   EXPECT_EQ(ReadWholeFile(root + "a..b/..c"), "fine");
 }
 
@@ -197,7 +180,7 @@ TEST(WindowsVolumes, IteratesFilesAndSubFoldersWithoutFollowingFolderLinks) {
   EXPECT_EQ(sub->Volume()->Name(), root + "2004/");
   EXPECT_EQ(sub->Volume()->Mode(), kAfsModeRead);
   EXPECT_EQ(Listing(sub->Volume()), (Entries{{"deep/", "folder"}, {"inner.log", "file"}}));
-  EXPECT_EQ(ReadEntity(sub->Volume(), "inner.log"), "inner");
+  EXPECT_EQ(ReadWholeEntity(sub->Volume(), "inner.log"), "inner");
 
   auto gone = VolumeOn(temp / "gone/", kAfsModeRead);
   TAfsIterator* failing = gone->OpenIterator();

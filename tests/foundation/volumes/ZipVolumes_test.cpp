@@ -60,14 +60,7 @@ class TArchive {
   std::string Folder(const std::string& name) const { return folder_ / name; }
 
   // The whole entry read through an entity's stream.
-  std::string ReadEntry(const std::string& name) {
-    auto file = TAfsEntity::CreateOn<TAfsFile>(volume_.get(), name);
-    file->OpenWithMode(kAfsModeRead, kAfsShareRead);
-    std::string text(static_cast<size_t>(file->Stream()->Readable()), '\0');
-    file->Stream()->Read(text.data(), static_cast<int32_t>(text.size()));
-    file->Close();
-    return text;
-  }
+  std::string ReadEntry(const std::string& name) { return ReadWholeEntity(volume_.get(), name); }
 
   std::vector<std::string> Names() {
     std::vector<std::string> names;
