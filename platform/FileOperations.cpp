@@ -2,15 +2,12 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <linux/magic.h>
-#include <sstream>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace platform {
 
@@ -45,29 +42,12 @@ class Descriptor {
   int fd_;
 };
 
-bool WriteAll(int fd, const char* data, size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(fd, data, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 bool CopyBytes(int from, int to) {
   std::vector<char> buffer(128 * 1024);
   for (;;) {
-    const ssize_t got = ::read(from, buffer.data(), buffer.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    if (!WriteAll(to, buffer.data(), static_cast<size_t>(got))) return false;
+    const int64_t got = ReadFile(from, buffer.data(), buffer.size());
+    if (got <= 0) return got == 0;
+    if (!WriteFile(to, buffer.data(), static_cast<size_t>(got))) return false;
   }
 }
 
@@ -80,33 +60,6 @@ void RemoveQuietly(const std::string& path) {
 bool Exists(const std::string& path) {
   struct stat data {};
   return ::lstat(path.c_str(), &data) == 0;
-}
-
-std::string ParentOf(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  path.resize(slash);
-  return path;
-}
-
-std::string MountTypeOfDevice(dev_t device) {
-  std::ifstream mounts("/proc/self/mountinfo");
-  const std::string wanted = std::to_string(major(device)) + ":" + std::to_string(minor(device));
-  std::string line;
-  while (std::getline(mounts, line)) {
-    // id parent major:minor root mount-point options [optional...] - type source ...
-    std::istringstream fields(line);
-    std::string id, parent, numbers;
-    if (!(fields >> id >> parent >> numbers) || numbers != wanted) continue;
-    const size_t separator = line.find(" - ");
-    if (separator == std::string::npos) continue;
-    std::istringstream rest(line.substr(separator + 3));
-    std::string type;
-    if (rest >> type) return type;
-  }
-  return {};
 }
 
 }  // namespace
@@ -201,57 +154,6 @@ bool RegularFileSize(const std::string& path, uint64_t& size) {
   }
   size = static_cast<uint64_t>(data.st_size);
   return true;
-}
-
-std::string FileSystemName(const std::string& path) {
-  // The nearest existing parent holds a path that does not exist yet.
-  std::string probe = path.empty() ? std::string(".") : path;
-  struct stat data {};
-  while (::stat(probe.c_str(), &data) != 0) {
-    if (probe == "." || probe == "/") return {};
-    probe = ParentOf(probe);
-  }
-  std::string name = MountTypeOfDevice(data.st_dev);
-  if (!name.empty()) return name;
-  struct statfs volume {};
-  if (::statfs(probe.c_str(), &volume) != 0) return {};
-  return FileSystemNameOfMagic(static_cast<uint64_t>(volume.f_type));
-}
-
-std::string FileSystemNameOfMagic(uint64_t magic) {
-  struct Entry {
-    uint64_t magic;
-    const char* name;
-  };
-  static constexpr Entry kNames[] = {
-      {EXT4_SUPER_MAGIC, "ext4"},
-      {XFS_SUPER_MAGIC, "xfs"},
-      {BTRFS_SUPER_MAGIC, "btrfs"},
-      {TMPFS_MAGIC, "tmpfs"},
-      {RAMFS_MAGIC, "ramfs"},
-      {MSDOS_SUPER_MAGIC, "vfat"},
-      {EXFAT_SUPER_MAGIC, "exfat"},
-      {0x5346544e, "ntfs"},
-      {F2FS_SUPER_MAGIC, "f2fs"},
-      {0x2fc12fc1, "zfs"},
-      {OVERLAYFS_SUPER_MAGIC, "overlay"},
-      {FUSE_SUPER_MAGIC, "fuse"},
-      {NFS_SUPER_MAGIC, "nfs"},
-      {CIFS_SUPER_MAGIC, "cifs"},
-      {SMB2_SUPER_MAGIC, "smb2"},
-      {V9FS_MAGIC, "9p"},
-      {ISOFS_SUPER_MAGIC, "iso9660"},
-      {0x15013346, "udf"},
-      {SQUASHFS_MAGIC, "squashfs"},
-      {ECRYPTFS_SUPER_MAGIC, "ecryptfs"},
-      {CEPH_SUPER_MAGIC, "ceph"},
-      {PROC_SUPER_MAGIC, "proc"},
-      {SYSFS_MAGIC, "sysfs"},
-  };
-  for (const Entry& entry : kNames) {
-    if (entry.magic == magic) return entry.name;
-  }
-  return {};
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 
 // Copying, moving, creating and removing files and folders, and the few
-// properties of a file the program changes. Every function answers false, with
+// properties of a file the program changes (FileSystemUnits.h tells about the
+// file system that holds a path). Every function answers false, with
 // errno set, when the system refuses; none raises.
 
 #include <cstdint>
@@ -39,14 +40,5 @@ bool CanCreateFile(const std::string& path);
 
 // The size of a regular file (a link is followed); false for anything else.
 bool RegularFileSize(const std::string& path, uint64_t& size);
-
-// The name of the type of the file system that holds `path` ("ext4", "tmpfs",
-// "vfat"); for a path that does not exist, that of its nearest existing
-// parent. Empty when it cannot be told.
-std::string FileSystemName(const std::string& path);
-
-// The name of a file system type by its magic number (statfs); empty when
-// unknown.
-std::string FileSystemNameOfMagic(uint64_t magic);
 
 }  // namespace platform

@@ -18,16 +18,33 @@ std::string WithSlash(std::string folder) {
 
 // An environment variable that holds an absolute path; empty otherwise (the
 // XDG rules ignore relative ones).
-std::string AbsoluteVariable(const char* name) {
-  const char* value = std::getenv(name);
+std::string AbsoluteVariable(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
   if (!value || value[0] != '/') return {};
   return value;
 }
 
-// The value of a user-dirs line after '=': "$HOME/Documents" or "/abs/path",
-// quoted; backslash escapes a character.
-std::string UserDirsValue(std::string_view value, const std::string& home) {
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+// $<variable> when it is an absolute path, else `below_home` below the home
+// folder; with a trailing '/'. Empty without either.
+std::string VariableOrHome(const char* variable, const char* below_home) {
+  std::string folder = AbsoluteVariable(variable);
+  if (folder.empty()) {
+    const std::string home = HomeFolder();
+    if (home.empty()) return {};
+    folder = home + "/" + below_home;
+  }
+  return WithSlash(folder);
+}
+
+void SkipBlanks(std::string_view& text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+}
+
+// The value of a user-dirs line after '=': "$HOME/..." or "/...", quoted; a
+// backslash escapes the next character. Empty when it is neither or has no
+// closing quote.
+std::string QuotedFolder(std::string_view value, const std::string& home) {
+  SkipBlanks(value);
   if (value.empty() || value.front() != '"') return {};
   value.remove_prefix(1);
   std::string path;
@@ -38,12 +55,12 @@ std::string UserDirsValue(std::string_view value, const std::string& home) {
   } else if (value.empty() || value.front() != '/') {
     return {};
   }
-  for (size_t i = 0; i < value.size(); ++i) {
+  for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] == '"') return path;
     if (value[i] == '\\' && i + 1 < value.size()) ++i;
     path += value[i];
   }
-  return {};  // no closing quote
+  return {};
 }
 
 }  // namespace
@@ -61,34 +78,30 @@ std::string TempFolder() {
 
 std::string SystemFolder() { return "/usr/lib/"; }
 
-std::string ConfigHomeFolder() {
-  std::string folder = AbsoluteVariable("XDG_CONFIG_HOME");
-  if (folder.empty()) {
-    const std::string home = HomeFolder();
-    if (home.empty()) return {};
-    folder = home + "/.config";
-  }
-  return WithSlash(folder);
-}
+std::string ConfigHomeFolder() { return VariableOrHome("XDG_CONFIG_HOME", ".config"); }
 
-std::string DocumentsFolder() {
+std::string DataHomeFolder() { return VariableOrHome("XDG_DATA_HOME", ".local/share"); }
+
+std::string UserDirFolder(const std::string& key, const std::string& fallback) {
   const std::string home = HomeFolder();
-  std::string folder = AbsoluteVariable("XDG_DOCUMENTS_DIR");
+  std::string folder = AbsoluteVariable("XDG_" + key + "_DIR");
   if (folder.empty()) {
     const std::string config = ConfigHomeFolder();
     if (!config.empty()) {
       std::ifstream file(config + "user-dirs.dirs");
       std::ostringstream text;
       text << file.rdbuf();
-      folder = DocumentsFolderOfUserDirs(text.str(), home);
+      folder = UserDirOfText(text.str(), key, home);
     }
   }
   if (folder.empty()) {
     if (home.empty()) return {};
-    folder = home + "/Documents";
+    folder = home + "/" + fallback;
   }
   return WithSlash(folder);
 }
+
+std::string DocumentsFolder() { return UserDirFolder("DOCUMENTS", "Documents"); }
 
 std::string ApplicationDataFolder() {
   const std::string base = ConfigHomeFolder();
@@ -100,21 +113,22 @@ std::string PersonalFolder() {
   return base.empty() ? base : base + kProductSubfolder;
 }
 
-std::string DocumentsFolderOfUserDirs(const std::string& text, const std::string& home) {
-  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR";
+std::string UserDirOfText(const std::string& text, const std::string& key,
+                          const std::string& home) {
+  const std::string name = "XDG_" + key + "_DIR";
   std::string found;
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
     std::string_view rest(line);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    if (rest.substr(0, kKey.size()) != kKey) continue;
-    rest.remove_prefix(kKey.size());
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    SkipBlanks(rest);
+    if (rest.substr(0, name.size()) != name) continue;
+    rest.remove_prefix(name.size());
+    SkipBlanks(rest);
     if (rest.empty() || rest.front() != '=') continue;
     rest.remove_prefix(1);
-    const std::string value = UserDirsValue(rest, home);
-    if (!value.empty()) found = value;
+    std::string value = QuotedFolder(rest, home);
+    if (!value.empty()) found = std::move(value);
   }
   return found;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The folders the program keeps its files in, after the XDG base-directory
-// and user-directory rules. Every folder is returned with a trailing '/',
-// and read from the environment at each call (tests set HOME and XDG_*).
+// The folders the program keeps its files in and the desktop's folders, after
+// the XDG base-directory and user-directory rules. Every folder is returned
+// with a trailing '/', and read from the environment at each call (tests set
+// HOME and XDG_*).
 
 #include <string>
 
@@ -22,9 +23,17 @@ std::string SystemFolder();
 // else ~/.config/. Empty without a home folder.
 std::string ConfigHomeFolder();
 
-// The user's documents folder: $XDG_DOCUMENTS_DIR, else XDG_DOCUMENTS_DIR of
-// the user-dirs.dirs file in the settings folder, else ~/Documents/. Empty
-// without a home folder.
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else
+// ~/.local/share/. Empty without a home folder.
+std::string DataHomeFolder();
+
+// The folder of a user-dirs key ("DOCUMENTS", "DESKTOP", "TEMPLATES"):
+// $XDG_<KEY>_DIR when it is an absolute path, else the folder the user-dirs.dirs
+// file in the settings folder names for it (UserDirOfText), else `fallback`
+// below the home folder. Empty without a home folder.
+std::string UserDirFolder(const std::string& key, const std::string& fallback);
+
+// The user's documents folder: UserDirFolder("DOCUMENTS", "Documents").
 std::string DocumentsFolder();
 
 // The product's folder below a base folder: "Vorlex/Tallador Ambertin 4.3/".
@@ -35,9 +44,10 @@ inline constexpr char kProductSubfolder[] = "Vorlex/Tallador Ambertin 4.3/";
 std::string ApplicationDataFolder();
 std::string PersonalFolder();
 
-// The documents folder named by the text of a user-dirs.dirs file, after
-// its rules: a line XDG_DOCUMENTS_DIR="$HOME/..." or XDG_DOCUMENTS_DIR="/...";
-// the last such line counts. Empty when the text names none.
-std::string DocumentsFolderOfUserDirs(const std::string& text, const std::string& home);
+// The folder that the text of a user-dirs.dirs file names for `key`, after its
+// rules: a line XDG_<KEY>_DIR="$HOME/..." or XDG_<KEY>_DIR="/..." (a backslash
+// escaping the next character), the last such line counting. Empty when the
+// text names none.
+std::string UserDirOfText(const std::string& text, const std::string& key, const std::string& home);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <climits>
-#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -26,26 +25,6 @@ std::string CanonicalHostName(const std::string& host) {
   std::string name = (found && found->ai_canonname) ? found->ai_canonname : "";
   ::freeaddrinfo(found);
   return name;
-}
-
-bool ResolveIPv4(const std::string& host, uint32_t& address) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (host.empty() || ::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return false;
-  bool resolved = false;
-  for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
-    if (entry->ai_family == AF_INET && entry->ai_addr) {
-      sockaddr_in ipv4{};
-      std::memcpy(&ipv4, entry->ai_addr, sizeof ipv4);
-      address = ipv4.sin_addr.s_addr;
-      resolved = true;
-      break;
-    }
-  }
-  ::freeaddrinfo(found);
-  return resolved;
 }
 
 std::string ReverseLookupIPv4(uint32_t address) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The local host's name and IPv4 name look-ups through the system's name
-// service (hosts file, then DNS as the system is set up). Addresses in
+// service (hosts file, then DNS as the system is set up); a name is resolved
+// to an address by ResolveHostIPv4 (Sockets.h). Addresses in
 // "network order" hold the first dotted part in their first byte in memory.
 
 #include <cstdint>
@@ -14,10 +15,6 @@ std::string HostName();
 
 // The canonical name of a host; empty when the name service has none.
 std::string CanonicalHostName(const std::string& host);
-
-// The first IPv4 address a host name resolves to, in network order; false
-// when it does not resolve.
-bool ResolveIPv4(const std::string& host, uint32_t& address);
 
 // The name of an IPv4 address (network order) by reverse look-up; empty when
 // the name service has none (a bare numeric answer counts as none).

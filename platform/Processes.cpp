@@ -5,13 +5,14 @@
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
 namespace platform {
 
 int StartProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 ProcessId& pid) {
+                 ProcessHandle& pid) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -39,7 +40,7 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
   return 0;
 }
 
-int WaitProcess(ProcessId pid, ProcessStatus& status) {
+int WaitProcess(ProcessHandle pid, ProcessStatus& status) {
   int raw = 0;
   pid_t result;
   do {
@@ -56,11 +57,21 @@ int WaitProcess(ProcessId pid, ProcessStatus& status) {
   return 0;
 }
 
-int TerminateProcess(ProcessId pid) { return kill(pid, SIGTERM) == 0 ? 0 : errno; }
+int StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  ProcessHandle pid = -1;
+  if (const int code = StartProcess(program, arguments, pid)) return code;
+  std::thread([pid] {
+    ProcessStatus status;
+    WaitProcess(pid, status);
+  }).detach();
+  return 0;
+}
+
+int TerminateProcess(ProcessHandle pid) { return kill(pid, SIGTERM) == 0 ? 0 : errno; }
 
 int RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                ProcessStatus& status) {
-  ProcessId pid = -1;
+  ProcessHandle pid = -1;
   if (const int code = StartProcess(program, arguments, pid)) return code;
   return WaitProcess(pid, status);
 }

@@ -12,7 +12,9 @@
 
 namespace platform {
 
-using ProcessId = int;
+// A started program: its process id (the running program's own id is
+// ProcessId() of Files.h).
+using ProcessHandle = int;
 
 // How a started program ended.
 struct ProcessStatus {
@@ -25,13 +27,17 @@ struct ProcessStatus {
 // here). Answers 0 and the child's id, or the errno of the failure (ENOENT
 // when the program is not found, EACCES when it cannot be run).
 int StartProcess(const std::string& program, const std::vector<std::string>& arguments,
-                 ProcessId& pid);
+                 ProcessHandle& pid);
 
 // Waits until the child ends and reaps it. Answers 0 or the errno of waitpid.
-int WaitProcess(ProcessId pid, ProcessStatus& status);
+int WaitProcess(ProcessHandle pid, ProcessStatus& status);
+
+// StartProcess without waiting: the child is reaped on a thread of its own
+// when it ends, whenever that is. Answers as StartProcess.
+int StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments);
 
 // Asks the child to end (SIGTERM). Answers 0 or the errno of kill.
-int TerminateProcess(ProcessId pid);
+int TerminateProcess(ProcessHandle pid);
 
 // StartProcess, then WaitProcess.
 int RunProcess(const std::string& program, const std::vector<std::string>& arguments,

@@ -12,17 +12,10 @@ std::string ErrorText(int code) {
   return text ? std::string(text) : std::string();
 }
 
-int LastError() { return errno; }
-
 int TakeLastError() {
   const int code = errno;
   errno = 0;
   return code;
-}
-
-std::string LastErrorText() {
-  const int code = errno;
-  return std::to_string(code) + ": " + ErrorText(code);
 }
 
 }  // namespace platform

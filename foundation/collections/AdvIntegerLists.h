@@ -7,29 +7,28 @@
 
 #include <cstdint>
 
-#include "foundation/collections/AdvItemArrays.h"
-#include "foundation/collections/AdvLists.h"
+#include "foundation/collections/AdvKeyedLists.h"
 
-class TAdvIntegerList : public TAdvList {
-  ADV_CLASS(TAdvIntegerList, TAdvList)
+class TAdvIntegerList : public TAdvKeyedList<int32_t> {
+  ADV_CLASS(TAdvIntegerList, TAdvKeyedList<int32_t>)
 
   TAdvIntegerList() = default;
 
   int32_t GetInteger(int32_t index) const {
     CheckIndex("GetInteger", index);
-    return integers_[index];
+    return keys_[index];
   }
   void SetInteger(int32_t index, int32_t value) {
     CheckIndex("SetInteger", index);
-    integers_[index] = value;
+    keys_[index] = value;
   }
 
   bool Find(int32_t value, int32_t& index) const;
   using TAdvList::Find;
   // The place of the integer, or -1.
   int32_t IndexOf(int32_t value) const;
-  // The place of this very object (the integers order the list, so a scan).
-  int32_t IndexOf(const TAdvObject* object) const override;
+  // The place of this very object (a scan).
+  using TAdvKeyedList::IndexOf;
 
   // Adds `object` with `value`, taking over the caller's reference in every
   // case. Duplicates by integer: under DuplicatesIgnore the object is
@@ -47,17 +46,8 @@ class TAdvIntegerList : public TAdvList {
   virtual int32_t CompareInteger(int32_t a, int32_t b) const { return (a > b) - (a < b); }
 
   void DefineItem(TAdvFiler& filer, int32_t index) override;
-  void AssignItem(const TAdvItems& source, int32_t index) override;
   void Assign(const TAdvObject* source) override;
 
  protected:
-  void InternalResize(int32_t capacity) override;
-  void InternalMove(int32_t from, int32_t to, int32_t count) override;
-  void InternalEmpty(int32_t index, int32_t count) override;
-  void InternalExchange(int32_t a, int32_t b) override;
-  void InternalDelete(int32_t index) override;
   void SortByCompareItem() override;
-
- private:
-  TAdvItemArray<int32_t> integers_;
 };

@@ -4,37 +4,36 @@
 
 #include <cstdint>
 
-#include "foundation/collections/AdvItemArrays.h"
-#include "foundation/collections/AdvItems.h"
+#include "foundation/collections/AdvTypedItems.h"
 
-class TAdvIntegers : public TAdvItems {
-  ADV_CLASS(TAdvIntegers, TAdvItems)
+class TAdvIntegers : public TAdvTypedItems<int32_t> {
+  ADV_CLASS(TAdvIntegers, TAdvTypedItems<int32_t>)
 
   TAdvIntegers() = default;
 
   int32_t GetInteger(int32_t index) const {
     CheckIndex("GetInteger", index);
-    return values_[index];
+    return items_[index];
   }
   void SetInteger(int32_t index, int32_t value) {
     CheckIndex("SetInteger", index);
-    values_[index] = value;
+    items_[index] = value;
   }
   // The raw item: the value itself.
   int32_t GetItem(int32_t index) const {
     CheckIndex("GetItem", index);
-    return values_[index];
+    return items_[index];
   }
   void SetItem(int32_t index, int32_t value) {
     CheckIndex("SetItem", index);
-    values_[index] = value;
+    items_[index] = value;
   }
 
   bool Find(int32_t value, int32_t& index) const;
   // Search with compare(item, value), item first.
   template <class Value, class Compare>
   bool Find(const Value& value, int32_t& index, Compare&& compare) const {
-    return FindWith([&](int32_t i) { return compare(values_[i], value); }, index);
+    return FindItem(index, [&](int32_t item) { return compare(item, value); });
   }
   // The place of the value, or -1.
   virtual int32_t IndexOf(int32_t value) const;
@@ -49,31 +48,15 @@ class TAdvIntegers : public TAdvItems {
   virtual void AddAll(const TAdvIntegers& integers);
 
   // -1, 0 or 1 as a is below, equal to or above b.
-  virtual int32_t CompareItem(int32_t a, int32_t b) const { return (a > b) - (a < b); }
-
-  using TAdvItems::SortedBy;
-  template <class Compare>
-  void SortedBy(Compare&& compare) {
-    QuickSort([&](int32_t i, int32_t p) { return compare(values_[i], values_[p]); });
+  int32_t CompareItem(const int32_t& a, const int32_t& b) const override {
+    return CompareValues(a, b);
   }
 
   int32_t Limit() const override { return 536870910; }
 
   // The value alone, without a key.
   void DefineItem(TAdvFiler& filer, int32_t index) override;
-  void AssignItem(const TAdvItems& source, int32_t index) override;
   void Assign(const TAdvObject* source) override;
-
- protected:
-  void InternalResize(int32_t capacity) override;
-  void InternalMove(int32_t from, int32_t to, int32_t count) override;
-  void InternalEmpty(int32_t index, int32_t count) override;
-  void InternalExchange(int32_t a, int32_t b) override;
-  void InternalDelete(int32_t index) override;
-  void SortByCompareItem() override;
-
- private:
-  TAdvItemArray<int32_t> values_;
 };
 
 // True when both lists hold the same number of values and equal values at

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "foundation/persistence/AdvFilers.h"
+#include "foundation/streams/AdvFiles.h"
 #include "foundation/streams/AdvStreams.h"
 #include "foundation/support/AdvStrings.h"
-#include "platform/SystemErrors.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void RaiseFileError(const TAdvObject* sender, const std::string& name,
                                  const char* what, const char* method) {
-  throw EAdvFile(sender, name, std::string(what) + " [" + platform::LastErrorText() + "]", method);
+  throw EAdvFile(sender, name, std::string(what) + " [" + SystemLastErrorText() + "]", method);
 }
 
 // The address as upper-case hexadecimal digits without leading zeros.
@@ -43,7 +44,7 @@ void TAdvStrings::SetSensitive(bool sensitive) {
 }
 
 bool TAdvStrings::Find(std::string_view text, int32_t& index) const {
-  return FindWith([&](int32_t i) { return compare_(strings_[i], text); }, index);
+  return FindItem(index, [&](const std::string& item) { return compare_(item, text); });
 }
 
 int32_t TAdvStrings::IndexOf(std::string_view text) const {
@@ -53,7 +54,7 @@ int32_t TAdvStrings::IndexOf(std::string_view text) const {
 
 int32_t TAdvStrings::Add(std::string_view text) {
   int32_t index;
-  if (FindPlace([&](int32_t i) { return compare_(strings_[i], text); }, index)) {
+  if (FindItemPlace(index, [&](const std::string& item) { return compare_(item, text); })) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
       Error("Add", "Item already exists in list (" + std::string(text) + ")");
     }
@@ -66,13 +67,11 @@ int32_t TAdvStrings::Add(std::string_view text) {
 void TAdvStrings::AddAll(const TAdvStrings& strings) {
   // Counted first: adding a list to itself adds each string once.
   const int32_t count = strings.Count();
-  for (int32_t i = 0; i < count; ++i) Add(strings.strings_[i]);
+  for (int32_t i = 0; i < count; ++i) Add(strings.items_[i]);
 }
 
 void TAdvStrings::Insert(int32_t index, std::string_view text) {
-  std::string value(text);  // `text` may view a string of this list
-  InternalInsert(index);
-  strings_[index] = std::move(value);
+  InsertItem(index, std::string(text));  // a copy: `text` may view a string of this list
 }
 
 void TAdvStrings::Delete(std::string_view text) {
@@ -83,12 +82,12 @@ void TAdvStrings::Delete(std::string_view text) {
 
 std::string TAdvStrings::GetAsText() const {
   std::size_t size = 0;
-  for (int32_t i = 0; i < Count(); ++i) size += strings_[i].size() + separator_.size();
+  for (int32_t i = 0; i < Count(); ++i) size += items_[i].size() + separator_.size();
   std::string text;
   text.reserve(size);
   for (int32_t i = 0; i < Count(); ++i) {
     if (i > 0) text += separator_;
-    text += strings_[i];
+    text += items_[i];
   }
   return text;
 }
@@ -134,7 +133,7 @@ void TAdvStrings::SaveToFile(std::string_view file_name) {
   FilePtr file(std::fopen(name.c_str(), "wb"));
   if (!file) RaiseFileError(this, name, "Unable to create file", "SaveToFile");
   for (int32_t i = 0; i < Count(); ++i) {
-    const std::string& text = strings_[i];
+    const std::string& text = items_[i];
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fwrite("\r\n", 1, 2, file.get()) != 2) {
       RaiseFileError(this, name, "Unable to write file", "SaveToFile");
@@ -150,35 +149,9 @@ void TAdvStrings::Assign(const TAdvObject* source) {
   inherited::Assign(source);
 }
 
-void TAdvStrings::AssignItem(const TAdvItems& source, int32_t index) {
-  strings_[index] = static_cast<const TAdvStrings&>(source).strings_[index];
-}
-
 void TAdvStrings::DefineItem(TAdvFiler& filer, int32_t index) {
   inherited::DefineItem(filer, index);
-  filer.Field("String").DefineString(strings_[index]);
-}
-
-void TAdvStrings::InternalResize(int32_t capacity) {
-  strings_.Resize(std::min(Count(), capacity), capacity);
-}
-
-void TAdvStrings::InternalMove(int32_t from, int32_t to, int32_t count) {
-  strings_.Move(from, to, count);
-}
-
-void TAdvStrings::InternalEmpty(int32_t index, int32_t count) { strings_.Empty(index, count); }
-
-void TAdvStrings::InternalExchange(int32_t a, int32_t b) { strings_.Exchange(a, b); }
-
-void TAdvStrings::InternalDelete(int32_t index) {
-  CheckIndex("Delete", index);
-  strings_.Empty(index, 1);
-  inherited::InternalDelete(index);
-}
-
-void TAdvStrings::SortByCompareItem() {
-  QuickSort([this](int32_t i, int32_t p) { return CompareItem(strings_[i], strings_[p]); });
+  filer.Field("String").DefineString(items_[index]);
 }
 
 // ---- TAdvStringList
@@ -191,7 +164,7 @@ void TAdvStringList::SetSensitive(bool sensitive) {
 }
 
 bool TAdvStringList::Find(std::string_view text, int32_t& index) const {
-  return FindWith([&](int32_t i) { return compare_(strings_[i], text); }, index);
+  return FindKey(index, [&](const std::string& key) { return compare_(key, text); });
 }
 
 int32_t TAdvStringList::IndexOf(std::string_view text) const {
@@ -199,17 +172,10 @@ int32_t TAdvStringList::IndexOf(std::string_view text) const {
   return Find(text, index) ? index : -1;
 }
 
-int32_t TAdvStringList::IndexOf(const TAdvObject* object) const {
-  for (int32_t i = 0; i < Count(); ++i) {
-    if (ObjectAt(i) == object) return i;
-  }
-  return -1;
-}
-
 int32_t TAdvStringList::Add(std::string_view text, TAdvObject* object) {
   TRef<TAdvObject> owned(object);
   int32_t index;
-  if (FindPlace([&](int32_t i) { return compare_(strings_[i], text); }, index)) {
+  if (FindKeyPlace(index, [&](const std::string& key) { return compare_(key, text); })) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
       Error("Add",
             "Item already exists in list (" + std::string(text) + "=" + HexAddress(object) + ")");
@@ -222,9 +188,8 @@ int32_t TAdvStringList::Add(std::string_view text, TAdvObject* object) {
 
 void TAdvStringList::InsertObject(int32_t index, std::string_view text, TAdvObject* object) {
   TRef<TAdvObject> owned(object);
-  std::string value(text);  // `text` may view a string of this list
-  Insert(index, owned.release());
-  strings_[index] = std::move(value);
+  std::string key(text);  // `text` may view a key of this list
+  InsertKeyed(index, std::move(key), owned.release());
 }
 
 void TAdvStringList::SaveToStream(TAdvStream* stream) {
@@ -236,7 +201,7 @@ void TAdvStringList::SaveToStream(TAdvStream* stream) {
     block.clear();
   };
   for (int32_t i = 0; i < Count(); ++i) {
-    const std::string& text = strings_[i];
+    const std::string& text = keys_[i];
     if (block.size() + text.size() + 2 > kBlock) flush();
     if (text.size() + 2 > kBlock) {
       stream->Write(text.data(), static_cast<int32_t>(text.size()));
@@ -253,43 +218,11 @@ void TAdvStringList::Assign(const TAdvObject* source) {
   inherited::Assign(source);
 }
 
-void TAdvStringList::AssignItem(const TAdvItems& source, int32_t index) {
-  inherited::AssignItem(source, index);
-  strings_[index] = static_cast<const TAdvStringList&>(source).strings_[index];
-}
-
 void TAdvStringList::DefineItem(TAdvFiler& filer, int32_t index) {
   inherited::DefineItem(filer, index);
-  filer.Field("String").DefineString(strings_[index]);
-}
-
-void TAdvStringList::InternalResize(int32_t capacity) {
-  const int32_t keep = std::min(Count(), capacity);
-  inherited::InternalResize(capacity);
-  strings_.Resize(keep, capacity);
-}
-
-void TAdvStringList::InternalMove(int32_t from, int32_t to, int32_t count) {
-  inherited::InternalMove(from, to, count);
-  strings_.Move(from, to, count);
-}
-
-void TAdvStringList::InternalEmpty(int32_t index, int32_t count) {
-  inherited::InternalEmpty(index, count);
-  strings_.Empty(index, count);
-}
-
-void TAdvStringList::InternalExchange(int32_t a, int32_t b) {
-  inherited::InternalExchange(a, b);
-  strings_.Exchange(a, b);
-}
-
-void TAdvStringList::InternalDelete(int32_t index) {
-  CheckIndex("Delete", index);
-  strings_.Empty(index, 1);
-  inherited::InternalDelete(index);
+  filer.Field("String").DefineString(keys_[index]);
 }
 
 void TAdvStringList::SortByCompareItem() {
-  QuickSort([this](int32_t i, int32_t p) { return CompareItem(strings_[i], strings_[p]); });
+  SortByKeys([this](const std::string& a, const std::string& b) { return CompareItem(a, b); });
 }

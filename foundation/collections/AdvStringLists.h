@@ -10,28 +10,27 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/collections/AdvItemArrays.h"
-#include "foundation/collections/AdvItems.h"
-#include "foundation/collections/AdvLists.h"
+#include "foundation/collections/AdvKeyedLists.h"
+#include "foundation/collections/AdvTypedItems.h"
 
 class TAdvStream;
 
 // A three-way text comparison: negative, 0 or positive.
 using TAdvStringCompare = int (*)(std::string_view a, std::string_view b);
 
-class TAdvStrings : public TAdvItems {
-  ADV_CLASS(TAdvStrings, TAdvItems)
+class TAdvStrings : public TAdvTypedItems<std::string> {
+  ADV_CLASS(TAdvStrings, TAdvTypedItems<std::string>)
 
   // Separator CR LF, comparison ignoring case.
   TAdvStrings();
 
   const std::string& GetString(int32_t index) const {
     CheckIndex("GetString", index);
-    return strings_[index];
+    return items_[index];
   }
   void SetString(int32_t index, std::string_view text) {
     CheckIndex("SetString", index);
-    strings_[index].assign(text);
+    items_[index].assign(text);
   }
 
   // The text between two strings in AsText; CR LF by default.
@@ -58,7 +57,7 @@ class TAdvStrings : public TAdvItems {
   // Search with compare(item, value), item first.
   template <class Value, class Compare>
   bool Find(const Value& value, int32_t& index, Compare&& compare) const {
-    return FindWith([&](int32_t i) { return compare(strings_[i], value); }, index);
+    return FindItem(index, [&](const std::string& item) { return compare(item, value); });
   }
   virtual int32_t IndexOf(std::string_view text) const;
   virtual bool Exists(std::string_view text) const { return IndexOf(text) >= 0; }
@@ -80,32 +79,16 @@ class TAdvStrings : public TAdvItems {
   // Empty pieces between separators are added; an empty last piece is not.
   void SetAsText(std::string_view text);
 
-  virtual int32_t CompareItem(const std::string& a, const std::string& b) const {
+  int32_t CompareItem(const std::string& a, const std::string& b) const override {
     return compare_(a, b);
-  }
-
-  using TAdvItems::SortedBy;
-  template <class Compare>
-  void SortedBy(Compare&& compare) {
-    QuickSort([&](int32_t i, int32_t p) { return compare(strings_[i], strings_[p]); });
   }
 
   int32_t Limit() const override { return 536870910; }
 
   void DefineItem(TAdvFiler& filer, int32_t index) override;
-  void AssignItem(const TAdvItems& source, int32_t index) override;
   void Assign(const TAdvObject* source) override;
 
- protected:
-  void InternalResize(int32_t capacity) override;
-  void InternalMove(int32_t from, int32_t to, int32_t count) override;
-  void InternalEmpty(int32_t index, int32_t count) override;
-  void InternalExchange(int32_t a, int32_t b) override;
-  void InternalDelete(int32_t index) override;
-  void SortByCompareItem() override;
-
  private:
-  TAdvItemArray<std::string> strings_;
   std::string separator_ = "\r\n";
   TAdvStringCompare compare_;
   bool sensitive_ = false;
@@ -114,24 +97,24 @@ class TAdvStrings : public TAdvItems {
 // An owning object list with a text per object. Sorting and searching use the
 // texts (CompareItem on texts, the comparison routine); every storage
 // operation moves the object and its text together.
-class TAdvStringList : public TAdvList {
-  ADV_CLASS(TAdvStringList, TAdvList)
+class TAdvStringList : public TAdvKeyedList<std::string> {
+  ADV_CLASS(TAdvStringList, TAdvKeyedList<std::string>)
 
   // Comparison ignoring case.
   TAdvStringList();
 
   const std::string& GetString(int32_t index) const {
     CheckIndex("GetString", index);
-    return strings_[index];
+    return keys_[index];
   }
   // The raw item of the list is its text.
   const std::string& GetItem(int32_t index) const {
     CheckIndex("GetItem", index);
-    return strings_[index];
+    return keys_[index];
   }
   void SetItem(int32_t index, std::string_view text) {
     CheckIndex("SetItem", index);
-    strings_[index].assign(text);
+    keys_[index].assign(text);
   }
 
   void SetSensitive(bool sensitive);
@@ -140,8 +123,8 @@ class TAdvStringList : public TAdvList {
   bool Find(std::string_view text, int32_t& index) const;
   // The place of the text, or -1.
   int32_t IndexOf(std::string_view text) const;
-  // The place of this very object (texts order the list, so a scan).
-  int32_t IndexOf(const TAdvObject* object) const override;
+  // The place of this very object (a scan).
+  using TAdvKeyedList::IndexOf;
 
   // Adds `object` with `text`, taking over the caller's reference in every
   // case (released when ignored or when this raises). Duplicates by text:
@@ -163,19 +146,12 @@ class TAdvStringList : public TAdvList {
   using TAdvList::CompareItem;
 
   void DefineItem(TAdvFiler& filer, int32_t index) override;
-  void AssignItem(const TAdvItems& source, int32_t index) override;
   void Assign(const TAdvObject* source) override;
 
  protected:
-  void InternalResize(int32_t capacity) override;
-  void InternalMove(int32_t from, int32_t to, int32_t count) override;
-  void InternalEmpty(int32_t index, int32_t count) override;
-  void InternalExchange(int32_t a, int32_t b) override;
-  void InternalDelete(int32_t index) override;
   void SortByCompareItem() override;
 
  private:
-  TAdvItemArray<std::string> strings_;
   TAdvStringCompare compare_;
   bool sensitive_ = false;
 };

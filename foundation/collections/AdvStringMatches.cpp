@@ -1,6 +1,5 @@
 #include "foundation/collections/AdvStringMatches.h"
 
-#include <algorithm>
 #include <string>
 
 #include "foundation/persistence/AdvFilers.h"
@@ -29,19 +28,22 @@ int32_t TAdvStringMatch::CompareKeyAndValue(const TMatchItem& a, const TMatchIte
 
 int32_t TAdvStringMatch::IndexByKey(std::string_view key) const {
   int32_t index;
-  return FindWith([&](int32_t i) { return CompareKeyToText(items_[i], key); }, index) ? index : -1;
+  return FindItem(index, [&](const TMatchItem& item) { return CompareKeyToText(item, key); })
+             ? index
+             : -1;
 }
 
 int32_t TAdvStringMatch::IndexOf(std::string_view key, std::string_view value) const {
   const TMatchItem pair{std::string(key), std::string(value)};
   int32_t index;
-  return FindWith([&](int32_t i) { return CompareKeyAndValue(items_[i], pair); }, index) ? index
-                                                                                         : -1;
+  return FindItem(index, [&](const TMatchItem& item) { return CompareKeyAndValue(item, pair); })
+             ? index
+             : -1;
 }
 
 int32_t TAdvStringMatch::Add(std::string_view key, std::string_view value) {
   int32_t index;
-  if (FindPlace([&](int32_t i) { return CompareKeyToText(items_[i], key); }, index)) {
+  if (FindItemPlace(index, [&](const TMatchItem& item) { return CompareKeyToText(item, key); })) {
     if (Duplicates() == TAdvDuplicates::DuplicatesError) {
       Error("Add",
             "Key already exists in list (" + std::string(key) + "=" + std::string(value) + ")");
@@ -53,9 +55,8 @@ int32_t TAdvStringMatch::Add(std::string_view key, std::string_view value) {
 }
 
 void TAdvStringMatch::Insert(int32_t index, std::string_view key, std::string_view value) {
-  TMatchItem item{std::string(key), std::string(value)};  // the views may point into this list
-  InternalInsert(index);
-  items_[index] = std::move(item);
+  // A copy first: the views may point into this list.
+  InsertItem(index, TMatchItem{std::string(key), std::string(value)});
 }
 
 const std::string& TAdvStringMatch::GetMatch(std::string_view key) const {
@@ -85,34 +86,8 @@ void TAdvStringMatch::Assign(const TAdvObject* source) {
   forced_ = match.forced_;
 }
 
-void TAdvStringMatch::AssignItem(const TAdvItems& source, int32_t index) {
-  items_[index] = static_cast<const TAdvStringMatch&>(source).items_[index];
-}
-
 void TAdvStringMatch::DefineItem(TAdvFiler& filer, int32_t index) {
   inherited::DefineItem(filer, index);
   filer.Field("Key").DefineString(items_[index].Key);
   filer.Field("Value").DefineString(items_[index].Value);
-}
-
-void TAdvStringMatch::InternalResize(int32_t capacity) {
-  items_.Resize(std::min(Count(), capacity), capacity);
-}
-
-void TAdvStringMatch::InternalMove(int32_t from, int32_t to, int32_t count) {
-  items_.Move(from, to, count);
-}
-
-void TAdvStringMatch::InternalEmpty(int32_t index, int32_t count) { items_.Empty(index, count); }
-
-void TAdvStringMatch::InternalExchange(int32_t a, int32_t b) { items_.Exchange(a, b); }
-
-void TAdvStringMatch::InternalDelete(int32_t index) {
-  CheckIndex("Delete", index);
-  items_.Empty(index, 1);
-  inherited::InternalDelete(index);
-}
-
-void TAdvStringMatch::SortByCompareItem() {
-  QuickSort([this](int32_t i, int32_t p) { return CompareItem(items_[i], items_[p]); });
 }

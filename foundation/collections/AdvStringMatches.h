@@ -7,16 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/collections/AdvItemArrays.h"
-#include "foundation/collections/AdvItems.h"
+#include "foundation/collections/AdvTypedItems.h"
 
 struct TMatchItem {
   std::string Key;
   std::string Value;
 };
 
-class TAdvStringMatch : public TAdvItems {
-  ADV_CLASS(TAdvStringMatch, TAdvItems)
+class TAdvStringMatch : public TAdvTypedItems<TMatchItem> {
+  ADV_CLASS(TAdvStringMatch, TAdvTypedItems<TMatchItem>)
 
   TAdvStringMatch() = default;
 
@@ -59,7 +58,7 @@ class TAdvStringMatch : public TAdvItems {
   // Keys first, values when the keys are equal.
   virtual int32_t CompareKeyAndValue(const TMatchItem& a, const TMatchItem& b) const;
   // The list's order: by key.
-  virtual int32_t CompareItem(const TMatchItem& a, const TMatchItem& b) const {
+  int32_t CompareItem(const TMatchItem& a, const TMatchItem& b) const override {
     return CompareByKey(a, b);
   }
 
@@ -83,31 +82,16 @@ class TAdvStringMatch : public TAdvItems {
   // Search with compare(item, value), item first.
   template <class Value, class Compare>
   bool Find(const Value& value, int32_t& index, Compare&& compare) const {
-    return FindWith([&](int32_t i) { return compare(items_[i], value); }, index);
-  }
-  using TAdvItems::SortedBy;
-  template <class Compare>
-  void SortedBy(Compare&& compare) {
-    QuickSort([&](int32_t i, int32_t p) { return compare(items_[i], items_[p]); });
+    return FindItem(index, [&](const TMatchItem& item) { return compare(item, value); });
   }
 
   int32_t Limit() const override { return 268435454; }
 
   void DefineItem(TAdvFiler& filer, int32_t index) override;
-  void AssignItem(const TAdvItems& source, int32_t index) override;
   // Also copies Default and Forced.
   void Assign(const TAdvObject* source) override;
 
- protected:
-  void InternalResize(int32_t capacity) override;
-  void InternalMove(int32_t from, int32_t to, int32_t count) override;
-  void InternalEmpty(int32_t index, int32_t count) override;
-  void InternalExchange(int32_t a, int32_t b) override;
-  void InternalDelete(int32_t index) override;
-  void SortByCompareItem() override;
-
  private:
-  TAdvItemArray<TMatchItem> items_;
   std::string default_;
   bool forced_ = false;
 };

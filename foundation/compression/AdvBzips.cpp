@@ -6,6 +6,8 @@
 
 #include <bzlib.h>
 
+#include "foundation/compression/CompressedInputs.h"
+
 TAdvBzip::TAdvBzip()
     : input_(std::make_unique<char[]>(kBufferSize)),
       window_(std::make_unique<char[]>(kBufferSize)) {}
@@ -50,14 +52,10 @@ void TAdvBzip::SetStream(TAdvAccessStream* stream) {
 }
 
 bool TAdvBzip::Refill(const char* method) {
-  TAdvAccessStream& file = Adapted(method);
-  int64_t readable = file.Readable();
-  if (readable <= 0) return false;
-  auto count = static_cast<int32_t>(std::min<int64_t>(kBufferSize, readable));
-  file.Read(input_.get(), count);
+  const int32_t count = ReadCompressedInput(Adapted(method), input_.get(), kBufferSize);
   record_.next_in = input_.get();
   record_.avail_in = static_cast<unsigned>(count);
-  return true;
+  return count > 0;
 }
 
 // After a stream's end: skips zero padding and tells whether another stream

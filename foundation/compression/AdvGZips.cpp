@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/compression/CompressedInputs.h"
+
 TAdvGZip::TAdvGZip() : decoder_(*this) {}
 
 TAdvGZip::~TAdvGZip() { Close(); }
@@ -50,12 +52,7 @@ void TAdvGZip::SetPosition(int64_t position) {
 }
 
 int32_t TAdvGZip::ReadCompressed(uint8_t* buffer, int32_t max) {
-  // A source whose readable count is unknown (-1) is taken as ended.
-  int64_t readable = stream_ ? stream_->Readable() : 0;
-  if (readable <= 0) return 0;
-  auto count = static_cast<int32_t>(std::min<int64_t>(max, readable));
-  stream_->Read(buffer, count);
-  return count;
+  return stream_ ? ReadCompressedInput(*stream_, buffer, max) : 0;
 }
 
 // Qualified calls: the compiler knows these never return.

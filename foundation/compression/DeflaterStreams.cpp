@@ -4,18 +4,16 @@
 
 #include <zlib.h>
 
+#include "foundation/compression/CompressedInputs.h"
+
 TCustomZStream::TCustomZStream() : input_(std::make_unique<uint8_t[]>(kInputSize)) {}
 
 bool TCustomZStream::RefillInput(const char* method) {
-  TAdvAccessStream& stream = Adapted(method);
-  int64_t readable = stream.Readable();
-  if (readable <= 0) return false;
-  auto count = static_cast<int32_t>(std::min<int64_t>(kInputSize, readable));
-  stream.Read(input_.get(), count);
+  const int32_t count = ReadCompressedInput(Adapted(method), input_.get(), kInputSize);
   z_stream& zs = inflater_.Record();
   zs.next_in = input_.get();
   zs.avail_in = static_cast<uInt>(count);
-  return true;
+  return count > 0;
 }
 
 void TCustomZStream::RestartInflate(const char* method) {
@@ -55,9 +53,9 @@ void TZDecompressionStream::Read(void* buffer, int32_t count) {
   int32_t done = 0;
   while (done < count) {
     if (ended_) Error("Read", "Read past end of file.");
-    if (zs.avail_in == 0 && !RefillInput("Read")) {
-      Error("Read", "Unexpected end of compressed data.");
-    }
+    // Inflate may still hold output when the input has run out (the last
+    // bytes of a match): it is asked before the data counts as cut short.
+    const bool input_left = zs.avail_in > 0 || RefillInput("Read");
     uInt room = static_cast<uInt>(count - done);
     uInt avail_in = zs.avail_in;
     zs.next_out = out + done;
@@ -69,10 +67,11 @@ void TZDecompressionStream::Read(void* buffer, int32_t count) {
     if (result == Z_STREAM_END) {
       ended_ = true;
       zs.avail_in = 0;  // what follows the deflate data is not ours
-    } else if (result != Z_OK) {
+    } else if (result != Z_OK && result != Z_BUF_ERROR) {
       Error("Read", ZLibMessage(result));
     } else if (made == 0 && zs.avail_in == avail_in) {
-      Error("Read", ZLibMessage(Z_BUF_ERROR));
+      // zlib cannot move: the data ends early, or it is stuck; never spin.
+      Error("Read", input_left ? ZLibMessage(Z_BUF_ERROR) : "Unexpected end of compressed data.");
     }
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/compression/CompressedInputs.h"
+
 TGzipAdapter::TGzipAdapter() : decoder_(*this), window_(std::make_unique<uint8_t[]>(kWindowSize)) {}
 
 void TGzipAdapter::Reset() {
@@ -55,13 +57,7 @@ void TGzipAdapter::SetPosition(int64_t position) {
 }
 
 int32_t TGzipAdapter::ReadCompressed(uint8_t* buffer, int32_t max) {
-  TAdvAccessStream& file = Adapted("Read");
-  // A file whose readable count is unknown (-1) is taken as ended.
-  int64_t readable = file.Readable();
-  if (readable <= 0) return 0;
-  auto count = static_cast<int32_t>(std::min<int64_t>(max, readable));
-  file.Read(buffer, count);
-  return count;
+  return ReadCompressedInput(Adapted("Read"), buffer, max);
 }
 
 void TGzipAdapter::FormatError(const std::string& method, const std::string& message) {

@@ -16,23 +16,16 @@ bool IsUnknownCommand(long response_code) {
   return response_code == 500 || response_code == 502 || response_code == 504;
 }
 
-bool HasControlCharacter(std::string_view text) {
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return true;
-  }
-  return false;
-}
-
 // Appends the segments of a relative path to an absolute folder; false for
-// an empty, "." or ".." segment (empty ones allowed when `loose`).
+// a segment that is not a plain name (an empty one, ".", "..", one with a
+// control character), though empty ones are skipped when `loose`.
 bool AppendSegments(std::string& folder, std::string_view path, bool loose) {
   while (!path.empty()) {
     const std::size_t slash = path.find('/');
     const std::string_view segment = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     if (segment.empty() && loose) continue;
-    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (!IsPlainFtpName(segment)) return false;
     if (folder.empty() || folder.back() != '/') folder += '/';
     folder += segment;
   }
@@ -80,8 +73,7 @@ TInternetConnection& TAdvFTP::Live(const char* method) const {
 std::string TAdvFTP::PathOf(const char* method, std::string_view name) const {
   Live(method);
   std::string path = folder_;
-  if (name.empty() || name.front() == '/' || HasControlCharacter(name) ||
-      !AppendSegments(path, name, false)) {
+  if (name.empty() || name.front() == '/' || !AppendSegments(path, name, false)) {
     Error(method,
           Format("Invalid name \"%s\": a name must stay inside the current folder.", {name}));
   }
@@ -91,7 +83,7 @@ std::string TAdvFTP::PathOf(const char* method, std::string_view name) const {
 void TAdvFTP::SetFolder(const std::string& folder) {
   TInternetConnection& connection = Live("SetFolder");
   std::string path = !folder.empty() && folder.front() == '/' ? "/" : folder_;
-  if (HasControlCharacter(folder) || !AppendSegments(path, folder, true)) {
+  if (!AppendSegments(path, folder, true)) {
     Error("SetFolder", Format("Invalid folder \"%s\".", {folder}));
   }
   CheckResult("SetFolder", connection.CheckFolder(path));

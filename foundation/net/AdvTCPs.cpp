@@ -39,15 +39,6 @@ uint16_t PortOf(std::string_view text) {
   return port <= 65535 ? static_cast<uint16_t>(port) : 0;
 }
 
-std::string Replaced(std::string text, std::string_view secret) {
-  if (secret.empty()) return text;
-  for (std::size_t at = text.find(secret); at != std::string::npos;
-       at = text.find(secret, at + 3)) {
-    text.replace(at, secret.size(), "***");
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string RedactURL(std::string_view url) {
@@ -143,12 +134,11 @@ void TAdvTCP::CheckResult(const std::string& method, const TInternetResult& resu
 }
 
 void TAdvTCP::RaiseLastResponse(const std::string& method, const TInternetResult& result) const {
-  const std::string& reply = result.response.empty() ? result.Text() : result.response;
-  throw EAdvTCP(this, method, Replaced(reply, password_));
+  TAdvTCP::Error(method, result.response.empty() ? result.Text() : result.response);
 }
 
 void TAdvTCP::Error(const std::string& method, const std::string& message) const {
-  throw EAdvTCP(this, method, Replaced(message, password_));
+  throw EAdvTCP(this, method, StringReplace(message, password_, "***", true));
 }
 
 // Remote file.

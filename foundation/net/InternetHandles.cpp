@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include "foundation/support/AdvStrings.h"
+
 namespace {
 
 // Bytes a download buffers ahead of its reader before it pauses.
@@ -51,6 +53,9 @@ bool IsTransportFailure(int code) {
 struct TCapture {
   char error[CURL_ERROR_SIZE] = {};
   std::string response;
+  // The password of the request's server (owned by its connection): a server
+  // may echo it in a reply, and no result may carry it on.
+  std::string_view secret;
 
   // The server's reply lines, one per call ("226 Transfer complete\r\n").
   static size_t OnReply(char* data, size_t size, size_t count, void* user) {
@@ -74,9 +79,13 @@ struct TCapture {
     TInternetResult result;
     result.code = code;
     if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.response_code);
-    result.response = response;
-    if (code != CURLE_OK) result.error = error[0] ? error : curl_easy_strerror(code);
+    result.response = Redacted(response);
+    if (code != CURLE_OK) result.error = Redacted(error[0] ? error : curl_easy_strerror(code));
     return result;
+  }
+
+  std::string Redacted(std::string_view text) const {
+    return StringReplace(text, secret, "***", true);
   }
 };
 
@@ -103,6 +112,7 @@ CURL* NewRequest(const TInternetSession& session, const TInternetServer& server,
   if (!server.passive) curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   capture.Reset();
+  capture.secret = server.password;
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, capture.error);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TCapture::OnReply);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &capture);

@@ -30,7 +30,8 @@
 #include <string_view>
 #include <vector>
 
-// The outcome of one request.
+// The outcome of one request. Its texts never hold the server's password:
+// every occurrence is shown as "***".
 struct TInternetResult {
   int code = 0;            // the library's result code; 0 is success
   long response_code = 0;  // the server's last reply code; 0 when none came

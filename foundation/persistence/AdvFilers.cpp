@@ -1,6 +1,16 @@
 #include "foundation/persistence/AdvFilers.h"
 
+#include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvPersistents.h"
 #include "foundation/streams/AdvStreams.h"
+
+std::size_t ShortStringLength(std::string_view text) {
+  if (text.size() <= 255) return text.size();
+  std::size_t length = 255;
+  // Step back while the first byte left out continues a character (10xxxxxx).
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return length;
+}
 
 TRef<TAdvFiler> TAdvFiler::CreateOn(TAdvClass filer_class, TAdvStream* stream) {
   if (!filer_class || !filer_class->InheritsFrom(ClassInfo())) {
@@ -95,3 +105,26 @@ void TAdvFiler::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expecte
 }
 
 int64_t TAdvFiler::StreamReadable() const { return stream_ ? stream_->Readable() : -1; }
+
+TAdvPersistent& TAdvFiler::AsPersistent(TAdvObject& object, std::string_view name) const {
+  auto* persistent = AdvCast<TAdvPersistent>(&object);
+  if (!persistent) Error("DefineObject", "Object " + std::string(name) + " is not persistent");
+  return *persistent;
+}
+
+TRef<TAdvPersistent> TAdvFiler::MakeStoredObject(const std::string& stored_name,
+                                                 const TAdvClassInfo& expected) const {
+  const TAdvClass made_class = Factory().GetClass(stored_name);
+  if (!made_class) {
+    Factory().Make(stored_name);  // raises the factory's "Unknown class "
+    Error("DefineObject", "Unknown class " + stored_name);
+  }
+  if (!made_class->InheritsFrom(expected)) {
+    Error("DefineObject",
+          std::string("Expected object ") + expected.name + " but found object " + stored_name);
+  }
+  if (!made_class->InheritsFrom(TAdvPersistent::ClassInfo())) {
+    Error("DefineObject", "Object " + stored_name + " is not persistent");
+  }
+  return TRef<TAdvPersistent>(static_cast<TAdvPersistent*>(made_class->CreateInstance()));
+}

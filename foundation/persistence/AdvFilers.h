@@ -56,7 +56,13 @@
 #include "foundation/objects/AdvFilerTypes.h"
 #include "foundation/objects/AdvObjects.h"
 
+class TAdvPersistent;
 class TAdvStream;
+
+// The bytes of `text` a short string keeps: all of it up to 255 bytes,
+// otherwise the longest prefix of at most 255 bytes that does not end inside
+// a UTF-8 character.
+std::size_t ShortStringLength(std::string_view text);
 
 class TAdvFiler : public TAdvObject {
   ADV_CLASS(TAdvFiler, TAdvObject)
@@ -170,6 +176,17 @@ class TAdvFiler : public TAdvObject {
   virtual int64_t StreamReadable() const;
 
  protected:
+  // The object as a persistent one; an object of another kind raises
+  // "Object <name> is not persistent" (method "DefineObject").
+  TAdvPersistent& AsPersistent(TAdvObject& object, std::string_view name) const;
+  // A new object of the class the factory registers under `stored_name`,
+  // which is checked before anything is made of it: none registered raises
+  // the factory's "Unknown class <name>"; a class that is not `expected` or a
+  // descendant raises "Expected object <expected> but found object <name>",
+  // one that is not persistent "Object <name> is not persistent".
+  TRef<TAdvPersistent> MakeStoredObject(const std::string& stored_name,
+                                        const TAdvClassInfo& expected) const;
+
   // Moves a number through Transfer as little-endian bytes. One call serves
   // both directions: a writer sends the value, a reader overwrites it.
   template <class T>

@@ -156,6 +156,10 @@ void TAdvHash::Insert(TAdvHashable* item) {
     item->Free();
     throw;
   }
+  Link(item);
+}
+
+void TAdvHash::Link(TAdvHashable* item) {
   TAdvHashable*& head = buckets_[HashIndex(item)];
   item->next_item_ = head;
   head = item;
@@ -172,10 +176,7 @@ TAdvHashable* TAdvHash::Force(const TAdvHashable* item) {
   if (count_ >= threshold_) Rehash();
   if (TAdvHashable* present = Get(item)) return present;
   TAdvHashable* copy = Duplicate(item);
-  TAdvHashable*& head = buckets_[HashIndex(copy)];
-  copy->next_item_ = head;
-  head = copy;
-  ++count_;
+  Link(copy);
   return copy;
 }
 
@@ -199,9 +200,8 @@ void TAdvHash::Assign(const TAdvObject* source) {
   auto* other = AdvCast<const TAdvHash>(source);
   if (!other) throw EAdvAssign(this, source);
   Clear();
-  threshold_ = other->threshold_;
   balance_ = other->balance_;
-  SetCapacity(other->capacity_);
+  SetCapacity(other->capacity_);  // and so the threshold of that balance
   other->ForEach([this](const TAdvHashable* item) { Insert(Duplicate(item)); });
 }
 

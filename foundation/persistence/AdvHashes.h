@@ -130,8 +130,8 @@ class TAdvHash : public TAdvPersistent {
     }
   }
 
-  // Clear, Threshold and Balance from the source, its capacity, then a copy of
-  // every source item in iteration order.
+  // Clear, Balance from the source, its capacity (which sets Threshold), then
+  // a copy of every source item in iteration order.
   void Assign(const TAdvObject* source) override;
   // Field("Balance") DefineReal.
   void Define(TAdvFiler& filer) override;
@@ -151,6 +151,8 @@ class TAdvHash : public TAdvPersistent {
 
  private:
   static int32_t ThresholdOf(uint32_t capacity, double balance);
+  // Puts `item` (its reference taken over) at the head of its bucket's chain.
+  void Link(TAdvHashable* item);
 
   std::vector<TAdvHashable*> buckets_;
   int32_t count_ = 0;

@@ -1,7 +1,5 @@
 #include "foundation/persistence/AdvPersistents.h"
 
-#include <atomic>
-#include <chrono>
 #include <string>
 
 #include "foundation/persistence/AdvFilers.h"
@@ -9,16 +7,9 @@
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/streams/AdvCacheAdapters.h"
 #include "foundation/streams/AdvFiles.h"
+#include "foundation/support/AdvFileSupport.h"
 
 namespace {
-
-// A name beside `target` that no other save uses at the same time.
-std::string TemporaryNameBeside(const std::string& target) {
-  static std::atomic<uint64_t> counter{0};
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
-         std::to_string(counter.fetch_add(1)) + "-" + std::to_string(ticks & 0xFFFFFF);
-}
 
 // Holds an extra reference to an object while a reader may release the
 // variable that points to it, so that the object survives a stored nil.
@@ -69,7 +60,7 @@ void TAdvPersistent::LoadFromStreamWith(TAdvStream* stream, TAdvClass reader_cla
 }
 
 void TAdvPersistent::SaveToFileWith(const std::string& file_name, TAdvClass writer_class) {
-  const std::string temporary = TemporaryNameBeside(file_name);
+  const std::string temporary = FileTemporaryNameBeside(file_name);
   auto file = TAdvFile::CreateOpen(temporary, TAdvFile::kModeCreateNew, TAdvFile::kShareNone);
   try {
     uint32_t mode = 0;

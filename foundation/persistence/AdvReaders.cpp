@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "foundation/objects/AsciiCase.h"
-#include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/streams/AdvStreams.h"
 
@@ -90,9 +89,8 @@ void TAdvReader::DefineString(std::string& value) {
 
 void TAdvReader::DefineShortString(std::string& value) {
   DefineValue(TAdvFilerType::ShortString);
-  uint8_t length = 0;
+  uint8_t length = 0;  // at most 255 bytes: nothing to check before reading
   Transfer(&length, 1);
-  CheckLength("DefineShortString", length);
   ReadText(value, length);
 }
 
@@ -112,22 +110,7 @@ void TAdvReader::DefineClass(std::string& name) {
   DefineValue(TAdvFilerType::Object);
   uint8_t length = 0;
   Transfer(&length, 1);
-  CheckLength("DefineClass", length);
   ReadText(name, length);
-}
-
-TAdvObject* TAdvReader::MakeObject(const std::string& stored_name, const TAdvClassInfo& expected) {
-  // The class is checked before anything is made of it.
-  TAdvClass made_class = Factory().GetClass(stored_name);
-  if (!made_class) {
-    Factory().Make(stored_name);  // raises the factory's "Unknown class "
-    Error("DefineObject", "Unknown class " + stored_name);
-  }
-  if (!made_class->InheritsFrom(expected)) {
-    Error("DefineObject",
-          std::string("Expected object ") + expected.name + " but found object " + stored_name);
-  }
-  return made_class->CreateInstance();
 }
 
 void TAdvReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) {
@@ -148,15 +131,11 @@ void TAdvReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expected
     if (!AsciiEqualsIgnoreCase(held_name, stored_name)) {
       Error("DefineObject", "Expected object " + held_name + " but found object " + stored_name);
     }
-    auto* persistent = AdvCast<TAdvPersistent>(object);
-    if (!persistent) Error("DefineObject", "Object " + held_name + " is not persistent");
-    persistent->Load(*this);
+    AsPersistent(*object, held_name).Load(*this);
     return;
   }
-  TRef<TAdvObject> made(MakeObject(stored_name, expected));
-  auto* persistent = AdvCast<TAdvPersistent>(made.get());
-  if (!persistent) Error("DefineObject", "Object " + stored_name + " is not persistent");
-  persistent->Load(*this);
+  TRef<TAdvPersistent> made = MakeStoredObject(stored_name, expected);
+  made->Load(*this);
   object = made.release();
 }
 

@@ -44,7 +44,6 @@ class TAdvReader : public TAdvFiler {
   void CheckLength(const char* method, int64_t length);
   // Reads `length` bytes into `value`, growing it no faster than bytes arrive.
   void ReadText(std::string& value, int32_t length);
-  TAdvObject* MakeObject(const std::string& stored_name, const TAdvClassInfo& expected);
 
   int look_ahead_ = -1;  // 0..255 once peeked; a stored 0 is a value too
 };

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "foundation/objects/AsciiCase.h"
-#include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/support/AdvSystem.h"
 #include "platform/Folders.h"
@@ -42,15 +41,6 @@ uint32_t RegistryTypeOf(TAdvFilerType kind) {
     default:
       return kRegDWord;
   }
-}
-
-// The longest prefix of at most 255 bytes that does not end inside a UTF-8
-// character.
-std::size_t ShortLength(const std::string& text) {
-  if (text.size() <= 255) return text.size();
-  std::size_t length = 255;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return length;
 }
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -253,10 +243,10 @@ void TAdvRegistry::DefineShortString(std::string& value) {
   DefineValue(TAdvFilerType::ShortString);
   if (!writing_) {
     value = ReadText();
-    value.resize(ShortLength(value));
+    value.resize(ShortStringLength(value));
     return;
   }
-  std::string stored = value.substr(0, ShortLength(value));
+  std::string stored = value.substr(0, ShortStringLength(value));
   stored.push_back('\0');
   Transfer(stored.data(), static_cast<int32_t>(stored.size()));
 }
@@ -316,9 +306,7 @@ void TAdvRegistry::DefineObject(TAdvObject*& object, const TAdvClassInfo& expect
     object_class_name_ = object ? object->GetClassName() : std::string();
     TakeField();
     if (!object) return;
-    auto* persistent = AdvCast<TAdvPersistent>(object);
-    if (!persistent) Error("DefineObject", "Object " + object_class_name_ + " is not persistent");
-    persistent->Define(*this);
+    AsPersistent(*object, object_class_name_).Define(*this);
     return;
   }
   const std::string remembered = key_path_;
@@ -336,28 +324,19 @@ void TAdvRegistry::DefineObject(TAdvObject*& object, const TAdvClassInfo& expect
     const std::size_t zero = name.find('\0');
     if (zero != std::string::npos) name.resize(zero);
   }
-  TRef<TAdvObject> made;
+  TRef<TAdvPersistent> made;
+  TAdvPersistent* target = nullptr;
   if (object) {
     const std::string held = object->GetClassName();
     if (held != name)
       Error("DefineObject", "Expected object " + held + " but found object " + name);
+    target = &AsPersistent(*object, name);
   } else {
-    const TAdvClass made_class = Factory().GetClass(name);
-    if (!made_class) {
-      Factory().Make(name);  // raises "Unknown class "
-      Error("DefineObject", "Unknown class " + name);
-    }
-    if (!made_class->InheritsFrom(expected)) {
-      Error("DefineObject",
-            std::string("Expected object ") + expected.name + " but found object " + name);
-    }
-    made.reset(made_class->CreateInstance());
+    made = MakeStoredObject(name, expected);
+    target = made.get();
   }
   SetKey(remembered);
-  TAdvObject* target = object ? object : made.get();
-  auto* persistent = AdvCast<TAdvPersistent>(target);
-  if (!persistent) Error("DefineObject", "Object " + name + " is not persistent");
   object_class_name_ = name;
-  persistent->Define(*this);
-  if (!object) object = made.release();
+  target->Define(*this);
+  if (made) object = made.release();
 }

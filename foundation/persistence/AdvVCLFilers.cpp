@@ -4,21 +4,11 @@
 #include <cstring>
 
 #include "foundation/objects/AsciiCase.h"
-#include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvPersistents.h"
 
 namespace {
 
 constexpr char kNotImplemented[] = "Not implemented.";
-
-// The longest prefix of at most 255 bytes that does not end inside a UTF-8
-// character.
-std::size_t ShortLength(const std::string& text) {
-  if (text.size() <= 255) return text.size();
-  std::size_t length = 255;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return length;
-}
 
 }  // namespace
 
@@ -101,7 +91,7 @@ void TAdvVCLWriter::DefineBoolean(bool& value) { Writer().WriteBoolean(value); }
 void TAdvVCLWriter::DefineCharacter(char& value) { Writer().WriteChar(value); }
 
 void TAdvVCLWriter::DefineShortString(std::string& value) {
-  Writer().WriteString(std::string_view(value).substr(0, ShortLength(value)));
+  Writer().WriteString(std::string_view(value).substr(0, ShortStringLength(value)));
 }
 
 void TAdvVCLWriter::DefineString(std::string& value) { Writer().WriteString(value); }
@@ -113,13 +103,11 @@ void TAdvVCLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*exp
     Writer().WriteIdent("Nil");
     return;
   }
-  auto* persistent = AdvCast<TAdvPersistent>(object);
-  if (!persistent)
-    Error("DefineObject", std::string("Object ") + object->ClassName() + " is not persistent");
+  TAdvPersistent& persistent = AsPersistent(*object, object->ClassName());
   Writer().WriteIdent("Class");
   std::string name = object->GetClassName();
   DefineClass(name);
-  persistent->Save(*this);
+  persistent.Save(*this);
 }
 
 // --- Reader -----------------------------------------------------------------
@@ -181,7 +169,7 @@ void TAdvVCLReader::DefineCharacter(char& value) { value = Reader().ReadChar(); 
 
 void TAdvVCLReader::DefineShortString(std::string& value) {
   value = Reader().ReadString();
-  value.resize(ShortLength(value));
+  value.resize(ShortStringLength(value));
 }
 
 void TAdvVCLReader::DefineString(std::string& value) { value = Reader().ReadString(); }
@@ -204,23 +192,10 @@ void TAdvVCLReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expec
     const std::string held = object->GetClassName();
     if (held != name)
       Error("DefineObject", "Expected object " + held + " but found object " + name);
-    auto* persistent = AdvCast<TAdvPersistent>(object);
-    if (!persistent) Error("DefineObject", "Object " + held + " is not persistent");
-    persistent->Load(*this);
+    AsPersistent(*object, held).Load(*this);
     return;
   }
-  const TAdvClass made_class = Factory().GetClass(name);
-  if (!made_class) {
-    Factory().Make(name);  // raises "Unknown class "
-    Error("DefineObject", "Unknown class " + name);
-  }
-  if (!made_class->InheritsFrom(expected)) {
-    Error("DefineObject",
-          std::string("Expected object ") + expected.name + " but found object " + name);
-  }
-  TRef<TAdvObject> made(made_class->CreateInstance());
-  auto* persistent = AdvCast<TAdvPersistent>(made.get());
-  if (!persistent) Error("DefineObject", "Object " + name + " is not persistent");
-  persistent->Load(*this);
+  TRef<TAdvPersistent> made = MakeStoredObject(name, expected);
+  made->Load(*this);
   object = made.release();
 }

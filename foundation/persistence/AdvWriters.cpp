@@ -5,20 +5,6 @@
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/streams/AdvStreams.h"
 
-namespace {
-
-// The longest prefix of at most 255 bytes that does not end inside a UTF-8
-// character.
-std::size_t ShortLength(const std::string& text) {
-  if (text.size() <= 255) return text.size();
-  std::size_t length = 255;
-  // Step back while the first byte left out continues a character (10xxxxxx).
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return length;
-}
-
-}  // namespace
-
 void TAdvWriter::Transfer(void* buffer, int32_t count) {
   if (count <= 0) return;
   TAdvStream* stream = Stream();
@@ -43,7 +29,7 @@ void TAdvWriter::DefineString(std::string& value) {
 
 void TAdvWriter::DefineShortString(std::string& value) {
   DefineValue(TAdvFilerType::ShortString);
-  auto length = static_cast<uint8_t>(ShortLength(value));
+  auto length = static_cast<uint8_t>(ShortStringLength(value));
   Transfer(&length, 1);
   Transfer(value.data(), length);
 }
@@ -67,11 +53,8 @@ void TAdvWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expect
     DefineValue(TAdvFilerType::Nil);
     return;
   }
-  auto* persistent = AdvCast<TAdvPersistent>(object);
-  if (!persistent) {
-    Error("DefineObject", std::string("Object ") + object->ClassName() + " is not persistent");
-  }
+  TAdvPersistent& persistent = AsPersistent(*object, object->ClassName());
   std::string name = object->GetClassName();
   DefineClass(name);
-  persistent->Save(*this);
+  persistent.Save(*this);
 }

@@ -152,10 +152,7 @@ void TAdvXMLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*exp
     EndLine();
     return;
   }
-  auto* persistent = AdvCast<TAdvPersistent>(object);
-  if (!persistent) {
-    Error("DefineObject", std::string("Object ") + object->ClassName() + " is not persistent");
-  }
+  TAdvPersistent& persistent = AsPersistent(*object, object->ClassName());
   BeginLine();
   line_ += "<object name=\"";
   AppendKey();
@@ -163,7 +160,7 @@ void TAdvXMLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*exp
   line_ += StoredClassName(*object);
   line_ += "\">";
   EndLine();
-  persistent->Save(*this);
+  persistent.Save(*this);
   WriteLine("</object>");
 }
 

@@ -180,7 +180,6 @@ class TAdvXMLReader : public TAdvReader {
   // Reads one value element into text_ (plain text, or a string's content).
   const std::string& ReadValue(std::string_view element);
   const std::string& ReadString();
-  TAdvObject* MakeObject(const std::string& stored_name, const TAdvClassInfo& expected);
 
   TRef<TAdvXMLAttributes> attributes_;
   TRef<TAdvXMLParser> parser_;

@@ -84,15 +84,6 @@ void HexInto(const TAdvXMLReader& reader, const char* method, std::string_view t
   HexToBytes(digits, std::span(buffer, length));
 }
 
-// The longest prefix of at most 255 bytes that does not end inside a UTF-8
-// character.
-std::size_t ShortLength(const std::string& text) {
-  if (text.size() <= 255) return text.size();
-  std::size_t length = 255;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return length;
-}
-
 }  // namespace
 
 TAdvXMLReader::TAdvXMLReader()
@@ -179,7 +170,7 @@ void TAdvXMLReader::DefineString(std::string& value) { value = ReadString(); }
 
 void TAdvXMLReader::DefineShortString(std::string& value) {
   const std::string& text = ReadString();
-  value.assign(text, 0, ShortLength(text));
+  value.assign(text, 0, ShortStringLength(text));
 }
 
 void TAdvXMLReader::DefineBinary(void* buffer, int32_t count) {
@@ -204,24 +195,6 @@ void TAdvXMLReader::DefineClass(std::string& name) {
   name = attributes_->GetMatch("classname");
 }
 
-TAdvObject* TAdvXMLReader::MakeObject(const std::string& stored_name,
-                                      const TAdvClassInfo& expected) {
-  // The class is checked before anything is made of it.
-  TAdvClass made_class = Factory().GetClass(stored_name);
-  if (!made_class) {
-    Factory().Make(stored_name);  // raises the factory's "Unknown class "
-    Error("DefineObject", "Unknown class " + stored_name);
-  }
-  if (!made_class->InheritsFrom(expected)) {
-    Error("DefineObject",
-          std::string("Expected object ") + expected.name + " but found object " + stored_name);
-  }
-  if (!made_class->InheritsFrom(TAdvPersistent::ClassInfo())) {
-    Error("DefineObject", "Object " + stored_name + " is not persistent");
-  }
-  return made_class->CreateInstance();
-}
-
 void TAdvXMLReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) {
   const TAdvFilerType type = Peek();
   if (type == TAdvFilerType::Nil) {
@@ -241,19 +214,17 @@ void TAdvXMLReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expec
   }
   std::string stored_name;
   DefineClass(stored_name);
-  TRef<TAdvObject> made;
+  TRef<TAdvPersistent> made;
   TAdvPersistent* target = nullptr;
   if (object) {
     if (!Factory().Matches(&object->ClassType(), stored_name)) {
       Error("DefineObject", std::string("Expected object ") + object->ClassName() +
                                 " but found object " + stored_name);
     }
-    target = AdvCast<TAdvPersistent>(object);
-    if (!target)
-      Error("DefineObject", std::string("Object ") + object->ClassName() + " is not persistent");
+    target = &AsPersistent(*object, object->ClassName());
   } else {
-    made.reset(MakeObject(stored_name, expected));
-    target = static_cast<TAdvPersistent*>(made.get());
+    made = MakeStoredObject(stored_name, expected);
+    target = made.get();
   }
   target->Load(*this);
   parser_->ConsumeClose("object");

@@ -1,22 +1,16 @@
 #include "foundation/persistence/RegistryStores.h"
 
 #include <algorithm>
-#include <atomic>
 
-#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvFileSupport.h"
 #include "foundation/support/AdvFolders.h"
+#include "foundation/support/AdvStrings.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 
 namespace {
 
 constexpr uint64_t kLargestFile = uint64_t{64} << 20;
-
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) c = AsciiUpper(c);
-  return folded;
-}
 
 // The non-empty names of a key path.
 std::vector<std::string_view> PathNames(std::string_view path) {
@@ -33,13 +27,6 @@ std::vector<std::string_view> PathNames(std::string_view path) {
 
 constexpr char kHex[] = "0123456789abcdef";
 constexpr char kHexUpper[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool NeedsEscape(unsigned char c) {
   return c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']' || c == ';';
@@ -66,11 +53,9 @@ bool Unescape(std::string_view text, std::string& out) {
       out += text[i];
       continue;
     }
-    if (i + 2 >= text.size()) return false;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
-    if (high < 0 || low < 0) return false;
-    out += static_cast<char>((high << 4) | low);
+    uint8_t byte = 0;
+    if (i + 2 >= text.size() || !HexPairToByte(text[i + 1], text[i + 2], byte)) return false;
+    out += static_cast<char>(byte);
     i += 2;
   }
   return true;
@@ -120,10 +105,9 @@ bool ParseHex(std::string_view text, std::string& out) {
   out.clear();
   out.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
-    const int high = HexValue(text[i]);
-    const int low = HexValue(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    out += static_cast<char>((high << 4) | low);
+    uint8_t byte = 0;
+    if (!HexPairToByte(text[i], text[i + 1], byte)) return false;
+    out += static_cast<char>(byte);
   }
   return true;
 }
@@ -154,12 +138,6 @@ void AppendKey(std::string& out, const TRegistryStore::TKey& key, const std::str
   for (const auto& [folded, child] : key.children) {
     AppendKey(out, *child, is_root ? child->name : path + "\\" + child->name, false);
   }
-}
-
-std::string TemporaryNameBeside(const std::string& target) {
-  static std::atomic<uint64_t> counter{0};
-  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
-         std::to_string(counter.fetch_add(1));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -224,7 +202,7 @@ bool TRegistryStore::Save() {
   const std::string folder = FolderOf(path_);
   if (!folder.empty() && !FolderForce(folder)) return false;
   const std::string text = Text();
-  const std::string temporary = TemporaryNameBeside(path_);
+  const std::string temporary = FileTemporaryNameBeside(path_);
   const platform::FileHandle file =
       platform::OpenFile(temporary, platform::FileAccess::Write, platform::FileCreation::CreateNew);
   if (file == platform::kInvalidFile) return false;
@@ -251,7 +229,7 @@ bool TRegistryStore::Save() {
 TRegistryStore::TKey* TRegistryStore::FindKey(std::string_view path) {
   TKey* key = &root_;
   for (const std::string_view name : PathNames(path)) {
-    const auto found = key->children.find(Folded(name));
+    const auto found = key->children.find(StringUpper(name));
     if (found == key->children.end()) return nullptr;
     key = found->second.get();
   }
@@ -263,7 +241,7 @@ TRegistryStore::TKey* TRegistryStore::CreateKey(std::string_view path) {
   if (names.size() > kMaxKeyDepth) return nullptr;
   TKey* key = &root_;
   for (const std::string_view name : names) {
-    std::unique_ptr<TKey>& child = key->children[Folded(name)];
+    std::unique_ptr<TKey>& child = key->children[StringUpper(name)];
     if (!child) {
       child = std::make_unique<TKey>();
       child->name.assign(name);
@@ -278,23 +256,23 @@ bool TRegistryStore::DeleteKey(std::string_view path) {
   if (names.empty()) return false;
   TKey* parent = &root_;
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-    const auto found = parent->children.find(Folded(names[i]));
+    const auto found = parent->children.find(StringUpper(names[i]));
     if (found == parent->children.end()) return false;
     parent = found->second.get();
   }
-  const auto found = parent->children.find(Folded(names.back()));
+  const auto found = parent->children.find(StringUpper(names.back()));
   if (found == parent->children.end() || !found->second->children.empty()) return false;
   parent->children.erase(found);
   return true;
 }
 
 const TRegistryValue* TRegistryStore::FindValue(const TKey& key, std::string_view name) {
-  const auto found = key.value_index.find(Folded(name));
+  const auto found = key.value_index.find(StringUpper(name));
   return found == key.value_index.end() ? nullptr : &key.values[found->second];
 }
 
 void TRegistryStore::SetValue(TKey& key, std::string_view name, uint32_t type, std::string data) {
-  const auto [found, made] = key.value_index.try_emplace(Folded(name), key.values.size());
+  const auto [found, made] = key.value_index.try_emplace(StringUpper(name), key.values.size());
   if (!made) {
     TRegistryValue& value = key.values[found->second];
     value.type = type;
@@ -305,7 +283,7 @@ void TRegistryStore::SetValue(TKey& key, std::string_view name, uint32_t type, s
 }
 
 bool TRegistryStore::DeleteValue(TKey& key, std::string_view name) {
-  const auto found = key.value_index.find(Folded(name));
+  const auto found = key.value_index.find(StringUpper(name));
   if (found == key.value_index.end()) return false;
   const std::size_t position = found->second;
   key.value_index.erase(found);

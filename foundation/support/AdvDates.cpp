@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/support/AdvConversions.h"
 #include "foundation/support/Clocks.h"
 #include "foundation/support/DateTimeFormats.h"
 #include "foundation/support/Locales.h"
@@ -81,10 +82,7 @@ TDateTimeParts DateTimeDecode(TDateTime value) {
   TDateTimeParts parts;
   // Round to the millisecond first, as the whole value: the day follows the
   // rounded time. Values beyond any calendar decode as day 0.
-  int64_t total = 0;
-  if (std::fabs(value) < kDateDayLimit) {
-    total = std::llround(value * static_cast<double>(kMillisecondsPerDay));
-  }
+  const int64_t total = date_text::RoundedMilliseconds(value);
   const auto day = static_cast<int32_t>(total / kMillisecondsPerDay);
   int64_t time = total % kMillisecondsPerDay;
   if (time < 0) time = -time;
@@ -182,7 +180,7 @@ std::string DateWeekName(int week) {
 
 int DateWeekFromName(std::string_view text) {
   if (text.size() < 6) return 0;
-  return date_text::ReadInteger(text.substr(5)) - 1;
+  return StringToInteger(text.substr(5)) - 1;
 }
 
 std::string DateHourName(int hour) {
@@ -194,7 +192,7 @@ std::string DateHourName(int hour) {
   return text;
 }
 
-int DateHourFromName(std::string_view text) { return date_text::ReadInteger(text.substr(0, 2)); }
+int DateHourFromName(std::string_view text) { return StringToInteger(text.substr(0, 2)); }
 
 std::string_view DateDayName(int day_of_week) {
   return day_of_week >= 0 && day_of_week < 7 ? kDayNames[day_of_week] : std::string_view();

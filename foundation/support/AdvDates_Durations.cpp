@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/DateTimeFormats.h"
 #include "foundation/support/Locales.h"
@@ -38,14 +39,14 @@ std::string DurationToStringMilliseconds(int64_t milliseconds) {
 int64_t StringToDuration(std::string_view text) {
   static constexpr int64_t kUnits[4] = {3600000, 60000, 1000, 1};
   const std::string_view separator = LocaleCharacterText(Locale().time_separator);
-  if (separator.empty()) return int64_t{date_text::ReadInteger(text)} * kUnits[0];
+  if (separator.empty()) return int64_t{StringToInteger(text)} * kUnits[0];
   int64_t total = 0;
   std::size_t start = 0;
   for (int field = 0; field < 4; ++field) {
     const std::size_t end = text.find(separator, start);
     const std::string_view part =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    total += date_text::ReadInteger(part) * kUnits[field];
+    total += StringToInteger(part) * kUnits[field];
     if (end == std::string_view::npos) break;
     start = end + separator.size();
     // Blanks that begin a field after a separator are passed over.

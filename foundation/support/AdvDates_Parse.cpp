@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/DateTimeFormats.h"
 #include "foundation/support/Locales.h"
-#include "foundation/support/internal/DateText.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TDateTime TimeOfParts(uint16_t hours, uint16_t minutes, uint16_t seconds, uint16
 TDateTime StringToDateTime(std::string_view text) {
   TDateTime value = 0;
   if (!TryStrToDateTime(text, value)) {
-    date_text::RaiseConversionError("'" + std::string(text) + "' is not a valid date and time");
+    throw EConvertError("'" + std::string(text) + "' is not a valid date and time");
   }
   return value;
 }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "foundation/streams/AdvFiles.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/Clocks.h"
 #include "foundation/support/internal/DateText.h"
-#include "platform/SystemErrors.h"
 
 namespace {
 
@@ -18,12 +18,16 @@ int64_t NowSeconds() {
 // A local date-time, rounded to the millisecond, as whole seconds since
 // 1970-01-01 00:00 on the zone's clock.
 int64_t LocalSeconds(TDateTime value) {
-  const int64_t total = std::fabs(value) < kDateDayLimit
-                            ? std::llround(value * static_cast<double>(kMillisecondsPerDay))
-                            : 0;
+  const int64_t total = date_text::RoundedMilliseconds(value);
   const int64_t day = total / kMillisecondsPerDay;
   const int64_t time = std::llabs(total % kMillisecondsPerDay);
   return (day - kUnixEpochDay) * 86400 + time / 1000;
+}
+
+// The zone in force cannot tell what was asked; the system's error, if any,
+// says why.
+[[noreturn]] void RaiseZoneUnavailable() {
+  throw EDateTime("", "Unable to get time zone information [" + SystemLastErrorText() + "]");
 }
 
 }  // namespace
@@ -31,7 +35,7 @@ int64_t LocalSeconds(TDateTime value) {
 TTimeZoneInformation TimeZoneInformation() {
   TTimeZoneInformation information;
   if (!TimeZone().Information(NowSeconds(), information)) {
-    throw EDateTime("", "Unable to get time zone information [" + platform::LastErrorText() + "]");
+    RaiseZoneUnavailable();
   }
   return information;
 }
@@ -50,7 +54,7 @@ std::string TimeZoneBiasText() { return TimeZoneBiasText(TimeZoneInformation().b
 std::string TimeZoneBiasTextAt(TDateTime value) {
   int32_t offset = 0;
   if (!TimeZoneOffsetAtLocal(TimeZone(), LocalSeconds(value), offset)) {
-    throw EDateTime("", "Unable to get time zone information [" + platform::LastErrorText() + "]");
+    RaiseZoneUnavailable();
   }
   return TimeZoneBiasText(-offset / 60);
 }

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/support/AdvStrings.h"
+
 namespace {
 
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 constexpr int8_t kNotBase64 = -1;
 
@@ -20,20 +21,6 @@ constexpr std::array<int8_t, 256> MakeBase64Values() {
 }
 constexpr std::array<int8_t, 256> kBase64Values = MakeBase64Values();
 
-// The value of a hex digit, or -1.
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// A hex digit as the numeric conversions read it: a non-hex character is 0.
-int HexDigitOrZero(char c) {
-  int digit = HexDigit(c);
-  return digit < 0 ? 0 : digit;
-}
-
 // A uuencoded character's six bits: 96 is 0, 33..95 are 1..63, all else 0.
 uint32_t UUValue(char c) {
   auto code = static_cast<uint8_t>(c);
@@ -42,8 +29,7 @@ uint32_t UUValue(char c) {
 
 void AppendHexEscape(std::string& out, char prefix, uint8_t byte) {
   out += prefix;
-  out += kUpperHex[byte >> 4];
-  out += kUpperHex[byte & 0x0F];
+  out += ByteToHex(byte);
 }
 
 // The replacement of `c` for HTML, or null when it stays; `attribute` adds the
@@ -185,8 +171,7 @@ std::string QuotedPrintableDecode(std::string_view text) {
     } else {
       char high = text[i + 1];
       char low = text[i + 2];
-      if (high != '\r' || low != '\n')
-        out += char((HexDigitOrZero(high) << 4) | HexDigitOrZero(low));
+      if (high != '\r' || low != '\n') out += char(HexDigitValue(high) << 4 | HexDigitValue(low));
       i += 3;
     }
   }
@@ -245,9 +230,8 @@ std::string DecodeURL(std::string_view text) {
       continue;
     }
     if (text.size() - i < 3) break;  // '%' with fewer than two characters after it
-    int high = HexDigit(text[i + 1]);
-    int low = HexDigit(text[i + 2]);
-    if (high >= 0 && low >= 0) out += char((high << 4) | low);
+    uint8_t byte = 0;
+    if (HexPairToByte(text[i + 1], text[i + 2], byte)) out += static_cast<char>(byte);
     i += 3;
   }
   return out;

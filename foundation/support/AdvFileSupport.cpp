@@ -1,10 +1,14 @@
 #include "foundation/support/AdvFileSupport.h"
 
+#include <atomic>
+#include <chrono>
+
 #include "foundation/support/AdvPaths.h"
 #include "foundation/support/TimeZones.h"
 #include "foundation/support/internal/FileSupportInternals.h"
 #include "platform/FileOperations.h"
 #include "platform/FileStatus.h"
+#include "platform/Files.h"
 
 namespace file_support_internal {
 
@@ -128,4 +132,11 @@ bool FileMove(const std::string& source, const std::string& destination) {
 
 bool FileRename(const std::string& source, const std::string& destination) {
   return platform::MoveFile(source, destination);
+}
+
+std::string FileTemporaryNameBeside(const std::string& target) {
+  static std::atomic<uint64_t> counter{0};
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
+         std::to_string(counter.fetch_add(1)) + "-" + std::to_string(ticks & 0xFFFFFF);
 }

@@ -96,6 +96,10 @@ bool FileDuplicate(const std::string& source, const std::string& destination, bo
 bool FileMove(const std::string& source, const std::string& destination);
 bool FileRename(const std::string& source, const std::string& destination);
 
+// A name beside `target` that no other save, in this process or another, uses at
+// the same time: documents are written there first and renamed over the target.
+std::string FileTemporaryNameBeside(const std::string& target);
+
 // --- Search ------------------------------------------------------------------------
 
 class TFileSearchState;

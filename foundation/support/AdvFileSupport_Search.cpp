@@ -7,6 +7,7 @@
 #include "foundation/support/internal/FileSupportInternals.h"
 #include "platform/FileStatus.h"
 #include "platform/FolderListing.h"
+#include "platform/SystemErrors.h"
 
 // A search under way: the folder being read and what is asked of its entries,
 // or the one entry a pattern without wildcards names.
@@ -90,7 +91,10 @@ int FileFindFirst(const std::string& pattern, uint32_t attributes, TSearchRec& s
     search.handle = std::move(state);
     return 0;
   }
-  if (!state->reader.Open(folder)) return errno ? errno : ENOENT;
+  if (!state->reader.Open(folder)) {
+    const int code = platform::TakeLastError();
+    return code ? code : ENOENT;
+  }
   search.handle = std::move(state);
   const int result = FileFindNext(search);
   if (result != 0) FileFindClose(search);

@@ -53,32 +53,19 @@ bool PrepareCopy(const std::string& source, const std::string& destination, TCop
   return ready;
 }
 
-bool CopyFolder(const std::string& source, const std::string& destination, const std::string& mask,
-                bool recursive, uint32_t attributes, TCopyTargets& targets) {
-  if (!PrepareCopy(source, destination, targets)) return false;
-  const std::string from = PathIncludeTrailingDelimiter(source);
-  const std::string to = PathIncludeTrailingDelimiter(destination);
-  TSearchRec entry;
-  for (int found = FileFindFirst(from + mask, attributes, entry); found == 0;
-       found = FileFindNext(entry)) {
-    if (IsDotOrDotDot(entry.name)) continue;
-    const std::string source_path = from + entry.name;
-    const std::string target_path = to + entry.name;
-    if (IsFolder(entry)) {
-      if (recursive && !IsLink(entry) && !targets.Contains(source_path)) {
-        CopyFolder(source_path, target_path, "*", recursive, kFileAttributesAny, targets);
-      }
-    } else if (FileCopy(source_path, target_path, false)) {
-      SetFileCreated(target_path, FileGetCreationTime(source_path));
-    }
-  }
-  FileFindClose(entry);
-  return true;
-}
+// What a folder copy does with the entries it finds.
+struct TCopyRules {
+  bool move = false;           // files are moved instead of copied
+  bool recursive = false;      // sub-folders are copied too
+  bool keep_creation = false;  // a copied file takes the source's creation time
+  const std::vector<std::string>* excluded = nullptr;  // file names left alone
+};
 
-bool CopyFiles(const std::string& source, const std::string& destination, const std::string& mask,
-               bool move, bool recursive, uint32_t attributes,
-               const std::vector<std::string>& excluded, TCopyTargets& targets) {
+// Copies the entries of `source` matching the masks into `destination`; both
+// are joined to names as they are. Sub-folders go with the mask "*" and all
+// attributes.
+bool CopyEntries(const std::string& source, const std::string& destination, const std::string& mask,
+                 uint32_t attributes, const TCopyRules& rules, TCopyTargets& targets) {
   if (!PrepareCopy(source, destination, targets)) return false;
   TSearchRec entry;
   for (int found = FileFindFirst(source + mask, attributes, entry); found == 0;
@@ -87,16 +74,16 @@ bool CopyFiles(const std::string& source, const std::string& destination, const 
     const std::string source_path = source + entry.name;
     const std::string target_path = destination + entry.name;
     if (IsFolder(entry)) {
-      if (recursive && !IsLink(entry) && !targets.Contains(source_path)) {
-        CopyFiles(source_path + kPathDelimiter, target_path + kPathDelimiter, "*", move, recursive,
-                  kFileAttributesAny, excluded, targets);
+      if (rules.recursive && !IsLink(entry) && !targets.Contains(source_path)) {
+        CopyEntries(source_path + kPathDelimiter, target_path + kPathDelimiter, "*",
+                    kFileAttributesAny, rules, targets);
       }
-    } else if (StringNotInArray(entry.name, excluded)) {
-      if (move) {
-        FileMove(source_path, target_path);
-      } else {
-        FileCopy(source_path, target_path, false);
-      }
+    } else if (rules.excluded && !StringNotInArray(entry.name, *rules.excluded)) {
+      continue;
+    } else if (rules.move) {
+      FileMove(source_path, target_path);
+    } else if (FileCopy(source_path, target_path, false) && rules.keep_creation) {
+      SetFileCreated(target_path, FileGetCreationTime(source_path));
     }
   }
   FileFindClose(entry);
@@ -176,15 +163,25 @@ void FolderDeleteAll(const std::string& folder) { FolderDelete(folder); }
 
 bool FolderCopy(const std::string& source, const std::string& destination, const std::string& mask,
                 bool recursive, uint32_t attributes) {
+  // An empty name is no folder (with a '/' added it would be the root).
+  if (source.empty() || destination.empty()) return false;
   TCopyTargets targets;
-  return CopyFolder(source, destination, mask, recursive, attributes, targets);
+  TCopyRules rules;
+  rules.recursive = recursive;
+  rules.keep_creation = true;
+  return CopyEntries(PathIncludeTrailingDelimiter(source),
+                     PathIncludeTrailingDelimiter(destination), mask, attributes, rules, targets);
 }
 
 bool FolderCopyFiles(const std::string& source, const std::string& destination,
                      const std::string& mask, bool move, bool recursive, uint32_t attributes,
                      const std::vector<std::string>& excluded) {
   TCopyTargets targets;
-  return CopyFiles(source, destination, mask, move, recursive, attributes, excluded, targets);
+  TCopyRules rules;
+  rules.move = move;
+  rules.recursive = recursive;
+  rules.excluded = &excluded;
+  return CopyEntries(source, destination, mask, attributes, rules, targets);
 }
 
 bool FileCopyNumbered(const std::string& file_name, const std::string& source_folder,

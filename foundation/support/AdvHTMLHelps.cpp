@@ -1,7 +1,6 @@
 #include "foundation/support/AdvHTMLHelps.h"
 
 #include <mutex>
-#include <thread>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvMessageBoxes.h"
@@ -11,8 +10,6 @@
 #include "platform/Programs.h"
 
 namespace {
-
-constexpr char kOpener[] = "xdg-open";
 
 struct THelpBinding {
   std::mutex lock;
@@ -62,8 +59,8 @@ std::string PageOf(const std::string& folder, uint32_t command, std::string_view
 }  // namespace
 
 std::string HTMLHelpControlPath() {
-  std::string path = platform::FindProgramOnPath(kOpener);
-  return path.empty() ? platform::FindFileOnPath(kOpener) : path;
+  std::string path = platform::FindProgramOnPath(kShellOpener);
+  return path.empty() ? platform::FindFileOnPath(kShellOpener) : path;
 }
 
 void HTMLHelpLoad() {
@@ -97,13 +94,7 @@ TWindowHandle HTMLHelpCall(TWindowHandle /*window*/, const std::string& file, ui
   const std::string page = PageOf(file, command, topic, context);
   std::string argument;
   if (page.empty() || !ShellOpenArgument(page, argument)) return 0;
-  platform::ProcessId pid = -1;
-  if (platform::StartProcess(viewer, {argument}, pid) != 0) return 0;
-  std::thread([pid] {
-    platform::ProcessStatus status;
-    platform::WaitProcess(pid, status);
-  }).detach();
-  return 1;
+  return platform::StartDetachedProcess(viewer, {argument}) == 0 ? 1 : 0;
 }
 
 void HTMLHelpUnload() {

@@ -1,6 +1,7 @@
 #include "foundation/support/AdvNetworks.h"
 
 #include "platform/Hosts.h"
+#include "platform/Sockets.h"
 #include "platform/Users.h"
 
 namespace {
@@ -23,7 +24,8 @@ std::string GetLocalHostName() {
 
 uint32_t GetLocalIP() {
   uint32_t address = 0;
-  if (platform::ResolveIPv4(GetLocalHostName(), address)) return address;
+  std::string error_text;
+  if (platform::ResolveHostIPv4(GetLocalHostName(), address, error_text) == 0) return address;
   return platform::HostToNetwork32(kLoopback);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/objects/AsciiCase.h"
-#include "platform/FileOperations.h"
+#include "platform/FileSystemUnits.h"
 
 namespace {
 

@@ -1,13 +1,8 @@
 #include "foundation/support/AdvScramble.h"
 
-namespace {
+#include "foundation/support/AdvStrings.h"
 
-// The wrapping 32-bit sum of the key's byte values.
-uint32_t KeyByteSum(std::string_view key) {
-  uint32_t sum = 0;
-  for (char c : key) sum += static_cast<uint8_t>(c);
-  return sum;
-}
+namespace {
 
 // Rotates right by k = 0..7 places.
 uint8_t RotateRight(uint8_t byte, unsigned k) {
@@ -21,7 +16,7 @@ uint8_t RotateRight(uint8_t byte, unsigned k) {
 std::string Scramble(std::string_view text, std::string_view key, int sign) {
   std::string out(text);
   if (key.empty()) return out;
-  const uint32_t sum = KeyByteSum(key);
+  const uint32_t sum = StringByteSum(key);
   std::size_t j = 0;
   for (char& c : out) {
     uint32_t amount = static_cast<uint8_t>(key[j]) + sum;

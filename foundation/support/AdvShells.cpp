@@ -1,7 +1,6 @@
 #include "foundation/support/AdvShells.h"
 
 #include <string_view>
-#include <thread>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvApplications.h"
@@ -10,12 +9,8 @@
 #include "platform/Folders.h"
 #include "platform/Processes.h"
 #include "platform/Programs.h"
-#include "platform/UserFolders.h"
 
 namespace {
-
-// The desktop's opener of documents and links.
-constexpr char kOpener[] = "xdg-open";
 
 std::string WithoutTrailingSlash(std::string folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -70,19 +65,8 @@ bool IsLocalFileLink(std::string_view link) {
   return Exists(DecodeURL(path));
 }
 
-// Reaps a started program when it ends, without holding up the caller.
-void ReapInBackground(platform::ProcessId pid) {
-  std::thread([pid] {
-    platform::ProcessStatus status;
-    platform::WaitProcess(pid, status);
-  }).detach();
-}
-
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
-  platform::ProcessId pid = -1;
-  if (platform::StartProcess(program, arguments, pid) != 0) return false;
-  ReapInBackground(pid);
-  return true;
+  return platform::StartDetachedProcess(program, arguments) == 0;
 }
 
 int32_t RunAndWait(const std::string& program, const std::vector<std::string>& arguments) {
@@ -202,7 +186,7 @@ bool ShellOpenArgument(const std::string& target, std::string& argument) {
 bool ShellOpen(const std::string& file) {
   std::string argument;
   if (!ShellOpenArgument(file, argument)) return false;
-  return StartDetached(kOpener, {argument});
+  return StartDetached(kShellOpener, {argument});
 }
 
 std::vector<std::string> ShellSplitParameters(const std::string& parameters) {
@@ -267,7 +251,7 @@ int32_t ShellExecuteAndWait(const std::string& file, const std::string& paramete
   if (!program.empty()) return RunAndWait(program, ShellSplitParameters(parameters));
   std::string argument;
   if (!ShellOpenArgument(file, argument)) return -1;
-  return RunAndWait(kOpener, {argument});
+  return RunAndWait(kShellOpener, {argument});
 }
 
 bool OpenURL(const std::string& address) {

@@ -21,6 +21,9 @@
 
 #include "foundation/support/UiServices.h"
 
+// The desktop's opener of documents and links.
+inline constexpr char kShellOpener[] = "xdg-open";
+
 // The special folders the program asks for. Where the desktop has a
 // counterpart they answer it (XDG folders), otherwise the empty path:
 //

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/support/Windows1252.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -15,17 +16,6 @@ TLocale& CurrentLocale() {
 
 // ---- Windows-1252 characters ------------------------------------------------
 
-// The code points of 0x80..0x9F; the five codes Windows-1252 leaves unused
-// keep their C1 control.
-constexpr char32_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr char32_t CodePointOf(unsigned char c) {
-  return c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : c;
-}
-
 struct TUtf8Char {
   char bytes[4] = {};
   uint8_t size = 0;
@@ -33,26 +23,16 @@ struct TUtf8Char {
 
 constexpr TUtf8Char EncodeUtf8(char32_t cp) {
   TUtf8Char u;
-  if (cp < 0x80) {
-    u.bytes[0] = static_cast<char>(cp);
-    u.size = 1;
-  } else if (cp < 0x800) {
-    u.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
-    u.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    u.size = 2;
-  } else {
-    u.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
-    u.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    u.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
-    u.size = 3;
-  }
+  u.size = static_cast<uint8_t>(AppendUtf8(u.bytes, cp) - u.bytes);
   return u;
 }
 
 struct TCharacterTable {
   TUtf8Char forms[256];
   constexpr TCharacterTable() {
-    for (int c = 0; c < 256; ++c) forms[c] = EncodeUtf8(CodePointOf(static_cast<unsigned char>(c)));
+    for (int c = 0; c < 256; ++c) {
+      forms[c] = EncodeUtf8(Windows1252CodePoint(static_cast<uint8_t>(c)));
+    }
   }
 };
 
@@ -86,7 +66,7 @@ std::optional<char> SeparatorCharacter(std::string_view text) {
   if (*cp == 0x202F || *cp == 0x2009) return '\xA0';
   if (*cp < 0x80 || (*cp >= 0xA0 && *cp <= 0xFF)) return static_cast<char>(*cp);
   for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == *cp) return static_cast<char>(0x80 + i);
+    if (kWindows1252High[i] == *cp) return static_cast<char>(0x80 + i);
   }
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "foundation/threads/Actions.h"
 
+#include <functional>
+
 // --- TAction ---
 
 double TAction::Progress() {
@@ -52,33 +54,29 @@ void TAction::ClearFailure() {
 
 // --- TActions ---
 
-TAction* TActions::LeastTotal() const {
-  TAction* least = nullptr;
-  int64_t least_total = 0;
-  for (int32_t i = 0; i < Count(); ++i) {
-    TAction* action = GetAction(i);
+namespace {
+
+// The first action whose Total no later one beats; none for an empty list.
+template <class Beats>
+TAction* FirstByTotal(const TActions& actions, Beats beats) {
+  TAction* best = nullptr;
+  int64_t best_total = 0;
+  for (int32_t i = 0; i < actions.Count(); ++i) {
+    TAction* action = actions.GetAction(i);
     const int64_t total = action->Total();
-    if (!least || total < least_total) {
-      least = action;
-      least_total = total;
+    if (!best || beats(total, best_total)) {
+      best = action;
+      best_total = total;
     }
   }
-  return least;
+  return best;
 }
 
-TAction* TActions::MostTotal() const {
-  TAction* most = nullptr;
-  int64_t most_total = 0;
-  for (int32_t i = 0; i < Count(); ++i) {
-    TAction* action = GetAction(i);
-    const int64_t total = action->Total();
-    if (!most || total > most_total) {
-      most = action;
-      most_total = total;
-    }
-  }
-  return most;
-}
+}  // namespace
+
+TAction* TActions::LeastTotal() const { return FirstByTotal(*this, std::less<int64_t>()); }
+
+TAction* TActions::MostTotal() const { return FirstByTotal(*this, std::greater<int64_t>()); }
 
 // --- TActionAdapter ---
 

@@ -1,7 +1,7 @@
 #include "foundation/threads/AdvSemaphores.h"
 
+#include "foundation/streams/AdvFiles.h"
 #include "platform/Semaphores.h"
-#include "platform/SystemErrors.h"
 
 TAdvSemaphore::TAdvSemaphore() = default;
 
@@ -10,7 +10,7 @@ TAdvSemaphore::~TAdvSemaphore() { Close(); }
 void TAdvSemaphore::Open(int32_t initial_count) {
   Close();
   handle_ = platform::Semaphore::Open(name_, initial_count, kMaximumCount);
-  if (!handle_) Error("Open", platform::LastErrorText());
+  if (!handle_) Error("Open", SystemLastErrorText());
 }
 
 void TAdvSemaphore::Close() { handle_.reset(); }

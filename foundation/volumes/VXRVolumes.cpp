@@ -1,18 +1,20 @@
 #include "foundation/volumes/VXRVolumes.h"
 
-#include <atomic>
 #include <cstring>
 #include <exception>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvFiles.h"
+#include "foundation/support/AdvFileSupport.h"
 #include "foundation/support/AdvFolders.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/support/AdvShells.h"
 #include "foundation/threads/AdvLibraries.h"
 #include "foundation/threads/AdvPipes.h"
+#include "foundation/volumes/AfsNames.h"
+#include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/ReportViewers.h"
 #include "platform/ContainedFiles.h"
 
@@ -61,17 +63,12 @@ class TContainedFile : public TAdvStream {
 // "." parts dropped. False for a name that would leave the folder.
 bool ContainedName(const std::string& name, std::string& relative) {
   relative.clear();
-  std::string path = name;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  if (path.empty() || path.front() == '/' || !PathDrive(path).empty()) return false;
+  if (name.empty() || !AfsNameStaysInside(name) || !PathDrive(name).empty()) return false;
   std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part == "..") return false;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    const std::string_view part = std::string_view(name).substr(start, end - start);
     if (!part.empty() && part != ".") {
       if (!relative.empty()) relative.push_back('/');
       relative += part;
@@ -79,13 +76,6 @@ bool ContainedName(const std::string& name, std::string& relative) {
     start = end + 1;
   }
   return platform::IsContainedName(relative);
-}
-
-// A name beside `target` for the program being written.
-std::string PartialNameBeside(const std::string& target) {
-  static std::atomic<uint64_t> counter{0};
-  return target + ".~" + std::to_string(platform::ProcessId()) + "-" +
-         std::to_string(counter.fetch_add(1));
 }
 
 // Appends the whole of the file `source` to `target`.
@@ -134,8 +124,7 @@ void TVXRVolume::ReadBaseOffset() {
   uint8_t bytes[4];
   file->Read(bytes, 4);
   file->Close();
-  base_offset_ = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-                 uint32_t{bytes[3]} << 24;
+  base_offset_ = LoadLittle32(bytes);
 }
 
 void TVXRVolume::Open() {
@@ -259,7 +248,7 @@ void TVXRVolume::Executable(const std::string& target) {
   if (!FileExists(stub)) {
     Error("Executable", ::Format("Unable to locate report stub executable '%s'.", {stub}));
   }
-  const std::string partial = PartialNameBeside(target);
+  const std::string partial = FileTemporaryNameBeside(target);
   TRef<TAdvFile> file =
       TAdvFile::CreateOpen(partial, TAdvFile::kModeCreateNew, TAdvFile::kShareNone);
   try {

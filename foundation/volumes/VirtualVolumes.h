@@ -310,11 +310,12 @@ class TVirtualVolume : public TAfsVolume {
   // walk: `to` must be a page that can follow another, and no walk is longer
   // than the container.
   void CheckStep(const char* method, int32_t from, int32_t to, int64_t index) const;
+  // The links of page `to`, reached from `from` as the `index`-th page of a
+  // walk (CheckStep); `to` must link back to `from`: by its previous link on
+  // a walk forward, by its next link on a walk backward.
+  TVirtualLinks FollowLink(const char* method, int32_t from, int32_t to, int64_t index,
+                           bool forward);
   [[noreturn]] void BrokenChain(const char* method, int32_t page) const;
-
-  // Little-endian 32-bit values in stored bytes.
-  static int32_t GetInt32(const char* at);
-  static void PutInt32(char* at, int32_t value);
 
  private:
   friend class TVirtualChainReader;

@@ -105,11 +105,8 @@ void TVirtualVolume::StepForward(TVirtualFile& file, bool appending, const char*
     if (!appending) Error(method, "Attempt to read past end of file.");
     AppendPage(file);
   } else {
-    CheckStep(method, file.page, next, file.index + 1);
-    const TVirtualLinks links = ReadLinks(next);
-    if (links.previous != file.page) BrokenChain(method, file.page);
+    file.links = FollowLink(method, file.page, next, file.index + 1, true);
     file.page = next;
-    file.links = links;
     ++file.index;
   }
   file.offset = 0;
@@ -199,21 +196,17 @@ void TVirtualVolume::MoveTo(TVirtualFile& file, int64_t target) {
     TVirtualLinks links = file.links;
     for (int64_t index = file.index; index < target_index; ++index) {
       if (links.next == -1) BrokenChain("SetPosition", page);
-      CheckStep("SetPosition", page, links.next, index + 1);
-      const TVirtualLinks following = ReadLinks(links.next);
-      if (following.previous != page) BrokenChain("SetPosition", page);
-      page = links.next;
-      links = following;
+      const int32_t next = links.next;
+      links = FollowLink("SetPosition", page, next, index + 1, true);
+      page = next;
     }
   } else if (target_index < file.index) {
     TVirtualLinks links = file.links;
     for (int64_t index = file.index; index > target_index; --index) {
       if (links.previous == -1) BrokenChain("SetPosition", page);
-      CheckStep("SetPosition", page, links.previous, file.index - index + 1);
-      const TVirtualLinks preceding = ReadLinks(links.previous);
-      if (preceding.next != page) BrokenChain("SetPosition", page);
-      page = links.previous;
-      links = preceding;
+      const int32_t previous = links.previous;
+      links = FollowLink("SetPosition", page, previous, file.index - index + 1, false);
+      page = previous;
     }
   }
   file.links = ReadLinks(page);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
 namespace {
@@ -42,6 +43,14 @@ void TVirtualVolume::CheckStep(const char* method, int32_t from, int32_t to, int
   if (to < 2 || index >= PageCount()) BrokenChain(method, from);
 }
 
+TVirtualLinks TVirtualVolume::FollowLink(const char* method, int32_t from, int32_t to,
+                                         int64_t index, bool forward) {
+  CheckStep(method, from, to, index);
+  const TVirtualLinks links = ReadLinks(to);
+  if ((forward ? links.previous : links.next) != from) BrokenChain(method, from);
+  return links;
+}
+
 // Links.
 
 TVirtualLinks TVirtualVolume::ReadLinks(int32_t page) {
@@ -52,29 +61,18 @@ TVirtualLinks TVirtualVolume::ReadLinks(int32_t page) {
     file_->ReadAt(PageOffset(page), bytes, 8);
   }
   TVirtualLinks links;
-  links.next = GetInt32(bytes);
-  links.previous = GetInt32(bytes + 4);
+  links.next = static_cast<int32_t>(LoadLittle32(bytes));
+  links.previous = static_cast<int32_t>(LoadLittle32(bytes + 4));
   return links;
 }
 
 void TVirtualVolume::WriteLinks(int32_t page, TVirtualLinks links) {
   CheckPage("WriteLinks", page);
   char bytes[8];
-  PutInt32(bytes, links.next);
-  PutInt32(bytes + 4, links.previous);
+  StoreLittle32(bytes, static_cast<uint32_t>(links.next));
+  StoreLittle32(bytes + 4, static_cast<uint32_t>(links.previous));
   TAdvCriticalScope shared(file_->Critical());
   file_->WriteAt(PageOffset(page), bytes, 8);
-}
-
-int32_t TVirtualVolume::GetInt32(const char* at) {
-  uint32_t bits = 0;
-  for (int i = 0; i < 4; ++i) bits |= uint32_t{static_cast<uint8_t>(at[i])} << (8 * i);
-  return static_cast<int32_t>(bits);
-}
-
-void TVirtualVolume::PutInt32(char* at, int32_t value) {
-  const auto bits = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 void TVirtualVolume::ReadData(const TVirtualFile& file, void* buffer, int32_t count) {

@@ -8,6 +8,7 @@
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
+#include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
 namespace {
@@ -62,11 +63,8 @@ class TVirtualChainReader : public TAdvStream {
     } else {
       const int32_t next = links_.next;
       if (next == -1) volume_->Error("Read", "Attempt to read past end of file.");
-      volume_->CheckStep("Read", page_, next, index_ + 1);
-      const TVirtualLinks links = volume_->ReadLinks(next);
-      if (links.previous != page_) volume_->BrokenChain("Read", page_);
+      links_ = volume_->FollowLink("Read", page_, next, index_ + 1, true);
       page_ = next;
-      links_ = links;
       ++index_;
     }
     volume_->File()->ReadAt(volume_->FileOffset(page_, 0), data_.data(),
@@ -230,8 +228,8 @@ void TVirtualVolume::WriteVolumeHeader() {
   std::string header(static_cast<std::size_t>(HeaderSize()), '\0');
   header[0] = static_cast<char>(signature.size());
   signature.copy(header.data() + 1, signature.size());
-  PutInt32(header.data() + 1 + signature.size(), GetVersion());
-  PutInt32(header.data() + 5 + signature.size(), allocation_);
+  StoreLittle32(header.data() + 1 + signature.size(), static_cast<uint32_t>(GetVersion()));
+  StoreLittle32(header.data() + 5 + signature.size(), static_cast<uint32_t>(allocation_));
   file_->WriteAt(GetBaseOffset(), header.data(), static_cast<int32_t>(header.size()));
 
   file_->Resize(PageOffset(2));
@@ -261,10 +259,10 @@ void TVirtualVolume::ReadVolumeHeader() {
     if (length != signature.size() || header.compare(1, length, signature) != 0) {
       Error("ReadVolumeHeader", "Signature mismatch.");
     }
-    if (GetInt32(header.data() + 1 + length) != GetVersion()) {
+    if (static_cast<int32_t>(LoadLittle32(header.data() + 1 + length)) != GetVersion()) {
       Error("ReadVolumeHeader", "Version mismatch.");
     }
-    const int32_t page_size = GetInt32(header.data() + 5 + length);
+    const auto page_size = static_cast<int32_t>(LoadLittle32(header.data() + 5 + length));
     if (page_size < 1) Error("ReadVolumeHeader", "Invalid page size.");
     allocation_ = page_size;
   } catch (const EAfs&) {

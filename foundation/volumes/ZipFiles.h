@@ -89,23 +89,23 @@ class TZipHeader : public TAdvPersistent {
 class TZipEntryHeader : public TZipHeader {
   ADV_CLASS(TZipEntryHeader, TZipHeader)
 
-  uint16_t VersionNeeded() const { return version_needed_; }
-  uint16_t Flags() const { return flags_; }
-  uint16_t Method() const { return method_; }
-  uint16_t DosTime() const { return dos_time_; }
-  uint16_t DosDate() const { return dos_date_; }
+  uint16_t VersionNeeded() const { return common_.version_needed; }
+  uint16_t Flags() const { return common_.flags; }
+  uint16_t Method() const { return common_.method; }
+  uint16_t DosTime() const { return common_.dos_time; }
+  uint16_t DosDate() const { return common_.dos_date; }
   // Date in the high 16 bits, time in the low ones (FileDosDateToDateTime).
   int32_t DosDateTime() const {
-    return static_cast<int32_t>((uint32_t{dos_date_} << 16) | dos_time_);
+    return static_cast<int32_t>((uint32_t{common_.dos_date} << 16) | common_.dos_time);
   }
-  uint32_t Crc32() const { return crc32_; }
-  uint32_t CompressedSize32() const { return compressed_size32_; }
-  uint32_t UncompressedSize32() const { return uncompressed_size32_; }
-  const std::string& FileName() const { return file_name_; }
-  const std::string& Extra() const { return extra_; }
+  uint32_t Crc32() const { return common_.crc32; }
+  uint32_t CompressedSize32() const { return common_.compressed_size32; }
+  uint32_t UncompressedSize32() const { return common_.uncompressed_size32; }
+  const std::string& FileName() const { return common_.file_name; }
+  const std::string& Extra() const { return common_.extra; }
   // The sizes after the Zip64 block.
-  int64_t CompressedSize() const { return compressed_size_; }
-  int64_t UncompressedSize() const { return uncompressed_size_; }
+  int64_t CompressedSize() const { return common_.compressed_size; }
+  int64_t UncompressedSize() const { return common_.uncompressed_size; }
 
   // Takes the sizes, CRC and flags another header records for the same data
   // (a central header's, when the local one defers them to a data
@@ -123,20 +123,24 @@ class TZipEntryHeader : public TZipHeader {
   // one).
   void ApplyZip64(uint64_t* offset, uint32_t* disk, uint32_t offset32, uint16_t disk16);
 
-  uint16_t version_needed_ = 0;
-  uint16_t flags_ = 0;
-  uint16_t method_ = 0;
-  uint16_t dos_time_ = 0;
-  uint16_t dos_date_ = 0;
-  uint32_t crc32_ = 0;
-  uint32_t compressed_size32_ = 0;
-  uint32_t uncompressed_size32_ = 0;
-  uint16_t name_length_ = 0;
-  uint16_t extra_length_ = 0;
-  std::string file_name_;
-  std::string extra_;
-  int64_t compressed_size_ = 0;
-  int64_t uncompressed_size_ = 0;
+  // A plain record: Assign copies it whole.
+  struct CommonFields {
+    uint16_t version_needed = 0;
+    uint16_t flags = 0;
+    uint16_t method = 0;
+    uint16_t dos_time = 0;
+    uint16_t dos_date = 0;
+    uint32_t crc32 = 0;
+    uint32_t compressed_size32 = 0;
+    uint32_t uncompressed_size32 = 0;
+    uint16_t name_length = 0;
+    uint16_t extra_length = 0;
+    std::string file_name;
+    std::string extra;
+    int64_t compressed_size = 0;
+    int64_t uncompressed_size = 0;
+  };
+  CommonFields common_;
 };
 
 class TLocalFileHeader : public TZipEntryHeader {
@@ -145,7 +149,9 @@ class TLocalFileHeader : public TZipEntryHeader {
   static constexpr int32_t kFixedSize = 30;
 
   // The bytes the header takes in the archive.
-  int64_t RecordSize() const { return kFixedSize + int64_t{name_length_} + extra_length_; }
+  int64_t RecordSize() const {
+    return kFixedSize + int64_t{common_.name_length} + common_.extra_length;
+  }
 
   void Read(TAdvStream& stream) override;
 };
@@ -155,29 +161,33 @@ class TCentralFileHeader : public TZipEntryHeader {
 
   static constexpr int32_t kFixedSize = 46;
 
-  uint16_t VersionMadeBy() const { return version_made_by_; }
-  uint16_t DiskNumberStart16() const { return disk_number_start16_; }
-  uint16_t InternalAttributes() const { return internal_attributes_; }
-  uint32_t ExternalAttributes() const { return external_attributes_; }
-  uint32_t LocalHeaderOffset32() const { return local_header_offset32_; }
-  const std::string& Comment() const { return comment_; }
+  uint16_t VersionMadeBy() const { return fields_.version_made_by; }
+  uint16_t DiskNumberStart16() const { return fields_.disk_number_start16; }
+  uint16_t InternalAttributes() const { return fields_.internal_attributes; }
+  uint32_t ExternalAttributes() const { return fields_.external_attributes; }
+  uint32_t LocalHeaderOffset32() const { return fields_.local_header_offset32; }
+  const std::string& Comment() const { return fields_.comment; }
   // After the Zip64 block.
-  int64_t LocalHeaderOffset() const { return local_header_offset_; }
-  uint32_t DiskNumber() const { return disk_number_; }
+  int64_t LocalHeaderOffset() const { return fields_.local_header_offset; }
+  uint32_t DiskNumber() const { return fields_.disk_number; }
 
   void Read(TAdvStream& stream) override;
   void Assign(const TAdvObject* source) override;
 
  private:
-  uint16_t version_made_by_ = 0;
-  uint16_t comment_length_ = 0;
-  uint16_t disk_number_start16_ = 0;
-  uint16_t internal_attributes_ = 0;
-  uint32_t external_attributes_ = 0;
-  uint32_t local_header_offset32_ = 0;
-  std::string comment_;
-  int64_t local_header_offset_ = 0;
-  uint32_t disk_number_ = 0;
+  // The fields beyond the common ones, copied whole by Assign.
+  struct Fields {
+    uint16_t version_made_by = 0;
+    uint16_t comment_length = 0;
+    uint16_t disk_number_start16 = 0;
+    uint16_t internal_attributes = 0;
+    uint32_t external_attributes = 0;
+    uint32_t local_header_offset32 = 0;
+    std::string comment;
+    int64_t local_header_offset = 0;
+    uint32_t disk_number = 0;
+  };
+  Fields fields_;
 };
 
 class TEndOfCentralDir : public TZipHeader {
@@ -185,27 +195,31 @@ class TEndOfCentralDir : public TZipHeader {
 
   static constexpr int32_t kFixedSize = 22;
 
-  uint16_t DiskNumber() const { return disk_number_; }
-  uint16_t DirectoryDisk() const { return directory_disk_; }
-  uint16_t EntriesOnDisk() const { return entries_on_disk_; }
-  uint16_t TotalEntries() const { return total_entries_; }
-  uint32_t DirectorySize() const { return directory_size_; }
-  uint32_t DirectoryOffset() const { return directory_offset_; }
-  uint16_t CommentLength() const { return comment_length_; }
-  const std::string& Comment() const { return comment_; }
+  uint16_t DiskNumber() const { return fields_.disk_number; }
+  uint16_t DirectoryDisk() const { return fields_.directory_disk; }
+  uint16_t EntriesOnDisk() const { return fields_.entries_on_disk; }
+  uint16_t TotalEntries() const { return fields_.total_entries; }
+  uint32_t DirectorySize() const { return fields_.directory_size; }
+  uint32_t DirectoryOffset() const { return fields_.directory_offset; }
+  uint16_t CommentLength() const { return fields_.comment_length; }
+  const std::string& Comment() const { return fields_.comment; }
 
   void Read(TAdvStream& stream) override;
   void Assign(const TAdvObject* source) override;
 
  private:
-  uint16_t disk_number_ = 0;
-  uint16_t directory_disk_ = 0;
-  uint16_t entries_on_disk_ = 0;
-  uint16_t total_entries_ = 0;
-  uint32_t directory_size_ = 0;
-  uint32_t directory_offset_ = 0;
-  uint16_t comment_length_ = 0;
-  std::string comment_;
+  // Copied whole by Assign.
+  struct Fields {
+    uint16_t disk_number = 0;
+    uint16_t directory_disk = 0;
+    uint16_t entries_on_disk = 0;
+    uint16_t total_entries = 0;
+    uint32_t directory_size = 0;
+    uint32_t directory_offset = 0;
+    uint16_t comment_length = 0;
+    std::string comment;
+  };
+  Fields fields_;
 };
 
 // The Zip64 end record; its extensible data is not kept (Read stops after the
@@ -215,27 +229,31 @@ class TZip64EndOfCentralDir : public TZipHeader {
 
   static constexpr int32_t kFixedSize = 56;
 
-  uint64_t RecordSize() const { return record_size_; }
-  uint32_t DiskNumber() const { return disk_number_; }
-  uint32_t DirectoryDisk() const { return directory_disk_; }
-  uint64_t EntriesOnDisk() const { return entries_on_disk_; }
-  uint64_t TotalEntries() const { return total_entries_; }
-  uint64_t DirectorySize() const { return directory_size_; }
-  uint64_t DirectoryOffset() const { return directory_offset_; }
+  uint64_t RecordSize() const { return fields_.record_size; }
+  uint32_t DiskNumber() const { return fields_.disk_number; }
+  uint32_t DirectoryDisk() const { return fields_.directory_disk; }
+  uint64_t EntriesOnDisk() const { return fields_.entries_on_disk; }
+  uint64_t TotalEntries() const { return fields_.total_entries; }
+  uint64_t DirectorySize() const { return fields_.directory_size; }
+  uint64_t DirectoryOffset() const { return fields_.directory_offset; }
 
   void Read(TAdvStream& stream) override;
   void Assign(const TAdvObject* source) override;
 
  private:
-  uint64_t record_size_ = 0;
-  uint16_t version_made_by_ = 0;
-  uint16_t version_needed_ = 0;
-  uint32_t disk_number_ = 0;
-  uint32_t directory_disk_ = 0;
-  uint64_t entries_on_disk_ = 0;
-  uint64_t total_entries_ = 0;
-  uint64_t directory_size_ = 0;
-  uint64_t directory_offset_ = 0;
+  // Copied whole by Assign.
+  struct Fields {
+    uint64_t record_size = 0;
+    uint16_t version_made_by = 0;
+    uint16_t version_needed = 0;
+    uint32_t disk_number = 0;
+    uint32_t directory_disk = 0;
+    uint64_t entries_on_disk = 0;
+    uint64_t total_entries = 0;
+    uint64_t directory_size = 0;
+    uint64_t directory_offset = 0;
+  };
+  Fields fields_;
 };
 
 class TZip64EndLocator : public TZipHeader {
@@ -243,15 +261,19 @@ class TZip64EndLocator : public TZipHeader {
 
   static constexpr int32_t kFixedSize = 20;
 
-  uint32_t EndRecordDisk() const { return end_record_disk_; }
-  uint64_t EndRecordOffset() const { return end_record_offset_; }
-  uint32_t TotalDisks() const { return total_disks_; }
+  uint32_t EndRecordDisk() const { return fields_.end_record_disk; }
+  uint64_t EndRecordOffset() const { return fields_.end_record_offset; }
+  uint32_t TotalDisks() const { return fields_.total_disks; }
 
   void Read(TAdvStream& stream) override;
   void Assign(const TAdvObject* source) override;
 
  private:
-  uint32_t end_record_disk_ = 0;
-  uint64_t end_record_offset_ = 0;
-  uint32_t total_disks_ = 0;
+  // Copied whole by Assign.
+  struct Fields {
+    uint32_t end_record_disk = 0;
+    uint64_t end_record_offset = 0;
+    uint32_t total_disks = 0;
+  };
+  Fields fields_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/streams/AdvCacheAdapters.h"
+#include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/ZipVolumes.h"
 #include "foundation/volumes/ZipWindows.h"
 
@@ -12,16 +13,6 @@ namespace {
 constexpr char kInvalidDirectory[] = "Invalid signature while reading directory structure.";
 constexpr int64_t kLongestComment = 65535;
 constexpr int32_t kDirectoryCache = 65536;
-
-uint32_t Get32(const char* p) {
-  const auto* b = reinterpret_cast<const uint8_t*>(p);
-  return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
-}
-
-uint16_t Get16(const char* p) {
-  const auto* b = reinterpret_cast<const uint8_t*>(p);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
-}
 
 // The reason given for a record of another kind where a central header
 // should stand.
@@ -45,8 +36,8 @@ int64_t FindEndRecord(const std::string& tail) {
   const int64_t last = static_cast<int64_t>(tail.size()) - TEndOfCentralDir::kFixedSize;
   int64_t fitting = -1;
   for (int64_t at = last; at >= 0; --at) {
-    if (Get32(tail.data() + at) != kZipEndOfCentralDirSignature) continue;
-    const int64_t end = at + TEndOfCentralDir::kFixedSize + Get16(tail.data() + at + 20);
+    if (LoadLittle32(tail.data() + at) != kZipEndOfCentralDirSignature) continue;
+    const int64_t end = at + TEndOfCentralDir::kFixedSize + LoadLittle16(tail.data() + at + 20);
     if (end == static_cast<int64_t>(tail.size())) return at;
     if (end < static_cast<int64_t>(tail.size()) && fitting < 0) fitting = at;
   }

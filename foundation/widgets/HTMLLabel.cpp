@@ -141,7 +141,11 @@ QSize THTMLLabel::sizeHint() const {
 }
 
 THTMLLayout THTMLLabel::LayOut(const THTMLRect& rect, bool measuring) const {
-  const TQtLabelMetrics metrics(font(), this);
+  return LayOut(rect, measuring, TQtLabelMetrics(font(), this));
+}
+
+THTMLLayout THTMLLabel::LayOut(const THTMLRect& rect, bool measuring,
+                               const THTMLLabelMetrics& metrics) const {
   THTMLLayoutOptions options;
   options.word_wrap = word_wrap_;
   options.alignment = alignment_;
@@ -162,15 +166,15 @@ void THTMLLabel::paintEvent(QPaintEvent*) {
   GuardQtCall("THTMLLabel.Paint", [&] {
     QPainter painter(this);
     if (!transparent_) painter.fillRect(rect(), Color());
+    const TQtLabelMetrics metrics(font(), this);
     THTMLRect area{0, 0, width(), height()};
     if (layout_ != TTextLayout::Top) {
-      const int spare = height() - LayOut(area, true).rect.bottom;
+      const int spare = height() - LayOut(area, true, metrics).rect.bottom;
       const int shift = layout_ == TTextLayout::Bottom ? spare : spare / 2;
       area.top += shift;
       area.bottom += shift;
     }
-    THTMLLayout layout = LayOut(area, false);
-    const TQtLabelMetrics metrics(font(), this);
+    THTMLLayout layout = LayOut(area, false, metrics);
     for (const THTMLRun& run : layout.runs) {
       const bool hover = run.in_link && !hover_.isEmpty() && ToQString(run.link_id) == hover_;
       QFont run_font = metrics.Font(run.bold, run.italic);

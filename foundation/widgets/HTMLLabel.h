@@ -86,6 +86,8 @@ class THTMLLabel : public QWidget {
  private:
   // Lays the caption out in `rect` with this label's font and options.
   THTMLLayout LayOut(const THTMLRect& rect, bool measuring) const;
+  THTMLLayout LayOut(const THTMLRect& rect, bool measuring,
+                     const THTMLLabelMetrics& metrics) const;
   void AdjustBounds();
   void InvalidateLink(const QString& id);
   void ReleaseHover();

@@ -59,7 +59,7 @@ TEST(Folders, ReadTheDocumentsFolderOfAUserDirsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(platform::DocumentsFolderOfUserDirs(c.text, "/home/u"), c.expected);
+    EXPECT_EQ(platform::UserDirOfText(c.text, "DOCUMENTS", "/home/u"), c.expected);
   }
 }
 

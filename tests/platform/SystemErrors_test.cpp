@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(SystemErrors, LastErrorTextCarriesNumberAndText) {
+TEST(SystemErrors, TakesTheLastErrorAndNamesIt) {
   errno = ENOENT;
-  const std::string text = platform::LastErrorText();
-  EXPECT_EQ(text.rfind(std::to_string(ENOENT) + ": ", 0), 0u) << text;
-  EXPECT_GT(text.size(), 4u);
+  EXPECT_EQ(platform::TakeLastError(), ENOENT);
+  EXPECT_EQ(errno, 0);  // reset by taking it
+  EXPECT_NE(platform::ErrorText(ENOENT), platform::ErrorText(EACCES));
   EXPECT_FALSE(platform::ErrorText(EACCES).empty());
 }

@@ -2,11 +2,11 @@
 
 // Small text helpers shared by the date sources; not part of the interface.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
-#include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvDates.h"
 
 namespace date_text {
 
@@ -26,12 +26,12 @@ inline void AppendNumber(std::string& out, int64_t value, int digits) {
   out.append(p, end);
 }
 
-// Raises the conversion error of the number routines with a message.
-[[noreturn]] inline void RaiseConversionError(const std::string& message) {
-  throw EConvertError(message);
+// A value rounded to the millisecond, as milliseconds from day 0 00:00 (its
+// whole days and its time of day carry the value's sign); 0 for values
+// beyond any calendar.
+inline int64_t RoundedMilliseconds(TDateTime value) {
+  if (!(std::fabs(value) < kDateDayLimit)) return 0;
+  return std::llround(value * static_cast<double>(kMillisecondsPerDay));
 }
-
-// The text read as a 32-bit integer; raises the conversion error otherwise.
-inline int ReadInteger(std::string_view text) { return StringToInteger(text); }
 
 }  // namespace date_text

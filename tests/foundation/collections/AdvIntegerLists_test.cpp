@@ -14,15 +14,6 @@ using ::testing::MatchesRegex;
 
 namespace {
 
-// A counted object that notes its own destruction.
-class TTestTracked : public TAdvObject {
-  ADV_CLASS(TTestTracked, TAdvObject)
-  static inline int destroyed = 0;
-
- protected:
-  ~TTestTracked() override { ++destroyed; }
-};
-
 std::string Integers(const TAdvIntegerList& list) {
   std::string text;
   for (int32_t i = 0; i < list.Count(); ++i) text += std::to_string(list.GetInteger(i)) + ";";
@@ -52,14 +43,14 @@ TEST(AdvIntegerLists, AddFollowsTheDuplicatesRuleOnIntegers) {
   auto list = MakeRef<TAdvIntegerList>();
   list->Add(1, new TAdvObject);
   list->SetDuplicates(TAdvDuplicates::DuplicatesIgnore);
-  TTestTracked::destroyed = 0;
-  EXPECT_EQ(list->Add(1, new TTestTracked), 0);
-  EXPECT_EQ(TTestTracked::destroyed, 1);  // the given object is released
+  TTestTagged::destroyed = 0;
+  EXPECT_EQ(list->Add(1, new TTestTagged), 0);
+  EXPECT_EQ(TTestTagged::destroyed, 1);  // the given object is released
   EXPECT_EQ(list->Count(), 1);
   list->SetDuplicates(TAdvDuplicates::DuplicatesError);
-  EXPECT_THAT(ReasonOf<EAdvItems>([&] { list->Add(1, new TTestTracked); }),
+  EXPECT_THAT(ReasonOf<EAdvItems>([&] { list->Add(1, new TTestTagged); }),
               MatchesRegex("Item already exists in list \\(1-[0-9A-F]+\\)"));
-  EXPECT_EQ(TTestTracked::destroyed, 2);
+  EXPECT_EQ(TTestTagged::destroyed, 2);
 }
 
 TEST(AdvIntegerLists, StoresEachObjectFollowedByItsInteger) {

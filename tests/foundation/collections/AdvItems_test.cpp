@@ -20,6 +20,7 @@
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvStrings.h"
 #include "tests/foundation/collections/CollectionsTesting.h"
+#include "tests/foundation/persistence/PersistenceTesting.h"
 
 // The engine's rules, exercised through the integer list (the plainest
 // concrete collection).
@@ -271,22 +272,14 @@ TRef<TAdvStrings> StringsOf(std::initializer_list<const char*> texts) {
   return list;
 }
 
-std::string Bytes(const TAdvMemory& memory) {
-  return std::string(reinterpret_cast<const char*>(memory.GetData()),
-                     static_cast<std::size_t>(memory.GetSize()));
-}
-
 std::string Stored(TAdvPersistent& object) {
   auto memory = MakeRef<TAdvStretchMemory>();
   object.SaveToStreamWith(memory.get(), &TAdvWriter::ClassInfo());
-  return Bytes(*memory);
+  return BytesOf(*memory);
 }
 
 void Restore(TAdvPersistent& object, const std::string& bytes) {
-  auto memory = MakeRef<TAdvStretchMemory>();
-  memory->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  memory->Reset();
-  object.LoadFromStreamWith(memory.get(), &TAdvReader::ClassInfo());
+  object.LoadFromStreamWith(MemoryOf(bytes).get(), &TAdvReader::ClassInfo());
 }
 
 // A tagged value: its type byte and little-endian payload.

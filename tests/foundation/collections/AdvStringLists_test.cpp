@@ -209,48 +209,32 @@ TEST(AdvStringLists, FileFailuresRaiseFileErrors) {
 
 // ---- TAdvStringList
 
-int g_destroyed = 0;
-
-class TTagged : public TAdvObject {
-  ADV_CLASS(TTagged, TAdvObject)
-  TTagged() = default;
-  explicit TTagged(int tag_value) : tag(tag_value) {}
-  void Assign(const TAdvObject* source) override {
-    inherited::Assign(source);
-    tag = static_cast<const TTagged*>(source)->tag;
-  }
-  int tag = 0;
-
- protected:
-  ~TTagged() override { ++g_destroyed; }
-};
-
 int TagAt(const TAdvStringList& list, int32_t index) {
-  return static_cast<const TTagged*>(list.GetObject(index))->tag;
+  return static_cast<const TTestTagged*>(list.GetObject(index))->tag;
 }
 
 TEST(AdvStringLists, ObjectListObjectsTravelWithTheirTexts) {
   auto list = MakeRef<TAdvStringList>();
-  list->Add("b", new TTagged(1));
-  list->Add("a", new TTagged(2));
-  list->Add("C", new TTagged(3));
+  list->Add("b", new TTestTagged(1));
+  list->Add("a", new TTestTagged(2));
+  list->Add("C", new TTestTagged(3));
   list->SetSorted(true);
   EXPECT_EQ(list->GetString(0), "a");
   EXPECT_EQ(TagAt(*list, 0), 2);
   EXPECT_EQ(list->GetString(2), "C");
   EXPECT_EQ(TagAt(*list, 2), 3);
   EXPECT_EQ(list->IndexOf("c"), 2);
-  EXPECT_EQ(list->Add("ab", new TTagged(4)), 1);
+  EXPECT_EQ(list->Add("ab", new TTestTagged(4)), 1);
 
   // Objects are found by identity, so Remove works on a list ordered by text.
   TAdvObject* b = list->GetObject(2);
   EXPECT_EQ(list->IndexOf(b), 2);
-  g_destroyed = 0;
+  TTestTagged::destroyed = 0;
   list->Remove(b);
-  EXPECT_EQ(g_destroyed, 1);
+  EXPECT_EQ(TTestTagged::destroyed, 1);
   EXPECT_EQ(list->IndexOf("b"), -1);
   EXPECT_EQ(list->GetString(2), "C");
-  list->Add(new TTagged(5));
+  list->Add(new TTestTagged(5));
   EXPECT_EQ(list->GetString(0), "");
 }
 
@@ -266,7 +250,7 @@ TEST(AdvStringLists, ObjectListSortArrangesEqualTextsAsSpecified) {
     for (int tag = 0; tag < 300; ++tag) {
       std::string text(1, static_cast<char>('a' + random() % 6));
       reference.emplace_back(text, tag);
-      list->Add(text, new TTagged(tag));
+      list->Add(text, new TTestTagged(tag));
     }
     // The algorithm as written: pivot value re-read after it moved, the
     // left part by recursion, the right part by the loop.
@@ -311,29 +295,29 @@ TEST(AdvStringLists, ObjectListSortArrangesEqualTextsAsSpecified) {
 
 TEST(AdvStringLists, ObjectListAddFollowsTheDuplicatesRule) {
   auto list = MakeRef<TAdvStringList>();
-  list->Add("a", new TTagged(1));
+  list->Add("a", new TTestTagged(1));
   list->SetDuplicates(Dup::DuplicatesIgnore);
-  g_destroyed = 0;
-  EXPECT_EQ(list->Add("A", new TTagged(2)), 0);
-  EXPECT_EQ(g_destroyed, 1);
+  TTestTagged::destroyed = 0;
+  EXPECT_EQ(list->Add("A", new TTestTagged(2)), 0);
+  EXPECT_EQ(TTestTagged::destroyed, 1);
 
   list->SetDuplicates(Dup::DuplicatesError);
-  auto* refused = new TTagged(3);
+  auto* refused = new TTestTagged(3);
   char address[32];
   std::snprintf(address, sizeof(address), "%" PRIXPTR, reinterpret_cast<uintptr_t>(refused));
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { list->Add("a", refused); }),
             std::string("Item already exists in list (a=") + address + ")");
-  EXPECT_EQ(g_destroyed, 2);
+  EXPECT_EQ(TTestTagged::destroyed, 2);
   EXPECT_EQ(list->Count(), 1);
 
   list->SetSensitive(true);
-  EXPECT_EQ(list->Add("A", new TTagged(4)), 1);
+  EXPECT_EQ(list->Add("A", new TTestTagged(4)), 1);
 }
 
 TEST(AdvStringLists, ObjectListSavesItsTextsAsLines) {
   auto list = MakeRef<TAdvStringList>();
   const std::string long_text(70000, 'x');  // longer than a write block
-  list->Add("a", new TTagged(1));
+  list->Add("a", new TTestTagged(1));
   list->Add("", nullptr);
   list->Add(long_text, nullptr);
   list->Add("b", nullptr);
@@ -345,7 +329,7 @@ TEST(AdvStringLists, ObjectListSavesItsTextsAsLines) {
 
 TEST(AdvStringLists, ObjectListAssignClonesObjectsAndCopiesTexts) {
   auto source = MakeRef<TAdvStringList>();
-  source->Add("x", new TTagged(7));
+  source->Add("x", new TTestTagged(7));
   source->Add("y", nullptr);
   auto copy = MakeRef<TAdvStringList>();
   copy->Assign(source.get());

@@ -60,6 +60,20 @@ TEST(DeflaterStreams, ReadRawDeflateInPiecesAndSeek) {
   EXPECT_EQ(ReasonOf([&] { entry.stream->Write("x", 1); }), "Invalid ZStream operation!");
 }
 
+// A zip entry's window ends with the deflate data: inflate may have taken the
+// last compressed byte while the bytes of the last match are still to come.
+TEST(DeflaterStreams, DeliverTheLastMatchWhenTheDataEndsTheStream) {
+  for (const std::string& plain : {std::string(1000000, 'a'), samples::LogText(300000)}) {
+    SCOPED_TRACE(plain.substr(0, 10));
+    Entry entry(plain, "");
+    const auto bulk = static_cast<int32_t>(plain.size() - 1000);
+    std::string text = entry.Read(bulk);
+    while (text.size() < plain.size()) text += entry.Read(1);
+    EXPECT_EQ(text, plain);
+    EXPECT_EQ(ReasonOf([&] { entry.Read(1); }), "Read past end of file.");
+  }
+}
+
 TEST(DeflaterStreams, NeverReadPastTheRecordedSize) {
   const std::string plain = samples::LogText(100000);
   struct Case {

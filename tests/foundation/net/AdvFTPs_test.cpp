@@ -208,6 +208,28 @@ TEST(AdvFTPs, RefusesNamesThatLeaveTheFolder) {
   EXPECT_TRUE(std::filesystem::exists(server.Root() / "secret.txt"));
 }
 
+// A server that repeats the password in a refusal: neither the session's
+// failures nor those of an open file show it.
+TEST(AdvFTPs, KeepsThePasswordOutOfTransferFailures) {
+  TFtpServer server;
+  ASSERT_TRUE(server.Ready());
+  server.Root().Write("echo.log", "0123456789");
+  auto ftp = Connected(server);
+  TRef<TAdvFTPRemoteFile> file = ftp->OpenFile("echo.log", TAdvRemoteFile::kAccessRead);
+  EXPECT_EQ(ReadAll(*file, 5), "01234");
+  const std::string refused = "[550 Refused for tally with ***.]";
+  const std::string moved = FailureOf([&] { file->SetPosition(1); });
+  EXPECT_NE(moved.find("(TAdvFTPRemoteFile.SetPosition): Unable to set position to 1. " + refused),
+            std::string::npos)
+      << moved;
+  const std::string opened =
+      FailureOf([&] { ftp->OpenFile("echo.log", TAdvRemoteFile::kAccessRead); });
+  EXPECT_NE(opened.find("Unable to open echo.log " + refused), std::string::npos) << opened;
+  for (const std::string& text : {moved, opened}) {
+    EXPECT_EQ(text.find(ftp_testing::kPassword), std::string::npos) << text;
+  }
+}
+
 TEST(AdvFTPs, GivesUpOnSilentServersAndStalledTransfers) {
   {
     TFtpServer silent(TFtpServer::TKind::kSilent);

@@ -142,7 +142,7 @@ class TScriptServer {
   uint16_t Port() const { return port_; }
 
  private:
-  platform::ProcessId pid_ = -1;
+  platform::ProcessHandle pid_ = -1;
   uint16_t port_ = 0;
 };
 

@@ -9,7 +9,10 @@ Serves the folder ROOT to USER with PASSWORD (all rights) on a free port.
 With --no-mlsd the server refuses MLSD, so that clients list with LIST; with
 --no-rest it refuses REST, so that downloads always start at the first byte.
 A download of any file named "stall.log" sends the file's bytes and then
-neither sends more nor closes the data connection: a stalled transfer.
+neither sends more nor closes the data connection: a stalled transfer. Any
+file named "echo.log" downloads once; every later download of it is refused
+with a reply that repeats the user's name and password, as careless servers
+do.
 With --silent it only accepts connections and never answers (a server that
 stalls before its greeting).
 
@@ -59,6 +62,8 @@ def serve_ftp(state, root, user, password, options):
                 return
             DTPHandler.close_when_done(self)
 
+    echoed = set()
+
     class Handler(FTPHandler):
         dtp_handler = StallingDTPHandler
         use_sendfile = False
@@ -68,6 +73,14 @@ def serve_ftp(state, root, user, password, options):
             del proto_cmds["MLST"]
         if "--no-rest" in options:
             del proto_cmds["REST"]
+
+        def ftp_RETR(self, file):
+            if os.path.basename(file) == "echo.log":
+                if file in echoed:
+                    self.respond("550 Refused for %s with %s." % (user, password))
+                    return
+                echoed.add(file)
+            return FTPHandler.ftp_RETR(self, file)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")

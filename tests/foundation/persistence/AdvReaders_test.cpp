@@ -147,7 +147,7 @@ TEST(AdvReaders, ObjectErrors) {
     EXPECT_EQ(variable.get(), before);
     EXPECT_EQ(TTestOther::made, 0);  // nothing of the wrong kind was made
   }
-  // Untyped, a registered class that is not persistent is made but refused.
+  // Untyped, a registered class that is not persistent is refused before it is made.
   auto memory = MemoryOf(plain);
   auto reader = ReaderOn(memory.get());
   TAdvObject* untyped = nullptr;

@@ -56,7 +56,7 @@ TEST(AdvFiles, OpenModesFollowTheTable) {
 
 TEST(AdvFiles, FolderDoesNotOpenAsAFile) {
   TTempFolder folder;
-  auto file = TAdvFile::CreateNamed(folder.Path().string());
+  auto file = TAdvFile::CreateNamed(folder.Path());
   EXPECT_NE(TextOf<EAdvFile>([&] {
               file->Open(TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
             }).find("Unable to open file [21: Is a directory]"),
@@ -160,7 +160,7 @@ TEST(AdvFiles, DeleteClosesAndRemoves) {
   EXPECT_FALSE(FileExists(name));
   file->Delete();  // a second delete is not reported
   EXPECT_FALSE(FileRemove(name));
-  EXPECT_FALSE(FileExists(folder.Path().string()));
+  EXPECT_FALSE(FileExists(folder.Path()));
   EXPECT_FALSE(FileExists(""));
 }
 

@@ -4,6 +4,7 @@
 // removed with everything in it afterwards, and environment variables set for
 // the length of a test.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,17 @@ class TTempFolder {
 
   const std::string& Path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + name; }
+  std::string File(const std::string& name) const { return path_ + name; }
+
+  // Names of the entries in the folder, sorted.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   // Writes a file (making its folders) and returns its path.
   std::string Write(const std::string& name, const std::string& content = "x") const {

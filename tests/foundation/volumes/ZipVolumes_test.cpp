@@ -160,6 +160,32 @@ TEST(ZipVolumes, IteratorDetailsAndEntryTimes) {
   file->Close();
 }
 
+TEST(ZipVolumes, HeaderCopiesCarryEveryField) {
+  const std::string text = Lines(30);
+  TArchive archive(BuildZip({{{.name = "a.log", .content = text, .zip64 = true}}, true}));
+  archive.Volume().Open();
+  const TCentralFileHeader& entry = *archive.Volume().GetEntry(0);
+  TRef<TCentralFileHeader> copy(AdvClone(&entry));
+  EXPECT_EQ(copy->Signature(), kZipCentralHeaderSignature);
+  EXPECT_EQ(copy->FileName(), "a.log");
+  EXPECT_EQ(copy->Extra(), entry.Extra());
+  EXPECT_EQ(copy->CompressedSize32(), 0xFFFFFFFFu);
+  EXPECT_EQ(copy->UncompressedSize(), static_cast<int64_t>(text.size()));
+  EXPECT_EQ(copy->CompressedSize(), entry.CompressedSize());
+  EXPECT_EQ(copy->Crc32(), entry.Crc32());
+  EXPECT_EQ(copy->DosDateTime(), entry.DosDateTime());
+  EXPECT_EQ(copy->LocalHeaderOffset32(), 0xFFFFFFFFu);
+  EXPECT_EQ(copy->LocalHeaderOffset(), 0);
+  EXPECT_EQ(copy->VersionMadeBy(), entry.VersionMadeBy());
+
+  // A local header takes the fields the two share; another record refuses.
+  auto local = MakeRef<TLocalFileHeader>();
+  local->Assign(&entry);
+  EXPECT_EQ(local->FileName(), "a.log");
+  EXPECT_EQ(local->UncompressedSize(), static_cast<int64_t>(text.size()));
+  EXPECT_THROW(copy->Assign(MakeRef<TEndOfCentralDir>().get()), EAdvAssign);
+}
+
 TEST(ZipVolumes, NamesAreMatchedExactlyAndTheLastDuplicateWins) {
   TArchive archive(BuildZip({{
       {.name = "LOG.TXT", .content = "upper"},

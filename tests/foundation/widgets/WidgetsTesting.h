@@ -9,14 +9,16 @@
 #include <QPixmap>
 #include <QString>
 
+#include "foundation/widgets/QtStrings.h"
+
 namespace widgets_testing {
 
 // Saves `picture` as `name` (a PNG file name) in the test image folder;
 // false when it cannot.
 inline bool SaveTestImage(const QImage& picture, const char* name) {
-  const QString folder = QString::fromUtf8(ADV_TEST_IMAGE_FOLDER);
+  const QString folder = ToQString(ADV_TEST_IMAGE_FOLDER);
   if (!QDir().mkpath(folder)) return false;
-  return picture.save(folder + QLatin1Char('/') + QLatin1String(name));
+  return picture.save(folder + QLatin1Char('/') + ToQString(name));
 }
 
 inline bool SaveTestImage(const QPixmap& picture, const char* name) {
