@@ -62,8 +62,12 @@ void TAdvInternet::ConnectMade(const std::string& address) {
     Error("Connect", Format("Unable to connect with address '%s'", {address}));
   }
   const std::string host = address.substr(0, colon);
-  const auto port =
-      static_cast<uint16_t>(StringToInteger(std::string_view(address).substr(colon + 1)));
+  const int32_t number = StringToInteger(std::string_view(address).substr(colon + 1));
+  // A port out of range would be cut to another one and reach the wrong service.
+  if (number < 0 || number > 65535) {
+    Error("Connect", Format("Unable to connect with address '%s'", {address}));
+  }
+  const auto port = static_cast<uint16_t>(number);
   uint32_t ip = 0;
   std::string resolver_text;
   if (const int code = platform::ResolveHostIPv4(host, ip, resolver_text)) {
@@ -91,8 +95,9 @@ void TAdvInternet::Listen(const std::string& port) {
   if (state_ == kStateNone) MakeSocket();
   if (state_ != kStateMade) Error("Listen", "Cannot listen on an open socket");
   try {
-    const auto number = static_cast<uint16_t>(StringToInteger(port));
-    Check("Listen-bind", platform::BindIPv4Any(socket_, number));
+    const int32_t number = StringToInteger(port);
+    if (number < 0 || number > 65535) Error("Listen", Format("Invalid port '%s'", {port}));
+    Check("Listen-bind", platform::BindIPv4Any(socket_, static_cast<uint16_t>(number)));
     state_ = kStateListening;
   } catch (...) {
     Close();

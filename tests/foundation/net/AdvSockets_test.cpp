@@ -115,6 +115,8 @@ TEST(AdvSockets, FailedConnectsRaiseAndClose) {
   };
   const std::vector<Case> cases = {
       {"127.0.0.1", "Connect", "Unable to connect with address '127.0.0.1'"},
+      // Cut to 16 bits, 70000 would have reached port 4464.
+      {"127.0.0.1:70000", "Connect", "Unable to connect with address '127.0.0.1:70000'"},
       {"mail.example.invalid:25", "Connect-resolve",
        "Unable to resolve host 'mail.example.invalid'"},
       {LoopbackAddress(closed), "Connect-connect", SystemText(ECONNREFUSED)},
