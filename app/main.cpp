@@ -2,11 +2,13 @@
 
 #include "foundation/persistence/FoundationClasses.h"
 #include "foundation/support/FoundationStartup.h"
+#include "model/ModelClasses.h"
 
 int main() {
   // Start-up, before anything else: every layer registers its stored classes,
   // in layer order, then each layer does its own set-up.
   RegisterFoundationClasses();
+  RegisterModelClasses();
   StartFoundation();
 
   std::printf("Vorlex Tallador Ambertin 4.3 (version %s)\n", TALLADOR_VERSION);

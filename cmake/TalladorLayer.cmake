@@ -17,6 +17,7 @@ function(tallador_layer_tests name)
   add_executable(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${L_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name}_tests PRIVATE TALLADOR_TESTS_FOLDER="${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 60
     # Escaped: the discovery script would split a plain list into separate properties.

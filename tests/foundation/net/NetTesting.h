@@ -5,6 +5,7 @@
 // SMTP server (smtp_recorder.py, with aiosmtpd), and a scripted server thread
 // built on TAdvSocket.
 
+#include "tests/TestData.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -114,10 +115,7 @@ class TScriptServer {
                 const std::vector<std::string>& more = {}) {
     // From the tests folder CTest names, else from where this header was
     // compiled.
-    const char* tests = std::getenv("TALLADOR_TEST_DATA");
-    const std::string script =
-        tests ? std::string(tests) + "/foundation/net/" + script_name
-              : (std::filesystem::path(__FILE__).parent_path() / script_name).string();
+    const std::string script = (TestDataFolder() / "foundation/net" / script_name).string();
     std::vector<std::string> arguments = {script, state.Path()};
     arguments.insert(arguments.end(), more.begin(), more.end());
     if (platform::StartProcess("/usr/bin/python3", arguments, pid_) != 0) return;

@@ -3,6 +3,7 @@
 // back into an object that writes the same bytes again. The files keep their
 // CR LF line ends (see data/xml/.gitattributes).
 
+#include "tests/TestData.h"
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,10 +24,7 @@
 namespace {
 
 std::filesystem::path GoldenFolder() {
-  // From the tests folder CTest names, else from where this file was compiled.
-  const char* tests = std::getenv("TALLADOR_TEST_DATA");
-  return tests ? std::filesystem::path(tests) / "foundation/persistence/data/xml"
-               : std::filesystem::path(__FILE__).parent_path() / "data/xml";
+  return TestDataFolder() / "foundation/persistence/data/xml";
 }
 
 std::string XMLOf(TAdvPersistent& object) {

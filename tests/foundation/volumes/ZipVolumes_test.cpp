@@ -1,3 +1,4 @@
+#include "tests/TestData.h"
 #include "foundation/volumes/ZipVolumes.h"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ std::string Lines(int count) {
 
 // The archives of data/zip, written by common tools (see the README there).
 std::string FixturePath(const std::string& name) {
-  const char* tests = std::getenv("TALLADOR_TEST_DATA");
-  const std::filesystem::path folder =
-      tests ? std::filesystem::path(tests) / "foundation/volumes"
-            : std::filesystem::path(__FILE__).parent_path();
+  const std::filesystem::path folder = TestDataFolder() / "foundation/volumes";
   return (folder / "data/zip" / name).string();
 }
 

@@ -1,0 +1,13 @@
+#include "model/ModelClasses.h"
+
+#include "foundation/persistence/AdvFactories.h"
+
+void RegisterModelClasses(TAdvFactory& factory) {
+  RegisterHitClasses(factory);
+  RegisterStorageClasses(factory);
+  RegisterInputClasses(factory);
+  RegisterSelectionClasses(factory);
+  RegisterFilterClasses(factory);
+}
+
+void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -1,0 +1,18 @@
+#pragma once
+
+// Registration of the model's persistent classes with the class factory; runs
+// after RegisterFoundationClasses, before anything is read. Each area of the
+// model registers its own classes from its own function, called here in a
+// fixed order.
+
+class TAdvFactory;
+
+void RegisterModelClasses(TAdvFactory& factory);
+void RegisterModelClasses();
+
+// One per area, in the order RegisterModelClasses calls them.
+void RegisterHitClasses(TAdvFactory& factory);
+void RegisterStorageClasses(TAdvFactory& factory);
+void RegisterInputClasses(TAdvFactory& factory);
+void RegisterSelectionClasses(TAdvFactory& factory);
+void RegisterFilterClasses(TAdvFactory& factory);
