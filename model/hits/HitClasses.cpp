@@ -1,7 +1,8 @@
 #include "model/ModelClasses.h"
 
 #include "foundation/persistence/AdvFactories.h"
+#include "model/hits/Hits.h"
 
 void RegisterHitClasses(TAdvFactory& factory) {
-  (void)factory;
+  factory.RegisterArray({&THit::ClassInfo(), &THits::ClassInfo()});
 }

@@ -1,0 +1,448 @@
+#include "model/hits/Hits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvDates.h"
+#include "foundation/support/AdvNetworks.h"
+#include "foundation/support/AdvStrings.h"
+
+namespace {
+
+template <class T>
+void Put(uint8_t*& at, T value) {
+  using U = std::make_unsigned_t<std::conditional_t<std::is_floating_point_v<T>,
+                                                    std::conditional_t<sizeof(T) == 8, int64_t, int32_t>, T>>;
+  U bits;
+  std::memcpy(&bits, &value, sizeof(T));
+  for (std::size_t i = 0; i < sizeof(T); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+  at += sizeof(T);
+}
+
+template <class T>
+void Take(const uint8_t*& at, T& value) {
+  using U = std::make_unsigned_t<std::conditional_t<std::is_floating_point_v<T>,
+                                                    std::conditional_t<sizeof(T) == 8, int64_t, int32_t>, T>>;
+  U bits = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(U{at[i]} << (8 * i));
+  std::memcpy(&value, &bits, sizeof(T));
+  at += sizeof(T);
+}
+
+// Both directions list the fields once, in stored order.
+template <class Block, class Move>
+void EachField(Block& b, Move&& move) {
+  move(b.Protocol);
+  move(b.Status);
+  move(b.StatusCode);
+  move(b.MethodIndex);
+  move(b.DateTime);
+  move(b.SourceAddressIndex);
+  move(b.DestinationAddressIndex);
+  move(b.BytesIn);
+  move(b.BytesOut);
+  move(b.SourcePort);
+  move(b.DestinationPort);
+  move(b.Duration);
+  move(b.SourceIndex);
+  move(b.DestinationIndex);
+  move(b.QueryIndex);
+  move(b.AgentIndex);
+  move(b.RefererIndex);
+  move(b.ExtensionIndex);
+  move(b.KeywordIndex);
+  move(b.ContentOffset);
+  move(b.ResourceIndex);
+  move(b.ProfileIndex);
+}
+
+bool IsExtensionCharacter(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case ' ': case '!': case '#': case '$': case '+': case ',': case '-':
+    case '^': case '`': case '{': case '}': case '~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsSearchParameter(std::string_view name) {
+  for (std::string_view candidate : SearchParameterNames) {
+    if (AsciiEqualsIgnoreCase(candidate, name)) return true;
+  }
+  return false;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A 255-byte text is scanned without its last byte.
+std::string_view ScannedPart(std::string_view text) {
+  return text.size() >= THitText::kCapacity ? text.substr(0, text.size() - 1) : text;
+}
+
+template <class T>
+int Order(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
+// --- Tables ---------------------------------------------------------------------
+
+void DecodeKeyword(std::string_view value, std::string& text) {
+  text.clear();
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c == '+') {
+      text.push_back(' ');
+    } else if (c != '%') {
+      text.push_back(c);
+    } else if (i + 2 < value.size()) {
+      int high = HexValue(value[i + 1]);
+      int low = HexValue(value[i + 2]);
+      if (high >= 0 && low >= 0) text.push_back(static_cast<char>(high * 16 + low));
+      i += 2;  // an invalid pair is dropped with its '%'
+    } else {
+      break;  // a '%' with fewer than two characters after it is dropped with them
+    }
+  }
+  std::size_t first = text.find_first_not_of('"');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  std::size_t last = text.find_last_not_of('"');
+  text.erase(last + 1);
+  text.erase(0, first);
+  text.resize(ShortStringLength(text));
+}
+
+// --- THitText and THitBlock ----------------------------------------------------------
+
+void THitText::Assign(std::string_view text) {
+  std::size_t length = ShortStringLength(text);
+  std::memcpy(data_.data(), text.data(), length);
+  length_ = static_cast<uint8_t>(length);
+}
+
+void THitBlock::Encode(uint8_t* bytes) const {
+  EachField(*this, [&bytes](auto value) { Put(bytes, value); });
+}
+
+void THitBlock::Decode(const uint8_t* bytes) {
+  EachField(*this, [&bytes](auto& value) { Take(bytes, value); });
+}
+
+// --- THit ----------------------------------------------------------------------------
+
+void THit::Clear() {
+  source_.Clear();
+  destination_.Clear();
+  resource_.Clear();
+  query_.Clear();
+  agent_.Clear();
+  referer_.Clear();
+  category_.Clear();
+  method_.Clear();
+  content_ = nullptr;
+  source_address_ = 0;
+  destination_address_ = 0;
+  block_ = THitBlock{};
+  block_.Protocol = kProtocolUnknown;
+  block_.ContentOffset = -1;
+  block_.ProfileIndex = -1;
+  match_position_ = -1;
+  match_length_ = 0;
+}
+
+std::size_t THit::GetKey(char* buffer) const {
+  std::size_t length = 0;
+  auto append = [&](std::string_view text) {
+    for (char c : text) buffer[length++] = AsciiLower(c);
+  };
+  if (block_.Protocol != kProtocolSMTP) append(destination_);
+  if (IsURLProtocol(block_.Protocol) || block_.Protocol == kProtocolSMTP) append(resource_);
+  buffer[length] = '\0';
+  return length;
+}
+
+void THit::ApplyURL(const char* text) {
+  if (text == nullptr) Error("ApplyURL", "Parameter not assigned");
+  ApplyURL(std::string_view(text));
+}
+
+// The scan cuts the text with terminators; here a terminator is only the end
+// of the piece it closes, so the input is never written.
+void THit::ApplyURL(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  const std::size_t end = text.size();
+  std::size_t host_start = 0;
+  std::size_t host_end = std::string_view::npos;  // the first terminator behind host_start
+  bool host_moved = false;
+  std::size_t path_start = end, path_end = end;
+  std::size_t query_start = end, query_end = end;
+  auto terminate = [&](std::size_t at) {
+    if (host_end == std::string_view::npos && at >= host_start) host_end = at;
+  };
+  for (std::size_t i = 0; i < end; ++i) {
+    char c = text[i];
+    if (c == ':') {
+      terminate(i);
+    } else if (c == '@') {
+      host_start = i + 1;
+      host_end = std::string_view::npos;
+      host_moved = true;
+    } else if (c == '<') {
+      host_start = i + 1;
+      std::size_t close = text.find('>', host_start);
+      host_end = close == std::string_view::npos ? end : close;
+      host_moved = true;
+      break;
+    } else if (c == '/') {
+      if (i + 1 < end && text[i + 1] == '/' && !host_moved) {
+        host_start = i + 2;
+        host_end = std::string_view::npos;
+        host_moved = true;
+        ++i;
+        continue;
+      }
+      terminate(i);
+      path_start = i + 1;
+      std::size_t question = text.find('?', path_start);
+      if (question != std::string_view::npos) {
+        path_end = question;
+        query_start = question + 1;
+      }
+      break;
+    }
+  }
+  if (host_end == std::string_view::npos) host_end = end;
+  query_.Assign(text.substr(query_start, query_end - query_start));
+  // "/" and the path as one text; one byte past the capacity lets Assign cut
+  // at a character boundary.
+  char resource[THitText::kCapacity + 1];
+  std::size_t path_length = std::min(path_end - path_start, THitText::kCapacity);
+  resource[0] = '/';
+  std::memcpy(resource + 1, text.data() + path_start, path_length);
+  resource_.Assign(std::string_view(resource, path_length + 1));
+  destination_.Assign(text.substr(host_start, host_end - host_start));
+}
+
+int32_t THit::GetDayNumber() const {
+  return block_.DateTime > 0 ? DateDay(block_.DateTime) : 0;
+}
+
+int THit::GetYear() const { return DateYear(block_.DateTime); }
+int THit::GetMonth() const { return DateMonth(block_.DateTime); }
+int THit::GetWeek() const { return DateWeekOfYear(block_.DateTime); }
+int THit::GetDayOfWeek() const { return DateDayOfWeek(block_.DateTime); }
+int THit::GetHour() const { return DateHour(block_.DateTime); }
+
+// std::nearbyint rounds halves to even in the default rounding mode.
+int64_t THit::GetMinuteNumber() const {
+  return static_cast<int64_t>(std::nearbyint(block_.DateTime * 1440.0));
+}
+int64_t THit::GetSecondNumber() const {
+  return static_cast<int64_t>(std::nearbyint(block_.DateTime * 86400.0));
+}
+int64_t THit::GetMillisecondNumber() const {
+  return static_cast<int64_t>(std::nearbyint(block_.DateTime * 86400000.0));
+}
+
+std::string_view THit::GetExtension() const {
+  uint8_t protocol = block_.Protocol < kProtocolCount ? block_.Protocol : kProtocolUnknown;
+  if (!IsURLProtocol(protocol)) return ProtocolExtensions[protocol];
+  std::string_view resource = resource_;
+  const std::size_t n = resource.size();
+  std::size_t i = n;  // 1-based position
+  while (i > 1 && IsExtensionCharacter(resource[i - 1])) --i;
+  // An empty resource has no character at i: nothing before the text is read.
+  if (i > 0 && (resource[i - 1] == '.' || (i == n && resource[i - 1] == '/'))) {
+    return resource.substr(i - 1);
+  }
+  return {};
+}
+
+std::string_view THit::GetSubject() const {
+  std::string_view text = ScannedPart(resource_);
+  std::size_t i = 0;
+  for (;;) {
+    while (i < text.size() && (text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == ' ' || text[i] == ':' || text[i] == '>')) {
+      ++i;
+    }
+    if (i + 2 > text.size()) break;
+    char a = AsciiUpper(text[i]), b = AsciiUpper(text[i + 1]);
+    if (!((a == 'F' && b == 'W') || (a == 'R' && b == 'E'))) break;
+    if (i + 2 < text.size()) {
+      char after = text[i + 2];
+      if (after != '\t' && after != ' ' && after != ':') break;
+    }
+    i += 2;
+  }
+  return text.substr(i);
+}
+
+std::string THit::GetDomain() const { return GetTopLevelDomain(destination_); }
+
+void THit::GetKeywords(std::string& text) const {
+  text.clear();
+  std::string_view query = ScannedPart(query_);
+  std::size_t pos = 0;
+  while (pos < query.size() && text.empty()) {
+    std::size_t delimiter = query.find_first_of("&=", pos);
+    if (delimiter == std::string_view::npos) break;
+    bool is_search = query[delimiter] == '=' &&
+                     IsSearchParameter(query.substr(pos, delimiter - pos));
+    pos = delimiter + 1;
+    if (!is_search) continue;
+    std::size_t value_end = query.find('&', pos);
+    if (value_end == std::string_view::npos) value_end = query.size();
+    DecodeKeyword(query.substr(pos, value_end - pos), text);
+    pos = value_end;
+  }
+}
+
+void THit::GetURL(std::string& text) const {
+  uint8_t protocol = block_.Protocol < kProtocolCount ? block_.Protocol : kProtocolUnknown;
+  text.assign(ProtocolPrefixes[protocol]);
+  if (IsURLProtocol(protocol)) {
+    text.append(destination_.View());
+    text.append(resource_.View());
+  } else if (protocol == kProtocolNNTP) {
+    char dotted[16];
+    uint32_t a = destination_address_;
+    int length = std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", a >> 24, (a >> 16) & 255,
+                               (a >> 8) & 255, a & 255);
+    text.append(dotted, static_cast<std::size_t>(length));
+    if (destination_.Empty() || destination_.View()[0] != '/') text.push_back('/');
+    text.append(destination_.View());
+  } else {
+    text.append(destination_.View());
+  }
+}
+
+std::string_view THit::GetPrefix() const {
+  return block_.Protocol < kProtocolCount ? ProtocolPrefixes[block_.Protocol] : std::string_view{};
+}
+
+void THit::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  uint8_t bytes[THitBlock::kSize];
+  block_.Encode(bytes);
+  filer.Transfer(bytes, THitBlock::kSize);
+  block_.Decode(bytes);
+}
+
+void THit::Load(TAdvFiler& filer) {
+  Clear();
+  Define(filer);
+}
+
+void THit::Save(TAdvFiler& filer) { Define(filer); }
+
+void THit::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const THit*>(source);
+  source_ = other->source_;
+  destination_ = other->destination_;
+  resource_ = other->resource_;
+  query_ = other->query_;
+  agent_ = other->agent_;
+  referer_ = other->referer_;
+  category_ = other->category_;
+  method_ = other->method_;
+  source_address_ = other->source_address_;
+  destination_address_ = other->destination_address_;
+  block_ = other->block_;
+  match_position_ = other->match_position_;
+  match_length_ = other->match_length_;
+}
+
+// --- THits ---------------------------------------------------------------------------
+
+void THits::SortWith(int (*compare)(const THit*, const THit*)) {
+  SortedBy([compare](const TAdvObject* a, const TAdvObject* b) {
+    return compare(static_cast<const THit*>(a), static_cast<const THit*>(b));
+  });
+}
+
+int THits::CompareByDate(const THit* a, const THit* b) { return Order(a->DateTime(), b->DateTime()); }
+
+namespace {
+int ThenByDate(int result, const THit* a, const THit* b) {
+  return result != 0 ? result : THits::CompareByDate(a, b);
+}
+int ByText(std::string_view x, std::string_view y, const THit* a, const THit* b) {
+  return ThenByDate(StringCompareInsensitive(x, y), a, b);
+}
+template <class T>
+int ByValue(T x, T y, const THit* a, const THit* b) {
+  return ThenByDate(Order(x, y), a, b);
+}
+}  // namespace
+
+int THits::CompareByProtocol(const THit* a, const THit* b) {
+  return ByValue(a->Protocol(), b->Protocol(), a, b);
+}
+int THits::CompareBySource(const THit* a, const THit* b) {
+  return ByText(a->Source(), b->Source(), a, b);
+}
+int THits::CompareBySourceAddress(const THit* a, const THit* b) {
+  return ByValue(a->SourceAddress(), b->SourceAddress(), a, b);
+}
+int THits::CompareBySourcePort(const THit* a, const THit* b) {
+  return ByValue(a->SourcePort(), b->SourcePort(), a, b);
+}
+int THits::CompareByDestination(const THit* a, const THit* b) {
+  return ByText(a->Destination(), b->Destination(), a, b);
+}
+int THits::CompareByDestinationAddress(const THit* a, const THit* b) {
+  return ByValue(a->DestinationAddress(), b->DestinationAddress(), a, b);
+}
+int THits::CompareByDestinationPort(const THit* a, const THit* b) {
+  return ByValue(a->DestinationPort(), b->DestinationPort(), a, b);
+}
+int THits::CompareByResource(const THit* a, const THit* b) {
+  return ByText(a->Resource(), b->Resource(), a, b);
+}
+int THits::CompareByQuery(const THit* a, const THit* b) {
+  return ByText(a->Query(), b->Query(), a, b);
+}
+int THits::CompareByAgent(const THit* a, const THit* b) {
+  return ByText(a->Agent(), b->Agent(), a, b);
+}
+int THits::CompareByReferer(const THit* a, const THit* b) {
+  return ByText(a->Referer(), b->Referer(), a, b);
+}
+int THits::CompareByCategory(const THit* a, const THit* b) {
+  return ByText(a->Category(), b->Category(), a, b);
+}
+int THits::CompareByBytesIn(const THit* a, const THit* b) {
+  return ByValue(a->BytesIn(), b->BytesIn(), a, b);
+}
+int THits::CompareByBytesOut(const THit* a, const THit* b) {
+  return ByValue(a->BytesOut(), b->BytesOut(), a, b);
+}
+int THits::CompareByDuration(const THit* a, const THit* b) {
+  return ByValue(a->Duration(), b->Duration(), a, b);
+}
+int THits::CompareByStatus(const THit* a, const THit* b) {
+  return ByValue(a->Status(), b->Status(), a, b);
+}
+int THits::CompareByContent(const THit* a, const THit* b) {
+  return ByValue(a->HasContent(), b->HasContent(), a, b);
+}
+int THits::CompareByMethod(const THit* a, const THit* b) {
+  return ByText(a->Method(), b->Method(), a, b);
+}
