@@ -7,11 +7,8 @@
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
-#include "model/hits/Hits.h"
 
 // ---- TPeriodFilter, TPeriodFilters --------------------------------------------
-
-bool TPeriodFilter::Accepts(THit& hit) { return AcceptsDate(hit.DateTime()); }
 
 bool TPeriodFilters::AcceptsDate(TDateTime date_time) const {
   const int32_t count = GetCount();

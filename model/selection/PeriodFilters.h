@@ -20,6 +20,7 @@
 #include "foundation/collections/AdvSets.h"
 #include "foundation/support/AdvDates.h"
 #include "model/selection/Calendars.h"
+#include "model/hits/Hits.h"
 #include "model/selection/Filters.h"
 
 class TPeriodFilter : public TFilter {
@@ -29,8 +30,9 @@ class TPeriodFilter : public TFilter {
 
   // True in the base.
   virtual bool AcceptsDate(TDateTime /*date_time*/) const { return true; }
-  // AcceptsDate of the hit's DateTime.
-  bool Accepts(THit& hit) override;
+  // AcceptsDate of the hit's DateTime. The filters below test their own
+  // AcceptsDate without dispatch, on the per-hit path.
+  bool Accepts(THit& hit) override { return AcceptsDate(hit.DateTime()); }
 };
 
 // A list of period filters.
@@ -68,7 +70,8 @@ class TDatesFilter : public TPeriodFilter {
   // The share of first..last that is chosen, 0 ... 1; 0 for first > last.
   double GetCoverage(int32_t first, int32_t last) const;
 
-  bool AcceptsDate(TDateTime date_time) const override;
+  bool AcceptsDate(TDateTime date_time) const final;
+  bool Accepts(THit& hit) final { return AcceptsDate(hit.DateTime()); }
   // Enabled for the run and some day chosen.
   bool IsActive() const override;
   // The one day in the short date format, else "%d days (first - last)".
@@ -95,7 +98,8 @@ class TAbsoluteFilter : public TPeriodFilter {
   void SetFinish(int32_t day) { finish_ = day; }
 
   // Start <= whole day of the date-time <= Finish.
-  bool AcceptsDate(TDateTime date_time) const override;
+  bool AcceptsDate(TDateTime date_time) const final;
+  bool Accepts(THit& hit) final { return AcceptsDate(hit.DateTime()); }
   // Enabled for the run, Finish >= Start and Start > 0.
   bool IsActive() const override;
   // Start, and " - " Finish when it differs, in the short date format.
@@ -129,7 +133,8 @@ class TRelativeFilter : public TPeriodFilter {
   // Resolves the range from now (the clock in force, local time).
   void Prepare() override;
   void Unprepare() override;
-  bool AcceptsDate(TDateTime date_time) const override;
+  bool AcceptsDate(TDateTime date_time) const final;
+  bool Accepts(THit& hit) final { return AcceptsDate(hit.DateTime()); }
   // Enabled for the run and (Last > 0 or UpToNow).
   bool IsActive() const override;
   // The resolved range's; meaningful after a resolution.
@@ -155,7 +160,8 @@ class TDaysOfWeekFilter : public TPeriodFilter {
   bool Day(int day_of_week) const;
   void SetDay(int day_of_week, bool chosen);
 
-  bool AcceptsDate(TDateTime date_time) const override;
+  bool AcceptsDate(TDateTime date_time) const final;
+  bool Accepts(THit& hit) final { return AcceptsDate(hit.DateTime()); }
   // Enabled for the run and some day set.
   bool IsActive() const override;
   // "Days of week: " and the chosen days, Monday first.
