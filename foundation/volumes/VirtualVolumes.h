@@ -53,10 +53,11 @@
 // is not deleted or truncated while a handle on it is open (that handle would
 // go on using pages of the free stack): Delete and OpenFile refuse.
 //
-// Damaged containers. Every page number read from the file is checked against
-// the pages present, and every walk along links is bounded by their number: a
-// bad link or a cycle raises EAfs naming the page; a read never grows the
-// file. A free stack that does not lead down to page 1 is abandoned when the
+// Damaged containers. The page size is at most kMaxAllocation and the file
+// must hold pages 0 and 1 before anything is sized by it. Every page number
+// read from the file is checked against the pages present, and every walk
+// along links is bounded by their number: a bad link or a cycle raises EAfs
+// naming the page; a read never grows the file. A free stack that does not lead down to page 1 is abandoned when the
 // container is opened for writing (its pages stay unused), and freeing a chain
 // frees only the part whose links agree, so no page is ever handed out twice.
 
@@ -216,6 +217,9 @@ class TVirtualVolume : public TAfsVolume {
   ADV_CLASS(TVirtualVolume, TAfsVolume)
 
   static constexpr int32_t kDefaultAllocation = 512;
+  // The largest page size the program writes (the storage's); a header
+  // asking for more is refused before anything is sized by it.
+  static constexpr int32_t kMaxAllocation = 65536;
 
   // Page size 512, WriteThrough on, mode 0, an empty directory.
   TVirtualVolume();
@@ -224,7 +228,8 @@ class TVirtualVolume : public TAfsVolume {
   // P.
   int32_t GetAllocation() override { return allocation_; }
   // Sets P. Refused ("Cannot set page size on established volume.") when the
-  // container file exists with data; a size below 1 is refused too.
+  // container file exists with data; a size below 1 or above kMaxAllocation
+  // is refused too.
   void SetAllocation(int32_t size) override;
   // Counts nested opens; the first reads the container, or lays out a new one
   // (mode 2, or a missing file in mode 1).

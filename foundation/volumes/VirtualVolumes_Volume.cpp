@@ -114,6 +114,9 @@ int32_t TVirtualVolume::FileAccess() const {
 
 void TVirtualVolume::SetAllocation(int32_t size) {
   if (size < 1) Error("SetAllocation", "Page size must be above 0.");
+  if (size > kMaxAllocation) {
+    Error("SetAllocation", "Page size must not exceed " + std::to_string(kMaxAllocation) + ".");
+  }
   const auto established = [this] {
     Error("SetAllocation", "Cannot set page size on established volume.");
   };
@@ -263,7 +266,13 @@ void TVirtualVolume::ReadVolumeHeader() {
       Error("ReadVolumeHeader", "Version mismatch.");
     }
     const auto page_size = static_cast<int32_t>(LoadLittle32(header.data() + 5 + length));
-    if (page_size < 1) Error("ReadVolumeHeader", "Invalid page size.");
+    if (page_size < 1 || page_size > kMaxAllocation) Error("ReadVolumeHeader", "Invalid page size.");
+    // Pages 0 and 1 are laid out with the header: a shorter file is no
+    // container (and its page size no measure of anything).
+    const int64_t first_pages = GetBaseOffset() + HeaderSize() + 2 * (int64_t{page_size} + 8);
+    if (file_->GetSize() < first_pages) {
+      Error("ReadVolumeHeader", "The container is too short to hold its first pages.");
+    }
     allocation_ = page_size;
   } catch (const EAfs&) {
     throw;

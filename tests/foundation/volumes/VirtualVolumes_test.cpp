@@ -298,6 +298,9 @@ TEST(VirtualVolumes, PageSizeIsFixedOnceTheContainerHoldsData) {
   again->Open();
   EXPECT_EQ(again->GetAllocation(), 1024);
   ExpectRaises<EAfs>([&] { again->SetAllocation(0); }, "Page size must be above 0.");
+  // No larger pages than a container's header may hold.
+  ExpectRaises<EAfs>([&] { TVirtualVolume::CreateNamed(folder / "big.vfs")->SetAllocation(65537); },
+                     "Page size must not exceed 65536.");
 }
 
 TEST(VirtualVolumes, OpensNestedAndLaysOutAgainInCreateMode) {
