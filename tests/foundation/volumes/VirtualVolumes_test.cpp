@@ -358,8 +358,8 @@ TEST(VirtualVolumes, FixedAnswers) {
 }
 
 // The stored free stack and directory agree with the pages in use after every
-// step, also while a handle is still open and when writing the directory
-// itself takes pages from the stack.
+// step; while a handle is still open no page is in two places, also when
+// writing the directory itself takes pages.
 TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
   TTempFolder folder;
   const std::string path = folder / "steady.vfs";
@@ -374,7 +374,7 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
   file->Stream()->Write(chunk.data(), static_cast<int32_t>(chunk.size()));
   {
     SCOPED_TRACE("handle still open");
-    ExpectPagesAccountedFor(ParseContainer(path));
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
   }
   // Long names make the directory outgrow its chain, taking stack pages
   // after "$FREE" was written out.
@@ -382,7 +382,7 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
     SCOPED_TRACE(i);
     const TAfsHandle handle = volume->OpenFile(std::string(60, static_cast<char>('a' + i)),
                                                kAfsModeReadWrite, kAfsShareRead);
-    ExpectPagesAccountedFor(ParseContainer(path));
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
     volume->CloseFile(handle);
   }
   file->Close();
@@ -484,4 +484,43 @@ TEST(VirtualVolumes, DeletedFilesLeaveNoTrace) {
   const StoredContainer stored = ParseContainer(path);
   EXPECT_EQ(stored.directory_rest, std::string(stored.directory_rest.size(), '\0'));
   ExpectPagesAccountedFor(stored);
+}
+
+namespace {
+
+// A volume whose every page taken adds a long entry to its directory, so
+// that writing the directory never settles.
+class TGrowingVolume : public TVirtualVolume {
+ public:
+  bool grow = false;
+
+  int32_t Allocate() override {
+    const int32_t page = TVirtualVolume::Allocate();
+    if (grow) Descriptors()->ForceByName("grown" + std::to_string(++added_) + std::string(300, 'g'));
+    return page;
+  }
+
+ private:
+  int added_ = 0;
+};
+
+}  // namespace
+
+TEST(VirtualVolumes, DirectoryThatNeverSettlesRaises) {
+  TTempFolder folder;
+  auto volume = MakeRef<TGrowingVolume>();
+  volume->SetName(folder / "unsettled.vfs");
+  volume->SetAllocation(64);
+  volume->SetMode(kAfsModeReadWrite);
+  volume->Open();
+  // Free pages, so that the directory grows a page at a time.
+  WriteWholeEntity(volume.get(), "freed", Pattern(64 * 40, 9));
+  volume->Delete("freed");
+  ExpectRaises<EAfs>(
+      [&] {
+        volume->grow = true;
+        volume->OpenFile("x", kAfsModeCreate, kAfsShareRead);
+      },
+      "The directory kept changing while it was stored.");
+  volume->grow = false;
 }
