@@ -70,7 +70,9 @@
 //   container grows by are in no stored stack at all. Reserved pages that a
 //   crash leaves unused stay unused; the last Close stores the whole stack.
 // - A chain is shortened only after the directory says so, and freed pages
-//   join the stored stack only when no stored entry still holds them.
+//   join the stored stack only when no stored entry still holds them. The
+//   pages of an emptied file join it when a file closes (its writer usually
+//   takes them back first).
 // - Opening for writing walks every chain from its first page: a chain longer
 //   than its stored size is cut there (the rest is freed), a lagging Tail is
 //   set to the chain's end, and a free stack that is damaged, cyclic or names
@@ -368,6 +370,9 @@ class TVirtualVolume : public TAfsVolume {
   // Abandons a free stack that is damaged, cyclic or holds a page marked in
   // `used`.
   void ValidateFreeStack(const std::vector<uint8_t>& used);
+  // Raises the floor to the top, so that the next stored directory names
+  // every free page.
+  void RecordWholeStack();
   // Lowers the floor past the next pages of the stack and stores the
   // directory, so that they can be handed out without storing it again.
   void ReservePages();
@@ -385,10 +390,11 @@ class TVirtualVolume : public TAfsVolume {
   int32_t AppendRun(TVirtualFile& file, const char* buffer, int32_t count);
   void MoveTo(TVirtualFile& file, int64_t target);
   void Truncate(TVirtualDescriptor& entry);
-  // Pushes the chain first..last on the free stack and raises the floor to
-  // it; answers the pages pushed (the caller zeroes them once no stored entry
-  // holds them: ZeroPages).
-  std::vector<int32_t> PushChain(const char* method, int32_t first, int32_t last);
+  // Pushes the chain first..last on the free stack, raising the floor to it
+  // when `record` (else the pages are free in memory only, for the file that
+  // is about to take them again); answers the pages pushed (the caller zeroes
+  // them once no stored entry holds them: ZeroPages).
+  std::vector<int32_t> PushChain(const char* method, int32_t first, int32_t last, bool record);
   void ZeroPages(const std::vector<int32_t>& pages);
   // Zeroes the page's data from byte `from` on.
   void ZeroPage(int32_t page, int32_t from = 0);

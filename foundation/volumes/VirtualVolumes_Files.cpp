@@ -89,9 +89,7 @@ void TVirtualVolume::Truncate(TVirtualDescriptor& entry) {
   if (rest == -1) return;
   links.next = -1;
   WriteLinks(entry.Page(), links);
-  const std::vector<int32_t> freed = PushChain("Open", rest, tail);
-  if (write_through_) WriteDirectory();
-  ZeroPages(freed);
+  ZeroPages(PushChain("Open", rest, tail, /*record=*/false));
 }
 
 void TVirtualVolume::CloseFile(TAfsHandle handle) {
@@ -100,7 +98,10 @@ void TVirtualVolume::CloseFile(TAfsHandle handle) {
   // touch under the directory lock.
   TAdvCriticalScope directory(descriptors_->Critical());
   try {
-    if (Dirty() && file.entry && write_through_) WriteDirectory();
+    if (Dirty() && file.entry && write_through_) {
+      RecordWholeStack();  // with what emptied files gave back
+      WriteDirectory();
+    }
   } catch (...) {
     files_->Remove(&file);
     throw;
@@ -329,7 +330,7 @@ void TVirtualVolume::Delete(const std::string& name) {
   TVirtualDescriptor* entry = descriptors_->FindByName(normalised);
   if (!entry) Error("Delete", "\"" + normalised + "\" does not exist.");
   CheckNotOpen("Delete", *entry);
-  const std::vector<int32_t> freed = PushChain("Delete", entry->Page(), entry->Tail());
+  const std::vector<int32_t> freed = PushChain("Delete", entry->Page(), entry->Tail(), true);
   descriptors_->Remove(entry);
   SetDirty();
   if (write_through_) WriteDirectory();

@@ -192,7 +192,8 @@ void TVirtualVolume::ClearDirectoryRest(const TVirtualFile& end) {
   }
 }
 
-std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last) {
+std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last,
+                                               bool record) {
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
@@ -228,9 +229,9 @@ std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first
   first_links.previous = top;
   WriteLinks(first, first_links);
   free->SetTail(page);
-  // Every page of the stack is free now: the next stored directory names
+  // Every page of the stack is free now: the next stored directory may name
   // them all.
-  floor_ = page;
+  if (record) floor_ = page;
   SetDirty();
   return pages;
 }

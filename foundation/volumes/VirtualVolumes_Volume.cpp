@@ -279,7 +279,7 @@ void TVirtualVolume::RepairChains() {
   }
 
   ValidateFreeStack(used);
-  for (const Cut& cut : cuts) ZeroPages(PushChain("Open", cut.first, cut.last));
+  for (const Cut& cut : cuts) ZeroPages(PushChain("Open", cut.first, cut.last, true));
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (free) {
     floor_ = free->Tail();
@@ -305,13 +305,7 @@ void TVirtualVolume::Close() {
     floor_ = 1;
   };
   try {
-    // The whole stack is stored: reserved pages are not lost.
-    if (TVirtualDescriptor* free = descriptors_->FindByName("$FREE")) {
-      if (free->Tail() != floor_) {
-        floor_ = free->Tail();
-        SetDirty();
-      }
-    }
+    RecordWholeStack();  // reserved pages are not lost
     if (Dirty() && file_->IsOpen()) WriteDirectory();
   } catch (...) {
     forget();
@@ -471,6 +465,14 @@ void TVirtualVolume::WriteDirectory() {
   if (directory_length_ < 0 || length < directory_length_) ClearDirectoryRest(*directory_file_);
   directory_length_ = length;
   dirty_ = false;
+}
+
+void TVirtualVolume::RecordWholeStack() {
+  const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (free && free->Tail() != floor_) {
+    floor_ = free->Tail();
+    SetDirty();
+  }
 }
 
 void TVirtualVolume::ValidateFreeStack(const std::vector<uint8_t>& used) {
