@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/volumes/LittleEndian.h"
@@ -206,7 +207,10 @@ std::vector<TVirtualDescriptor*> FileEntries(TVirtualDescriptors& descriptors) {
   std::vector<TVirtualDescriptor*> entries;
   descriptors.ForEach([&entries](TAdvHashable* item) {
     auto* entry = static_cast<TVirtualDescriptor*>(item);
-    if (entry->Name() != "$ROOT" && entry->Name() != "$FREE") entries.push_back(entry);
+    if (!AsciiEqualsIgnoreCase(entry->Name(), "$ROOT") &&
+        !AsciiEqualsIgnoreCase(entry->Name(), "$FREE")) {
+      entries.push_back(entry);
+    }
   });
   return entries;
 }
@@ -246,40 +250,55 @@ void TVirtualVolume::RepairChains() {
   };
   walk(0);
 
-  struct Cut {
-    int32_t first, last;
+  // Every chain is walked before anything is mended, so that an open that
+  // fails changes nothing.
+  struct Mend {
+    TVirtualDescriptor* entry;
+    bool head;                      // the first page's previous link is not -1
+    int32_t end;                    // the page that holds the byte at Size
+    int32_t cut_first, cut_last;    // the pages after it, or -1
   };
-  std::vector<Cut> cuts;
-  bool changed = false;
+  std::vector<Mend> mends;
   for (TVirtualDescriptor* entry : FileEntries(*descriptors_)) {
     const int32_t first = entry->Page();
     if (first < 2 || first >= count || entry->Size() < 0) continue;  // refused when opened
     const bool whole = walk(first);
     const int64_t needed = entry->Size() / allocation_ + 1;
     if (!whole || static_cast<int64_t>(chain.size()) < needed) continue;  // damaged
-    // A delete that stopped before its directory was stored leaves the first
-    // page linked to the free stack.
-    if (head.previous != -1) {
-      head.previous = -1;
-      WriteLinks(first, head);
-    }
-    const int32_t end = chain[static_cast<std::size_t>(needed - 1)];
+    Mend mend{entry, head.previous != -1, chain[static_cast<std::size_t>(needed - 1)], -1, -1};
     if (static_cast<int64_t>(chain.size()) > needed) {
+      mend.cut_first = chain[static_cast<std::size_t>(needed)];
+      mend.cut_last = chain.back();
+    }
+    if (mend.head || mend.cut_first != -1 || entry->Tail() != mend.end) mends.push_back(mend);
+  }
+
+  std::vector<std::pair<int32_t, int32_t>> cuts;
+  bool changed = false;
+  for (const Mend& mend : mends) {
+    if (mend.head) {
+      // A delete that stopped before its directory was stored leaves the
+      // first page linked to the free stack.
+      TVirtualLinks links = ReadLinks(mend.entry->Page());
+      links.previous = -1;
+      WriteLinks(mend.entry->Page(), links);
+    }
+    if (mend.cut_first != -1) {
       // Pages taken after the stored size, or kept by an emptying that
       // stopped: beyond the size they hold nothing the directory knows.
-      cuts.push_back({chain[static_cast<std::size_t>(needed)], chain.back()});
-      TVirtualLinks links = ReadLinks(end);
+      TVirtualLinks links = ReadLinks(mend.end);
       links.next = -1;
-      WriteLinks(end, links);
+      WriteLinks(mend.end, links);
+      cuts.emplace_back(mend.cut_first, mend.cut_last);
     }
-    if (entry->Tail() != end) {
-      entry->SetTail(end);
+    if (mend.entry->Tail() != mend.end) {
+      mend.entry->SetTail(mend.end);
       changed = true;
     }
   }
 
   ValidateFreeStack(used);
-  for (const Cut& cut : cuts) ZeroPages(PushChain("Open", cut.first, cut.last, true));
+  for (const auto& [first, last] : cuts) ZeroPages(PushChain("Open", first, last, true));
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (free) {
     floor_ = free->Tail();

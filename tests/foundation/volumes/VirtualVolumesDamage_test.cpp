@@ -314,3 +314,20 @@ TEST(VirtualVolumesDamage, FuzzedHeadersAreRefusedBeforeAnythingIsSized) {
     EXPECT_EQ(ReadWholeFile(path), bytes) << "the file was changed";
   }
 }
+
+// Two entries on one chain: reading goes on, writing would give the pages to
+// both, so the container is not opened for it.
+TEST(VirtualVolumesDamage, TwoEntriesOnOneChainRefuseWriting) {
+  TTempFolder folder;
+  const std::string path = MakeContainer(folder, 512);
+  const StoredContainer stored = ParseContainer(path);
+  PatchFile(path, EntryAt(path, "b") + 1, Int32(stored.entries.at("a").page));
+  auto reader = OpenVolume(path);
+  EXPECT_EQ(ReadWholeEntity(reader.get(), "a"), Filled(3 * 512 + 10, 'a'));
+  reader->Close();
+  const std::string bytes = ReadWholeFile(path);
+  auto writer = TVirtualVolume::CreateNamed(path);
+  writer->SetMode(kAfsModeReadWrite);
+  ExpectRaises<EAfs>([&] { writer->Open(); }, "belongs to two files.");
+  EXPECT_EQ(ReadWholeFile(path), bytes);
+}
