@@ -1,7 +1,8 @@
 // Container throughput: one stream written and read back in 64 KB pieces,
 // many small streams, on the storage's 64 KB pages and the report container's
 // 512-byte pages, and analysis workers reading their own streams of one
-// shared container at once.
+// shared container at once. Storages of 10 to 20,000 files: one stream
+// written among them, opening them for writing, and several writers at once.
 
 #include <filesystem>
 #include <string>

@@ -360,7 +360,7 @@ TEST(VirtualVolumes, FixedAnswers) {
 // The stored free stack and directory agree with the pages in use after every
 // step; while a handle is still open no page is in two places, also when
 // writing the directory itself takes pages.
-TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
+TEST(VirtualVolumes, StoredStateNeverHoldsAPageTwiceWhileFilesGrow) {
   TTempFolder folder;
   const std::string path = folder / "steady.vfs";
   auto volume = NewVolume(path, 64);
