@@ -45,7 +45,7 @@ std::string Filled(std::size_t size, char c) { return std::string(size, c); }
 
 // Every kind of change: files made, grown with a handle open while others
 // are written, deleted, emptied and renamed; a large file's pages freed and
-// taken again by another, past several reservations.
+// taken again by another, past several reservations and beyond.
 void Script(TVirtualVolume* volume, int32_t p) {
   WriteWholeEntity(volume, "a", Filled(3 * p + 10, 'a'));
   WriteWholeEntity(volume, "b", Filled(100, 'b'));
@@ -59,7 +59,8 @@ void Script(TVirtualVolume* volume, int32_t p) {
   volume->Delete("a");
   WriteWholeEntity(volume, "big", Filled(60 * p, 'B'));
   volume->Delete("big");
-  WriteWholeEntity(volume, "e", Filled(40 * p + 7, 'e'));
+  // More than was freed: the rest comes from growing the container.
+  WriteWholeEntity(volume, "e", Filled(70 * p + 7, 'e'));
   WriteWholeEntity(volume, "b", Filled(3 * p + 1, 'b'), kAfsModeCreate);
   volume->Rename("d", "d2");
   volume->Close();
