@@ -53,17 +53,37 @@
 // is not deleted or truncated while a handle on it is open (that handle would
 // go on using pages of the free stack): Delete and OpenFile refuse.
 //
-// Damaged containers. Every page number read from the file is checked against
-// the pages present, and every walk along links is bounded by their number: a
-// bad link or a cycle raises EAfs naming the page; a read never grows the
-// file. A free stack that does not lead down to page 1 is abandoned when the
-// container is opened for writing (its pages stay unused), and freeing a chain
-// frees only the part whose links agree, so no page is ever handed out twice.
+// Damaged containers. The page size is at most kMaxAllocation and the file
+// must hold pages 0 and 1 before anything is sized by it. Every page number
+// read from the file is checked against the pages present, and every walk
+// along links is bounded by their number: a bad link or a cycle raises EAfs
+// naming the page; a read never grows the file. Freeing a chain frees only the
+// part whose links agree, so no page is ever handed out twice.
+//
+// Crashes. The directory is stored when a file is made, emptied, renamed,
+// deleted or closed after growing, not for every page a file takes, so the
+// stored directory may lag behind the chains. Three rules keep a container
+// cut after any write safe to write on:
+// - Pages taken from the stored free stack are reserved first: the directory
+//   is stored with the stack's top lowered past them (the floor), so the
+//   stored stack never names a page that a file may already use. Pages the
+//   container grows by are in no stored stack at all. Reserved pages that a
+//   crash leaves unused stay unused; the last Close stores the whole stack.
+// - A chain is shortened only after the directory says so, and freed pages
+//   join the stored stack only when no stored entry still holds them. The
+//   pages of an emptied file join it when a file closes (its writer usually
+//   takes them back first).
+// - Opening for writing walks every chain from its first page: a chain longer
+//   than its stored size is cut there (the rest is freed), a lagging Tail is
+//   set to the chain's end, and a free stack that is damaged, cyclic or names
+//   a page in use is abandoned (its pages stay unused). A page reached from
+//   two entries makes the open fail.
 
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/collections/AdvLists.h"
 #include "foundation/streams/AdvFiles.h"
@@ -133,9 +153,10 @@ class TVirtualStream : public TAdvFile {
   // Exactly `count` bytes at `offset`; the file ending before them raises
   // "Attempted to read past end of file".
   void ReadAt(int64_t offset, void* buffer, int32_t count) const;
-  void WriteAt(int64_t offset, const void* buffer, int32_t count) const;
+  // The two changes of the file; virtual so that a test can watch every one.
+  virtual void WriteAt(int64_t offset, const void* buffer, int32_t count) const;
   // Ends (or extends with zeros) the file at `size`.
-  void Resize(int64_t size) const;
+  virtual void Resize(int64_t size) const;
 };
 
 // The volume's own handle on the container, with its lock.
@@ -170,6 +191,7 @@ class TVirtualFile : public TAdvObject {
   int32_t offset = 0;    // in the current page's data, 0..P
   int64_t position = 0;  // in the file
   int64_t index = 0;     // ordinal of the current page in the chain
+  std::string run;       // pages appended in one piece (AppendRun)
 };
 
 // The open handles (owned). Add and Remove run inside the list's own lock.
@@ -216,6 +238,9 @@ class TVirtualVolume : public TAfsVolume {
   ADV_CLASS(TVirtualVolume, TAfsVolume)
 
   static constexpr int32_t kDefaultAllocation = 512;
+  // The largest page size the program writes (the storage's); a header
+  // asking for more is refused before anything is sized by it.
+  static constexpr int32_t kMaxAllocation = 65536;
 
   // Page size 512, WriteThrough on, mode 0, an empty directory.
   TVirtualVolume();
@@ -224,7 +249,8 @@ class TVirtualVolume : public TAfsVolume {
   // P.
   int32_t GetAllocation() override { return allocation_; }
   // Sets P. Refused ("Cannot set page size on established volume.") when the
-  // container file exists with data; a size below 1 is refused too.
+  // container file exists with data; a size below 1 or above kMaxAllocation
+  // is refused too.
   void SetAllocation(int32_t size) override;
   // Counts nested opens; the first reads the container, or lays out a new one
   // (mode 2, or a missing file in mode 1).
@@ -270,9 +296,9 @@ class TVirtualVolume : public TAfsVolume {
   virtual void Deallocate(int32_t page);
 
   // On (the default), every change of the directory is stored before the
-  // operation returns, except a file's growth inside its last page, which is
-  // stored when its handle closes. Off, the directory is stored by the last
-  // Close only (for containers written once, with many small files).
+  // operation returns, except a file's growth, which is stored when its
+  // handle closes (see Crashes above). Off, the directory is stored by the
+  // last Close only (for containers written once, with many small files).
   bool WriteThrough() const { return write_through_; }
   void SetWriteThrough(bool write_through) { write_through_ = write_through; }
   bool Dirty() const { return dirty_.load(std::memory_order_relaxed); }
@@ -288,12 +314,19 @@ class TVirtualVolume : public TAfsVolume {
   // when it changed; errors are dropped.
   ~TVirtualVolume() override;
 
+  // Replaces the volume's handle on the container (before Open), so that a
+  // test can watch the writes.
+  void ReplaceFile(TRef<TSafeFile> file) { file_ = std::move(file); }
+
   void ReadVolumeHeader();
   // Lays out an empty container: header, pages 0 and 1, "$ROOT" and "$FREE".
   void WriteVolumeHeader();
   void ReadDirectory();
-  // Writes the directory from the first byte of page 0, again when the
-  // writing itself took pages, so that the stored "$FREE" is the real top.
+  // Writes the directory from the first byte of page 0, with the free
+  // stack's floor as the top of "$FREE". Pages the writing takes come from
+  // above the floor or from growing the container; when it took pages and
+  // what it would write now differs, it writes again, and raises after three
+  // passes that do not settle.
   void WriteDirectory();
   int64_t PageOffset(int32_t page) const;
   int64_t FileOffset(int32_t page, int32_t offset) const;
@@ -332,7 +365,17 @@ class TVirtualVolume : public TAfsVolume {
   void SetDirty() { dirty_.store(true, std::memory_order_relaxed); }
 
   void OpenContainer();
-  void ValidateFreeStack();
+  // Opening for writing: see Crashes above.
+  void RepairChains();
+  // Abandons a free stack that is damaged, cyclic or holds a page marked in
+  // `used`.
+  void ValidateFreeStack(const std::vector<uint8_t>& used);
+  // Raises the floor to the top, so that the next stored directory names
+  // every free page.
+  void RecordWholeStack();
+  // Lowers the floor past the next pages of the stack and stores the
+  // directory, so that they can be handed out without storing it again.
+  void ReservePages();
 
   void ReadBytes(TVirtualFile& file, void* buffer, int32_t count);
   void WriteBytes(TVirtualFile& file, const void* buffer, int32_t count);
@@ -340,10 +383,19 @@ class TVirtualVolume : public TAfsVolume {
   // a writer appends a page and a reader fails.
   void StepForward(TVirtualFile& file, bool appending, const char* method);
   void AppendPage(TVirtualFile& file);
+  // At the end of the chain with the free stack empty: appends the pages for
+  // `count` bytes (and the page for the byte after them) as new pages at the
+  // end of the container, written in one piece. Answers the bytes written
+  // (at most a run's worth), or -1 when the free stack holds pages.
+  int32_t AppendRun(TVirtualFile& file, const char* buffer, int32_t count);
   void MoveTo(TVirtualFile& file, int64_t target);
   void Truncate(TVirtualDescriptor& entry);
-  // Pushes the chain first..last on the free stack, zeroing its pages.
-  void PushChain(const char* method, int32_t first, int32_t last);
+  // Pushes the chain first..last on the free stack, raising the floor to it
+  // when `record` (else the pages are free in memory only, for the file that
+  // is about to take them again); answers the pages pushed (the caller zeroes
+  // them once no stored entry holds them: ZeroPages).
+  std::vector<int32_t> PushChain(const char* method, int32_t first, int32_t last, bool record);
+  void ZeroPages(const std::vector<int32_t>& pages);
   // Zeroes the page's data from byte `from` on.
   void ZeroPage(int32_t page, int32_t from = 0);
   // Zeroes the directory chain after its last byte (`end` stands there), so
@@ -364,6 +416,14 @@ class TVirtualVolume : public TAfsVolume {
   // Pages taken by Allocate since the volume was made; WriteDirectory
   // compares it before and after writing.
   uint64_t allocations_ = 0;
+  // The top of the free stack as the directory stores it: a page of the
+  // stack at or below its top. Pages above it are free in memory only.
+  int32_t floor_ = 1;
+  // Pages the next reservation lowers the floor by; grows with each one.
+  int32_t reserve_extent_ = 16;
+  // WriteDirectory is running: pages it takes must not come from the stack
+  // it is storing.
+  bool storing_ = false;
   // The directory's own handle and the bytes of its last writing, reused.
   TRef<TVirtualFile> directory_file_;
   std::string directory_bytes_;

@@ -2,10 +2,14 @@
 // and the operations on names.
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvPaths.h"
+#include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
 std::string TVirtualVolume::NormalisedName(std::string_view name) const {
@@ -72,15 +76,20 @@ TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8
 }
 
 void TVirtualVolume::Truncate(TVirtualDescriptor& entry) {
-  TVirtualLinks links = ReadLinks(entry.Page());
-  const int32_t rest = links.next;
-  links.next = -1;
-  WriteLinks(entry.Page(), links);
-  if (rest != -1) PushChain("Open", rest, entry.Tail());
+  // The directory learns the new size first: a chain longer than its stored
+  // size is cut back when the container is opened again, while a stored size
+  // beyond the chain's end could not be mended.
   entry.SetSize(0);
+  const int32_t tail = entry.Tail();
   entry.SetTail(entry.Page());
   SetDirty();
   if (write_through_) WriteDirectory();
+  TVirtualLinks links = ReadLinks(entry.Page());
+  const int32_t rest = links.next;
+  if (rest == -1) return;
+  links.next = -1;
+  WriteLinks(entry.Page(), links);
+  ZeroPages(PushChain("Open", rest, tail, /*record=*/false));
 }
 
 void TVirtualVolume::CloseFile(TAfsHandle handle) {
@@ -89,7 +98,10 @@ void TVirtualVolume::CloseFile(TAfsHandle handle) {
   // touch under the directory lock.
   TAdvCriticalScope directory(descriptors_->Critical());
   try {
-    if (Dirty() && file.entry && write_through_) WriteDirectory();
+    if (Dirty() && file.entry && write_through_) {
+      RecordWholeStack();  // with what emptied files gave back
+      WriteDirectory();
+    }
   } catch (...) {
     files_->Remove(&file);
     throw;
@@ -115,18 +127,75 @@ void TVirtualVolume::StepForward(TVirtualFile& file, bool appending, const char*
 void TVirtualVolume::AppendPage(TVirtualFile& file) {
   TAdvCriticalScope directory(descriptors_->Critical());
   const int32_t added = Allocate();
+  // The new page's links first: cut between the two writes, the container
+  // holds an unused page rather than a chain that leads to a stranger.
+  WriteLinks(added, TVirtualLinks{-1, file.page});
   WriteLinks(file.page, TVirtualLinks{added, file.links.previous});
   file.links = TVirtualLinks{-1, file.page};
   file.page = added;
-  WriteLinks(added, file.links);
   ++file.index;
   if (!file.entry) return;  // the directory's own chain
+  // Stored when the handle closes: the page came from above the stored
+  // floor, so no stored stack offers it meanwhile.
   file.entry->SetTail(added);
   if (file.position > file.entry->Size()) file.entry->SetSize(file.position);
   SetDirty();
-  // Stored at once, so that the stored free stack never offers a page that a
-  // file already uses, whatever happens before the handle closes.
-  if (write_through_) WriteDirectory();
+}
+
+int32_t TVirtualVolume::AppendRun(TVirtualFile& file, const char* buffer, int32_t count) {
+  // Bytes per run: the directory lock is held only to take the pages.
+  constexpr int32_t kRunBytes = 256 * 1024;
+  const int32_t taken = std::min(count, std::max(1, kRunBytes / allocation_) * allocation_);
+  // A page for every whole page of bytes and one for the rest (maybe none).
+  const int32_t pages = taken / allocation_ + 1;
+  int32_t first = 0;
+  {
+    TAdvCriticalScope directory(descriptors_->Critical());
+    TAdvCriticalScope shared(file_->Critical());
+    const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+    if (!free || free->Tail() != 1) return -1;  // free pages come first
+    first = PageCount();
+    if (int64_t{first} + pages > std::numeric_limits<int32_t>::max()) {
+      Error("Expand", "The container is full.");
+    }
+    if (ragged_end_) {
+      file_->Resize(PageOffset(first));
+      ragged_end_ = false;
+    }
+    // Whole pages at once; until their links are written below they belong
+    // to nothing, so a cut leaves them unused.
+    file_->Resize(PageOffset(first + pages));
+    page_count_ = first + pages;
+    allocations_ += static_cast<uint64_t>(pages);
+  }
+
+  const int64_t record = int64_t{allocation_} + 8;
+  const int32_t rest = taken % allocation_;
+  std::string& out = file.run;
+  out.resize(static_cast<std::size_t>((pages - 1) * record + 8 + rest));
+  for (int32_t i = 0; i < pages; ++i) {
+    char* at = out.data() + i * record;
+    const int32_t page = first + i;
+    StoreLittle32(at, static_cast<uint32_t>(i + 1 < pages ? page + 1 : -1));
+    StoreLittle32(at + 4, static_cast<uint32_t>(i == 0 ? file.page : page - 1));
+    const int32_t bytes = i + 1 < pages ? allocation_ : rest;
+    std::memcpy(at + 8, buffer + int64_t{i} * allocation_, static_cast<std::size_t>(bytes));
+  }
+  file_->WriteAt(PageOffset(first), out.data(), static_cast<int32_t>(out.size()));
+  WriteLinks(file.page, TVirtualLinks{first, file.links.previous});
+
+  const int32_t last = first + pages - 1;
+  file.links = TVirtualLinks{-1, pages == 1 ? file.page : last - 1};
+  file.page = last;
+  file.index += pages;
+  file.offset = rest;
+  file.position += taken;
+  if (file.entry) {
+    file.entry->SetTail(last);
+    if (file.position > file.entry->Size()) file.entry->SetSize(file.position);
+    SetDirty();
+  }
+  return taken;
 }
 
 void TVirtualVolume::ReadBytes(TVirtualFile& file, void* buffer, int32_t count) {
@@ -151,7 +220,17 @@ void TVirtualVolume::WriteBytes(TVirtualFile& file, const void* buffer, int32_t 
     count -= step;
     file.offset += step;
     file.position += step;
-    if (file.offset >= allocation_) StepForward(file, true, "Write");
+    if (file.offset >= allocation_) {
+      if (file.links.next == -1) {
+        const int32_t taken = AppendRun(file, in, count);
+        if (taken >= 0) {
+          in += taken;
+          count -= taken;
+          continue;
+        }
+      }
+      StepForward(file, true, "Write");
+    }
   }
   if (file.entry && file.position > file.entry->Size()) {
     file.entry->SetSize(file.position);
@@ -251,10 +330,12 @@ void TVirtualVolume::Delete(const std::string& name) {
   TVirtualDescriptor* entry = descriptors_->FindByName(normalised);
   if (!entry) Error("Delete", "\"" + normalised + "\" does not exist.");
   CheckNotOpen("Delete", *entry);
-  PushChain("Delete", entry->Page(), entry->Tail());
+  const std::vector<int32_t> freed = PushChain("Delete", entry->Page(), entry->Tail(), true);
   descriptors_->Remove(entry);
   SetDirty();
   if (write_through_) WriteDirectory();
+  // Zeroed only now: until the directory is stored, its entry holds them.
+  ZeroPages(freed);
 }
 
 TAfsIterator* TVirtualVolume::OpenIterator() { return TVirtualIterator::CreateOn(this).release(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
@@ -110,6 +111,15 @@ int32_t TVirtualVolume::Allocate() {
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (!free) Error("Allocate", "Free descriptors not found.");
+  if (free->Tail() != 1 && free->Tail() == floor_) {
+    // The top is a page the stored stack names: while the directory is being
+    // stored the container grows instead, otherwise pages are reserved.
+    if (storing_) {
+      Expand();
+    } else {
+      ReservePages();
+    }
+  }
   if (free->Tail() == 1) Expand();
   if (free->Tail() == 1) Error("Allocate", "Failed to allocate a new page.");
   int32_t page = free->Tail();
@@ -118,17 +128,40 @@ int32_t TVirtualVolume::Allocate() {
     // The stack was checked when the container was opened, so only a change
     // made behind the volume's back gets here: drop the stack, use a new page.
     free->SetTail(1);
+    floor_ = 1;
     Expand();
     page = free->Tail();
     below = 1;
   }
   free->SetTail(below);
   TVirtualLinks top = ReadLinks(below);
-  top.next = -1;
-  WriteLinks(below, top);
+  if (top.next != -1) {
+    top.next = -1;
+    WriteLinks(below, top);
+  }
   ++allocations_;
   SetDirty();
   return page;
+}
+
+void TVirtualVolume::ReservePages() {
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  int32_t floor = free->Tail();
+  if (write_through_) {
+    for (int32_t taken = 0; taken < reserve_extent_ && floor != 1; ++taken) {
+      const int32_t below = ReadLinks(floor).previous;
+      if (below < 1 || below >= PageCount() || below == floor) break;  // Allocate drops it
+      floor = below;
+    }
+  } else {
+    floor = 1;  // nothing is stored before the last Close
+  }
+  floor_ = floor;
+  // Each reservation costs one writing of the directory; larger steps keep
+  // that rare while a crash loses at most the pages of one step.
+  reserve_extent_ = std::min(reserve_extent_ * 2, std::max(16, (64 << 20) / allocation_));
+  SetDirty();
+  if (write_through_) WriteDirectory();
 }
 
 void TVirtualVolume::Deallocate(int32_t /*page*/) { Error("Deallocate", "Unimplemented"); }
@@ -159,26 +192,28 @@ void TVirtualVolume::ClearDirectoryRest(const TVirtualFile& end) {
   }
 }
 
-void TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last) {
+std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last,
+                                               bool record) {
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (!free) Error(method, "Free descriptors not found.");
   const int32_t count = PageCount();
   const int32_t top = free->Tail();
-  if (first < 2 || first >= count || first == top) return;  // nothing sound to free
+  std::vector<int32_t> pages;
+  if (first < 2 || first >= count || first == top) return pages;  // nothing sound to free
 
   // Walk first..last while the links agree both ways; a damaged rest stays
   // unused rather than joining the stack.
   int32_t page = first;
   TVirtualLinks links = ReadLinks(first);
-  ZeroPage(first);
+  pages.push_back(first);
   for (int64_t steps = 1; page != last; ++steps) {
     const int32_t next = links.next;
     if (next < 2 || next >= count || next == top || steps >= count) break;
     const TVirtualLinks following = ReadLinks(next);
     if (following.previous != page) break;
-    ZeroPage(next);
+    pages.push_back(next);
     page = next;
     links = following;
   }
@@ -194,5 +229,13 @@ void TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last) 
   first_links.previous = top;
   WriteLinks(first, first_links);
   free->SetTail(page);
+  // Every page of the stack is free now: the next stored directory may name
+  // them all.
+  if (record) floor_ = page;
   SetDirty();
+  return pages;
+}
+
+void TVirtualVolume::ZeroPages(const std::vector<int32_t>& pages) {
+  for (const int32_t page : pages) ZeroPage(page);
 }

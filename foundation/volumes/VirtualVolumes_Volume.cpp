@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/volumes/LittleEndian.h"
@@ -114,6 +116,9 @@ int32_t TVirtualVolume::FileAccess() const {
 
 void TVirtualVolume::SetAllocation(int32_t size) {
   if (size < 1) Error("SetAllocation", "Page size must be above 0.");
+  if (size > kMaxAllocation) {
+    Error("SetAllocation", "Page size must not exceed " + std::to_string(kMaxAllocation) + ".");
+  }
   const auto established = [this] {
     Error("SetAllocation", "Cannot set page size on established volume.");
   };
@@ -172,7 +177,7 @@ void TVirtualVolume::OpenContainer() {
     ReadVolumeHeader();
     ComputePageCount();
     ReadDirectory();
-    if (Mode() != kAfsModeRead) ValidateFreeStack();
+    if (Mode() != kAfsModeRead) RepairChains();
   } else {
     TAdvCriticalScope directory(descriptors_->Critical());
     file_->Open(FileAccess(), TAdvFile::kShareReadWrite);
@@ -195,6 +200,119 @@ void TVirtualVolume::Format() {
   WriteDirectory();
 }
 
+namespace {
+
+// The directory's entries of files, leaving out the volume's own.
+std::vector<TVirtualDescriptor*> FileEntries(TVirtualDescriptors& descriptors) {
+  std::vector<TVirtualDescriptor*> entries;
+  descriptors.ForEach([&entries](TAdvHashable* item) {
+    auto* entry = static_cast<TVirtualDescriptor*>(item);
+    if (!AsciiEqualsIgnoreCase(entry->Name(), "$ROOT") &&
+        !AsciiEqualsIgnoreCase(entry->Name(), "$FREE")) {
+      entries.push_back(entry);
+    }
+  });
+  return entries;
+}
+
+}  // namespace
+
+void TVirtualVolume::RepairChains() {
+  TAdvCriticalScope directory(descriptors_->Critical());
+  TAdvCriticalScope shared(file_->Critical());
+  const int32_t count = PageCount();
+  std::vector<uint8_t> used(static_cast<std::size_t>(count), 0);
+  const auto claim = [&](int32_t page) {
+    if (used[page]) Error("Open", "Page " + std::to_string(page) + " belongs to two files.");
+    used[page] = 1;
+  };
+  // Walks a chain from `first` while its links agree, claiming its pages;
+  // true when it ends with a next link of -1.
+  std::vector<int32_t> chain;
+  TVirtualLinks head;
+  const auto walk = [&](int32_t first) {
+    chain.clear();
+    claim(first);
+    chain.push_back(first);
+    head = ReadLinks(first);
+    TVirtualLinks links = head;
+    while (links.next != -1) {
+      const int32_t next = links.next;
+      // Links that agree both ways can only close a cycle at the first page.
+      if (next < 2 || next >= count || next == first) break;
+      const TVirtualLinks following = ReadLinks(next);
+      if (following.previous != chain.back()) break;
+      claim(next);
+      chain.push_back(next);
+      links = following;
+    }
+    return links.next == -1;  // whole
+  };
+  walk(0);
+
+  // Every chain is walked before anything is mended, so that an open that
+  // fails changes nothing.
+  struct Mend {
+    TVirtualDescriptor* entry;
+    bool head;                      // the first page's previous link is not -1
+    int32_t end;                    // the page that holds the byte at Size
+    int32_t cut_first, cut_last;    // the pages after it, or -1
+  };
+  std::vector<Mend> mends;
+  for (TVirtualDescriptor* entry : FileEntries(*descriptors_)) {
+    const int32_t first = entry->Page();
+    if (first < 2 || first >= count || entry->Size() < 0) continue;  // refused when opened
+    const bool whole = walk(first);
+    const int64_t needed = entry->Size() / allocation_ + 1;
+    if (!whole || static_cast<int64_t>(chain.size()) < needed) continue;  // damaged
+    Mend mend{entry, head.previous != -1, chain[static_cast<std::size_t>(needed - 1)], -1, -1};
+    if (static_cast<int64_t>(chain.size()) > needed) {
+      mend.cut_first = chain[static_cast<std::size_t>(needed)];
+      mend.cut_last = chain.back();
+    }
+    if (mend.head || mend.cut_first != -1 || entry->Tail() != mend.end) mends.push_back(mend);
+  }
+
+  std::vector<std::pair<int32_t, int32_t>> cuts;
+  bool changed = false;
+  for (const Mend& mend : mends) {
+    if (mend.head) {
+      // A delete that stopped before its directory was stored leaves the
+      // first page linked to the free stack.
+      TVirtualLinks links = ReadLinks(mend.entry->Page());
+      links.previous = -1;
+      WriteLinks(mend.entry->Page(), links);
+    }
+    if (mend.cut_first != -1) {
+      // Pages taken after the stored size, or kept by an emptying that
+      // stopped: beyond the size they hold nothing the directory knows.
+      TVirtualLinks links = ReadLinks(mend.end);
+      links.next = -1;
+      WriteLinks(mend.end, links);
+      cuts.emplace_back(mend.cut_first, mend.cut_last);
+    }
+    if (mend.entry->Tail() != mend.end) {
+      mend.entry->SetTail(mend.end);
+      changed = true;
+    }
+  }
+
+  ValidateFreeStack(used);
+  for (const auto& [first, last] : cuts) ZeroPages(PushChain("Open", first, last, true));
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (free) {
+    floor_ = free->Tail();
+    // The top's next link is -1 (an interrupted delete may have set it).
+    TVirtualLinks top = ReadLinks(free->Tail());
+    if (top.next != -1) {
+      top.next = -1;
+      WriteLinks(free->Tail(), top);
+    }
+  }
+  if (changed || !cuts.empty()) SetDirty();
+  if (Dirty() && write_through_) WriteDirectory();
+}
+
 void TVirtualVolume::Close() {
   if (open_count_ <= 0) return;
   if (--open_count_ > 0) return;
@@ -203,8 +321,10 @@ void TVirtualVolume::Close() {
     descriptors_->Clear();
     file_->Close();
     page_count_ = 0;
+    floor_ = 1;
   };
   try {
+    RecordWholeStack();  // reserved pages are not lost
     if (Dirty() && file_->IsOpen()) WriteDirectory();
   } catch (...) {
     forget();
@@ -247,6 +367,7 @@ void TVirtualVolume::WriteVolumeHeader() {
   free->SetPage(1);
   free->SetTail(1);
   free->SetSize(0);
+  floor_ = 1;
 }
 
 void TVirtualVolume::ReadVolumeHeader() {
@@ -263,7 +384,13 @@ void TVirtualVolume::ReadVolumeHeader() {
       Error("ReadVolumeHeader", "Version mismatch.");
     }
     const auto page_size = static_cast<int32_t>(LoadLittle32(header.data() + 5 + length));
-    if (page_size < 1) Error("ReadVolumeHeader", "Invalid page size.");
+    if (page_size < 1 || page_size > kMaxAllocation) Error("ReadVolumeHeader", "Invalid page size.");
+    // Pages 0 and 1 are laid out with the header: a shorter file is no
+    // container (and its page size no measure of anything).
+    const int64_t first_pages = GetBaseOffset() + HeaderSize() + 2 * (int64_t{page_size} + 8);
+    if (file_->GetSize() < first_pages) {
+      Error("ReadVolumeHeader", "The container is too short to hold its first pages.");
+    }
     allocation_ = page_size;
   } catch (const EAfs&) {
     throw;
@@ -295,6 +422,8 @@ void TVirtualVolume::ReadDirectory() {
   }
   TAdvObject* held = descriptors_.get();
   reader->DefineObject(held, TVirtualDescriptors::ClassInfo());
+  const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  floor_ = free ? free->Tail() : 1;
   directory_length_ = -1;  // what follows End is not known
   dirty_ = false;
 }
@@ -303,27 +432,53 @@ void TVirtualVolume::WriteDirectory() {
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   auto sink = MakeRef<TStringSink>();
-  sink->SetTarget(&directory_bytes_);
   auto writer = TAdvFiler::CreateOn<TAdvWriter>(sink.get());
-  // Writing may take pages from the free stack after "$FREE" went out; the
-  // bytes are then written again, now with the real top. Their length does
-  // not change, so the second pass takes no page.
-  for (int pass = 0; pass < 3; ++pass) {
-    const uint64_t taken = allocations_;
-    directory_bytes_.clear();
+  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  // The stored "$FREE" names the floor, not the top: the pages above it may
+  // be taken without storing the directory again.
+  const auto serialise = [&](std::string& bytes) {
+    bytes.clear();
+    sink->SetTarget(&bytes);
+    const int32_t top = free ? free->Tail() : 1;
+    if (free) free->SetTail(floor_);
     TAdvObject* object = descriptors_.get();
-    writer->DefineObject(object);
-
-    TVirtualFile& handle = *directory_file_;
-    handle.entry.reset();
-    handle.page = 0;
-    handle.links = ReadLinks(0);
-    handle.index = 0;
-    handle.offset = 0;
-    handle.position = 0;
-    WriteBytes(handle, directory_bytes_.data(), static_cast<int32_t>(directory_bytes_.size()));
-    if (allocations_ == taken) break;
+    try {
+      writer->DefineObject(object);
+    } catch (...) {
+      if (free) free->SetTail(top);
+      throw;
+    }
+    if (free) free->SetTail(top);
+  };
+  storing_ = true;
+  try {
+    serialise(directory_bytes_);
+    std::string again;
+    for (int pass = 1;; ++pass) {
+      const uint64_t taken = allocations_;
+      TVirtualFile& handle = *directory_file_;
+      handle.entry.reset();
+      handle.page = 0;
+      handle.links = ReadLinks(0);
+      handle.index = 0;
+      handle.offset = 0;
+      handle.position = 0;
+      WriteBytes(handle, directory_bytes_.data(), static_cast<int32_t>(directory_bytes_.size()));
+      if (allocations_ == taken) break;
+      // Growing the chain changed what the directory holds (only a volume
+      // whose allocation changes entries does that): write it again.
+      serialise(again);
+      if (again == directory_bytes_) break;
+      if (pass == 3) {
+        Error("WriteDirectory", "The directory kept changing while it was stored.");
+      }
+      directory_bytes_.swap(again);
+    }
+  } catch (...) {
+    storing_ = false;
+    throw;
   }
+  storing_ = false;
   // A shorter directory than before leaves the end of the old one behind.
   const auto length = static_cast<int64_t>(directory_bytes_.size());
   if (directory_length_ < 0 || length < directory_length_) ClearDirectoryRest(*directory_file_);
@@ -331,7 +486,15 @@ void TVirtualVolume::WriteDirectory() {
   dirty_ = false;
 }
 
-void TVirtualVolume::ValidateFreeStack() {
+void TVirtualVolume::RecordWholeStack() {
+  const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+  if (free && free->Tail() != floor_) {
+    floor_ = free->Tail();
+    SetDirty();
+  }
+}
+
+void TVirtualVolume::ValidateFreeStack(const std::vector<uint8_t>& used) {
   TAdvCriticalScope directory(descriptors_->Critical());
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (!free) return;
@@ -339,10 +502,10 @@ void TVirtualVolume::ValidateFreeStack() {
   int32_t page = free->Tail();
   int64_t steps = 0;
   while (page != 1) {
-    if (page < 2 || page >= count || ++steps > count) {
-      // Damaged, cyclic, or left behind by a writer that stopped before it
-      // stored the stack: handing out its pages could give one page to two
-      // files. They stay unused instead.
+    if (page < 2 || page >= count || ++steps > count || used[page]) {
+      // Damaged, cyclic, or stored before a writer that stopped took one of
+      // its pages: handing out its pages could give one page to two files.
+      // They stay unused instead.
       free->SetTail(1);
       SetDirty();
       return;

@@ -80,10 +80,27 @@ inline StoredContainer ParseContainer(const std::string& path) {
   return c;
 }
 
-// Every page belongs to exactly one chain or the free stack, the chains'
-// links agree both ways, and the directory chain holds zeros after End.
-inline void ExpectPagesAccountedFor(const StoredContainer& c) {
-  EXPECT_EQ(c.directory_rest.find_first_not_of('\0'), std::string::npos) << "bytes after End";
+// How settled a stored container must be.
+enum class TStoredState {
+  // Every page belongs to exactly one chain or the free stack, the chains'
+  // links agree both ways and each holds Size div P + 1 pages, and the
+  // directory chain holds zeros after End.
+  kSettled,
+  // The same, but pages may belong nowhere (what a crash left unused).
+  kLeaky,
+  // A handle still open, or a container cut short by a crash: besides, a
+  // chain may run on past its stored tail and size, and the stored top of
+  // the stack may still link to the pages above it. Still no page may be in
+  // two places.
+  kUnsettled,
+};
+
+inline void ExpectPagesAccountedFor(const StoredContainer& c,
+                                    TStoredState state = TStoredState::kSettled) {
+  const bool settled = state != TStoredState::kUnsettled;
+  if (settled) {
+    EXPECT_EQ(c.directory_rest.find_first_not_of('\0'), std::string::npos) << "bytes after End";
+  }
   std::vector<std::string> owner(static_cast<std::size_t>(c.page_count));
   const auto claim = [&](int32_t page, const std::string& who) {
     ASSERT_GE(page, 0) << who;
@@ -104,21 +121,32 @@ inline void ExpectPagesAccountedFor(const StoredContainer& c) {
         if (n < 0 || n >= c.page_count) return;
       }
       claim(1, "free stack");
-      EXPECT_EQ(c.next[entry.tail], -1) << "top of the free stack";
+      if (settled) EXPECT_EQ(c.next[entry.tail], -1) << "top of the free stack";
       continue;
     }
-    EXPECT_EQ(c.previous[entry.page], -1) << name;
+    if (settled) EXPECT_EQ(c.previous[entry.page], -1) << name;
     int32_t steps = 0;
+    bool tail_seen = false;
     for (int32_t n = entry.page;; n = c.next[n], ++steps) {
       ASSERT_LE(steps, c.page_count) << name;
       claim(n, name);
-      if (n == entry.tail) break;
+      if (n == entry.tail) {
+        tail_seen = true;
+        if (settled) break;
+      }
+      if (!settled && c.next[n] == -1) break;
       ASSERT_NE(c.next[n], -1) << name << " ends before its tail";
       EXPECT_EQ(c.previous[c.next[n]], n) << name;
     }
-    EXPECT_EQ(c.next[entry.tail], -1) << name;
-    EXPECT_EQ(steps, entry.size / c.page_size) << name << " holds Size div P + 1 pages";
+    EXPECT_TRUE(tail_seen) << name;
+    if (settled) {
+      EXPECT_EQ(c.next[entry.tail], -1) << name;
+      EXPECT_EQ(steps, entry.size / c.page_size) << name << " holds Size div P + 1 pages";
+    } else {
+      EXPECT_GE(steps, entry.size / c.page_size) << name << " ends before its size";
+    }
   }
+  if (state != TStoredState::kSettled) return;
   for (int32_t n = 0; n < c.page_count; ++n) {
     EXPECT_FALSE(owner[n].empty()) << "page " << n << " belongs nowhere";
   }

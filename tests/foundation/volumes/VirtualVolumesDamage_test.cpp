@@ -2,13 +2,16 @@
 // read what is sound, without growing the file, looping, or handing one page
 // to two files.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/volumes/VXRVolumes.h"
 #include "foundation/volumes/VirtualVolumes.h"
+#include "tests/TestData.h"
 #include "tests/foundation/volumes/ContainerChecks.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 
@@ -66,12 +69,20 @@ TEST(VirtualVolumesDamage, HeaderAndDirectoryFaultsStopTheOpen) {
       {"signature", [](auto& path) { PatchFile(path, 4, "X"); }, "Signature mismatch."},
       {"version", [](auto& path) { PatchFile(path, 5, Int32(2)); }, "Version mismatch."},
       {"page size", [](auto& path) { PatchFile(path, 9, Int32(0)); }, "Invalid page size."},
+      {"page size above the storage's",
+       [](auto& path) { PatchFile(path, 9, Int32(65536 + 1)); }, "Invalid page size."},
+      {"page size that the file cannot hold",
+       [](auto& path) { PatchFile(path, 9, Int32(4096)); },
+       "The container is too short to hold its first pages."},
       {"cut in the header",
        [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 10)); },
        "Attempted to read past end of file"},
       {"cut in page 0",
        [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 13 + 30)); },
-       "Page 0 lies outside the container."},
+       "The container is too short to hold its first pages."},
+      {"cut in page 1",
+       [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, PageAt(p, 2) - 1)); },
+       "The container is too short to hold its first pages."},
       {"directory class", [](auto& path) { PatchFile(path, PageAt(p, 0) + 8 + 20, "z"); },
        "Expected object TVirtualDescriptors but found object TVirtualDescriptorz"},
       {"directory nil", [](auto& path) { PatchFile(path, PageAt(p, 0) + 8, "\x0a"); },
@@ -267,4 +278,56 @@ TEST(VirtualVolumesDamage, UnsoundFreeStackIsNeverHandedOut) {
     EXPECT_EQ(ReadWholeEntity(volume.get(), "b"), Filled(p + 5, 'b'));
     EXPECT_EQ(ReadWholeEntity(volume.get(), "new"), Filled(3 * p, 'n'));
   }
+}
+
+// Headers found by fuzzing that asked for pages of up to 2 GB: the page size
+// is refused before anything is sized by it, plain and inside a program.
+TEST(VirtualVolumesDamage, FuzzedHeadersAreRefusedBeforeAnythingIsSized) {
+  const std::filesystem::path data = TestDataFolder() / "foundation/volumes/data/findings";
+  struct Case {
+    const char* file;
+    bool report;  // opened as a self-viewing report program
+  };
+  const Case cases[] = {
+      {"qvfs/qvfs-1-huge-page-size.qvfs", false},
+      {"qvfs/qvfs-1-fuzzer-timeout-58a458d9", false},
+      {"vxr/qvfs-1-exe-container-timeout-8a767a07", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TTempFolder folder;
+    const std::string bytes = ReadWholeFile((data / c.file).string());
+    ASSERT_FALSE(bytes.empty());
+    const std::string path = folder / (c.report ? "report.exe" : "found.vfs");
+    WriteWholeFile(path, bytes);
+    for (uint8_t mode : {kAfsModeRead, kAfsModeReadWrite}) {
+      TRef<TVirtualVolume> volume;
+      if (c.report) {
+        volume = TTalladorVolume::CreateNamed(path);
+      } else {
+        volume = TVirtualVolume::CreateNamed(path);
+      }
+      volume->SetMode(mode);
+      ExpectRaises<EAfs>([&] { volume->Open(); }, "Invalid page size.");
+      EXPECT_EQ(volume->OpenCount(), 0);
+    }
+    EXPECT_EQ(ReadWholeFile(path), bytes) << "the file was changed";
+  }
+}
+
+// Two entries on one chain: reading goes on, writing would give the pages to
+// both, so the container is not opened for it.
+TEST(VirtualVolumesDamage, TwoEntriesOnOneChainRefuseWriting) {
+  TTempFolder folder;
+  const std::string path = MakeContainer(folder, 512);
+  const StoredContainer stored = ParseContainer(path);
+  PatchFile(path, EntryAt(path, "b") + 1, Int32(stored.entries.at("a").page));
+  auto reader = OpenVolume(path);
+  EXPECT_EQ(ReadWholeEntity(reader.get(), "a"), Filled(3 * 512 + 10, 'a'));
+  reader->Close();
+  const std::string bytes = ReadWholeFile(path);
+  auto writer = TVirtualVolume::CreateNamed(path);
+  writer->SetMode(kAfsModeReadWrite);
+  ExpectRaises<EAfs>([&] { writer->Open(); }, "belongs to two files.");
+  EXPECT_EQ(ReadWholeFile(path), bytes);
 }

@@ -298,6 +298,9 @@ TEST(VirtualVolumes, PageSizeIsFixedOnceTheContainerHoldsData) {
   again->Open();
   EXPECT_EQ(again->GetAllocation(), 1024);
   ExpectRaises<EAfs>([&] { again->SetAllocation(0); }, "Page size must be above 0.");
+  // No larger pages than a container's header may hold.
+  ExpectRaises<EAfs>([&] { TVirtualVolume::CreateNamed(folder / "big.vfs")->SetAllocation(65537); },
+                     "Page size must not exceed 65536.");
 }
 
 TEST(VirtualVolumes, OpensNestedAndLaysOutAgainInCreateMode) {
@@ -355,9 +358,9 @@ TEST(VirtualVolumes, FixedAnswers) {
 }
 
 // The stored free stack and directory agree with the pages in use after every
-// step, also while a handle is still open and when writing the directory
-// itself takes pages from the stack.
-TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
+// step; while a handle is still open no page is in two places, also when
+// writing the directory itself takes pages.
+TEST(VirtualVolumes, StoredStateNeverHoldsAPageTwiceWhileFilesGrow) {
   TTempFolder folder;
   const std::string path = folder / "steady.vfs";
   auto volume = NewVolume(path, 64);
@@ -371,7 +374,7 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
   file->Stream()->Write(chunk.data(), static_cast<int32_t>(chunk.size()));
   {
     SCOPED_TRACE("handle still open");
-    ExpectPagesAccountedFor(ParseContainer(path));
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
   }
   // Long names make the directory outgrow its chain, taking stack pages
   // after "$FREE" was written out.
@@ -379,7 +382,7 @@ TEST(VirtualVolumes, StoredStateStaysConsistentAfterEveryAllocation) {
     SCOPED_TRACE(i);
     const TAfsHandle handle = volume->OpenFile(std::string(60, static_cast<char>('a' + i)),
                                                kAfsModeReadWrite, kAfsShareRead);
-    ExpectPagesAccountedFor(ParseContainer(path));
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
     volume->CloseFile(handle);
   }
   file->Close();
@@ -481,4 +484,43 @@ TEST(VirtualVolumes, DeletedFilesLeaveNoTrace) {
   const StoredContainer stored = ParseContainer(path);
   EXPECT_EQ(stored.directory_rest, std::string(stored.directory_rest.size(), '\0'));
   ExpectPagesAccountedFor(stored);
+}
+
+namespace {
+
+// A volume whose every page taken adds a long entry to its directory, so
+// that writing the directory never settles.
+class TGrowingVolume : public TVirtualVolume {
+ public:
+  bool grow = false;
+
+  int32_t Allocate() override {
+    const int32_t page = TVirtualVolume::Allocate();
+    if (grow) Descriptors()->ForceByName("grown" + std::to_string(++added_) + std::string(300, 'g'));
+    return page;
+  }
+
+ private:
+  int added_ = 0;
+};
+
+}  // namespace
+
+TEST(VirtualVolumes, DirectoryThatNeverSettlesRaises) {
+  TTempFolder folder;
+  auto volume = MakeRef<TGrowingVolume>();
+  volume->SetName(folder / "unsettled.vfs");
+  volume->SetAllocation(64);
+  volume->SetMode(kAfsModeReadWrite);
+  volume->Open();
+  // Free pages, so that the directory grows a page at a time.
+  WriteWholeEntity(volume.get(), "freed", Pattern(64 * 40, 9));
+  volume->Delete("freed");
+  ExpectRaises<EAfs>(
+      [&] {
+        volume->grow = true;
+        volume->OpenFile("x", kAfsModeCreate, kAfsShareRead);
+      },
+      "The directory kept changing while it was stored.");
+  volume->grow = false;
 }
