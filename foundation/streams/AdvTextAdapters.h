@@ -4,7 +4,8 @@
 // line writer of string lists and exports.
 //
 // Reading takes the stream in blocks of 65,536 bytes (one stream Read per
-// block). The first block decides the encoding:
+// block). The first block decides the encoding (a stream that hands out fewer
+// than three bytes at first is read on for them):
 //   FF FE              UTF-16 little-endian; the mark is skipped
 //   FE FF              UTF-16 big-endian; the mark is skipped
 //   EF BB BF           8-bit text; the mark is skipped
@@ -139,6 +140,9 @@ class TAdvTextAdapter : public TAdvStreamAdapter {
   // Restore; true when it brought new bytes.
   bool Refill();
   void DetectEncoding();
+  // Reads at most `room` bytes of what is left behind the block; answers the
+  // count.
+  int32_t ReadIntoBlock(int32_t room);
   void EnsureReadBuffer();
   void EmptyBlock();
   // The line read, as ReadLine hands it out.
