@@ -81,6 +81,8 @@ class TAdvTextAdapter : public TAdvStreamAdapter {
   // Without a limit: the block holds unread bytes or the stream's Readable is
   // above 0. With a limit: GetPosition < EndOffset.
   virtual bool More() const;
+  // Unknown: the adapter reads ahead of its stream.
+  int64_t BytesLeft() const override { return -1; }
   // SetPosition over an access stream. Any other stream only goes forward: an
   // offset within the block is taken from it, and the bytes up to a later
   // offset are read from the stream and dropped (in pieces of at most 65,536
