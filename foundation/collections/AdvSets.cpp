@@ -236,24 +236,32 @@ void TAdvRangeSet<Int>::Define(TAdvFiler& filer) {
   int32_t count = this->Count();
   filer.Field("Count").DefineInteger(count);
   constexpr int64_t kRangeSize = sizeof(TRange);
-  if (loading_) {
-    if (count < 0 || count > this->Limit()) {
-      filer.Error("Define", "Invalid stored range count " + std::to_string(count));
-    }
-    const int64_t readable = filer.StreamReadable();
-    if (readable >= 0 && int64_t{count} * kRangeSize > readable) {
-      filer.Error("Define", "Stored range count " + std::to_string(count) + " exceeds the " +
-                                std::to_string(readable) + " bytes left in the stream");
-    }
-    this->SetCount(count);
-    // Places the block does not reach keep a reversed range, which the check
-    // below refuses.
-    std::fill_n(this->items_.data(), count,
-                TRange{std::numeric_limits<Int>::max(), std::numeric_limits<Int>::min()});
+  if (!loading_) {
+    filer.Field("Integers")
+        .DefineBinary(this->items_.data(), static_cast<int32_t>(int64_t{count} * kRangeSize));
+    return;
   }
+  if (count < 0 || count > this->Limit()) {
+    filer.Error("Define", "Invalid stored range count " + std::to_string(count));
+  }
+  const int64_t left = filer.StreamBytesLeft();
+  if (left >= 0 && int64_t{count} * kRangeSize > left) {
+    filer.Error("Define", "Stored range count " + std::to_string(count) + " exceeds the " +
+                              std::to_string(left) + " bytes left in the stream");
+  }
+  // The ranges are allocated only after their bytes arrived.
+  std::string block;
   filer.Field("Integers")
-      .DefineBinary(this->items_.data(), static_cast<int32_t>(int64_t{count} * kRangeSize));
-  if (loading_) CheckLoadedRanges();
+      .DefineBinaryBytes(block, static_cast<int32_t>(int64_t{count} * kRangeSize));
+  const auto whole = static_cast<int32_t>(block.size() / kRangeSize);
+  if (whole < count) {
+    this->Error("Load", "Stored range " + std::to_string(whole) +
+                            " is reversed or missing: " + std::to_string(count) +
+                            " ranges stored, " + std::to_string(block.size()) + " bytes of them");
+  }
+  this->SetCount(count);
+  std::copy_n(block.data(), block.size(), reinterpret_cast<char*>(this->items_.data()));
+  CheckLoadedRanges();
 }
 
 template <class Int>

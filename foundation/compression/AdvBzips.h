@@ -40,6 +40,8 @@ class TAdvBzip : public TAdvAccessStreamAdapter {
   // Error "Write" "Not supported".
   void Write(const void* buffer, int32_t count) override;
   int64_t Readable() const override { return window_count_ - window_index_; }
+  // Unknown: the window is no size.
+  int64_t BytesLeft() const override { return -1; }
   // Plain bytes delivered since SetStream.
   int64_t GetPosition() const override { return position_; }
   // Forward: decodes and drops up to `position`; backward: the file is moved

@@ -18,6 +18,9 @@ class TCustomZStream : public TAdvAccessStreamAdapter {
 
   TCustomZStream();
 
+  // The plain bytes are not the adapted stream's: unknown.
+  int64_t BytesLeft() const override { return -1; }
+
  protected:
   ~TCustomZStream() override = default;
 
@@ -66,6 +69,7 @@ class TZDecompressionStream : public TCustomZStream {
   void Write(const void* buffer, int32_t count) override;
   // UncompressedSize less the bytes produced; -1 when the size is unknown.
   int64_t Readable() const override;
+  int64_t BytesLeft() const override { return Readable(); }
 
   // Moves to plain offset `target`: below the bytes produced, inflate starts
   // again (the owner has put the adapted stream back at the first compressed

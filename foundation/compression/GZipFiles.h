@@ -37,6 +37,8 @@ class TGzipAdapter : public TAdvAccessStreamAdapter, private GZipSource {
   // Copies exactly `count` plain bytes.
   void Read(void* buffer, int32_t count) override;
   int64_t Readable() const override { return window_count_ - window_index_; }
+  // Unknown: the window is no size.
+  int64_t BytesLeft() const override { return -1; }
   // Plain bytes delivered since Reset.
   int64_t GetPosition() const override { return position_; }
   // Forward: decodes and drops up to `position`; backward: Reset first.

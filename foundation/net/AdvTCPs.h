@@ -149,6 +149,7 @@ class TAdvRemoteFile : public TAdvAccessStream {
   void Write(const void* buffer, int32_t count) override;
   // GetSize - GetPosition.
   int64_t Readable() const override;
+  int64_t BytesLeft() const override { return Readable(); }
   int64_t Writeable() const override { return 2147483647; }
   // The Detail's size.
   int64_t GetSize() const override;

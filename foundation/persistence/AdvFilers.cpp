@@ -89,6 +89,12 @@ void TAdvFiler::DefineBinary(void* /*buffer*/, int32_t /*count*/) {
   DefineValue(TAdvFilerType::Binary);
 }
 
+void TAdvFiler::DefineBinaryBytes(std::string& bytes, int32_t count) {
+  if (count < 0) Error("DefineBinary", "Invalid count " + std::to_string(count));
+  bytes.resize(static_cast<std::size_t>(count));
+  DefineBinary(bytes.data(), count);
+}
+
 void TAdvFiler::DefineEnumerated(uint8_t& value) {
   DefineValue(TAdvFilerType::Enumerated);
   Transfer(&value, 1);
@@ -104,7 +110,7 @@ void TAdvFiler::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expecte
   if (!object) DefineValue(TAdvFilerType::Nil);
 }
 
-int64_t TAdvFiler::StreamReadable() const { return stream_ ? stream_->Readable() : -1; }
+int64_t TAdvFiler::StreamBytesLeft() const { return stream_ ? stream_->BytesLeft() : -1; }
 
 TAdvPersistent& TAdvFiler::AsPersistent(TAdvObject& object, std::string_view name) const {
   auto* persistent = AdvCast<TAdvPersistent>(&object);

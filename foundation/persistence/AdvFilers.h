@@ -64,6 +64,11 @@ class TAdvStream;
 // a UTF-8 character.
 std::size_t ShortStringLength(std::string_view text);
 
+// Stored values longer than this are read in steps of it when the stream
+// cannot tell how much it holds, so that a stored length never allocates
+// more than one step beyond the bytes that really arrived.
+inline constexpr int32_t kReadStep = 1 << 16;
+
 class TAdvFiler : public TAdvObject {
   ADV_CLASS(TAdvFiler, TAdvObject)
   ADV_RAISES(EAdvFiler)
@@ -123,6 +128,11 @@ class TAdvFiler : public TAdvObject {
   // bytes are read; a stored length above `count` is an error, so a class
   // stores the size of a binary field in a field before it.
   virtual void DefineBinary(void* buffer, int32_t count);
+  // A binary value whose room is not yet allocated: on writing, the `count`
+  // bytes of `bytes`; on reading, `bytes` becomes the stored bytes (at most
+  // `count`), grown only as they arrive. The base, for filers that read into
+  // a fixed room, sizes `bytes` to `count` and calls DefineBinary.
+  virtual void DefineBinaryBytes(std::string& bytes, int32_t count);
   virtual void DefineEnumerated(uint8_t& value);
   // Exactly `size` bytes; the size is not stored.
   virtual void DefineSet(void* value, int32_t size);
@@ -170,10 +180,11 @@ class TAdvFiler : public TAdvObject {
     DefineSet(&value, static_cast<int32_t>(sizeof(S)));
   }
 
-  // Bytes the stream still holds for reading; -1 when unknown or there is no
-  // stream. Readers bound every stored length by it before they allocate.
-  // Readers that read ahead count what they hold too.
-  virtual int64_t StreamReadable() const;
+  // Exactly the bytes the stream still holds for reading (its BytesLeft); -1
+  // when unknown or there is no stream. Readers bound every stored length by
+  // it before they allocate, and read in steps of kReadStep when it is
+  // unknown. Readers that read ahead count what they hold too.
+  virtual int64_t StreamBytesLeft() const;
 
  protected:
   // The object as a persistent one; an object of another kind raises

@@ -6,15 +6,6 @@
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/streams/AdvStreams.h"
 
-namespace {
-
-// Texts longer than this are checked against what the stream holds (which can
-// cost system calls on a file) and read in steps of it, so that a stored length
-// never allocates more than one step beyond the bytes that really arrived.
-constexpr int32_t kTextStep = 1 << 16;
-
-}  // namespace
-
 void TAdvReader::SetStream(TAdvStream* stream) {
   TAdvFiler::SetStream(stream);
   ClearLookAhead();
@@ -54,9 +45,10 @@ void TAdvReader::DefineValue(TAdvFilerType expected) {
 
 void TAdvReader::CheckLength(const char* method, int64_t length) {
   if (length < 0) Error(method, "Invalid stored length " + std::to_string(length));
-  // A short value that the stream does not hold fails on reading.
-  if (length <= kTextStep) return;
-  const int64_t readable = StreamReadable();
+  // A short value that the stream does not hold fails on reading; a longer one
+  // is read in steps when the stream cannot tell its size.
+  if (length <= kReadStep) return;
+  const int64_t readable = StreamBytesLeft();
   if (readable >= 0 && length > readable) {
     Error(method, "Stored length " + std::to_string(length) + " exceeds the " +
                       std::to_string(readable) + " bytes left in the stream");
@@ -64,7 +56,7 @@ void TAdvReader::CheckLength(const char* method, int64_t length) {
 }
 
 void TAdvReader::ReadText(std::string& value, int32_t length) {
-  if (length <= kTextStep) {
+  if (length <= kReadStep) {
     value.resize(static_cast<std::size_t>(length));
     Transfer(value.data(), length);
     return;
@@ -72,7 +64,7 @@ void TAdvReader::ReadText(std::string& value, int32_t length) {
   value.clear();
   int32_t done = 0;
   while (done < length) {
-    const int32_t step = std::min(kTextStep, length - done);
+    const int32_t step = std::min(kReadStep, length - done);
     value.resize(static_cast<std::size_t>(done) + static_cast<std::size_t>(step));
     Transfer(value.data() + done, step);
     done += step;
@@ -94,7 +86,7 @@ void TAdvReader::DefineShortString(std::string& value) {
   ReadText(value, length);
 }
 
-void TAdvReader::DefineBinary(void* buffer, int32_t count) {
+int32_t TAdvReader::BinaryLength(int32_t count) {
   DefineValue(TAdvFilerType::Binary);
   int32_t length = 0;
   TransferNumber(length);
@@ -103,7 +95,15 @@ void TAdvReader::DefineBinary(void* buffer, int32_t count) {
     Error("DefineBinary", "Stored length " + std::to_string(length) + " exceeds the room of " +
                               std::to_string(count) + " bytes");
   }
-  Transfer(buffer, length);
+  return length;
+}
+
+void TAdvReader::DefineBinary(void* buffer, int32_t count) {
+  Transfer(buffer, BinaryLength(count));
+}
+
+void TAdvReader::DefineBinaryBytes(std::string& bytes, int32_t count) {
+  ReadText(bytes, BinaryLength(count));
 }
 
 void TAdvReader::DefineClass(std::string& name) {

@@ -3,10 +3,11 @@
 // The reading filers: TAdvReader reads the tagged form, TAdvBinaryReader the
 // plain binary form (the grammar is in AdvFilers.h).
 //
-// Stored files are outside input: a stored length above 64 KiB is checked
-// against what the stream still holds before anything is allocated, and longer
-// texts grow only as their bytes arrive; truncated or garbage input raises
-// EAdvFiler or the stream's own exception (EAdvStream, EAdvMemory, EAdvFile).
+// Stored files are outside input: a stored length above kReadStep is checked
+// against the bytes the stream holds (when it can tell) before anything is
+// allocated, and longer texts grow only as their bytes arrive; truncated or
+// garbage input raises EAdvFiler or the stream's own exception (EAdvStream,
+// EAdvMemory, EAdvFile, a decompressor's).
 
 #include "foundation/persistence/AdvFilers.h"
 
@@ -31,6 +32,7 @@ class TAdvReader : public TAdvFiler {
   // Reads the stored length, at most `count`, into `buffer`; bytes beyond the
   // stored length are left as they were.
   void DefineBinary(void* buffer, int32_t count) override;
+  void DefineBinaryBytes(std::string& bytes, int32_t count) override;
   void DefineClass(std::string& name) override;
   void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) override;
 
@@ -40,6 +42,9 @@ class TAdvReader : public TAdvFiler {
   void ClearLookAhead() { look_ahead_ = -1; }
 
  private:
+  // Reads the length of a binary value and checks it against `count` and
+  // the stream.
+  int32_t BinaryLength(int32_t count);
   // Checks a stored length before the bytes are read.
   void CheckLength(const char* method, int64_t length);
   // Reads `length` bytes into `value`, growing it no faster than bytes arrive.

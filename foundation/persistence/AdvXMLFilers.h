@@ -125,8 +125,8 @@ class TAdvXMLReader : public TAdvReader {
 
   // Gives the stream to the parser too.
   void SetStream(TAdvStream* stream) override;
-  // The stream's Readable plus what the parser read ahead; -1 when unknown.
-  int64_t StreamReadable() const override;
+  // The stream's BytesLeft plus what the parser read ahead; -1 when unknown.
+  int64_t StreamBytesLeft() const override;
 
   // End (9) for a close tag or an empty tag name, otherwise the type whose
   // name the next tag has (Unknown for "item" and comments, Object for
@@ -159,6 +159,8 @@ class TAdvXMLReader : public TAdvReader {
   // are left as they were. A digit pair read that is not hexadecimal raises
   // "Invalid hexadecimal digit".
   void DefineBinary(void* buffer, int32_t count) override;
+  // The same bytes as DefineBinary, as many as the text holds.
+  void DefineBinaryBytes(std::string& bytes, int32_t count) override;
   void DefineEnumerated(uint8_t& value) override;
   // At most `size` bytes; a shorter text fills the first bytes, an odd last
   // digit being the high half of its byte. Hexadecimal digits only.

@@ -96,7 +96,7 @@ void TAdvXMLReader::SetStream(TAdvStream* stream) {
   parser_->SetStream(stream);
 }
 
-int64_t TAdvXMLReader::StreamReadable() const { return Stream() ? parser_->Readable() : -1; }
+int64_t TAdvXMLReader::StreamBytesLeft() const { return Stream() ? parser_->BytesLeft() : -1; }
 
 TAdvFilerType TAdvXMLReader::Peek() {
   const std::string& tag = parser_->PeekTag();
@@ -178,6 +178,14 @@ void TAdvXMLReader::DefineBinary(void* buffer, int32_t count) {
   const std::size_t length =
       std::min(text.size() / 2, static_cast<std::size_t>(std::max(count, 0)));
   HexInto(*this, "DefineBinary", text, static_cast<uint8_t*>(buffer), length);
+}
+
+void TAdvXMLReader::DefineBinaryBytes(std::string& bytes, int32_t count) {
+  const std::string& text = ReadValue("binary");
+  const std::size_t length =
+      std::min(text.size() / 2, static_cast<std::size_t>(std::max(count, 0)));
+  bytes.resize(length);
+  HexInto(*this, "DefineBinary", text, reinterpret_cast<uint8_t*>(bytes.data()), length);
 }
 
 void TAdvXMLReader::DefineSet(void* value, int32_t size) {

@@ -54,6 +54,11 @@ int64_t TAdvXMLParser::Readable() const {
   return readable < 0 ? readable : readable + Unparsed();
 }
 
+int64_t TAdvXMLParser::BytesLeft() const {
+  const int64_t left = inherited::BytesLeft();
+  return left < 0 ? left : left + Unparsed();
+}
+
 bool TAdvXMLParser::Refill(const char* method) {
   TAdvStream& stream = Adapted(method);
   const int64_t readable = stream.Readable();

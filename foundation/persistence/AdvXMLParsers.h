@@ -63,6 +63,9 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   // parsed already).
   void Read(void* buffer, int32_t count) override;
   int64_t Readable() const override;
+  // The stream's BytesLeft plus what the parser has not parsed; -1 when
+  // unknown.
+  int64_t BytesLeft() const override;
 
   // The look-ahead character when there is one (clearing it), otherwise the
   // next byte of the stream.
@@ -153,7 +156,7 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   int64_t offset_ = 0;
   std::string scratch_;  // attribute names and values that are dropped
   std::string scratch_value_;
-  std::string token_;  // the characters Consume read
+  std::string token_;              // the characters Consume read
   std::unique_ptr<char[]> block_;  // the read-ahead block, made on first use
   int32_t block_next_ = 0;         // the next unparsed byte of the block
   int32_t block_end_ = 0;          // the bytes in the block

@@ -110,6 +110,12 @@ int64_t TAdvCacheAdapter::Readable() const {
   return std::max<int64_t>(read_cache_->Readable(), 0) + stream_readable;
 }
 
+int64_t TAdvCacheAdapter::BytesLeft() const {
+  const int64_t stream_left = Adapted("BytesLeft").BytesLeft();
+  if (stream_left < 0) return -1;
+  return std::max<int64_t>(read_cache_->Readable(), 0) + stream_left;
+}
+
 int64_t TAdvCacheAdapter::Writeable() const {
   return Adapted("Writeable").Writeable() + (write_cache_->GetPosition() - write_cache_->GetSize());
 }

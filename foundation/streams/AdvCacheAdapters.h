@@ -33,6 +33,8 @@ class TAdvCacheAdapter : public TAdvStreamAdapter {
   // Bytes left in the read cache + the stream's Readable (-1 when the
   // stream's is unknown).
   int64_t Readable() const override;
+  // Bytes left in the read cache + the stream's BytesLeft (-1 when unknown).
+  int64_t BytesLeft() const override;
   // The stream's Writeable + (write cache Position - Size).
   int64_t Writeable() const override;
 

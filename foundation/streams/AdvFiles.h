@@ -81,6 +81,7 @@ class TAdvFile : public TAdvAccessStream {
   void Write(const void* buffer, int32_t count) override;
   // GetSize - GetPosition.
   int64_t Readable() const override;
+  int64_t BytesLeft() const override { return Readable(); }
   // 2,147,483,647.
   int64_t Writeable() const override { return INT32_MAX; }
   int64_t GetPosition() const override;

@@ -53,14 +53,22 @@ void TAdvBuffer::Load(TAdvFiler& filer) {
   Define(filer);
   int32_t size = 0;
   filer.Field("Size").DefineInteger(size);
-  // The size comes from the file: it must fit in what the stream still holds.
-  const int64_t readable = filer.StreamReadable();
-  if (size < 0 || (readable >= 0 && size > readable)) {
+  // The size comes from the file: it must fit in what the stream still holds
+  // when the stream can tell, and it is allocated only after the bytes
+  // arrived, so a large size needs as many bytes behind it.
+  const int64_t left = filer.StreamBytesLeft();
+  if (size < 0 || (left >= 0 && size > left)) {
     filer.Error("Load", "Invalid stored buffer size " + std::to_string(size));
+  }
+  std::string bytes;
+  filer.Field("Data").DefineBinaryBytes(bytes, size);
+  if (size > kReadStep && bytes.size() < static_cast<std::size_t>(size)) {
+    filer.Error("Load", "Stored buffer size " + std::to_string(size) + " exceeds its " +
+                            std::to_string(bytes.size()) + " bytes of data");
   }
   SetCapacity(size);
   if (size > 0) std::memset(data_, 0, static_cast<std::size_t>(size));
-  filer.Field("Data").DefineBinary(data_, capacity_);
+  std::copy(bytes.begin(), bytes.end(), data_);
   filer.DefineEnd();
 }
 

@@ -64,6 +64,7 @@ class TAdvMemory : public TAdvAccessStream {
   void Write(const void* buffer, int32_t count) override;
   // Size - Position.
   int64_t Readable() const override { return size_ - position_; }
+  int64_t BytesLeft() const override { return Readable(); }
   // Capacity - Position.
   int64_t Writeable() const override { return GetCapacity() - position_; }
   int64_t GetPosition() const override { return position_; }

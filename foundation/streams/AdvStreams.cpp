@@ -33,6 +33,8 @@ int64_t TAdvStreamAdapter::Readable() const { return Adapted("Readable").Readabl
 
 int64_t TAdvStreamAdapter::Writeable() const { return Adapted("Writeable").Writeable(); }
 
+int64_t TAdvStreamAdapter::BytesLeft() const { return Adapted("BytesLeft").BytesLeft(); }
+
 // Access stream adapter.
 
 TRef<TAdvAccessStreamAdapter> TAdvAccessStreamAdapter::CreateOn(TAdvClass adapter_class,
@@ -63,6 +65,8 @@ void TAdvAccessStreamAdapter::Write(const void* buffer, int32_t count) {
 int64_t TAdvAccessStreamAdapter::Readable() const { return Adapted("Readable").Readable(); }
 
 int64_t TAdvAccessStreamAdapter::Writeable() const { return Adapted("Writeable").Writeable(); }
+
+int64_t TAdvAccessStreamAdapter::BytesLeft() const { return Adapted("BytesLeft").BytesLeft(); }
 
 int64_t TAdvAccessStreamAdapter::GetPosition() const {
   return Adapted("GetPosition").GetPosition();

@@ -23,8 +23,12 @@ class TAdvStream : public TAdvObject {
   virtual void Read(void* buffer, int32_t count);
   // Takes exactly `count` bytes from `buffer`; does nothing in the base.
   virtual void Write(const void* buffer, int32_t count);
-  // Bytes left to read; -1 when unknown.
+  // Bytes that can be read now; -1 when unknown. A decompressor answers its
+  // window and a socket a large constant, so this is no size to trust.
   virtual int64_t Readable() const { return -1; }
+  // Exactly the bytes left to read, or -1 when the stream cannot tell. Readers
+  // bound stored lengths by it before they allocate.
+  virtual int64_t BytesLeft() const { return -1; }
   // Bytes that can still be written; -1 when unknown.
   virtual int64_t Writeable() const { return -1; }
 };
@@ -58,6 +62,9 @@ class TAdvStreamAdapter : public TAdvStream {
   void Write(const void* buffer, int32_t count) override;
   int64_t Readable() const override;
   int64_t Writeable() const override;
+  // Forwarded: right for adapters that pass the bytes on unchanged; those
+  // that change them (decompressors, decoders) override it.
+  int64_t BytesLeft() const override;
 
  protected:
   // The body of CreateOn: SetStream. Descendants made over a stream in another
@@ -89,6 +96,8 @@ class TAdvAccessStreamAdapter : public TAdvAccessStream {
   void Write(const void* buffer, int32_t count) override;
   int64_t Readable() const override;
   int64_t Writeable() const override;
+  // Forwarded, as TAdvStreamAdapter's.
+  int64_t BytesLeft() const override;
   int64_t GetPosition() const override;
   void SetPosition(int64_t position) override;
   int64_t GetSize() const override;

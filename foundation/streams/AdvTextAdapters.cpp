@@ -9,6 +9,8 @@ namespace {
 // its rest is still to come (a UTF-8 sequence, a UTF-16 pair, a CR and half
 // the character after it).
 constexpr int32_t kMaxCarry = 4;
+// The longest byte order mark (EF BB BF).
+constexpr int32_t kMarkBytes = 3;
 constexpr int32_t kReadBufferSize = TAdvTextAdapter::kBlockSize + kMaxCarry;
 // Lines up to this many bytes are joined with their CR LF into one write.
 constexpr std::size_t kJoinedWrite = 4096;
@@ -43,14 +45,25 @@ void TAdvTextAdapter::Restore() {
   }
   buffer_count_ = keep;
   buffer_index_ = 0;
+  const int32_t room = std::min(kBlockSize, kReadBufferSize - keep);
+  int32_t step = ReadIntoBlock(room);
+  if (encoding_ == kEncodingUnknown) {
+    // The marks take up to three bytes; a stream that hands out fewer at
+    // first (a decompressor's window, a pipe) is read on for them.
+    while (step > 0 && buffer_count_ < kMarkBytes)
+      step = ReadIntoBlock(room - (buffer_count_ - keep));
+    DetectEncoding();
+  }
+}
+
+int32_t TAdvTextAdapter::ReadIntoBlock(int32_t room) {
   TAdvStream& stream = Adapted("Restore");
   const int64_t left = end_offset_ < 0 ? stream.Readable() : end_offset_ - stream_offset_;
-  const int64_t room = std::min<int64_t>(kBlockSize, kReadBufferSize - keep);
   const auto size = static_cast<int32_t>(std::clamp<int64_t>(left, 0, room));
-  if (size > 0) stream.Read(read_buffer_.get() + keep, size);
+  if (size > 0) stream.Read(read_buffer_.get() + buffer_count_, size);
   buffer_count_ += size;
   stream_offset_ += size;
-  if (encoding_ == kEncodingUnknown) DetectEncoding();
+  return size;
 }
 
 void TAdvTextAdapter::DetectEncoding() {

@@ -4,7 +4,8 @@
 // line writer of string lists and exports.
 //
 // Reading takes the stream in blocks of 65,536 bytes (one stream Read per
-// block). The first block decides the encoding:
+// block). The first block decides the encoding (a stream that hands out fewer
+// than three bytes at first is read on for them):
 //   FF FE              UTF-16 little-endian; the mark is skipped
 //   FE FF              UTF-16 big-endian; the mark is skipped
 //   EF BB BF           8-bit text; the mark is skipped
@@ -80,6 +81,8 @@ class TAdvTextAdapter : public TAdvStreamAdapter {
   // Without a limit: the block holds unread bytes or the stream's Readable is
   // above 0. With a limit: GetPosition < EndOffset.
   virtual bool More() const;
+  // Unknown: the adapter reads ahead of its stream.
+  int64_t BytesLeft() const override { return -1; }
   // SetPosition over an access stream. Any other stream only goes forward: an
   // offset within the block is taken from it, and the bytes up to a later
   // offset are read from the stream and dropped (in pieces of at most 65,536
@@ -139,6 +142,9 @@ class TAdvTextAdapter : public TAdvStreamAdapter {
   // Restore; true when it brought new bytes.
   bool Refill();
   void DetectEncoding();
+  // Reads at most `room` bytes of what is left behind the block; answers the
+  // count.
+  int32_t ReadIntoBlock(int32_t room);
   void EnsureReadBuffer();
   void EmptyBlock();
   // The line read, as ReadLine hands it out.

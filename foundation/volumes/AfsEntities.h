@@ -142,6 +142,7 @@ class TAfsStream : public TAdvAccessStream {
   void Write(const void* buffer, int32_t count) override;
   // GetSize - GetPosition.
   int64_t Readable() const override;
+  int64_t BytesLeft() const override { return Readable(); }
   int64_t GetPosition() const override;
   void SetPosition(int64_t position) override;
   int64_t GetSize() const override;

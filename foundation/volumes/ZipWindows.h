@@ -26,6 +26,7 @@ class TZipWindow : public TAdvAccessStreamAdapter {
   // "Not supported".
   void Write(const void* buffer, int32_t count) override;
   int64_t Readable() const override { return length_ - position_; }
+  int64_t BytesLeft() const override { return Readable(); }
   int64_t Writeable() const override { return 0; }
   int64_t GetPosition() const override { return position_; }
   // Clamped to the extent.

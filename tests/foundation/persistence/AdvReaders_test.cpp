@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/collections/AdvSets.h"
 #include "foundation/persistence/AdvWriters.h"
+#include "foundation/persistence/AdvXMLFilers.h"
 #include "foundation/streams/AdvCacheAdapters.h"
+#include "tests/foundation/persistence/FilerKindsTesting.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
+#include "tests/foundation/persistence/SourcesTesting.h"
 
 namespace {
 
@@ -215,18 +219,6 @@ TEST(AdvReaders, StoredLengthsAreBoundedByTheStream) {
   }
 }
 
-// A stream that cannot tell how much it holds and fails when it runs dry.
-class TUnknownLengthStream : public TAdvStream {
-  ADV_CLASS(TUnknownLengthStream, TAdvStream)
-  std::string source;
-  std::size_t offset = 0;
-  void Read(void* buffer, int32_t count) override {
-    if (static_cast<std::size_t>(count) > source.size() - offset) Error("Read", "Stream ended");
-    source.copy(static_cast<char*>(buffer), static_cast<std::size_t>(count), offset);
-    offset += static_cast<std::size_t>(count);
-  }
-};
-
 TEST(AdvReaders, UnvouchedLengthFailsWithTheStream) {
   auto stream = MakeRef<TUnknownLengthStream>();
   stream->source = Bytes({3, 0xFF, 0xFF, 0xFF, 0x7F}) + std::string(100, 'x');
@@ -239,6 +231,65 @@ TEST(AdvReaders, UnvouchedLengthFailsWithTheStream) {
   stream->offset = 0;
   reader->DefineString(text);
   EXPECT_EQ(text, "abc");
+}
+
+// Every kind, the long ones longer than a decompressor's window, with a
+// binary, a buffer and range sets besides.
+class TLongKinds : public TTestKinds {
+  ADV_CLASS(TLongKinds, TTestKinds)
+  void Define(TAdvFiler& filer) override {
+    inherited::Define(filer);
+    int32_t size = static_cast<int32_t>(bytes.size());
+    filer.Field("Size").DefineInteger(size);
+    bytes.resize(static_cast<std::size_t>(size));
+    filer.Field("Bytes").DefineBinary(bytes.data(), size);
+    filer.Field("Buffer").DefineObject(buffer);
+    filer.Field("Ranges").DefineObject(ranges);
+    filer.Field("LargeRanges").DefineObject(large_ranges);
+  }
+  std::string bytes;
+  TRef<TAdvBuffer> buffer;
+  TRef<TAdvSet> ranges;
+  TRef<TAdvLargeSet> large_ranges;
+};
+
+TEST(AdvReaders, LongValuesOfEveryKindComeBackThroughAnyStream) {
+  Factory().RegisterArray(
+      {&TAdvBuffer::ClassInfo(), &TAdvSet::ClassInfo(), &TAdvLargeSet::ClassInfo()});
+  auto kinds = MakeRef<TLongKinds>();
+  kinds->Fill();
+  kinds->short_text = "short";  // the XML form writes a longer one whole
+  kinds->text = samples::LogText(200'000);
+  kinds->bytes = samples::RandomBytes(200'000);
+  kinds->buffer = TAdvBuffer::CreateCapacity(200'000);
+  const std::string buffer_bytes = samples::RandomBytes(200'000, 9);
+  std::copy(buffer_bytes.begin(), buffer_bytes.end(), kinds->buffer->Data());
+  kinds->ranges = MakeRef<TAdvSet>();
+  kinds->large_ranges = MakeRef<TAdvLargeSet>();
+  for (int32_t i = 0; i < 20'000; ++i) {
+    kinds->ranges->AddRange(4 * i, 4 * i + 1);
+    kinds->large_ranges->AddRange(int64_t{8'000'000'000} + 4 * i, int64_t{8'000'000'000} + 4 * i);
+  }
+
+  for (TAdvClass writer : {&TAdvWriter::ClassInfo(), &TAdvXMLWriter::ClassInfo()}) {
+    auto memory = MakeRef<TAdvStretchMemory>();
+    kinds->SaveToStreamWith(memory.get(), writer);
+    const std::string saved = BytesOf(*memory);
+    const TAdvClass reader =
+        writer == &TAdvWriter::ClassInfo() ? &TAdvReader::ClassInfo() : &TAdvXMLReader::ClassInfo();
+    for (TSourceKind kind : kSourceKinds) {
+      SCOPED_TRACE(std::string(writer->name) + " through " + SourceName(kind));
+      TSource source(kind, saved);
+      auto back = MakeRef<TLongKinds>();
+      back->LoadFromStreamWith(source.Stream(), reader);
+      auto again = MakeRef<TAdvStretchMemory>();
+      back->SaveToStreamWith(again.get(), writer);
+      EXPECT_TRUE(BytesOf(*again) == saved);
+      EXPECT_EQ(back->text.size(), 200'000u);
+      ASSERT_TRUE(back->ranges);
+      EXPECT_EQ(back->ranges->Count(), 20'000);
+    }
+  }
 }
 
 // Every cut and every single damaged byte of a stored chain either loads or

@@ -160,14 +160,18 @@ TEST(AdvTextAdapters, DetectsTheEncodingFromTheFirstBlock) {
       {"a", TAdvTextAdapter::kEncodingSingleByte, 1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.input);
-    auto memory = MemoryOf(c.input);
-    auto adapter = TAdvTextAdapter::CreateOn(memory.get());
-    adapter->Reset();
-    EXPECT_EQ(adapter->Encoding(), TAdvTextAdapter::kEncodingUnknown);
-    adapter->ReadLine();
-    EXPECT_EQ(adapter->Encoding(), c.encoding);
-    EXPECT_EQ(adapter->GetPosition(), c.first_position);
+    // Whole, and from streams that hand out one or two bytes at a time.
+    for (int64_t chunk : {0, 1, 2}) {
+      SCOPED_TRACE(c.input + " in chunks of " + std::to_string(chunk));
+      TRef<TAdvStream> stream = chunk == 0 ? TRef<TAdvStream>(MemoryOf(c.input))
+                                           : TRef<TAdvStream>(ChunkedOf(c.input, chunk));
+      auto adapter = TAdvTextAdapter::CreateOn(stream.get());
+      adapter->Reset();
+      EXPECT_EQ(adapter->Encoding(), TAdvTextAdapter::kEncodingUnknown);
+      adapter->ReadLine();
+      EXPECT_EQ(adapter->Encoding(), c.encoding);
+      EXPECT_EQ(adapter->GetPosition(), c.first_position);
+    }
   }
 }
 
@@ -307,9 +311,9 @@ void ExpectReadsAsGenerated(TAdvTextAdapter& adapter, const TGenerated& g) {
 TEST(AdvTextAdapters, ReadsAcrossBlocksOfEverySize) {
   for (TForm form : {TForm::kSingleByte, TForm::kUtf16LE, TForm::kUtf16BE}) {
     const TGenerated g = Generate(form, 200'000, 7 + static_cast<uint32_t>(form));
-    // A first block of one byte decides on 8-bit text: UTF-16 starts at 2.
-    for (int64_t chunk : {int64_t{0}, int64_t{form == TForm::kSingleByte ? 1 : 2}, int64_t{3},
-                          int64_t{4099}, int64_t{65535}}) {
+    // A stream that hands out one byte at a time still shows its mark.
+    for (int64_t chunk :
+         {int64_t{0}, int64_t{1}, int64_t{2}, int64_t{3}, int64_t{4099}, int64_t{65535}}) {
       SCOPED_TRACE("form " + std::to_string(static_cast<int>(form)) + ", chunk " +
                    std::to_string(chunk));
       // Chunk 0: a memory stream, read in whole blocks of 65,536 bytes.
