@@ -21,10 +21,25 @@ constexpr int32_t kBlocksPerWrite = 256;
 // Server replies are lines of at most 512 bytes; a longer line than this is
 // not a reply.
 constexpr std::size_t kMaximumReplyLine = 65536;
+// A reply of more lines than this is a server that never finishes one (the
+// longest real replies, extended greetings, have a few dozen).
+constexpr int32_t kMaximumReplyLines = 1000;
 
 // The text without CR and LF, for a command or header line.
 std::string LineText(std::string_view text) {
   return StringReplace(StringReplace(text, "\r", "", true), "\n", "", true);
+}
+
+// The text as a MIME quoted string: in double quotes, with '\' and '"'
+// escaped by a '\', and without CR and LF.
+std::string QuotedText(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : LineText(text)) {
+    if (c == '"' || c == '\\') quoted.push_back('\\');
+    quoted.push_back(c);
+  }
+  quoted.push_back('"');
+  return quoted;
 }
 
 // Appends one body line (which may hold CR, LF or CR LF breaks) as lines
@@ -85,7 +100,12 @@ void TAdvSMTP::ReadReply() {
   ReadLine(line);
   reply_code_ = StringToInteger(std::string_view(line).substr(0, 3));
   reply_text_ = line.size() > 4 ? line.substr(4) : std::string();
-  while (line.size() >= 5 && line[3] == '-') ReadLine(line);
+  for (int32_t lines = 1; line.size() >= 5 && line[3] == '-'; ++lines) {
+    if (lines == kMaximumReplyLines) {
+      Error("ReadReply", "Reply of more than " + IntegerToString(kMaximumReplyLines) + " lines");
+    }
+    ReadLine(line);
+  }
   if (reply_code_ >= 400) {
     Error("Receive", reply_text_ + "[" + IntegerToString(reply_code_) + "]");
   }
@@ -184,7 +204,7 @@ void TAdvMail::SendAttachment(const std::string& path) {
   SendText("");
   SendText("--" + boundary_);
   SendText("Content-Type: application/octet-stream");
-  SendText("Content-Disposition: attachment; filename=\"" + LineText(PathFilename(path)) + "\"");
+  SendText("Content-Disposition: attachment; filename=" + QuotedText(PathFilename(path)));
   SendText("Content-Transfer-Encoding: base64");
   SendText("");
 

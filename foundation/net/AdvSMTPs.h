@@ -38,6 +38,7 @@
 //   --<boundary>
 //   Content-Type: application/octet-stream
 //   Content-Disposition: attachment; filename="<file name without folder>"
+//     (with '\' and '"' escaped by a '\')
 //   Content-Transfer-Encoding: base64
 //   (empty line)
 //   <Base64 of each 54-byte block of the file, 72 characters for a full block>
@@ -80,7 +81,8 @@ class TAdvSMTP : public TAdvSocket {
 
   // Reads one reply (consuming its continuation lines). A line that does not
   // begin with a number raises the conversion error; a code of 400 or more
-  // raises "Receive" with the text, '[', the code and ']'.
+  // raises "Receive" with the text, '[', the code and ']'; a reply of more
+  // than 1,000 lines raises "Reply of more than 1000 lines".
   virtual void ReadReply();
   // The bytes up to and including the next LF, without CR and LF; a line of
   // more than 64 KiB raises "Reply line too long".

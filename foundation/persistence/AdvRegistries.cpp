@@ -1,7 +1,7 @@
 #include "foundation/persistence/AdvRegistries.h"
 
-#include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvPersistents.h"
@@ -11,10 +11,11 @@
 
 namespace {
 
-// The codes of read failures.
-constexpr int kNoSuchEntry = ENOENT;
-constexpr int kTooSmall = EOVERFLOW;
-constexpr int kReadOnly = EACCES;
+// The codes of read failures, as platform::ErrorText takes them.
+constexpr int kNoSuchEntry = static_cast<int>(std::errc::no_such_file_or_directory);
+constexpr int kTooSmall = static_cast<int>(std::errc::value_too_large);
+constexpr int kReadOnly = static_cast<int>(std::errc::permission_denied);
+constexpr int kUnreadable = static_cast<int>(std::errc::io_error);
 
 struct TRootName {
   TRegistryKey key;
@@ -89,9 +90,10 @@ TRegistryStore* TAdvRegistry::Store(int& error) {
     }
     store_ = std::make_unique<TRegistryStore>(file_name);
   }
-  errno = 0;
+  platform::TakeLastError();  // so that an earlier call's code is not taken for Refresh's
   if (!store_->Refresh()) {
-    error = errno != 0 ? errno : EIO;
+    const int code = platform::TakeLastError();
+    error = code != 0 ? code : kUnreadable;
     return nullptr;
   }
   return store_.get();

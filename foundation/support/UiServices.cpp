@@ -72,7 +72,13 @@ TModalResult CancelResultOf(TMsgDlgButtons buttons) {
 
 TModalResult THeadlessUiServices::MessageBox(const std::string& /*message*/, TMsgDlgType /*kind*/,
                                              TMsgDlgButtons buttons, int32_t /*help_context*/) {
-  return ModalResultOf(DefaultButtonOf(buttons));
+  if (buttons.Empty()) return TModalResult::OK;  // a box always has OK
+  const TModalResult escape = CancelResultOf(buttons);
+  if (escape != TModalResult::None) return escape;
+  for (TMsgDlgBtn refusal : {TMsgDlgBtn::Abort, TMsgDlgBtn::NoToAll}) {
+    if (buttons.Contains(refusal)) return ModalResultOf(refusal);
+  }
+  return TModalResult::None;
 }
 
 std::string THeadlessUiServices::BrowseForFolder(TWindowHandle /*owner*/,

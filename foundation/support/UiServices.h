@@ -6,8 +6,8 @@
 // long work and the screen's size. Code below the user interface never calls
 // a GUI itself.
 //
-// Two implementations: the headless one here, which answers every question
-// with its default and never blocks (tests, scheduled runs without a
+// Two implementations: the headless one here, which refuses every question
+// and never blocks (tests, scheduled runs without a
 // display), and the Qt one of the widgets layer, which the GUI installs.
 // Installing any implementation also makes it answer SystemScreenResolution.
 //
@@ -139,10 +139,12 @@ class TUiServices {
   virtual bool ScreenSize(int32_t& width, int32_t& height) = 0;
 };
 
-// The implementation for runs without a display: every message box answers
-// its default button (DefaultButtonOf) at once, the folder browser is
-// cancelled, nothing is opened, drops hold no files, Idle does nothing and
-// there is no screen.
+// The implementation for runs without a display. A message box is answered at
+// once and never with consent, since nobody read it: Cancel where offered,
+// else No, else OK (as Escape would), else Abort, else No to all, else the box
+// counts as closed without a button (None); never Yes, Yes to all, All, Retry
+// or Ignore. The folder browser is cancelled, nothing is opened, drops hold
+// no files, Idle does nothing and there is no screen.
 class THeadlessUiServices final : public TUiServices {
  public:
   TModalResult MessageBox(const std::string& message, TMsgDlgType kind, TMsgDlgButtons buttons,

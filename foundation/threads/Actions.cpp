@@ -81,8 +81,8 @@ TAction* TActions::MostTotal() const { return FirstByTotal(*this, std::greater<i
 // --- TActionAdapter ---
 
 TActionAdapter::TActionAdapter(TAdvTask* task) : TAdvTaskAdapter(task) {
-  Thread()->SetOnException([this](TAdvTaskThread* thread, const std::exception& exception) {
-    HandleException(thread, exception);
+  Thread()->SetOnException([this](TAdvTaskThread* thread, std::exception_ptr exception) {
+    HandleException(thread, std::move(exception));
   });
 }
 
@@ -101,7 +101,6 @@ void TActionAdapter::Run() {
 
 bool TActionAdapter::Ready() { return Action() && Action()->Ready(); }
 
-void TActionAdapter::HandleException(TAdvTaskThread* /*thread*/,
-                                     const std::exception& /*exception*/) {
-  if (TAction* action = Action()) action->RecordFailure(std::current_exception());
+void TActionAdapter::HandleException(TAdvTaskThread* /*thread*/, std::exception_ptr exception) {
+  if (TAction* action = Action()) action->RecordFailure(std::move(exception));
 }

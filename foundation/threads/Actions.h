@@ -120,8 +120,9 @@ class TActionAdapter : public TAdvTaskAdapter {
   // (the exception handler) still exists.
   ~TActionAdapter() override;
 
-  // Runs on the worker, inside the handler: records the failure.
-  virtual void HandleException(TAdvTaskThread* thread, const std::exception& exception);
+  // Runs on the worker once the action is finalised: records the failure,
+  // whatever its type.
+  virtual void HandleException(TAdvTaskThread* thread, std::exception_ptr exception);
 };
 
 // The owning list of an engine's adapters.

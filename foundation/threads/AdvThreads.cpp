@@ -32,16 +32,19 @@ void TAdvThread::ThreadProc(std::shared_ptr<State> state, TAdvThread* thread) {
       run = state->active;
     }
   }
+  std::exception_ptr failure;
   if (run) {
     try {
       thread->Execute();
     } catch (...) {
-      // The body's failure ends the thread; nobody waits for it.
+      // The body's failure ends the thread; it is kept for the owner.
+      failure = std::current_exception();
     }
   }
   state->active = false;
   {
     std::lock_guard<std::mutex> lock(state->mutex);
+    if (failure) state->failure = std::move(failure);
     state->running = false;
   }
   // From here on only the shared state is touched: the object may be gone.
@@ -58,6 +61,16 @@ bool TAdvThread::Running() const {
   return state_->running;
 }
 
+std::exception_ptr TAdvThread::Failure() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->failure;
+}
+
+void TAdvThread::KeepFailure(std::exception_ptr failure) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->failure = std::move(failure);
+}
+
 void TAdvThread::Open() {
   if (state_->active || Running()) Error("Open", "Thread is already active.");
   if (thread_.joinable()) thread_.join();
@@ -65,6 +78,7 @@ void TAdvThread::Open() {
   {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->running = true;
+    state_->failure = nullptr;
   }
   try {
     thread_ = std::thread(&TAdvThread::ThreadProc, state_, this);
@@ -172,8 +186,11 @@ void TAdvProcessThread::Execute() {
       throw;
     }
     Finalise();
-  } catch (const std::exception& e) {
-    HandleException(e);
+  } catch (...) {
+    // Every type: a foreign exception must not pass for success.
+    std::exception_ptr failure = std::current_exception();
+    KeepFailure(failure);
+    HandleException(std::move(failure));
   }
 }
 
@@ -213,8 +230,8 @@ void TAdvTaskThread::Finalise() {
   if (on_finalise_) on_finalise_();
 }
 
-void TAdvTaskThread::HandleException(const std::exception& exception) {
-  if (on_exception_) on_exception_(this, exception);
+void TAdvTaskThread::HandleException(std::exception_ptr exception) {
+  if (on_exception_) on_exception_(this, std::move(exception));
 }
 
 // --- TAdvTimedThread ---

@@ -78,6 +78,9 @@ class TAdvThread : public TAdvObject {
   bool HasHandle() const { return thread_.joinable(); }
   // A body runs on some thread, abandoned ones included.
   bool Running() const;
+  // The exception that ended the last body, of whatever type, or none; kept
+  // until the next Open. Read it once the body has ended.
+  std::exception_ptr Failure() const;
 
  protected:
   // Close, which waits for the body, abandoned or not.
@@ -90,6 +93,8 @@ class TAdvThread : public TAdvObject {
   void PauseWhileSuspended();
   // Sets Suspended without waiting.
   void MarkSuspended();
+  // Keeps `failure` as the body's Failure; for the worker.
+  void KeepFailure(std::exception_ptr failure);
 
  private:
   struct State {
@@ -97,8 +102,9 @@ class TAdvThread : public TAdvObject {
     std::atomic<bool> suspended{false};
     std::mutex mutex;
     std::condition_variable changed;
-    bool running = false;    // guarded by mutex
-    std::thread::id worker;  // guarded by mutex
+    bool running = false;        // guarded by mutex
+    std::thread::id worker;      // guarded by mutex
+    std::exception_ptr failure;  // guarded by mutex
   };
 
   static void ThreadProc(std::shared_ptr<State> state, TAdvThread* thread);
@@ -113,8 +119,9 @@ class TAdvThread : public TAdvObject {
 };
 
 // A thread whose body is the process loop: Initialise, Process while
-// IsActive, Finalise (also when Initialise or a step raises); an exception that
-// left them goes to HandleException and no further.
+// IsActive, Finalise (also when Initialise or a step raises). An exception of
+// any type that left them becomes the thread's Failure and goes to
+// HandleException; it is not raised again.
 class TAdvProcessThread : public TAdvThread {
   ADV_CLASS(TAdvProcessThread, TAdvThread)
 
@@ -126,8 +133,9 @@ class TAdvProcessThread : public TAdvThread {
   // One step.
   virtual void Process() {}
   virtual void Finalise() {}
-  // Runs inside the handler, so std::current_exception() is `exception`.
-  virtual void HandleException(const std::exception& /*exception*/) {}
+  // Runs on the worker with the exception that ended the loop (never null;
+  // not necessarily a std::exception).
+  virtual void HandleException(std::exception_ptr /*exception*/) {}
 };
 
 // A process thread whose steps are bound from outside. Bind the events before
@@ -137,7 +145,7 @@ class TAdvTaskThread : public TAdvProcessThread {
 
   using TEvent = std::function<void()>;
   using TActiveEvent = std::function<bool()>;
-  using TExceptionEvent = std::function<void(TAdvTaskThread* thread, const std::exception&)>;
+  using TExceptionEvent = std::function<void(TAdvTaskThread* thread, std::exception_ptr)>;
 
   void SetOnInitialise(TEvent event) { on_initialise_ = std::move(event); }
   void SetOnProcess(TEvent event) { on_process_ = std::move(event); }
@@ -162,7 +170,7 @@ class TAdvTaskThread : public TAdvProcessThread {
   // OnProcess, then suspends itself when a pause was requested.
   void Process() override;
   void Finalise() override;
-  void HandleException(const std::exception& exception) override;
+  void HandleException(std::exception_ptr exception) override;
 
  private:
   TEvent on_initialise_;

@@ -115,7 +115,7 @@ TEST_F(AdvSMTPsWithServer, SendsTheMultipartMessageByteForByte) {
                 boundary + "--\r\n");
 }
 
-// Header values from outside cannot add header lines.
+// Header values from outside cannot add header lines nor end a value early.
 TEST_F(AdvSMTPsWithServer, KeepsLineBreaksOutOfHeaderValues) {
   support_testing::TTempFolder folder;
   const std::string attachment = folder.Write("odd\nX-Name: yes.txt", "data");
@@ -125,6 +125,8 @@ TEST_F(AdvSMTPsWithServer, KeepsLineBreaksOutOfHeaderValues) {
   mail->SetSubject("Report\r\nBcc: evil@example.org");
   mail->SetContentType("text/plain\nX-Injected: yes");
   mail->Attachments().Add(attachment);
+  // A quote must not end the file name's value early.
+  mail->Attachments().Add(folder.Write("say \"hi\".txt", "data"));
   const size_t before = server_->Messages().size();
   mail->Connect(server_->Address());
   try {
@@ -138,7 +140,8 @@ TEST_F(AdvSMTPsWithServer, KeepsLineBreaksOutOfHeaderValues) {
   for (const char* line :
        {"\r\nSubject: ReportBcc: evil@example.org\r\n",
         "\r\nContent-Type: text/plainX-Injected: yes\r\n",
-        "\r\nContent-Disposition: attachment; filename=\"oddX-Name: yes.txt\"\r\n"}) {
+        "\r\nContent-Disposition: attachment; filename=\"oddX-Name: yes.txt\"\r\n",
+        "\r\nContent-Disposition: attachment; filename=\"say \\\"hi\\\".txt\"\r\n"}) {
     EXPECT_NE(data.find(line), std::string::npos) << line;
   }
   for (const char* start : {"\nBcc:", "\nX-Injected:", "\nX-Name:"}) {
@@ -266,11 +269,22 @@ TEST(AdvSMTPs, RefusesMalformedReplies) {
     auto mail = MakeRef<TAdvSMTP>();
     EXPECT_THROW(mail->Connect(server.Address()), EConvertError);
   }
-  {
-    SCOPED_TRACE("a line without end");
-    TScriptedServer server([](TAdvInternet& connection) {
-      WriteText(connection, "220 " + std::string(70000, 'x'));
+  // Servers that never finish a reply; the client gives up, then hangs up.
+  struct Endless {
+    const char* what;
+    std::string sent;
+    int times;
+    const char* reason;
+  };
+  const Endless cases[] = {
+      {"a line without end", "220 " + std::string(70000, 'x'), 1, "Reply line too long"},
+      {"a reply that never ends", "220-still greeting\r\n", 5000, "Reply of more than 1000 lines"},
+  };
+  for (const Endless& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScriptedServer server([&c](TAdvInternet& connection) {
       try {
+        for (int i = 0; i < c.times; ++i) WriteText(connection, c.sent);
         ReadLineOf(connection);  // until the client hangs up
       } catch (const EAdvInternet&) {
       }
@@ -280,7 +294,7 @@ TEST(AdvSMTPs, RefusesMalformedReplies) {
       mail->Connect(server.Address());
       ADD_FAILURE() << "connected";
     } catch (const EAdvSMTP& e) {
-      EXPECT_EQ(e.Reason(), "Reply line too long");
+      EXPECT_EQ(e.Reason(), c.reason);
     }
     mail->Close();
   }

@@ -199,6 +199,14 @@ TEST_F(AdvRegistries, RootKeysHaveFilesOfTheirOwn) {
             "Unable to change to key 'VxReportBho.VorlexReportProtocol'");
 }
 
+// The system's own reason reaches the user when the settings file cannot be
+// read, here a folder where the file should be.
+TEST_F(AdvRegistries, AnUnreadableSettingsFileGivesTheSystemsReason) {
+  std::filesystem::create_directories(settings_ + "HKEY_CURRENT_USER.ini");
+  auto reader = Registry(false);
+  EXPECT_EQ(RaisedBy([&] { reader->DataSize("Count"); }), "Is a directory");
+}
+
 TEST_F(AdvRegistries, OnlyThisComputersRegistryIsReached) {
   auto registry = Registry(true);
   registry->SetMachineName("\\\\fileserver");

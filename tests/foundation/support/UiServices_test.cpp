@@ -14,19 +14,21 @@ namespace {
 
 using support_testing::TRecordingUiServices;
 
-TEST(UiServices, HeadlessAnswersEveryQuestionWithItsDefault) {
+TEST(UiServices, HeadlessNeverConsents) {
   struct Case {
     TMsgDlgButtons buttons;
     TModalResult answer;
   };
   const Case cases[] = {
       {{TMsgDlgBtn::OK}, TModalResult::OK},
-      {{TMsgDlgBtn::Yes, TMsgDlgBtn::No}, TModalResult::Yes},
-      {{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}, TModalResult::Yes},
-      {{TMsgDlgBtn::OK, TMsgDlgBtn::Cancel, TMsgDlgBtn::Yes}, TModalResult::OK},
-      {{TMsgDlgBtn::Abort, TMsgDlgBtn::Retry, TMsgDlgBtn::Ignore}, TModalResult::Retry},
-      {{TMsgDlgBtn::No, TMsgDlgBtn::Cancel}, TModalResult::No},
-      {{TMsgDlgBtn::Help, TMsgDlgBtn::NoToAll}, TModalResult::NoToAll},
+      {{TMsgDlgBtn::Yes, TMsgDlgBtn::No}, TModalResult::No},
+      {{TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}, TModalResult::Cancel},
+      {{TMsgDlgBtn::OK, TMsgDlgBtn::Cancel, TMsgDlgBtn::Yes}, TModalResult::Cancel},
+      {{TMsgDlgBtn::Yes, TMsgDlgBtn::OK}, TModalResult::OK},
+      {{TMsgDlgBtn::Abort, TMsgDlgBtn::Retry, TMsgDlgBtn::Ignore}, TModalResult::Abort},
+      {{TMsgDlgBtn::Yes, TMsgDlgBtn::YesToAll, TMsgDlgBtn::NoToAll}, TModalResult::NoToAll},
+      {{TMsgDlgBtn::Yes, TMsgDlgBtn::YesToAll, TMsgDlgBtn::All}, TModalResult::None},
+      {{TMsgDlgBtn::Retry, TMsgDlgBtn::Ignore}, TModalResult::None},
       {{}, TModalResult::OK},
   };
   THeadlessUiServices headless;

@@ -22,8 +22,9 @@ class TTestAction : public TAction {
   int steps = 1;  // negative: until stopped
   bool ready = true;
   bool fail = false;
-  Event* hold = nullptr;   // every step waits for it
-  Event* ended = nullptr;  // set by Finalise
+  bool fail_foreign = false;  // throws what is not a std::exception
+  Event* hold = nullptr;      // every step waits for it
+  Event* ended = nullptr;     // set by Finalise
 
   // Seen by the test.
   std::atomic<int> initialised{0};
@@ -49,6 +50,7 @@ class TTestAction : public TAction {
   void Execute() override {
     if (hold) hold->Wait();
     if (fail) Error("Execute", "disk full");
+    if (fail_foreign) throw 13;
     ++done;
   }
   void Finalise() override {
@@ -180,6 +182,15 @@ TEST(ActionEngines, AnActionsFailureReachesTheModuleOnceAllWorkersEnded) {
   engine->Run();
   EXPECT_EQ(engine->FailedAction(), nullptr);
   EXPECT_EQ(engine->Get(0)->FailureMessage(), "");
+}
+
+TEST(ActionEngines, AForeignExceptionInAnActionFailsTheRun) {
+  auto engine = EngineOf(2);
+  engine->Get(1)->fail_foreign = true;
+  EXPECT_THROW(engine->Run(), int);
+  EXPECT_EQ(engine->FailedAction(), engine->Get(1));
+  EXPECT_EQ(engine->Get(1)->FailureMessage(), "Unknown exception");
+  EXPECT_EQ(engine->Get(1)->finalised, 1);
 }
 
 TEST(ActionEngines, SecondRunAfterResetHandsTheSameActionsToTheSameAdapters) {

@@ -79,11 +79,18 @@ class TScriptedThread : public TAdvProcessThread {
   void Process() override {
     log += "Process,";
     if (++steps_ == 2 && fail_in == "Process") throw std::runtime_error("boom");
+    if (steps_ == 2 && fail_in == "Foreign") throw 42;  // not a std::exception
     if (steps_ == 3) Stop();
   }
   void Finalise() override { log += "Finalise,"; }
-  void HandleException(const std::exception& e) override {
-    log += std::string("Exception:") + e.what();
+  void HandleException(std::exception_ptr failure) override {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      log += std::string("Exception:") + e.what();
+    } catch (int code) {
+      log += "Exception:" + std::to_string(code);
+    }
   }
 
  private:
@@ -99,6 +106,7 @@ TEST(AdvThreads, ProcessLoopAlwaysFinalisesAndHandsFailuresToTheHandler) {
       {"", "Initialise,Process,Process,Process,Finalise,"},
       {"Initialise", "Initialise,Finalise,Exception:boom"},
       {"Process", "Initialise,Process,Process,Finalise,Exception:boom"},
+      {"Foreign", "Initialise,Process,Process,Finalise,Exception:42"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fail_in);
@@ -108,7 +116,26 @@ TEST(AdvThreads, ProcessLoopAlwaysFinalisesAndHandsFailuresToTheHandler) {
     thread->Wait();
     EXPECT_EQ(thread->log, c.log);
     EXPECT_FALSE(thread->Active());
+    EXPECT_EQ(thread->Failure() != nullptr, *c.fail_in != '\0');
   }
+}
+
+// A body that is not the process loop: its failure, of any type, is kept.
+class TThrowingThread : public TAdvThread {
+  ADV_CLASS(TThrowingThread, TAdvThread)
+
+ protected:
+  ~TThrowingThread() override { Close(); }
+  void Execute() override { throw 7; }
+};
+
+TEST(AdvThreads, KeepsAForeignExceptionThatEndedTheBody) {
+  auto thread = MakeRef<TThrowingThread>();
+  thread->Open();
+  thread->Wait();
+  ASSERT_NE(thread->Failure(), nullptr);
+  EXPECT_THROW(std::rethrow_exception(thread->Failure()), int);
+  thread->Close();
 }
 
 TEST(AdvThreads, PausesAfterTheRequestedStepUntilResumed) {
