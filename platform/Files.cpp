@@ -10,6 +10,18 @@ namespace platform {
 
 namespace {
 
+bool RangeLock(FileHandle handle, int64_t offset, int64_t count, short type) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = offset;
+  lock.l_len = count;
+  lock.l_pid = 0;
+  return fcntl(handle, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
+
 int OpenFlags(FileAccess access, FileCreation creation) {
   int flags = O_CLOEXEC;
   switch (access) {
@@ -38,18 +50,6 @@ int OpenFlags(FileAccess access, FileCreation creation) {
   }
   return flags;
 }
-
-bool RangeLock(FileHandle handle, int64_t offset, int64_t count, short type) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = offset;
-  lock.l_len = count;
-  lock.l_pid = 0;
-  return fcntl(handle, F_OFD_SETLK, &lock) == 0;
-}
-
-}  // namespace
 
 FileHandle OpenFile(const std::string& path, FileAccess access, FileCreation creation) {
   int fd;

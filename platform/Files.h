@@ -29,6 +29,9 @@ enum class SeekOrigin { Begin, Current, End };
 // mode 0666 less the umask. The handle is not inherited by started programs.
 FileHandle OpenFile(const std::string& path, FileAccess access, FileCreation creation);
 bool CloseFile(FileHandle handle);
+// The system's open flags for an access and creation, close-on-exec (for the
+// other file layers of platform/).
+int OpenFlags(FileAccess access, FileCreation creation);
 
 // Reads at most `count` bytes at the file position; 0 at the end of the file.
 int64_t ReadFile(FileHandle handle, void* buffer, std::size_t count);

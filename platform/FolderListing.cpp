@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/ContainedFiles.h"
+
 namespace platform {
 
 namespace {
@@ -80,6 +82,21 @@ bool FolderReader::Open(const std::string& folder) {
   Close();
   DIR* opened = ::opendir(folder.c_str());
   if (!opened) return false;
+  folder_ = opened;
+  return true;
+}
+
+bool FolderReader::OpenBelow(const std::string& folder, const std::string& relative) {
+  Close();
+  const int fd = OpenFolderBelow(folder, relative);
+  if (fd < 0) return false;
+  DIR* opened = ::fdopendir(fd);
+  if (!opened) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return false;
+  }
   folder_ = opened;
   return true;
 }

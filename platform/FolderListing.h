@@ -20,6 +20,9 @@ class FolderReader {
 
   // Opens the folder; false, with errno set, when it cannot be read.
   bool Open(const std::string& folder);
+  // Opens the folder `relative` below `folder` without following a link on
+  // the way (OpenFolderBelow of ContainedFiles.h); empty means `folder`.
+  bool OpenBelow(const std::string& folder, const std::string& relative);
   // The next entry and its status; false at the end. Entries that vanish
   // while the folder is read are passed over.
   bool Next(std::string& name, FileStatus& status);

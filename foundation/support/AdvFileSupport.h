@@ -129,6 +129,11 @@ struct TSearchRec {
 // (ENOENT when nothing matches). Entries are returned in the order the file
 // system keeps them; symbolic links are reported, never followed.
 int FileFindFirst(const std::string& pattern, uint32_t attributes, TSearchRec& search);
+// The same search of `mask` in the folder `relative` below `folder`, whose
+// parts are entered without following a symbolic link (a link on the way
+// fails with ELOOP or ENOTDIR); an empty `relative` searches `folder`.
+int FileFindFirstBelow(const std::string& folder, const std::string& relative,
+                       const std::string& mask, uint32_t attributes, TSearchRec& search);
 // The next entry: 0, or an error number at the end.
 int FileFindNext(TSearchRec& search);
 // Ends the search.

@@ -66,6 +66,19 @@ bool TakeEntry(const std::string& name, const platform::FileStatus& status, TSea
   return true;
 }
 
+int OpenFailure() {
+  const int code = platform::TakeLastError();
+  return code ? code : ENOENT;
+}
+
+// Hands the opened folder to the search and finds its first entry.
+int StartReading(std::shared_ptr<TFileSearchState> state, TSearchRec& search) {
+  search.handle = std::move(state);
+  const int result = FileFindNext(search);
+  if (result != 0) FileFindClose(search);
+  return result;
+}
+
 }  // namespace
 
 bool FileMaskMatches(std::string_view name, std::string_view mask) {
@@ -91,14 +104,18 @@ int FileFindFirst(const std::string& pattern, uint32_t attributes, TSearchRec& s
     search.handle = std::move(state);
     return 0;
   }
-  if (!state->reader.Open(folder)) {
-    const int code = platform::TakeLastError();
-    return code ? code : ENOENT;
-  }
-  search.handle = std::move(state);
-  const int result = FileFindNext(search);
-  if (result != 0) FileFindClose(search);
-  return result;
+  if (!state->reader.Open(folder)) return OpenFailure();
+  return StartReading(std::move(state), search);
+}
+
+int FileFindFirstBelow(const std::string& folder, const std::string& relative,
+                       const std::string& mask, uint32_t attributes, TSearchRec& search) {
+  FileFindClose(search);
+  auto state = std::make_shared<TFileSearchState>();
+  state->mask = mask;
+  search.exclude_attributes = ~attributes & kSpecialAttributes;
+  if (!state->reader.OpenBelow(folder, relative)) return OpenFailure();
+  return StartReading(std::move(state), search);
 }
 
 int FileFindNext(TSearchRec& search) {

@@ -5,9 +5,9 @@
 
 #include "foundation/streams/AdvFiles.h"
 #include "foundation/support/AdvFolders.h"
-#include "foundation/support/AdvPaths.h"
 #include "foundation/support/TimeZones.h"
 #include "foundation/volumes/AfsNames.h"
+#include "platform/ContainedFiles.h"
 #include "platform/FileStatus.h"
 #include "platform/FileSystemUnits.h"
 #include "platform/Files.h"
@@ -53,9 +53,19 @@ TRef<TWindowsVolume> TWindowsVolume::CreateNamed(const std::string& folder) {
   return volume;
 }
 
-std::string TWindowsVolume::PathOf(const char* method, const std::string& name) const {
+const std::string& TWindowsVolume::Root() const {
+  const bool bounds = !root_.empty() && Name().compare(0, root_.size(), root_) == 0;
+  return bounds ? root_ : Name();
+}
+
+std::string TWindowsVolume::RelativeOf(const char* method, const std::string& name) const {
   if (!AfsNameStaysInside(name)) Error(method, AfsNameOutsideMessage(name));
-  return Name() + name;
+  return RelativeFolder() + name;
+}
+
+void TWindowsVolume::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  if (auto* other = AdvCast<const TWindowsVolume>(source)) root_ = other->root_;
 }
 
 int32_t TWindowsVolume::GetAllocation() {
@@ -79,15 +89,19 @@ void TWindowsVolume::DeleteVolume() { FolderDelete(Name()); }
 bool TWindowsVolume::VolumeExists() { return FolderExists(Name()); }
 
 TAfsHandle TWindowsVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /*share*/) {
-  const std::string path = PathOf("Open", name);
+  const std::string relative = RelativeOf("Open", name);
   const uint8_t effective = std::min(mode, Mode());
   if (effective > kAfsModeRead) {
-    const std::string folder = PathFolder(path);
-    if (!folder.empty()) FolderForce(folder);
+    if (!FolderExists(Root())) FolderForce(Root());
+    const std::size_t slash = relative.rfind('/');
+    if (slash != std::string::npos) platform::MakeFoldersBelow(Root(), relative.substr(0, slash));
   }
   const TOpenTable table = OpenTableOf(effective);
-  const platform::FileHandle handle = platform::OpenFile(path, table.access, table.creation);
-  if (handle == platform::kInvalidFile) Error("Open", "Failed to open file \"" + path + "\".");
+  const platform::FileHandle handle =
+      platform::OpenFileBelow(Root(), relative, table.access, table.creation);
+  if (handle == platform::kInvalidFile) {
+    Error("Open", "Failed to open file \"" + Name() + name + "\".");
+  }
   return static_cast<TAfsHandle>(handle);
 }
 
@@ -134,19 +148,21 @@ void TWindowsVolume::SetPosition(TAfsHandle handle, int64_t position) {
 }
 
 bool TWindowsVolume::Exists(const std::string& name) {
-  return AfsNameStaysInside(name) && FileExists(Name() + name);
+  return AfsNameStaysInside(name) && platform::FileIsPresentBelow(Root(), RelativeFolder() + name);
 }
 
 void TWindowsVolume::Rename(const std::string& old_name, const std::string& new_name) {
-  const std::string from = PathOf("Rename", old_name);
-  const std::string to = PathOf("Rename", new_name);
-  if (!FileMove(from, to)) {
+  const std::string from = RelativeOf("Rename", old_name);
+  const std::string to = RelativeOf("Rename", new_name);
+  if (!platform::RenameFileBelow(Root(), from, to)) {
     Error("Rename", "Unable to rename \"" + old_name + "\" to \"" + new_name + "\" [" +
                         SystemLastErrorText() + "]");
   }
 }
 
-void TWindowsVolume::Delete(const std::string& name) { FileRemove(PathOf("Delete", name)); }
+void TWindowsVolume::Delete(const std::string& name) {
+  platform::RemoveFileBelow(Root(), RelativeOf("Delete", name));
+}
 
 TAfsIterator* TWindowsVolume::OpenIterator() {
   auto* iterator = new TWindowsIterator;
@@ -167,9 +183,24 @@ void TWindowsIterator::First() {
   folder_->SetVolume(Volume());
   file_->SetVolume(Volume());
   more_ = false;
-  const int found = FileFindFirst(pattern_, kFileAttributesAny, entry_);
+  const int found = FindFirst();
   if (found != 0) Error("First", SystemErrorText(found));
   Settle(found, "First");
+}
+
+int TWindowsIterator::FindFirst() {
+  // The volume's own pattern is searched from its bound without following a
+  // link, as its files are opened.
+  auto* volume = static_cast<TWindowsVolume*>(Volume());
+  const std::string& name = volume->Name();
+  if (pattern_.compare(0, name.size(), name) != 0) {
+    return FileFindFirst(pattern_, kFileAttributesAny, entry_);
+  }
+  const std::string rest = pattern_.substr(name.size());
+  const std::size_t slash = rest.rfind('/');
+  const std::size_t mask_start = slash == std::string::npos ? 0 : slash + 1;
+  return FileFindFirstBelow(volume->Root(), volume->RelativeFolder() + rest.substr(0, mask_start),
+                            rest.substr(mask_start), kFileAttributesAny, entry_);
 }
 
 void TWindowsIterator::Next() {
@@ -180,8 +211,8 @@ void TWindowsIterator::Next() {
 void TWindowsIterator::Settle(int found, const char* method) {
   while (found == 0) {
     const bool dots = entry_.name == "." || entry_.name == "..";
-    const bool folder_link = IsFolder() && (entry_.attributes & kFileAttributeReparsePoint) != 0;
-    if (!dots && !folder_link) {
+    const bool link = (entry_.attributes & kFileAttributeReparsePoint) != 0;
+    if (!dots && !link) {
       more_ = true;
       return;
     }
@@ -201,6 +232,7 @@ TAfsEntity* TWindowsIterator::Current() {
   auto* volume = static_cast<TWindowsVolume*>(Volume());
   TRef<TWindowsVolume> sub(AdvClone(volume));
   sub->SetName(volume->Name() + entry_.name + "/");
+  sub->SetRoot(volume->Root());
   sub->SetMode(volume->Mode());
   folder_->SetVolume(sub.get());
   folder_->SetName(entry_.name + "/");

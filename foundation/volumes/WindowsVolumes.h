@@ -7,7 +7,13 @@
 // Name is the folder path with a trailing '/'; file names are joined to it as
 // they are, after a check that they stay inside it (no leading delimiter, no
 // ".." segment): a name that would leave the folder raises EAfs on open,
-// delete and rename. The handle of an open file is its system file handle.
+// delete and rename. The folders of a name and the file itself are then
+// entered without following a symbolic link, so a link placed inside the
+// folder never leads an open, read, write, delete or rename outside it: such
+// a name fails as the system refuses it ("Failed to open file", "Unable to
+// rename", false from Exists). Links are not listed. The folder named by the
+// root volume is taken as it is given. The handle of an open file is its
+// system file handle.
 //
 // Modes: a file opens with the smaller of the requested mode and the
 // volume's, so a volume opened for reading never creates or writes anything.
@@ -63,13 +69,15 @@ class TWindowsVolume : public TAfsVolume {
   // "Unable to set the file position [...]".
   void SetPosition(TAfsHandle handle, int64_t position) override;
 
-  // False also for a name that would leave the folder.
+  // True for a regular file reached without a link; false also for a name
+  // that would leave the folder.
   bool Exists(const std::string& name) override;
-  // Moves the file `old_name` of the folder to `new_name` of the folder; an
-  // existing file of the new name is not replaced. Failure: "Unable to
+  // Moves the file `old_name` of the folder to `new_name` of the folder (on
+  // the same file system); an existing file of the new name is not replaced. Failure: "Unable to
   // rename \"<old>\" to \"<new>\" [...]".
   void Rename(const std::string& old_name, const std::string& new_name) override;
-  // Removes the file; a file that is not there is not an error.
+  // Removes the file (a link itself, never what it leads to); a file that is
+  // not there is not an error.
   void Delete(const std::string& name) override;
 
   // A TWindowsIterator over the folder; CloseIterator frees it.
@@ -78,15 +86,32 @@ class TWindowsVolume : public TAfsVolume {
 
   std::string GetDelimiter() override { return "/"; }
 
-  // Name + name, after the check that it stays inside the folder (raises
-  // from `method` otherwise).
-  std::string PathOf(const char* method, const std::string& name) const;
+  // The folder that bounds this volume: its own Name, or, for the volume of a
+  // sub-folder found by the iterator, the bound of the volume it was found
+  // in, so that a sub-folder replaced by a link later leads nowhere. A Name
+  // outside the bound makes the Name its own bound.
+  const std::string& Root() const;
+  void SetRoot(const std::string& root) { root_ = root; }
+
+  void Assign(const TAdvObject* source) override;
+
+ private:
+  // The name below Root of the file `name` of this volume, after the check
+  // that it stays inside the folder (raises from `method` otherwise).
+  std::string RelativeOf(const char* method, const std::string& name) const;
+  // The folder of this volume below Root ("" for Root itself).
+  std::string RelativeFolder() const { return Name().substr(Root().size()); }
+
+  std::string root_;  // empty: the Name
+
+  friend class TWindowsIterator;
 };
 
 // Walks the entries of a volume's folder: files as file entities bound to the
 // volume, sub-folders as folder entities named "name/" bound to a clone of the
 // volume rooted at the sub-folder. "." and ".." never appear, and neither does
-// a symbolic link to a folder, so a walk down the folder entities cannot loop.
+// a symbolic link (the volume would refuse to open it), so a walk down the
+// folder entities cannot loop or leave the folder.
 class TWindowsIterator : public TAfsIterator {
   ADV_CLASS(TWindowsIterator, TAfsIterator)
 
@@ -115,6 +140,8 @@ class TWindowsIterator : public TAfsIterator {
   // the search's answer for it. At the end the search is closed; a failure
   // other than the end raises from `method` with its error text.
   void Settle(int found, const char* method);
+  // Starts the search of the pattern; 0 or the system's error number.
+  int FindFirst();
   bool IsFolder() const { return (entry_.attributes & kFileAttributeDirectory) != 0; }
 
   std::string pattern_;

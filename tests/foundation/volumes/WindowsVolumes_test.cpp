@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,15 +154,14 @@ TEST(WindowsVolumes, IteratesFilesAndSubFoldersWithoutFollowingFolderLinks) {
   WriteWholeFile(root + ".hidden", "h");
   WriteWholeFile(root + "2004/inner.log", "inner");
   fs::create_directory_symlink("..", root + "2004/loop");        // back up the tree
-  fs::create_symlink(root + "access.log", root + "linked.log");  // a link to a file
+  fs::create_symlink(root + "access.log", root + "linked.log");  // a link is never opened
   auto volume = VolumeOn(root, kAfsModeRead);
   volume->Open();
 
   using Entries = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Listing(volume.get()), (Entries{{".hidden", "file"},
                                             {"2004/", "folder"},
-                                            {"access.log", "file"},
-                                            {"linked.log", "file"}}));
+                                            {"access.log", "file"}}));
 
   // A folder entity's volume is rooted at the sub-folder and keeps the mode.
   TAfsIterator* iterator = volume->OpenIterator();
@@ -186,4 +186,73 @@ TEST(WindowsVolumes, IteratesFilesAndSubFoldersWithoutFollowingFolderLinks) {
   TAfsIterator* failing = gone->OpenIterator();
   ExpectRaises<EAfs>([&] { failing->First(); }, "(TWindowsIterator.First)");
   gone->CloseIterator(failing);
+}
+
+// Links inside the folder, to a folder and to a file outside it: nothing is
+// read, written, made, removed or renamed outside through them.
+TEST(WindowsVolumes, LinksInsideTheFolderNeverLeadOutside) {
+  TTempFolder temp;
+  const std::string root = temp / "volume/";
+  const std::string outside = temp / "outside/";
+  fs::create_directories(root + "real");
+  fs::create_directories(outside);
+  WriteWholeFile(outside + "secret.log", "secret");
+  WriteWholeFile(root + "real/own.log", "own");
+  fs::create_directory_symlink(outside, root + "away");
+  fs::create_symlink(outside + "secret.log", root + "leak.log");
+  ASSERT_EQ(::mkfifo((root + "pipe").c_str(), 0600), 0);  // would block an open
+  auto volume = VolumeOn(root, kAfsModeCreate);
+  volume->Open();
+
+  for (const std::string name : {"away/secret.log", "leak.log", "away/new.log", "pipe"}) {
+    SCOPED_TRACE(name);
+    for (uint8_t mode : {kAfsModeRead, kAfsModeReadWrite, kAfsModeCreate}) {
+      auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), name);
+      ExpectRaises<EAfs>([&] { file->OpenWithMode(mode, kAfsShareRead); },
+                         "Failed to open file \"" + root + name + "\".");
+    }
+    EXPECT_FALSE(volume->Exists(name));
+  }
+  ExpectRaises<EAfs>([&] { volume->Rename("away/secret.log", "taken.log"); }, "Unable to rename");
+  ExpectRaises<EAfs>([&] { volume->Rename("real/own.log", "away/moved.log"); }, "Unable to rename");
+  volume->Delete("away/secret.log");
+  volume->Delete("leak.log");  // the link goes, not the file it leads to
+
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(Listing(volume.get()), (Entries{{"pipe", "file"}, {"real/", "folder"}}));
+  EXPECT_EQ(ReadWholeFile(outside + "secret.log"), "secret");
+  EXPECT_FALSE(fs::exists(outside + "new.log"));
+  EXPECT_FALSE(fs::exists(outside + "moved.log"));
+  EXPECT_FALSE(fs::exists(root + "taken.log"));
+  EXPECT_TRUE(fs::exists(root + "away"));
+  EXPECT_FALSE(fs::is_symlink(root + "leak.log"));
+}
+
+// A sub-folder listed as a folder and then replaced by a link to a folder
+// outside: its volume stays bounded by the folder it was found in.
+TEST(WindowsVolumes, SubFolderReplacedByALinkLeadsNowhere) {
+  TTempFolder temp;
+  const std::string root = temp / "volume/";
+  fs::create_directories(root + "sub");
+  fs::create_directories(temp / "outside");
+  WriteWholeFile(temp / "outside/secret.log", "secret");
+  auto volume = VolumeOn(root, kAfsModeReadWrite);
+  volume->Open();
+  TAfsIterator* iterator = volume->OpenIterator();
+  iterator->First();
+  ASSERT_TRUE(iterator->More());
+  TRef<TAfsEntity> sub(AdvClone(iterator->Current()));
+  volume->CloseIterator(iterator);
+  ASSERT_EQ(sub->Name(), "sub/");
+
+  fs::remove(root + "sub");
+  fs::create_directory_symlink(temp / "outside", root + "sub");
+  TAfsVolume* inner = sub->Volume();
+  EXPECT_FALSE(inner->Exists("secret.log"));
+  ExpectRaises<EAfs>([&] { ReadWholeEntity(inner, "secret.log"); }, "Failed to open file");
+  ExpectRaises<EAfs>([&] { WriteWholeEntity(inner, "new.log", "x"); }, "Failed to open file");
+  TAfsIterator* listing = inner->OpenIterator();
+  ExpectRaises<EAfs>([&] { listing->First(); }, "(TWindowsIterator.First)");
+  inner->CloseIterator(listing);
+  EXPECT_FALSE(fs::exists(temp / "outside/new.log"));
 }
