@@ -1,7 +1,10 @@
 #include "model/ModelClasses.h"
 
 #include "foundation/persistence/AdvFactories.h"
+#include "model/storage/References.h"
 
 void RegisterStorageClasses(TAdvFactory& factory) {
-  (void)factory;
+  factory.RegisterArray({&TStringReferences::ClassInfo(), &TCardinalReferences::ClassInfo(),
+                         &TReferenceHashable::ClassInfo(), &TReference::ClassInfo(),
+                         &TIPReference::ClassInfo()});
 }
