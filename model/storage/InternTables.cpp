@@ -35,7 +35,7 @@ void TInternTable::Release() {
   entries_ = 0;
 }
 
-void TInternTable::Insert(uint32_t hash, uint32_t index) {
+void TInternTable::Insert(uint32_t hash, uint64_t payload) {
   if (uint64_t{entries_ + 1} * 2 > capacity_) {
     uint32_t grown = PrimeNotBelow(uint64_t{capacity_} * 2 + 1);
     if (grown == 0) {
@@ -44,9 +44,10 @@ void TInternTable::Insert(uint32_t hash, uint32_t index) {
     }
     Resize(grown);
   }
-  std::size_t at = Home(hash);
+  const uint64_t tag = Tag(hash);
+  std::size_t at = Home(tag);
   while (slots_[at] != 0) at = Next(at);
-  slots_[at] = (uint64_t{hash} << 32) | (uint64_t{index} + 1);
+  slots_[at] = (tag << 40) | (payload + 1);
   ++entries_;
 }
 
@@ -59,7 +60,7 @@ void TInternTable::Resize(uint32_t capacity) {
   entries_ = 0;
   for (uint64_t slot : old) {
     if (slot == 0) continue;
-    std::size_t at = Home(static_cast<uint32_t>(slot >> 32));
+    std::size_t at = Home(slot >> 40);
     while (slots_[at] != 0) at = Next(at);
     slots_[at] = slot;
     ++entries_;

@@ -47,13 +47,15 @@ void LoadValues(TAdvFiler& filer, const TAdvObject& owner, Add&& add, Read&& rea
 
 // --- TStringReferences ------------------------------------------------------------
 
-TStringReferences::TStringReferences() : starts_(1, 0) {}
-
 int32_t TStringReferences::Add(std::string_view text) {
   int32_t index = Count();
   if (index >= capacity_) SetCapacity(GrownCapacity(capacity_));
-  chars_.insert(chars_.end(), text.begin(), text.end());
-  starts_.push_back(chars_.size());
+  const uint64_t record = chars_.size();
+  const uint32_t header[2] = {static_cast<uint32_t>(index), static_cast<uint32_t>(text.size())};
+  chars_.resize(record + kHeader + text.size());
+  std::memcpy(chars_.data() + record, header, kHeader);
+  if (!text.empty()) std::memcpy(chars_.data() + record + kHeader, text.data(), text.size());
+  records_.push_back(record);
   return index;
 }
 
@@ -61,20 +63,20 @@ void TStringReferences::SetCapacity(int32_t capacity) {
   if (capacity < 0) Error("SetCapacity", "Invalid capacity " + std::to_string(capacity));
   capacity_ = capacity;
   if (Count() > capacity) {
-    starts_.resize(static_cast<std::size_t>(capacity) + 1);
-    chars_.resize(starts_.back());
+    chars_.resize(records_[static_cast<std::size_t>(capacity)]);
+    records_.resize(static_cast<std::size_t>(capacity));
   }
   if (capacity == 0) {
     std::vector<char>().swap(chars_);
-    std::vector<uint64_t>(1, 0).swap(starts_);
+    std::vector<uint64_t>().swap(records_);
     return;
   }
-  starts_.reserve(static_cast<std::size_t>(std::max(capacity, kMinimumSlots)) + 1);
+  records_.reserve(static_cast<std::size_t>(std::max(capacity, kMinimumSlots)));
 }
 
 void TStringReferences::Clear() {
   chars_.clear();
-  starts_.assign(1, 0);
+  records_.clear();
 }
 
 void TStringReferences::Save(TAdvFiler& filer) {
@@ -106,7 +108,7 @@ void TStringReferences::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   const auto* other = static_cast<const TStringReferences*>(source);
   chars_ = other->chars_;
-  starts_ = other->starts_;
+  records_ = other->records_;
   capacity_ = other->capacity_;
 }
 
@@ -181,12 +183,13 @@ void TReference::Prepare() {
   int32_t count = values_->Count();
   ReserveTable(count);
   for (int32_t i = 0; i < count; ++i) {
-    std::string_view text = values_->Get(i);
+    const uint64_t record = values_->RecordOf(i);
+    std::string_view text = values_->TextAt(record);
     uint32_t hash = TInternTable::HashText(text);
     // A value spelled twice keeps its first index.
-    if (table_.Find(hash, [&](uint32_t at) { return SameText(values_->Get(at), text); }) ==
+    if (table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); }) ==
         TInternTable::kNone) {
-      table_.Insert(hash, static_cast<uint32_t>(i));
+      table_.Insert(hash, record);
     }
   }
 }
@@ -208,11 +211,11 @@ void TReference::BeginUpdate() {
 
 int32_t TReference::Intern(std::string_view text) {
   uint32_t hash = TInternTable::HashText(text);
-  uint32_t found =
-      table_.Find(hash, [&](uint32_t at) { return SameText(values_->Get(at), text); });
-  if (found != TInternTable::kNone) return static_cast<int32_t>(found);
+  uint64_t found =
+      table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); });
+  if (found != TInternTable::kNone) return values_->IndexAt(found);
   int32_t index = values_->Add(text);
-  if (prepared_) table_.Insert(hash, static_cast<uint32_t>(index));
+  if (prepared_) table_.Insert(hash, values_->RecordOf(index));
   return index;
 }
 
@@ -253,9 +256,10 @@ void TIPReference::Prepare() {
   for (int32_t i = 0; i < count; ++i) {
     uint32_t address = addresses_->Get(i);
     uint32_t hash = TInternTable::HashNumber(address);
-    if (Table().Find(hash, [&](uint32_t at) { return addresses_->Get(at) == address; }) ==
-        TInternTable::kNone) {
-      Table().Insert(hash, static_cast<uint32_t>(i));
+    if (Table().Find(hash, [&](uint64_t at) {
+          return addresses_->Get(static_cast<int32_t>(at)) == address;
+        }) == TInternTable::kNone) {
+      Table().Insert(hash, static_cast<uint64_t>(i));
     }
   }
 }
@@ -272,11 +276,11 @@ void TIPReference::Release() {
 
 int32_t TIPReference::InternAddress(uint32_t address) {
   uint32_t hash = TInternTable::HashNumber(address);
-  uint32_t found =
-      Table().Find(hash, [&](uint32_t at) { return addresses_->Get(at) == address; });
+  uint64_t found = Table().Find(
+      hash, [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; });
   if (found != TInternTable::kNone) return static_cast<int32_t>(found);
   int32_t index = addresses_->Add(address);
-  if (Prepared()) Table().Insert(hash, static_cast<uint32_t>(index));
+  if (Prepared()) Table().Insert(hash, static_cast<uint64_t>(index));
   return index;
 }
 

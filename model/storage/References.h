@@ -22,6 +22,7 @@
 // A stored Count never sizes an allocation: values are read up to the End.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +38,15 @@ class TBaseReference : public TAdvPersistent {
   ADV_RAISES(EReference)
 };
 
-// Texts by index from 0, kept back to back in one block of characters.
+// Texts by index from 0, kept back to back in one block of characters as
+// records (index u32, length u32, bytes), so that the look-up of an update
+// reaches a value's index, length and text in one place.
 class TStringReferences : public TBaseReference {
   ADV_CLASS(TStringReferences, TBaseReference)
 
   static constexpr int32_t kMinimumSlots = 5000;
 
-  TStringReferences();
+  TStringReferences() = default;
 
   // Appends a text and answers its index; a full array grows by a quarter of
   // the larger of its capacity and 5000.
@@ -51,11 +54,19 @@ class TStringReferences : public TBaseReference {
   // The text at an index; empty for an index never given out. Valid until
   // the next Add, Clear or SetCapacity.
   std::string_view Get(int32_t index) const {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(Count())) return {};
-    return {chars_.data() + starts_[index], static_cast<std::size_t>(starts_[index + 1] - starts_[index])};
+    if (static_cast<uint32_t>(index) >= records_.size()) return {};
+    return TextAt(records_[static_cast<std::size_t>(index)]);
   }
-  int32_t Count() const { return static_cast<int32_t>(starts_.size() - 1); }
+  int32_t Count() const { return static_cast<int32_t>(records_.size()); }
   int32_t Capacity() const { return capacity_; }
+
+  // Where the value of an index begins (an index given out), and what the
+  // record there holds.
+  uint64_t RecordOf(int32_t index) const { return records_[static_cast<std::size_t>(index)]; }
+  std::string_view TextAt(uint64_t record) const {
+    return {chars_.data() + record + kHeader, Field(record + 4)};
+  }
+  int32_t IndexAt(uint64_t record) const { return static_cast<int32_t>(Field(record)); }
 
   // Room for max(n, 5000) values; the count is cut to n when larger. 0 also
   // returns the memory.
@@ -68,8 +79,15 @@ class TStringReferences : public TBaseReference {
   void Assign(const TAdvObject* source) override;
 
  private:
+  static constexpr std::size_t kHeader = 8;
+  uint32_t Field(uint64_t at) const {
+    uint32_t value;
+    std::memcpy(&value, chars_.data() + at, sizeof value);
+    return value;
+  }
+
   std::vector<char> chars_;
-  std::vector<uint64_t> starts_;  // Count + 1 offsets into chars_
+  std::vector<uint64_t> records_;  // by index, where each record begins
   int32_t capacity_ = 0;
 };
 
