@@ -106,6 +106,15 @@ class BenchStorage {
   TRef<TStorage> storage_;
 };
 
+// Writes hits numbered [first, last) of the day through the store.
+void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
+  for (int64_t n = first; n < last; ++n) {
+    Day().Fill(hit, n);
+    store.SelectDay(hit.GetDayNumber());
+    store.WriteHit(hit);
+  }
+}
+
 void BM_StoreWrite(benchmark::State& state) {
   WebDay& day = Day();
   BenchStorage bench;
@@ -113,13 +122,9 @@ void BM_StoreWrite(benchmark::State& state) {
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
   TRef<THit> hit(new THit());
   storage.BeginUpdate();
-  int64_t n = 0;
   // Warm: the buffers and the first block exist before counting.
-  for (; n < 10000; ++n) {
-    day.Fill(*hit, n);
-    store->SelectDay(hit->GetDayNumber());
-    store->WriteHit(*hit);
-  }
+  WriteHits(*store, *hit, 0, 10000);
+  int64_t n = 10000;
   const int64_t allocations = counting_new::Allocations();
   for (auto _ : state) {
     day.Fill(*hit, n++);
@@ -181,18 +186,14 @@ BENCHMARK(BM_Fill);
 // Reads a day of hits back into one reused hit.
 void BM_StoreRead(benchmark::State& state) {
   constexpr int kHits = 500000;
-  WebDay& day = Day();
+  Day();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   {
     TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
     TRef<THit> hit(new THit());
     storage.BeginUpdate();
-    for (int64_t n = 0; n < kHits; ++n) {
-      day.Fill(*hit, n);
-      store->SelectDay(hit->GetDayNumber());
-      store->WriteHit(*hit);
-    }
+    WriteHits(*store, *hit, 0, kHits);
     store->Close();
     storage.EndUpdate();
   }
