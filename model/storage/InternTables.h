@@ -42,6 +42,11 @@ class TInternTable {
       }
     }
   }
+  // Asks the memory for the first slot of `hash`, so that the look-ups of
+  // several tables wait for memory together rather than one after another.
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hash))]);
+  }
   // Adds a payload (at most kMaxPayload) under its hash, without a look-up;
   // grows first when needed.
   void Insert(uint32_t hash, uint64_t payload);

@@ -97,8 +97,12 @@ void TMultiReference::BeginUpdate() {
 }
 
 int32_t TMultiReference::Intern(std::string_view text) {
+  return InternHashed(text, TInternTable::HashText(text));
+}
+
+int32_t TMultiReference::InternHashed(std::string_view text, uint32_t hash) {
   if (text.empty()) return kNoIndex;
-  int32_t index = window_->Intern(text) + window_start_;
+  int32_t index = window_->InternHashed(text, hash) + window_start_;
   if (window_->Count() >= window_size_) NextWindow();
   return index;
 }

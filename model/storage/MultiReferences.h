@@ -52,6 +52,10 @@ class TMultiReference : public TAdvNamed {
   // An empty text gives -1; otherwise the index in the current window plus
   // its start (moving to the next window when this one fills).
   virtual int32_t Intern(std::string_view text);
+  // Intern with the text's TInternTable::HashText already made.
+  int32_t InternHashed(std::string_view text, uint32_t hash);
+  // Fetches the current window's slot for a hash ahead of InternHashed.
+  void Prefetch(uint32_t hash) const { window_->Prefetch(hash); }
   // Empties the window and returns its memory; nothing is saved.
   virtual void Release();
   // Changed, which is then cleared.

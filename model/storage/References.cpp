@@ -210,7 +210,10 @@ void TReference::BeginUpdate() {
 }
 
 int32_t TReference::Intern(std::string_view text) {
-  uint32_t hash = TInternTable::HashText(text);
+  return InternHashed(text, TInternTable::HashText(text));
+}
+
+int32_t TReference::InternHashed(std::string_view text, uint32_t hash) {
   uint64_t found =
       table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); });
   if (found != TInternTable::kNone) return values_->IndexAt(found);

@@ -146,6 +146,10 @@ class TReference : public TBaseReference {
   // The index of an equal text (ignoring case), or the index of the text
   // appended. Outside an update every text is appended.
   virtual int32_t Intern(std::string_view text);
+  // Intern with the text's TInternTable::HashText already made.
+  int32_t InternHashed(std::string_view text, uint32_t hash);
+  // Fetches the table's slot for a hash ahead of InternHashed.
+  void Prefetch(uint32_t hash) const { table_.Prefetch(hash); }
   // Ends the update: the look-up table goes, the values stay.
   virtual void EndUpdate();
   // The value at an index; empty for an index never given out.
@@ -182,6 +186,10 @@ class TIPReference : public TReference {
   void Release() override;
   // The address's index, found or appended.
   virtual int32_t InternAddress(uint32_t address);
+  // Fetches the table's slot for an address ahead of InternAddress.
+  void PrefetchAddress(uint32_t address) const {
+    TReference::Prefetch(TInternTable::HashNumber(address));
+  }
   // 0 for an index never given out.
   uint32_t GetAddress(int32_t index) const { return addresses_->Get(index); }
   // The address in dotted form, most significant byte first ("" for an index

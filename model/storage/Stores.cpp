@@ -106,24 +106,45 @@ void TStore::SelectDay(int32_t day) {
 
 void TStore::SetDay(int32_t day) { file_->SetName(DayName(day)); }
 
+// The twelve look-ups wait for memory together: every hash is made and its
+// slot fetched first, then the texts are interned in the import's order.
 void TStore::Intern(THit& hit) {
   TStorage& s = *storage_;
   THitBlock& block = hit.Block();
-  block.SourceIndex = static_cast<uint32_t>(s.Sources()->Intern(hit.Source()));
-  block.DestinationIndex = static_cast<uint32_t>(s.Destinations()->Intern(hit.Destination()));
-  block.AgentIndex = static_cast<uint32_t>(s.Agents()->Intern(hit.Agent()));
-  block.ExtensionIndex = static_cast<uint32_t>(s.Extensions()->Intern(hit.GetExtension()));
-  block.RefererIndex = static_cast<uint32_t>(s.Referers()->Intern(hit.Referer()));
-  block.QueryIndex = static_cast<uint32_t>(s.Queries()->Intern(hit.Query()));
+  const std::string_view extension = hit.GetExtension();
   hit.GetKeywords(keywords_);
-  block.KeywordIndex = static_cast<uint32_t>(s.Keywords()->Intern(keywords_));
-  block.DestinationAddressIndex =
-      static_cast<uint32_t>(s.DestinationIP()->InternAddress(hit.DestinationAddress()));
-  block.SourceAddressIndex =
-      static_cast<uint32_t>(s.SourceIP()->InternAddress(hit.SourceAddress()));
-  block.ResourceIndex = static_cast<uint32_t>(s.Resources()->Intern(hit.Resource()));
-  block.MethodIndex = static_cast<uint32_t>(s.HTTPMethods()->Intern(hit.Method()));
-  block.ProfileIndex = hit.Category().empty() ? -1 : s.Profiles()->Intern(hit.Category());
+  const std::string_view texts[kHashedTexts] = {hit.Source(),   hit.Destination(), hit.Agent(),
+                                               extension,      hit.Referer(),     hit.Query(),
+                                               keywords_,      hit.Resource(),    hit.Method(),
+                                               hit.Category()};
+  uint32_t hashes[kHashedTexts];
+  for (int i = 0; i < kHashedTexts; ++i) hashes[i] = TInternTable::HashText(texts[i]);
+  s.Sources()->Prefetch(hashes[0]);
+  s.Destinations()->Prefetch(hashes[1]);
+  s.Agents()->Prefetch(hashes[2]);
+  s.Extensions()->Prefetch(hashes[3]);
+  s.Referers()->Prefetch(hashes[4]);
+  s.Queries()->Prefetch(hashes[5]);
+  s.Keywords()->Prefetch(hashes[6]);
+  s.DestinationIP()->PrefetchAddress(hit.DestinationAddress());
+  s.SourceIP()->PrefetchAddress(hit.SourceAddress());
+  s.Resources()->Prefetch(hashes[7]);
+  s.HTTPMethods()->Prefetch(hashes[8]);
+
+  auto index = [](int32_t value) { return static_cast<uint32_t>(value); };
+  block.SourceIndex = index(s.Sources()->InternHashed(texts[0], hashes[0]));
+  block.DestinationIndex = index(s.Destinations()->InternHashed(texts[1], hashes[1]));
+  block.AgentIndex = index(s.Agents()->InternHashed(texts[2], hashes[2]));
+  block.ExtensionIndex = index(s.Extensions()->InternHashed(texts[3], hashes[3]));
+  block.RefererIndex = index(s.Referers()->InternHashed(texts[4], hashes[4]));
+  block.QueryIndex = index(s.Queries()->InternHashed(texts[5], hashes[5]));
+  block.KeywordIndex = index(s.Keywords()->InternHashed(texts[6], hashes[6]));
+  block.DestinationAddressIndex = index(s.DestinationIP()->InternAddress(hit.DestinationAddress()));
+  block.SourceAddressIndex = index(s.SourceIP()->InternAddress(hit.SourceAddress()));
+  block.ResourceIndex = index(s.Resources()->InternHashed(texts[7], hashes[7]));
+  block.MethodIndex = index(s.HTTPMethods()->InternHashed(texts[8], hashes[8]));
+  block.ProfileIndex =
+      texts[9].empty() ? -1 : s.Profiles()->InternHashed(texts[9], hashes[9]);
 }
 
 void TStore::ForWriting() {

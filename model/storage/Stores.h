@@ -83,6 +83,7 @@ class TStore : public TCompressed {
   TRef<TAfsFile> file_;
   std::string name_pattern_;
   int32_t day_ = kNoDay;
+  static constexpr int kHashedTexts = 10;
   std::string keywords_;  // reused by Intern
 };
 
