@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libbz2-dev
+  zlib1g-dev libbz2-dev libdeflate-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   tzdata
   python3-aiosmtpd

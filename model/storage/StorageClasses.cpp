@@ -1,7 +1,13 @@
 #include "model/ModelClasses.h"
 
 #include "foundation/persistence/AdvFactories.h"
+#include "model/storage/MultiReferences.h"
+#include "model/storage/References.h"
+#include "model/storage/Storages.h"
 
 void RegisterStorageClasses(TAdvFactory& factory) {
-  (void)factory;
+  factory.RegisterArray({&TStringReferences::ClassInfo(), &TCardinalReferences::ClassInfo(),
+                         &TReferenceHashable::ClassInfo(), &TReference::ClassInfo(),
+                         &TIPReference::ClassInfo(), &TMultiReference::ClassInfo(),
+                         &TStorage::ClassInfo()});
 }

@@ -304,6 +304,11 @@ TEST(THit, DateParts) {
   EXPECT_EQ(hit->GetDayNumber(), static_cast<int32_t>(DateEncode(2022, 1, 2)));
   hit->SetDateTime(1 + 0.6 / 1440);
   EXPECT_EQ(hit->GetMinuteNumber(), 1441);
+  // 1/64 and 3/64 of a day are 22.5 and 67.5 minutes: halves go to even.
+  hit->SetDateTime(1.0 / 64);
+  EXPECT_EQ(hit->GetMinuteNumber(), 22);
+  hit->SetDateTime(3.0 / 64);
+  EXPECT_EQ(hit->GetMinuteNumber(), 68);
   hit->SetDateTime(0.25);
   EXPECT_EQ(hit->GetSecondNumber(), 21600);
   EXPECT_EQ(hit->GetMillisecondNumber(), 21600000);

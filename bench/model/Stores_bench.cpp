@@ -1,0 +1,244 @@
+// Day stores and dictionaries on a generated web-log day: store write
+// (intern, encode, compress, container write), the twelve interns alone,
+// store read (container read, inflate, decode into the reused hit), text by
+// index; bytes stored per hit and allocations per hit.
+//
+// The argument picks the block compressor: 0 libdeflate at level 6 (the
+// stores' default), 1 zlib at its default level, 2 libdeflate at level 1,
+// 3 libdeflate at level 9.
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/model/CountingNew.h"
+#include "bench/model/WebDays.h"
+#include "foundation/compression/ZLibCompressors.h"
+#include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/Volumes.h"
+#include "model/hits/Hits.h"
+#include "model/storage/DeflateCompressors.h"
+#include "model/storage/Storages.h"
+#include "model/storage/Stores.h"
+
+namespace {
+
+using bench_model::WebDay;
+
+WebDay& Day() {
+  static WebDay day;
+  return day;
+}
+
+TAdvCompressor* NewCompressor(int64_t choice) {
+  if (choice == 1) return new TZLibCompressor();
+  auto* deflate = new TDeflateCompressor();
+  if (choice == 2) deflate->SetLevel(1);
+  if (choice == 3) deflate->SetLevel(9);
+  return deflate;
+}
+
+// A storage in a new container file below the temporary folder.
+class BenchStorage {
+ public:
+  BenchStorage() : storage_(new TStorage()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallador-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    folder_ = pattern;
+    storage_->SetVolume(TVFSVolume::CreateNamed(folder_ + "/Bench.Storage").release());
+    storage_->Volume()->SetMode(kAfsModeCreate);
+    storage_->Volume()->Open();
+  }
+  ~BenchStorage() {
+    storage_->Volume()->Close();
+    std::filesystem::remove_all(folder_);
+  }
+  TStorage& Storage() { return *storage_; }
+
+  template <class Store>
+  TRef<Store> NewStore(bool writing, int64_t compressor) {
+    TRef<Store> store(new Store());
+    store->SetStorage(storage_.get());
+    store->SetVolume(storage_->Volume());
+    store->SetCompressor(NewCompressor(compressor));
+    if (writing) {
+      store->ForWriting();
+    } else {
+      store->ForReading();
+    }
+    return store;
+  }
+
+  // Saves every dictionary as its part (the multi-window ones saved their
+  // windows at the end of the update).
+  void SaveDictionaries() {
+    TStorage& s = *storage_;
+    const std::pair<const char*, TAdvPersistent*> parts[] = {
+        {"_Sources", s.Sources()},         {"_Destinations", s.Destinations()},
+        {"_Agents", s.Agents()},           {"_Referers", s.Referers()},
+        {"_Extensions", s.Extensions()},   {"_Resources", s.Resources()},
+        {"_Queries", s.Queries()},         {"_Keywords", s.Keywords()},
+        {"_SourceIP", s.SourceIP()},       {"_DestinationIP", s.DestinationIP()},
+        {"_HTTPMethods", s.HTTPMethods()}, {"_Profiles", s.Profiles()}};
+    for (const auto& [name, object] : parts) s.SavePart(name, *object, true);
+  }
+
+  // The bytes of every file of the volume: (day stores, dictionary parts).
+  std::pair<int64_t, int64_t> StoredBytes() {
+    int64_t records = 0, parts = 0;
+    TAfsIterator* it = storage_->Volume()->OpenIterator();
+    for (it->First(); it->More(); it->Next()) {
+      TAfsEntity* entity = it->Current();
+      entity->OpenWithMode(kAfsModeRead, kAfsShareRead);
+      int64_t size = entity->Stream()->GetSize();
+      entity->Close();
+      (entity->Name().empty() || entity->Name()[0] == '_' ? parts : records) += size;
+    }
+    storage_->Volume()->CloseIterator(it);
+    return {records, parts};
+  }
+
+ private:
+  std::string folder_;
+  TRef<TStorage> storage_;
+};
+
+// Writes hits numbered [first, last) of the day through the store.
+void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
+  for (int64_t n = first; n < last; ++n) {
+    Day().Fill(hit, n);
+    store.SelectDay(hit.GetDayNumber());
+    store.WriteHit(hit);
+  }
+}
+
+void BM_StoreWrite(benchmark::State& state) {
+  WebDay& day = Day();
+  BenchStorage bench;
+  TStorage& storage = bench.Storage();
+  TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
+  TRef<THit> hit(new THit());
+  storage.BeginUpdate();
+  // Warm: the buffers and the first block exist before counting.
+  WriteHits(*store, *hit, 0, 10000);
+  int64_t n = 10000;
+  const int64_t allocations = counting_new::Allocations();
+  for (auto _ : state) {
+    day.Fill(*hit, n++);
+    store->SelectDay(hit->GetDayNumber());
+    store->WriteHit(*hit);
+  }
+  const int64_t made = counting_new::Allocations() - allocations;
+  store->Close();
+  storage.EndUpdate();
+  bench.SaveDictionaries();
+  auto [records, parts] = bench.StoredBytes();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["allocs_per_hit"] = static_cast<double>(made) / state.iterations();
+  state.counters["record_bytes_per_hit"] = static_cast<double>(records) / n;
+  state.counters["bytes_per_hit"] = static_cast<double>(records + parts) / n;
+}
+// One whole day, so that the bytes per hit are those of a real day store.
+BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10000)
+    ->Unit(benchmark::kMillisecond);
+
+// The twelve interns of a hit, with the fill that precedes them.
+void BM_Interns(benchmark::State& state) {
+  WebDay& day = Day();
+  BenchStorage bench;
+  TStorage& storage = bench.Storage();
+  TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
+  TRef<THit> hit(new THit());
+  storage.BeginUpdate();
+  int64_t n = 0;
+  for (; n < 10000; ++n) {
+    day.Fill(*hit, n);
+    store->Intern(*hit);
+  }
+  const int64_t allocations = counting_new::Allocations();
+  for (auto _ : state) {
+    day.Fill(*hit, n++);
+    store->Intern(*hit);
+  }
+  state.counters["allocs_per_hit"] =
+      static_cast<double>(counting_new::Allocations() - allocations) / state.iterations();
+  state.SetItemsProcessed(state.iterations());
+  storage.EndUpdate();
+}
+BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10000)->Unit(benchmark::kMillisecond);
+
+// The fill alone, to subtract from the two above.
+void BM_Fill(benchmark::State& state) {
+  WebDay& day = Day();
+  TRef<THit> hit(new THit());
+  int64_t n = 0;
+  for (auto _ : state) {
+    day.Fill(*hit, n++);
+    benchmark::DoNotOptimize(hit.get());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Fill);
+
+// Reads a day of hits back into one reused hit.
+void BM_StoreRead(benchmark::State& state) {
+  constexpr int kHits = 500000;
+  Day();
+  BenchStorage bench;
+  TStorage& storage = bench.Storage();
+  {
+    TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
+    TRef<THit> hit(new THit());
+    storage.BeginUpdate();
+    WriteHits(*store, *hit, 0, kHits);
+    store->Close();
+    storage.EndUpdate();
+  }
+  TRef<THitStore> store = bench.NewStore<THitStore>(false, state.range(0));
+  TRef<THit> hit(new THit());
+  int64_t read = 0, allocations = 0;
+  bool warm = false;
+  for (auto _ : state) {
+    const int64_t before = counting_new::Allocations();
+    store->SetDay(WebDay::kDay);
+    store->Open();
+    store->Rewind();
+    uint64_t sum = 0;
+    while (store->HasMore()) {
+      store->ReadHit(*hit);
+      sum += hit->Block().SourceIndex;
+      ++read;
+    }
+    store->Close();
+    benchmark::DoNotOptimize(sum);
+    if (warm) allocations += counting_new::Allocations() - before;
+    warm = true;
+  }
+  state.SetItemsProcessed(read);
+  // Opening the day file allocates a little; per hit that is what counts.
+  state.counters["allocs_per_hit"] =
+      static_cast<double>(allocations) / std::max<int64_t>(read - kHits, 1);
+}
+BENCHMARK(BM_StoreRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Texts by index from a dictionary, as the analysis fetches them.
+void BM_TextByIndex(benchmark::State& state) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  for (int i = 0; i < 50000; ++i) reference->Intern("/section/item" + std::to_string(i) + ".html");
+  reference->EndUpdate();
+  uint32_t index = 1;
+  std::size_t total = 0;
+  for (auto _ : state) {
+    index = index * 1664525u + 1013904223u;
+    total += reference->Text(static_cast<int32_t>(index % 50000)).size();
+  }
+  benchmark::DoNotOptimize(total);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextByIndex);
+
+}  // namespace

@@ -1,0 +1,141 @@
+#pragma once
+
+// TCompressed: a stream adapter that writes what it is given as compressed
+// blocks on an inner access stream and reads them back. The form on the inner
+// stream, repeated to the end of the data:
+//
+//   length  int32, little-endian   number of compressed bytes that follow
+//   data    length bytes           one zlib stream (RFC 1950) whose inflated
+//                                  bytes are the block's plain data
+//
+// A block holds at most the write capacity of plain bytes; blocks are cut
+// wherever the write buffer fills, so a record may straddle two blocks, and a
+// reader sees only the concatenation of the plain data.
+//
+// Reading is bounded: a block length must be positive, no larger than what a
+// full block can deflate to (compressBound of kMaxBlockSize) and no larger
+// than the inner stream holds; a block inflates to at most kMaxBlockSize
+// bytes. Anything else fails with "Attempted to restore an invalid sized
+// block." or the compressor's error, before anything is allocated for it.
+//
+// The adapter does not own its inner stream; it and the stream belong to one
+// thread at a time.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
+#include "foundation/streams/AdvStreams.h"
+#include "model/storage/StorageErrors.h"
+
+class TAdvCompressor;
+class TAdvPersistent;
+
+class TCompressed : public TAdvAccessStreamAdapter {
+  ADV_CLASS(TCompressed, TAdvAccessStreamAdapter)
+  ADV_RAISES(EStorage)
+
+  // The plain bytes of the largest block this system writes or reads.
+  static constexpr int32_t kMaxBlockSize = 262144;
+  // zlib's compressBound(kMaxBlockSize): the largest stored block length.
+  static constexpr int32_t kMaxStoredBlock =
+      kMaxBlockSize + (kMaxBlockSize >> 12) + (kMaxBlockSize >> 14) + (kMaxBlockSize >> 25) + 13;
+  static constexpr int32_t kDefaultWriteCapacity = kMaxBlockSize;
+  static constexpr int32_t kDefaultReadCapacity = 65536;
+
+  TCompressed();
+  // Over `stream` (borrowed) with the capacities of the write buffer (plain
+  // bytes per block, 1 .. kMaxBlockSize) and of the compressed-block buffer.
+  static TRef<TCompressed> CreateOn(TAdvAccessStream* stream, int32_t write_capacity,
+                                    int32_t read_capacity);
+  void SetCapacities(int32_t write_capacity, int32_t read_capacity);
+
+  // Replaces the block compressor (any compressor of zlib streams); the
+  // default is TDeflateCompressor at its default level.
+  void SetCompressor(TAdvCompressor* compressor);
+  TAdvCompressor* Compressor() const { return compressor_.get(); }
+
+  // Copies from the decoded block, restoring the next block whenever it runs
+  // out, until `count` bytes are copied.
+  void Read(void* buffer, int32_t count) override;
+  // Collects into the write buffer, writing a block whenever it fills.
+  void Write(const void* buffer, int32_t count) override;
+  // The inner stream's readable bytes plus the unread decoded bytes: a test
+  // for more data, not a count of plain bytes.
+  int64_t Readable() const override;
+  int64_t Writeable() const override;
+  // Position on the inner stream; while a decoded block is held, a value that
+  // rises steadily through the block (for progress).
+  int64_t GetPosition() const override;
+  // Flush, then moves the inner stream.
+  void SetPosition(int64_t position) override;
+  int64_t GetSize() const override { return size_; }
+  void SetSize(int64_t size) override { size_ = size; }
+
+  // `count` plain bytes straight out of the decoded block, or none when the
+  // block holds fewer (the caller then reads them with Read).
+  const uint8_t* TakeDirect(int32_t count) {
+    if (decoded_size_ - decoded_position_ < count) return nullptr;
+    const uint8_t* at = decoded_ + decoded_position_;
+    decoded_position_ += count;
+    return at;
+  }
+
+  // Room for `count` plain bytes straight in the write buffer, or none when
+  // it has less; the caller fills them, then calls WriteBlock once WriteRoom
+  // is 0.
+  uint8_t* ReserveDirect(int32_t count) {
+    if (write_capacity_ - write_count_ < count) return nullptr;
+    uint8_t* at = write_buffer_.data() + write_count_;
+    write_count_ += count;
+    return at;
+  }
+
+  // Compresses the write buffer into one block on the inner stream.
+  virtual void WriteBlock();
+  // Reads, checks and inflates the next block.
+  virtual void Restore();
+  // Writes a pending block; empties the write buffer and the decoded block.
+  virtual void Flush();
+  // Flush, then takes the inner stream's position and size.
+  virtual void Open();
+  // Flush; position and size become 0.
+  virtual void Close();
+  virtual void Rewind() { SetPosition(0); }
+  virtual void GoToEnd() { SetPosition(size_); }
+  bool HasMore() const { return position_ < size_ || decoded_position_ < decoded_size_; }
+
+  // The object's Save through the untagged writer; Load through the reader.
+  void WriteObject(TAdvPersistent& object);
+  void ReadObject(TAdvPersistent& object);
+
+  int32_t WriteCapacity() const { return write_capacity_; }
+  // Room left in the write buffer.
+  int32_t WriteRoom() const { return write_capacity_ - write_count_; }
+
+ protected:
+  ~TCompressed() override;
+
+ private:
+  void ClearDecoded() {
+    decoded_ = nullptr;
+    decoded_size_ = 0;
+    decoded_position_ = 0;
+  }
+
+  TRef<TAdvBinaryReader> reader_;
+  TRef<TAdvBinaryWriter> writer_;
+  TRef<TAdvCompressor> compressor_;
+  int64_t position_ = 0;
+  int64_t size_ = 0;
+  // The decoded block lives in the compressor's output memory.
+  const uint8_t* decoded_ = nullptr;
+  int32_t decoded_size_ = 0;
+  int32_t decoded_position_ = 0;
+  int32_t decoded_stored_ = 0;  // 4 + the compressed length of the decoded block
+  std::vector<uint8_t> block_buffer_;
+  std::vector<uint8_t> write_buffer_;
+  int32_t write_capacity_ = kDefaultWriteCapacity;
+  int32_t write_count_ = 0;
+};

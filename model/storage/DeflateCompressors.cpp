@@ -1,0 +1,65 @@
+#include "model/storage/DeflateCompressors.h"
+
+#include <libdeflate.h>
+
+#include <string>
+
+TDeflateCompressor::TDeflateCompressor() { SetLevel(kDefaultLevel); }
+
+TDeflateCompressor::~TDeflateCompressor() {
+  libdeflate_free_compressor(compressor_);
+  libdeflate_free_decompressor(decompressor_);
+}
+
+void TDeflateCompressor::SetLevel(int level) {
+  if (level < 1 || level > 12) Error("SetLevel", "The level must lie between 1 and 12.");
+  libdeflate_compressor* made = libdeflate_alloc_compressor(level);
+  if (!made) throw ECompressionError(this, "Compress", "insufficient memory");
+  libdeflate_free_compressor(compressor_);
+  compressor_ = made;
+  level_ = level;
+}
+
+void TDeflateCompressor::SetDecompressLimit(int32_t limit) {
+  if (limit < 1) Error("SetDecompressLimit", "The limit must be at least 1 byte.");
+  decompress_limit_ = limit;
+}
+
+int32_t TDeflateCompressor::Compress(const void* data, int32_t length) {
+  if (length < 0 || (length > 0 && !data)) {
+    throw ECompressionError(this, "Compress", "stream error");
+  }
+  std::size_t bound = libdeflate_zlib_compress_bound(compressor_, static_cast<std::size_t>(length));
+  if (output_.size() < bound) output_.resize(bound);
+  std::size_t made = libdeflate_zlib_compress(compressor_, data, static_cast<std::size_t>(length),
+                                              output_.data(), output_.size());
+  if (made == 0) throw ECompressionError(this, "Compress", "buffer error");
+  return static_cast<int32_t>(made);
+}
+
+int32_t TDeflateCompressor::Decompress(const void* data, int32_t length) {
+  if (length < 0 || (length > 0 && !data)) {
+    throw EDecompressionError(this, "Decompress", "stream error");
+  }
+  if (!decompressor_) {
+    decompressor_ = libdeflate_alloc_decompressor();
+    if (!decompressor_) throw EDecompressionError(this, "Decompress", "insufficient memory");
+  }
+  if (output_.size() < static_cast<std::size_t>(decompress_limit_)) {
+    output_.resize(static_cast<std::size_t>(decompress_limit_));
+  }
+  std::size_t made = 0;
+  libdeflate_result result =
+      libdeflate_zlib_decompress(decompressor_, data, static_cast<std::size_t>(length),
+                                 output_.data(), static_cast<std::size_t>(decompress_limit_), &made);
+  switch (result) {
+    case LIBDEFLATE_SUCCESS:
+      return static_cast<int32_t>(made);
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      throw EDecompressionError(this, "Decompress",
+                                "Inflated data exceeds the limit of " +
+                                    std::to_string(decompress_limit_) + " bytes.");
+    default:
+      throw EDecompressionError(this, "Decompress", "data error");
+  }
+}

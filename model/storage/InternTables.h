@@ -1,0 +1,74 @@
+#pragma once
+
+// TInternTable: the look-up of a dictionary while an import interns into it.
+// An open-addressed table of value indexes, sized from the primes of the
+// named hash table (THash::kPrimes) and kept at most half full. Each slot
+// holds 24 bits of a value's hash and a 40-bit payload that leads the caller
+// to the value (an index, or where the value's text begins, so that a found
+// text costs one memory access, not two). Growing never recomputes a hash,
+// and a look-up compares values only when the hash bits agree. It holds no
+// texts and makes no object per value: the dictionary's values are the one
+// copy.
+//
+// The table is never stored; the hash is this table's own business.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class TInternTable {
+ public:
+  static constexpr uint64_t kNone = ~uint64_t{0};
+  static constexpr uint64_t kMaxPayload = (uint64_t{1} << 40) - 2;
+
+  // Sized for `entries` values (at least the 1009 slots of a new hash
+  // table). Answers false when no prime of the table is large enough.
+  bool Reserve(uint64_t entries);
+  // Forgets every entry and returns the memory.
+  void Release();
+  uint32_t Entries() const { return entries_; }
+
+  // The payload whose hash is `hash` and that `equals` accepts, or kNone.
+  template <class Equals>
+  uint64_t Find(uint32_t hash, Equals&& equals) const {
+    if (slots_.empty()) return kNone;
+    const uint64_t tag = Tag(hash);
+    for (std::size_t at = Home(tag);; at = Next(at)) {
+      uint64_t slot = slots_[at];
+      if (slot == 0) return kNone;
+      if ((slot >> 40) == tag) {
+        uint64_t payload = (slot & kPayloadMask) - 1;
+        if (equals(payload)) return payload;
+      }
+    }
+  }
+  // Asks the memory for the first slot of `hash`, so that the look-ups of
+  // several tables wait for memory together rather than one after another.
+  void Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hash))]);
+  }
+  // Adds a payload (at most kMaxPayload) under its hash, without a look-up;
+  // grows first when needed.
+  void Insert(uint32_t hash, uint64_t payload);
+
+  // A case-insensitive hash of a text (ASCII letters folded) and a hash of a
+  // number.
+  static uint32_t HashText(std::string_view text);
+  static uint32_t HashNumber(uint32_t value);
+
+ private:
+  static constexpr uint64_t kPayloadMask = (uint64_t{1} << 40) - 1;
+  static uint64_t Tag(uint32_t hash) { return hash >> 8; }
+  // The remainder of the tag by the capacity, without a division.
+  std::size_t Home(uint64_t tag) const {
+    return static_cast<std::size_t>(
+        (static_cast<unsigned __int128>(magic_ * tag) * capacity_) >> 64);
+  }
+  std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
+  void Resize(uint32_t capacity);
+
+  std::vector<uint64_t> slots_;  // tag << 40 | (payload + 1); 0 is empty
+  uint32_t capacity_ = 0;
+  uint64_t magic_ = 0;  // for the remainder by capacity without a division
+  uint32_t entries_ = 0;
+};

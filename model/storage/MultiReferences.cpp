@@ -1,0 +1,164 @@
+#include "model/storage/MultiReferences.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/volumes/AfsEntities.h"
+#include "model/storage/StorageParts.h"
+
+TMultiReference::TMultiReference() : window_(new TReference()) { SetDefaults(); }
+
+TRef<TMultiReference> TMultiReference::CreateNamed(std::string_view name) {
+  TRef<TMultiReference> reference(new TMultiReference());
+  reference->SetName(name);
+  return reference;
+}
+
+TAfsVolume& TMultiReference::CheckedVolume(const char* method) const {
+  if (!volume_) Error(method, "Volume not assigned.");
+  return *volume_;
+}
+
+void TMultiReference::SetWindowSize(int32_t size) {
+  if (size < 1) Error("SetWindowSize", "Invalid window size " + std::to_string(size));
+  window_size_ = size;
+}
+
+void TMultiReference::NextWindow() {
+  SavePart(WindowName(window_start_), *window_, true);
+  window_->Clear();
+  window_start_ += window_size_;
+  window_end_ = window_start_ + window_size_;
+  total_ = std::max(total_, window_start_);
+  loaded_ = false;
+  changed_ = true;
+}
+
+void TMultiReference::LoadWindow(int32_t n) {
+  window_start_ = n * window_size_;
+  window_end_ = window_start_ + window_size_;
+  // An unreadable or missing window gives empty texts, never another
+  // window's texts at these indexes.
+  window_->Clear();
+  try {
+    LoadPart(WindowName(window_start_), *window_, true);
+  } catch (const EAdvanced&) {
+    window_->Clear();
+  }
+  loaded_ = true;
+  changed_ = true;
+}
+
+void TMultiReference::SavePart(const std::string& name, TAdvPersistent& object, bool compressed) {
+  SaveVolumePart(CheckedVolume("SavePart"), name, object, compressed);
+}
+
+void TMultiReference::LoadPart(const std::string& name, TAdvPersistent& object, bool compressed) {
+  TAfsVolume& volume = CheckedVolume("LoadPart");
+  volume.Open();
+  try {
+    LoadVolumePart(volume, name, object, compressed);
+  } catch (...) {
+    volume.Close();
+    throw;
+  }
+  volume.Close();
+}
+
+void TMultiReference::SetDefaults() { window_size_ = kDefaultWindowSize; }
+
+void TMultiReference::Clear() {
+  window_start_ = 0;
+  window_end_ = 0;
+  total_ = 0;
+  window_->Clear();
+  loaded_ = false;
+  changed_ = false;
+  SetDefaults();
+}
+
+void TMultiReference::BeginUpdate() {
+  const int32_t t = total_;
+  const int32_t s = window_size_;
+  window_->Clear();
+  if (t % s != 0 || t <= 0) {
+    LoadWindow(std::max(t, 0) / s);
+  } else {
+    LoadWindow(std::max(0, t / s - 1));
+    if (window_->Count() >= s) {
+      window_->Clear();
+      LoadWindow(t / s);
+    } else {
+      total_ = window_->Count() + s * (t / s - 1);
+    }
+  }
+  window_->BeginUpdate();
+}
+
+int32_t TMultiReference::Intern(std::string_view text) {
+  return InternHashed(text, TInternTable::HashText(text));
+}
+
+int32_t TMultiReference::InternHashed(std::string_view text, uint32_t hash) {
+  if (text.empty()) return kNoIndex;
+  int32_t index = window_->InternHashed(text, hash) + window_start_;
+  if (window_->Count() >= window_size_) NextWindow();
+  return index;
+}
+
+void TMultiReference::Release() {
+  window_->Release();
+  loaded_ = false;
+  changed_ = true;
+}
+
+bool TMultiReference::TakeChanged() { return std::exchange(changed_, false); }
+
+void TMultiReference::GetText(int32_t index, std::string& text) {
+  int32_t limit = total_;
+  if (loaded_) limit = std::max(limit, window_start_ + window_->Count());
+  if (index < 0 || index >= limit) {
+    text.clear();
+    return;
+  }
+  if (!loaded_ || index < window_start_ || index >= window_end_) {
+    // While an update runs the window holds unsaved values: keep them.
+    if (window_->Prepared()) {
+      text.clear();
+      return;
+    }
+    LoadWindow(index / window_size_);
+  }
+  window_->GetText(index - window_start_, text);
+}
+
+void TMultiReference::EndUpdate() {
+  window_->EndUpdate();
+  NextWindow();
+}
+
+void TMultiReference::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Total").DefineInteger(total_);
+  filer.Field("WindowSize").DefineInteger(window_size_);
+}
+
+void TMultiReference::Load(TAdvFiler& filer) {
+  inherited::Load(filer);
+  loaded_ = false;
+  changed_ = false;
+  // Sizes come from the file: a window size of 0 would divide by zero.
+  if (window_size_ < 1 || total_ < 0) {
+    int32_t size = window_size_;
+    Clear();
+    Error("Load", "Invalid window size " + std::to_string(size) + " or total.");
+  }
+}
+
+void TMultiReference::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TMultiReference*>(source);
+  total_ = other->total_;
+  window_size_ = other->window_size_;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// TMultiReference: a dictionary of a vocabulary that grows with every hit
+// (resources, queries), split into windows of WindowSize consecutive indexes.
+// Only one window is in memory; each is saved as its own part of the
+// storage's volume, named by the dictionary's name and the window's first
+// index ("_Resources0", "_Resources500000").
+//
+// A text is looked up only in the current window: one interned in an earlier,
+// full window is added again with a new index. That keeps the indexes of one
+// import in one window, so a reader walking hits in stored order rarely
+// changes windows.
+//
+// Stored form (the dictionary itself): "Name" String, "Total" Integer,
+// "WindowSize" Integer (positive; 0 or less fails the load).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/collections/AdvNamedLists.h"
+#include "model/storage/References.h"
+
+class TAfsVolume;
+
+class TMultiReference : public TAdvNamed {
+  ADV_CLASS(TMultiReference, TAdvNamed)
+  ADV_RAISES(EReference)
+
+  static constexpr int32_t kDefaultWindowSize = 500000;
+  // The index of an empty text.
+  static constexpr int32_t kNoIndex = -1;
+
+  TMultiReference();
+  static TRef<TMultiReference> CreateNamed(std::string_view name);
+
+  // Saves the current window, empties it and moves to the next one.
+  virtual void NextWindow();
+  // Makes window n current and loads its part; a part that is missing or
+  // cannot be read leaves the window empty.
+  virtual void LoadWindow(int32_t n);
+  // One object as a part of the volume (compressed or not); loading opens the
+  // volume around the read and reads nothing when the part is missing.
+  virtual void SavePart(const std::string& name, TAdvPersistent& object, bool compressed);
+  virtual void LoadPart(const std::string& name, TAdvPersistent& object, bool compressed);
+  // WindowSize := 500000.
+  virtual void SetDefaults();
+  // Start 0, total 0, the window emptied, both flags off, defaults set.
+  virtual void Clear();
+  // Loads the window new values go into and begins its update.
+  virtual void BeginUpdate();
+  // An empty text gives -1; otherwise the index in the current window plus
+  // its start (moving to the next window when this one fills).
+  virtual int32_t Intern(std::string_view text);
+  // Intern with the text's TInternTable::HashText already made.
+  int32_t InternHashed(std::string_view text, uint32_t hash);
+  // Fetches the current window's slot for a hash ahead of InternHashed.
+  void Prefetch(uint32_t hash) const { window_->Prefetch(hash); }
+  // Empties the window and returns its memory; nothing is saved.
+  virtual void Release();
+  // Changed, which is then cleared.
+  virtual bool TakeChanged();
+  // The text of a global index: empty for -1 and for an index never given
+  // out; loads the index's window when another one is current.
+  virtual void GetText(int32_t index, std::string& text);
+  // Ends the window's update and saves it (NextWindow): the volume is open.
+  void EndUpdate();
+
+  TReference* Window() const { return window_.get(); }
+  int32_t WindowStart() const { return window_start_; }
+  int32_t WindowEnd() const { return window_end_; }
+  int32_t Total() const { return total_; }
+  int32_t WindowSize() const { return window_size_; }
+  void SetWindowSize(int32_t size);
+  bool Loaded() const { return loaded_; }
+  bool Changed() const { return changed_; }
+  // The storage's volume; borrowed, set by the storage.
+  TAfsVolume* Volume() const { return volume_; }
+  void SetVolume(TAfsVolume* volume) { volume_ = volume; }
+
+  void Define(TAdvFiler& filer) override;
+  void Load(TAdvFiler& filer) override;
+  void Assign(const TAdvObject* source) override;
+
+ private:
+  std::string WindowName(int32_t start) const { return Name() + std::to_string(start); }
+  TAfsVolume& CheckedVolume(const char* method) const;
+
+  TRef<TReference> window_;
+  int32_t window_start_ = 0;
+  int32_t window_end_ = 0;
+  int32_t total_ = 0;
+  int32_t window_size_ = kDefaultWindowSize;
+  bool loaded_ = false;
+  bool changed_ = false;
+  TAfsVolume* volume_ = nullptr;
+};

@@ -1,0 +1,307 @@
+#include "model/storage/References.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFilers.h"
+
+namespace {
+
+constexpr const char* kCapacityExceeded = "Maximum Hash Table Capacity Exceeded.";
+
+// Equal texts ignoring ASCII case; the same spelling is the common case.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  return AsciiEqualsIgnoreCase(a, b);
+}
+
+// The capacity after growing from `capacity`: a quarter of the larger of it
+// and the minimum more.
+int32_t GrownCapacity(int32_t capacity) {
+  return capacity + std::max(capacity, TStringReferences::kMinimumSlots) / 4;
+}
+
+// Reads the values after "Count" up to the End marker; the number read must
+// be the stored count.
+template <class Add, class Read>
+void LoadValues(TAdvFiler& filer, const TAdvObject& owner, Add&& add, Read&& read) {
+  int32_t count = 0;
+  filer.Field("Count").DefineInteger(count);
+  filer.DefineBegin();
+  int32_t read_count = 0;
+  while (filer.Peek() != TAdvFilerType::End) {
+    add(read());
+    ++read_count;
+  }
+  filer.DefineEnd();
+  if (read_count != count) {
+    owner.Error("Load", "Stored count " + std::to_string(count) + " does not match the " +
+                            std::to_string(read_count) + " values stored.");
+  }
+}
+
+}  // namespace
+
+// --- TStringReferences ------------------------------------------------------------
+
+int32_t TStringReferences::Add(std::string_view text) {
+  int32_t index = Count();
+  if (index >= capacity_) SetCapacity(GrownCapacity(capacity_));
+  const uint64_t record = chars_.size();
+  const uint32_t header[2] = {static_cast<uint32_t>(index), static_cast<uint32_t>(text.size())};
+  chars_.resize(record + kHeader + text.size());
+  std::memcpy(chars_.data() + record, header, kHeader);
+  if (!text.empty()) std::memcpy(chars_.data() + record + kHeader, text.data(), text.size());
+  records_.push_back(record);
+  return index;
+}
+
+void TStringReferences::SetCapacity(int32_t capacity) {
+  if (capacity < 0) Error("SetCapacity", "Invalid capacity " + std::to_string(capacity));
+  capacity_ = capacity;
+  if (Count() > capacity) {
+    chars_.resize(records_[static_cast<std::size_t>(capacity)]);
+    records_.resize(static_cast<std::size_t>(capacity));
+  }
+  if (capacity == 0) {
+    std::vector<char>().swap(chars_);
+    std::vector<uint64_t>().swap(records_);
+    return;
+  }
+  records_.reserve(static_cast<std::size_t>(std::max(capacity, kMinimumSlots)));
+}
+
+void TStringReferences::Clear() {
+  chars_.clear();
+  records_.clear();
+}
+
+void TStringReferences::Save(TAdvFiler& filer) {
+  inherited::Save(filer);
+  int32_t count = Count();
+  filer.Field("Count").DefineInteger(count);
+  filer.DefineBegin();
+  std::string value;
+  for (int32_t i = 0; i < count; ++i) {
+    value.assign(Get(i));
+    filer.DefineString(value);
+  }
+  filer.DefineEnd();
+}
+
+void TStringReferences::Load(TAdvFiler& filer) {
+  Clear();
+  inherited::Load(filer);
+  std::string value;
+  LoadValues(
+      filer, *this, [this](const std::string& text) { Add(text); },
+      [&]() -> const std::string& {
+        filer.DefineString(value);
+        return value;
+      });
+}
+
+void TStringReferences::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TStringReferences*>(source);
+  chars_ = other->chars_;
+  records_ = other->records_;
+  capacity_ = other->capacity_;
+}
+
+// --- TCardinalReferences ---------------------------------------------------------
+
+int32_t TCardinalReferences::Add(uint32_t value) {
+  int32_t index = Count();
+  if (index >= capacity_) SetCapacity(GrownCapacity(capacity_));
+  values_.push_back(value);
+  return index;
+}
+
+void TCardinalReferences::SetCapacity(int32_t capacity) {
+  if (capacity < 0) Error("SetCapacity", "Invalid capacity " + std::to_string(capacity));
+  capacity_ = capacity;
+  if (Count() > capacity) values_.resize(static_cast<std::size_t>(capacity));
+  if (capacity == 0) {
+    std::vector<uint32_t>().swap(values_);
+    return;
+  }
+  values_.reserve(static_cast<std::size_t>(std::max(capacity, TStringReferences::kMinimumSlots)));
+}
+
+void TCardinalReferences::Clear() { values_.clear(); }
+
+void TCardinalReferences::Save(TAdvFiler& filer) {
+  inherited::Save(filer);
+  int32_t count = Count();
+  filer.Field("Count").DefineInteger(count);
+  filer.DefineBegin();
+  for (uint32_t value : values_) filer.DefineCardinal(value);
+  filer.DefineEnd();
+}
+
+void TCardinalReferences::Load(TAdvFiler& filer) {
+  Clear();
+  inherited::Load(filer);
+  LoadValues(
+      filer, *this, [this](uint32_t value) { Add(value); },
+      [&filer]() {
+        uint32_t value = 0;
+        filer.DefineCardinal(value);
+        return value;
+      });
+}
+
+void TCardinalReferences::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TCardinalReferences*>(source);
+  values_ = other->values_;
+  capacity_ = other->capacity_;
+}
+
+// --- TReferenceHashable ---------------------------------------------------------------
+
+void TReferenceHashable::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  index_ = static_cast<const TReferenceHashable*>(source)->index_;
+}
+
+// --- TReference ------------------------------------------------------------------------
+
+TReference::TReference() : values_(new TStringReferences()) {}
+
+void TReference::ReserveTable(int32_t count) {
+  if (THash::PrimeCapacity(static_cast<uint64_t>(count)) == 0 || !table_.Reserve(count)) {
+    Error("Prepare", kCapacityExceeded);
+  }
+}
+
+void TReference::Prepare() {
+  int32_t count = values_->Count();
+  ReserveTable(count);
+  for (int32_t i = 0; i < count; ++i) {
+    const uint64_t record = values_->RecordOf(i);
+    std::string_view text = values_->TextAt(record);
+    uint32_t hash = TInternTable::HashText(text);
+    // A value spelled twice keeps its first index.
+    if (table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); }) ==
+        TInternTable::kNone) {
+      table_.Insert(hash, record);
+    }
+  }
+}
+
+void TReference::Clear() {
+  table_.Release();
+  values_->Clear();
+}
+
+void TReference::Release() {
+  Clear();
+  values_->SetCapacity(0);
+}
+
+void TReference::BeginUpdate() {
+  if (!prepared_) Prepare();
+  prepared_ = true;
+}
+
+int32_t TReference::Intern(std::string_view text) {
+  return InternHashed(text, TInternTable::HashText(text));
+}
+
+int32_t TReference::InternHashed(std::string_view text, uint32_t hash) {
+  uint64_t found =
+      table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); });
+  if (found != TInternTable::kNone) return values_->IndexAt(found);
+  int32_t index = values_->Add(text);
+  if (prepared_) table_.Insert(hash, values_->RecordOf(index));
+  return index;
+}
+
+void TReference::EndUpdate() {
+  prepared_ = false;
+  table_.Release();
+}
+
+void TReference::GetText(int32_t index, std::string& text) const { text.assign(Text(index)); }
+
+void TReference::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Items").DefineObject(values_);
+  if (!values_) values_.reset(new TStringReferences());  // a stored Nil
+}
+
+void TReference::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  values_->Assign(static_cast<const TReference*>(source)->values_.get());
+  table_.Release();
+  prepared_ = false;
+}
+
+// --- TIPReference -------------------------------------------------------------------------
+
+std::string DottedAddress(uint32_t address) {
+  char text[16];
+  int length = std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, (address >> 16) & 255,
+                             (address >> 8) & 255, address & 255);
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+TIPReference::TIPReference() : addresses_(new TCardinalReferences()) {}
+
+void TIPReference::Prepare() {
+  int32_t count = addresses_->Count();
+  ReserveTable(count);
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t address = addresses_->Get(i);
+    uint32_t hash = TInternTable::HashNumber(address);
+    if (Table().Find(hash, [&](uint64_t at) {
+          return addresses_->Get(static_cast<int32_t>(at)) == address;
+        }) == TInternTable::kNone) {
+      Table().Insert(hash, static_cast<uint64_t>(i));
+    }
+  }
+}
+
+void TIPReference::Clear() {
+  inherited::Clear();
+  addresses_->Clear();
+}
+
+void TIPReference::Release() {
+  inherited::Release();
+  addresses_->SetCapacity(0);
+}
+
+int32_t TIPReference::InternAddress(uint32_t address) {
+  uint32_t hash = TInternTable::HashNumber(address);
+  uint64_t found = Table().Find(
+      hash, [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; });
+  if (found != TInternTable::kNone) return static_cast<int32_t>(found);
+  int32_t index = addresses_->Add(address);
+  if (Prepared()) Table().Insert(hash, static_cast<uint64_t>(index));
+  return index;
+}
+
+void TIPReference::GetText(int32_t index, std::string& text) const {
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(addresses_->Count())) {
+    text.clear();
+    return;
+  }
+  text = DottedAddress(addresses_->Get(index));
+}
+
+void TIPReference::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Items").DefineObject(addresses_);
+  if (!addresses_) addresses_.reset(new TCardinalReferences());
+}
+
+void TIPReference::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  addresses_->Assign(static_cast<const TIPReference*>(source)->addresses_.get());
+}

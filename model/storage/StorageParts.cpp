@@ -1,0 +1,71 @@
+#include "model/storage/StorageParts.h"
+
+#include "foundation/persistence/AdvPersistents.h"
+#include "foundation/streams/AdvCacheAdapters.h"
+#include "foundation/volumes/AfsEntities.h"
+#include "model/storage/Compressed.h"
+
+namespace {
+
+constexpr int kCacheSize = 4096;
+
+std::string TemporaryName(const std::string& name) { return "_~" + name; }
+
+// Runs `use` with the object's adapter over the open entity's stream, then
+// flushes the adapter so that a failure of the last write is seen.
+template <class Use>
+void WithAdapter(TAfsEntity& entity, bool compressed, Use&& use) {
+  if (compressed) {
+    TRef<TCompressed> adapter =
+        TCompressed::CreateOn(entity.Stream(), kPartWriteCapacity, kPartReadCapacity);
+    adapter->Open();
+    use(*adapter);
+    adapter->Close();
+  } else {
+    TRef<TAdvCacheAdapter> adapter = TAdvCacheAdapter::CreateSized(entity.Stream(), kCacheSize);
+    use(*adapter);
+    adapter->Commit();
+  }
+}
+
+}  // namespace
+
+void SaveVolumePart(TAfsVolume& volume, const std::string& name, TAdvPersistent& object,
+                    bool compressed) {
+  const std::string temporary = TemporaryName(name);
+  if (volume.Exists(temporary)) volume.Delete(temporary);
+  TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(&volume, temporary);
+  try {
+    file->OpenWithMode(kAfsModeCreate, kAfsShareExclusive);
+    WithAdapter(*file, compressed, [&](TAdvStream& stream) { object.SaveToStream(&stream); });
+    file->Close();
+  } catch (...) {
+    try {
+      file->Close();
+      if (volume.Exists(temporary)) volume.Delete(temporary);
+    } catch (const EAdvanced&) {
+      // the first failure is the one to report
+    }
+    throw;
+  }
+  if (volume.Exists(name)) volume.Delete(name);
+  volume.Rename(temporary, name);
+}
+
+bool LoadVolumePart(TAfsVolume& volume, const std::string& name, TAdvPersistent& object,
+                    bool compressed) {
+  if (!volume.Exists(name)) return false;
+  TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(&volume, name);
+  try {
+    file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+    WithAdapter(*file, compressed, [&](TAdvStream& stream) { object.LoadFromStream(&stream); });
+    file->Close();
+  } catch (...) {
+    try {
+      file->Close();
+    } catch (const EAdvanced&) {
+    }
+    throw;
+  }
+  return true;
+}

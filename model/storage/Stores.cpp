@@ -1,0 +1,243 @@
+#include "model/storage/Stores.h"
+
+#include <algorithm>
+
+#include "foundation/volumes/AfsEntities.h"
+#include "model/hits/Hits.h"
+#include "model/storage/Storages.h"
+
+namespace {
+
+void StoreInt(uint8_t* at, uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint64_t LoadInt(const uint8_t* at, int width) {
+  uint64_t value = 0;
+  for (int i = 0; i < width; ++i) value |= uint64_t{at[i]} << (8 * i);
+  return value;
+}
+
+}  // namespace
+
+// --- TStore ---------------------------------------------------------------------
+
+TStore::TStore() : file_(new TAfsFile()) {
+  SetCapacities(kDefaultWriteCapacity, kDefaultReadCapacity);
+}
+
+TStore::~TStore() {
+  try {
+    Close();
+  } catch (const EAdvanced&) {
+    // Close is where callers see a failure of the last block.
+  }
+}
+
+void TStore::SetVolume(TAfsVolume* volume) { file_->SetVolume(volume); }
+
+std::string TStore::DayName(int32_t day) const {
+  std::string name = name_pattern_;
+  std::size_t at = name.find("%d");
+  if (at != std::string::npos) name.replace(at, 2, std::to_string(day));
+  return name;
+}
+
+void TStore::Open() {
+  if (!storage_) Error("Open", "Storage is not set.");
+  file_->Open();
+  TAfsStream* stream = file_->Stream();
+  if (!stream || !stream->IsBound()) Error("Open", "Unable to acquire store stream.");
+  SetStream(stream);
+  try {
+    if (stream->GetSize() > 0) {
+      uint8_t version[4];
+      stream->SetPosition(0);
+      stream->Read(version, 4);
+      auto found = static_cast<int32_t>(LoadInt(version, 4));
+      if (found > kVersion) {
+        throw EStorageVersion(this, "Open", "Storage version " + std::to_string(found) +
+                                                " not supported.", found);
+      }
+    } else if (file_->Mode() != kAfsModeRead) {
+      // A file opened for reading stays as it is, even when empty.
+      uint8_t version[4];
+      StoreInt(version, kVersion, 4);
+      stream->Write(version, 4);
+    }
+    TCompressed::Open();
+  } catch (...) {
+    SetStream(nullptr);
+    file_->Close();
+    throw;
+  }
+}
+
+void TStore::Close() {
+  if (!Stream()) {
+    day_ = kNoDay;
+    return;
+  }
+  try {
+    TCompressed::Close();
+  } catch (...) {
+    SetStream(nullptr);
+    file_->Close();
+    day_ = kNoDay;
+    throw;
+  }
+  SetStream(nullptr);
+  file_->Close();
+  day_ = kNoDay;
+}
+
+void TStore::Rewind() { SetPosition(std::min<int64_t>(4, GetSize())); }
+
+void TStore::GoToEnd() { SetPosition(GetSize()); }
+
+void TStore::SelectDay(int32_t day) {
+  if (day == day_ && IsOpen()) return;
+  Close();
+  SetDay(day);
+  Open();
+  GoToEnd();
+  day_ = day;
+}
+
+void TStore::SetDay(int32_t day) { file_->SetName(DayName(day)); }
+
+// The twelve look-ups wait for memory together: every hash is made and its
+// slot fetched first, then the texts are interned in the import's order.
+void TStore::Intern(THit& hit) {
+  TStorage& s = *storage_;
+  THitBlock& block = hit.Block();
+  const std::string_view extension = hit.GetExtension();
+  hit.GetKeywords(keywords_);
+  const std::string_view texts[kHashedTexts] = {hit.Source(),   hit.Destination(), hit.Agent(),
+                                               extension,      hit.Referer(),     hit.Query(),
+                                               keywords_,      hit.Resource(),    hit.Method(),
+                                               hit.Category()};
+  uint32_t hashes[kHashedTexts];
+  for (int i = 0; i < kHashedTexts; ++i) hashes[i] = TInternTable::HashText(texts[i]);
+  s.Sources()->Prefetch(hashes[0]);
+  s.Destinations()->Prefetch(hashes[1]);
+  s.Agents()->Prefetch(hashes[2]);
+  s.Extensions()->Prefetch(hashes[3]);
+  s.Referers()->Prefetch(hashes[4]);
+  s.Queries()->Prefetch(hashes[5]);
+  s.Keywords()->Prefetch(hashes[6]);
+  s.DestinationIP()->PrefetchAddress(hit.DestinationAddress());
+  s.SourceIP()->PrefetchAddress(hit.SourceAddress());
+  s.Resources()->Prefetch(hashes[7]);
+  s.HTTPMethods()->Prefetch(hashes[8]);
+
+  auto index = [](int32_t value) { return static_cast<uint32_t>(value); };
+  block.SourceIndex = index(s.Sources()->InternHashed(texts[0], hashes[0]));
+  block.DestinationIndex = index(s.Destinations()->InternHashed(texts[1], hashes[1]));
+  block.AgentIndex = index(s.Agents()->InternHashed(texts[2], hashes[2]));
+  block.ExtensionIndex = index(s.Extensions()->InternHashed(texts[3], hashes[3]));
+  block.RefererIndex = index(s.Referers()->InternHashed(texts[4], hashes[4]));
+  block.QueryIndex = index(s.Queries()->InternHashed(texts[5], hashes[5]));
+  block.KeywordIndex = index(s.Keywords()->InternHashed(texts[6], hashes[6]));
+  block.DestinationAddressIndex = index(s.DestinationIP()->InternAddress(hit.DestinationAddress()));
+  block.SourceAddressIndex = index(s.SourceIP()->InternAddress(hit.SourceAddress()));
+  block.ResourceIndex = index(s.Resources()->InternHashed(texts[7], hashes[7]));
+  block.MethodIndex = index(s.HTTPMethods()->InternHashed(texts[8], hashes[8]));
+  block.ProfileIndex =
+      texts[9].empty() ? -1 : s.Profiles()->InternHashed(texts[9], hashes[9]);
+}
+
+void TStore::ForWriting() {
+  file_->SetMode(kAfsModeReadWrite);
+  file_->SetShare(kAfsShareExclusive);
+}
+
+void TStore::ForReading() {
+  file_->SetMode(kAfsModeRead);
+  file_->SetShare(kAfsShareRead);
+}
+
+void TStore::WriteHit(THit& hit) {
+  if (!storage_) Error("WriteHit", "Storage is not set.");
+  Intern(hit);
+  if (uint8_t* at = ReserveDirect(THitBlock::kSize)) {
+    hit.SaveBlock(at);
+    if (WriteRoom() == 0) WriteBlock();
+    return;
+  }
+  uint8_t bytes[THitBlock::kSize];
+  hit.SaveBlock(bytes);
+  Write(bytes, THitBlock::kSize);
+}
+
+void TStore::ReadHit(THit& hit) {
+  if (const uint8_t* at = TakeDirect(THitBlock::kSize)) {
+    hit.LoadBlock(at);
+    return;
+  }
+  uint8_t bytes[THitBlock::kSize];
+  Read(bytes, THitBlock::kSize);
+  hit.LoadBlock(bytes);
+}
+
+double TStore::Progress() const {
+  int64_t size = GetSize();
+  return size == 0 ? 0.0 : static_cast<double>(GetPosition()) / static_cast<double>(size);
+}
+
+THitStore::THitStore() { SetNamePattern("%d"); }
+
+// --- TDataStore and its window --------------------------------------------------------
+
+void TDataStoreWindow::Read(void* buffer, int32_t count) {
+  if (count < 0 || count > Readable()) {
+    Error("Read", "Attempted to read beyond the end of the content item.");
+  }
+  Adapted("Read").Read(buffer, count);
+  read_ += count;
+}
+
+void TDataStoreWindow::Write(const void* /*buffer*/, int32_t /*count*/) {
+  Error("Write", "A content item is read-only.");
+}
+
+void TDataStoreWindow::SetPosition(int64_t /*position*/) {
+  Error("SetPosition", "A content item is read in order.");
+}
+
+void TDataStoreWindow::SetSize(int64_t /*size*/) {
+  Error("SetSize", "A content item is read-only.");
+}
+
+TDataStore::TDataStore() : window_(new TDataStoreWindow()) { SetNamePattern("+%d"); }
+
+int64_t TDataStore::WriteContent(TAdvStream& content) {
+  Flush();
+  const int64_t offset = GetPosition();
+  int64_t length = content.Readable();
+  if (length < 0) Error("WriteContent", "The size of the content is unknown.");
+  uint8_t header[8];
+  StoreInt(header, static_cast<uint64_t>(length), 8);
+  Write(header, 8);
+  Flush();
+  while (length > 0) {
+    int32_t step = static_cast<int32_t>(std::min<int64_t>(length, WriteRoom()));
+    uint8_t* at = ReserveDirect(step);
+    content.Read(at, step);
+    length -= step;
+    if (WriteRoom() == 0) WriteBlock();
+  }
+  Flush();
+  return offset;
+}
+
+TDataStoreWindow* TDataStore::ReadContent(int64_t offset) {
+  SetPosition(offset);
+  uint8_t header[8];
+  Read(header, 8);
+  auto length = static_cast<int64_t>(LoadInt(header, 8));
+  if (length < 0) Error("ReadContent", "Invalid content length " + std::to_string(length));
+  window_->SetStream(this);
+  window_->SetLength(length);
+  return window_.get();
+}

@@ -1,0 +1,127 @@
+#include "model/storage/References.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
+#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/streams/AdvMemories.h"
+#include "model/ModelClasses.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
+
+namespace {
+
+using volumes_testing::Int32;
+
+std::string Saved(TAdvPersistent& object) {
+  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(4096);
+  object.SaveToStream(memory.get());
+  return std::string(reinterpret_cast<const char*>(memory->GetData()),
+                     static_cast<std::size_t>(memory->GetSize()));
+}
+
+void LoadInto(TAdvPersistent& object, const std::string& bytes) {
+  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(static_cast<int32_t>(bytes.size()) + 1);
+  memory->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  memory->SetPosition(0);
+  object.LoadFromStream(memory.get());
+}
+
+std::string Object(const std::string& name) {
+  return std::string(1, '\x07') + static_cast<char>(name.size()) + name;
+}
+
+class References : public ::testing::Test {
+ protected:
+  References() {
+    RegisterFoundationClasses();
+    RegisterModelClasses();
+  }
+};
+
+}  // namespace
+
+TEST_F(References, InternIgnoresCaseAndKeepsTheFirstSpelling) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("Alice"), 0);
+  EXPECT_EQ(reference->Intern("bob"), 1);
+  EXPECT_EQ(reference->Intern("ALICE"), 0);
+  EXPECT_EQ(reference->Intern(""), 2);
+  EXPECT_EQ(reference->Intern(""), 2);
+  reference->EndUpdate();
+  EXPECT_EQ(reference->Text(0), "Alice");
+
+  // A new update finds the values kept by the last one.
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("BOB"), 1);
+  EXPECT_EQ(reference->Intern("carol"), 3);
+  reference->EndUpdate();
+  EXPECT_EQ(reference->Count(), 4);
+
+  // Indexes never given out read as empty.
+  std::string text = "stale";
+  reference->GetText(4, text);
+  EXPECT_EQ(text, "");
+  reference->GetText(-1, text);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(References, ManyValuesGrowTheTableAndKeepTheirIndexes) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(reference->Intern("/v" + std::to_string(i)), i);
+  for (int i = 0; i < 20000; i += 7) ASSERT_EQ(reference->Intern("/V" + std::to_string(i)), i);
+  reference->EndUpdate();
+  EXPECT_EQ(reference->Count(), 20000);
+}
+
+TEST_F(References, AddressesAreKeptAsNumbers) {
+  TRef<TIPReference> reference(new TIPReference());
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->InternAddress(0x0A000001), 0);
+  EXPECT_EQ(reference->InternAddress(0xC0A80001), 1);
+  EXPECT_EQ(reference->InternAddress(0x0A000001), 0);
+  reference->EndUpdate();
+  std::string text;
+  reference->GetText(0, text);
+  EXPECT_EQ(text, "10.0.0.1");
+  EXPECT_EQ(reference->GetAddress(1), 0xC0A80001u);
+  EXPECT_EQ(reference->GetAddress(2), 0u);
+  reference->GetText(2, text);
+  EXPECT_EQ(text, "");
+}
+
+TEST_F(References, StoredFormsAreExact) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  reference->Intern("ab");
+  reference->EndUpdate();
+  const std::string strings = Object("TStringReferences") + "\x08\x09" + "\x02" + Int32(1) +
+                              "\x08" + "\x03" + Int32(2) + "ab" + "\x09";
+  EXPECT_EQ(Saved(*reference), Object("TReference") + "\x08" + strings + "\x09");
+
+  TRef<TIPReference> addresses(new TIPReference());
+  addresses->InternAddress(0x01020304);
+  const std::string empty_strings =
+      Object("TStringReferences") + "\x08\x09" + "\x02" + Int32(0) + "\x08\x09";
+  const std::string cardinals = Object("TCardinalReferences") + "\x08\x09" + "\x02" + Int32(1) +
+                                "\x08" + "\x02" + Int32(0x01020304) + "\x09";
+  EXPECT_EQ(Saved(*addresses),
+            Object("TIPReference") + "\x08" + empty_strings + cardinals + "\x09");
+
+  TRef<TIPReference> loaded(new TIPReference());
+  LoadInto(*loaded, Saved(*addresses));
+  EXPECT_EQ(loaded->GetAddress(0), 0x01020304u);
+  EXPECT_EQ(loaded->Count(), 1);
+}
+
+TEST_F(References, AStoredCountMustMatchItsValues) {
+  const std::string lying = Object("TReference") + "\x08" + Object("TStringReferences") +
+                            "\x08\x09" + "\x02" + Int32(0x7FFFFFFF) + "\x08" + "\x03" + Int32(1) +
+                            "a" + "\x09" + "\x09";
+  TRef<TReference> reference(new TReference());
+  EXPECT_THROW(LoadInto(*reference, lying), EAdvanced);
+}

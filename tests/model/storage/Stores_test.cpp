@@ -1,0 +1,180 @@
+#include "model/storage/Stores.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/streams/AdvMemories.h"
+#include "tests/model/storage/StorageTesting.h"
+
+namespace {
+
+using storage_testing::FillHit;
+using volumes_testing::Int32;
+
+class Stores : public storage_testing::StorageFixture {
+ protected:
+  // Writes `count` hits numbered from `first` into the day 45000.
+  void WriteHits(int first, int count) {
+    TRef<THitStore> store = NewStore<THitStore>(true);
+    TRef<THit> hit(new THit());
+    storage_->BeginUpdate();
+    for (int n = first; n < first + count; ++n) {
+      FillHit(*hit, n);
+      store->SelectDay(hit->GetDayNumber());
+      store->WriteHit(*hit);
+      written_.push_back(hit->Block());
+    }
+    store->Close();
+    storage_->EndUpdate();
+  }
+
+  std::vector<THitBlock> ReadHits(const std::string& name = "45000") {
+    TRef<THitStore> store = NewStore<THitStore>(false);
+    store->File()->SetName(name);
+    store->Open();
+    store->Rewind();
+    std::vector<THitBlock> blocks;
+    TRef<THit> hit(new THit());
+    while (store->HasMore()) {
+      store->ReadHit(*hit);
+      blocks.push_back(hit->Block());
+    }
+    store->Close();
+    return blocks;
+  }
+
+  std::vector<THitBlock> written_;
+};
+
+// The plain sizes of the blocks of a day file, inflated by zlib itself.
+std::vector<uLongf> BlockSizes(const std::string& file) {
+  std::vector<uLongf> sizes;
+  std::string plain(262144, '\0');
+  for (std::size_t at = 4; at < file.size();) {
+    int32_t length;
+    std::memcpy(&length, file.data() + at, 4);
+    uLongf plain_length = plain.size();
+    uncompress(reinterpret_cast<Bytef*>(plain.data()), &plain_length,
+               reinterpret_cast<const Bytef*>(file.data() + at + 4), length);
+    sizes.push_back(plain_length);
+    at += 4 + length;
+  }
+  return sizes;
+}
+
+}  // namespace
+
+TEST_F(Stores, TenThousandHitsMakeFourBlocksAndReadBackIdentically) {
+  WriteHits(0, 10000);
+  const std::string file = ReadFile("45000");
+  EXPECT_EQ(file.substr(0, 4), Int32(16));
+  EXPECT_EQ(BlockSizes(file), (std::vector<uLongf>{262144, 262144, 262144, 53568}));
+  EXPECT_EQ(ReadHits(), written_);
+
+  // The texts come back through the dictionaries.
+  const THitBlock& first = written_[1];
+  EXPECT_EQ(storage_->Sources()->Text(first.SourceIndex), "user1");
+  EXPECT_EQ(storage_->Extensions()->Text(first.ExtensionIndex), ".html");
+  std::string text;
+  storage_->Resources()->GetText(first.ResourceIndex, text);
+  EXPECT_EQ(text, "/p/1.html");
+  EXPECT_EQ(first.QueryIndex, THit::kNoIndex);  // no query
+  EXPECT_EQ(first.ProfileIndex, -1);            // no category
+  storage_->SourceIP()->GetText(first.SourceAddressIndex, text);
+  EXPECT_EQ(text, "10.0.0.1");
+  EXPECT_EQ(storage_->Keywords()->Text(written_[4].KeywordIndex), "word4");
+  EXPECT_EQ(storage_->Profiles()->Text(written_[0].ProfileIndex), "News");
+}
+
+TEST_F(Stores, AppendingAddsBlocksAfterTheExistingOnes) {
+  WriteHits(0, 100);
+  WriteHits(100, 50);
+  EXPECT_EQ(BlockSizes(ReadFile("45000")), (std::vector<uLongf>{8400, 4200}));
+  EXPECT_EQ(ReadHits(), written_);
+}
+
+TEST_F(Stores, ANewerVersionIsRefused) {
+  WriteFile("45000", Int32(17));
+  try {
+    ReadHits();
+    FAIL() << "opened";
+  } catch (const EStorageVersion& e) {
+    EXPECT_EQ(e.Reason(), "Storage version 17 not supported.");
+    EXPECT_EQ(e.Version(), 17);
+  }
+}
+
+TEST_F(Stores, AnEmptyDayReadsNoHitsAndStaysEmpty) {
+  WriteFile("45000", "");
+  EXPECT_TRUE(ReadHits().empty());
+  EXPECT_EQ(ReadFile("45000"), "");
+
+  TRef<THitStore> store(new THitStore());
+  store->SetVolume(storage_->Volume());
+  store->File()->SetName("45000");
+  EXPECT_THROW(store->Open(), EStorage);  // no storage
+}
+
+TEST_F(Stores, ContentItemsBeginBlocksAtTheirOffsets) {
+  TRef<TDataStore> store = NewStore<TDataStore>(true);
+  store->SelectDay(45000);
+  TRef<TAdvMemory> empty = TAdvMemory::CreateCapacity(1);
+  std::string text(300000, 'm');
+  text[299999] = 'z';
+  TRef<TAdvMemory> big = TAdvMemory::CreateCapacity(300000);
+  big->Write(text.data(), 300000);
+  big->SetPosition(0);
+  const int64_t first = store->WriteContent(*empty);
+  const int64_t second = store->WriteContent(*big);
+  store->Close();
+  EXPECT_EQ(first, 4);
+
+  const std::string file = ReadFile("+45000");
+  int32_t length_block;
+  std::memcpy(&length_block, file.data() + first, 4);
+  EXPECT_EQ(second, first + 4 + length_block);
+  EXPECT_EQ(BlockSizes(file), (std::vector<uLongf>{8, 8, 262144, 300000 - 262144}));
+
+  TRef<TDataStore> reader = NewStore<TDataStore>(false);
+  reader->SetDay(45000);
+  reader->Open();
+  EXPECT_EQ(reader->ReadContent(first)->GetSize(), 0);
+  TDataStoreWindow* window = reader->ReadContent(second);
+  ASSERT_EQ(window->GetSize(), 300000);
+  std::string back(300000, '\0');
+  window->Read(back.data(), 300000);
+  EXPECT_EQ(back, text);
+  EXPECT_EQ(window->Readable(), 0);
+  char more;
+  EXPECT_THROW(window->Read(&more, 1), EStorage);
+  reader->Close();
+}
+
+// Every cut and a sweep of byte edits of a real store give hits or an error:
+// never a crash, a hang or a huge allocation.
+TEST_F(Stores, DamagedDayFilesFailCleanly) {
+  WriteHits(0, 3000);
+  const std::string good = ReadFile("45000");
+  auto survive = [&](const std::string& bytes) {
+    WriteFile("45001", bytes);
+    try {
+      ReadHits("45001");
+    } catch (const EAdvanced&) {
+    }
+  };
+  for (std::size_t cut = 0; cut < good.size(); cut += 97) survive(good.substr(0, cut));
+  for (std::size_t at = 4; at < good.size(); at += 211) {
+    std::string edited = good;
+    edited[at] = static_cast<char>(edited[at] ^ 0x5A);
+    survive(edited);
+  }
+  for (std::size_t at = 4; at < 12; ++at) {
+    std::string edited = good;
+    edited[at] = '\x7F';
+    survive(edited);
+  }
+}
