@@ -1,0 +1,224 @@
+#include "model/selection/AdvMasks.h"
+
+#include <cstring>
+
+#include "foundation/collections/AdvStringLists.h"
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvStrings.h"
+
+namespace {
+
+uint8_t Upper(char c) { return static_cast<uint8_t>(AsciiUpper(c)); }
+
+// The text up to its first NUL byte.
+std::string_view UpToNul(std::string_view text) {
+  const void* nul = std::memchr(text.data(), 0, text.size());
+  return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
+}
+
+}  // namespace
+
+bool IsWildcard(std::string_view text) {
+  return text.find_first_of("*?[") != std::string_view::npos;
+}
+
+bool MatchesMask(std::string_view text, std::string_view mask) {
+  return TAdvMask::Create(mask)->Matches(text);
+}
+
+int32_t IndexOfMatchingItem(const TAdvStrings& list, std::string_view mask) {
+  return TAdvMask::Create(mask)->IndexOfMatch(list);
+}
+
+// ---- TAdvMask
+
+bool TAdvMask::TElement::Accepts(uint8_t upper) const {
+  switch (kind) {
+    case TKind::Literal:
+      return upper == literal;
+    case TKind::Any:
+      return true;
+    case TKind::Set:
+      return (((set[upper >> 6] >> (upper & 63)) & 1) != 0) != negate;
+    case TKind::End:
+      break;
+  }
+  return false;
+}
+
+TAdvMask::TAdvMask() : elements_(Compile({})) {}
+
+TRef<TAdvMask> TAdvMask::Create(std::string_view mask) {
+  auto made = MakeRef<TAdvMask>();
+  made->SetMask(mask);
+  return made;
+}
+
+void TAdvMask::SetMask(std::string_view mask) {
+  std::vector<TElement> compiled = Compile(mask);
+  mask_.assign(mask);
+  elements_ = std::move(compiled);
+}
+
+std::vector<TAdvMask::TElement> TAdvMask::Compile(std::string_view mask) const {
+  const std::string_view text = UpToNul(mask);
+  const std::size_t n = text.size();
+  std::vector<TElement> out;
+  bool floating = false;
+  int32_t floating_count = 0;
+
+  auto invalid = [&](std::size_t position) {
+    Error("SetMask", Format("'%s' is an invalid mask at (%d)",
+                            {std::string(mask), static_cast<int32_t>(position + 1)}));
+  };
+  auto write = [&](TElement element, std::size_t position) {
+    if (floating && ++floating_count > kMaxFloating) invalid(position);
+    element.floating = floating;
+    out.push_back(element);
+    floating = false;
+  };
+
+  for (std::size_t p = 0; p < n; ++p) {
+    const char c = text[p];
+    if (c == '*') {
+      floating = true;
+    } else if (c == '?') {
+      if (!floating) write({.kind = TKind::Any}, p);
+    } else if (c == '[') {
+      TElement set{.kind = TKind::Set};
+      ++p;
+      if (p < n && text[p] == '!') {
+        set.negate = true;
+        ++p;
+      }
+      bool has_last = false;
+      uint8_t last = 0;
+      bool empty = true;
+      auto include = [&](unsigned member) {
+        set.set[member >> 6] |= uint64_t{1} << (member & 63);
+        empty = false;
+      };
+      auto include_range = [&](uint8_t from, uint8_t to) {
+        for (unsigned member = from; member <= to; ++member) include(member);
+      };
+      // The character after "-" ends a range, even a "]".
+      for (; p < n && text[p] != ']'; ++p) {
+        if (text[p] == '-') {
+          // Not joined to a character before it: a range from the last one.
+          if (!has_last) invalid(p);
+          if (++p >= n) invalid(p);
+          include_range(last, Upper(text[p]));
+        } else if (p + 2 < n && text[p + 1] == '-') {
+          last = Upper(text[p]);
+          has_last = true;
+          p += 2;
+          include_range(last, Upper(text[p]));
+        } else {
+          last = Upper(text[p]);
+          has_last = true;
+          include(last);
+        }
+      }
+      if (p >= n || empty) invalid(p);
+      write(set, p);
+    } else {
+      write({.kind = TKind::Literal, .literal = Upper(c)}, p);
+    }
+  }
+  write({.kind = TKind::End}, n);
+  return out;
+}
+
+bool TAdvMask::Matches(std::string_view whole) const {
+  const std::string_view text = UpToNul(whole);
+  const std::size_t n = text.size();
+  const TElement* elements = elements_.data();
+  std::size_t i = 0;
+  std::size_t e = 0;
+  // The last floating element met and the place it was found at.
+  std::size_t star_element = SIZE_MAX;
+  std::size_t star_place = 0;
+  for (;;) {
+    const TElement& element = elements[e];
+    if (element.floating) {
+      if (element.kind == TKind::End) return true;
+      std::size_t j = i;
+      while (j < n && !element.Accepts(Upper(text[j]))) ++j;
+      // Not found further on: going back to an earlier "*" only starts later.
+      if (j == n) return false;
+      star_element = e;
+      star_place = j;
+      i = j + 1;
+      ++e;
+      continue;
+    }
+    if (element.kind == TKind::End) {
+      if (i == n) return true;
+    } else if (i < n && element.Accepts(Upper(text[i]))) {
+      ++i;
+      ++e;
+      continue;
+    }
+    if (star_element == SIZE_MAX) return false;
+    e = star_element;
+    i = star_place + 1;
+  }
+}
+
+bool TAdvMask::MatchesWith(std::string_view text, std::string_view mask) {
+  SetMask(mask);
+  return Matches(text);
+}
+
+int32_t TAdvMask::IndexOfMatch(const TAdvStrings& list) const {
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    if (Matches(list.GetString(i))) return i;
+  }
+  return -1;
+}
+
+void TAdvMask::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = AdvCast<const TAdvMask>(source);
+  if (!other) throw EAdvAssign(this, source);
+  SetMask(other->mask_);
+}
+
+// ---- TAdvMasks
+
+void TAdvMasks::AddMask(std::string_view text) { Add(TAdvMask::Create(text).release()); }
+
+bool TAdvMasks::FindMatch(std::string_view text, std::string& name) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TAdvMask* mask = GetMask(i);
+    if (mask && mask->Matches(text)) {
+      mask->GetMask(name);
+      return true;
+    }
+  }
+  name.assign(text);
+  return false;
+}
+
+bool TAdvMasks::MatchesAny(std::string_view text) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (GetMask(i) && GetMask(i)->Matches(text)) return true;
+  }
+  return false;
+}
+
+int32_t TAdvMasks::CompareByLength(const TAdvObject* a, const TAdvObject* b) {
+  const auto length = [](const TAdvObject* item) {
+    return item ? static_cast<const TAdvMask*>(item)->Mask().size() : std::size_t{0};
+  };
+  return CompareValues(length(a), length(b));
+}
+
+int32_t TAdvMasks::CompareItem(const TAdvObject* a, const TAdvObject* b) const {
+  const auto text = [](const TAdvObject* item) {
+    return item ? std::string_view(static_cast<const TAdvMask*>(item)->Mask()) : std::string_view();
+  };
+  const int c = StringCompareInsensitive(text(a), text(b));
+  return (c > 0) - (c < 0);
+}
