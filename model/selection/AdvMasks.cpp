@@ -33,18 +33,26 @@ int32_t IndexOfMatchingItem(const TAdvStrings& list, std::string_view mask) {
 
 // ---- TAdvMask
 
-bool TAdvMask::TElement::Accepts(uint8_t upper) const {
-  switch (kind) {
-    case TKind::Literal:
-      return upper == literal;
-    case TKind::Any:
-      return true;
-    case TKind::Set:
-      return (((set[upper >> 6] >> (upper & 63)) & 1) != 0) != negate;
-    case TKind::End:
-      break;
+void TAdvMask::TElement::FillAccepts() {
+  accepts = {};
+  for (unsigned c = 0; c < 256; ++c) {
+    const uint8_t upper = Upper(static_cast<char>(c));
+    bool taken = false;
+    switch (kind) {
+      case TKind::Literal:
+        taken = upper == literal;
+        break;
+      case TKind::Any:
+        taken = true;
+        break;
+      case TKind::Set:
+        taken = (((set[upper >> 6] >> (upper & 63)) & 1) != 0) != negate;
+        break;
+      case TKind::End:
+        break;
+    }
+    if (taken) accepts[c >> 6] |= uint64_t{1} << (c & 63);
   }
-  return false;
 }
 
 TAdvMask::TAdvMask() : elements_(Compile({})) {}
@@ -75,6 +83,7 @@ std::vector<TAdvMask::TElement> TAdvMask::Compile(std::string_view mask) const {
   auto write = [&](TElement element, std::size_t position) {
     if (floating && ++floating_count > kMaxFloating) invalid(position);
     element.floating = floating;
+    element.FillAccepts();
     out.push_back(element);
     floating = false;
   };
@@ -144,7 +153,7 @@ bool TAdvMask::Matches(std::string_view whole) const {
     if (element.floating) {
       if (element.kind == TKind::End) return true;
       std::size_t j = i;
-      while (j < n && !element.Accepts(Upper(text[j]))) ++j;
+      while (j < n && !element.Accepts(static_cast<uint8_t>(text[j]))) ++j;
       // Not found further on: going back to an earlier "*" only starts later.
       if (j == n) return false;
       star_element = e;
@@ -155,7 +164,7 @@ bool TAdvMask::Matches(std::string_view whole) const {
     }
     if (element.kind == TKind::End) {
       if (i == n) return true;
-    } else if (i < n && element.Accepts(Upper(text[i]))) {
+    } else if (i < n && element.Accepts(static_cast<uint8_t>(text[i]))) {
       ++i;
       ++e;
       continue;

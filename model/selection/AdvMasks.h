@@ -76,8 +76,12 @@ class TAdvMask : public TAdvObject {
     bool negate = false;   // sets only
     uint8_t literal = 0;   // literals only; upper-cased
     std::array<uint64_t, 4> set{};  // sets only; upper-cased members
+    // Every byte the element takes, both cases included: matching tests one
+    // bit per character.
+    std::array<uint64_t, 4> accepts{};
 
-    bool Accepts(uint8_t upper) const;
+    bool Accepts(uint8_t c) const { return (accepts[c >> 6] >> (c & 63)) & 1; }
+    void FillAccepts();
   };
 
   std::vector<TElement> Compile(std::string_view mask) const;

@@ -34,10 +34,7 @@ TStringHashable* TStringHash::FindHashed(std::string_view key, uint32_t hash) co
 
 // ---- TStringMasks
 
-TStringMasks::TStringMasks()
-    : exact_(MakeRef<TStringHash>()),
-      wilds_(MakeRef<TStringWilds>()),
-      answers_(MakeRef<TStringHash>()) {}
+TStringMasks::TStringMasks() : exact_(MakeRef<TStringHash>()), wilds_(MakeRef<TStringWilds>()) {}
 
 void TStringMasks::AddMask(std::string_view name, std::string_view pattern,
                            bool allow_wildcards) {
@@ -45,11 +42,12 @@ void TStringMasks::AddMask(std::string_view name, std::string_view pattern,
     wilds_->AddNamed(name, pattern);
   } else {
     exact_->SetValue(name, pattern);
+    answers_.Rename(pattern, name);
   }
 }
 
 void TStringMasks::Clear() {
-  answers_->Clear();
+  answers_.Clear();
   wilds_->Clear();
   exact_->Clear();
 }
@@ -59,23 +57,25 @@ TStringHashable* TStringMasks::FindExact(std::string_view text) const {
 }
 
 bool TStringMasks::Lookup(std::string_view text, std::string& name) {
-  // Both tables hash names alike: one hash serves both.
-  const uint32_t hash = StringHashBase27(text);
-  if (const TStringHashable* entry = exact_->FindHashed(text, hash)) {
-    name.assign(entry->Value());
-    return true;
-  }
-  if (const TStringHashable* answer = answers_->FindHashed(text, hash)) {
-    if (answer->Value() == kMiss) {
+  std::string_view remembered;
+  switch (answers_.Find(text, remembered)) {
+    case TTextMemo::TFound::Match:
+      name.assign(remembered);
+      return true;
+    case TTextMemo::TFound::Miss:
       name.assign(text);
       return false;
-    }
-    name.assign(answer->Value());
-    return true;
+    case TTextMemo::TFound::None:
+      break;
   }
-  const bool found = wilds_->FindMatch(text, name);
-  if (answers_->Count() >= kAnswerLimit) answers_->Clear();
-  answers_->SetValue(found ? std::string_view(name) : kMiss, text);
+  bool found;
+  if (const TStringHashable* entry = FindExact(text)) {
+    name.assign(entry->Value());
+    found = true;
+  } else {
+    found = wilds_->FindMatch(text, name);
+  }
+  answers_.Remember(text, name, found);
   return found;
 }
 
@@ -88,7 +88,7 @@ void TStringMasks::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   const auto* other = AdvCast<const TStringMasks>(source);
   if (!other) throw EAdvAssign(this, source);
-  answers_->Clear();
+  answers_.Clear();
   exact_->Assign(other->exact_.get());
   wilds_->Assign(other->wilds_.get());
 }

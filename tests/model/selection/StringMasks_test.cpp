@@ -58,6 +58,11 @@ TEST(StringMasks, RemembersAnswersUntilCleared) {
   EXPECT_EQ(copy->AnswerCount(), 0);
   EXPECT_EQ(LookupName(*copy, "mary"), "M");
 
+  // An exact pattern still comes first for its own text.
+  masks->AddMask("Mary", "MARY", true);
+  EXPECT_EQ(LookupName(*masks, "Mary", &found), "Mary");
+  EXPECT_TRUE(found);
+
   masks->Clear();
   EXPECT_EQ(masks->GetCount(), 0);
   EXPECT_FALSE(masks->Matches("zed"));
