@@ -213,3 +213,10 @@ void TAliases::Assign(const TAdvObject* source) {
 void TAliasAccess::Open() { Reset(); }
 
 void TAliasAccess::Close() { Reset(); }
+
+void TAliasAccess::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = AdvCast<const TAliasAccess>(source);
+  if (!other) throw EAdvAssign(this, source);
+  file_ = other->file_;
+}

@@ -142,6 +142,9 @@ class TAliasAccess : public TAdvObject {
   // A file is bound.
   virtual bool IsOpen() const { return file_ != nullptr; }
 
+  // The same file; a worker's copy is opened on its own thread.
+  void Assign(const TAdvObject* source) override;
+
  private:
   TRef<TAliases> file_;
 };

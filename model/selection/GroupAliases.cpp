@@ -100,3 +100,13 @@ void TGroupAccess::Map(std::string_view text, bool use_unknown, std::string& nam
   }
   inherited::Map(text, use_unknown, name);
 }
+
+void TGroupAccess::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = AdvCast<const TGroupAccess>(source);
+  if (!other) throw EAdvAssign(this, source);
+  passed_ = other->passed_;
+  catalogue_ = other->catalogue_;
+  chained_ = other->chained_;
+  relation_.reset(AdvClone(other->relation_.get()));
+}

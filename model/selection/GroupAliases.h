@@ -77,6 +77,8 @@ class TGroupAccess : public TStringAccess {
   void Build(TAliases& file) override;
   // Through the relation accessor first, when one is open.
   void Map(std::string_view text, bool use_unknown, std::string& name) override;
+  // The catalogue, Chained and a copy of the relation accessor too.
+  void Assign(const TAdvObject* source) override;
 
  protected:
   ~TGroupAccess() override;

@@ -212,6 +212,13 @@ void TStringAccess::Build(TAliases& file) {
   }
 }
 
+void TStringAccess::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = AdvCast<const TStringAccess>(source);
+  if (!other) throw EAdvAssign(this, source);
+  masks_->Assign(other->masks_.get());
+}
+
 void TStringAccess::Map(std::string_view text, bool use_unknown, std::string& name) {
   if (masks_->Lookup(text, name)) return;
   if (use_unknown && File() && !File()->Unknown().empty()) name = File()->Unknown();

@@ -136,6 +136,10 @@ class TStringAccess : public TAliasAccess {
 
   const TStringMasks& Masks() const { return *masks_; }
 
+  // The file and the patterns of the mask set, without its remembered
+  // answers: a copy for another thread, ready to map.
+  void Assign(const TAdvObject* source) override;
+
  private:
   TRef<TStringMasks> masks_;
 };

@@ -36,9 +36,11 @@ class TStringWilds : public TAdvMasks {
 
   TStringWild* GetWild(int32_t index) const { return static_cast<TStringWild*>(GetObject(index)); }
 
-  // Creates a named wild and puts it before the first member whose mask is
-  // not longer; raises for an invalid mask.
+  // Creates a named wild and adds it; raises for an invalid mask.
   void AddNamed(std::string_view name, std::string_view mask);
+  // Puts the wild (taking over the caller's reference) before the first
+  // member whose mask is not longer, and answers its place.
+  int32_t Add(TAdvObject* object) override;
 
   const TAdvClassInfo& ItemClass() const override { return TStringWild::ClassInfo(); }
 };

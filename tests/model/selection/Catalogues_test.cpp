@@ -74,6 +74,19 @@ TEST(Catalogues, RelationsChainAndStopWhereTheyLoop) {
   catalogue->FindGroup("Departments")->SetUnknown("Miscellaneous");
   EXPECT_EQ(MapChained(*catalogue, "Departments", "nobody", true), "Miscellaneous");
   EXPECT_EQ(MapChained(*catalogue, "Departments", "nobody"), "nobody");
+  {
+    // A worker's copy maps alike, with answers of its own.
+    auto access = MakeRef<TGroupAccess>();
+    access->SetCatalogue(catalogue.get());
+    access->SetChained(true);
+    access->SetFile(catalogue->FindGroup("Departments"));
+    access->Open();
+    TRef<TGroupAccess> copy(AdvClone(access.get()));
+    std::string name;
+    copy->Map("jsmith", false, name);
+    EXPECT_EQ(name, "Sales");
+    EXPECT_EQ(access->Masks().AnswerCount(), 0);
+  }
   EXPECT_TRUE(catalogue->WouldLoop("Usernames", "Departments"));
   EXPECT_TRUE(catalogue->WouldLoop("Usernames", "usernames"));
   EXPECT_FALSE(catalogue->WouldLoop("Departments", "Usernames"));
