@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/objects/AsciiCase.h"
@@ -63,6 +64,12 @@ constexpr std::array<TOlderExtension, 7> kOlderExtensions{{
     {".FILETYPES", "Files"},
     {".DEPARTMENTS", "Departments"},
 }};
+
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiUpper(c);
+  return folded;
+}
 
 const std::string& RelationOf(const TAliases* group) {
   static const std::string none;
@@ -187,26 +194,42 @@ bool TCatalogue::WouldLoop(std::string_view group, std::string_view relation) co
 }
 
 std::string TCatalogue::DescribeLoops() const {
-  std::vector<bool> on_loop(static_cast<std::size_t>(Count()), false);
-  for (int32_t start = 0; start < Count(); ++start) {
-    std::vector<int32_t> path{start};
-    for (;;) {
-      const std::string& relation = RelationOf(GetAliases(path.back()));
-      const int32_t next = relation.empty() ? -1 : IndexOfGroup(relation);
-      if (next < 0) break;
-      const auto again = std::find(path.begin(), path.end(), next);
-      if (again != path.end()) {
-        for (auto it = again; it != path.end(); ++it) on_loop[static_cast<std::size_t>(*it)] = true;
-        break;
-      }
-      path.push_back(next);
+  const auto count = static_cast<std::size_t>(Count());
+  // Each group's relation as an index (-1 for none), through one map of the
+  // folded names: linear in the size of the catalogue.
+  std::unordered_map<std::string, int32_t> by_name;
+  for (int32_t i = Count() - 1; i >= 0; --i) by_name[FoldedName(GetAliases(i)->Name())] = i;
+  std::vector<int32_t> next(count, -1);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& relation = RelationOf(GetAliases(static_cast<int32_t>(i)));
+    if (relation.empty()) continue;
+    const auto found = by_name.find(FoldedName(relation));
+    if (found != by_name.end()) next[i] = found->second;
+  }
+  // Every group is walked once: 0 unseen, 1 on the walk now, 2 done.
+  std::vector<uint8_t> state(count, 0);
+  std::vector<bool> on_loop(count, false);
+  std::vector<int32_t> walk;
+  for (std::size_t start = 0; start < count; ++start) {
+    walk.clear();
+    int32_t at = static_cast<int32_t>(start);
+    while (at >= 0 && state[static_cast<std::size_t>(at)] == 0) {
+      state[static_cast<std::size_t>(at)] = 1;
+      walk.push_back(at);
+      at = next[static_cast<std::size_t>(at)];
     }
+    if (at >= 0 && state[static_cast<std::size_t>(at)] == 1) {
+      for (auto it = std::find(walk.begin(), walk.end(), at); it != walk.end(); ++it) {
+        on_loop[static_cast<std::size_t>(*it)] = true;
+      }
+    }
+    for (int32_t i : walk) state[static_cast<std::size_t>(i)] = 2;
   }
   std::string names;
-  for (int32_t i = 0; i < Count(); ++i) {
-    if (!on_loop[static_cast<std::size_t>(i)]) continue;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!on_loop[i]) continue;
     if (!names.empty()) names += ", ";
-    names += GetAliases(i)->Name();
+    names += GetAliases(static_cast<int32_t>(i))->Name();
   }
   return names;
 }

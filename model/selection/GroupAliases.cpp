@@ -79,7 +79,7 @@ void TGroupAccess::Build(TAliases& file) {
     return std::any_of(passed.begin(), passed.end(),
                        [&](const std::string& p) { return AsciiEqualsIgnoreCase(p, name); });
   };
-  if (!group || seen(group->Name())) {
+  if (!group || seen(group->Name()) || passed.size() >= kMaxChain) {
     relation_.reset();
     return;
   }

@@ -52,9 +52,12 @@ class TGroupAliases : public TStringAliases {
 
 // Maps values through a group and, when chained, first through the group its
 // Relation names in the catalogue. The chain stops at a group it has already
-// passed, so a looping catalogue ends the chain there.
+// passed, so a looping catalogue ends the chain there, and after
+// kMaxChain groups, so that no catalogue can make it too deep to build.
 class TGroupAccess : public TStringAccess {
   ADV_CLASS(TGroupAccess, TStringAccess)
+
+  static constexpr std::size_t kMaxChain = 64;
 
   TGroupAccess();
 

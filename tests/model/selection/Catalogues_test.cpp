@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "model/BackCompat.h"
@@ -188,4 +189,23 @@ TEST(Catalogues, OlderFormsGoThroughTheInstalledReaders) {
   };
   EXPECT_THROW(catalogue->LoadFromFile(generation1), EBackCompat);
   EXPECT_THROW(catalogue->LoadFromFile(folder.File("missing.xml")), EAdvFile);
+}
+
+TEST(Catalogues, ALongRingOfRelationsIsWalkedOnceAndChainsStayShallow) {
+  TRecordingContext context;
+  auto catalogue = MakeRef<TCatalogue>();
+  constexpr int kGroups = 2000;
+  for (int i = 0; i < kGroups; ++i) {
+    AddAlias(Group(*catalogue, "G" + std::to_string(i), "G" + std::to_string((i + 1) % kGroups)),
+             "N" + std::to_string(i), "n" + std::to_string(i + 1));
+  }
+  const std::string loops = catalogue->DescribeLoops();
+  EXPECT_EQ(loops.substr(0, 8), "G0, G1, ");
+  EXPECT_EQ(std::count(loops.begin(), loops.end(), ','), kGroups - 1);
+  EXPECT_TRUE(catalogue->WouldLoop("X", "G5"));
+  // Gi names ni+1 as Ni; names and patterns compare ignoring case, so each
+  // link's answer is the next link's pattern, up to G0.
+  EXPECT_EQ(MapChained(*catalogue, "G0", "n1"), "N0");
+  EXPECT_EQ(MapChained(*catalogue, "G0", "n63"), "N0");
+  EXPECT_EQ(MapChained(*catalogue, "G0", "n65"), "n65");  // beyond the chain's depth
 }
