@@ -23,50 +23,63 @@ uint64_t Mix(uint64_t h, uint64_t word) {
 
 }  // namespace
 
-uint32_t TTextMemo::Fold(std::string_view text, char* out) {
-  uint64_t h = text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+TTextMemo::TKey TTextMemo::Fold(std::string_view text, uint64_t* out) {
+  const std::size_t length = text.size();
+  const std::size_t whole = length / 8;
+  const std::size_t rest = length % 8;
+  uint64_t h = length;
+  for (std::size_t i = 0; i < whole; ++i) {
     uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    word = UpperEight(word);
-    std::memcpy(out + i, &word, 8);
+    std::memcpy(&word, text.data() + i * 8, 8);
+    out[i] = word = UpperEight(word);
     h = Mix(h, word);
   }
-  if (i < text.size()) {
+  if (rest > 0) {
     uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, text.size() - i);
-    word = UpperEight(word);
-    std::memcpy(out + i, &word, text.size() - i);
+    if (length >= 8) {
+      // The last eight bytes, shifted so that only the rest stays.
+      std::memcpy(&word, text.data() + length - 8, 8);
+      word >>= 8 * (8 - rest);
+    } else {
+      for (std::size_t i = 0; i < rest; ++i) {
+        word |= uint64_t{static_cast<uint8_t>(text[i])} << (8 * i);
+      }
+    }
+    out[whole] = word = UpperEight(word);
     h = Mix(h, word);
   }
   const auto hash = static_cast<uint32_t>(h ^ (h >> 32));
-  return hash ? hash : 1;
+  return TKey{out, whole + (rest > 0), length, hash ? hash : 1};
 }
 
-char* TTextMemo::FoldBuffer(std::string_view text, char* local) {
-  if (text.size() <= kShortText) return local;
-  folded_.resize(text.size());
+uint64_t* TTextMemo::FoldBuffer(std::string_view text, uint64_t* local) {
+  const std::size_t words = (text.size() + 7) / 8;
+  if (words <= kShortWords) return local;
+  folded_.resize(words);
   return folded_.data();
 }
 
-TTextMemo::TSlot& TTextMemo::Probe(std::string_view key, uint32_t hash) {
+TTextMemo::TSlot& TTextMemo::Probe(const TKey& key) {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
     TSlot& slot = slots_[i];
     if (slot.hash == 0) return slot;
-    if (slot.hash == hash && slot.key_length == key.size() &&
-        std::memcmp(arena_.data() + slot.key_offset, key.data(), key.size()) == 0) {
-      return slot;
+    if (slot.hash != key.hash || slot.key_length != key.length) continue;
+    const char* stored = arena_.data() + slot.key_offset;
+    std::size_t w = 0;
+    for (; w < key.word_count; ++w) {
+      uint64_t word;
+      std::memcpy(&word, stored + w * 8, 8);
+      if (word != key.words[w]) break;
     }
+    if (w == key.word_count) return slot;
   }
 }
 
 TTextMemo::TFound TTextMemo::Find(std::string_view text, std::string_view& name) {
   if (count_ == 0 || text.size() >= kMissLength) return TFound::None;
-  char local[kShortText];
-  char* key = FoldBuffer(text, local);
-  const TSlot& slot = Probe({key, text.size()}, Fold(text, key));
+  uint64_t local[kShortWords];
+  const TSlot& slot = Probe(Fold(text, FoldBuffer(text, local)));
   if (slot.hash == 0) return TFound::None;
   if (slot.name_length == kMissLength) return TFound::Miss;
   name = std::string_view(arena_.data() + slot.name_offset, slot.name_length);
@@ -79,18 +92,21 @@ uint32_t TTextMemo::Append(std::string_view bytes) {
   return offset;
 }
 
+uint32_t TTextMemo::AppendKey(const TKey& key) {
+  return Append({reinterpret_cast<const char*>(key.words), key.word_count * 8});
+}
+
 void TTextMemo::Remember(std::string_view text, std::string_view name, bool matched) {
   if (text.size() >= kMissLength || name.size() >= kMissLength) return;
-  if (count_ >= kLimit || arena_.size() + text.size() + name.size() > kArenaLimit) Clear();
+  if (count_ >= kLimit || arena_.size() + text.size() + name.size() + 8 > kArenaLimit) Clear();
   if (slots_.empty() || std::size_t(count_ + 1) * 2 > slots_.size()) Grow();
-  char local[kShortText];
-  char* key = FoldBuffer(text, local);
-  const uint32_t hash = Fold(text, key);
-  TSlot& slot = Probe({key, text.size()}, hash);
+  uint64_t local[kShortWords];
+  const TKey key = Fold(text, FoldBuffer(text, local));
+  TSlot& slot = Probe(key);
   if (slot.hash == 0) {
-    slot.hash = hash;
-    slot.key_offset = Append({key, text.size()});
-    slot.key_length = static_cast<uint16_t>(text.size());
+    slot.hash = key.hash;
+    slot.key_offset = AppendKey(key);
+    slot.key_length = static_cast<uint16_t>(key.length);
     ++count_;
   }
   slot.name_offset = matched ? Append(name) : 0;
@@ -99,9 +115,8 @@ void TTextMemo::Remember(std::string_view text, std::string_view name, bool matc
 
 void TTextMemo::Rename(std::string_view text, std::string_view name) {
   if (count_ == 0 || text.size() >= kMissLength || name.size() >= kMissLength) return;
-  char local[kShortText];
-  char* key = FoldBuffer(text, local);
-  TSlot& slot = Probe({key, text.size()}, Fold(text, key));
+  uint64_t local[kShortWords];
+  TSlot& slot = Probe(Fold(text, FoldBuffer(text, local)));
   if (slot.hash == 0) return;
   slot.name_offset = Append(name);
   slot.name_length = static_cast<uint16_t>(name.size());

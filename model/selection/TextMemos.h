@@ -43,20 +43,31 @@ class TTextMemo {
     uint16_t name_length = 0;  // kMissLength: no match
   };
 
-  // Texts up to this long are folded on the stack.
-  static constexpr std::size_t kShortText = 256;
+  // A text folded to upper case as little-endian words, the last one padded
+  // with zero bytes; keys are kept in the arena in the same form, so keys
+  // compare a word at a time.
+  struct TKey {
+    const uint64_t* words;
+    std::size_t word_count;
+    std::size_t length;  // in bytes
+    uint32_t hash;       // never 0
+  };
 
-  // Folds `text` into `out` (text.size() bytes) and answers its hash, never 0.
-  static uint32_t Fold(std::string_view text, char* out);
+  // Texts up to this many words are folded on the stack.
+  static constexpr std::size_t kShortWords = 32;
+
+  // Folds `text` into `out` (its word count of words).
+  static TKey Fold(std::string_view text, uint64_t* out);
   // Where the folded form of `text` goes: `local` when it fits, else folded_.
-  char* FoldBuffer(std::string_view text, char* local);
-  // The slot of the folded key with `hash`, or the empty slot where it would go.
-  TSlot& Probe(std::string_view key, uint32_t hash);
+  uint64_t* FoldBuffer(std::string_view text, uint64_t* local);
+  // The slot of `key`, or the empty slot where it would go.
+  TSlot& Probe(const TKey& key);
   void Grow();
   uint32_t Append(std::string_view bytes);
+  uint32_t AppendKey(const TKey& key);
 
   std::vector<TSlot> slots_;
   std::string arena_;
-  std::string folded_;
+  std::vector<uint64_t> folded_;
   int32_t count_ = 0;
 };
