@@ -137,7 +137,9 @@ class TStringAccess : public TAliasAccess {
   const TStringMasks& Masks() const { return *masks_; }
 
   // The file and the patterns of the mask set, without its remembered
-  // answers: a copy for another thread, ready to map.
+  // answers: a copy for an analysis worker, ready to map. Copies are made
+  // and released on the thread that owns the original (reference counts are
+  // not atomic); the worker only maps.
   void Assign(const TAdvObject* source) override;
 
  private:
