@@ -1,6 +1,7 @@
 #include "model/selection/AdvMasks.h"
 
 #include <cstring>
+#include <exception>
 
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/objects/AsciiCase.h"
@@ -69,26 +70,25 @@ void TAdvMask::SetMask(std::string_view mask) {
   elements_ = std::move(compiled);
 }
 
+void TAdvMask::Invalid(std::string_view mask, std::size_t position) const {
+  Error("SetMask", Format("'%s' is an invalid mask at (%d)",
+                          {std::string(mask), static_cast<int32_t>(position + 1)}));
+  std::terminate();  // Error never returns
+}
+
 std::vector<TAdvMask::TElement> TAdvMask::Compile(std::string_view mask) const {
   const std::string_view text = UpToNul(mask);
-  const std::size_t n = text.size();
   std::vector<TElement> out;
   bool floating = false;
   int32_t floating_count = 0;
-
-  auto invalid = [&](std::size_t position) {
-    Error("SetMask", Format("'%s' is an invalid mask at (%d)",
-                            {std::string(mask), static_cast<int32_t>(position + 1)}));
-  };
   auto write = [&](TElement element, std::size_t position) {
-    if (floating && ++floating_count > kMaxFloating) invalid(position);
+    if (floating && ++floating_count > kMaxFloating) Invalid(mask, position);
     element.floating = floating;
     element.FillAccepts();
     out.push_back(element);
     floating = false;
   };
-
-  for (std::size_t p = 0; p < n; ++p) {
+  for (std::size_t p = 0; p < text.size(); ++p) {
     const char c = text[p];
     if (c == '*') {
       floating = true;
@@ -96,47 +96,52 @@ std::vector<TAdvMask::TElement> TAdvMask::Compile(std::string_view mask) const {
       if (!floating) write({.kind = TKind::Any}, p);
     } else if (c == '[') {
       TElement set{.kind = TKind::Set};
-      ++p;
-      if (p < n && text[p] == '!') {
-        set.negate = true;
-        ++p;
-      }
-      bool has_last = false;
-      uint8_t last = 0;
-      bool empty = true;
-      auto include = [&](unsigned member) {
-        set.set[member >> 6] |= uint64_t{1} << (member & 63);
-        empty = false;
-      };
-      auto include_range = [&](uint8_t from, uint8_t to) {
-        for (unsigned member = from; member <= to; ++member) include(member);
-      };
-      // The character after "-" ends a range, even a "]".
-      for (; p < n && text[p] != ']'; ++p) {
-        if (text[p] == '-') {
-          // Not joined to a character before it: a range from the last one.
-          if (!has_last) invalid(p);
-          if (++p >= n) invalid(p);
-          include_range(last, Upper(text[p]));
-        } else if (p + 2 < n && text[p + 1] == '-') {
-          last = Upper(text[p]);
-          has_last = true;
-          p += 2;
-          include_range(last, Upper(text[p]));
-        } else {
-          last = Upper(text[p]);
-          has_last = true;
-          include(last);
-        }
-      }
-      if (p >= n || empty) invalid(p);
+      p = ScanSet(mask, text, p, set);
       write(set, p);
     } else {
       write({.kind = TKind::Literal, .literal = Upper(c)}, p);
     }
   }
-  write({.kind = TKind::End}, n);
+  write({.kind = TKind::End}, text.size());
   return out;
+}
+
+std::size_t TAdvMask::ScanSet(std::string_view mask, std::string_view text, std::size_t p,
+                              TElement& set) const {
+  const std::size_t n = text.size();
+  if (++p < n && text[p] == '!') {
+    set.negate = true;
+    ++p;
+  }
+  bool has_last = false;
+  uint8_t last = 0;
+  bool empty = true;
+  auto include_range = [&](uint8_t from, uint8_t to) {
+    for (unsigned member = from; member <= to; ++member) {
+      set.set[member >> 6] |= uint64_t{1} << (member & 63);
+      empty = false;
+    }
+  };
+  // The character after "-" ends a range, even a "]".
+  for (; p < n && text[p] != ']'; ++p) {
+    if (text[p] == '-') {
+      // Not joined to a character before it: a range from the last one.
+      if (!has_last) Invalid(mask, p);
+      if (++p >= n) Invalid(mask, p);
+      include_range(last, Upper(text[p]));
+      continue;
+    }
+    last = Upper(text[p]);
+    has_last = true;
+    if (p + 2 < n && text[p + 1] == '-') {
+      p += 2;
+      include_range(last, Upper(text[p]));
+    } else {
+      include_range(last, last);
+    }
+  }
+  if (p >= n || empty) Invalid(mask, p);
+  return p;
 }
 
 bool TAdvMask::Matches(std::string_view whole) const {

@@ -85,6 +85,12 @@ class TAdvMask : public TAdvObject {
   };
 
   std::vector<TElement> Compile(std::string_view mask) const;
+  // Reads the set that starts at the "[" at `p` of `text` (the mask up to
+  // its first NUL) into `set`; answers the place of its "]".
+  std::size_t ScanSet(std::string_view mask, std::string_view text, std::size_t p,
+                      TElement& set) const;
+  // Raises the invalid-mask error for the character at `position`.
+  [[noreturn]] void Invalid(std::string_view mask, std::size_t position) const;
 
   std::string mask_;
   std::vector<TElement> elements_;
