@@ -271,3 +271,29 @@ TEST(GroupAliases, SuggestNamesFromLogins) {
     EXPECT_EQ(name, c.name) << c.text;
   }
 }
+
+TEST(StringAliases, DamagedFilesGiveAnErrorNeverACrash) {
+  TRecordingContext context;
+  TTempFolder folder;
+  const std::string path = folder.File("group.xml");
+  auto group = MakeRef<TGroupAliases>();
+  AddAlias(*group, "Sales", {"jane", "j*"});
+  AddAlias(*group, "Support", {"bob"});
+  group->Drilldowns().Include("Users");
+  group->SaveToFile(path);
+  const std::string whole = TTempFolder::Read(path);
+  int refused = 0;
+  for (std::size_t cut = 0; cut < whole.size(); cut += 11) {
+    for (const std::string& damaged :
+         {whole.substr(0, cut), whole.substr(0, cut) + "\x01<object" + whole.substr(cut)}) {
+      TTempFolder::Write(path, damaged);
+      auto read = MakeRef<TGroupAliases>();
+      try {
+        read->LoadFromFile(path);
+      } catch (const EAdvanced&) {
+        ++refused;
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
