@@ -152,7 +152,7 @@ TAliases* TCatalogue::ForceGroup(std::string_view name) {
   group->SetName(name);
   if (auto* grouped = AdvCast<TGroupAliases>(group)) {
     for (const TKnownGroup& known : KnownGroups()) {
-      if (known.name != name) continue;
+      if (!AsciiEqualsIgnoreCase(known.name, name)) continue;
       grouped->SetDescription(known.description);
       for (std::string_view drilldown : known.drilldowns) grouped->Drilldowns().Include(drilldown);
       grouped->SetRelation(known.relation);

@@ -54,16 +54,18 @@ TEST(Catalogues, KnownGroupsAreMadeWithTheirDefaults) {
   EXPECT_EQ(departments->Drilldowns().GetAsText(),
             "Users\r\nUser Addresses\r\nEmails\r\nSenders\r\nRecipients");
   auto* sites = static_cast<TGroupAliases*>(catalogue->ForceGroup("sitenames"));
-  EXPECT_EQ(sites->Description(), "");  // the known kinds match by exact name
+  EXPECT_EQ(sites->Name(), "sitenames");  // names compare ignoring case
+  EXPECT_EQ(sites->Description(), "Translation of site IP addresses and names");
+  EXPECT_EQ(catalogue->ForceGroup("Other")->Description(), "");
   EXPECT_EQ(catalogue->ForceGroup("DEPARTMENTS"), departments);
-  EXPECT_EQ(catalogue->AddGroup("Departments"), 2);  // always adds
+  EXPECT_EQ(catalogue->AddGroup("Departments"), 3);  // always adds
   EXPECT_FALSE(catalogue->HasAliases("Departments"));
   AddAlias(*departments, "Sales", "Jane");
   EXPECT_TRUE(catalogue->HasAliases("departments"));
   EXPECT_EQ(catalogue->GetTotalAliases(), 1);
-  EXPECT_EQ(context.publications, 4);  // three groups inserted, one alias added
-  catalogue->Delete(2);
-  EXPECT_EQ(context.publications, 5);
+  EXPECT_EQ(context.publications, 5);  // four groups inserted, one alias added
+  catalogue->Delete(3);
+  EXPECT_EQ(context.publications, 6);
 }
 
 TEST(Catalogues, RelationsChainAndStopWhereTheyLoop) {
