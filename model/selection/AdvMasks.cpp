@@ -14,6 +14,7 @@ uint8_t Upper(char c) { return static_cast<uint8_t>(AsciiUpper(c)); }
 
 // The text up to its first NUL byte.
 std::string_view UpToNul(std::string_view text) {
+  if (text.empty()) return text;  // its data may be no pointer at all
   const void* nul = std::memchr(text.data(), 0, text.size());
   return nul ? text.substr(0, static_cast<const char*>(nul) - text.data()) : text;
 }
