@@ -1,0 +1,46 @@
+#pragma once
+
+// What the model asks of the program around it, through one small injected
+// interface, so that the model builds and is tested without the application:
+// publishing changed shared files to the other running instances, the
+// readers of older data forms (filled by the upgrades code), and problems in
+// stored data that do not stop the work.
+//
+// The default context does nothing and has no readers; the application
+// installs its own at start-up, tests install recording ones. Called on the
+// thread that changes or loads the data (the main thread in the program).
+
+#include <string>
+
+class TCatalogue;
+class TStringAliases;
+
+class TModelContext {
+ public:
+  virtual ~TModelContext() = default;
+
+  // Publishes the alias files and the catalogue to the other running
+  // instances (nothing while a shared-file update is under way).
+  virtual void PublishAliases() {}
+
+  // Reads the version-3 alias file at `path` into `group`, replacing its
+  // aliases. False when no reader is installed; errors of the reader pass.
+  virtual bool ReadVersion3Aliases(const std::string& /*path*/, TStringAliases& /*group*/) {
+    return false;
+  }
+  // Reads the generation-1 catalogue at `path` and adds its groups to
+  // `catalogue`. False when no reader is installed; errors of the reader pass.
+  virtual bool ReadGeneration1Catalogue(const std::string& /*path*/, TCatalogue& /*catalogue*/) {
+    return false;
+  }
+
+  // A problem in loaded or changed data that the work goes on around (an
+  // alias relation loop); shown to the user or logged.
+  virtual void ReportProblem(const std::string& /*text*/) {}
+};
+
+// The installed context, or the default one.
+TModelContext& ModelContext();
+// Installs `context` (not owned; it must stay alive while installed), or the
+// default one for none. Answers the one installed before.
+TModelContext* SetModelContext(TModelContext* context);

@@ -1,0 +1,43 @@
+#pragma once
+
+// A model context that records what the model asks of it, with optional
+// readers of the older alias forms. Installed for the lifetime of the object.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/persistence/FoundationClasses.h"
+#include "model/ModelClasses.h"
+#include "model/ModelContext.h"
+
+class TRecordingContext : public TModelContext {
+ public:
+  TRecordingContext() {
+    RegisterFoundationClasses();
+    RegisterModelClasses();
+    previous_ = SetModelContext(this);
+  }
+  ~TRecordingContext() override { SetModelContext(previous_); }
+
+  void PublishAliases() override { ++publications; }
+  bool ReadVersion3Aliases(const std::string& path, TStringAliases& group) override {
+    if (!version3) return false;
+    version3(path, group);
+    return true;
+  }
+  bool ReadGeneration1Catalogue(const std::string& path, TCatalogue& catalogue) override {
+    if (!generation1) return false;
+    generation1(path, catalogue);
+    return true;
+  }
+  void ReportProblem(const std::string& text) override { problems.push_back(text); }
+
+  int publications = 0;
+  std::vector<std::string> problems;
+  std::function<void(const std::string&, TStringAliases&)> version3;
+  std::function<void(const std::string&, TCatalogue&)> generation1;
+
+ private:
+  TModelContext* previous_ = nullptr;
+};
