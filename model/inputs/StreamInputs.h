@@ -44,7 +44,7 @@ class TStreamInput : public TInput {
   // stream back where it was (the whole 64-bit position). Answers the bytes
   // read.
   int32_t ReadHead(void* buffer, int32_t count);
-  bool HasMore() const { return index_ < count_; }
+  virtual bool HasMore() const { return index_ < count_; }
   // The stream the input is read through; borrowed, valid while the input is
   // open. Raises "Stream not assigned." (method "Stream") in the base.
   virtual TAdvAccessStream* GetStream();
