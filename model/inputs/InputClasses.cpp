@@ -7,7 +7,11 @@
 #include "model/inputs/GenericFolders.h"
 #include "model/inputs/Inputs.h"
 #include "model/inputs/Issues.h"
+#include "model/inputs/MsSqlLayers.h"
+#include "model/inputs/MySqlLayers.h"
 #include "model/inputs/Periods.h"
+#include "model/inputs/SQLServers.h"
+#include "model/inputs/SQLTables.h"
 #include "model/inputs/ZipContainers.h"
 
 void RegisterInputClasses(TAdvFactory& factory) {
@@ -28,6 +32,16 @@ void RegisterInputClasses(TAdvFactory& factory) {
       &TGenericFolders::ClassInfo(),
       &TGenericFile::ClassInfo(),
       &TGenericFiles::ClassInfo(),
+      &TMsSqlLayer::ClassInfo(),
+      &TMySqlLayer::ClassInfo(),
+      &TSQLServers::ClassInfo(),
+      &TMsSqlServer::ClassInfo(),
+      &TMySqlServer::ClassInfo(),
+      &TMsSqlHost::ClassInfo(),
+      &TMySqlHost::ClassInfo(),
+      &TSqlDatabase::ClassInfo(),
+      &TSQLTable::ClassInfo(),
+      &TSQLTables::ClassInfo(),
   });
   // Older files name the folder and file inputs by their earlier names.
   factory.Register(&TGenericFolder::ClassInfo(), "TFolder");
