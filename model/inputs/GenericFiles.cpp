@@ -37,14 +37,19 @@ void TGenericFile::Open() {
   TAfsVolume* volume = GetVolume();
   volume->Open();
   opened_volume_ = TRef<TAfsVolume>::Linked(volume);
-  entity_ = TAfsEntity::CreateOn<TAfsFile>(volume, GetFileName());
-  entity_->OpenWithMode(kAfsModeRead, kAfsShareReadWrite);
-  // Volumes that cannot tell a file's time through its handle keep the time
-  // their listing gave.
-  const double modified = entity_->GetModified();
-  if (modified >= 0) modified_ = modified;
-  SetChecked(DateNow());
-  inherited::Open();
+  try {
+    entity_ = TAfsEntity::CreateOn<TAfsFile>(volume, GetFileName());
+    entity_->OpenWithMode(kAfsModeRead, kAfsShareReadWrite);
+    // Volumes that cannot tell a file's time through its handle keep the
+    // time their listing gave.
+    const double modified = entity_->GetModified();
+    if (modified >= 0) modified_ = modified;
+    SetChecked(DateNow());
+    inherited::Open();
+  } catch (...) {
+    Close();
+    throw;
+  }
 }
 
 void TGenericFile::Close() {

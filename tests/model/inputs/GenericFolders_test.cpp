@@ -105,6 +105,11 @@ TEST(GenericFolders, SearchTakesMatchingFilesZipArchivesAndSubFolders) {
   auto* gz = AdvCast<TGZipFile>(folder->FindInput(root.Path() + "d.log.gz"));
   EXPECT_EQ(gz->Location(), "d.log");
   EXPECT_EQ(ReadAll(*gz), "gz line\n");
+  TInputIssue issue;
+  issue.SetRange(3, 8);
+  std::string line;
+  issue.GetText(*gz, line);
+  EXPECT_EQ(line, "line\n");
   auto* bz = AdvCast<TBzipFile>(folder->FindInput(root.Path() + "e.log.bz2"));
   EXPECT_EQ(bz->Location(), "e.log");
   EXPECT_EQ(ReadAll(*bz), "bz line\n");

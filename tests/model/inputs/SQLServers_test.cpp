@@ -1,5 +1,7 @@
 #include "model/inputs/SQLServers.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFilers.h"
@@ -230,4 +232,24 @@ TEST(SQLServers, HostVerifyAgainstMariaDb) {
   EXPECT_FALSE(refused->Enabled());
   ASSERT_EQ(refused->GetIssueCount(), 1);
   EXPECT_EQ(refused->Issues()->GetIssue(0)->Message().find(db::kPassword), std::string::npos);
+}
+
+// Runs only where the environment names a Microsoft SQL Server:
+// TALLADOR_TEST_MSSQL (server[:port]), TALLADOR_TEST_MSSQL_USER and
+// TALLADOR_TEST_MSSQL_PASSWORD (empty user: integrated login).
+TEST(SQLServers, MsSqlHostAgainstANamedServer) {
+  const char* name = std::getenv("TALLADOR_TEST_MSSQL");
+  if (!name || !*name) GTEST_SKIP() << "no SQL Server named by TALLADOR_TEST_MSSQL";
+  const char* user = std::getenv("TALLADOR_TEST_MSSQL_USER");
+  const char* password = std::getenv("TALLADOR_TEST_MSSQL_PASSWORD");
+  TMsSqlHost host;
+  host.SetName(name);
+  host.SetUsername(user ? user : "");
+  host.SetPassword(password ? password : "");
+  host.SetSearchForNew(true);
+  EXPECT_TRUE(host.Verify()) << host.Issues()->GetIssue(0)->Message();
+  for (int32_t i = 0; i < host.GetInputCount(); ++i) {
+    auto* database = static_cast<TSqlDatabase*>(host.GetInput(i));
+    EXPECT_TRUE(database->Verify()) << database->Name();
+  }
 }
