@@ -139,8 +139,10 @@ void TGenericFolder::TakeFolder(TAfsEntity& entity, const TAfsDescriptor& detail
 void TGenericFolder::GetLocation(std::string& text) const {
   const std::string& name = Name();
   if (IsFtp()) {
-    const std::size_t at = name.find('@');
-    text = at == std::string::npos ? name : "ftp://" + name.substr(at + 1);
+    // The credentials end at the last '@' before the path.
+    const std::size_t path = name.find('/', 6);
+    const std::size_t at = name.rfind('@', path == std::string::npos ? name.size() : path);
+    text = at == std::string::npos || at < 6 ? name : "ftp://" + name.substr(at + 1);
     return;
   }
   const auto* parent = AdvCast<const TGenericFolder>(Parent());

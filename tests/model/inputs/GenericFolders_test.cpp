@@ -210,6 +210,7 @@ TEST(GenericFolders, FtpLocationsHideTheirCredentialsAndRenameTheirInputs) {
   file->SetName("ftp://ann:secret@host/logs/a.log");
   folder->AddInput(file.release());
   EXPECT_EQ(folder->Location(), "ftp://host/logs/");
+  EXPECT_EQ(FolderOn("ftp://host/a@b/")->Location(), "ftp://host/a@b/");
   EXPECT_EQ(folder->GetInput(0)->Location(), "a.log");
   folder->SetName("ftp://ann:other@host/logs/");
   EXPECT_EQ(folder->GetInput(0)->Name(), "ftp://ann:other@host/logs/a.log");
