@@ -13,6 +13,7 @@ packages=(
   shared-mime-info
   libcurl4-openssl-dev
   python3-pyftpdlib
+  unixodbc-dev odbc-mariadb tdsodbc mariadb-server
 )
 
 missing=()

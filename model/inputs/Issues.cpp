@@ -1,0 +1,123 @@
+#include "model/inputs/Issues.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/streams/AdvStreams.h"
+#include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvDates.h"
+#include "foundation/support/AdvStrings.h"
+#include "model/inputs/Inputs.h"
+#include "model/inputs/Redactions.h"
+#include "model/inputs/StreamInputs.h"
+
+void TIssue::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  message_ = static_cast<const TIssue*>(source)->message_;
+}
+
+void TIssue::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Message").DefineString(message_);
+}
+
+int32_t TIssues::CompareByMessage(const TAdvObject* a, const TAdvObject* b) {
+  return StringCompareInsensitive(static_cast<const TIssue*>(a)->Message(),
+                                  static_cast<const TIssue*>(b)->Message());
+}
+
+void TIssues::AddAll(const TIssues& issues) {
+  for (int32_t i = 0; i < issues.Count(); ++i) Add(issues.GetIssue(i)->Clone());
+}
+
+void TIssues::SortByMessage() { SortedBy(&CompareByMessage); }
+
+std::string_view InputIssueStyleCaption(TInputIssueStyle style) {
+  static constexpr std::array<std::string_view, 4> kCaptions = {"Unknown", "Date", "Format",
+                                                                "File"};
+  const auto index = static_cast<std::size_t>(style);
+  return index < kCaptions.size() ? kCaptions[index] : kCaptions[0];
+}
+
+void TInputIssue::GetText(TStreamInput& input, std::string& text) const {
+  text.clear();
+  if (first_ < 0 || last_ < 0 || last_ <= first_) return;
+  const int64_t wanted = std::min(last_ - first_, kIssueLineLimit);
+  input.Open();
+  try {
+    TAdvAccessStream* stream = input.GetStream();
+    stream->SetPosition(first_);
+    const int64_t count = std::min(wanted, stream->Readable());
+    if (count > 0) {
+      text.resize(static_cast<std::size_t>(count));
+      stream->Read(text.data(), static_cast<int32_t>(count));
+    }
+  } catch (...) {
+    input.Close();
+    throw;
+  }
+  input.Close();
+}
+
+void TInputIssue::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TInputIssue*>(source);
+  style_ = other->style_;
+  first_ = other->first_;
+  last_ = other->last_;
+}
+
+void TInputIssue::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Style").DefineEnumerated(style_);
+  filer.Field("First").DefineInteger64(first_);
+  filer.Field("Last").DefineInteger64(last_);
+}
+
+int64_t TInputIssues::GetRangeTotal() const {
+  int64_t total = 0;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TInputIssue* issue = GetInputIssue(i);
+    if (issue->First() >= 0 && issue->Last() >= issue->First()) {
+      total += issue->Last() - issue->First() + 1;
+    }
+  }
+  return total;
+}
+
+void TInputIssues::AddExceptionRange(const std::exception& e, int64_t first, int64_t last) {
+  TInputIssueStyle style = TInputIssueStyle::Unknown;
+  std::string text;
+  const auto* own = dynamic_cast<const EAdvanced*>(&e);
+  if (dynamic_cast<const EInput*>(&e) || dynamic_cast<const EAdvFile*>(&e)) {
+    style = TInputIssueStyle::File;
+    text = own->Reason();
+  } else if (dynamic_cast<const EDateTime*>(&e)) {
+    style = TInputIssueStyle::Date;
+    text = own->Message();
+  } else if (dynamic_cast<const ELoader*>(&e)) {
+    style = TInputIssueStyle::Format;
+    text = own->Reason();
+  } else if (dynamic_cast<const EConvertError*>(&e)) {
+    style = TInputIssueStyle::Format;
+    text = own->Message();
+  } else if (own) {
+    text = own->Reason();
+  } else {
+    text = e.what();
+  }
+  Add(text, style, first, last);
+}
+
+TInputIssue* TInputIssues::Add(std::string_view message, TInputIssueStyle style, int64_t first,
+                               int64_t last) {
+  auto issue = MakeRef<TInputIssue>();
+  issue->SetMessage(RedactSecrets(message));
+  issue->SetStyle(style);
+  issue->SetRange(first, last);
+  TInputIssue* added = issue.get();
+  TAdvList::Add(issue.release());
+  return added;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// Inputs read as one byte stream, which remember the offset up to which they
+// were imported.
+//
+// Stored form, after TInput's: "Index" int64, "Count" int64, "Used" int64
+// ("Used" read only when present, so older files load with 0).
+
+#include <cstdint>
+
+#include "model/inputs/Inputs.h"
+
+class TAdvAccessStream;
+
+class TStreamInput : public TInput {
+  ADV_CLASS(TStreamInput, TInput)
+
+  // The offset up to which the input has been imported.
+  int64_t Index() const { return index_; }
+  void SetIndex(int64_t index) { index_ = index; }
+  // The stream's size when last opened (or listed).
+  int64_t Count() const { return count_; }
+  void SetCount(int64_t count) { count_ = count; }
+
+  int64_t GetUsed() const override { return used_; }
+  // Runs per hit: a plain store.
+  void SetUsed(int64_t bytes) override { used_ = bytes; }
+  // Takes the stream's size as Count; a stream now shorter than Index (the
+  // log was replaced) is read again from 0. A stream that cannot tell its
+  // size (negative) leaves both as they are.
+  void Open() override;
+  // Index and Used back to 0 as well.
+  void Reset() override;
+  // Index := Count.
+  void Commit() override;
+  // Moves the stream to Index.
+  void Resume() override;
+  int64_t GetPosition() const override { return index_; }
+  int64_t GetSize() const override { return count_; }
+  // Index / Count; 0 when Count is 0.
+  double GetProgress() const override;
+
+  // Reads up to `count` bytes, no more than the stream has left, and puts the
+  // stream back where it was (the whole 64-bit position). Answers the bytes
+  // read.
+  int32_t ReadHead(void* buffer, int32_t count);
+  virtual bool HasMore() const { return index_ < count_; }
+  // The stream the input is read through; borrowed, valid while the input is
+  // open. Raises "Stream not assigned." (method "Stream") in the base.
+  virtual TAdvAccessStream* GetStream();
+
+  void Assign(const TAdvObject* source) override;
+  void Define(TAdvFiler& filer) override;
+
+ private:
+  int64_t index_ = 0;
+  int64_t count_ = 0;
+  int64_t used_ = 0;
+};
+
+class TStreamInputs : public TInputs {
+  ADV_CLASS(TStreamInputs, TInputs)
+};
