@@ -31,7 +31,9 @@ TEST(TextMemos, FindsTextsIgnoringAsciiCaseOnly) {
     SCOPED_TRACE(c.text);
     std::string_view name;
     EXPECT_EQ(memo.Find(c.text, name), c.found);
-    if (c.found == TTextMemo::TFound::Match) EXPECT_EQ(name, c.name);
+    if (c.found == TTextMemo::TFound::Match) {
+      EXPECT_EQ(name, c.name);
+    }
   }
   memo.Rename("HOST.EXAMPLE.COM", "Renamed");
   memo.Rename("absent", "Nobody");
