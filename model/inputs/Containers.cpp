@@ -37,7 +37,22 @@ void TContainer::Commit() {
 bool TContainer::HasIssues() const { return inherited::HasIssues() || inputs_->HasIssues(); }
 
 void TContainer::Refresh() {
+  DropEmptyPlaces();
   for (int32_t i = 0; i < inputs_->Count(); ++i) inputs_->GetInput(i)->SetParent(this);
+}
+
+void TContainer::DropEmptyPlaces() {
+  // A load that failed part way may leave no list, or a place without an
+  // input after the last one read.
+  if (!inputs_) inputs_ = MakeRef<TContained>();
+  bool empty_place = false;
+  for (int32_t i = 0; i < inputs_->Count(); ++i) empty_place |= inputs_->GetObject(i) == nullptr;
+  if (!empty_place) return;
+  auto kept = MakeRef<TContained>();
+  for (int32_t i = 0; i < inputs_->Count(); ++i) {
+    if (TAdvObject* input = inputs_->GetObject(i)) kept->Add(input->Link());
+  }
+  inputs_ = kept;
 }
 
 TInput* TContainer::ForceInput(std::string_view name, const TAdvClassInfo& input_class) {

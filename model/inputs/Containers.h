@@ -90,6 +90,7 @@ class TContainer : public TInput {
 
  private:
   void SetCollapsedAll(bool collapsed);
+  void DropEmptyPlaces();
 
   TRef<TContained> inputs_;
   bool collapsed_ = false;

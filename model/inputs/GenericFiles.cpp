@@ -34,8 +34,7 @@ bool TGenericFile::Verify() {
 }
 
 void TGenericFile::Open() {
-  TAfsVolume* volume = GetVolume();
-  volume->Open();
+  TAfsVolume* volume = OpenVolume();
   opened_volume_ = TRef<TAfsVolume>::Linked(volume);
   try {
     entity_ = TAfsEntity::CreateOn<TAfsFile>(volume, GetFileName());
@@ -59,7 +58,23 @@ void TGenericFile::Close() {
   }
   if (opened_volume_) {
     TRef<TAfsVolume> volume = std::move(opened_volume_);
-    volume->Close();
+    CloseVolume(*volume);
+  }
+}
+
+TAfsVolume* TGenericFile::OpenVolume() {
+  if (auto* folder = AdvCast<TGenericFolder>(Parent())) return folder->OpenVolume();
+  TAfsVolume* volume = GetVolume();
+  volume->Open();
+  return volume;
+}
+
+void TGenericFile::CloseVolume(TAfsVolume& volume) {
+  auto* folder = AdvCast<TGenericFolder>(Parent());
+  if (folder && folder->GetVolume() == &volume) {
+    folder->CloseVolume();
+  } else {
+    volume.Close();
   }
 }
 

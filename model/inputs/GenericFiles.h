@@ -51,6 +51,10 @@ class TGenericFile : public TStreamInput {
   virtual TAfsVolume* GetVolume() const;
   // The part of the name after its last "/".
   virtual std::string GetFileName() const;
+  // Opens the volume, nested within the parent folder input's own opening
+  // when there is one; CloseVolume gives that opening back.
+  virtual TAfsVolume* OpenVolume();
+  virtual void CloseVolume(TAfsVolume& volume);
 
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;

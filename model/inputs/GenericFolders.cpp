@@ -52,6 +52,18 @@ TAfsVolume* TGenericFolder::GetVolume() const {
 
 void TGenericFolder::SetVolume(TAfsVolume* volume) { volume_ = TRef<TAfsVolume>::Linked(volume); }
 
+TAfsVolume* TGenericFolder::OpenVolume() {
+  TAfsVolume* volume = GetVolume();
+  if (volume_opens_ == 0) volume->Open();
+  ++volume_opens_;
+  return volume;
+}
+
+void TGenericFolder::CloseVolume() {
+  if (volume_opens_ == 0) return;
+  if (--volume_opens_ == 0) GetVolume()->Close();
+}
+
 void TGenericFolder::SetName(std::string_view name) {
   const std::string old_name = Name();
   inherited::SetName(name);
@@ -81,8 +93,7 @@ bool TGenericFolder::Verify() {
 }
 
 void TGenericFolder::SearchVolume() {
-  TAfsVolume* volume = GetVolume();
-  volume->Open();
+  TAfsVolume* volume = OpenVolume();
   TRef<TAfsVolume> held = TRef<TAfsVolume>::Linked(volume);
   SetChecked(DateNow());
   TAfsIterator* iterator = nullptr;
@@ -102,11 +113,11 @@ void TGenericFolder::SearchVolume() {
     }
   } catch (...) {
     if (iterator) volume->CloseIterator(iterator);
-    volume->Close();
+    CloseVolume();
     throw;
   }
   volume->CloseIterator(iterator);
-  volume->Close();
+  CloseVolume();
 }
 
 void TGenericFolder::TakeFile(TAfsEntity& /*entity*/, const TAfsDescriptor& details,

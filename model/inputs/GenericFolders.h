@@ -42,6 +42,11 @@ class TGenericFolder : public TContainer {
   TAfsVolume* GetVolume() const;
   // Holds one more reference to `volume`.
   void SetVolume(TAfsVolume* volume);
+  // Nested opening of the volume: the first OpenVolume opens it, the last
+  // CloseVolume closes it, so that a search and the files it verifies share
+  // one session (one FTP connection).
+  TAfsVolume* OpenVolume();
+  void CloseVolume();
 
   // A volume with another name takes the new one; for an FTP location every
   // contained input's name has the old location replaced by the new one.
@@ -82,6 +87,7 @@ class TGenericFolder : public TContainer {
   std::string mask_ = "*";
   double modified_ = 0;
   mutable TRef<TAfsVolume> volume_;
+  int32_t volume_opens_ = 0;
 };
 
 class TGenericFolders : public TContainers {
