@@ -221,7 +221,7 @@ TEST(GenericFolders, FtpLocationsHideTheirCredentialsAndRenameTheirInputs) {
 
 TEST(GenericFolders, SearchesAnFtpFolder) {
   ftp_testing::TFtpServer server;
-  if (!server.Ready()) GTEST_SKIP() << "no FTP server (python3-pyftpdlib)";
+  ASSERT_TRUE(server.Ready()) << "the FTP server did not start (python3-pyftpdlib missing?)";
   server.Root().Write("logs/a.log", "one\ntwo\n");
   server.Root().Write("logs/b.txt", "skip\n");
   server.Root().Write("logs/deeper/c.log", "three\n");

@@ -55,7 +55,7 @@ class TMariaDb {
                   "--socket=" + socket_, "--skip-log-bin", "--innodb-buffer-pool-size=16M",
                   "--log-error=" + folder_.Path() + "error.log",
                   "--pid-file=" + folder_.Path() + "mysqld.pid"});
-    for (int i = 0; i < 300 && !std::filesystem::exists(socket_); ++i) {
+    for (int i = 0; i < 1200 && !std::filesystem::exists(socket_); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (!std::filesystem::exists(socket_) || !Sql(SetUpScript())) Stop();

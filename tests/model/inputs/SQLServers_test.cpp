@@ -167,7 +167,7 @@ TEST(SQLServers, MsSqlRefreshBringsEverythingInUnchosen) {
 
 TEST(SQLServers, MySqlAgainstMariaDb) {
   db::TMariaDb server;
-  if (!server.Ready()) GTEST_SKIP() << "no MariaDB server (mariadb-server)";
+  ASSERT_TRUE(server.Ready()) << "the MariaDB server did not start (mariadb-server missing?)";
   TMySqlLayer layer;
   layer.Configure(server.Server(), "", db::kUser, db::kPassword);
   std::vector<std::string> list;
@@ -197,7 +197,7 @@ TEST(SQLServers, MySqlAgainstMariaDb) {
 
 TEST(SQLServers, HostVerifyAgainstMariaDb) {
   db::TMariaDb server;
-  if (!server.Ready()) GTEST_SKIP() << "no MariaDB server (mariadb-server)";
+  ASSERT_TRUE(server.Ready()) << "the MariaDB server did not start (mariadb-server missing?)";
   auto host = HostOn(server);
   host->SetUseMask(true);
   host->SetDatabaseMask("web*");
