@@ -148,21 +148,30 @@ class TAdvFiler : public TAdvObject {
   virtual void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected);
   void DefineObject(TAdvObject*& object) { DefineObject(object, TAdvObject::ClassInfo()); }
 
-  // Typed forms: the object made on reading must be a T.
+  // Typed forms: the object made on reading must be a T. The variable takes
+  // what the filer left even when it raises, so it never keeps an object the
+  // filer released.
   template <class T>
   void DefineObject(T*& object) {
     TAdvObject* held = object;
-    DefineObject(held, T::ClassInfo());
+    try {
+      DefineObject(held, T::ClassInfo());
+    } catch (...) {
+      object = static_cast<T*>(held);
+      throw;
+    }
     object = static_cast<T*>(held);
   }
   template <class T>
   void DefineObject(TRef<T>& object) {
     TAdvObject* held = object.get();
-    DefineObject(held, T::ClassInfo());
-    if (held != object.get()) {
-      object.release();  // the reader has released it, or never held one
-      object.reset(static_cast<T*>(held));
+    try {
+      DefineObject(held, T::ClassInfo());
+    } catch (...) {
+      TakeHeld(object, held);
+      throw;
     }
+    TakeHeld(object, held);
   }
 
   // An enumeration stored as its one-byte ordinal.
@@ -216,6 +225,15 @@ class TAdvFiler : public TAdvObject {
   }
 
  private:
+  // Puts `held` into `object`, whose old object the filer has released when
+  // they differ (or it never held one).
+  template <class T>
+  static void TakeHeld(TRef<T>& object, TAdvObject* held) {
+    if (held == object.get()) return;
+    object.release();
+    object.reset(static_cast<T*>(held));
+  }
+
   TAdvStream* stream_ = nullptr;
   std::string pending_name_;
 };

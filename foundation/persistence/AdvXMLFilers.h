@@ -172,8 +172,8 @@ class TAdvXMLReader : public TAdvReader {
   // match it (Factory().Matches, so a registered alias matches too) and is
   // loaded in place; an empty variable gets a new object made through the
   // factory, which must be of class `expected` or a descendant and
-  // persistent. A "nil" element releases the held object and empties the
-  // variable. A close tag next (a file written before the field existed)
+  // persistent. A "nil" element (read whole first) releases the held object
+  // and empties the variable. A close tag next (a file written before the field existed)
   // reads nothing and leaves the variable as it was; any other element
   // raises "Expected an object or nil but found '%s'".
   void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvXMLFilers.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 
 namespace {
@@ -97,6 +98,16 @@ TEST(AdvTrees, ChildOutlivingItsParentLosesIt) {
   auto a = TRef<TAdvTree>::Linked(root->Children()->GetTree(0));
   root.reset();
   EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST(AdvTrees, DamagedNilInXMLLeavesTheChildren) {
+  auto node = MakeRef<TAdvTree>();
+  node->AddChild();
+  auto memory = MemoryOf("<object name=\"x\" classname=\"TAdvTree\"><nil></x>");
+  EXPECT_NE(TextOf([&] { node->LoadFromStreamWith(memory.get(), &TAdvXMLReader::ClassInfo()); }),
+            "<nothing raised>");
+  ASSERT_NE(node->Children(), nullptr);
+  EXPECT_EQ(node->Children()->Count(), 1);
 }
 
 }  // namespace
