@@ -1,5 +1,8 @@
 #include "foundation/collections/AdvTrees.h"
 
+#include <utility>
+#include <vector>
+
 #include "foundation/persistence/AdvFilers.h"
 
 // ---- TAdvTree
@@ -7,8 +10,28 @@
 TAdvTree::TAdvTree() : children_(MakeRef<TAdvTrees>()) {}
 
 TAdvTree::~TAdvTree() {
-  // A child someone else still holds must not point at a dead parent.
   if (!children_) return;
+  // Each children list that goes with its node is emptied of its nodes'
+  // own lists before it is released, so no node is released inside its
+  // parent's release and a deep tree cannot exhaust the stack.
+  std::vector<TRef<TAdvTrees>> pending;
+  ReleaseParentLinks();
+  pending.push_back(std::move(children_));
+  while (!pending.empty()) {
+    TRef<TAdvTrees> list = std::move(pending.back());
+    pending.pop_back();
+    if (list->ReferenceCount() > 0) continue;  // someone else holds the list
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      TAdvTree* child = list->GetTree(i);
+      if (!child || child->ReferenceCount() > 0 || !child->children_) continue;
+      child->ReleaseParentLinks();
+      pending.push_back(std::move(child->children_));
+    }
+  }
+}
+
+void TAdvTree::ReleaseParentLinks() {
+  // A child someone else still holds must not point at a dead parent.
   for (int32_t i = 0; i < children_->Count(); ++i) {
     if (TAdvTree* child = children_->GetTree(i)) {
       if (child->parent_ == this) child->parent_ = nullptr;

@@ -38,11 +38,14 @@ class TAdvTree : public TAdvPersistent {
   void Assign(const TAdvObject* source) override;
 
  protected:
-  // The children lose their parent and are released.
+  // The children lose their parent and are released; a deep tree is
+  // released level by level, without recursion.
   ~TAdvTree() override;
 
  private:
   void AdoptChildren();
+  // Children whose parent is this node lose it.
+  void ReleaseParentLinks();
 
   TAdvTree* parent_ = nullptr;
   TRef<TAdvTrees> children_;

@@ -112,6 +112,14 @@ void TAdvFiler::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expecte
 
 int64_t TAdvFiler::StreamBytesLeft() const { return stream_ ? stream_->BytesLeft() : -1; }
 
+TAdvFiler::TObjectLevel::TObjectLevel(TAdvFiler& filer) : filer_(filer) {
+  if (filer_.object_depth_ >= kMaxObjectDepth) {
+    filer_.Error("DefineObject",
+                 "Objects are nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  }
+  ++filer_.object_depth_;
+}
+
 TAdvPersistent& TAdvFiler::AsPersistent(TAdvObject& object, std::string_view name) const {
   auto* persistent = AdvCast<TAdvPersistent>(&object);
   if (!persistent) Error("DefineObject", "Object " + std::string(name) + " is not persistent");

@@ -64,6 +64,11 @@ class TAdvStream;
 // a UTF-8 character.
 std::size_t ShortStringLength(std::string_view text);
 
+// Objects stored inside objects deeper than this are refused, on writing as
+// on reading, so that a damaged or hostile file cannot exhaust the stack and
+// no file is written that could not be read back.
+inline constexpr int32_t kMaxObjectDepth = 256;
+
 // Stored values longer than this are read in steps of it when the stream
 // cannot tell how much it holds, so that a stored length never allocates
 // more than one step beyond the bytes that really arrived.
@@ -148,21 +153,30 @@ class TAdvFiler : public TAdvObject {
   virtual void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected);
   void DefineObject(TAdvObject*& object) { DefineObject(object, TAdvObject::ClassInfo()); }
 
-  // Typed forms: the object made on reading must be a T.
+  // Typed forms: the object made on reading must be a T. The variable takes
+  // what the filer left even when it raises, so it never keeps an object the
+  // filer released.
   template <class T>
   void DefineObject(T*& object) {
     TAdvObject* held = object;
-    DefineObject(held, T::ClassInfo());
+    try {
+      DefineObject(held, T::ClassInfo());
+    } catch (...) {
+      object = static_cast<T*>(held);
+      throw;
+    }
     object = static_cast<T*>(held);
   }
   template <class T>
   void DefineObject(TRef<T>& object) {
     TAdvObject* held = object.get();
-    DefineObject(held, T::ClassInfo());
-    if (held != object.get()) {
-      object.release();  // the reader has released it, or never held one
-      object.reset(static_cast<T*>(held));
+    try {
+      DefineObject(held, T::ClassInfo());
+    } catch (...) {
+      TakeHeld(object, held);
+      throw;
     }
+    TakeHeld(object, held);
   }
 
   // An enumeration stored as its one-byte ordinal.
@@ -187,6 +201,20 @@ class TAdvFiler : public TAdvObject {
   virtual int64_t StreamBytesLeft() const;
 
  protected:
+  // Counts one object being read or written, inside those that are, for as
+  // long as it lives; one more than kMaxObjectDepth raises "Objects are
+  // nested deeper than 256 levels" (method "DefineObject").
+  class TObjectLevel {
+   public:
+    explicit TObjectLevel(TAdvFiler& filer);
+    ~TObjectLevel() { --filer_.object_depth_; }
+    TObjectLevel(const TObjectLevel&) = delete;
+    TObjectLevel& operator=(const TObjectLevel&) = delete;
+
+   private:
+    TAdvFiler& filer_;
+  };
+
   // The object as a persistent one; an object of another kind raises
   // "Object <name> is not persistent" (method "DefineObject").
   TAdvPersistent& AsPersistent(TAdvObject& object, std::string_view name) const;
@@ -216,8 +244,18 @@ class TAdvFiler : public TAdvObject {
   }
 
  private:
+  // Puts `held` into `object`, whose old object the filer has released when
+  // they differ (or it never held one).
+  template <class T>
+  static void TakeHeld(TRef<T>& object, TAdvObject* held) {
+    if (held == object.get()) return;
+    object.release();
+    object.reset(static_cast<T*>(held));
+  }
+
   TAdvStream* stream_ = nullptr;
   std::string pending_name_;
+  int32_t object_depth_ = 0;
 };
 
 // Descendants that override one of the overloaded Define... operations bring

@@ -1,5 +1,9 @@
 #include "foundation/persistence/AdvHolders.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvXMLFilers.h"
 
@@ -22,6 +26,37 @@ class TLoadingList {
 bool MoreValues(TAdvFiler& reader, TAdvStream& stream) {
   if (auto* xml = AdvCast<TAdvXMLReader>(&reader)) return xml->Parser().More();
   return stream.Readable() > 0;
+}
+
+// Where an XML reader stands: the bytes it parsed and whether a tag waits
+// peeked; none for the tagged forms, where every value takes its type byte.
+std::optional<std::pair<int64_t, bool>> ReadMark(TAdvFiler& reader) {
+  auto* xml = AdvCast<TAdvXMLReader>(&reader);
+  if (!xml) return std::nullopt;
+  return std::make_pair(xml->Parser().Offset(), xml->Parser().PeekedTag().empty());
+}
+
+// True for the types that have an element of their own in the XML form.
+bool HasXMLElement(TAdvFilerType type) {
+  switch (type) {
+    case TAdvFilerType::Boolean:
+    case TAdvFilerType::Integer:
+    case TAdvFilerType::Integer64:
+    case TAdvFilerType::Integer16:
+    case TAdvFilerType::Integer8:
+    case TAdvFilerType::Enumerated:
+    case TAdvFilerType::Real:
+    case TAdvFilerType::String:
+    case TAdvFilerType::ShortString:
+    case TAdvFilerType::Character:
+    case TAdvFilerType::Binary:
+    case TAdvFilerType::Set:
+    case TAdvFilerType::Nil:
+    case TAdvFilerType::Object:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsXMLFiler(const TAdvFiler& filer) {
@@ -73,7 +108,13 @@ void TAdvHolders::SaveToStreamWith(TAdvStream* stream, TAdvClass writer_class) {
 void TAdvHolders::LoadFromStreamWith(TAdvStream* stream, TAdvClass reader_class) {
   TRef<TAdvFiler> reader = TAdvFiler::CreateOn(reader_class, stream);
   Clear();
-  while (MoreValues(*reader, *stream)) Load(*reader);
+  while (MoreValues(*reader, *stream)) {
+    const auto before = ReadMark(*reader);
+    Load(*reader);
+    if (before && ReadMark(*reader) == before) {
+      Error("LoadFromStream", "A value read nothing at offset " + std::to_string(before->first));
+    }
+  }
 }
 
 void TAdvHolders::Assign(const TAdvObject* source) {
@@ -176,7 +217,15 @@ void TAdvHolder::Define(TAdvFiler& filer) {
 }
 
 void TAdvHolder::Load(TAdvFiler& filer) {
-  SetValueType(filer.Peek());
+  const TAdvFilerType type = filer.Peek();
+  if (!HasXMLElement(type)) {
+    // Begin, End and other codes have no element in the XML form: reading
+    // one there would take nothing from the text.
+    if (auto* xml = AdvCast<TAdvXMLReader>(&filer)) {
+      Error("Load", "Expected a value but found '<" + xml->Parser().PeekedTag() + ">'");
+    }
+  }
+  SetValueType(type);
   if (value_type_ != TAdvFilerType::Object) {
     Define(filer);
     return;

@@ -37,7 +37,9 @@
 // Integer, Integer64, Integer16, Integer8, Enumerated, Real, String, Set and
 // Nil read back as they were written; a Character or ShortString reads back
 // as a String of the same text. An Object value raises EAdvFiler "Object
-// values are not supported in the XML form" there, both ways.
+// values are not supported in the XML form" there, both ways; any other
+// element (a close tag, an item, an unknown name, a comment) raises EAdvFiler
+// "Expected a value but found '<name>'" on reading.
 //
 // Nothing is locked: a holder and its list belong to one thread at a time.
 

@@ -124,6 +124,7 @@ void TAdvReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expected
   if (type != TAdvFilerType::Object) {
     Error("DefineObject", "Expected an object or nil, but found '" + FilerTypeName(type) + "'");
   }
+  TObjectLevel level(*this);
   std::string stored_name;
   DefineClass(stored_name);
   if (object) {

@@ -5,9 +5,10 @@
 //
 // Stored files are outside input: a stored length above kReadStep is checked
 // against the bytes the stream holds (when it can tell) before anything is
-// allocated, and longer texts grow only as their bytes arrive; truncated or
-// garbage input raises EAdvFiler or the stream's own exception (EAdvStream,
-// EAdvMemory, EAdvFile, a decompressor's).
+// allocated, longer texts grow only as their bytes arrive, and objects nested
+// deeper than kMaxObjectDepth raise "Objects are nested deeper than 256
+// levels"; truncated or garbage input raises EAdvFiler or the stream's own
+// exception (EAdvStream, EAdvMemory, EAdvFile, a decompressor's).
 
 #include "foundation/persistence/AdvFilers.h"
 

@@ -54,6 +54,7 @@ void TAdvWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expect
     return;
   }
   TAdvPersistent& persistent = AsPersistent(*object, object->ClassName());
+  TObjectLevel level(*this);
   std::string name = object->GetClassName();
   DefineClass(name);
   persistent.Save(*this);

@@ -26,7 +26,7 @@ class TAdvWriter : public TAdvFiler {
   void DefineClass(std::string& name) override;
   // No object: Nil. Otherwise the object's GetClassName with DefineClass, then
   // its Save (DefineBegin, Define, DefineEnd). The object must be a
-  // TAdvPersistent.
+  // TAdvPersistent, nested no deeper than kMaxObjectDepth.
   void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) override;
 };
 

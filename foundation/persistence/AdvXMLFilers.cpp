@@ -25,6 +25,13 @@ void AppendEncoded(std::string& out, std::string_view text) {
 
 }  // namespace
 
+void TAdvXMLWriter::CheckDepth(const char* method) const {
+  if (open_elements_ >= kXMLMaxDepth) {
+    Error(method, "Elements nested deeper than " + std::to_string(kXMLMaxDepth) +
+                      " levels cannot be read back");
+  }
+}
+
 void TAdvXMLWriter::BeginLine() {
   line_.assign(static_cast<std::size_t>(2 * std::max(level_, 0)), ' ');
 }
@@ -46,6 +53,7 @@ void TAdvXMLWriter::AppendKey() {
 }
 
 void TAdvXMLWriter::WriteValue(std::string_view element, std::string_view text) {
+  CheckDepth("Define");
   BeginLine();
   line_ += '<';
   line_ += element;
@@ -72,6 +80,7 @@ void TAdvXMLWriter::WriteSigned(std::string_view element, int64_t value) {
 }
 
 void TAdvXMLWriter::WriteString(std::string_view text) {
+  CheckDepth("DefineString");
   BeginLine();
   line_ += "<string name=\"";
   AppendKey();
@@ -86,8 +95,10 @@ void TAdvXMLWriter::WriteHex(std::string_view element, const void* data, int32_t
 }
 
 void TAdvXMLWriter::DefineBegin() {
+  if (PendingName().starts_with(kItemPrefix)) CheckDepth("DefineBegin");
   ++level_;
   if (!PendingName().starts_with(kItemPrefix)) return;  // the key stays pending
+  ++open_elements_;
   BeginLine();
   line_ += "<item name=\"";
   AppendKey();
@@ -102,6 +113,7 @@ void TAdvXMLWriter::DefineEnd() {
   Field({});  // taken
   if (!item) return;
   WriteLine("</item>");
+  --open_elements_;
   --level_;
 }
 
@@ -144,6 +156,7 @@ std::string TAdvXMLWriter::StoredClassName(const TAdvObject& object) const {
 }
 
 void TAdvXMLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expected*/) {
+  CheckDepth("DefineObject");
   if (!object) {
     BeginLine();
     line_ += "<nil name=\"";
@@ -160,8 +173,10 @@ void TAdvXMLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*exp
   line_ += StoredClassName(*object);
   line_ += "\">";
   EndLine();
+  ++open_elements_;
   persistent.Save(*this);
   WriteLine("</object>");
+  --open_elements_;
 }
 
 TTranslatedXMLWriter::TTranslatedXMLWriter() : translations_(MakeRef<TAdvStringMatch>()) {

@@ -41,6 +41,11 @@
 // EAdvFiler. A string element may hold plain text instead of a CDATA
 // section.
 //
+// The writer refuses what its reader would: an element nested deeper than
+// kXMLMaxDepth raises EAdvFiler "Elements nested deeper than 256 levels cannot
+// be read back" before its line is written, so a save to a file fails before
+// the file is replaced.
+//
 // One thread per filer, as for every filer.
 
 #include <cstdint>
@@ -96,6 +101,8 @@ class TAdvXMLWriter : public TAdvWriter {
   virtual std::string StoredClassName(const TAdvObject& object) const;
 
  private:
+  // Raises when one more element would nest deeper than the reader takes.
+  void CheckDepth(const char* method) const;
   void BeginLine();
   void EndLine();
   // Appends the pending key, encoded, and clears it.
@@ -108,7 +115,8 @@ class TAdvXMLWriter : public TAdvWriter {
   void WriteHex(std::string_view element, const void* data, int32_t count);
 
   int32_t level_ = 0;
-  std::string line_;  // the line being built, reused
+  int32_t open_elements_ = 0;  // object and item elements written and not closed
+  std::string line_;           // the line being built, reused
 };
 
 class TAdvXMLReader : public TAdvReader {
@@ -172,8 +180,8 @@ class TAdvXMLReader : public TAdvReader {
   // match it (Factory().Matches, so a registered alias matches too) and is
   // loaded in place; an empty variable gets a new object made through the
   // factory, which must be of class `expected` or a descendant and
-  // persistent. A "nil" element releases the held object and empties the
-  // variable. A close tag next (a file written before the field existed)
+  // persistent. A "nil" element (read whole first) releases the held object
+  // and empties the variable. A close tag next (a file written before the field existed)
   // reads nothing and leaves the variable as it was; any other element
   // raises "Expected an object or nil but found '%s'".
   void DefineObject(TAdvObject*& object, const TAdvClassInfo& expected) override;

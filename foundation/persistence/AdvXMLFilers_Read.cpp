@@ -207,10 +207,11 @@ void TAdvXMLReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expec
   const TAdvFilerType type = Peek();
   if (type == TAdvFilerType::Nil) {
     Field({});
+    // The whole element first: a damaged one must leave the held object alone.
     parser_->ConsumeOpen("nil");
+    parser_->ConsumeClose("nil");
     AdvFree(object);
     object = nullptr;
-    parser_->ConsumeClose("nil");
     return;
   }
   if (type == TAdvFilerType::End) {

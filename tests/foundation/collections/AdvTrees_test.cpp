@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvXMLFilers.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 
 namespace {
@@ -97,6 +98,38 @@ TEST(AdvTrees, ChildOutlivingItsParentLosesIt) {
   auto a = TRef<TAdvTree>::Linked(root->Children()->GetTree(0));
   root.reset();
   EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST(AdvTrees, DeepTreeIsReleasedWithoutRecursion) {
+  // Far deeper than a stack takes when each node is released inside its
+  // parent's release.
+  constexpr int kDepth = 200'000;
+  auto root = MakeRef<TAdvTree>();
+  TAdvTree* node = root.get();
+  TRef<TAdvTree> middle;
+  for (int i = 0; i < kDepth; ++i) {
+    node = node->AddChild();
+    if (i == kDepth / 2) middle = TRef<TAdvTree>::Linked(node);
+  }
+  root.reset();
+  // A node someone else holds keeps its own children and loses its parent.
+  EXPECT_EQ(middle->Parent(), nullptr);
+  int below = 0;
+  for (TAdvTree* n = middle.get(); n->Children()->Count() > 0; n = n->Children()->GetTree(0)) {
+    ++below;
+  }
+  EXPECT_EQ(below, kDepth - kDepth / 2 - 1);
+  middle.reset();
+}
+
+TEST(AdvTrees, DamagedNilInXMLLeavesTheChildren) {
+  auto node = MakeRef<TAdvTree>();
+  node->AddChild();
+  auto memory = MemoryOf("<object name=\"x\" classname=\"TAdvTree\"><nil></x>");
+  EXPECT_NE(TextOf([&] { node->LoadFromStreamWith(memory.get(), &TAdvXMLReader::ClassInfo()); }),
+            "<nothing raised>");
+  ASSERT_NE(node->Children(), nullptr);
+  EXPECT_EQ(node->Children()->Count(), 1);
 }
 
 }  // namespace

@@ -280,3 +280,33 @@ TEST(AdvFilers, FilerClassIsChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that releases the held object and then fails, as a damaged file
+// can make a reader do half-way through an object field.
+class TReleasingThenFailing : public TAdvFiler {
+  ADV_CLASS(TReleasingThenFailing, TAdvFiler)
+  ADV_FILER_OVERLOADS;
+  void DefineObject(TAdvObject*& object, const TAdvClassInfo& /*expected*/) override {
+    AdvFree(object);
+    object = nullptr;
+    Error("DefineObject", "Damaged");
+  }
+};
+
+TEST(AdvFilers, TypedObjectFieldsNeverKeepWhatAFailingReaderReleased) {
+  auto filer = MakeRef<TReleasingThenFailing>();
+  const int destroyed = TTestPair::destroyed;
+  TRef<TTestPair> held = PairOf("a");
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { filer->DefineObject(held); }),
+            "(TReleasingThenFailing.DefineObject): Damaged");
+  EXPECT_EQ(held.get(), nullptr);
+  TTestPair* raw = PairOf("b").release();
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { filer->DefineObject(raw); }),
+            "(TReleasingThenFailing.DefineObject): Damaged");
+  EXPECT_EQ(raw, nullptr);
+  EXPECT_EQ(TTestPair::destroyed, destroyed + 2);
+}
+
+}  // namespace

@@ -263,23 +263,35 @@ TEST(AdvHolders, UnsupportedAndDamagedInputRaises) {
   EXPECT_NE(TextOf<EAdvFiler>([&] { SavedWith<TAdvWriter>(*holder); }).find("(TAdvHolder.Define)"),
             std::string::npos);
 
-  // Nesting from a file is bounded: Begin levels, objects inside objects, and
-  // the XML form's "begin" elements, which read nothing.
+  // Nesting from a file is bounded: Begin levels and objects inside objects.
   std::string objects;
   for (int i = 0; i < 2000; ++i) objects += Bytes({7, 1}) + "A" + Bytes({8});
-  const std::pair<std::string, bool> deep[] = {
-      {std::string(5000, '\x08'), false},
-      {objects, false},
-      {"<begin name=\"\"></begin>", true},
-  };
-  for (const auto& [bytes, xml] : deep) {
+  for (const std::string& bytes : {std::string(5000, '\x08'), objects}) {
     SCOPED_TRACE(bytes.substr(0, 20));
     auto memory = MemoryOf(bytes);
-    TRef<TAdvFiler> reader = TAdvFiler::CreateOn(
-        xml ? &TAdvXMLReader::ClassInfo() : &TAdvReader::ClassInfo(), memory.get());
+    auto reader = TAdvFiler::CreateOn<TAdvReader>(memory.get());
     auto holders = MakeRef<TAdvHolders>();
     EXPECT_NE(TextOf<EAdvFiler>([&] { holders->Load(*reader); }).find("nested deeper than 1024"),
               std::string::npos);
+  }
+
+  // The XML form has no element for a group or a part of one, and none for
+  // other names: each is refused rather than read as nothing, again and again.
+  const std::pair<const char*, const char*> xml_cases[] = {
+      {"<begin name=\"\"></begin>", "'<begin>'"},
+      {"<end name=\"\"></end>", "'<end>'"},
+      {"<integer name=\"a\">1</integer></x>", "'</x>'"},
+      {"<item name=\"Item[0]\"></item>", "'<item>'"},
+      {"<!-- a comment -->", "'<!-- a comment -->'"},
+      {"<unknown>", "'<unknown>'"},
+  };
+  for (const auto& [xml, found] : xml_cases) {
+    SCOPED_TRACE(xml);
+    auto memory = MemoryOf(xml);
+    auto holders = MakeRef<TAdvHolders>();
+    const std::string message = TextOf<EAdvFiler>(
+        [&] { holders->LoadFromStreamWith(memory.get(), &TAdvXMLReader::ClassInfo()); });
+    EXPECT_EQ(message, std::string("(TAdvHolder.Load): Expected a value but found ") + found);
   }
 }
 

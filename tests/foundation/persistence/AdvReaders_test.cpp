@@ -233,6 +233,33 @@ TEST(AdvReaders, UnvouchedLengthFailsWithTheStream) {
   EXPECT_EQ(text, "abc");
 }
 
+TEST(AdvReaders, BoundsTheNestingOfObjectsBothWays) {
+  RegisterTestClasses();
+  TRef<TTestPair> chain;
+  for (int i = 0; i < kMaxObjectDepth; ++i) chain = PairOf("n", std::move(chain));
+  auto memory = MakeRef<TAdvStretchMemory>();
+  chain->SaveToStream(memory.get());
+  memory->Reset();
+  auto back = MakeRef<TTestPair>();
+  back->LoadFromStream(memory.get());
+
+  // One level more is not written, and not read from any stream.
+  auto deeper = PairOf("n", chain);
+  auto unused = MakeRef<TAdvStretchMemory>();
+  EXPECT_EQ(TextOf<EAdvFiler>([&] { deeper->SaveToStream(unused.get()); }),
+            "(TAdvWriter.DefineObject): Objects are nested deeper than 256 levels");
+  std::string stored;
+  for (int i = 0; i <= kMaxObjectDepth; ++i)
+    stored += Bytes({7, 9}) + "TTestPair" + Bytes({8, 3, 1, 0, 0, 0}) + "n";
+  for (TSourceKind kind : kSourceKinds) {
+    SCOPED_TRACE(SourceName(kind));
+    TSource source(kind, stored);
+    auto target = MakeRef<TTestPair>();
+    EXPECT_EQ(TextOf([&] { target->LoadFromStream(source.Stream()); }),
+              "(TAdvReader.DefineObject): Objects are nested deeper than 256 levels");
+  }
+}
+
 // Every kind, the long ones longer than a decompressor's window, with a
 // binary, a buffer and range sets besides.
 class TLongKinds : public TTestKinds {

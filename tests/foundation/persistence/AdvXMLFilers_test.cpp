@@ -18,6 +18,7 @@
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/Locales.h"
+#include "tests/foundation/support/FileTesting.h"
 
 namespace {
 
@@ -682,15 +683,31 @@ TEST(AdvXMLFilers, BoundsTheNestingOfStoredObjects) {
     for (int i = 0; i < length; ++i) chain = LeafOf("n", std::move(chain));
     return chain;
   };
-  // Each link is one object element: the limit allows about as many links.
+  // Each link is one object element and its values one more: the limit
+  // allows one link less.
   auto fits = make_chain(kXMLMaxDepth - 1);
   auto back = MakeRef<TXmlLeaf>();
   LoadXML(*back, SavedXML(*fits));
 
-  auto deep = make_chain(kXMLMaxDepth + 10);
-  const std::string xml = SavedXML(*deep);
-  const std::string message = MessageOf<EAdvFiler>([&] { LoadXML(*back, xml); });
+  // The reader refuses a document nested deeper, so the writer does not make
+  // one, and a save to a file fails before the old file is replaced.
+  std::string deep_xml;
+  for (int i = 0; i < kXMLMaxDepth + 1; ++i) {
+    deep_xml += "<object name=\"Next\" classname=\"TXmlLeaf\"><string name=\"Name\">n</string>";
+  }
+  const std::string message = MessageOf<EAdvFiler>([&] { LoadXML(*back, deep_xml); });
   EXPECT_NE(message.find("nested deeper than 256 levels"), std::string::npos) << message;
+
+  support_testing::TTempFolder folder;
+  const std::string file = folder.File("chain.xml");
+  fits->SaveToFileWith(file, &TAdvXMLWriter::ClassInfo());
+  const std::string saved = support_testing::ReadWholeFile(file);
+  auto deep = make_chain(kXMLMaxDepth);
+  EXPECT_EQ(MessageOf<EAdvFiler>([&] { deep->SaveToFileWith(file, &TAdvXMLWriter::ClassInfo()); }),
+            "(TAdvXMLWriter.DefineString): Elements nested deeper than 256 levels cannot be read "
+            "back");
+  EXPECT_EQ(support_testing::ReadWholeFile(file), saved);
+  EXPECT_EQ(folder.Entries().size(), 1u);  // no temporary file left behind
 }
 
 TEST(AdvXMLFilers, ReportsATruncatedDocument) {
