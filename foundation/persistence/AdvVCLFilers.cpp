@@ -104,6 +104,7 @@ void TAdvVCLWriter::DefineObject(TAdvObject*& object, const TAdvClassInfo& /*exp
     return;
   }
   TAdvPersistent& persistent = AsPersistent(*object, object->ClassName());
+  TObjectLevel level(*this);
   Writer().WriteIdent("Class");
   std::string name = object->GetClassName();
   DefineClass(name);
@@ -186,6 +187,8 @@ void TAdvVCLReader::DefineObject(TAdvObject*& object, const TAdvClassInfo& expec
   if (identifier != "Class") {
     Error("DefineObject", "Expected an object or nil, but found '" + identifier + "'");
   }
+  // Nested objects are read by recursion: bound it as the other readers do.
+  TObjectLevel level(*this);
   std::string name;
   DefineClass(name);
   if (object) {

@@ -176,6 +176,40 @@ TEST_F(AdvVCLFilers, NilEmptiesTheVariable) {
   EXPECT_EQ(TTestPair::destroyed, destroyed + 1);
 }
 
+TEST_F(AdvVCLFilers, BoundsTheNestingOfObjectsBothWays) {
+  TRef<TTestPair> chain;
+  for (int i = 0; i < kMaxObjectDepth; ++i) chain = PairOf("n", std::move(chain));
+  TAdvObject* object = chain.get();
+  writer_->DefineObject(object);
+  const std::vector<TEntry> deepest = entries_;
+
+  // One level more is not written...
+  auto deeper = PairOf("n", chain);
+  object = deeper.get();
+  entries_.clear();
+  EXPECT_EQ(RaisedBy([&] { writer_->DefineObject(object); }),
+            "DefineObject: Objects are nested deeper than 256 levels");
+
+  // ...nor read: the innermost nil of the deepest chain becomes one more pair.
+  entries_.clear();
+  auto single = PairOf("n");
+  object = single.get();
+  writer_->DefineObject(object);
+  const std::vector<TEntry> one = entries_;
+  entries_.clear();
+  for (const TEntry& entry : deepest) {
+    if (entry.kind == TPropertyValueKind::Ident && entry.text == "Nil") {
+      entries_.insert(entries_.end(), one.begin(), one.end());
+    } else {
+      entries_.push_back(entry);
+    }
+  }
+  TTestPair* read = nullptr;
+  EXPECT_EQ(RaisedBy([&] { reader_->DefineObject(read); }),
+            "DefineObject: Objects are nested deeper than 256 levels");
+  EXPECT_EQ(read, nullptr);
+}
+
 TEST_F(AdvVCLFilers, RefusesWhatItCannotCarryOrDoesNotExpect) {
   char buffer[4] = {};
   auto pair = PairOf("held");
