@@ -2,6 +2,7 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "model/selection/CriterionKinds.h"
+#include "model/selection/HitFilters.h"
 
 // Stored criteria lists name these classes; the order is the one other
 // instances register them in.
@@ -60,4 +61,5 @@ void RegisterCriteriaClasses(TAdvFactory& factory) {
       &TSuccessCriterion::ClassInfo(),
       &TInputSuccessCriterion::ClassInfo(),
   });
+  factory.Register(&THitFilters::ClassInfo());
 }
