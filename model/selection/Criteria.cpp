@@ -126,7 +126,8 @@ bool TCriterion::Matches(std::string_view text) {
     accessors_[i]->Map(value, true, mapped);
     value = mapped;
   }
-  return masks_->Matches(value) == sense_;
+  // Lookup into a kept buffer: a mask set's Matches would build a new name.
+  return masks_->Lookup(value, answer_) == sense_;
 }
 
 void TCriterion::Unprepare() {

@@ -110,6 +110,7 @@ class TCriterion : public TFilter {
   bool sense_ = true;
   std::vector<TAliases*> chain_;  // while preparing
   std::string mapped_[2];  // reused by Matches
+  std::string answer_;
   std::string scratch_;
 };
 
