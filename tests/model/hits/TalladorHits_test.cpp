@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/selection/CriterionKinds.h"
 #include "tests/model/storage/StorageTesting.h"
 
 namespace {
@@ -129,6 +130,35 @@ TEST_F(TalladorHits, SortsCompareTheFetchedTextsAndClearForgetsContent) {
   hits->Clear();
   EXPECT_EQ(hits->Count(), 0);
   EXPECT_FALSE(hits->HasContent());
+}
+
+// The analysis-side criteria test what the stored indexes name.
+TEST_F(TalladorHits, CriteriaTestTheFetchedTexts) {
+  WriteHits(8);
+  TRef<TTalladorHits> hits = ReadHits();
+  struct Case {
+    TRef<TCriterion> criterion;
+    const char* include;
+    bool fifth;  // hit 5 passes too
+  };
+  const Case cases[] = {
+      {MakeRef<TUsersCriterion>(), "user4", false},
+      {MakeRef<TSitesCriterion>(), "host4.*", false},
+      {MakeRef<TKeywordsCriterion>(), "word4", false},
+      {MakeRef<TExtensionCriterion>(), ".html", true},
+      {MakeRef<TQueriesCriterion>(), "q=word4", false},
+      {MakeRef<TUserAddressesCriterion>(), "10.0.0.4", false},
+      {MakeRef<TSiteAddressesCriterion>(), "192.168.0.4", false},
+      {MakeRef<TSuffixDomainsCriterion>(), "example", true},
+      {MakeRef<TWebsiteDomainsCriterion>(), "host4.example", false},
+  };
+  for (const Case& c : cases) {
+    c.criterion->Includes().Add(c.include);
+    c.criterion->Prepare();
+    EXPECT_TRUE(c.criterion->Accepts(*hits->GetHit(4))) << c.criterion->ClassName();
+    EXPECT_EQ(c.criterion->Accepts(*hits->GetHit(5)), c.fifth) << c.criterion->ClassName();
+    c.criterion->Unprepare();
+  }
 }
 
 }  // namespace
