@@ -8,6 +8,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterInputClasses(factory);
   RegisterSelectionClasses(factory);
   RegisterFilterClasses(factory);
+  RegisterCriteriaClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -34,6 +34,10 @@ class TModelContext {
     return false;
   }
 
+  // The program's alias catalogue, which accessors look relations up in;
+  // none by default. Borrowed.
+  virtual TCatalogue* AliasCatalogue() { return nullptr; }
+
   // A problem in loaded or changed data that the work goes on around (an
   // alias relation loop); shown to the user or logged.
   virtual void ReportProblem(const std::string& /*text*/) {}

@@ -228,6 +228,22 @@ class THit : public TAdvPersistent {
   }
   void SaveBlock(uint8_t* bytes) const { block_.Encode(bytes); }
 
+  // The texts and addresses as the hit can give them. A plain hit answers its
+  // own fields; a hit bound to a storage first fetches what it only holds as a
+  // dictionary index (TTalladorHit).
+  virtual std::string_view GetSource() { return source_; }
+  virtual std::string_view GetDestination() { return destination_; }
+  virtual std::string_view GetResource() { return resource_; }
+  virtual std::string_view GetQuery() { return query_; }
+  virtual std::string_view GetAgent() { return agent_; }
+  virtual std::string_view GetReferer() { return referer_; }
+  virtual std::string_view GetMethod() { return method_; }
+  virtual uint32_t GetSourceAddress() { return source_address_; }
+  virtual uint32_t GetDestinationAddress() { return destination_address_; }
+  // The extension and the search words of the hit; `text` is reused.
+  virtual void GetExtensionText(std::string& text) { text.assign(GetExtension()); }
+  virtual void GetKeywordText(std::string& text) { GetKeywords(text); }
+
   // --- Texts ---
   std::string_view Source() const { return source_; }
   void SetSource(std::string_view text) { source_.Assign(text); }
@@ -363,7 +379,9 @@ class THits : public TAdvList {
   void SortByDuration() { SortWith(&CompareByDuration); }
   void SortByStatus() { SortWith(&CompareByStatus); }
   void SortByContent() { SortWith(&CompareByContent); }
+  void SortByReferer() { SortWith(&CompareByReferer); }
+  void SortByMethod() { SortWith(&CompareByMethod); }
 
- private:
+ protected:
   void SortWith(int (*compare)(const THit*, const THit*));
 };

@@ -32,8 +32,10 @@ class TRecordingContext : public TModelContext {
     return true;
   }
   void ReportProblem(const std::string& text) override { problems.push_back(text); }
+  TCatalogue* AliasCatalogue() override { return catalogue; }
 
   int publications = 0;
+  TCatalogue* catalogue = nullptr;  // the program's alias catalogue
   std::vector<std::string> problems;
   std::function<void(const std::string&, TStringAliases&)> version3;
   std::function<void(const std::string&, TCatalogue&)> generation1;
