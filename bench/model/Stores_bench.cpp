@@ -3,8 +3,8 @@
 // store read (container read, inflate, decode into the reused hit), text by
 // index; bytes stored per hit and allocations per hit.
 //
-// The argument picks the block compressor: 0 libdeflate at level 6 (the
-// stores' default), 1 zlib at its default level, 2 libdeflate at level 1,
+// The argument picks the block compressor: 0 libdeflate at level 1 (the
+// stores' default), 1 zlib at its default level, 2 libdeflate at level 6,
 // 3 libdeflate at level 9.
 
 #include <cstdlib>
@@ -34,11 +34,16 @@ WebDay& Day() {
 }
 
 TAdvCompressor* NewCompressor(int64_t choice) {
-  if (choice == 1) return new TZLibCompressor();
-  auto* deflate = new TDeflateCompressor();
-  if (choice == 2) deflate->SetLevel(1);
-  if (choice == 3) deflate->SetLevel(9);
-  return deflate;
+  switch (choice) {
+    case 1:
+      return new TZLibCompressor();
+    case 2:
+      return new TDeflateCompressor(6);
+    case 3:
+      return new TDeflateCompressor(9);
+    default:
+      return new TDeflateCompressor(TCompressed::kBlockLevel);
+  }
 }
 
 // A storage in a new container file below the temporary folder.
