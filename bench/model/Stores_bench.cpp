@@ -120,21 +120,51 @@ void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
   }
 }
 
+// Hits filled ahead of the timed work, a ring at a time with the clock
+// stopped, so that the generator's fill is not counted as store work. Hit
+// number n is still Fill(n): new resources stay new.
+class FilledRing {
+ public:
+  static constexpr int kSize = 1024;
+
+  FilledRing() {
+    for (auto& hit : hits_) hit = TRef<THit>(new THit());
+  }
+  // Hit number `n`; refills the ring (clock stopped) when `n` starts a lap.
+  THit& At(benchmark::State& state, int64_t n) {
+    const int64_t slot = n % kSize;
+    if (slot == 0 || n != next_) {
+      state.PauseTiming();
+      Fill(n - slot);
+      state.ResumeTiming();
+    }
+    next_ = n + 1;
+    return *hits_[static_cast<std::size_t>(slot)];
+  }
+
+ private:
+  void Fill(int64_t first) {
+    for (int i = 0; i < kSize; ++i) Day().Fill(*hits_[static_cast<std::size_t>(i)], first + i);
+  }
+  TRef<THit> hits_[kSize];
+  int64_t next_ = -1;
+};
+
 void BM_StoreWrite(benchmark::State& state) {
-  WebDay& day = Day();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
   TRef<THit> hit(new THit());
+  FilledRing ring;
   storage.BeginUpdate();
   // Warm: the buffers and the first block exist before counting.
-  WriteHits(*store, *hit, 0, 10000);
-  int64_t n = 10000;
+  WriteHits(*store, *hit, 0, 10240);
+  int64_t n = 10240;
   const int64_t allocations = counting_new::Allocations();
   for (auto _ : state) {
-    day.Fill(*hit, n++);
-    store->SelectDay(hit->GetDayNumber());
-    store->WriteHit(*hit);
+    THit& next = ring.At(state, n++);
+    store->SelectDay(next.GetDayNumber());
+    store->WriteHit(next);
   }
   const int64_t made = counting_new::Allocations() - allocations;
   store->Close();
@@ -147,35 +177,33 @@ void BM_StoreWrite(benchmark::State& state) {
   state.counters["bytes_per_hit"] = static_cast<double>(records + parts) / n;
 }
 // One whole day, so that the bytes per hit are those of a real day store.
-BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10000)
+BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10240)
     ->Unit(benchmark::kMillisecond);
 
-// The twelve interns of a hit, with the fill that precedes them.
+// The twelve interns of a hit.
 void BM_Interns(benchmark::State& state) {
   WebDay& day = Day();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
   TRef<THit> hit(new THit());
+  FilledRing ring;
   storage.BeginUpdate();
   int64_t n = 0;
-  for (; n < 10000; ++n) {
+  for (; n < 10240; ++n) {
     day.Fill(*hit, n);
     store->Intern(*hit);
   }
   const int64_t allocations = counting_new::Allocations();
-  for (auto _ : state) {
-    day.Fill(*hit, n++);
-    store->Intern(*hit);
-  }
+  for (auto _ : state) store->Intern(ring.At(state, n++));
   state.counters["allocs_per_hit"] =
       static_cast<double>(counting_new::Allocations() - allocations) / state.iterations();
   state.SetItemsProcessed(state.iterations());
   storage.EndUpdate();
 }
-BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
 
-// The fill alone, to subtract from the two above.
+// The generator's fill alone, which the two above leave out.
 void BM_Fill(benchmark::State& state) {
   WebDay& day = Day();
   TRef<THit> hit(new THit());
