@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/LargeArrays.h"
+
 class TInternTable {
  public:
   static constexpr uint64_t kNone = ~uint64_t{0};
@@ -67,7 +69,8 @@ class TInternTable {
   std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
   void Resize(uint32_t capacity);
 
-  std::vector<uint64_t> slots_;  // tag << 40 | (payload + 1); 0 is empty
+  using Slots = std::vector<uint64_t, platform::LargeArrayAllocator<uint64_t>>;
+  Slots slots_;  // tag << 40 | (payload + 1); 0 is empty
   uint32_t capacity_ = 0;
   uint64_t magic_ = 0;  // for the remainder by capacity without a division
   uint32_t entries_ = 0;

@@ -30,6 +30,7 @@
 #include "foundation/collections/Hashes.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "model/storage/InternTables.h"
+#include "platform/LargeArrays.h"
 
 ADV_EXCEPTION(EReference, EAdvanced);
 
@@ -86,7 +87,8 @@ class TStringReferences : public TBaseReference {
     return value;
   }
 
-  std::vector<char> chars_;
+  using Chars = std::vector<char, platform::LargeArrayAllocator<char>>;
+  Chars chars_;
   std::vector<uint64_t> records_;  // by index, where each record begins
   int32_t capacity_ = 0;
 };
