@@ -49,6 +49,14 @@ class TInternTable {
   void Prefetch(uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hash))]);
   }
+  // The payload of the first slot of `hash` when its hash bits agree (the
+  // likely match), else kNone: read after Prefetch, to fetch the value next.
+  uint64_t FirstPayload(uint32_t hash) const {
+    if (slots_.empty()) return kNone;
+    const uint64_t tag = Tag(hash);
+    const uint64_t slot = slots_[Home(tag)];
+    return slot != 0 && (slot >> 40) == tag ? (slot & kPayloadMask) - 1 : kNone;
+  }
   // Adds a payload (at most kMaxPayload) under its hash, without a look-up;
   // grows first when needed.
   void Insert(uint32_t hash, uint64_t payload);
