@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -273,5 +274,64 @@ void BM_TextByIndex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextByIndex);
+
+}  // namespace
+
+namespace {
+
+// One block's plain bytes: the records of the day's first hits, interned as
+// a store interns them (the block the codec benchmarks below work on).
+const std::vector<uint8_t>& PlainBlock() {
+  static const std::vector<uint8_t> plain = [] {
+    BenchStorage bench;
+    TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
+    TRef<THit> hit(new THit());
+    bench.Storage().BeginUpdate();
+    std::vector<uint8_t> bytes(TCompressed::kMaxBlockSize);
+    const int64_t hits = TCompressed::kMaxBlockSize / static_cast<int64_t>(THitBlock::kSize);
+    for (int64_t n = 0; n < hits; ++n) {
+      Day().Fill(*hit, n);
+      store->Intern(*hit);
+      hit->SaveBlock(bytes.data() + n * static_cast<int64_t>(THitBlock::kSize));
+    }
+    bytes.resize(static_cast<std::size_t>(hits) * THitBlock::kSize);
+    bench.Storage().EndUpdate();
+    return bytes;
+  }();
+  return plain;
+}
+
+void CodecCounters(benchmark::State& state, std::size_t plain, std::size_t packed) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * plain));
+  state.counters["hits_per_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * plain) / THitBlock::kSize, benchmark::Counter::kIsRate);
+  state.counters["record_bytes_per_hit"] =
+      static_cast<double>(packed) * THitBlock::kSize / static_cast<double>(plain);
+}
+
+// The block compressor alone at a libdeflate level: the ceiling of store
+// write at that level.
+void BM_Deflate(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TDeflateCompressor> compressor(new TDeflateCompressor(static_cast<int>(state.range(0))));
+  int32_t packed = 0;
+  for (auto _ : state) packed = compressor->Compress(plain.data(), static_cast<int32_t>(plain.size()));
+  CodecCounters(state, plain.size(), static_cast<std::size_t>(packed));
+}
+BENCHMARK(BM_Deflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
+
+// Inflating that block alone: the ceiling of store read.
+void BM_Inflate(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TDeflateCompressor> compressor(new TDeflateCompressor(static_cast<int>(state.range(0))));
+  const int32_t length = compressor->Compress(plain.data(), static_cast<int32_t>(plain.size()));
+  const std::vector<uint8_t> packed(compressor->GetBuffer(), compressor->GetBuffer() + length);
+  compressor->SetDecompressLimit(TCompressed::kMaxBlockSize);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(compressor->Decompress(packed.data(), length));
+  }
+  CodecCounters(state, plain.size(), packed.size());
+}
+BENCHMARK(BM_Inflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
 
 }  // namespace
