@@ -155,23 +155,11 @@ void THitBlock::Decode(const uint8_t* bytes) {
 // --- THit ----------------------------------------------------------------------------
 
 void THit::Clear() {
-  source_.Clear();
-  destination_.Clear();
-  resource_.Clear();
-  query_.Clear();
-  agent_.Clear();
-  referer_.Clear();
-  category_.Clear();
-  method_.Clear();
-  content_ = nullptr;
-  source_address_ = 0;
-  destination_address_ = 0;
+  ClearAllButBlock();
   block_ = THitBlock{};
   block_.Protocol = kProtocolUnknown;
   block_.ContentOffset = -1;
   block_.ProfileIndex = -1;
-  match_position_ = -1;
-  match_length_ = 0;
 }
 
 std::size_t THit::GetKey(char* buffer) const {
