@@ -3,14 +3,15 @@
 // store read (container read, inflate, decode into the reused hit), text by
 // index; bytes stored per hit and allocations per hit.
 //
-// The argument picks the block compressor: 0 libdeflate at level 6 (the
-// stores' default), 1 zlib at its default level, 2 libdeflate at level 1,
+// The argument picks the block compressor: 0 libdeflate at level 1 (the
+// stores' default), 1 zlib at its default level, 2 libdeflate at level 6,
 // 3 libdeflate at level 9.
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +35,16 @@ WebDay& Day() {
 }
 
 TAdvCompressor* NewCompressor(int64_t choice) {
-  if (choice == 1) return new TZLibCompressor();
-  auto* deflate = new TDeflateCompressor();
-  if (choice == 2) deflate->SetLevel(1);
-  if (choice == 3) deflate->SetLevel(9);
-  return deflate;
+  switch (choice) {
+    case 1:
+      return new TZLibCompressor();
+    case 2:
+      return new TDeflateCompressor(6);
+    case 3:
+      return new TDeflateCompressor(9);
+    default:
+      return new TDeflateCompressor(TCompressed::kBlockLevel);
+  }
 }
 
 // A storage in a new container file below the temporary folder.
@@ -115,21 +121,51 @@ void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
   }
 }
 
+// Hits filled ahead of the timed work, a ring at a time with the clock
+// stopped, so that the generator's fill is not counted as store work. Hit
+// number n is still Fill(n): new resources stay new.
+class FilledRing {
+ public:
+  static constexpr int kSize = 1024;
+
+  FilledRing() {
+    for (auto& hit : hits_) hit = TRef<THit>(new THit());
+  }
+  // Hit number `n`; refills the ring (clock stopped) when `n` starts a lap.
+  THit& At(benchmark::State& state, int64_t n) {
+    const int64_t slot = n % kSize;
+    if (slot == 0 || n != next_) {
+      state.PauseTiming();
+      Fill(n - slot);
+      state.ResumeTiming();
+    }
+    next_ = n + 1;
+    return *hits_[static_cast<std::size_t>(slot)];
+  }
+
+ private:
+  void Fill(int64_t first) {
+    for (int i = 0; i < kSize; ++i) Day().Fill(*hits_[static_cast<std::size_t>(i)], first + i);
+  }
+  TRef<THit> hits_[kSize];
+  int64_t next_ = -1;
+};
+
 void BM_StoreWrite(benchmark::State& state) {
-  WebDay& day = Day();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
   TRef<THit> hit(new THit());
+  FilledRing ring;
   storage.BeginUpdate();
   // Warm: the buffers and the first block exist before counting.
-  WriteHits(*store, *hit, 0, 10000);
-  int64_t n = 10000;
+  WriteHits(*store, *hit, 0, 10240);
+  int64_t n = 10240;
   const int64_t allocations = counting_new::Allocations();
   for (auto _ : state) {
-    day.Fill(*hit, n++);
-    store->SelectDay(hit->GetDayNumber());
-    store->WriteHit(*hit);
+    THit& next = ring.At(state, n++);
+    store->SelectDay(next.GetDayNumber());
+    store->WriteHit(next);
   }
   const int64_t made = counting_new::Allocations() - allocations;
   store->Close();
@@ -142,35 +178,33 @@ void BM_StoreWrite(benchmark::State& state) {
   state.counters["bytes_per_hit"] = static_cast<double>(records + parts) / n;
 }
 // One whole day, so that the bytes per hit are those of a real day store.
-BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10000)
+BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10240)
     ->Unit(benchmark::kMillisecond);
 
-// The twelve interns of a hit, with the fill that precedes them.
+// The twelve interns of a hit.
 void BM_Interns(benchmark::State& state) {
   WebDay& day = Day();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
   TRef<THit> hit(new THit());
+  FilledRing ring;
   storage.BeginUpdate();
   int64_t n = 0;
-  for (; n < 10000; ++n) {
+  for (; n < 10240; ++n) {
     day.Fill(*hit, n);
     store->Intern(*hit);
   }
   const int64_t allocations = counting_new::Allocations();
-  for (auto _ : state) {
-    day.Fill(*hit, n++);
-    store->Intern(*hit);
-  }
+  for (auto _ : state) store->Intern(ring.At(state, n++));
   state.counters["allocs_per_hit"] =
       static_cast<double>(counting_new::Allocations() - allocations) / state.iterations();
   state.SetItemsProcessed(state.iterations());
   storage.EndUpdate();
 }
-BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
 
-// The fill alone, to subtract from the two above.
+// The generator's fill alone, which the two above leave out.
 void BM_Fill(benchmark::State& state) {
   WebDay& day = Day();
   TRef<THit> hit(new THit());
@@ -240,5 +274,64 @@ void BM_TextByIndex(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TextByIndex);
+
+}  // namespace
+
+namespace {
+
+// One block's plain bytes: the records of the day's first hits, interned as
+// a store interns them (the block the codec benchmarks below work on).
+const std::vector<uint8_t>& PlainBlock() {
+  static const std::vector<uint8_t> plain = [] {
+    BenchStorage bench;
+    TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
+    TRef<THit> hit(new THit());
+    bench.Storage().BeginUpdate();
+    std::vector<uint8_t> bytes(TCompressed::kMaxBlockSize);
+    const int64_t hits = TCompressed::kMaxBlockSize / static_cast<int64_t>(THitBlock::kSize);
+    for (int64_t n = 0; n < hits; ++n) {
+      Day().Fill(*hit, n);
+      store->Intern(*hit);
+      hit->SaveBlock(bytes.data() + n * static_cast<int64_t>(THitBlock::kSize));
+    }
+    bytes.resize(static_cast<std::size_t>(hits) * THitBlock::kSize);
+    bench.Storage().EndUpdate();
+    return bytes;
+  }();
+  return plain;
+}
+
+void CodecCounters(benchmark::State& state, std::size_t plain, std::size_t packed) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * plain));
+  state.counters["hits_per_second"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * plain) / THitBlock::kSize, benchmark::Counter::kIsRate);
+  state.counters["record_bytes_per_hit"] =
+      static_cast<double>(packed) * THitBlock::kSize / static_cast<double>(plain);
+}
+
+// The block compressor alone at a libdeflate level: the ceiling of store
+// write at that level.
+void BM_Deflate(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TDeflateCompressor> compressor(new TDeflateCompressor(static_cast<int>(state.range(0))));
+  int32_t packed = 0;
+  for (auto _ : state) packed = compressor->Compress(plain.data(), static_cast<int32_t>(plain.size()));
+  CodecCounters(state, plain.size(), static_cast<std::size_t>(packed));
+}
+BENCHMARK(BM_Deflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
+
+// Inflating that block alone: the ceiling of store read.
+void BM_Inflate(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TDeflateCompressor> compressor(new TDeflateCompressor(static_cast<int>(state.range(0))));
+  const int32_t length = compressor->Compress(plain.data(), static_cast<int32_t>(plain.size()));
+  const std::vector<uint8_t> packed(compressor->GetBuffer(), compressor->GetBuffer() + length);
+  compressor->SetDecompressLimit(TCompressed::kMaxBlockSize);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(compressor->Decompress(packed.data(), length));
+  }
+  CodecCounters(state, plain.size(), packed.size());
+}
+BENCHMARK(BM_Inflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
 
 }  // namespace

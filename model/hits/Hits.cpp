@@ -1,6 +1,7 @@
 #include "model/hits/Hits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,11 @@ void Put(uint8_t*& at, T value) {
                                                     std::conditional_t<sizeof(T) == 8, int64_t, int32_t>, T>>;
   U bits;
   std::memcpy(&bits, &value, sizeof(T));
-  for (std::size_t i = 0; i < sizeof(T); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &bits, sizeof(T));  // one move instead of a byte loop
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
+  }
   at += sizeof(T);
 }
 
@@ -28,7 +33,11 @@ void Take(const uint8_t*& at, T& value) {
   using U = std::make_unsigned_t<std::conditional_t<std::is_floating_point_v<T>,
                                                     std::conditional_t<sizeof(T) == 8, int64_t, int32_t>, T>>;
   U bits = 0;
-  for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(U{at[i]} << (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, at, sizeof(T));
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(U{at[i]} << (8 * i));
+  }
   std::memcpy(&value, &bits, sizeof(T));
   at += sizeof(T);
 }
@@ -146,23 +155,11 @@ void THitBlock::Decode(const uint8_t* bytes) {
 // --- THit ----------------------------------------------------------------------------
 
 void THit::Clear() {
-  source_.Clear();
-  destination_.Clear();
-  resource_.Clear();
-  query_.Clear();
-  agent_.Clear();
-  referer_.Clear();
-  category_.Clear();
-  method_.Clear();
-  content_ = nullptr;
-  source_address_ = 0;
-  destination_address_ = 0;
+  ClearAllButBlock();
   block_ = THitBlock{};
   block_.Protocol = kProtocolUnknown;
   block_.ContentOffset = -1;
   block_.ProfileIndex = -1;
-  match_position_ = -1;
-  match_length_ = 0;
 }
 
 std::size_t THit::GetKey(char* buffer) const {

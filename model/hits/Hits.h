@@ -222,8 +222,9 @@ class THit : public TAdvPersistent {
   void Assign(const TAdvObject* source) override;
 
   // The block straight from or to stored bytes (THitStore's path).
+  // The same as Clear, then the block decoded (which sets every field).
   void LoadBlock(const uint8_t* bytes) {
-    Clear();
+    ClearAllButBlock();
     block_.Decode(bytes);
   }
   void SaveBlock(uint8_t* bytes) const { block_.Encode(bytes); }
@@ -315,6 +316,18 @@ class THit : public TAdvPersistent {
   int32_t ProfileIndex() const { return block_.ProfileIndex; }
 
  private:
+  void ClearAllButBlock() {
+    for (THitText* text : {&source_, &destination_, &resource_, &query_, &agent_, &referer_,
+                           &category_, &method_}) {
+      text->Clear();
+    }
+    content_ = nullptr;
+    source_address_ = 0;
+    destination_address_ = 0;
+    match_position_ = -1;
+    match_length_ = 0;
+  }
+
   THitText source_;
   THitText destination_;
   THitText resource_;

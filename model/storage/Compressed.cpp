@@ -28,7 +28,7 @@ TCompressed::TCompressed()
       writer_(TAdvFiler::CreateOn<TAdvBinaryWriter>(nullptr)) {
   reader_->SetStream(this);
   writer_->SetStream(this);
-  SetCompressor(new TDeflateCompressor());
+  SetCompressor(new TDeflateCompressor(kBlockLevel));
   SetCapacities(kDefaultWriteCapacity, kDefaultReadCapacity);
 }
 

@@ -51,8 +51,13 @@ class TCompressed : public TAdvAccessStreamAdapter {
                                     int32_t read_capacity);
   void SetCapacities(int32_t write_capacity, int32_t read_capacity);
 
+  // The level of the default block compressor. Measured on a generated web
+  // day, level 1 writes twice as fast as level 6 and reads as fast, for 10 %
+  // more bytes; the import's write is the tighter budget.
+  static constexpr int kBlockLevel = 1;
+
   // Replaces the block compressor (any compressor of zlib streams); the
-  // default is TDeflateCompressor at its default level.
+  // default is TDeflateCompressor at kBlockLevel.
   void SetCompressor(TAdvCompressor* compressor);
   TAdvCompressor* Compressor() const { return compressor_.get(); }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-TDeflateCompressor::TDeflateCompressor() { SetLevel(kDefaultLevel); }
+TDeflateCompressor::TDeflateCompressor(int level) { SetLevel(level); }
 
 TDeflateCompressor::~TDeflateCompressor() {
   libdeflate_free_compressor(compressor_);

@@ -24,7 +24,7 @@ class TDeflateCompressor : public TAdvCompressor {
   // Level 1 (fastest) to 12 (smallest); zlib's default level is 6.
   static constexpr int kDefaultLevel = 6;
 
-  TDeflateCompressor();
+  explicit TDeflateCompressor(int level = kDefaultLevel);
 
   uint8_t* GetBuffer() const override { return const_cast<uint8_t*>(output_.data()); }
   int32_t Compress(const void* data, int32_t length) override;

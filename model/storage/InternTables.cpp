@@ -29,7 +29,7 @@ bool TInternTable::Reserve(uint64_t entries) {
 }
 
 void TInternTable::Release() {
-  std::vector<uint64_t>().swap(slots_);
+  Slots().swap(slots_);
   capacity_ = 0;
   magic_ = 0;
   entries_ = 0;
@@ -52,7 +52,7 @@ void TInternTable::Insert(uint32_t hash, uint64_t payload) {
 }
 
 void TInternTable::Resize(uint32_t capacity) {
-  std::vector<uint64_t> old;
+  Slots old;
   old.swap(slots_);
   slots_.assign(capacity, 0);
   capacity_ = capacity;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/LargeArrays.h"
+
 class TInternTable {
  public:
   static constexpr uint64_t kNone = ~uint64_t{0};
@@ -47,6 +49,14 @@ class TInternTable {
   void Prefetch(uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hash))]);
   }
+  // The payload of the first slot of `hash` when its hash bits agree (the
+  // likely match), else kNone: read after Prefetch, to fetch the value next.
+  uint64_t FirstPayload(uint32_t hash) const {
+    if (slots_.empty()) return kNone;
+    const uint64_t tag = Tag(hash);
+    const uint64_t slot = slots_[Home(tag)];
+    return slot != 0 && (slot >> 40) == tag ? (slot & kPayloadMask) - 1 : kNone;
+  }
   // Adds a payload (at most kMaxPayload) under its hash, without a look-up;
   // grows first when needed.
   void Insert(uint32_t hash, uint64_t payload);
@@ -67,7 +77,8 @@ class TInternTable {
   std::size_t Next(std::size_t at) const { return at + 1 == capacity_ ? 0 : at + 1; }
   void Resize(uint32_t capacity);
 
-  std::vector<uint64_t> slots_;  // tag << 40 | (payload + 1); 0 is empty
+  using Slots = std::vector<uint64_t, platform::LargeArrayAllocator<uint64_t>>;
+  Slots slots_;  // tag << 40 | (payload + 1); 0 is empty
   uint32_t capacity_ = 0;
   uint64_t magic_ = 0;  // for the remainder by capacity without a division
   uint32_t entries_ = 0;

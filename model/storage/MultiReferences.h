@@ -56,6 +56,7 @@ class TMultiReference : public TAdvNamed {
   int32_t InternHashed(std::string_view text, uint32_t hash);
   // Fetches the current window's slot for a hash ahead of InternHashed.
   void Prefetch(uint32_t hash) const { window_->Prefetch(hash); }
+  void PrefetchValue(uint32_t hash) const { window_->PrefetchValue(hash); }
   // Empties the window and returns its memory; nothing is saved.
   virtual void Release();
   // Changed, which is then cleared.

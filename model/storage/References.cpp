@@ -67,7 +67,7 @@ void TStringReferences::SetCapacity(int32_t capacity) {
     records_.resize(static_cast<std::size_t>(capacity));
   }
   if (capacity == 0) {
-    std::vector<char>().swap(chars_);
+    Chars().swap(chars_);
     std::vector<uint64_t>().swap(records_);
     return;
   }

@@ -30,6 +30,7 @@
 #include "foundation/collections/Hashes.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "model/storage/InternTables.h"
+#include "platform/LargeArrays.h"
 
 ADV_EXCEPTION(EReference, EAdvanced);
 
@@ -63,6 +64,9 @@ class TStringReferences : public TBaseReference {
   // Where the value of an index begins (an index given out), and what the
   // record there holds.
   uint64_t RecordOf(int32_t index) const { return records_[static_cast<std::size_t>(index)]; }
+  void PrefetchRecord(uint64_t record) const {
+    if (record < chars_.size()) __builtin_prefetch(chars_.data() + record);
+  }
   std::string_view TextAt(uint64_t record) const {
     return {chars_.data() + record + kHeader, Field(record + 4)};
   }
@@ -86,7 +90,8 @@ class TStringReferences : public TBaseReference {
     return value;
   }
 
-  std::vector<char> chars_;
+  using Chars = std::vector<char, platform::LargeArrayAllocator<char>>;
+  Chars chars_;
   std::vector<uint64_t> records_;  // by index, where each record begins
   int32_t capacity_ = 0;
 };
@@ -150,6 +155,12 @@ class TReference : public TBaseReference {
   int32_t InternHashed(std::string_view text, uint32_t hash);
   // Fetches the table's slot for a hash ahead of InternHashed.
   void Prefetch(uint32_t hash) const { table_.Prefetch(hash); }
+  // Then fetches the value that slot likely leads to, so that the compare in
+  // InternHashed finds it in the cache too.
+  void PrefetchValue(uint32_t hash) const {
+    const uint64_t record = table_.FirstPayload(hash);
+    if (record != TInternTable::kNone) values_->PrefetchRecord(record);
+  }
   // Ends the update: the look-up table goes, the values stay.
   virtual void EndUpdate();
   // The value at an index; empty for an index never given out.

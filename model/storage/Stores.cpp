@@ -107,7 +107,8 @@ void TStore::SelectDay(int32_t day) {
 void TStore::SetDay(int32_t day) { file_->SetName(DayName(day)); }
 
 // The twelve look-ups wait for memory together: every hash is made and its
-// slot fetched first, then the texts are interned in the import's order.
+// slot fetched first, then the text each slot likely leads to, then the texts
+// are interned in the import's order.
 void TStore::Intern(THit& hit) {
   TStorage& s = *storage_;
   THitBlock& block = hit.Block();
@@ -119,17 +120,22 @@ void TStore::Intern(THit& hit) {
                                                hit.Category()};
   uint32_t hashes[kHashedTexts];
   for (int i = 0; i < kHashedTexts; ++i) hashes[i] = TInternTable::HashText(texts[i]);
-  s.Sources()->Prefetch(hashes[0]);
-  s.Destinations()->Prefetch(hashes[1]);
-  s.Agents()->Prefetch(hashes[2]);
-  s.Extensions()->Prefetch(hashes[3]);
-  s.Referers()->Prefetch(hashes[4]);
-  s.Queries()->Prefetch(hashes[5]);
-  s.Keywords()->Prefetch(hashes[6]);
+  const auto each_text_table = [&](auto&& step) {
+    step(*s.Sources(), hashes[0]);
+    step(*s.Destinations(), hashes[1]);
+    step(*s.Agents(), hashes[2]);
+    step(*s.Extensions(), hashes[3]);
+    step(*s.Referers(), hashes[4]);
+    step(*s.Queries(), hashes[5]);
+    step(*s.Keywords(), hashes[6]);
+    step(*s.Resources(), hashes[7]);
+    step(*s.HTTPMethods(), hashes[8]);
+  };
+  each_text_table([](const auto& table, uint32_t hash) { table.Prefetch(hash); });
   s.DestinationIP()->PrefetchAddress(hit.DestinationAddress());
   s.SourceIP()->PrefetchAddress(hit.SourceAddress());
-  s.Resources()->Prefetch(hashes[7]);
-  s.HTTPMethods()->Prefetch(hashes[8]);
+  // The slots are on their way: fetch the texts they lead to.
+  each_text_table([](const auto& table, uint32_t hash) { table.PrefetchValue(hash); });
 
   auto index = [](int32_t value) { return static_cast<uint32_t>(value); };
   block.SourceIndex = index(s.Sources()->InternHashed(texts[0], hashes[0]));

@@ -90,6 +90,28 @@ TEST_F(Stores, TenThousandHitsMakeFourBlocksAndReadBackIdentically) {
   EXPECT_EQ(storage_->Profiles()->Text(written_[0].ProfileIndex), "News");
 }
 
+TEST_F(Stores, ProgressRisesThroughTheBlocks) {
+  WriteHits(0, 10000);
+  TRef<THitStore> store = NewStore<THitStore>(false);
+  store->SetDay(45000);
+  store->Open();
+  store->Rewind();
+  TRef<THit> hit(new THit());
+  double last = store->Progress();
+  for (int n = 0; n < 10000; ++n) {
+    store->ReadHit(*hit);
+    ASSERT_GE(store->Progress(), last) << n;
+    last = store->Progress();
+    if (n == 4999) {
+      EXPECT_GT(last, 0.4);
+      EXPECT_LT(last, 0.6);
+    }
+  }
+  EXPECT_DOUBLE_EQ(store->Progress(), 1.0);
+  EXPECT_FALSE(store->HasMore());
+  store->Close();
+}
+
 TEST_F(Stores, AppendingAddsBlocksAfterTheExistingOnes) {
   WriteHits(0, 100);
   WriteHits(100, 50);
