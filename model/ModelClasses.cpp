@@ -8,6 +8,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterInputClasses(factory);
   RegisterSelectionClasses(factory);
   RegisterFilterClasses(factory);
+  RegisterProfileClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -16,3 +16,4 @@ void RegisterStorageClasses(TAdvFactory& factory);
 void RegisterInputClasses(TAdvFactory& factory);
 void RegisterSelectionClasses(TAdvFactory& factory);
 void RegisterFilterClasses(TAdvFactory& factory);
+void RegisterProfileClasses(TAdvFactory& factory);
