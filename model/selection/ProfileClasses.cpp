@@ -3,11 +3,12 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/selection/CategoriesFilters.h"
 #include "model/selection/Metrics.h"
+#include "model/selection/Profiles.h"
 #include "model/selection/Synopses.h"
 #include "model/selection/Triggers.h"
 
-// Synopses, metrics and triggers are kept in settings and task results and
-// read back by these names.
+// Synopses, metrics, triggers and profiles are kept in settings, task results
+// and the profiles file and read back by these names.
 void RegisterProfileClasses(TAdvFactory& factory) {
   factory.RegisterArray({
       &TSynopsis::ClassInfo(),
@@ -20,5 +21,7 @@ void RegisterProfileClasses(TAdvFactory& factory) {
       &THitTriggers::ClassInfo(),
       &TSizeTrigger::ClassInfo(),
       &TProfileTrigger::ClassInfo(),
+      &TProfile::ClassInfo(),
+      &TProfiles::ClassInfo(),
   });
 }
