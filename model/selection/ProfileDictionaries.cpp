@@ -2,25 +2,6 @@
 
 #include "foundation/support/AdvFormats.h"
 
-namespace {
-
-std::array<int8_t, 256> MakeCharacterIndex() {
-  std::array<int8_t, 256> index;
-  index.fill(-1);
-  int8_t slot = 0;
-  for (char c = 'a'; c <= 'z'; ++c) index[static_cast<unsigned char>(c)] = slot++;
-  for (char c = '0'; c <= '9'; ++c) index[static_cast<unsigned char>(c)] = slot++;
-  for (char c : kProfileCharacters) index[static_cast<unsigned char>(c)] = slot++;
-  return index;
-}
-
-}  // namespace
-
-const std::array<int8_t, 256>& ProfileCharacterIndex() {
-  static const std::array<int8_t, 256> index = MakeCharacterIndex();
-  return index;
-}
-
 int32_t FirstInvalidProfileCharacter(std::string_view keyword) {
   for (char c : keyword) {
     if (ProfileSlotOf(c) < 0) return static_cast<unsigned char>(c);
@@ -31,6 +12,7 @@ int32_t FirstInvalidProfileCharacter(std::string_view keyword) {
 TProfileDictionary::TProfileDictionary() { nodes_.emplace_back(); }
 
 void TProfileDictionary::Add(std::string_view keyword, TProfileNode* object) {
+  if (frozen_) Error("Add", "The keywords are frozen");
   TNode node = kRoot;
   for (char c : keyword) {
     const int32_t slot = ProfileSlotOf(c);
@@ -49,20 +31,42 @@ void TProfileDictionary::Add(std::string_view keyword, TProfileNode* object) {
   nodes_[node].object = object;
 }
 
-TProfileDictionary::TNode TProfileDictionary::Walk(TNode node, std::string_view text,
-                                                   size_t position, int32_t& count) const {
-  count = 0;
-  while (!IsTerminal(node) && position < text.size()) {
-    const TNode child = Child(node, text[position]);
-    if (child == 0) break;
-    node = child;
-    ++position;
-    ++count;
+void TProfileDictionary::Freeze() {
+  if (frozen_) return;
+  // Nodes with this many children or more keep a table of all slots.
+  constexpr uint8_t kDenseFrom = 8;
+  packed_.assign(nodes_.size(), TPacked{});
+  edges_.clear();
+  tables_.clear();
+  for (size_t n = 0; n < nodes_.size(); ++n) {
+    const TEntry& entry = nodes_[n];
+    TPacked& packed = packed_[n];
+    packed.object = entry.object;
+    packed.terminal = entry.terminal;
+    uint8_t count = 0;
+    for (TNode child : entry.children) count += child != 0;
+    if (count >= kDenseFrom) {
+      packed.dense = true;
+      packed.begin = static_cast<uint32_t>(tables_.size());
+      tables_.push_back(entry.children);
+      continue;
+    }
+    packed.begin = static_cast<uint32_t>(edges_.size());
+    packed.count = count;
+    for (int32_t slot = 0; slot < kProfileSlotCount; ++slot) {
+      const TNode child = entry.children[static_cast<size_t>(slot)];
+      if (child != 0) edges_.push_back({child, slot});
+    }
   }
-  return node;
+  std::vector<TEntry>().swap(nodes_);
+  frozen_ = true;
 }
 
 void TProfileDictionary::Clear() {
+  frozen_ = false;
+  packed_.clear();
+  edges_.clear();
+  tables_.clear();
   nodes_.clear();
   nodes_.emplace_back();
 }

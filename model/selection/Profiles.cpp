@@ -272,6 +272,7 @@ void TProfileNode::SetProfile(TProfile* profile) {
     excludes_->Add(Lowered(keyword), this);
     accepts_all_ = false;
   }
+  if (excludes_) excludes_->Freeze();
 }
 
 bool TProfileNode::AcceptsText(std::string_view text) const {

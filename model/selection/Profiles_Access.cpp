@@ -33,6 +33,7 @@ void TProfileAccess::Open() {
       includes_->Add(lower, node);
     }
   }
+  includes_->Freeze();
   for (int32_t i = 0; i < nodes_->Count(); ++i) nodes_->GetNode(i)->SetPosition(i);
   classifying_ = true;
 }

@@ -71,6 +71,22 @@ TEST(Profiles, KeywordCharactersTakeTheirSlots) {
   } catch (const EAdvanced& e) {
     EXPECT_NE(std::string(e.what()).find("Invalid index chr(195)"), std::string::npos);
   }
+
+  // Packed for the scans, the trie answers as before and takes no keyword.
+  trie.Clear();
+  for (const char* keyword : {"abc", "abd", "b"}) trie.Add(keyword, nullptr);
+  for (char c = 'a'; c <= 'k'; ++c) trie.Add(std::string("x") + c, nullptr);
+  trie.Freeze();
+  int32_t count = 0;
+  EXPECT_TRUE(trie.IsTerminal(trie.Walk(TProfileDictionary::kRoot, "abd!", 0, count)));
+  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(trie.IsTerminal(trie.Walk(TProfileDictionary::kRoot, "xk", 0, count)));
+  EXPECT_FALSE(trie.IsTerminal(trie.Walk(TProfileDictionary::kRoot, "xz", 0, count)));
+  EXPECT_EQ(count, 1);
+  EXPECT_THROW(trie.Add("c", nullptr), EAdvanced);
+  trie.Clear();
+  trie.Add("c", nullptr);
+  EXPECT_EQ(trie.NodeCount(), 2);
 }
 
 TEST(Profiles, ClassifyAtTheLeftmostKeywordOfAnAcceptingProfile) {
