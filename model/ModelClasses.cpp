@@ -9,6 +9,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterSelectionClasses(factory);
   RegisterFilterClasses(factory);
   RegisterCriteriaClasses(factory);
+  RegisterProfileClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

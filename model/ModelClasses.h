@@ -17,3 +17,4 @@ void RegisterInputClasses(TAdvFactory& factory);
 void RegisterSelectionClasses(TAdvFactory& factory);
 void RegisterFilterClasses(TAdvFactory& factory);
 void RegisterCriteriaClasses(TAdvFactory& factory);
+void RegisterProfileClasses(TAdvFactory& factory);

@@ -13,6 +13,7 @@
 #include <string>
 
 class TCatalogue;
+class TProfiles;
 class TStringAliases;
 
 class TModelContext {
@@ -34,9 +35,22 @@ class TModelContext {
     return false;
   }
 
-  // The program's alias catalogue, which accessors look relations up in;
-  // none by default. Borrowed.
-  virtual TCatalogue* AliasCatalogue() { return nullptr; }
+  // Publishes the profiles file to the other running instances.
+  virtual void PublishProfiles() {}
+  // Read the generation-1 (large-capacity) and the version-3 profiles file
+  // at `path` into `profiles`, replacing its profiles. False when no reader
+  // is installed or the file is not of that form; errors of the reader pass.
+  virtual bool ReadGeneration1Profiles(const std::string& /*path*/, TProfiles& /*profiles*/) {
+    return false;
+  }
+  virtual bool ReadVersion3Profiles(const std::string& /*path*/, TProfiles& /*profiles*/) {
+    return false;
+  }
+
+  // The application's catalogue and profiles file (borrowed), which the
+  // profilers classify with; none while the application has not loaded them.
+  virtual TCatalogue* ApplicationCatalogue() { return nullptr; }
+  virtual TProfiles* ApplicationProfiles() { return nullptr; }
 
   // A problem in loaded or changed data that the work goes on around (an
   // alias relation loop); shown to the user or logged.

@@ -106,8 +106,10 @@ void TAliases::Changed() {
     changed_while_updating_ = true;
     return;
   }
-  ModelContext().PublishAliases();
+  Publish();
 }
+
+void TAliases::Publish() { ModelContext().PublishAliases(); }
 
 void TAliases::EndUpdate() {
   if (updating_ > 0 && --updating_ == 0 && changed_while_updating_) {

@@ -110,6 +110,8 @@ class TAliases : public TAdvPersistent {
 
  protected:
   TAdvNamedList& Items() const { return *items_; }
+  // Tells the other running instances; Changed calls it outside updates.
+  virtual void Publish();
 
  private:
   // Runs `work`; then, also when it fails, the file's name is `path`.

@@ -55,7 +55,7 @@ TAliases* TCriterion::FindGroup(std::string_view name) const {
 }
 
 TCatalogue* TCriterion::AccessCatalogue() const {
-  TCatalogue* program = ModelContext().AliasCatalogue();
+  TCatalogue* program = ModelContext().ApplicationCatalogue();
   return program ? program : catalogue_;
 }
 

@@ -32,13 +32,25 @@ class TRecordingContext : public TModelContext {
     return true;
   }
   void ReportProblem(const std::string& text) override { problems.push_back(text); }
-  TCatalogue* AliasCatalogue() override { return catalogue; }
+  void PublishProfiles() override { ++profile_publications; }
+  bool ReadGeneration1Profiles(const std::string& path, TProfiles& profiles) override {
+    return generation1_profiles && generation1_profiles(path, profiles);
+  }
+  bool ReadVersion3Profiles(const std::string& path, TProfiles& profiles) override {
+    return version3_profiles && version3_profiles(path, profiles);
+  }
+  TCatalogue* ApplicationCatalogue() override { return catalogue; }
+  TProfiles* ApplicationProfiles() override { return profiles; }
 
   int publications = 0;
   TCatalogue* catalogue = nullptr;  // the program's alias catalogue
   std::vector<std::string> problems;
   std::function<void(const std::string&, TStringAliases&)> version3;
   std::function<void(const std::string&, TCatalogue&)> generation1;
+  int profile_publications = 0;
+  std::function<bool(const std::string&, TProfiles&)> generation1_profiles;
+  std::function<bool(const std::string&, TProfiles&)> version3_profiles;
+  TProfiles* profiles = nullptr;    // borrowed
 
  private:
   TModelContext* previous_ = nullptr;
