@@ -64,6 +64,10 @@ bool FileIsPresent(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Replaces `to` atomically when both are on one file system.
 bool RenameFile(const std::string& from, const std::string& to);
+// Flushes the folder that holds `path` to the disk, so that a rename or
+// creation in it survives a crash. A file system that cannot flush a folder
+// (EINVAL) counts as done.
+bool SyncFolderOf(const std::string& path);
 
 // The process identifier (used in names of temporary files).
 int64_t ProcessId();

@@ -4,21 +4,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvFiles.h"
 #include "foundation/streams/AdvStreams.h"
+#include "foundation/streams/FileReplacements.h"
 #include "foundation/support/AdvStrings.h"
+#include "platform/Files.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// Closes a platform file handle when it goes.
+class TFileHandleGuard {
+ public:
+  explicit TFileHandleGuard(platform::FileHandle handle) : handle_(handle) {}
+  ~TFileHandleGuard() { platform::CloseFile(handle_); }
+  TFileHandleGuard(const TFileHandleGuard&) = delete;
+  TFileHandleGuard& operator=(const TFileHandleGuard&) = delete;
+  platform::FileHandle Get() const { return handle_; }
+
+ private:
+  platform::FileHandle handle_;
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr std::size_t kFileBlock = 65536;
 
 [[noreturn]] void RaiseFileError(const TAdvObject* sender, const std::string& name,
                                  const char* what, const char* method) {
@@ -107,14 +118,18 @@ void TAdvStrings::SetAsText(std::string_view source) {
 
 void TAdvStrings::LoadFromFile(std::string_view file_name) {
   const std::string name(file_name);
-  FilePtr file(std::fopen(name.c_str(), "rb"));
-  if (!file) RaiseFileError(this, name, "Unable to open file", "LoadFromFile");
-  char block[65536];
+  const platform::FileHandle handle =
+      platform::OpenFile(name, platform::FileAccess::Read, platform::FileCreation::OpenExisting);
+  if (handle == platform::kInvalidFile) {
+    RaiseFileError(this, name, "Unable to open file", "LoadFromFile");
+  }
+  TFileHandleGuard file(handle);
+  std::string block(kFileBlock, '\0');
   std::string line;
-  std::size_t read;
-  while ((read = std::fread(block, 1, sizeof(block), file.get())) > 0) {
-    const char* at = block;
-    const char* end = block + read;
+  int64_t read;
+  while ((read = platform::ReadFile(file.Get(), block.data(), block.size())) > 0) {
+    const char* at = block.data();
+    const char* end = at + read;
     while (const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at))) {
       line.append(at, lf);
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -124,24 +139,33 @@ void TAdvStrings::LoadFromFile(std::string_view file_name) {
     }
     line.append(at, end);
   }
-  if (std::ferror(file.get())) RaiseFileError(this, name, "Unable to read file", "LoadFromFile");
+  if (read < 0) RaiseFileError(this, name, "Unable to read file", "LoadFromFile");
   if (!line.empty()) Add(line);
 }
 
-void TAdvStrings::SaveToFile(std::string_view file_name) {
-  const std::string name(file_name);
-  FilePtr file(std::fopen(name.c_str(), "wb"));
-  if (!file) RaiseFileError(this, name, "Unable to create file", "SaveToFile");
-  for (int32_t i = 0; i < Count(); ++i) {
-    const std::string& text = items_[i];
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
-        std::fwrite("\r\n", 1, 2, file.get()) != 2) {
-      RaiseFileError(this, name, "Unable to write file", "SaveToFile");
+void TAdvStrings::SaveToFile(std::string_view file_name, uint32_t mode) {
+  SaveFileReplacing(std::string(file_name), mode, [this](TAdvFile& file) {
+    // Lines are gathered into blocks: one write per line would be one system
+    // call per line.
+    std::string block;
+    block.reserve(kFileBlock);
+    const auto put = [&] {
+      file.Write(block.data(), static_cast<int32_t>(block.size()));
+      block.clear();
+    };
+    for (int32_t i = 0; i < Count(); ++i) {
+      const std::string& text = items_[i];
+      if (block.size() + text.size() + 2 > kFileBlock && !block.empty()) put();
+      if (text.size() + 2 > kFileBlock) {
+        file.Write(text.data(), static_cast<int32_t>(text.size()));
+        file.Write("\r\n", 2);
+        continue;
+      }
+      block += text;
+      block += "\r\n";
     }
-  }
-  if (std::fclose(file.release()) != 0) {
-    RaiseFileError(this, name, "Unable to write file", "SaveToFile");
-  }
+    if (!block.empty()) put();
+  });
 }
 
 void TAdvStrings::Assign(const TAdvObject* source) {

@@ -12,6 +12,7 @@
 
 #include "foundation/collections/AdvKeyedLists.h"
 #include "foundation/collections/AdvTypedItems.h"
+#include "foundation/streams/FileReplacements.h"
 
 class TAdvStream;
 
@@ -45,9 +46,11 @@ class TAdvStrings : public TAdvTypedItems<std::string> {
   // SaveToFile/LoadFromFile of TAdvPersistent: called through a
   // TAdvPersistent the list is stored in the tagged form.
   //
-  // Creates (or truncates) the file and writes every string and CR LF.
-  // Raises EAdvFile when the file cannot be written.
-  virtual void SaveToFile(std::string_view name);
+  // Writes every string and CR LF as the file's new content, by
+  // SaveFileReplacing (FileReplacements.h) with the permission bits `mode`:
+  // a failed save leaves the previous file whole. Raises EAdvFile when the
+  // file cannot be written.
+  virtual void SaveToFile(std::string_view name, uint32_t mode = kDocumentMode);
   // Adds every line of the file (without its CR LF or LF) in file order; the
   // list is not cleared first. Raises EAdvFile when the file cannot be read.
   virtual void LoadFromFile(std::string_view name);

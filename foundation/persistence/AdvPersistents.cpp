@@ -7,7 +7,6 @@
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/streams/AdvCacheAdapters.h"
 #include "foundation/streams/AdvFiles.h"
-#include "foundation/support/AdvFileSupport.h"
 
 namespace {
 
@@ -59,28 +58,13 @@ void TAdvPersistent::LoadFromStreamWith(TAdvStream* stream, TAdvClass reader_cla
   }
 }
 
-void TAdvPersistent::SaveToFileWith(const std::string& file_name, TAdvClass writer_class) {
-  const std::string temporary = FileTemporaryNameBeside(file_name);
-  auto file = TAdvFile::CreateOpen(temporary, TAdvFile::kModeCreateNew, TAdvFile::kShareNone);
-  try {
-    uint32_t mode = 0;
-    if (platform::FileModeOf(file_name, &mode)) platform::SetFileMode(file->Handle(), mode);
-    {
-      auto adapter = TAdvCacheAdapter::CreateSized(file.get(), TAdvCacheAdapter::kDefaultCacheSize);
-      SaveToStreamWith(adapter.get(), writer_class);
-      adapter->Flush();
-    }
-    file->Flush();
-    file->Close();
-    if (!platform::RenameFile(temporary, file_name)) {
-      file->SetName(file_name);
-      file->Error("SaveToFile", "Unable to replace the file [" + SystemLastErrorText() + "]");
-    }
-  } catch (...) {
-    file->Close();
-    FileRemove(temporary);
-    throw;
-  }
+void TAdvPersistent::SaveToFileWith(const std::string& file_name, TAdvClass writer_class,
+                                    uint32_t mode) {
+  SaveFileReplacing(file_name, mode, [&](TAdvFile& file) {
+    auto adapter = TAdvCacheAdapter::CreateSized(&file, TAdvCacheAdapter::kDefaultCacheSize);
+    SaveToStreamWith(adapter.get(), writer_class);
+    adapter->Flush();
+  });
 }
 
 void TAdvPersistent::LoadFromFileWith(const std::string& file_name, TAdvClass reader_class) {
@@ -89,8 +73,8 @@ void TAdvPersistent::LoadFromFileWith(const std::string& file_name, TAdvClass re
   LoadFromStreamWith(adapter.get(), reader_class);
 }
 
-void TAdvPersistent::SaveToFile(const std::string& file_name) {
-  SaveToFileWith(file_name, &TAdvWriter::ClassInfo());
+void TAdvPersistent::SaveToFile(const std::string& file_name, uint32_t mode) {
+  SaveToFileWith(file_name, &TAdvWriter::ClassInfo(), mode);
 }
 
 void TAdvPersistent::LoadFromFile(const std::string& file_name) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/objects/AdvObjects.h"
+#include "foundation/streams/FileReplacements.h"
 
 class TAdvFiler;
 class TAdvStream;
@@ -22,10 +23,11 @@ class TAdvPersistent : public TAdvObject {
 
   // Saves this object as the root object of a file in the form of
   // `writer_class` (a TAdvWriter descendant), through a 4,096-byte cache
-  // adapter. The bytes go to a new file beside the target, which is flushed to
-  // disk and then renamed over the target, so a failed save leaves the previous
-  // file whole. An existing target keeps its permission bits.
-  virtual void SaveToFileWith(const std::string& file_name, TAdvClass writer_class);
+  // adapter, by SaveFileReplacing (FileReplacements.h): a failed save leaves
+  // the previous file whole. `mode` gives the permission bits; a document that
+  // holds passwords passes kSecretDocumentMode.
+  virtual void SaveToFileWith(const std::string& file_name, TAdvClass writer_class,
+                              uint32_t mode = kDocumentMode);
 
   // Writes this object as one root object: the writer made over `stream`,
   // Field(class name without its first letter), DefineObject(this).
@@ -46,7 +48,7 @@ class TAdvPersistent : public TAdvObject {
 
   // The ...With operations in the tagged form (TAdvWriter, TAdvReader).
   // Classes whose files are XML override these to pass the XML filers.
-  virtual void SaveToFile(const std::string& file_name);
+  virtual void SaveToFile(const std::string& file_name, uint32_t mode = kDocumentMode);
   virtual void LoadFromFile(const std::string& file_name);
   virtual void SaveToStream(TAdvStream* stream);
   virtual void LoadFromStream(TAdvStream* stream);

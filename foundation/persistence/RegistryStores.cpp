@@ -215,6 +215,11 @@ bool TRegistryStore::Save() {
     stamp_valid_ = false;  // the tree no longer matches the file
     return false;
   }
+  if (!platform::SyncFolderOf(path_)) {
+    // Replaced, but the rename may not survive a crash.
+    stamp_valid_ = false;
+    return false;
+  }
   TStamp stamp;
   if (ReadStamp(stamp)) {
     stamp_ = stamp;

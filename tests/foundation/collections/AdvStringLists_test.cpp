@@ -14,6 +14,8 @@
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvStrings.h"
 #include "tests/foundation/collections/CollectionsTesting.h"
+#include "tests/foundation/support/DescriptorTesting.h"
+#include "tests/foundation/support/FileTesting.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -204,7 +206,47 @@ TEST(AdvStringLists, FileFailuresRaiseFileErrors) {
     EXPECT_EQ(e.FileName(), missing.string());
   }
   EXPECT_THAT(ReasonOf<EAdvFile>([&] { list->SaveToFile(missing.string()); }),
-              StartsWith("Unable to create file ["));
+              StartsWith("Unable to open file ["));
+}
+
+// Notes whether the file being read is open close-on-exec when each line
+// arrives.
+class TWatchingStrings : public TAdvStrings {
+  ADV_CLASS(TWatchingStrings, TAdvStrings)
+  std::string path;
+  int flags = -1;
+  int32_t Add(std::string_view text) override {
+    flags = support_testing::OpenDescriptorFlags(path);
+    return inherited::Add(text);
+  }
+};
+
+// Text files are written whole or not at all, with the mode asked, and are
+// not handed to programs started meanwhile.
+TEST(AdvStringLists, TextFilesAreReplacedWholeAndKeptFromStartedPrograms) {
+  support_testing::TTempFolder folder;
+  const std::string name = folder.File("list.txt");
+  support_testing::TUmaskScope umask(022);
+  StringsOf({"user", "scrambled password"})->SaveToFile(name, kSecretDocumentMode);
+  EXPECT_EQ(support_testing::ModeOf(name), 0600u);
+
+  auto watching = MakeRef<TWatchingStrings>();
+  watching->path = name;
+  watching->LoadFromFile(name);
+  ASSERT_GE(watching->flags, 0);
+  EXPECT_NE(watching->flags & FD_CLOEXEC, 0);
+
+  // A save that cannot finish (the disk full) leaves the previous file.
+  Texts big;
+  for (int i = 0; i < 2000; ++i) big.push_back(std::to_string(10000 + i) + std::string(45, 'x'));
+  {
+    support_testing::TFileSizeLimitScope limit(4096);
+    EXPECT_THROW(StringsOf(big)->SaveToFile(name), EAdvFile);
+  }
+  EXPECT_EQ(FileBytes(name), "user\r\nscrambled password\r\n");
+  EXPECT_EQ(folder.Entries(), Texts{"list.txt"});
+  StringsOf(big)->SaveToFile(name);
+  EXPECT_EQ(FileBytes(name).size(), 2000u * 52);
 }
 
 // ---- TAdvStringList

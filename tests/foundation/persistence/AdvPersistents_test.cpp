@@ -10,6 +10,7 @@
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/persistence/FoundationClasses.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
+#include "tests/foundation/support/DescriptorTesting.h"
 
 namespace {
 
@@ -110,6 +111,17 @@ TEST(AdvPersistents, SaveReplacesTheFileAndKeepsItsPermissions) {
   back->LoadFromFile(name);
   EXPECT_EQ(back->name, "new");
   EXPECT_EQ(fs::file_size(name), 22u);  // not the 50,000 bytes before
+}
+
+TEST(AdvPersistents, DocumentHoldingSecretsIsSavedForItsOwnerOnly) {
+  RegisterTestClasses();
+  TTempFolder folder;
+  support_testing::TUmaskScope umask(022);
+  const std::string name = folder.File("task.bin");
+  PairOf("scrambled")->SaveToFile(name, kSecretDocumentMode);
+  EXPECT_EQ(support_testing::ModeOf(name), 0600u);
+  PairOf("plain")->SaveToFile(folder.File("plain.bin"));
+  EXPECT_EQ(support_testing::ModeOf(folder.File("plain.bin")), 0644u);
 }
 
 TEST(AdvPersistents, SaveIntoAMissingFolderFails) {
