@@ -1,5 +1,6 @@
 #include "foundation/persistence/AdvHashes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -86,6 +87,7 @@ int32_t TAdvHash::ThresholdOf(uint32_t capacity, double balance) {
 
 void TAdvHash::SetCapacity(uint32_t capacity) {
   buckets_.resize(capacity, nullptr);
+  tags_.resize(capacity, 0);
   capacity_ = capacity;
   threshold_ = ThresholdOf(capacity_, balance_);
 }
@@ -116,11 +118,14 @@ void TAdvHash::GrowCapacity() {
 void TAdvHash::Rehash() {
   std::vector<TAdvHashable*> old;
   old.swap(buckets_);
+  std::vector<uint16_t> old_tags;
+  old_tags.swap(tags_);
   const int32_t old_count = std::exchange(count_, 0);
   try {
     GrowCapacity();  // from the old capacity, over an empty array
   } catch (...) {
     buckets_.swap(old);
+    tags_.swap(old_tags);
     count_ = old_count;
     throw;
   }
@@ -145,6 +150,7 @@ void TAdvHash::Clear() {
       item = next;
     }
   }
+  std::fill(tags_.begin(), tags_.end(), uint16_t{0});
   count_ = 0;
 }
 
@@ -160,9 +166,10 @@ void TAdvHash::Insert(TAdvHashable* item) {
 }
 
 void TAdvHash::Link(TAdvHashable* item) {
-  TAdvHashable*& head = buckets_[HashIndex(item)];
-  item->next_item_ = head;
-  head = item;
+  const uint32_t index = HashIndex(item);
+  item->next_item_ = buckets_[index];
+  buckets_[index] = item;
+  tags_[index] |= TagOf(item->hash_code_);
   ++count_;
 }
 
@@ -182,17 +189,27 @@ TAdvHashable* TAdvHash::Force(const TAdvHashable* item) {
 
 void TAdvHash::Remove(const TAdvHashable* item) {
   if (capacity_ > 0 && item) {
-    TAdvHashable** link = &buckets_[HashIndex(item)];
+    const uint32_t index = HashIndex(item);
+    TAdvHashable** link = &buckets_[index];
     while (*link && !(*link)->Equals(item)) link = &(*link)->next_item_;
     if (TAdvHashable* found = *link) {
       *link = found->next_item_;
       found->next_item_ = nullptr;
+      RetagBucket(index);
       --count_;
       found->Free();
       return;
     }
   }
   Error("Remove", "Item not found in hash.");
+}
+
+void TAdvHash::RetagBucket(uint32_t index) {
+  uint16_t tag = 0;
+  for (TAdvHashable* item = buckets_[index]; item; item = item->next_item_) {
+    tag |= TagOf(item->hash_code_);
+  }
+  tags_[index] = tag;
 }
 
 void TAdvHash::Assign(const TAdvObject* source) {

@@ -8,7 +8,8 @@
 // of their bucket's chain; the table grows to 2 x capacity + 1 buckets (and
 // moves every item) when an insertion finds Count at Threshold, the integer
 // part of capacity x Balance. Iteration, and so the stored order, runs from
-// bucket 0 upwards, each chain from its head. Not locked: one thread at a time.
+// bucket 0 upwards, each chain from its head. Not locked: one thread at a time,
+// except for Lookup and FindCode (see there).
 
 #include <cstdint>
 #include <string>
@@ -121,6 +122,27 @@ class TAdvHash : public TAdvPersistent {
   virtual TAdvHashable* Get(const TAdvHashable* item) const;
   virtual bool Exists(const TAdvHashable* item) const { return Get(item) != nullptr; }
 
+  // The first stored item (chain order) whose HashCode is `hash_code` and for
+  // which `matches(item)` answers true, or none; borrowed. Needs no key object
+  // and writes nothing, so any number of threads may look up at once while no
+  // thread changes the table. Tables whose HashIndex is not the base one
+  // cannot use it.
+  template <class Match>
+  TAdvHashable* Lookup(uint32_t hash_code, Match&& matches) const {
+    if (capacity_ == 0) return nullptr;
+    const uint32_t index = hash_code % capacity_;
+    if ((tags_[index] & TagOf(hash_code)) == 0) return nullptr;
+    for (TAdvHashable* item = buckets_[index]; item; item = item->next_item_) {
+      if (item->hash_code_ == hash_code && matches(*item)) return item;
+    }
+    return nullptr;
+  }
+  // The first stored item whose HashCode is `hash_code`: the look-up of items
+  // keyed by a number that is their hash code. Same threads as Lookup.
+  TAdvHashable* FindCode(uint32_t hash_code) const {
+    return Lookup(hash_code, [](const TAdvHashable&) { return true; });
+  }
+
   // The items in iteration order, for tests and walks that do not need the
   // iterator object.
   template <class F>
@@ -149,12 +171,24 @@ class TAdvHash : public TAdvPersistent {
   TAdvHashable* BucketHead(uint32_t index) const { return buckets_[index]; }
   friend class TAdvHashIterator;
 
- private:
-  static int32_t ThresholdOf(uint32_t capacity, double balance);
-  // Puts `item` (its reference taken over) at the head of its bucket's chain.
+  // Puts `item` (its reference taken over) at the head of its bucket's chain,
+  // without growing the table.
   void Link(TAdvHashable* item);
 
+ private:
+  static int32_t ThresholdOf(uint32_t capacity, double balance);
+  // One of 16 bits chosen by the hash code's high bits (after mixing), for
+  // the bucket tags.
+  static uint16_t TagOf(uint32_t hash_code) {
+    return static_cast<uint16_t>(1u << ((hash_code * 0x9E3779B1u) >> 28));
+  }
+  // Recomputes the tag of the bucket `index` from its chain.
+  void RetagBucket(uint32_t index);
+
   std::vector<TAdvHashable*> buckets_;
+  // Per bucket, the TagOf bits of every item in its chain: Lookup answers
+  // most absent keys from this small array without touching an item.
+  std::vector<uint16_t> tags_;
   int32_t count_ = 0;
   uint32_t capacity_ = 0;
   int32_t threshold_ = 0;
