@@ -97,14 +97,16 @@ TAdvHashable* THash::Force(const TAdvHashable* item) {
   return inherited::Force(item);
 }
 
-THashable* THash::Search(std::string_view name) {
-  if (!search_) {
-    TRef<TAdvObject> made(ItemClass().CreateInstance());
-    if (!IsA<THashable>(made.get())) {
-      Error("Search", std::string("Item class ") + ItemClass().name + " is not a THashable");
-    }
-    search_.reset(static_cast<THashable*>(made.release()));
+TRef<THashable> THash::NewItem() const {
+  TRef<TAdvObject> made(ItemClass().CreateInstance());
+  if (!IsA<THashable>(made.get())) {
+    Error("Search", std::string("Item class ") + ItemClass().name + " is not a THashable");
   }
+  return TRef<THashable>(static_cast<THashable*>(made.release()));
+}
+
+THashable* THash::Search(std::string_view name) {
+  if (!search_) search_ = NewItem();
   search_->SetName(name);
   return search_.get();
 }
@@ -128,10 +130,14 @@ THashable* THash::Force(std::string_view name) {
   // As TAdvHash::Force: a full table grows before the look-up, whether or not
   // the name is there, so that the bucket order stays that of the stored forms.
   if (Count() >= Threshold()) Rehash();
-  if (THashable* present = FindCoded(StringHashBase27(name), name)) return present;
-  auto* made = static_cast<THashable*>(Duplicate(Search(name)));
-  Link(made);
-  return made;
+  const uint32_t hash_code = StringHashBase27(name);
+  if (THashable* present = FindCoded(hash_code, name)) return present;
+  // A fresh item named so is what a copy of the search item would be, made
+  // without a second hashing and the field-by-field copy.
+  TRef<THashable> made = NewItem();
+  made->SetNameCoded(name, hash_code);
+  Link(made.get());
+  return made.release();
 }
 
 void THash::Delete(std::string_view name) { Remove(Search(name)); }

@@ -45,6 +45,13 @@ class THashable : public TAdvHashable {
   void Assign(const TAdvObject* source) override;
 
  private:
+  friend class THash;
+  // SetName for a name whose hash code is known already.
+  void SetNameCoded(std::string_view name, uint32_t hash_code) {
+    name_.assign(name);
+    SetHashCode(hash_code);
+  }
+
   std::string name_;
 };
 
@@ -77,8 +84,8 @@ class THash : public TAdvHash {
   // so any number of threads may call it at once while the table is not
   // changed.
   THashable* Find(std::string_view name) const;
-  // The item with the name; when there is none, a copy of the search item
-  // (so of ItemClass) with that name is inserted and answered. Borrowed.
+  // The item with the name; when there is none, a new item of ItemClass with
+  // that name is inserted and answered. Borrowed.
   THashable* Force(std::string_view name);
   // The base Force, refusing a key that is not of ItemClass as Insert does
   // (Find relies on every stored item being a THashable).
@@ -104,6 +111,8 @@ class THash : public TAdvHash {
   // Raises "Can only contain objects descended from <ItemClass>" (method
   // `method`) for an item of another class.
   void CheckItemClass(const TAdvHashable* item, const char* method) const;
+  // A new item of ItemClass; raises when that class is not a THashable.
+  TRef<THashable> NewItem() const;
   // The item named `name` whose hash code is `hash_code`, or none.
   THashable* FindCoded(uint32_t hash_code, std::string_view name) const;
 

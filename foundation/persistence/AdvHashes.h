@@ -11,6 +11,7 @@
 // bucket 0 upwards, each chain from its head. Not locked: one thread at a time,
 // except for Lookup and FindCode (see there).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -129,13 +130,19 @@ class TAdvHash : public TAdvPersistent {
   // cannot use it.
   template <class Match>
   TAdvHashable* Lookup(uint32_t hash_code, Match&& matches) const {
-    if (capacity_ == 0) return nullptr;
-    const uint32_t index = hash_code % capacity_;
-    if ((tags_[index] & TagOf(hash_code)) == 0) return nullptr;
-    for (TAdvHashable* item = buckets_[index]; item; item = item->next_item_) {
-      if (item->hash_code_ == hash_code && matches(*item)) return item;
+    if (index_.empty()) return nullptr;
+    // The index is probed to its next empty slot: a second match (a key
+    // stored twice) is rare, and the chain then says which one comes first.
+    const std::size_t mask = index_.size() - 1;
+    TAdvHashable* found = nullptr;
+    for (std::size_t slot = SlotOf(hash_code);; slot = (slot + 1) & mask) {
+      const TIndexSlot& entry = index_[slot];
+      if (!entry.item) return found;
+      if (entry.code == hash_code && matches(*entry.item)) {
+        if (found) return LookupInChain(hash_code, matches);
+        found = entry.item;
+      }
     }
-    return nullptr;
   }
   // The first stored item whose HashCode is `hash_code`: the look-up of items
   // keyed by a number that is their hash code. Same threads as Lookup.
@@ -176,19 +183,39 @@ class TAdvHash : public TAdvPersistent {
   void Link(TAdvHashable* item);
 
  private:
+  // A slot of the look-up index: a stored item and its hash code, so that a
+  // probe touches the item only when the codes agree.
+  struct TIndexSlot {
+    TAdvHashable* item = nullptr;
+    uint32_t code = 0;
+  };
+
   static int32_t ThresholdOf(uint32_t capacity, double balance);
-  // One of 16 bits chosen by the hash code's high bits (after mixing), for
-  // the bucket tags.
-  static uint16_t TagOf(uint32_t hash_code) {
-    return static_cast<uint16_t>(1u << ((hash_code * 0x9E3779B1u) >> 28));
+  // The home slot of a hash code: its high bits after mixing, since codes
+  // of similar names differ mostly in their low bits.
+  std::size_t SlotOf(uint32_t hash_code) const {
+    return static_cast<std::size_t>((uint64_t{hash_code} * 0x9E3779B97F4A7C15ull) >> index_shift_);
   }
-  // Recomputes the tag of the bucket `index` from its chain.
-  void RetagBucket(uint32_t index);
+  template <class Match>
+  TAdvHashable* LookupInChain(uint32_t hash_code, Match& matches) const {
+    for (TAdvHashable* item = buckets_[hash_code % capacity_]; item; item = item->next_item_) {
+      if (item->hash_code_ == hash_code && matches(*item)) return item;
+    }
+    return nullptr;
+  }
+  // Puts `item` into its bucket's chain only (Rehash: the index keeps it).
+  void Chain(TAdvHashable* item);
+  void IndexAdd(TAdvHashable* item);
+  void IndexErase(const TAdvHashable* item);
+  // Twice the slots (16 at first), every entry placed anew.
+  void GrowIndex();
 
   std::vector<TAdvHashable*> buckets_;
-  // Per bucket, the TagOf bits of every item in its chain: Lookup answers
-  // most absent keys from this small array without touching an item.
-  std::vector<uint16_t> tags_;
+  // Every stored item by hash code, open-addressed with linear probing in a
+  // power of two of slots, at most half full: a look-up costs one probe and,
+  // for a key that is there, one item. The chains alone keep the order.
+  std::vector<TIndexSlot> index_;
+  int index_shift_ = 64;
   int32_t count_ = 0;
   uint32_t capacity_ = 0;
   int32_t threshold_ = 0;

@@ -126,6 +126,40 @@ TEST(Hashes, FindsForcesAndDeletesByNameIgnoringCase) {
   EXPECT_EQ(hash->Find("B"), nullptr);
 }
 
+// Names of one hash code ("A", "AA", ... all hash to 0) fill one long run of
+// the look-up index; deleting from its middle must leave every other name
+// found, across growth of the table, and a name stored twice is answered by
+// the copy that iteration meets first.
+TEST(Hashes, LongRunsOfOneHashCodeSurviveDeletesAndGrowth) {
+  auto hash = MakeRef<THash>();
+  std::vector<std::string> names;
+  for (int i = 1; i <= 300; ++i) names.push_back(std::string(static_cast<std::size_t>(i), 'A'));
+  for (int i = 0; i < 3000; ++i) names.push_back("n" + std::to_string(i));
+  for (const std::string& name : names) hash->Force(name);
+  for (std::size_t i = 0; i < names.size(); i += 3) hash->Delete(names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const THashable* found = hash->Find(names[i]);
+    if (i % 3 == 0) {
+      EXPECT_EQ(found, nullptr) << names[i];
+    } else {
+      ASSERT_NE(found, nullptr) << names[i];
+      EXPECT_EQ(found->Name(), names[i]);
+    }
+  }
+  hash->Add(Named("twice").release());
+  hash->Add(Named("TWICE").release());
+  const THashable* first = nullptr;
+  hash->ForEach([&](TAdvHashable* item) {
+    auto* named = static_cast<THashable*>(item);
+    if (!first && AsciiEqualsIgnoreCase(named->Name(), "twice")) first = named;
+  });
+  EXPECT_EQ(hash->Find("Twice"), first);
+  EXPECT_EQ(first->Name(), "TWICE");  // the newest heads its chain
+  hash->Clear();
+  EXPECT_EQ(hash->Find("AA"), nullptr);
+  EXPECT_EQ(hash->FindCode(0), nullptr);
+}
+
 // Force grows a full table before it looks, as when the name is new, so that
 // the bucket order (and the stored order) does not depend on the names.
 TEST(Hashes, ForceGrowsAFullTableAlsoForANamePresent) {
