@@ -1,17 +1,36 @@
 #include "foundation/collections/Hashes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvFormats.h"
 
+namespace {
+
+uint32_t Base27Digit(char c) {
+  return static_cast<uint8_t>(static_cast<uint8_t>(AsciiUpper(c)) - 65);
+}
+
+}  // namespace
+
 uint32_t StringHashBase27(std::string_view text) {
+  // Four digits per step, so that the chain of multiplications by the
+  // running power is a quarter as long; the sum is the same modulo 2^32.
+  constexpr uint32_t kPower4 = 27 * 27 * 27 * 27;
   uint32_t hash = 0;
   uint32_t power = 1;
-  for (char c : text) {
-    const auto digit = static_cast<uint8_t>(static_cast<uint8_t>(AsciiUpper(c)) - 65);
-    hash += digit * power;
+  std::size_t i = 0;
+  for (; i + 4 <= text.size(); i += 4) {
+    const uint32_t block = Base27Digit(text[i]) + Base27Digit(text[i + 1]) * 27 +
+                           Base27Digit(text[i + 2]) * (27 * 27) +
+                           Base27Digit(text[i + 3]) * (27 * 27 * 27);
+    hash += block * power;
+    power *= kPower4;
+  }
+  for (; i < text.size(); ++i) {
+    hash += Base27Digit(text[i]) * power;
     power *= 27;
   }
   return hash;
@@ -61,32 +80,64 @@ void THash::GrowCapacity() {
   SetCapacity(prime);
 }
 
-void THash::Insert(TAdvHashable* item) {
+void THash::CheckItemClass(const TAdvHashable* item, const char* method) const {
   if (item && !item->InheritsFrom(ItemClass())) {
-    TRef<TAdvHashable> refused(item);
-    Error("Insert", std::string("Can only contain objects descended from ") + ItemClass().name);
+    Error(method, std::string("Can only contain objects descended from ") + ItemClass().name);
   }
-  inherited::Insert(item);
 }
 
-THashable* THash::Search(std::string_view name) const {
-  if (!search_) {
-    TRef<TAdvObject> made(ItemClass().CreateInstance());
-    if (!IsA<THashable>(made.get())) {
-      Error("Search", std::string("Item class ") + ItemClass().name + " is not a THashable");
-    }
-    search_.reset(static_cast<THashable*>(made.release()));
+void THash::Insert(TAdvHashable* item) {
+  TRef<TAdvHashable> held(item);
+  CheckItemClass(item, "Insert");
+  inherited::Insert(held.release());
+}
+
+TAdvHashable* THash::Force(const TAdvHashable* item) {
+  CheckItemClass(item, "Force");
+  return inherited::Force(item);
+}
+
+TRef<THashable> THash::NewItem() const {
+  TRef<TAdvObject> made(ItemClass().CreateInstance());
+  if (!IsA<THashable>(made.get())) {
+    Error("Search", std::string("Item class ") + ItemClass().name + " is not a THashable");
   }
+  return TRef<THashable>(static_cast<THashable*>(made.release()));
+}
+
+THashable* THash::Search(std::string_view name) {
+  if (!search_) search_ = NewItem();
   search_->SetName(name);
   return search_.get();
 }
 
+THashable* THash::FindCoded(uint32_t hash_code, std::string_view name) const {
+  // Every stored item is a THashable: Insert refuses other classes.
+  return static_cast<THashable*>(Lookup(hash_code, [name](const TAdvHashable& item) {
+    const std::string& stored = static_cast<const THashable&>(item).Name();
+    // Names mostly come back as they were stored: bytes first, case second.
+    return stored.size() == name.size() &&
+           (std::memcmp(stored.data(), name.data(), name.size()) == 0 ||
+            AsciiEqualsIgnoreCase(stored, name));
+  }));
+}
+
 THashable* THash::Find(std::string_view name) const {
-  return static_cast<THashable*>(Get(Search(name)));
+  return FindCoded(StringHashBase27(name), name);
 }
 
 THashable* THash::Force(std::string_view name) {
-  return static_cast<THashable*>(TAdvHash::Force(Search(name)));
+  // As TAdvHash::Force: a full table grows before the look-up, whether or not
+  // the name is there, so that the bucket order stays that of the stored forms.
+  if (Count() >= Threshold()) Rehash();
+  const uint32_t hash_code = StringHashBase27(name);
+  if (THashable* present = FindCoded(hash_code, name)) return present;
+  // A fresh item named so is what a copy of the search item would be, made
+  // without a second hashing and the field-by-field copy.
+  TRef<THashable> made = NewItem();
+  made->SetNameCoded(name, hash_code);
+  Link(made.get());
+  return made.release();
 }
 
 void THash::Delete(std::string_view name) { Remove(Search(name)); }

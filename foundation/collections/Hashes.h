@@ -8,8 +8,9 @@
 //
 // Capacities: 1009 buckets to begin with; growth takes the first prime of
 // the table not below 2 x capacity + 1 (1009 -> 2161 -> 7723 -> ...). Load
-// factor and rehashing are TAdvHash's. Not locked: one thread at a time, also
-// for look-ups (they use the table's search item).
+// factor and rehashing are TAdvHash's. Not locked: Find and Exists only read,
+// so many threads may look names up at once while no thread changes the
+// table; everything else is one thread at a time.
 
 #include <array>
 #include <cstdint>
@@ -34,15 +35,23 @@ class THashable : public TAdvHashable {
   // Sets the name and recomputes the hash code.
   void SetName(std::string_view name);
 
-  // StringHashBase27 of the name.
-  void CalculateHashCode() override;
+  // StringHashBase27 of the name. Final, as Equals: THash::Find looks items
+  // up by name without calling them.
+  void CalculateHashCode() final;
   // Equal hash codes and names equal ignoring case.
-  bool Equals(const TAdvHashable* other) const override;
+  bool Equals(const TAdvHashable* other) const final;
   void Define(TAdvFiler& filer) override;
   // The hash code and the name.
   void Assign(const TAdvObject* source) override;
 
  private:
+  friend class THash;
+  // SetName for a name whose hash code is known already.
+  void SetNameCoded(std::string_view name, uint32_t hash_code) {
+    name_.assign(name);
+    SetHashCode(hash_code);
+  }
+
   std::string name_;
 };
 
@@ -71,12 +80,16 @@ class THash : public TAdvHash {
   // objects descended from %s".
   void Insert(TAdvHashable* item) override;
   using TAdvHash::Insert;
-  // The item with the name, or none; borrowed.
+  // The item with the name, or none; borrowed. Reads only (no search item),
+  // so any number of threads may call it at once while the table is not
+  // changed.
   THashable* Find(std::string_view name) const;
-  // The item with the name; when there is none, a copy of the search item
-  // (so of ItemClass) with that name is inserted and answered. Borrowed.
+  // The item with the name; when there is none, a new item of ItemClass with
+  // that name is inserted and answered. Borrowed.
   THashable* Force(std::string_view name);
-  using TAdvHash::Force;
+  // The base Force, refusing a key that is not of ItemClass as Insert does
+  // (Find relies on every stored item being a THashable).
+  TAdvHashable* Force(const TAdvHashable* item) override;
   bool Exists(std::string_view name) const { return Find(name) != nullptr; }
   using TAdvHash::Exists;
   // Removes and releases the item with the name; raises "Item not found in
@@ -90,9 +103,18 @@ class THash : public TAdvHash {
   static uint32_t PrimeCapacity(uint64_t wanted);
 
  protected:
-  // The search item, of ItemClass, named `name`; made on first use.
-  THashable* Search(std::string_view name) const;
+  // The search item, of ItemClass, named `name`; made on first use. Not for
+  // concurrent use.
+  THashable* Search(std::string_view name);
 
  private:
-  mutable TRef<THashable> search_;
+  // Raises "Can only contain objects descended from <ItemClass>" (method
+  // `method`) for an item of another class.
+  void CheckItemClass(const TAdvHashable* item, const char* method) const;
+  // A new item of ItemClass; raises when that class is not a THashable.
+  TRef<THashable> NewItem() const;
+  // The item named `name` whose hash code is `hash_code`, or none.
+  THashable* FindCoded(uint32_t hash_code, std::string_view name) const;
+
+  TRef<THashable> search_;
 };

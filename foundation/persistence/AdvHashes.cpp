@@ -1,5 +1,7 @@
 #include "foundation/persistence/AdvHashes.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -124,12 +126,13 @@ void TAdvHash::Rehash() {
     count_ = old_count;
     throw;
   }
+  // Each item goes to the head of its new chain, as Insert would put it; the
+  // items were checked when they came in, and the index holds them already.
   for (TAdvHashable* head : old) {
     TAdvHashable* item = head;
     while (item) {
       TAdvHashable* next = item->next_item_;
-      item->next_item_ = nullptr;
-      Insert(item);
+      Chain(item);
       item = next;
     }
   }
@@ -145,6 +148,7 @@ void TAdvHash::Clear() {
       item = next;
     }
   }
+  std::fill(index_.begin(), index_.end(), TIndexSlot{});
   count_ = 0;
 }
 
@@ -152,18 +156,60 @@ void TAdvHash::Insert(TAdvHashable* item) {
   if (!item) return;
   try {
     if (count_ >= threshold_) Rehash();
+    Link(item);  // raises (growing its index) before it changes anything
   } catch (...) {
     item->Free();
     throw;
   }
-  Link(item);
 }
 
 void TAdvHash::Link(TAdvHashable* item) {
-  TAdvHashable*& head = buckets_[HashIndex(item)];
-  item->next_item_ = head;
-  head = item;
+  IndexAdd(item);
+  Chain(item);
+}
+
+void TAdvHash::Chain(TAdvHashable* item) {
+  const uint32_t index = HashIndex(item);
+  item->next_item_ = buckets_[index];
+  buckets_[index] = item;
   ++count_;
+}
+
+void TAdvHash::IndexAdd(TAdvHashable* item) {
+  if ((std::size_t{static_cast<uint32_t>(count_)} + 1) * 2 > index_.size()) GrowIndex();
+  const std::size_t mask = index_.size() - 1;
+  std::size_t slot = SlotOf(item->hash_code_);
+  while (index_[slot].item) slot = (slot + 1) & mask;
+  index_[slot] = TIndexSlot{item, item->hash_code_};
+}
+
+void TAdvHash::IndexErase(const TAdvHashable* item) {
+  const std::size_t mask = index_.size() - 1;
+  std::size_t hole = SlotOf(item->hash_code_);
+  while (index_[hole].item != item) hole = (hole + 1) & mask;
+  // Backward shift: every later entry of the run whose home does not lie
+  // between the hole and itself moves into the hole, so probes still meet it.
+  for (std::size_t next = (hole + 1) & mask; index_[next].item; next = (next + 1) & mask) {
+    const std::size_t home = SlotOf(index_[next].code);
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      index_[hole] = index_[next];
+      hole = next;
+    }
+  }
+  index_[hole] = TIndexSlot{};
+}
+
+void TAdvHash::GrowIndex() {
+  std::vector<TIndexSlot> old(index_.empty() ? 16 : index_.size() * 2);
+  old.swap(index_);
+  index_shift_ = 64 - std::countr_zero(index_.size());
+  const std::size_t mask = index_.size() - 1;
+  for (const TIndexSlot& entry : old) {
+    if (!entry.item) continue;
+    std::size_t slot = SlotOf(entry.code);
+    while (index_[slot].item) slot = (slot + 1) & mask;
+    index_[slot] = entry;
+  }
 }
 
 TAdvHashable* TAdvHash::Get(const TAdvHashable* item) const {
@@ -175,18 +221,20 @@ TAdvHashable* TAdvHash::Get(const TAdvHashable* item) const {
 TAdvHashable* TAdvHash::Force(const TAdvHashable* item) {
   if (count_ >= threshold_) Rehash();
   if (TAdvHashable* present = Get(item)) return present;
-  TAdvHashable* copy = Duplicate(item);
-  Link(copy);
-  return copy;
+  TRef<TAdvHashable> copy(Duplicate(item));
+  Link(copy.get());
+  return copy.release();
 }
 
 void TAdvHash::Remove(const TAdvHashable* item) {
   if (capacity_ > 0 && item) {
-    TAdvHashable** link = &buckets_[HashIndex(item)];
+    const uint32_t index = HashIndex(item);
+    TAdvHashable** link = &buckets_[index];
     while (*link && !(*link)->Equals(item)) link = &(*link)->next_item_;
     if (TAdvHashable* found = *link) {
       *link = found->next_item_;
       found->next_item_ = nullptr;
+      IndexErase(found);
       --count_;
       found->Free();
       return;

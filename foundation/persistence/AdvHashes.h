@@ -8,8 +8,10 @@
 // of their bucket's chain; the table grows to 2 x capacity + 1 buckets (and
 // moves every item) when an insertion finds Count at Threshold, the integer
 // part of capacity x Balance. Iteration, and so the stored order, runs from
-// bucket 0 upwards, each chain from its head. Not locked: one thread at a time.
+// bucket 0 upwards, each chain from its head. Not locked: one thread at a time,
+// except for Lookup and FindCode (see there).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -121,6 +123,33 @@ class TAdvHash : public TAdvPersistent {
   virtual TAdvHashable* Get(const TAdvHashable* item) const;
   virtual bool Exists(const TAdvHashable* item) const { return Get(item) != nullptr; }
 
+  // The first stored item (chain order) whose HashCode is `hash_code` and for
+  // which `matches(item)` answers true, or none; borrowed. Needs no key object
+  // and writes nothing, so any number of threads may look up at once while no
+  // thread changes the table. Tables whose HashIndex is not the base one
+  // cannot use it.
+  template <class Match>
+  TAdvHashable* Lookup(uint32_t hash_code, Match&& matches) const {
+    if (index_.empty()) return nullptr;
+    // The index is probed to its next empty slot: a second match (a key
+    // stored twice) is rare, and the chain then says which one comes first.
+    const std::size_t mask = index_.size() - 1;
+    TAdvHashable* found = nullptr;
+    for (std::size_t slot = SlotOf(hash_code);; slot = (slot + 1) & mask) {
+      const TIndexSlot& entry = index_[slot];
+      if (!entry.item) return found;
+      if (entry.code == hash_code && matches(*entry.item)) {
+        if (found) return LookupInChain(hash_code, matches);
+        found = entry.item;
+      }
+    }
+  }
+  // The first stored item whose HashCode is `hash_code`: the look-up of items
+  // keyed by a number that is their hash code. Same threads as Lookup.
+  TAdvHashable* FindCode(uint32_t hash_code) const {
+    return Lookup(hash_code, [](const TAdvHashable&) { return true; });
+  }
+
   // The items in iteration order, for tests and walks that do not need the
   // iterator object.
   template <class F>
@@ -149,12 +178,44 @@ class TAdvHash : public TAdvPersistent {
   TAdvHashable* BucketHead(uint32_t index) const { return buckets_[index]; }
   friend class TAdvHashIterator;
 
- private:
-  static int32_t ThresholdOf(uint32_t capacity, double balance);
-  // Puts `item` (its reference taken over) at the head of its bucket's chain.
+  // Puts `item` (its reference taken over) at the head of its bucket's chain,
+  // without growing the table.
   void Link(TAdvHashable* item);
 
+ private:
+  // A slot of the look-up index: a stored item and its hash code, so that a
+  // probe touches the item only when the codes agree.
+  struct TIndexSlot {
+    TAdvHashable* item = nullptr;
+    uint32_t code = 0;
+  };
+
+  static int32_t ThresholdOf(uint32_t capacity, double balance);
+  // The home slot of a hash code: its high bits after mixing, since codes
+  // of similar names differ mostly in their low bits.
+  std::size_t SlotOf(uint32_t hash_code) const {
+    return static_cast<std::size_t>((uint64_t{hash_code} * 0x9E3779B97F4A7C15ull) >> index_shift_);
+  }
+  template <class Match>
+  TAdvHashable* LookupInChain(uint32_t hash_code, Match& matches) const {
+    for (TAdvHashable* item = buckets_[hash_code % capacity_]; item; item = item->next_item_) {
+      if (item->hash_code_ == hash_code && matches(*item)) return item;
+    }
+    return nullptr;
+  }
+  // Puts `item` into its bucket's chain only (Rehash: the index keeps it).
+  void Chain(TAdvHashable* item);
+  void IndexAdd(TAdvHashable* item);
+  void IndexErase(const TAdvHashable* item);
+  // Twice the slots (16 at first), every entry placed anew.
+  void GrowIndex();
+
   std::vector<TAdvHashable*> buckets_;
+  // Every stored item by hash code, open-addressed with linear probing in a
+  // power of two of slots, at most half full: a look-up costs one probe and,
+  // for a key that is there, one item. The chains alone keep the order.
+  std::vector<TIndexSlot> index_;
+  int index_shift_ = 64;
   int32_t count_ = 0;
   uint32_t capacity_ = 0;
   int32_t threshold_ = 0;

@@ -1,11 +1,14 @@
 #include "foundation/collections/Hashes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
@@ -115,6 +118,80 @@ TEST(Hashes, FindsForcesAndDeletesByNameIgnoringCase) {
   EXPECT_FALSE(hash->Exists("Alpha"));
   EXPECT_EQ(ReasonOf([&] { hash->Delete("alpha"); }), "Item not found in hash.");
   EXPECT_EQ(hash->Count(), 1);
+  // Deleting one name of a bucket leaves the others found.
+  THashable* ba = hash->Force("BA");
+  hash->Delete("b");
+  EXPECT_EQ(hash->Find("ba"), ba);
+  EXPECT_EQ(hash->FindCode(1), ba);  // by number: the hash code
+  EXPECT_EQ(hash->Find("B"), nullptr);
+}
+
+// Names of one hash code ("A", "AA", ... all hash to 0) fill one long run of
+// the look-up index; deleting from its middle must leave every other name
+// found, across growth of the table, and a name stored twice is answered by
+// the copy that iteration meets first.
+TEST(Hashes, LongRunsOfOneHashCodeSurviveDeletesAndGrowth) {
+  auto hash = MakeRef<THash>();
+  std::vector<std::string> names;
+  for (int i = 1; i <= 300; ++i) names.push_back(std::string(static_cast<std::size_t>(i), 'A'));
+  for (int i = 0; i < 3000; ++i) names.push_back("n" + std::to_string(i));
+  for (const std::string& name : names) hash->Force(name);
+  for (std::size_t i = 0; i < names.size(); i += 3) hash->Delete(names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const THashable* found = hash->Find(names[i]);
+    if (i % 3 == 0) {
+      EXPECT_EQ(found, nullptr) << names[i];
+    } else {
+      ASSERT_NE(found, nullptr) << names[i];
+      EXPECT_EQ(found->Name(), names[i]);
+    }
+  }
+  hash->Add(Named("twice").release());
+  hash->Add(Named("TWICE").release());
+  const THashable* first = nullptr;
+  hash->ForEach([&](TAdvHashable* item) {
+    auto* named = static_cast<THashable*>(item);
+    if (!first && AsciiEqualsIgnoreCase(named->Name(), "twice")) first = named;
+  });
+  EXPECT_EQ(hash->Find("Twice"), first);
+  EXPECT_EQ(first->Name(), "TWICE");  // the newest heads its chain
+  hash->Clear();
+  EXPECT_EQ(hash->Find("AA"), nullptr);
+  EXPECT_EQ(hash->FindCode(0), nullptr);
+}
+
+// Force grows a full table before it looks, as when the name is new, so that
+// the bucket order (and the stored order) does not depend on the names.
+TEST(Hashes, ForceGrowsAFullTableAlsoForANamePresent) {
+  auto hash = MakeRef<THash>();
+  for (int32_t i = 0; i < hash->Threshold(); ++i) hash->Force("N" + std::to_string(i));
+  EXPECT_EQ(hash->Capacity(), 1009u);
+  THashable* present = hash->Find("N7");
+  EXPECT_EQ(hash->Force("n7"), present);
+  EXPECT_EQ(hash->Capacity(), 2161u);
+}
+
+// Look-ups only read: threads find names at once in a table nobody changes.
+TEST(Hashes, ManyThreadsFindNamesAtOnce) {
+  auto hash = MakeRef<THash>();
+  constexpr int kNames = 5000;
+  for (int i = 0; i < kNames; ++i) hash->Force("Name" + std::to_string(i));
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        for (int i = t; i < kNames; i += 3) {
+          const std::string name = "NAME" + std::to_string(i);
+          const THashable* found = hash->Find(name);
+          if (!found || !AsciiEqualsIgnoreCase(found->Name(), name)) ++wrong;
+          if (hash->Exists("Missing" + std::to_string(i))) ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Hashes, SavesAndLoadsItemsByName) {
@@ -146,6 +223,8 @@ TEST(Hashes, SavesAndLoadsItemsByName) {
   plain->Force("kept");
   auto other = MakeRef<TTestCountedHash>();
   EXPECT_EQ(ReasonOf([&] { other->Add(AdvClone(plain->Find("kept"))); }),
+            "Can only contain objects descended from TTestCounted");
+  EXPECT_EQ(ReasonOf([&] { other->Force(static_cast<TAdvHashable*>(plain->Find("kept"))); }),
             "Can only contain objects descended from TTestCounted");
   EXPECT_EQ(other->Count(), 0);
   Factory().Register(&THashable::ClassInfo());
