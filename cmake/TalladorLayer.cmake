@@ -1,10 +1,18 @@
-# One object library per layer; the layer folders add their sources with
-# target_sources from their own sub-folders.
+# One library per layer; the layer folders add their sources with
+# target_sources from their own sub-folders. A layer is an object library
+# that the shared core gathers; SHARED makes it a shared library of its own
+# (libtallador_NAME.so), for a layer that several libraries and programs link
+# and whose globals must exist once.
 #
-#   tallador_layer(NAME [DEPS target...])
+#   tallador_layer(NAME [SHARED] [DEPS target...])
 function(tallador_layer name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-  add_library(${name} OBJECT)
+  cmake_parse_arguments(L "SHARED" "" "DEPS" ${ARGN})
+  if(L_SHARED)
+    add_library(${name} SHARED)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME tallador_${name})
+  else()
+    add_library(${name} OBJECT)
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
 endfunction()
