@@ -14,6 +14,10 @@ packages=(
   libcurl4-openssl-dev
   python3-pyftpdlib
 )
+# The fuzz build (scripts/fuzz.sh) alone takes clang and its libFuzzer.
+if [ "${TALLADOR_FUZZ:-OFF}" = ON ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
