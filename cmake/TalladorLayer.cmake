@@ -25,6 +25,8 @@ function(tallador_layer_tests name)
   add_executable(${name}_tests)
   target_link_libraries(${name}_tests PRIVATE ${L_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  tallador_test_pch(${name}_tests)
+  add_dependencies(all_tests ${name}_tests)
   target_compile_definitions(${name}_tests PRIVATE TALLADOR_TESTS_FOLDER="${PROJECT_SOURCE_DIR}/tests")
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 60
@@ -38,4 +40,23 @@ function(tallador_layer_bench name)
   add_executable(${name}_bench)
   target_link_libraries(${name}_bench PRIVATE ${L_LINK} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name}_bench PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# With TALLADOR_PCH, the test framework's headers are compiled once a test
+# program (CI's cold builds; off by default, as a precompiled header keeps
+# ccache from caching the compiles that use it).
+function(tallador_test_pch target)
+  if(TALLADOR_PCH)
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${ARGN})
+  endif()
+endfunction()
+
+# The suites the ThreadSanitizer build compiles besides a layer's threads
+# folder (which it compiles whole): into `out`, every test file below
+# `folder` named for threads or engines.
+function(tallador_thread_test_sources out folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${folder}/*Thread*_test.cpp ${folder}/*Engine*_test.cpp)
+  list(FILTER sources EXCLUDE REGEX "/threads/")
+  set(${out} ${sources} PARENT_SCOPE)
 endfunction()
