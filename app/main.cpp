@@ -1,7 +1,7 @@
 #include <cstdio>
 
-#include "foundation/persistence/FoundationClasses.h"
-#include "foundation/support/FoundationStartup.h"
+#include "foundation/application/FoundationStartup.h"
+#include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 
 int main() {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "foundation/objects/AdvExceptions.h"
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/streams/AdvMemories.h"
 #include "model/ModelClasses.h"
 #include "model/hits/Hits.h"

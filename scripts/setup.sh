@@ -15,6 +15,10 @@ packages=(
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server
 )
+# The fuzz build (scripts/fuzz.sh) alone takes clang and its libFuzzer.
+if [ "${TALLADOR_FUZZ:-OFF}" = ON ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

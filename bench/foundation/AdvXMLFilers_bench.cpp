@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "foundation/collections/AdvStringLists.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/persistence/AdvFactories.h"
-#include "foundation/persistence/AdvXMLFilers.h"
 #include "foundation/streams/AdvCacheAdapters.h"
 #include "foundation/streams/AdvMemories.h"
 

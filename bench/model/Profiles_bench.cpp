@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/WebDays.h"
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 #include "model/ModelContext.h"
 #include "model/hits/Hits.h"

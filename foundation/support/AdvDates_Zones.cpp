@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/streams/AdvFiles.h"
 #include "foundation/support/AdvDates.h"
+#include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/Clocks.h"
 #include "foundation/support/internal/DateText.h"
 

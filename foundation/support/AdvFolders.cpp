@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/objects/AsciiCase.h"
-#include "foundation/streams/AdvFiles.h"
+#include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/AdvPaths.h"
 #include "platform/FileOperations.h"
 #include "platform/FileStatus.h"

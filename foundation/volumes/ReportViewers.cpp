@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "foundation/persistence/AdvRegistries.h"
+#include "foundation/application/AdvShells.h"
+#include "foundation/documents/AdvRegistries.h"
 #include "foundation/streams/AdvFiles.h"
 #include "foundation/support/AdvPaths.h"
-#include "foundation/support/AdvShells.h"
 
 namespace {
 

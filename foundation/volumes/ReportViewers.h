@@ -4,7 +4,7 @@
 // it.
 //
 // The viewer's registration leaves two default values in the settings of
-// HKEY_CLASSES_ROOT (foundation/persistence/AdvRegistries.h: the file
+// HKEY_CLASSES_ROOT (foundation/documents/AdvRegistries.h: the file
 // "HKEY_CLASSES_ROOT.ini" of the settings folder):
 //
 //   [VxReportBho.VorlexReportProtocol\CLSID]   =sz:<class identifier C>

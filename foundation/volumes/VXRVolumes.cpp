@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "foundation/application/AdvShells.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvFiles.h"
@@ -10,7 +11,6 @@
 #include "foundation/support/AdvFolders.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
-#include "foundation/support/AdvShells.h"
 #include "foundation/threads/AdvLibraries.h"
 #include "foundation/threads/AdvPipes.h"
 #include "foundation/volumes/AfsNames.h"

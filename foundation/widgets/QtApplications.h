@@ -1,7 +1,7 @@
 #pragma once
 
 // The Qt platform application: the QApplication the program's application
-// object (TAdvApplication, foundation/support/AdvApplications.h) runs on.
+// object (TAdvApplication, foundation/application/AdvApplications.h) runs on.
 //
 // - Exceptions never cross Qt's event dispatch: the program's QApplication
 //   catches what leaves an event handler (notify), and every GuardQtCall
@@ -26,8 +26,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "foundation/application/AdvApplications.h"
 #include "foundation/objects/AdvExceptions.h"
-#include "foundation/support/AdvApplications.h"
 #include "foundation/widgets/QtGuards.h"
 
 class TQtUiServices;

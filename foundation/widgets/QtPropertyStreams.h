@@ -27,7 +27,7 @@
 #include <QByteArray>
 #include <QDataStream>
 
-#include "foundation/persistence/AdvVCLFilers.h"
+#include "foundation/documents/AdvVCLFilers.h"
 
 class QObject;
 class TAdvPersistent;

@@ -16,8 +16,8 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "foundation/support/AdvApplications.h"
-#include "foundation/support/AdvShells.h"
+#include "foundation/application/AdvApplications.h"
+#include "foundation/application/AdvShells.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace {

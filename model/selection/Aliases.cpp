@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "foundation/persistence/AdvFilers.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/BackCompat.h"

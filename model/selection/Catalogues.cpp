@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/objects/AsciiCase.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvFiles.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"

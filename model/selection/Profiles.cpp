@@ -5,7 +5,7 @@
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvReaders.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/support/AdvFormats.h"
 #include "model/BackCompat.h"
 #include "model/ModelContext.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvFactories.h"
-#include "foundation/persistence/FoundationClasses.h"
 
 TEST(ModelClasses, RegisterAfterFoundationTwiceIsHarmless) {
   RegisterFoundationClasses();

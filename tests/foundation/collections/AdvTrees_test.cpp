@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFactories.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/FoundationClasses.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/FoundationClasses.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 
 namespace {

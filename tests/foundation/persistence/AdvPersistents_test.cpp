@@ -6,9 +6,9 @@
 
 #include "foundation/collections/AdvIntegers.h"
 #include "foundation/collections/AdvStringLists.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/FoundationClasses.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"
 #include "tests/foundation/support/DescriptorTesting.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/collections/AdvSets.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvCacheAdapters.h"
 #include "tests/foundation/persistence/FilerKindsTesting.h"
 #include "tests/foundation/persistence/PersistenceTesting.h"

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/collections/AdvTrees.h"
-#include "foundation/persistence/AdvHolders.h"
+#include "foundation/documents/AdvHolders.h"
 #include "foundation/persistence/AdvReaders.h"
-#include "foundation/persistence/AdvXMLFilers.h"
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/FoundationClasses.h"
 #include "tests/TestData.h"
 #include "tests/foundation/persistence/SourcesTesting.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/support/AdvMessageBoxes.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvParameters.h"
 #include "foundation/support/AdvSystem.h"
 #include "tests/foundation/support/UiTesting.h"

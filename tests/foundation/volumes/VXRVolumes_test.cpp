@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/documents/AdvRegistries.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvFactories.h"
-#include "foundation/persistence/AdvRegistries.h"
-#include "foundation/persistence/FoundationClasses.h"
 #include "foundation/volumes/ReportViewers.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/foundation/support/ShellTesting.h"

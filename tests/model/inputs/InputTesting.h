@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/objects/AdvObjects.h"
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/streams/AdvMemories.h"
 #include "model/ModelClasses.h"
 #include "model/inputs/StreamInputs.h"

@@ -6,8 +6,8 @@
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/AdvXMLFilers.h"
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 #include "model/hits/Hits.h"
 #include "model/selection/PeriodFilters.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "model/hits/Hits.h"
 #include "model/selection/CriterionKinds.h"
 #include "model/selection/PeriodFilters.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/support/Locales.h"
 #include "tests/model/selection/SelectionTesting.h"
 

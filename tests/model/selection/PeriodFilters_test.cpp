@@ -6,7 +6,7 @@
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/AdvXMLFilers.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvMemories.h"
 #include "tests/model/selection/SelectionTesting.h"
 

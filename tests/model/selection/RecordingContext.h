@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 #include "model/ModelContext.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/persistence/FoundationClasses.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/streams/AdvMemories.h"
 #include "model/ModelClasses.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
