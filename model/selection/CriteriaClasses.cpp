@@ -32,7 +32,7 @@ void RegisterCriteriaClasses(TAdvFactory& factory) {
       &TInputUsersCriterion::ClassInfo(),
       &TInputSitesCriterion::ClassInfo(),
       &TInputKeywordsCriterion::ClassInfo(),
-      // TInputProfilesCriterion comes with the profiler.
+      &TInputProfilesCriterion::ClassInfo(),
       &TInputUserAddressesCriterion::ClassInfo(),
       &TInputSiteAddressesCriterion::ClassInfo(),
       &TInputResourcesCriterion::ClassInfo(),

@@ -9,6 +9,7 @@
 #include "model/selection/DimensionCaptions.h"
 #include "model/selection/Domains.h"
 #include "model/selection/GroupAliases.h"
+#include "model/selection/Profilers.h"
 
 namespace {
 
@@ -180,6 +181,33 @@ bool TDepartmentsCriterion::AcceptsSource(std::string_view source) {
 }
 
 bool TDepartmentsCriterion::Accepts(THit& hit) { return AcceptsSource(hit.GetSource()); }
+
+// ---- Input-side profiles -------------------------------------------------------
+
+TInputProfilesCriterion::TInputProfilesCriterion() : profiler_(MakeRef<TInputProfiler>()) {}
+
+TInputProfilesCriterion::~TInputProfilesCriterion() = default;
+
+void TInputProfilesCriterion::Prepare() {
+  inherited::Prepare();
+  try {
+    profiler_->BeginProfiling();
+  } catch (...) {
+    inherited::Unprepare();
+    throw;
+  }
+}
+
+void TInputProfilesCriterion::Unprepare() {
+  profiler_->EndProfiling();
+  inherited::Unprepare();
+}
+
+bool TInputProfilesCriterion::Accepts(THit& hit) {
+  if (!hit.Category().empty()) return Matches(hit.Category());
+  profiler_->GetProfileName(hit.Destination(), hit.Resource(), profile_, hit.Protocol());
+  return Matches(profile_);
+}
 
 // ---- Input side ----------------------------------------------------------------
 

@@ -8,7 +8,7 @@
 //   Sites             destination                      Destination
 //   Protocols         protocol caption                 (the same kind)
 //   Statuses          status caption                   (the same kind)
-//   Profiles          Category                         (with the profiles)
+//   Profiles          Category                         Category, else the profile found
 //   UserAddresses     source address, dotted           SourceAddress
 //   UserPorts         source port                      (the same kind)
 //   SiteAddresses     destination address, dotted      DestinationAddress
@@ -35,6 +35,7 @@
 #include "model/selection/Criteria.h"
 
 class TGroupAccess;
+class TInputProfiler;
 
 // An analysis-side kind: its test and its name.
 #define TALLADOR_CRITERION_KIND(Name)                  \
@@ -113,6 +114,28 @@ TALLADOR_INPUT_CRITERION(TInputDepartmentsCriterion, TDepartmentsCriterion)
 TALLADOR_INPUT_CRITERION(TInputUsersCriterion, TUsersCriterion)
 TALLADOR_INPUT_CRITERION(TInputSitesCriterion, TSitesCriterion)
 TALLADOR_INPUT_CRITERION(TInputKeywordsCriterion, TKeywordsCriterion)
+// A hit's Category when it has one, else the profile its Destination,
+// Resource and Protocol fall into (the default profile's name when none).
+// The criterion's own profiler is open while the criterion is prepared.
+class TInputProfilesCriterion : public TProfilesCriterion {
+  ADV_CLASS(TInputProfilesCriterion, TProfilesCriterion)
+
+  TInputProfilesCriterion();
+
+  bool Accepts(THit& hit) override;
+  // The criterion's own preparing, then profiling begun.
+  void Prepare() override;
+  // Profiling ended, then the criterion's own unpreparing.
+  void Unprepare() override;
+
+ protected:
+  ~TInputProfilesCriterion() override;
+
+ private:
+  TRef<TInputProfiler> profiler_;
+  std::string profile_;  // reused per hit
+};
+
 TALLADOR_INPUT_CRITERION(TInputUserAddressesCriterion, TUserAddressesCriterion)
 TALLADOR_INPUT_CRITERION(TInputSiteAddressesCriterion, TSiteAddressesCriterion)
 TALLADOR_INPUT_CRITERION(TInputResourcesCriterion, TResourcesCriterion)

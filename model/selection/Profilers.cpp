@@ -3,6 +3,7 @@
 #include "foundation/objects/AsciiCase.h"
 #include "model/ModelContext.h"
 #include "model/hits/Hits.h"
+#include "model/hits/TalladorHits.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profiles.h"
@@ -88,7 +89,7 @@ void TBaseProfiler::GetProfileName(std::string_view site, std::string_view resou
 }
 
 const TProfileNode* TBaseProfiler::ProfileHit(THit& hit) {
-  return ProfileByProtocol(hit.Destination(), hit.Resource(), hit.Protocol());
+  return ProfileByProtocol(hit.GetDestination(), hit.GetResource(), hit.Protocol());
 }
 
 // ---- TProfiler -------------------------------------------------------------------
@@ -110,7 +111,7 @@ const TProfileNode* TProfiler::ProfileHit(THit& hit) {
   return found;
 }
 
-void TProfiler::GetHitCategory(THit& hit, std::string& text, const TStorage* storage) {
+void TProfiler::GetHitCategory(THit& hit, std::string& text) {
   if (!hit.Category().empty()) {
     text.assign(hit.Category());
     ClearMatch(hit);
@@ -118,6 +119,8 @@ void TProfiler::GetHitCategory(THit& hit, std::string& text, const TStorage* sto
     const TProfileNode* found = ProfileHit(hit);
     text.assign(found ? std::string_view(found->Name()) : ProfileAccess().DefaultName());
   } else {
+    const auto* bound = AdvCast<TTalladorHit>(&hit);
+    const TStorage* storage = bound ? bound->Storage() : nullptr;
     if (storage) {
       storage->Profiles()->GetText(hit.ProfileIndex(), text);
     } else {

@@ -23,7 +23,6 @@ class TGroupAccess;
 class THit;
 class TProfileAccess;
 class TProfileNode;
-class TStorage;
 
 class TBaseProfiler : public TAdvObject {
   ADV_CLASS(TBaseProfiler, TAdvObject)
@@ -50,7 +49,8 @@ class TBaseProfiler : public TAdvObject {
   // The found profile's name, else the file's Unknown name.
   void GetProfileName(std::string_view site, std::string_view resource, std::string& name,
                       uint8_t protocol);
-  // The profile of the hit's destination, resource and protocol.
+  // The profile of the hit's destination, resource and protocol, asked
+  // through the hit's getters so that a storage-bound hit fetches them.
   virtual const TProfileNode* ProfileHit(THit& hit);
 
  private:
@@ -81,9 +81,10 @@ class TProfiler : public TBaseProfiler {
   const TProfileNode* ProfileHit(THit& hit) override;
   // The hit's category: its Category text when set; for a hit stored
   // without one (ProfileIndex < 0) the classification; else the text of
-  // ProfileIndex in `storage`'s "_Profiles" (the Unknown name with no
-  // storage). The hit's match fields are -1 and 0 unless classified.
-  void GetHitCategory(THit& hit, std::string& text, const TStorage* storage);
+  // ProfileIndex in the "_Profiles" of the storage the hit is bound to (the
+  // Unknown name for a hit bound to none). The hit's match fields are -1
+  // and 0 unless classified.
+  void GetHitCategory(THit& hit, std::string& text);
 
  private:
   void ClearMatch(THit& hit);

@@ -13,6 +13,7 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/CriterionKinds.h"
 #include "model/selection/GroupAliases.h"
+#include "model/selection/Profiles.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/selection/SelectionTesting.h"
 
@@ -188,6 +189,52 @@ TEST_F(Criteria, InternetUsersAndEmailsTestBothAddressesOfAMail) {
   }
 }
 
+// The import's profiles criterion classifies hits that have no category
+// with the application's profiles: News (news) and Shop (shop, except sale).
+TEST_F(Criteria, InputProfilesClassifyHitsWithoutACategory) {
+  TRef<TProfiles> profiles = MakeRef<TProfiles>();
+  profiles->AddInclude("News", "news");
+  profiles->AddInclude("Shop", "shop");
+  profiles->AddExclude("Shop", "sale");
+  context_.profiles = profiles.get();
+  auto web = [](std::string_view site, std::string_view path, std::string_view category = {}) {
+    TRef<THit> hit = MakeRef<THit>();
+    hit->Clear();
+    hit->SetProtocol(kProtocolHTTP);
+    hit->SetDestination(site);
+    hit->SetResource(path);
+    hit->SetCategory(category);
+    return hit;
+  };
+  const TRef<THit> hits[] = {
+      web("www.shop.example", "/cart"),             // Shop
+      web("www.shop.example", "/sale"),             // Miscellaneous
+      web("www.shop.example", "/cart", "Sport"),    // its own category
+      Mail("fred", "mary"),                         // the subject: News
+  };
+  hits[3]->SetResource("news of the day");
+  struct Case {
+    TRef<TCriterion> criterion;
+    std::string_view passing;  // one mark per hit
+  };
+  auto excluding = [](auto made) {
+    made->SetStyle(TCriterionStyle::Exclude);
+    return TRef<TCriterion>(made.release());
+  };
+  Case cases[] = {
+      {NewCriterion<TInputProfilesCriterion>({"Shop", "Sport"}), "x-x-"},
+      {NewCriterion<TInputProfilesCriterion>({"Miscellaneous"}), "-x--"},
+      {excluding(NewCriterion<TInputProfilesCriterion>({"News", "S*"})), "-x--"},
+  };
+  for (Case& c : cases) {
+    c.criterion->Prepare();
+    std::string passing;
+    for (const TRef<THit>& hit : hits) passing += c.criterion->Accepts(*hit) ? 'x' : '-';
+    c.criterion->Unprepare();
+    EXPECT_EQ(passing, c.passing) << "case " << &c - cases;
+  }
+}
+
 TEST_F(Criteria, EachKindTestsItsField) {
   TRef<THit> hit = MakeRef<THit>();
   hit->Clear();
@@ -318,13 +365,14 @@ TEST_F(Criteria, AListIsStoredAndReadBackWithItsCriteria) {
   users->Values().Add("not stored");
   criteria->Add(users.release());
   criteria->ForceCriterion(TEmailsCriterion::ClassInfo());
+  criteria->ForceCriterion(TInputProfilesCriterion::ClassInfo());
   const std::pair<TAdvClass, TAdvClass> filers[] = {
       {&TAdvWriter::ClassInfo(), &TAdvReader::ClassInfo()},
       {&TAdvXMLWriter::ClassInfo(), &TAdvXMLReader::ClassInfo()}};
   for (const auto& [writer, reader] : filers) {
     SCOPED_TRACE(writer->name);
     TRef<TCriteria> loaded = RoundTrip(*criteria, writer, reader);
-    ASSERT_EQ(loaded->GetCount(), 2);
+    ASSERT_EQ(loaded->GetCount(), 3);
     TCriterion* read = loaded->GetCriterion(0);
     EXPECT_STREQ(read->ClassName(), "TInputUsersCriterion");
     EXPECT_TRUE(read->Enabled());
@@ -334,6 +382,7 @@ TEST_F(Criteria, AListIsStoredAndReadBackWithItsCriteria) {
     EXPECT_EQ(read->Values().Count(), 0);
     EXPECT_EQ(read->Style(), TCriterionStyle::Exclude);
     EXPECT_STREQ(loaded->GetCriterion(1)->ClassName(), "TEmailsCriterion");
+    EXPECT_STREQ(loaded->GetCriterion(2)->ClassName(), "TInputProfilesCriterion");
     read->Includes().Add("b");  // still sorted after loading
     EXPECT_EQ(read->Includes().GetAsText(), "a*, b, fred");
   }

@@ -68,6 +68,9 @@ TEST(HitFilters, ProfilesCriterionIsFoundAndTheBundleIsStored) {
   auto bundle = MakeRef<THitFilters>();
   bundle->Criteria().ForceCriterion(TUsersCriterion::ClassInfo())->Includes().Add("fred");
   EXPECT_FALSE(bundle->HasProfilesCriterion());
+  auto input_side = MakeRef<THitFilters>();
+  input_side->Criteria().ForceCriterion(TInputProfilesCriterion::ClassInfo());
+  EXPECT_TRUE(input_side->HasProfilesCriterion()) << "the import's profiles criterion";
   bundle->Criteria().ForceCriterion(TProfilesCriterion::ClassInfo());
   EXPECT_TRUE(bundle->HasProfilesCriterion());
   bundle->Criteria().SetEnabled(true);

@@ -10,8 +10,10 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profiles.h"
-#include "model/storage/Storages.h"
+#include "model/hits/TalladorHits.h"
+#include "model/storage/Stores.h"
 #include "tests/model/selection/RecordingContext.h"
+#include "tests/model/storage/StorageTesting.h"
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(ProfilersTest, ProfilerWritesTheHitAndReadsStoredCategories) {
   hit.SetResource("/cart");
   std::string text;
   hit.Block().ProfileIndex = -1;
-  profiler.GetHitCategory(hit, text, nullptr);
+  profiler.GetHitCategory(hit, text);
   EXPECT_EQ(text, "Shop");
   EXPECT_EQ(hit.MatchPosition(), 0);
   EXPECT_EQ(hit.MatchLength(), 4u);
@@ -89,19 +91,14 @@ TEST_F(ProfilersTest, ProfilerWritesTheHitAndReadsStoredCategories) {
   EXPECT_EQ(profiler.ProfileHit(hit), nullptr);
   EXPECT_EQ(hit.Category(), "Miscellaneous");
   EXPECT_EQ(hit.MatchPosition(), -1);
-  profiler.GetHitCategory(hit, text, nullptr);
+  profiler.GetHitCategory(hit, text);
   EXPECT_EQ(text, "Miscellaneous") << "a set category is taken as it is";
 
-  auto storage = MakeRef<TStorage>();
-  storage->Profiles()->BeginUpdate();
-  storage->Profiles()->Intern("Stored");
-  const int32_t index = storage->Profiles()->Intern("Kept");
-  storage->Profiles()->EndUpdate();
   hit.SetCategory("");
-  hit.Block().ProfileIndex = index;
+  hit.Block().ProfileIndex = 1;
   hit.SetMatchPosition(5);
-  profiler.GetHitCategory(hit, text, storage.get());
-  EXPECT_EQ(text, "Kept");
+  profiler.GetHitCategory(hit, text);
+  EXPECT_EQ(text, "Miscellaneous") << "a stored index needs a storage to read it from";
   EXPECT_EQ(hit.MatchPosition(), -1);
   profiler.EndProfiling();
 }
@@ -127,7 +124,7 @@ TEST_F(ProfilersTest, WorkersClassifyWithProfilersOfTheirOwn) {
         hit.Block().ProfileIndex = -1;
         hit.SetDestination(shop ? "my.shop" : "the.daily.example");
         hit.SetResource(shop ? "/x" + std::to_string(i) : "/");
-        profilers[static_cast<size_t>(w)]->GetHitCategory(hit, text, nullptr);
+        profilers[static_cast<size_t>(w)]->GetHitCategory(hit, text);
         const int32_t expected_position = shop ? 3 : 0;  // news-site/
         if (text != (shop ? "Shop" : "News") || hit.MatchPosition() != expected_position) {
           ++wrong[static_cast<size_t>(w)];
@@ -138,4 +135,83 @@ TEST_F(ProfilersTest, WorkersClassifyWithProfilersOfTheirOwn) {
   for (auto& worker : workers) worker.join();
   for (int w = 0; w < kWorkers; ++w) EXPECT_EQ(wrong[static_cast<size_t>(w)], 0);
   for (auto& profiler : profilers) profiler->EndProfiling();
+}
+
+namespace {
+
+// Hits written to a small storage, some with a category ("News" on every
+// sixth), and read back bound to it: only their indexes are read.
+class StoredHitsProfiling : public storage_testing::StorageFixture {
+ protected:
+  StoredHitsProfiling() {
+    profiles_->AddInclude("Pages", "/p/");
+    profiles_->AddExclude("Pages", "host3");
+    context_.profiles = profiles_.get();
+  }
+
+  TRef<TTalladorHits> WriteAndReadBack(int count) {
+    TRef<THitStore> writer = NewStore<THitStore>(true);
+    TRef<THit> hit = MakeRef<THit>();
+    storage_->BeginUpdate();
+    for (int n = 0; n < count; ++n) {
+      storage_testing::FillHit(*hit, n);
+      writer->SelectDay(hit->GetDayNumber());
+      writer->WriteHit(*hit);
+    }
+    writer->Close();
+    storage_->EndUpdate();
+    TRef<THitStore> reader = NewStore<THitStore>(false);
+    reader->SetDay(45000);
+    reader->Open();
+    reader->Rewind();
+    TRef<TTalladorHits> hits = MakeRef<TTalladorHits>();
+    while (reader->HasMore()) {
+      TRef<TTalladorHit> read = MakeRef<TTalladorHit>();
+      reader->ReadHit(*read);
+      read->SetStorage(storage_.get());
+      hits->Add(read.release());
+    }
+    reader->Close();
+    return hits;
+  }
+
+  TRecordingContext context_;
+  TRef<TProfiles> profiles_ = MakeRef<TProfiles>();
+};
+
+}  // namespace
+
+TEST_F(StoredHitsProfiling, BoundHitsAreClassifiedOnFetchedTextsOrReadFromTheStorage) {
+  TRef<TTalladorHits> hits = WriteAndReadBack(8);
+  ASSERT_EQ(hits->Count(), 8);
+  TProfiler profiler;
+  profiler.BeginProfiling();
+  std::string text;
+
+  // Stored without a category: host1.example/p/1.html, fetched on the ask.
+  TTalladorHit& plain = *hits->GetHit(1);
+  ASSERT_TRUE(plain.Destination().empty());
+  ASSERT_LT(plain.ProfileIndex(), 0);
+  profiler.GetHitCategory(plain, text);
+  EXPECT_EQ(text, "Pages");
+  EXPECT_EQ(plain.MatchPosition(), 13);
+  EXPECT_EQ(plain.MatchLength(), 3u);
+  EXPECT_EQ(plain.Destination(), "host1.example") << "the fetched text is kept";
+
+  // host3 is excluded: the default profile, written into the hit.
+  TTalladorHit& excluded = *hits->GetHit(3);
+  profiler.GetHitCategory(excluded, text);
+  EXPECT_EQ(text, "Miscellaneous");
+  EXPECT_EQ(excluded.Category(), "Miscellaneous");
+  EXPECT_EQ(excluded.MatchPosition(), -1);
+
+  // Stored with a category: its index read from the bound storage.
+  TTalladorHit& stored = *hits->GetHit(6);
+  ASSERT_GE(stored.ProfileIndex(), 0);
+  stored.SetMatchPosition(5);
+  profiler.GetHitCategory(stored, text);
+  EXPECT_EQ(text, "News");
+  EXPECT_EQ(stored.MatchPosition(), -1);
+  EXPECT_EQ(stored.MatchLength(), 0u);
+  profiler.EndProfiling();
 }
