@@ -152,8 +152,8 @@ void TAliases::LoadFromFile(const std::string& path) {
   NamedAfter(path, [&] { LoadFromFileWith(path, &TAdvXMLReader::ClassInfo()); });
 }
 
-void TAliases::SaveToFile(const std::string& path) {
-  NamedAfter(path, [&] { SaveToFileWith(path, &TAdvXMLWriter::ClassInfo()); });
+void TAliases::SaveToFile(const std::string& path, uint32_t mode) {
+  NamedAfter(path, [&] { SaveToFileWith(path, &TAdvXMLWriter::ClassInfo(), mode); });
 }
 
 void TAliases::NamedAfter(const std::string& path, const std::function<void()>& work) {

@@ -98,7 +98,7 @@ class TAliases : public TAdvPersistent {
 
   // The XML form. The file's name becomes the path, also on failure.
   void LoadFromFile(const std::string& path) override;
-  void SaveToFile(const std::string& path) override;
+  void SaveToFile(const std::string& path, uint32_t mode = kDocumentMode) override;
 
   void Define(TAdvFiler& filer) override;
   // A tagged file whose first value is no text is of an older form:

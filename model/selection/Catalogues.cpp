@@ -398,6 +398,6 @@ void TCatalogue::TakeGroups(TCatalogue& other) {
   ReportLoops();
 }
 
-void TCatalogue::SaveToFile(const std::string& path) {
-  SaveToFileWith(path, &TAdvXMLWriter::ClassInfo());
+void TCatalogue::SaveToFile(const std::string& path, uint32_t mode) {
+  SaveToFileWith(path, &TAdvXMLWriter::ClassInfo(), mode);
 }

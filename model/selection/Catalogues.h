@@ -92,7 +92,7 @@ class TCatalogue : public TAdvList {
   // The XML form, or an older form (see the file comment). An unknown form
   // raises EBackCompat "Unsupported aliases file format".
   void LoadFromFile(const std::string& path) override;
-  void SaveToFile(const std::string& path) override;
+  void SaveToFile(const std::string& path, uint32_t mode = kDocumentMode) override;
 
  protected:
   void InternalDelete(int32_t index) override;
