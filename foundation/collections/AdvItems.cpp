@@ -110,7 +110,13 @@ void TAdvItems::Load(TAdvFiler& filer) {
     const std::string key = ItemKey(count_);
     filer.Field(key).DefineBegin();
     InternalInsert(count_);
-    DefineItem(filer, count_ - 1);
+    try {
+      DefineItem(filer, count_ - 1);
+    } catch (...) {
+      // A failed item leaves no empty place behind for callers to trip over.
+      InternalDelete(count_ - 1);
+      throw;
+    }
     filer.Field(key).DefineEnd();
   }
   filer.DefineEnd();

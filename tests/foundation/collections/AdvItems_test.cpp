@@ -406,7 +406,7 @@ TEST_F(AdvItemsStored, TypedListRefusesAStoredObjectOfAnotherClass) {
   auto buffers = MakeRef<TAdvBuffers>();
   EXPECT_EQ(ReasonOf<EAdvFiler>([&] { Restore(*buffers, bytes); }),
             "Expected object TAdvBuffer but found object TAdvStrings");
-  EXPECT_EQ(buffers->GetObject(0), nullptr);  // nothing of the foreign class is kept
+  EXPECT_EQ(buffers->Count(), 0);  // nothing of the foreign class is kept, nor an empty place
 }
 
 // Every cut of a stored list fails with an exception, never worse.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/FoundationClasses.h"
+#include "foundation/collections/AdvLists.h"
 #include "foundation/collections/AdvSets.h"
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/documents/AdvXMLFilers.h"
@@ -349,3 +351,22 @@ TEST(AdvReaders, DamagedStreamsRaiseAndNeverCrash) {
 }
 
 }  // namespace
+
+TEST(AdvReaders, AListWhoseItemFailsToLoadKeepsNoEmptyPlace) {
+  RegisterFoundationClasses();
+  RegisterTestClasses();
+  auto list = MakeRef<TAdvList>();
+  list->Add(PairOf("first").release());
+  list->Add(PairOf("second", PairOf("inner")).release());
+  auto memory = MakeRef<TAdvStretchMemory>();
+  list->SaveToStream(memory.get());
+  const std::string stored = BytesOf(*memory);
+
+  // Cut inside the second item: the first loads, the second fails.
+  auto cut = MemoryOf(stored.substr(0, stored.size() - 12));
+  auto back = MakeRef<TAdvList>();
+  EXPECT_THROW(back->LoadFromStream(cut.get()), EAdvanced);
+  ASSERT_EQ(back->Count(), 1);
+  ASSERT_NE(back->GetObject(0), nullptr);
+  EXPECT_EQ(static_cast<TTestPair*>(back->GetObject(0))->name, "first");
+}
