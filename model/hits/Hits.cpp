@@ -140,7 +140,7 @@ void DecodeKeyword(std::string_view value, std::string& text) {
 
 void THitText::Assign(std::string_view text) {
   std::size_t length = ShortStringLength(text);
-  std::memcpy(data_.data(), text.data(), length);
+  if (length > 0) std::memcpy(data_.data(), text.data(), length);
   length_ = static_cast<uint8_t>(length);
 }
 

@@ -56,7 +56,8 @@ const TProfileNode* TProfileAccess::Scan(std::string_view text, int32_t& positio
   using TNode = TProfileDictionary::TNode;
   const TProfileDictionary& trie = *includes_;
   // A text ends at its first NUL.
-  if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+  const void* nul = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
+  if (nul) {
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
   }
   size_t p = 0;
