@@ -130,7 +130,7 @@ void TCompressed::Restore() {
   inner.Read(header, 4);
   int32_t length = static_cast<int32_t>(uint32_t{header[0]} | (uint32_t{header[1]} << 8) |
                                         (uint32_t{header[2]} << 16) | (uint32_t{header[3]} << 24));
-  int64_t left = inner.Readable();
+  int64_t left = inner.BytesLeft();  // -1: the stream cannot tell
   if (length <= 0 || length > kMaxStoredBlock || (left >= 0 && length > left)) {
     Error("Restore", kInvalidBlock);
   }

@@ -220,7 +220,8 @@ TDataStore::TDataStore() : window_(new TDataStoreWindow()) { SetNamePattern("+%d
 int64_t TDataStore::WriteContent(TAdvStream& content) {
   Flush();
   const int64_t offset = GetPosition();
-  int64_t length = content.Readable();
+  // The stored length must be exact: what the stream is sure it still holds.
+  int64_t length = content.BytesLeft();
   if (length < 0) Error("WriteContent", "The size of the content is unknown.");
   uint8_t header[8];
   StoreInt(header, static_cast<uint64_t>(length), 8);

@@ -104,6 +104,7 @@ class TDataStoreWindow : public TAdvAccessStreamAdapter {
   void Read(void* buffer, int32_t count) override;
   void Write(const void* buffer, int32_t count) override;
   int64_t Readable() const override { return length_ - read_; }
+  int64_t BytesLeft() const override { return length_ - read_; }
   int64_t Writeable() const override { return 0; }
   int64_t GetPosition() const override { return read_; }
   void SetPosition(int64_t position) override;

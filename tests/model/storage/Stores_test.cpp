@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -199,4 +200,28 @@ TEST_F(Stores, DamagedDayFilesFailCleanly) {
     edited[at] = '\x7F';
     survive(edited);
   }
+}
+
+namespace {
+
+// Memory that answers like a decompressing reader: a window of what it holds
+// now, and no exact size.
+class TWindowedMemory : public TAdvMemory {
+ public:
+  int64_t Readable() const override { return std::min<int64_t>(TAdvMemory::Readable(), 65536); }
+  int64_t BytesLeft() const override { return -1; }
+};
+
+}  // namespace
+
+TEST_F(Stores, ContentOfUnknownSizeIsRefusedNotStoredWithAWindowForItsLength) {
+  TRef<TDataStore> store = NewStore<TDataStore>(true);
+  store->SelectDay(45000);
+  TRef<TWindowedMemory> content(new TWindowedMemory());
+  content->SetCapacity(300000);
+  const std::string text(300000, 'm');
+  content->Write(text.data(), static_cast<int32_t>(text.size()));
+  content->SetPosition(0);
+  EXPECT_THROW(store->WriteContent(*content), EStorage);
+  store->Close();
 }
