@@ -42,8 +42,8 @@ void TContainer::Refresh() {
 }
 
 void TContainer::DropEmptyPlaces() {
-  // A load that failed part way may leave no list, or a place without an
-  // input after the last one read.
+  // A load that failed part way may leave no list; a stored nil leaves a
+  // place without an input.
   if (!inputs_) inputs_ = MakeRef<TContained>();
   bool empty_place = false;
   for (int32_t i = 0; i < inputs_->Count(); ++i) empty_place |= inputs_->GetObject(i) == nullptr;
