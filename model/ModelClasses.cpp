@@ -10,6 +10,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterFilterClasses(factory);
   RegisterCriteriaClasses(factory);
   RegisterProfileClasses(factory);
+  RegisterLoaderClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -18,3 +18,4 @@ void RegisterSelectionClasses(TAdvFactory& factory);
 void RegisterFilterClasses(TAdvFactory& factory);
 void RegisterCriteriaClasses(TAdvFactory& factory);
 void RegisterProfileClasses(TAdvFactory& factory);
+void RegisterLoaderClasses(TAdvFactory& factory);
