@@ -44,7 +44,7 @@ CORE = ("platform", "foundation", "model")
 QT_ONLY = "foundation/widgets"
 
 # Folders that mirror the source tree, and the top-level layer each may use.
-MIRRORS = {"tests": None, "bench": None, "fuzz": "model"}
+MIRRORS = {"tests": None, "bench": None, "fuzz": "loader"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
