@@ -9,5 +9,6 @@ void RegisterStorageClasses(TAdvFactory& factory) {
   factory.RegisterArray({&TStringReferences::ClassInfo(), &TCardinalReferences::ClassInfo(),
                          &TReferenceHashable::ClassInfo(), &TReference::ClassInfo(),
                          &TIPReference::ClassInfo(), &TMultiReference::ClassInfo(),
-                         &TStorage::ClassInfo()});
+                         &TStorage::ClassInfo(),
+                         &TStorageInputs::ClassInfo()});
 }
