@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/model/FilledRings.h"
 #include "bench/model/WebDays.h"
 #include "foundation/compression/ZLibCompressors.h"
 #include "foundation/volumes/AfsEntities.h"
@@ -27,12 +28,10 @@
 
 namespace {
 
+using bench_model::FilledRing;
 using bench_model::WebDay;
 
-WebDay& Day() {
-  static WebDay day;
-  return day;
-}
+WebDay& Day() { return bench_model::SharedDay(); }
 
 TAdvCompressor* NewCompressor(int64_t choice) {
   switch (choice) {
@@ -121,42 +120,12 @@ void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
   }
 }
 
-// Hits filled ahead of the timed work, a ring at a time with the clock
-// stopped, so that the generator's fill is not counted as store work. Hit
-// number n is still Fill(n): new resources stay new.
-class FilledRing {
- public:
-  static constexpr int kSize = 1024;
-
-  FilledRing() {
-    for (auto& hit : hits_) hit = TRef<THit>(new THit());
-  }
-  // Hit number `n`; refills the ring (clock stopped) when `n` starts a lap.
-  THit& At(benchmark::State& state, int64_t n) {
-    const int64_t slot = n % kSize;
-    if (slot == 0 || n != next_) {
-      state.PauseTiming();
-      Fill(n - slot);
-      state.ResumeTiming();
-    }
-    next_ = n + 1;
-    return *hits_[static_cast<std::size_t>(slot)];
-  }
-
- private:
-  void Fill(int64_t first) {
-    for (int i = 0; i < kSize; ++i) Day().Fill(*hits_[static_cast<std::size_t>(i)], first + i);
-  }
-  TRef<THit> hits_[kSize];
-  int64_t next_ = -1;
-};
-
 void BM_StoreWrite(benchmark::State& state) {
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
   TRef<THit> hit(new THit());
-  FilledRing ring;
+  FilledRing ring(Day());
   storage.BeginUpdate();
   // Warm: the buffers and the first block exist before counting.
   WriteHits(*store, *hit, 0, 10240);
@@ -188,7 +157,7 @@ void BM_Interns(benchmark::State& state) {
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
   TRef<THit> hit(new THit());
-  FilledRing ring;
+  FilledRing ring(Day());
   storage.BeginUpdate();
   int64_t n = 0;
   for (; n < 10240; ++n) {

@@ -127,4 +127,10 @@ class WebDay {
   std::vector<Recipe> recipes_;
 };
 
+// The one day of the benchmark program, drawn on first use.
+inline WebDay& SharedDay() {
+  static WebDay day;
+  return day;
+}
+
 }  // namespace bench_model
