@@ -27,10 +27,12 @@
 // windows of "_Resources" and "_Queries", which Close releases.
 //
 // Threads: one user at a time. Reading a hit's texts loads dictionary
-// windows and caches texts, so a second thread that wants the same storage
-// waits until the first is done with it (Open to Close).
+// windows and caches texts, so whoever uses a storage (an import, an
+// analysis, a view's summaries, a report) holds Use from before its Open to
+// after its Close, and a second user waits until the first is done.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +188,10 @@ class TStorage : public TAdvPersistent {
   TIPReference* SourceIP() const { return source_ip_.get(); }
   TIPReference* DestinationIP() const { return destination_ip_.get(); }
 
+  // Held by the one user of the storage, on the thread that uses it, from
+  // before Open to after Close; another user waits here.
+  [[nodiscard]] std::unique_lock<std::mutex> Use() { return std::unique_lock<std::mutex>(use_); }
+
   // Path, a clone of the loader, inputs, periods, ReadOnly, Product, filters
   // and Locked; not the volume and not the dictionaries.
   void Assign(const TAdvObject* source) override;
@@ -219,6 +225,7 @@ class TStorage : public TAdvPersistent {
   // name differs and names a registered loader class.
   void TakeLoaderClass(const std::string& name);
 
+  std::mutex use_;
   std::string path_;
   std::string product_;
   TRef<TAfsVolume> volume_;

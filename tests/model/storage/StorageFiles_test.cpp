@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/collections/AdvSets.h"
@@ -388,4 +391,21 @@ TEST_F(StorageFiles, ClearDataKeepsInputsOnly) {
   storage->Delete();
   EXPECT_FALSE(storage->Exists());
   EXPECT_TRUE(storage->IsEmpty());
+}
+
+TEST_F(StorageFiles, SecondUserWaitsUntilTheFirstIsDone) {
+  TRef<TStorage> storage = WrittenStorage();
+  std::atomic<bool> second_in{false};
+  std::thread second;
+  {
+    auto first = storage->Use();
+    second = std::thread([&] {
+      auto use = storage->Use();
+      second_in = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(second_in);
+  }
+  second.join();
+  EXPECT_TRUE(second_in);
 }
