@@ -46,6 +46,16 @@ class TFailingStorage : public TStorage {
   }
 };
 
+// A container on a medium that cannot be written.
+class TReadOnlyMedium : public TVFSVolume {
+  ADV_CLASS(TReadOnlyMedium, TVFSVolume)
+ public:
+  void Open() override {
+    if (Mode() != kAfsModeRead && OpenCount() == 0) Error("Open", "Read-only file system");
+    TVFSVolume::Open();
+  }
+};
+
 class RecordingContext : public TModelContext {
  public:
   void ReportProblem(const std::string& text) override { problems.push_back(text); }
@@ -408,4 +418,22 @@ TEST_F(StorageFiles, SecondUserWaitsUntilTheFirstIsDone) {
   }
   second.join();
   EXPECT_TRUE(second_in);
+}
+
+TEST_F(StorageFiles, UnwritableFileOpensReadOnlyAndSaveSaysSo) {
+  WrittenStorage();
+  TRef<TStorage> storage = NewStorage();
+  storage->SetVolume(MakeRef<TReadOnlyMedium>().release());
+  storage->Open();
+  EXPECT_TRUE(storage->ReadOnly());
+  EXPECT_NE(storage->ReadOnlyReason().find("reading"), std::string::npos);
+  storage->Load();
+  EXPECT_EQ(storage->Sources()->Text(0), "alice");
+  try {
+    storage->Save();
+    FAIL() << "saved";
+  } catch (const EStorage& e) {
+    EXPECT_NE(std::string(e.what()).find("the header, _Periods"), std::string::npos) << e.what();
+  }
+  storage->Close();
 }
