@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -29,12 +28,18 @@ using bench_model::WebDay;
 
 WebDay& Day() { return bench_model::SharedDay(); }
 
-// Resident memory of the process in bytes.
+// Resident memory of the process in bytes ("VmRSS" of its status).
 int64_t ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  int64_t pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  int64_t kilobytes = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> kilobytes;
+      break;
+    }
+  }
+  return kilobytes * 1024;
 }
 
 // A storage file in a new temporary folder, removed at the end.
