@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/storage/MultiReferences.h"
 #include "model/storage/References.h"
+#include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
 
 void RegisterStorageClasses(TAdvFactory& factory) {
@@ -10,4 +11,6 @@ void RegisterStorageClasses(TAdvFactory& factory) {
                          &TReferenceHashable::ClassInfo(), &TReference::ClassInfo(),
                          &TIPReference::ClassInfo(), &TMultiReference::ClassInfo(),
                          &TStorage::ClassInfo()});
+  factory.RegisterArray({&TStorageName::ClassInfo(), &TStorageNameSelect::ClassInfo(),
+                         &TStorageNames::ClassInfo(), &TStorageNameSelects::ClassInfo()});
 }
