@@ -10,7 +10,8 @@ void RegisterStorageClasses(TAdvFactory& factory) {
   factory.RegisterArray({&TStringReferences::ClassInfo(), &TCardinalReferences::ClassInfo(),
                          &TReferenceHashable::ClassInfo(), &TReference::ClassInfo(),
                          &TIPReference::ClassInfo(), &TMultiReference::ClassInfo(),
-                         &TStorage::ClassInfo()});
+                         &TStorage::ClassInfo(),
+                         &TStorageInputs::ClassInfo()});
   factory.RegisterArray({&TStorageName::ClassInfo(), &TStorageNameSelect::ClassInfo(),
                          &TStorageNames::ClassInfo(), &TStorageNameSelects::ClassInfo()});
 }

@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/streams/AdvCacheAdapters.h"
 #include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/StreamVolumes.h"
 #include "model/storage/Compressed.h"
 
 namespace {
@@ -28,10 +29,33 @@ void WithAdapter(TAfsEntity& entity, bool compressed, Use&& use) {
   }
 }
 
+void SaveInPlace(TAfsVolume& volume, const std::string& name, TAdvPersistent& object,
+                 bool compressed) {
+  TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(&volume, name);
+  file->OpenWithMode(kAfsModeCreate, kAfsShareExclusive);
+  try {
+    WithAdapter(*file, compressed, [&](TAdvStream& stream) { object.SaveToStream(&stream); });
+  } catch (...) {
+    try {
+      file->Close();
+    } catch (const EAdvanced&) {
+      // the first failure is the one to report
+    }
+    throw;
+  }
+  file->Close();
+}
+
 }  // namespace
 
 void SaveVolumePart(TAfsVolume& volume, const std::string& name, TAdvPersistent& object,
                     bool compressed) {
+  // The empty name of a stream volume is its host file, which cannot be
+  // renamed into place without its streams: the header is written there.
+  if (name.empty() && IsA<TStreamVolume>(&volume)) {
+    SaveInPlace(volume, name, object, compressed);
+    return;
+  }
   const std::string temporary = TemporaryName(name);
   if (volume.Exists(temporary)) volume.Delete(temporary);
   TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(&volume, temporary);
