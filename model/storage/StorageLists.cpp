@@ -231,9 +231,11 @@ bool TStorages::AgreesToUpgrade(const std::string& path) {
       "The format of the storage \"%s\" is incompatible with this version of Tallador.\r\n"
       "Would you like to upgrade and copy it to your default storage location?",
       {PathTitle(path)});
-  const TModalResult answer = UiServices().MessageBox(
+  // Copying a storage is not done on a stray Enter: No is the default.
+  const TModalResult answer = UiServices().MessageBoxDefault(
       question, TMsgDlgType::Confirmation,
-      {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::NoToAll, TMsgDlgBtn::YesToAll}, 0);
+      {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::NoToAll, TMsgDlgBtn::YesToAll}, TMsgDlgBtn::No,
+      0);
   if (answer == TModalResult::YesToAll) upgrade_answer_ = TUpgradeAnswer::Yes;
   if (answer == TModalResult::NoToAll) upgrade_answer_ = TUpgradeAnswer::No;
   return answer == TModalResult::Yes || answer == TModalResult::YesToAll;

@@ -192,6 +192,7 @@ TEST_F(StorageLists, AnOldStorageIsNotUpgradedWithoutConsent) {
   EXPECT_NE(ui.boxes[0].message.find("The format of the storage \"Old\" is incompatible"),
             std::string::npos);
   EXPECT_TRUE(ui.boxes[0].buttons.Contains(TMsgDlgBtn::YesToAll));
+  EXPECT_EQ(ui.boxes[0].default_button, TMsgDlgBtn::No);
   // No to all is remembered: the next old storage fails without a question.
   EXPECT_THROW(storages_->Open(old), EStorageVersion);
   EXPECT_EQ(ui.boxes.size(), 1u);
