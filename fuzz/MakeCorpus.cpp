@@ -24,6 +24,13 @@
 #include "foundation/volumes/VirtualVolumes.h"
 #include "foundation/volumes/Volumes.h"
 #include "foundation/volumes/VXRVolumes.h"
+#include "model/ModelClasses.h"
+#include "model/inputs/GenericFiles.h"
+#include "model/inputs/Periods.h"
+#include "model/loaders/Loaders.h"
+#include "model/selection/HitFilters.h"
+#include "model/selection/ValueFilters.h"
+#include "model/storage/Storages.h"
 
 namespace {
 
@@ -149,6 +156,53 @@ std::string Container(const fs::path& scratch, int32_t page_size) {
   return bytes;
 }
 
+std::string VolumeFile(TAfsVolume& volume, const std::string& name) {
+  auto file = TAfsEntity::CreateOn<TAfsFile>(&volume, name);
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  std::string bytes(static_cast<std::size_t>(file->Stream()->GetSize()), '\0');
+  if (!bytes.empty()) file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Close();
+  return bytes;
+}
+
+// A small storage as an import leaves one (with small pages), whole, and its
+// parts alone, each behind the storage_file target's selector.
+void PutStorageSeeds(const fs::path& scratch) {
+  fs::remove(scratch);
+  auto storage = MakeRef<TStorage>();
+  storage->SetPath(scratch.string());
+  auto volume = TVFSVolume::CreateNamed(scratch.string());
+  volume->SetAllocation(512);
+  storage->SetVolume(volume.release());
+  storage->CreateNew();
+  storage->SetProduct("Tallador Ambertin 4.3");
+  storage->Loader()->SetTimezone("+01:00");
+  storage->Inputs()->Force("/var/log/access.log", TGenericFile::ClassInfo())->SetHits(3);
+  storage->Periods()->AddSize(45000, 5);
+  storage->Filters()->Times().SetEnabled(true);
+  storage->BeginUpdate();
+  storage->Sources()->Intern("alice");
+  storage->Agents()->Intern("Agent/1");
+  storage->Resources()->Intern("/index.html");
+  storage->Queries()->Intern("q=1");
+  storage->SourceIP()->InternAddress(0x0A000001);
+  storage->EndUpdate();
+  auto store = TAfsEntity::CreateOn<TAfsFile>(storage->Volume(), "45000");
+  store->OpenWithMode(kAfsModeCreate, kAfsShareExclusive);
+  store->Stream()->Write("hits!", 5);
+  store->Close();
+  storage->Save();
+  const std::pair<char, const char*> parts[] = {
+      {1, ""}, {2, "_Periods"}, {3, "_Inputs"}, {4, "_Loader"}, {5, "_Filters"}};
+  for (const auto& [selector, name] : parts) {
+    Put("storage_file", name[0] ? name + 1 : "Header",
+        std::string(1, selector) + VolumeFile(*storage->Volume(), name));
+  }
+  storage->Close();
+  Put("storage_file", "Storage", std::string(1, '\0') + ReadFile(scratch));
+  fs::remove(scratch);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,5 +223,7 @@ int main(int argc, char** argv) {
   const fs::path scratch = fs::temp_directory_path() / "tallador-make-corpus";
   Put("qvfs", "three-files.qvfs", Container<TVFSVolume>(scratch, 512));
   Put("vxr", "three-files.vxr", Container<TTalladorVolume>(scratch, 512));
+  RegisterModelClasses();
+  PutStorageSeeds(scratch);
   return 0;
 }

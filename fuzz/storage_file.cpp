@@ -1,0 +1,105 @@
+// Fuzz target: a storage file and its parts.
+//
+// The first byte picks what the rest is:
+//   0  a whole storage file (a paged container of any page size): opened,
+//      loaded, its day stores walked, every dictionary text asked for
+//   1  the header (XML, not compressed)
+//   2  "_Periods"   3  "_Inputs"   4  "_Loader"   5  "_Filters"
+//      (tagged objects through compressed blocks)
+// Any input must end in a clean error or a result: no crash, no hang, no
+// allocation larger than a block.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "foundation/streams/AdvMemories.h"
+#include "foundation/volumes/Volumes.h"
+#include "fuzz/FuzzInputs.h"
+#include "model/ModelClasses.h"
+#include "model/inputs/Periods.h"
+#include "model/loaders/Loaders.h"
+#include "model/selection/HitFilters.h"
+#include "model/storage/Compressed.h"
+#include "model/storage/StorageParts.h"
+#include "model/storage/Storages.h"
+
+namespace {
+
+// Every text of a dictionary by index, including indexes never given out.
+template <class Reference>
+void AskTexts(Reference& reference, int32_t count) {
+  std::string text;
+  for (int32_t i = -1; i <= count + 1 && i < 100000; ++i) reference.GetText(i, text);
+}
+
+void ReadStorage(const uint8_t* data, std::size_t size) {
+  const std::string path = fuzzing::ScratchFileOf(data, size, ".Storage");
+  auto storage = MakeRef<TStorage>();
+  storage->SetPath(path);
+  storage->SetVolume(TVFSVolume::CreateNamed(path).release());
+  storage->Open();
+  try {
+    storage->Load();
+    storage->GetSize();
+    storage->GetHits();
+    for (TReference* reference :
+         {storage->Sources(), storage->Destinations(), storage->Agents(), storage->Referers(),
+          storage->Extensions(), storage->Keywords(), storage->HTTPMethods(), storage->Profiles(),
+          static_cast<TReference*>(storage->SourceIP()),
+          static_cast<TReference*>(storage->DestinationIP())}) {
+      AskTexts(*reference, reference->Count());
+    }
+    AskTexts(*storage->Resources(), storage->Resources()->Total());
+    AskTexts(*storage->Queries(), storage->Queries()->Total());
+  } catch (...) {
+    storage->Close();
+    throw;
+  }
+  storage->Close();
+}
+
+void ReadPart(TAdvPersistent& object, TAdvMemory& memory) {
+  TRef<TCompressed> blocks =
+      TCompressed::CreateOn(&memory, kPartWriteCapacity, kPartReadCapacity);
+  blocks->Open();
+  object.LoadFromStream(blocks.get());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const bool registered = [] {
+    fuzzing::RegisterClassesOnce();
+    RegisterModelClasses();
+    return true;
+  }();
+  (void)registered;
+  if (size < 1 || size > (1 << 20)) return 0;
+  try {
+    TRef<TAdvMemory> memory = fuzzing::MemoryOf(data + 1, size - 1);
+    switch (data[0] % 6) {
+      case 0:
+        ReadStorage(data + 1, size - 1);
+        break;
+      case 1:
+        MakeRef<TStorage>()->LoadFromStream(memory.get());
+        break;
+      case 2:
+        ReadPart(*MakeRef<TPeriods>(), *memory);
+        break;
+      case 3:
+        ReadPart(*MakeRef<TStorageInputs>(), *memory);
+        break;
+      case 4:
+        ReadPart(*MakeRef<TLoader>(), *memory);
+        break;
+      default:
+        ReadPart(*MakeRef<THitFilters>(), *memory);
+        break;
+    }
+  } catch (const std::exception& e) {
+    fuzzing::Refused(e);
+  }
+  return 0;
+}

@@ -1,0 +1,108 @@
+// The location factory of a storage's inputs.
+
+#include "model/storage/StorageInputs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "model/ModelClasses.h"
+#include "model/inputs/CompressedFiles.h"
+#include "model/inputs/GenericFiles.h"
+#include "model/inputs/GenericFolders.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
+
+namespace {
+
+class StorageInputs : public ::testing::Test {
+ protected:
+  StorageInputs() {
+    RegisterModelClasses();
+    std::filesystem::create_directory(folder_ / "logs");
+    std::ofstream(folder_ / "logs/a.log") << "line\n";
+    std::ofstream(folder_ / "logs/b.gz") << "x";
+  }
+
+  volumes_testing::TTempFolder folder_;
+  TRef<TStorageInputs> inputs_ = MakeRef<TStorageInputs>();
+};
+
+}  // namespace
+
+TEST_F(StorageInputs, FolderLocationGivesOneFolderInput) {
+  inputs_->AddLocation(folder_ / "logs");
+  inputs_->AddLocation(folder_ / "logs/");
+  ASSERT_EQ(inputs_->Count(), 1);
+  auto* folder = AdvCast<TGenericFolder>(inputs_->GetInput(0));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->Name(), folder_ / "logs/");
+  EXPECT_TRUE(folder->Search());
+}
+
+TEST_F(StorageInputs, FileLocationGoesIntoItsFolderInput) {
+  inputs_->AddLocation(folder_ / "logs");
+  TInput* file = inputs_->AddLocation(folder_ / "logs/b.gz");
+  ASSERT_EQ(inputs_->Count(), 1);
+  EXPECT_TRUE(IsA<TGZipFile>(file));
+  EXPECT_EQ(file->Parent(), inputs_->GetInput(0));
+
+  // A file of a folder that is no input yet brings its folder, not searching.
+  TRef<TStorageInputs> others = MakeRef<TStorageInputs>();
+  TInput* plain = others->AddFile(folder_ / "logs/a.log");
+  ASSERT_EQ(others->Count(), 1);
+  auto* folder = AdvCast<TGenericFolder>(others->GetInput(0));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_FALSE(folder->Search());
+  EXPECT_FALSE(folder->Recurse());
+  EXPECT_TRUE(IsA<TGenericFile>(plain));
+  EXPECT_EQ(others->AddFile(folder_ / "logs/a.log"), plain);
+}
+
+TEST_F(StorageInputs, FtpUserIsAddedOnlyWhenTheUrlNamesNone) {
+  const struct {
+    const char* url;
+    const char* expected;
+  } cases[] = {
+      {"ftp://host/logs", "ftp://anonymous:@host/logs"},
+      {"ftp://host", "ftp://anonymous:@host"},
+      {"ftp://user:pw@host/logs", "ftp://user:pw@host/logs"},
+      {"ftp://user@host/a@b", "ftp://user@host/a@b"},
+      {"ftp://host/a@b", "ftp://anonymous:@host/a@b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(TStorageInputs::WithFtpUser(c.url), c.expected);
+  }
+  // A server that is not there is an issue of the folder input, not a failure.
+  TGenericFolder* folder = inputs_->AddFTP("ftp://user:pw@127.0.0.1:1/logs");
+  EXPECT_EQ(folder->Name(), "ftp://user:pw@127.0.0.1:1/logs/");
+  EXPECT_TRUE(folder->Search());
+}
+
+TEST_F(StorageInputs, NestMovesInputsIntoTheirFolderInputs) {
+  inputs_->Force(folder_ / "logs/", TGenericFolder::ClassInfo());
+  inputs_->Force(folder_ / "logs/a.log", TGenericFile::ClassInfo());
+  inputs_->Force(folder_ / "logs/deep/c.log", TGenericFile::ClassInfo());
+  inputs_->Force(folder_ / "other/d.log", TGenericFile::ClassInfo());
+  inputs_->Nest();
+  ASSERT_EQ(inputs_->Count(), 2);
+  auto* folder = AdvCast<TGenericFolder>(inputs_->FindByName(folder_ / "logs/"));
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->GetInputCount(), 2);
+  EXPECT_NE(inputs_->FindByName(folder_ / "other/d.log"), nullptr);
+}
+
+TEST_F(StorageInputs, MergeUpdatesOrAddsAndHandsBackTheMergedInput) {
+  TInput* ours = inputs_->Force("/a.log", TGenericFile::ClassInfo());
+  ours->SetHits(5);
+  TRef<TInputs> theirs = MakeRef<TInputs>();
+  theirs->Force("/a.log", TGenericFile::ClassInfo())->SetEnabled(false);
+  theirs->Force("/b.log", TGenericFile::ClassInfo());
+  inputs_->Merge(*theirs);
+  ASSERT_EQ(inputs_->Count(), 2);
+  EXPECT_FALSE(ours->Enabled());
+  EXPECT_EQ(theirs->GetInput(0)->Hits(), 5u);  // a clone of the merged input
+  EXPECT_NE(theirs->GetInput(0), ours);
+}
