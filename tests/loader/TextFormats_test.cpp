@@ -193,16 +193,26 @@ TEST(TextFormats, AFailedLineBecomesAnIssueWithItsByteRange) {
 TEST(TextFormats, AnOverlongLineIsOneIssueAndReadingGoesOnAfterIt) {
   TTempFolder folder;
   const std::string path = folder / "a.log";
-  for (const std::size_t length : {std::size_t{65536}, std::size_t{200000}}) {
-    SCOPED_TRACE(length);
-    WriteFile(path, "a\n" + std::string(length, 'x') + "\nb\n");
+  struct Case {
+    std::string before;  // a header or a line, or nothing (the header test meets it)
+    std::size_t length;
+    Lines lines;
+  };
+  const Case cases[] = {{"a\n", 65536, {"a", "b"}},
+                        {"a\n", 200000, {"a", "b"}},
+                        {"#h\n", 70000, {"b"}},
+                        {"", 65536, {"b"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + std::to_string(c.length));
+    WriteFile(path, c.before + std::string(c.length, 'x') + "\nb\n");
     TImport import(path);
-    EXPECT_EQ(import.Run(), (Lines{"a", "b"}));
+    EXPECT_EQ(import.Run(), c.lines);
     ASSERT_EQ(import.input->Issues()->Count(), 1);
     const TInputIssue& issue = *import.input->Issues()->GetInputIssue(0);
     EXPECT_NE(issue.Message().find("Line too long"), std::string::npos);
-    EXPECT_EQ(issue.First(), 2);
-    EXPECT_EQ(issue.Last(), static_cast<int64_t>(2 + length + 1));
+    const auto first = static_cast<int64_t>(c.before.size());
+    EXPECT_EQ(issue.First(), first);
+    EXPECT_EQ(issue.Last(), first + static_cast<int64_t>(c.length) + 1);
   }
   // One character less is a line.
   WriteFile(path, std::string(65535, 'y') + "\nb\n");
