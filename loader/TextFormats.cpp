@@ -73,7 +73,12 @@ void TTextFormat::PlaceReader(int64_t offset) {
 
 bool TTextFormat::More() { return reader_ ? reader_->More() : inherited::More(); }
 
-std::string_view TTextFormat::ReadLine() { return reader_->ReadLineView(); }
+TAdvTextAdapter& TTextFormat::OpenReader(const char* method) const {
+  if (!reader_) Error(method, "The format is not open.");
+  return *reader_;
+}
+
+std::string_view TTextFormat::ReadLine() { return OpenReader("ReadLine").ReadLineView(); }
 
 void TTextFormat::NoteLine(int64_t start, std::string_view line) {
   line_start_ = start;
@@ -145,6 +150,7 @@ bool TTextFormat::IsHeaderLine(std::string_view /*line*/, int32_t /*line_number*
 
 void TTextFormat::SkipHeader() {
   TStreamInput& input = RequireInput("SkipHeader");
+  OpenReader("SkipHeader");
   header_end_ = 0;
   for (;;) {
     const int64_t start = reader_->GetPosition();

@@ -162,9 +162,10 @@ TEST(TextFormats, ResetRereadsAfterTheHeaderAndCommitMarksAllRead) {
   const std::string path = folder / "a.log";
   WriteFile(path, "#h\na\nb\n");
   TImport import(path);
+  THit& hit = *import.hit;
+  EXPECT_THROW(import.format->ReadHit(hit), EFormat);  // not open
   import.input->Open();
   import.format->Open();
-  THit& hit = *import.hit;
   import.format->ReadHit(hit);
   import.format->ReadHit(hit);
   import.format->Reset();
