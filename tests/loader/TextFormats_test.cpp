@@ -238,8 +238,9 @@ TEST(TextFormats, ResumeKeepsTheEncodingFoundAtTheStartOfTheInput) {
        {"\xC4\x80" "b"}},
       {"UTF-16 without a mark", Utf16("#h\r\na\r\n", false), kWideA + Utf16("b\r\n", false),
        {"\xC4\x80" "b"}},
-      {"UTF-16 big-endian", std::string("\xFE\xFF\0#\0\n\0a\0\n", 10), std::string("\0b\0\n", 4),
-       {"b"}},
+      // U+4100 first: a byte, then a zero byte, as UTF-16 without a mark would begin.
+      {"UTF-16 big-endian", std::string("\xFE\xFF\0#\0\n\0a\0\n", 10),
+       std::string("\x41\0\0b\0\n", 6), {"\xE4\x84\x80" "b"}},
       // A block starting on "c", NUL would read as UTF-16 by itself.
       {"8-bit text", "#h\na\n", std::string("c\0d\n", 4), {"cd"}},
       {"8-bit with a UTF-8 mark", "\xEF\xBB\xBF#h\na\n", "\xC3\xA9\n", {"\xC3\xA9"}},
