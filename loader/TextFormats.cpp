@@ -53,22 +53,25 @@ void TTextFormat::Commit() {
 }
 
 void TTextFormat::Resume() {
+  const int64_t offset = RequireInput("Resume").Index();
+  if (reader_) ResetReader(offset);
   inherited::Resume();
-  if (reader_) PlaceReader(Input()->Index());
+  if (reader_) reader_->MoveTo(offset);
 }
 
-void TTextFormat::PlaceReader(int64_t offset) {
+void TTextFormat::ResetReader(int64_t offset) {
   TAdvTextAdapter& reader = *reader_;
   reader.Reset();
   reader.SetEndOffset(EndOffsetOf(*Input()));
   if (offset > 0) {
     // The reader decides the encoding on its first block; one that began
     // mid-file could take text for UTF-16 or lose a mark's encoding, so the
-    // first block is the file's own.
+    // first block is the file's own. Read before the input moves its stream
+    // to the offset, so that a stream that can only be decoded forward is
+    // not decoded up to the offset twice.
     reader.MoveTo(0);
     reader.Restore();
   }
-  reader.MoveTo(offset);
 }
 
 bool TTextFormat::More() { return reader_ ? reader_->More() : inherited::More(); }

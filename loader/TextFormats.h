@@ -141,9 +141,10 @@ class TTextFormat : public TStreamFormat {
  private:
   // The line reader, or EFormat "The format is not open.".
   TAdvTextAdapter& OpenReader(const char* method) const;
-  // The line reader at `offset`, reading up to the input's recorded size;
-  // the encoding is decided at the start of the input.
-  void PlaceReader(int64_t offset);
+  // The line reader emptied, reading up to the input's recorded size, its
+  // encoding decided at the start of the input when reading goes on at
+  // `offset` > 0.
+  void ResetReader(int64_t offset);
   // Passes over the rest of a line the reader refused as too long.
   void SkipRestOfLine();
   // The line last read, when the reader has just given it.

@@ -264,6 +264,33 @@ TEST(TextFormats, ResumeKeepsTheEncodingFoundAtTheStartOfTheInput) {
   }
 }
 
+// A decompressed log: its size is unknown until it has been read.
+class TUnsizedMemory : public TAdvStretchMemory {
+  ADV_CLASS(TUnsizedMemory, TAdvStretchMemory)
+  int64_t GetSize() const override { return -1; }
+};
+
+class TUnsizedInput : public TStreamInput {
+  ADV_CLASS(TUnsizedInput, TStreamInput)
+
+  TRef<TUnsizedMemory> memory = MakeRef<TUnsizedMemory>();
+  TAdvAccessStream* GetStream() override { return memory.get(); }
+};
+
+TEST(TextFormats, ALogOfUnknownSizeIsReadToItsEnd) {
+  auto input = MakeRef<TUnsizedInput>();
+  const std::string log = "#h\na\nb\n";
+  input->memory->Write(log.data(), static_cast<int32_t>(log.size()));
+  auto format = MakeRef<TRecordingFormat>();
+  format->SetInput(input.get());
+  auto hit = MakeRef<THit>();
+  input->Open();  // the size stays the last import's: none
+  format->Open();
+  while (format->More()) format->ReadHit(*hit);
+  EXPECT_EQ(format->lines, (Lines{"a", "b"}));
+  EXPECT_EQ(input->Index(), 7);
+}
+
 TEST(TextFormats, UnicodeLinesCountTheirTextLengthPlusTwo) {
   TTempFolder folder;
   const std::string path = folder / "a.log";
