@@ -373,6 +373,9 @@ TEST(TextFormats, ParseDateSwitchesTheLoadersOrderOnceWithADateWarning) {
     EXPECT_EQ(e.Reason(), "Unable to detect date format of '99/99/99'");
   }
   EXPECT_ANY_THROW(format->ParseDate("1/2"));
+  // The order reads the date and only its time fails: no change, no warning.
+  EXPECT_ANY_THROW(format->ParseDate("01/13/2008 12"));
+  EXPECT_EQ(parser->GetIndices(), "M/D/Y");
   EXPECT_EQ(input->Issues()->Count(), 2);
 
   // The time offset is added once, the time's fraction taken alone.
