@@ -14,6 +14,8 @@
 
 class TCatalogue;
 class TProfiles;
+class TStorage;
+class TStorageUpgradeRunner;
 class TStringAliases;
 
 class TModelContext {
@@ -55,6 +57,17 @@ class TModelContext {
   // A problem in loaded or changed data that the work goes on around (an
   // alias relation loop); shown to the user or logged.
   virtual void ReportProblem(const std::string& /*text*/) {}
+
+  // The settings' default storages folder ("Paths", entry "Storages"), where
+  // upgraded copies of old storages go; empty when the program has none.
+  virtual std::string StoragesFolder() { return {}; }
+  // Opens a storage of the workspace by its path (the storages module's
+  // OpenStorage): the workspace's open storage, borrowed, or none after the
+  // failure was reported to the user. None without a workspace.
+  virtual TStorage* OpenStorage(const std::string& /*path*/) { return nullptr; }
+  // Makes and runs upgrades of old storages (the storages dock); none when
+  // the program has no upgrades.
+  virtual TStorageUpgradeRunner* StorageUpgradeRunner() { return nullptr; }
 };
 
 // The installed context, or the default one.

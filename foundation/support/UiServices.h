@@ -112,6 +112,15 @@ class TUiServices {
   // button shows (0: none).
   virtual TModalResult MessageBox(const std::string& message, TMsgDlgType kind,
                                   TMsgDlgButtons buttons, int32_t help_context) = 0;
+  // As MessageBox, with `default_button` (one of `buttons`) as the button
+  // that Enter presses, for questions whose safe answer is not the usual
+  // default. An implementation without a default of its own (the headless
+  // one never consents anyway) answers MessageBox.
+  virtual TModalResult MessageBoxDefault(const std::string& message, TMsgDlgType kind,
+                                         TMsgDlgButtons buttons, TMsgDlgBtn /*default_button*/,
+                                         int32_t help_context) {
+    return MessageBox(message, kind, buttons, help_context);
+  }
 
   // The folder browser, owned by `owner` (0: the active window); the chosen
   // folder's path, empty when cancelled.

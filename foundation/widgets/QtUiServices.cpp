@@ -149,6 +149,14 @@ std::string TQtUiServices::CaptionOf(TMsgDlgType kind) {
 TModalResult TQtUiServices::MessageBox(const std::string& message, TMsgDlgType kind,
                                        TMsgDlgButtons buttons, int32_t help_context) {
   if (buttons.Empty()) buttons = {TMsgDlgBtn::OK};
+  return MessageBoxDefault(message, kind, buttons, DefaultButtonOf(buttons), help_context);
+}
+
+TModalResult TQtUiServices::MessageBoxDefault(const std::string& message, TMsgDlgType kind,
+                                              TMsgDlgButtons buttons, TMsgDlgBtn default_button,
+                                              int32_t help_context) {
+  if (buttons.Empty()) buttons = {TMsgDlgBtn::OK};
+  if (!buttons.Contains(default_button)) default_button = DefaultButtonOf(buttons);
   QMessageBox box(QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   box.setText(ToQString(message));
@@ -166,8 +174,9 @@ TModalResult TQtUiServices::MessageBox(const std::string& message, TMsgDlgType k
       by_button[i] = box.addButton(StandardOf(button));
     }
   }
-  auto* default_button = by_button[static_cast<int>(DefaultButtonOf(buttons))];
-  if (auto* push = qobject_cast<QPushButton*>(default_button)) box.setDefaultButton(push);
+  if (auto* push = qobject_cast<QPushButton*>(by_button[static_cast<int>(default_button)])) {
+    box.setDefaultButton(push);
+  }
   const TModalResult cancel = CancelResultOf(buttons);
   for (int i = 0; i <= static_cast<int>(TMsgDlgBtn::Help); ++i) {
     if (by_button[i] && cancel != TModalResult::None &&

@@ -31,6 +31,10 @@ class TQtUiServices final : public TUiServices {
   // program's application for help on the box's context (as F1 does).
   TModalResult MessageBox(const std::string& message, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int32_t help_context) override;
+  // A default button that is not among the buttons leaves the usual one.
+  TModalResult MessageBoxDefault(const std::string& message, TMsgDlgType kind,
+                                 TMsgDlgButtons buttons, TMsgDlgBtn default_button,
+                                 int32_t help_context) override;
   // Stays inside the root folder when there is one; starts at the initial
   // folder when it exists, else at the root.
   std::string BrowseForFolder(TWindowHandle owner, const TFolderRequest& request) override;

@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/storage/MultiReferences.h"
 #include "model/storage/References.h"
+#include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
 
 void RegisterStorageClasses(TAdvFactory& factory) {
@@ -11,4 +12,6 @@ void RegisterStorageClasses(TAdvFactory& factory) {
                          &TIPReference::ClassInfo(), &TMultiReference::ClassInfo(),
                          &TStorage::ClassInfo(),
                          &TStorageInputs::ClassInfo()});
+  factory.RegisterArray({&TStorageName::ClassInfo(), &TStorageNameSelect::ClassInfo(),
+                         &TStorageNames::ClassInfo(), &TStorageNameSelects::ClassInfo()});
 }

@@ -17,6 +17,7 @@ class TRecordingUiServices final : public TUiServices {
     TMsgDlgType kind;
     TMsgDlgButtons buttons;
     int32_t help_context;
+    TMsgDlgBtn default_button;  // as DefaultButtonOf(buttons) unless given
   };
 
   TRecordingUiServices() { previous_ = SetUiServices(this); }
@@ -24,7 +25,13 @@ class TRecordingUiServices final : public TUiServices {
 
   TModalResult MessageBox(const std::string& message, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int32_t help_context) override {
-    boxes.push_back({message, kind, buttons, help_context});
+    boxes.push_back({message, kind, buttons, help_context, DefaultButtonOf(buttons)});
+    return answer;
+  }
+  TModalResult MessageBoxDefault(const std::string& message, TMsgDlgType kind,
+                                 TMsgDlgButtons buttons, TMsgDlgBtn default_button,
+                                 int32_t help_context) override {
+    boxes.push_back({message, kind, buttons, help_context, default_button});
     return answer;
   }
   std::string BrowseForFolder(TWindowHandle owner, const TFolderRequest& request) override {

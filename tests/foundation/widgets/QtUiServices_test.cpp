@@ -99,6 +99,25 @@ TEST(QtUiServices, MessageBoxDefaultsFollowTheButtonSet) {
             TModalResult::All);
 }
 
+TEST(QtUiServices, MessageBoxWithAGivenDefaultAnswersItOnEnter) {
+  TQtUiServices ui;
+  const TMsgDlgButtons four = {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::NoToAll,
+                               TMsgDlgBtn::YesToAll};
+  WhenModal<QMessageBox>([](QMessageBox& box) {
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  EXPECT_EQ(ui.MessageBoxDefault("Upgrade?", TMsgDlgType::Confirmation, four, TMsgDlgBtn::No, 0),
+            TModalResult::No);
+  // A default that is not offered leaves the usual one.
+  WhenModal<QMessageBox>([](QMessageBox& box) {
+    EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::Yes));
+    box.button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(ui.MessageBoxDefault("Upgrade?", TMsgDlgType::Confirmation, four, TMsgDlgBtn::OK, 0),
+            TModalResult::Yes);
+}
+
 TEST(QtUiServices, BrowsesForAFolderInsideTheRoot) {
   TQtUiServices ui;
   const QString root = QDir::tempPath() + QStringLiteral("/adv-browse-test");
