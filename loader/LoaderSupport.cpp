@@ -1,9 +1,12 @@
 #include "loader/LoaderSupport.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
+#include "model/loaders/DateTimeSupport.h"
 
 namespace {
 
@@ -391,4 +394,20 @@ int MonthAbbrevToNumber(std::string_view text) {
     if (EqualsInsensitive(text, kShortMonthNames[i])) return static_cast<int>(i) + 1;
   }
   return 0;
+}
+
+TDateTime AscTimeToDateTime(std::string_view text) {
+  std::array<std::string_view, 5> fields;
+  SplitFields(text, ' ', fields, true);
+  const int year = StringToInteger(fields[4]);
+  const int day = StringToInteger(fields[2]);
+  const int month = MonthAbbrevToNumber(fields[1]);
+  // "yyyy-mm-dd " and the time, built without allocating (no time of day is
+  // long enough to be cut).
+  std::array<char, 96> buffer;
+  int length = std::snprintf(buffer.data(), buffer.size(), "%.4d-%.2d-%.2d ", year, month, day);
+  const std::string_view time = fields[3].substr(0, buffer.size() - 1 - length);
+  time.copy(buffer.data() + length, time.size());
+  length += static_cast<int>(time.size());
+  return StrToDateTimeAs(std::string_view(buffer.data(), length), "yyyy-MM-dd hh:nn:ss");
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvStrings.h"
 
 // --- Splitters -----------------------------------------------------------------
@@ -142,3 +143,10 @@ int ProtocolFromName(std::string_view text);
 
 // 1 to 12 for "Jan" to "Dec" (any case); 0 for any other text.
 int MonthAbbrevToNumber(std::string_view text);
+
+// A time stamp of weekday, month, day, time and year split at single blanks
+// ("Wed Jun 30 21:49:08 1993"), read as yyyy-MM-dd hh:nn:ss. A day padded with
+// a second blank leaves a field empty and the conversion fails. Raises
+// EConvertError for a day or year that is not a number, EDateTime for a date
+// that does not convert.
+TDateTime AscTimeToDateTime(std::string_view text);

@@ -345,4 +345,16 @@ TEST(LoaderSupport, ProtocolsFromNamesPortsAndServices) {
   EXPECT_EQ(MonthAbbrevToNumber(""), 0);
 }
 
+TEST(LoaderSupport, AscTimeToDateTime) {
+  EXPECT_EQ(DateTimeFormat(AscTimeToDateTime("Wed Jun 30 21:49:08 1993"), "yyyy-mm-dd hh:nn:ss"),
+            "1993-06-30 21:49:08");
+  EXPECT_EQ(DateTimeFormat(AscTimeToDateTime("Thu feb 29 00:00:01 2024"), "yyyy-mm-dd hh:nn:ss"),
+            "2024-02-29 00:00:01");
+  // A day padded with a second blank leaves the day empty.
+  EXPECT_THROW(AscTimeToDateTime("Thu Jun  3 21:49:08 1993"), EConvertError);
+  EXPECT_THROW(AscTimeToDateTime("Wed Foo 30 21:49:08 1993"), EDateTime);
+  EXPECT_THROW(AscTimeToDateTime("Fri Feb 30 21:49:08 2024"), EDateTime);
+  EXPECT_THROW(AscTimeToDateTime("Wed Jun"), EConvertError);
+}
+
 }  // namespace
