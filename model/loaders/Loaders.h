@@ -13,11 +13,9 @@
 #include "foundation/collections/AdvLists.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/persistence/AdvPersistents.h"
+#include "model/inputs/Inputs.h"  // ELoader, which import issues classify
 
 class TFormat;
-class TInput;
-
-ADV_EXCEPTION(ELoader, EAdvanced);
 
 class TLoader : public TAdvPersistent {
   ADV_CLASS(TLoader, TAdvPersistent)
