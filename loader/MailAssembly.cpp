@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/support/AdvStrings.h"
+#include "loader/TextFormats.h"
 
 namespace {
 
@@ -193,4 +194,16 @@ bool TSMTPHitCache::PopHit(THit& hit, int64_t& bytes) {
 void TSMTPHitCache::Clear() {
   records_.clear();
   head_ = 0;
+}
+
+// --- Reading ---------------------------------------------------------------------
+
+bool ReadMailHit(TTextFormat& format, TSMTPHitCache& cache, THit& hit, int64_t& bytes) {
+  bytes = 0;
+  if (format.TTextFormat::More() && format.TTextFormat::ReadHitCounted(hit, bytes)) return true;
+  return cache.PopHit(hit, bytes);
+}
+
+bool MoreMailHits(TTextFormat& format, const TSMTPHitCache& cache) {
+  return format.TTextFormat::More() || cache.HasHits();
 }

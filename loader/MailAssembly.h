@@ -26,6 +26,7 @@
 
 class TSMTPHitCache;
 class TSMTPHitManager;
+class TTextFormat;
 
 // One message, and the list of its recipient records: each a TSMTPHit of the
 // message's own class holding one recipient and, once distributed, a copy of
@@ -190,6 +191,15 @@ class TSMTPHitCache : public TAdvObject {
   std::vector<TRef<TSMTPHit>> records_;
   std::size_t head_ = 0;
 };
+
+// The reading of a mail format, for its ReadHitCounted: one line is read and
+// parsed as the text format does; when it gives a hit of its own that hit is
+// answered (with the line's bytes) and the cache waits. Otherwise, or when no
+// line is left, the cache's next hit is answered with its share of bytes.
+// So each call reads at most one line and hands out at most one cached hit.
+bool ReadMailHit(TTextFormat& format, TSMTPHitCache& cache, THit& hit, int64_t& bytes);
+// For the format's More: lines are left or hits are cached.
+bool MoreMailHits(TTextFormat& format, const TSMTPHitCache& cache);
 
 // A message of the formats that key messages by id in a hash: its
 // recipients, host ("Server" to begin with), size (bytes in when incoming,

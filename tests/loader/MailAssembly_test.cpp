@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "loader/LoaderSupport.h"
+#include "loader/TextFormats.h"
+#include "tests/loader/FrameTesting.h"
 
 namespace {
 
@@ -171,6 +176,80 @@ TEST(MailAssembly, HitTableMakesMessagesOnce) {
   message->Recipients.push_back("a@b");
   EXPECT_EQ(table->GetMessage("ID9"), message);
   EXPECT_EQ(table->Count(), 1);
+}
+
+// A mail log of lines "<id> from <sender> <subject>", "<id> to <recipient>"
+// and "<id> done"; a line "web <site>" is a hit of its own.
+class TTestMailFormat : public TTextFormat {
+  ADV_CLASS(TTestMailFormat, TTextFormat)
+
+  TTestMailFormat() : manager_(MakeRef<TSMTPHitManager>()), cache_(MakeRef<TSMTPHitCache>()) {}
+
+  bool More() override { return MoreMailHits(*this, *cache_); }
+  bool ReadHitCounted(THit& hit, int64_t& bytes) override {
+    return ReadMailHit(*this, *cache_, hit, bytes);
+  }
+  bool ParseLine(std::string_view line, THit& hit) override {
+    const std::string_view id = NextToken(line, ' ');
+    const std::string_view verb = NextToken(line, ' ');
+    if (id == "web") {
+      hit.SetProtocol(kProtocolHTTP);
+      hit.SetDestination(verb);
+      return true;
+    }
+    TSMTPHit* message = manager_->Obtain(id);
+    if (verb == "from") {
+      message->BeginUpdate();
+      message->SetSender(NextToken(line, ' '));
+      message->SetSubject(line);
+    } else if (verb == "to") {
+      message->AddRecipient(line);
+    }
+    message->BytesConsumed += LineBytes();
+    if (verb == "done") {
+      if (!message->Sender().empty() && message->HasRecipients()) {
+        message->BytesConsumed /= message->Count();
+        message->Distribute(*cache_);
+      }
+      message->EndUpdate();
+      manager_->Remove(id);
+    }
+    return false;
+  }
+
+ private:
+  TRef<TSMTPHitManager> manager_;
+  TRef<TSMTPHitCache> cache_;
+};
+
+// Each call of an import: "-" for no hit, else "site bytes".
+std::vector<std::string> Import(const std::string& log) {
+  auto input = frame_testing::InputOf(log, "mail.log");
+  input->Open();
+  auto format = MakeRef<TTestMailFormat>();
+  format->SetInput(input.get());
+  format->Open();
+  auto hit = MakeRef<THit>();
+  std::vector<std::string> calls;
+  for (int n = 0; n < 100 && format->More(); ++n) {
+    int64_t bytes = 0;
+    calls.push_back(format->ReadHitCounted(*hit, bytes)
+                        ? std::string(hit->Destination()) + " " + std::to_string(bytes)
+                        : "-");
+  }
+  format->Close();
+  input->Close();
+  return calls;
+}
+
+TEST(MailAssembly, EachReadTakesOneLineAndOneCachedHit) {
+  // The last line completes the message: its call answers the first
+  // recipient, the next two calls read nothing and answer the others.
+  EXPECT_EQ(Import("m1 from fred Hi\nm1 to a\nm1 to b\nm1 to c\nm1 done"),
+            (std::vector<std::string>{"-", "-", "-", "-", "a 17", "b 17", "c 17"}));
+  // A line with a hit of its own comes first; the cache waits.
+  EXPECT_EQ(Import("m1 from fred Hi\nm1 to a\nm1 to b\nm1 done\nweb x\n"),
+            (std::vector<std::string>{"-", "-", "-", "a 22", "x 7", "b 22"}));
 }
 
 }  // namespace
