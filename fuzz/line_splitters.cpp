@@ -1,6 +1,7 @@
 // The line splitters and cutting routines every field format uses, on lines
 // of outside bytes: each field must lie inside its line (or the join buffer),
-// every count inside the field array.
+// every count inside the field array. Each line is also parsed by a field
+// format into one reused hit.
 
 #include <array>
 #include <cstddef>
@@ -11,11 +12,33 @@
 #include <string_view>
 
 #include "fuzz/FuzzInputs.h"
+#include "loader/FieldFormats.h"
 #include "loader/LoaderSupport.h"
+#include "model/hits/Hits.h"
 
 namespace {
 
 constexpr std::array<std::string_view, 6> kNames = {"src", "dst", "msg", "user", "src", "arg"};
+
+// Columns: date, time, user, user address, site, resource (a URL for the
+// protocol's kinds), protocol, status code, sizes, agent, referrer.
+class TFuzzFieldFormat : public TFieldFormat {
+  ADV_CLASS(TFuzzFieldFormat, TFieldFormat)
+
+  TDateTime GetDate() override { return ParseDate(Field(0)); }
+  TDateTime GetTime() override { return ParseTime(Field(1)); }
+  std::string_view GetUser() override { return Field(2); }
+  uint32_t GetUserIP() override { return ParseIP(Field(3)); }
+  std::string_view GetSite() override { return Field(4); }
+  std::string_view GetResource() override { return Field(5); }
+  int GetProtocol() override { return ProtocolFromText(Field(6)); }
+  int GetStatus() override { return StatusFromCode(Field(7)); }
+  int GetStatusCode() override { return ParseInt(Field(7)); }
+  uint32_t GetSourceSize() override { return ParseInt(Field(8)); }
+  uint32_t GetDestinationSize() override { return ParseInt(Field(9)); }
+  std::string_view GetAgent() override { return Field(10); }
+  std::string_view GetReferer() override { return Field(100); }
+};
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -76,7 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const char separator = kSeparators[data[0] % sizeof(kSeparators)];
   const bool keep_empty = (data[0] & 0x80) != 0;
   std::string joined;
+  auto format = MakeRef<TFuzzFieldFormat>();
+  format->SetSeparator(std::string_view(&separator, 1));
+  format->SetEmptyValue("-");
+  format->SetKeepEmpty(keep_empty);
+  auto hit = MakeRef<THit>();
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  while (!rest.empty()) SplitLine(NextToken(rest, '\n'), separator, keep_empty, joined);
+  while (!rest.empty()) {
+    const std::string_view line = NextToken(rest, '\n');
+    SplitLine(line, separator, keep_empty, joined);
+    try {
+      hit->Clear();
+      format->ParseLine(line, *hit);
+    } catch (const std::exception& e) {
+      fuzzing::Refused(e);
+    }
+    for (int i = 0; i < TFieldFormat::kMaxFields; ++i) Check(Inside(format->Field(i), line));
+  }
   return 0;
 }

@@ -27,6 +27,14 @@ void TFieldFormat::Open() {
   fields_[0] = empty_value_;
 }
 
+// Out of line: inlined assignments of short literals draw a false -Wrestrict
+// from the compiler.
+void TFieldFormat::SetSeparator(std::string_view separator) { separator_ = separator; }
+
+void TFieldFormat::SetNameValueSeparator(std::string_view separator) {
+  name_value_separator_ = separator;
+}
+
 void TFieldFormat::SetEmptyValue(std::string_view marker) {
   empty_value_ = marker;
   fields_[0] = empty_value_;

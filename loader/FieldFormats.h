@@ -107,9 +107,9 @@ class TFieldFormat : public TTextFormat {
   void SetField(int index, std::string_view text);
 
   const std::string& Separator() const { return separator_; }
-  void SetSeparator(std::string_view separator) { separator_ = separator; }
+  void SetSeparator(std::string_view separator);
   const std::string& NameValueSeparator() const { return name_value_separator_; }
-  void SetNameValueSeparator(std::string_view separator) { name_value_separator_ = separator; }
+  void SetNameValueSeparator(std::string_view separator);
   const std::string& EmptyValue() const { return empty_value_; }
   // Field -1 follows the marker at once (and again at Open).
   void SetEmptyValue(std::string_view marker);
