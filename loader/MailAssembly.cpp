@@ -161,6 +161,15 @@ void TSMTPHitManager::Clear() {
   by_id_.clear();
 }
 
+void TSMTPHitManager::WarnOfDrops(TTextFormat& format) {
+  SetDropHandler([&format, this](const TSMTPHit& message) {
+    format.Warning("Mail message '" + std::string(message.MessageId()) +
+                       "' dropped unfinished: more than " + std::to_string(capacity_) +
+                       " messages were open",
+                   2);
+  });
+}
+
 void TSMTPHitManager::Unlink(TSMTPHit* message) {
   (message->older_ ? message->older_->newer_ : oldest_) = message->newer_;
   (message->newer_ ? message->newer_->older_ : newest_) = message->older_;

@@ -143,6 +143,9 @@ class TSMTPHitManager : public TAdvObject {
   void SetCapacity(int32_t capacity) { capacity_ = capacity < 1 ? 1 : capacity; }
   // Told of every message dropped for want of room, before it is freed.
   void SetDropHandler(TDropHandler handler) { on_drop_ = std::move(handler); }
+  // A drop handler that gives the format a loader warning (level 2) naming
+  // the message; the format must outlive the manager's use of it.
+  void WarnOfDrops(TTextFormat& format);
 
  protected:
   ~TSMTPHitManager() override { Clear(); }

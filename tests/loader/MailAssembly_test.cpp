@@ -8,6 +8,7 @@
 
 #include "loader/LoaderSupport.h"
 #include "loader/TextFormats.h"
+#include "model/inputs/Issues.h"
 #include "tests/loader/FrameTesting.h"
 
 namespace {
@@ -250,6 +251,22 @@ TEST(MailAssembly, EachReadTakesOneLineAndOneCachedHit) {
   // A line with a hit of its own comes first; the cache waits.
   EXPECT_EQ(Import("m1 from fred Hi\nm1 to a\nm1 to b\nm1 done\nweb x\n"),
             (std::vector<std::string>{"-", "-", "-", "a 22", "x 7", "b 22"}));
+}
+
+TEST(MailAssembly, ADroppedMessageIsAnIssueOfTheInput) {
+  auto input = frame_testing::InputOf("m1 from fred Hi\n", "mail.log");
+  input->Open();
+  auto format = MakeRef<TTestMailFormat>();
+  format->SetInput(input.get());
+  auto manager = MakeRef<TSMTPHitManager>();
+  manager->SetCapacity(1);
+  manager->WarnOfDrops(*format);
+  manager->Obtain("<a@b>");
+  manager->Obtain("<c@d>");
+  ASSERT_EQ(input->Issues()->Count(), 1);
+  const TInputIssue* issue = input->Issues()->GetInputIssue(0);
+  EXPECT_NE(issue->Message().find("'<a@b>' dropped unfinished"), std::string::npos);
+  EXPECT_EQ(issue->Style(), TInputIssueStyle::Format);
 }
 
 }  // namespace
