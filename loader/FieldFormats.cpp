@@ -104,7 +104,9 @@ void TFieldFormat::Split(std::string_view line) {
 bool TFieldFormat::IsValid() { return true; }
 
 bool TFieldFormat::IsPresent(std::string_view text) const {
-  return !text.empty() && StringCompareInsensitive(text, empty_value_) != 0;
+  // Most texts differ from the marker in length already.
+  return !text.empty() && (text.size() != empty_value_.size() ||
+                           StringCompareInsensitive(text, empty_value_) != 0);
 }
 
 bool TFieldFormat::GetAddresses(THit& hit) {
