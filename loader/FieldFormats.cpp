@@ -17,9 +17,10 @@ constexpr std::string_view kUnspecified = "<Unspecified>";
 
 void TFieldFormat::Assign(const TAdvObject* source) {
   inherited::Assign(source);
-  const auto* other = static_cast<const TFieldFormat*>(source);
-  separator_ = other->separator_;
-  SetEmptyValue(other->empty_value_);
+  if (const auto* other = AdvCast<TFieldFormat>(source)) {
+    separator_ = other->separator_;
+    SetEmptyValue(other->empty_value_);
+  }
 }
 
 void TFieldFormat::Open() {
