@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/support/AdvNetworks.h"
+#include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
 
 namespace {
@@ -160,6 +161,28 @@ TEST(FieldFormats, FieldsOfAnEarlierLineReadEmpty) {
   format->ParseLine(line, *hit);
   EXPECT_EQ(format->FieldCount(), TFieldFormat::kMaxFields);
   EXPECT_EQ(format->Field(100), "f100");
+}
+
+// Three columns, the middle one free text that may hold blanks.
+class TFreeTextFormat : public TFieldFormat {
+  ADV_CLASS(TFreeTextFormat, TFieldFormat)
+  void Split(std::string_view line) override {
+    SetFieldCount(SplitFieldsJoinSurplus(line, ' ', GetFields(), 3, 1, false, JoinBuffer()));
+  }
+};
+
+TEST(FieldFormats, ASplitJoinsSurplusIntoTheFormatsBuffer) {
+  auto format = MakeRef<TFreeTextFormat>();
+  auto hit = MakeRef<THit>();
+  const std::string line = "a b  c d";
+  format->ParseLine(line, *hit);
+  EXPECT_EQ(format->FieldCount(), 3);
+  EXPECT_EQ(format->Field(1), "b c");
+  EXPECT_EQ(format->Field(2), "d");
+  EXPECT_EQ(line, "a b  c d");
+  format->ParseLine("x y", *hit);
+  EXPECT_EQ(format->Field(1), "");
+  EXPECT_EQ(format->Field(2), "y");
 }
 
 TEST(FieldFormats, StatusFromCode) {
