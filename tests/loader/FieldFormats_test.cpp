@@ -72,6 +72,7 @@ TEST(FieldFormats, ParseLineFixesUpUsersAndSites) {
   } cases[] = {
       // An absent user takes the dotted source address, else the unspecified text.
       {"-\t10.1.2.3\tsite.com\t/a\tftp", "10.1.2.3", "10.1.2.3", "site.com", "", "/a", "", 3},
+      {"-\t200.100.0.9\ts\t/a\tftp", "200.100.0.9", "200.100.0.9", "s", "", "/a", "", 3},
       {"-\t-\t-\t/a\tftp", "<Unspecified>", "", "<Unspecified>", "", "/a", "", 3},
       {"\t\t\t\tftp", "<Unspecified>", "", "<Unspecified>", "", "", "", 3},
       // A dotted user or site gives the address.
