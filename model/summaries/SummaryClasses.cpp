@@ -1,7 +1,9 @@
 #include "model/ModelClasses.h"
 
 #include "foundation/persistence/AdvFactories.h"
+#include "model/summaries/FiniteSummaries.h"
 #include "model/summaries/SummaryLists.h"
+#include "model/summaries/Times.h"
 #include "model/summaries/Totals.h"
 
 void RegisterSummaryClasses(TAdvFactory& factory) {
@@ -15,5 +17,10 @@ void RegisterSummaryClasses(TAdvFactory& factory) {
       &TTotal::ClassInfo(),
       &TCustomTotals::ClassInfo(),
       &TTotals::ClassInfo(),
+      &TFiniteSummary::ClassInfo(),
+      &TFiniteSummaries::ClassInfo(),
+      &TTime::ClassInfo(),
+      &TCustomTimes::ClassInfo(),
+      &TTimes::ClassInfo(),
   });
 }

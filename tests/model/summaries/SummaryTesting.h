@@ -1,7 +1,8 @@
 #pragma once
 
 // Small dimensions, filters and a level stand-in for the summary tests: a
-// text-keyed collection of sites, a keyed user filter, a day filter, and a
+// text-keyed collection of sites, a dictionary-indexed collection of agents
+// over a dictionary the test owns, a keyed user filter, a day filter, and a
 // member with active filters of its own, as a level has.
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "model/hits/Hits.h"
 #include "model/selection/ValueFilters.h"
+#include "model/summaries/FiniteSummaries.h"
 #include "model/summaries/SummaryLists.h"
 #include "model/summaries/Totals.h"
 
@@ -24,6 +26,33 @@ class TTestSites : public TTotals {
   static bool IsDetail() { return true; }
 
   TSummary* AddHit(THit& hit) override { return Force(hit.Destination())->AddHit(hit); }
+};
+
+// Agents by the hit's agent index into a dictionary the test owns.
+class TTestAgents : public TFiniteSummaries {
+  SUMMARIES_CLASS(TTestAgents, TFiniteSummaries)
+
+  // Borrowed; none gives an unknown size.
+  void SetDictionary(const std::vector<std::string>* dictionary) { dictionary_ = dictionary; }
+
+  int32_t GetDictionarySize() const override {
+    return dictionary_ ? static_cast<int32_t>(dictionary_->size()) : -1;
+  }
+  void NameItem(TFiniteSummary& item, int32_t index) override {
+    item.SetName(dictionary_ && static_cast<std::size_t>(index) < dictionary_->size()
+                     ? (*dictionary_)[static_cast<std::size_t>(index)]
+                     : "#" + std::to_string(index));
+  }
+  TSummary* AddHit(THit& hit) override {
+    return GetByIndex(static_cast<int32_t>(hit.AgentIndex()))->AddHit(hit);
+  }
+  void Assign(const TAdvObject* source) override {
+    inherited::Assign(source);
+    dictionary_ = static_cast<const TTestAgents*>(source)->dictionary_;
+  }
+
+ private:
+  const std::vector<std::string>* dictionary_ = nullptr;
 };
 
 // The hit's source, one name: a keyed filter.
