@@ -1,6 +1,7 @@
 #include "model/ModelClasses.h"
 
 #include "foundation/persistence/AdvFactories.h"
+#include "model/summaries/Bases.h"
 #include "model/summaries/FiniteSummaries.h"
 #include "model/summaries/SummaryLists.h"
 #include "model/summaries/Times.h"
@@ -17,6 +18,8 @@ void RegisterSummaryClasses(TAdvFactory& factory) {
       &TTotal::ClassInfo(),
       &TCustomTotals::ClassInfo(),
       &TTotals::ClassInfo(),
+      &TBase::ClassInfo(),
+      &TBases::ClassInfo(),
       &TFiniteSummary::ClassInfo(),
       &TFiniteSummaries::ClassInfo(),
       &TTime::ClassInfo(),
