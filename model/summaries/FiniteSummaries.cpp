@@ -1,5 +1,7 @@
 #include "model/summaries/FiniteSummaries.h"
 
+#include "foundation/collections/Hashes.h"
+
 // ---- TFiniteSummary
 
 void TFiniteSummary::Assign(const TAdvObject* source) {
@@ -80,6 +82,18 @@ void TFiniteSummaries::FoldByName(TFiniteSummary& item) {
   }
 }
 
+void TFiniteSummaries::PresizeFor(const std::vector<TFiniteSummary*>& slots) {
+  // One growth to the size the counted entries need, rather than a rehash of
+  // every item at each step up the primes.
+  std::size_t counted = static_cast<std::size_t>(GetCount());
+  for (const TFiniteSummary* item : slots) counted += item && item->Hits() != 0;
+  TSummaryHash& items = Items();
+  const auto wanted = static_cast<uint64_t>(static_cast<double>(counted) / items.Balance()) + 1;
+  if (wanted <= items.Capacity()) return;
+  const uint32_t prime = THash::PrimeCapacity(wanted);
+  if (prime != 0 && items.Count() == 0) items.SetCapacity(prime);
+}
+
 void TFiniteSummaries::Complete() {
   inherited::Complete();
   if (sparse_) {
@@ -90,6 +104,7 @@ void TFiniteSummaries::Complete() {
       Items().Force(item.Name())->Merge(item);
     });
   }
+  PresizeFor(slots_);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     TFiniteSummary* item = slots_[i];
     if (!item || item->Hits() == 0) continue;

@@ -113,6 +113,7 @@ class TFiniteSummaries : public TTotals {
   TFiniteSummary* CreateSlot(int32_t index);
   TFiniteSummary* GetSparse(int32_t index);
   void ReleaseSlots();
+  void PresizeFor(const std::vector<TFiniteSummary*>& slots);
   bool CountsByIndex() const { return sparse_ || !slots_.empty(); }
   // Folds `item`, named, into the item of its name (a new reference when
   // there is none yet).

@@ -29,6 +29,16 @@ void TSummary::SetNameUnchecked(std::string_view name) {
   CalculateHashCode();
 }
 
+const std::string& TSummary::GroupName() const {
+  static const std::string kNone;
+  return group_name_ ? *group_name_ : kNone;
+}
+
+void TSummary::SetGroupName(std::string_view name) {
+  if (!group_name_) group_name_ = std::make_unique<std::string>();
+  group_name_->assign(name);
+}
+
 void TSummary::CalculateHashCode() { SetHashCode(StringHashBase27(name_)); }
 
 bool TSummary::Equals(const TAdvHashable* other) const {

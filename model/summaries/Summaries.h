@@ -27,6 +27,7 @@
 // Not locked: a tree is fed by one thread at a time.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,8 +63,8 @@ class TSummary : public TAdvHashable {
   // Name := name, then the hash code follows it.
   virtual void SetName(std::string_view name);
 
-  const std::string& GroupName() const { return group_name_; }
-  void SetGroupName(std::string_view name) { group_name_.assign(name); }
+  const std::string& GroupName() const;
+  void SetGroupName(std::string_view name);
 
   // Hits counted. Kept in 64 bits: a storage of billions of hits must not
   // wrap the total (nothing stored holds it).
@@ -130,13 +131,15 @@ class TSummary : public TAdvHashable {
   void SetNameUnchecked(std::string_view name);
 
  private:
+  // The counters come last, next to those of descendants; the group name,
+  // which only groups set, is held apart to keep items small.
   std::string name_;
-  std::string group_name_;
-  uint64_t hits_ = 0;
+  std::unique_ptr<std::string> group_name_;
+  TStorage* storage_ = nullptr;
   int32_t first_day_ = 0;
   int32_t last_day_ = 0;
-  TStorage* storage_ = nullptr;
   bool filtered_ = false;
+  uint64_t hits_ = 0;
 };
 
 class TSummaries;
