@@ -142,11 +142,15 @@ TEST(FiniteSummaries, CopiesOfStoragesNumberingTextsDifferentlyMergeByName) {
             "  opera hits=1 in=100 out=10 time=1\n");
 }
 
+namespace {
+// A second of browsing per hit.
+class TFixedTime : public TTime {
+  ADV_CLASS(TFixedTime, TTime)
+  int64_t GetBrowsingTime() const override { return static_cast<int64_t>(Hits()) * 1000; }
+};
+}  // namespace
+
 TEST(FiniteSummaries, TimesSumTheirItemsBrowsingTime) {
-  class TFixedTime : public TTime {
-    ADV_CLASS(TFixedTime, TTime)
-    int64_t GetBrowsingTime() const override { return Hits() * 1000; }
-  };
   auto times = MakeRef<TTimes>();
   EXPECT_EQ(&times->Class().ItemClass(), &TTime::ClassInfo());
   for (const char* name : {"b", "a"}) {

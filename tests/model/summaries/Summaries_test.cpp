@@ -6,7 +6,14 @@
 #include <limits>
 
 #include "foundation/collections/AdvLists.h"
+#include "foundation/FoundationClasses.h"
 #include "foundation/collections/Hashes.h"
+#include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
+#include "foundation/streams/AdvMemories.h"
+#include "model/ModelClasses.h"
+#include "model/summaries/SummaryLists.h"
 #include "model/summaries/SummaryHashes.h"
 #include "model/summaries/Totals.h"
 #include "tests/model/summaries/SummaryPrinter.h"
@@ -190,4 +197,31 @@ TEST(Summaries, HashGrowsThroughThePrimes) {
   EXPECT_EQ(hash->Capacity(), 2161u);
   EXPECT_EQ(hash->Count(), 1500);
   EXPECT_NE(hash->Get("ITEM1499"), nullptr);
+}
+
+TEST(Summaries, StoredFormIsTheClassAndTheNameOnly) {
+  RegisterFoundationClasses();
+  RegisterModelClasses();
+  auto list = MakeRef<TSummaryList>();
+  TRef<TSummary> item = TSummary::Create(TTotal::ClassInfo(), "kept");
+  item->SetHits(5);
+  list->Add(item.get()->Link());
+  auto totals = MakeRef<TTotals>();
+  totals->Force("not stored")->SetHits(3);
+  list->Add(totals.release());
+  const std::pair<TAdvClass, TAdvClass> filers[] = {
+      {&TAdvWriter::ClassInfo(), &TAdvReader::ClassInfo()},
+      {&TAdvXMLWriter::ClassInfo(), &TAdvXMLReader::ClassInfo()}};
+  for (const auto& [writer, reader] : filers) {
+    SCOPED_TRACE(writer->name);
+    auto memory = MakeRef<TAdvStretchMemory>();
+    list->SaveToStreamWith(memory.get(), writer);
+    memory->SetPosition(0);
+    auto loaded = MakeRef<TSummaryList>();
+    loaded->LoadFromStreamWith(memory.get(), reader);
+    ASSERT_EQ(loaded->Count(), 2);
+    EXPECT_STREQ(loaded->Member(0)->ClassName(), "TTotal");
+    EXPECT_EQ(PrintSummaryList(*loaded), "kept hits=0 in=0 out=0 time=0\nTotals hits=0\n");
+    EXPECT_EQ(loaded->Member(0)->HashCode(), StringHashBase27("kept"));
+  }
 }
