@@ -8,8 +8,8 @@
 
 namespace {
 
-std::vector<THitSpec> AgentHits(std::initializer_list<uint32_t> indexes) {
-  std::vector<THitSpec> hits;
+std::vector<TTestHit> AgentHits(std::initializer_list<uint32_t> indexes) {
+  std::vector<TTestHit> hits;
   for (uint32_t index : indexes) hits.push_back({"u", "s", index, 100, 10, 1, 1});
   return hits;
 }

@@ -30,7 +30,7 @@ std::string PrintLevels(const TSummaryList& list) {
   });
 }
 
-const std::vector<THitSpec> kHits = {
+const std::vector<TTestHit> kHits = {
     {"a", "x.com", 0, 10, 1, 1, 10}, {"B", "x.com", 0, 20, 1, 1, 11},
     {"b", "y.com", 0, 30, 1, 1, 9},  {"c", "y.com", 0, 40, 1, 1, 12},
     {"d", "x.com", 0, 50, 1, 1, 12}, {"b", "z.com", 0, 60, 1, 1, 13},

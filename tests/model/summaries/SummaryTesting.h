@@ -120,7 +120,7 @@ class TTestLevel : public TSummary, public TKeyedMember {
 };
 
 // A hit as a reader hands it over.
-struct THitSpec {
+struct TTestHit {
   const char* source;
   const char* destination;
   uint32_t agent;
@@ -130,23 +130,23 @@ struct THitSpec {
   int32_t day;
 };
 
-inline void FillHit(THit& hit, const THitSpec& spec) {
+inline void FillHit(THit& hit, const TTestHit& fields) {
   hit.Clear();
-  hit.SetSource(spec.source);
-  hit.SetDestination(spec.destination);
-  hit.Block().AgentIndex = spec.agent;
-  hit.SetBytesIn(spec.bytes_in);
-  hit.SetBytesOut(spec.bytes_out);
-  hit.SetDuration(spec.duration);
-  hit.SetDateTime(spec.day + 0.5);
+  hit.SetSource(fields.source);
+  hit.SetDestination(fields.destination);
+  hit.Block().AgentIndex = fields.agent;
+  hit.SetBytesIn(fields.bytes_in);
+  hit.SetBytesOut(fields.bytes_out);
+  hit.SetDuration(fields.duration);
+  hit.SetDateTime(fields.day + 0.5);
 }
 
-// Feeds every hit of `specs` to `summary` through one reused hit.
+// Feeds `hits` to `summary` through one reused hit.
 template <class Summary>
-void FeedHits(Summary& summary, const std::vector<THitSpec>& specs) {
+void FeedHits(Summary& summary, const std::vector<TTestHit>& hits) {
   auto hit = MakeRef<THit>();
-  for (const THitSpec& spec : specs) {
-    FillHit(*hit, spec);
+  for (const TTestHit& fields : hits) {
+    FillHit(*hit, fields);
     summary.AddHit(*hit);
   }
 }
