@@ -17,9 +17,24 @@
 #include "model/loaders/LoaderClasses.h"
 #include "platform/Libraries.h"
 
-ADV_VERSION_EXPORTS("Vorlex Loader 4.3", 4, 3, 2, 1)
-
 #define LOADER_EXPORT extern "C" __attribute__((visibility("default")))
+
+ADV_VERSION_NUMBERS_EXPORT(4, 3, 2, 1)
+
+// The library's version values; the program loads a library from its loader
+// folder only when its "Category" is this one (ignoring case).
+LOADER_EXPORT const char* AdvVersionValue(const char* name) {
+  static constexpr const char* kValues[][2] = {{"Category", "Vorlex Loader 4.3"},
+                                               {"FileDescription", "Vorlex Loaders"},
+                                               {"InternalName", "Loaders"},
+                                               {"ProductName", "Vorlex Loaders"},
+                                               {"ProductVersion", "4.3"}};
+  if (!name) return nullptr;
+  for (const auto& value : kValues) {
+    if (AsciiEqualsIgnoreCase(name, value[0])) return value[1];
+  }
+  return nullptr;
+}
 
 namespace {
 

@@ -235,6 +235,18 @@ class LoaderExportsTest : public ::testing::Test {
   TLoaderLibrary* library_ = nullptr;
 };
 
+TEST(LoaderLibraryValues, CarriesItsVersionValues) {
+  const char* values[][2] = {{"category", "Vorlex Loader 4.3"},
+                             {"FileDescription", "Vorlex Loaders"},
+                             {"InternalName", "Loaders"},
+                             {"ProductName", "Vorlex Loaders"},
+                             {"ProductVersion", "4.3"},
+                             {"Comments", ""}};
+  for (const auto& value : values) {
+    EXPECT_EQ(FileVersionValue(TALLADOR_LOADER_LIBRARY, value[0]), value[1]) << value[0];
+  }
+}
+
 TEST_F(LoaderExportsTest, IsFoundByItsCategoryAndOpened) {
   EXPECT_EQ(VersionToString(library_->Version()), "4.3.2.1");
   EXPECT_NE(library_->GetLoaders(), nullptr);
