@@ -3,15 +3,185 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/support/AdvConversions.h"
 #include "foundation/support/Locales.h"
 
-int DateTimeDayOfWeek(TDateTime value) {
-  const auto days = static_cast<int64_t>(std::trunc(value));
-  const int64_t day = (days + 6) % 7;
-  return static_cast<int>(day < 0 ? day + 7 : day);
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The bytes skipped before a date or a time.
+bool IsBlank(char c) { return c == 8 || c == 9 || c == 10 || c == 13 || c == 32; }
+
+void SkipBlanks(std::string_view text, std::size_t& at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
 }
 
-int DateTimeMonthIndex(TDateTime value) { return DateMonth(value) - 1; }
+// A run of digits as a 16-bit number, wrapping as the parts are held.
+uint16_t ReadNumber(std::string_view text, std::size_t& at) {
+  uint16_t n = 0;
+  while (at < text.size() && IsDigit(text[at])) {
+    n = static_cast<uint16_t>(n * 10 + (text[at] - '0'));
+    ++at;
+  }
+  return n;
+}
+
+// "%.2d".
+void AppendTwoDigits(std::string& text, int value) {
+  if (value < 10) text += '0';
+  text += std::to_string(value);
+}
+
+bool IsLetter(char c) {
+  // Bytes above 127 are taken as letters, so that the UTF-8 forms of the
+  // locale's month names ("März") read as one run.
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) > 127;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+template <class Names>
+uint16_t IndexOfName(const Names& names, std::string_view word) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (SameLetters(names[i], word)) return static_cast<uint16_t>(i + 1);
+  }
+  return 0;
+}
+
+// 1..12 for a month name, 0 for none.
+uint16_t MonthOfWord(std::string_view word, bool english_too) {
+  const TLocale& locale = Locale();
+  std::size_t characters = 0;  // UTF-8 continuation bytes are not counted
+  for (char c : word) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const bool short_name = characters == 3;
+  uint16_t month =
+      IndexOfName(short_name ? locale.short_month_names : locale.long_month_names, word);
+  if (month == 0 && english_too) {
+    month = short_name ? IndexOfName(kShortMonthNames, word) : IndexOfName(kMonthNames, word);
+  }
+  return month;
+}
+
+uint16_t ReadToken(std::string_view text, std::size_t& at, bool english_too) {
+  if (at >= text.size()) return 0;
+  if (IsDigit(text[at])) return ReadNumber(text, at);
+  const std::size_t start = at;
+  while (at < text.size() && IsLetter(text[at])) ++at;
+  if (at == start) return 0;
+  return MonthOfWord(text.substr(start, at - start), english_too);
+}
+
+void IncludeText(TCharSet& set, char locale_character) {
+  for (char c : LocaleCharacterText(locale_character)) set.Include(c);
+}
+
+bool TryLayoutDate(std::string_view text, std::string_view layout, bool english_too,
+                   TDateTime& value) {
+  value = 0;
+  const TDateLayout positions = GetDateLayout(layout);
+  const TCharSet separators = DateSeparators();
+  std::size_t at = 0;
+  SkipBlanks(text, at);
+  uint16_t tokens[3] = {0, 0, 0};
+  int count = 0;
+  while (count < 3 && at < text.size()) {
+    tokens[count++] = ReadToken(text, at, english_too);
+    while (at < text.size() && separators.Contains(text[at])) ++at;
+  }
+  if (count < 3) return false;
+  TDateTime date = 0;
+  if (!TryEncodeDateParts(CompleteYear(tokens[positions.year]), tokens[positions.month],
+                          tokens[positions.day], date)) {
+    return false;
+  }
+  TDateTime time = 0;
+  if (at < text.size() && TryStrToTimeOfDay(text.substr(at), time)) date += time;
+  value = date;
+  return true;
+}
+
+TDateTime LayoutDateOrRaise(std::string_view text, std::string_view layout, bool english_too) {
+  TDateTime value = 0;
+  if (!TryLayoutDate(text, layout, english_too, value)) {
+    throw EDateTime("", "Unable to convert '" + std::string(text) + "' as '" +
+                            std::string(layout) + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+int MonthNameToNumber(std::string_view text) {
+  const uint16_t month = IndexOfName(kShortMonthNames, text);
+  return month == 0 ? 13 : month;
+}
+
+TCharSet DateSeparators() {
+  TCharSet set(" -./\\");
+  const TLocale& locale = Locale();
+  IncludeText(set, locale.date_separator);
+  IncludeText(set, locale.time_separator);
+  return set;
+}
+
+TCharSet TimeSeparators() {
+  TCharSet set(".:");
+  IncludeText(set, Locale().time_separator);
+  return set;
+}
+
+TDateLayout GetDateLayout(std::string_view layout) {
+  int day = -1, month = -1, year = -1;
+  int token = -1;
+  bool in_run = false;
+  for (char c : layout) {
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    const bool letter = upper == 'D' || upper == 'M' || upper == 'Y';
+    if (letter && !in_run) {
+      ++token;
+      (upper == 'D' ? day : upper == 'M' ? month : year) = token;
+    }
+    in_run = letter;
+  }
+  // A part beyond the third token would name a token that is never read.
+  if (day < 0 || month < 0 || year < 0 || day > 2 || month > 2 || year > 2) {
+    throw EDateTime("", "Unable to determine the meaning of the date format '" +
+                            std::string(layout) + "'");
+  }
+  return TDateLayout{day, month, year};
+}
+
+uint16_t ReadDateToken(std::string_view text, std::size_t& at) {
+  return ReadToken(text, at, true);
+}
+
+bool TryStrToDateTimeAs(std::string_view text, std::string_view layout, TDateTime& value) {
+  return TryLayoutDate(text, layout, true, value);
+}
+
+TDateTime StrToDateTimeAs(std::string_view text, std::string_view layout) {
+  return LayoutDateOrRaise(text, layout, true);
+}
+
+bool TryDateTextToDateTime(std::string_view text, std::string_view layout, TDateTime& value) {
+  return TryLayoutDate(text, layout, false, value);
+}
+
+TDateTime DateTextToDateTime(std::string_view text, std::string_view layout) {
+  return LayoutDateOrRaise(text, layout, false);
+}
+
+// --- Time zones ----------------------------------------------------------------
 
 void GetTimeZoneInfo(TTimeZoneInformation& information) {
   information = TimeZoneInformation();
@@ -24,20 +194,131 @@ void TimeZoneText(const TTimeZoneInformation& information, std::string& text) {
     return;
   }
   const int32_t minutes = std::abs(bias);
-  char buffer[16];
-  const int hours = minutes / 60;
-  const int rest = minutes % 60;
-  const char sign = bias < 0 ? '+' : '-';
-  const char separator = Locale().time_separator;
-  const int length = std::snprintf(buffer, sizeof buffer, "%c%.2d%c%.2d", sign, hours,
-                                   separator, rest);
-  text.assign(buffer, static_cast<size_t>(length));
+  const std::string_view separator = LocaleCharacterText(Locale().time_separator);
+  text.clear();
+  text += bias < 0 ? '+' : '-';
+  AppendTwoDigits(text, minutes / 60);
+  text += separator;
+  AppendTwoDigits(text, minutes % 60);
 }
 
 double StrToTimeZoneOffset(std::string_view text) {
-  const size_t sign_at = text.find_last_of("+-");
-  if (sign_at == std::string_view::npos) return 0;
-  TDateTime time = 0;
-  if (!StringTryToTime(text.substr(sign_at + 1), time)) return 0;
-  return text[sign_at] == '-' ? -time : time;
+  double offset = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') offset = StrToTimeOfDay(text.substr(i + 1));
+    if (text[i] == '-') offset = -StrToTimeOfDay(text.substr(i + 1));
+  }
+  return offset;
+}
+
+// --- Times of day ------------------------------------------------------------------
+
+namespace {
+
+// The length of the time separator at a position, 0 for none.
+std::size_t TimeSeparatorAt(std::string_view text, std::size_t at, std::string_view locale_one) {
+  if (at >= text.size()) return 0;
+  if (text[at] == '.' || text[at] == ':') return 1;
+  return text.substr(at, locale_one.size()) == locale_one ? locale_one.size() : 0;
+}
+
+}  // namespace
+
+bool TryStrToTimeOfDay(std::string_view text, TDateTime& value) {
+  value = 0;
+  const std::string_view locale_one = LocaleCharacterText(Locale().time_separator);
+  std::size_t at = 0;
+  SkipBlanks(text, at);
+  uint16_t hours = ReadNumber(text, at);
+  std::size_t separator = TimeSeparatorAt(text, at, locale_one);
+  if (separator == 0) return false;
+  at += separator;
+  const uint16_t minutes = ReadNumber(text, at);
+  int seconds = 0, milliseconds = 0;
+  separator = TimeSeparatorAt(text, at, locale_one);
+  if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
+    at += separator;
+    seconds = text[at++] - '0';
+    if (at < text.size() && IsDigit(text[at])) seconds = seconds * 10 + (text[at++] - '0');
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    separator = TimeSeparatorAt(text, at, locale_one);
+    if (separator != 0) {
+      at += separator;
+      // Three digits at most: a longer fraction ("123456" of a microsecond
+      // clock) keeps its milliseconds.
+      for (int digits = 0; digits < 3 && at < text.size() && IsDigit(text[at]); ++digits) {
+        milliseconds = milliseconds * 10 + (text[at++] - '0');
+      }
+      while (at < text.size() && IsDigit(text[at])) ++at;
+    }
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size()) {
+    const char c = text[at];
+    if ((c == 'A' || c == 'a') && hours > 11) hours = static_cast<uint16_t>(hours - 12);
+    if ((c == 'P' || c == 'p') && hours < 12) hours = static_cast<uint16_t>(hours + 12);
+  }
+  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
+                        int64_t{seconds} * 1000 + milliseconds;
+  value = static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
+  return true;
+}
+
+TDateTime StrToTimeOfDay(std::string_view text) {
+  TDateTime value = 0;
+  if (!TryStrToTimeOfDay(text, value)) {
+    throw EDateTime("", "'" + std::string(text) + "' is not a valid time");
+  }
+  return value;
+}
+
+// --- Unix and TAI64N times ------------------------------------------------------------
+
+TDateTime UnixTimeToDateTime(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  std::string_view number = text.substr(first, last - first);
+  const bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
+  TCharSet points(".");
+  points.Include(Locale().decimal_separator);
+  double seconds = 0;
+  if (number.find_first_of("0123456789") == std::string_view::npos ||
+      !StringTryToReal(number, points, seconds)) {
+    throw EDateTime("", "Unable to convert unix date: " + std::string(text));
+  }
+  const double days = (negative ? -seconds : seconds) / 86400;
+  if (days > 2.9e6) return 0;
+  return days + kUnixEpochDay;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+TDateTime TAI64NToDateTime(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && HexDigit(text[at]) < 0) ++at;
+  uint64_t label = 0;
+  for (int i = 0; i < 16; ++i, ++at) {
+    const int digit = at < text.size() ? HexDigit(text[at]) : -1;
+    if (digit < 0) throw EDateTime("", "Unable to convert TAI64N date: " + std::string(text));
+    label = label << 4 | static_cast<uint64_t>(digit);
+  }
+  uint32_t nanoseconds = 0;
+  for (int i = 0; i < 8 && at < text.size() && HexDigit(text[at]) >= 0; ++i, ++at) {
+    nanoseconds = nanoseconds << 4 | static_cast<uint32_t>(HexDigit(text[at]));
+  }
+  constexpr uint64_t kEpochLabel = uint64_t{1} << 62;
+  const double seconds =
+      static_cast<double>(static_cast<int64_t>(label - kEpochLabel)) - 10 + nanoseconds / 1e9;
+  return seconds / 86400 + kUnixEpochDay;
 }

@@ -2,7 +2,10 @@
 
 #include "foundation/objects/AsciiCase.h"
 
-void TFormat::Fail(const std::string& message) { Error("Error", message); }
+void TFormat::Fail(const std::string& message) {
+  Error("Error", message);
+  throw EFormat(this, "Error", message);  // not reached: Error raises
+}
 
 void TFormat::GetUnspecified(std::string& text) const { text = "<Unspecified>"; }
 

@@ -13,7 +13,7 @@
 #include "foundation/collections/AdvLists.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/persistence/AdvPersistents.h"
-#include "model/inputs/Inputs.h"  // ELoader
+#include "model/inputs/Inputs.h"  // ELoader, which import issues classify
 
 class TFormat;
 class TInput;

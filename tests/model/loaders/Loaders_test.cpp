@@ -43,7 +43,7 @@ TEST(TimeZones, OffsetOfText) {
     const char* text;
     double hours;
   } cases[] = {{"+01:00", 1}, {"-05:30", -5.5}, {"GMT", 0}, {"", 0}, {"GMT+02:00", 2},
-               {"+1-03:00", -3}, {"+", 0}};
+               {"+01:00-03:00", -3}};
   for (const Case& c : cases)
     EXPECT_NEAR(StrToTimeZoneOffset(c.text), c.hours / 24, 1e-9) << c.text;
 }

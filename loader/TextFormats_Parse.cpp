@@ -1,0 +1,115 @@
+// TTextFormat: the parsing of dates, times, addresses and numbers that the
+// formats share, and the date parser's place in the format.
+
+#include "loader/TextFormats.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvNetworks.h"
+#include "loader/DateParsers.h"
+#include "model/loaders/DateTimeSupport.h"
+
+namespace {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The whole days of a date-time, its time of day dropped (toward zero).
+inline TDateTime WholeDays(TDateTime value) { return std::trunc(value); }
+inline TDateTime DayFraction(TDateTime value) { return value - std::trunc(value); }
+
+}  // namespace
+
+TDateParser& TTextFormat::DateParser() {
+  if (!date_parser_) date_parser_ = MakeRef<TDateParser>();
+  return *date_parser_;
+}
+
+void TTextFormat::SetDateParser(TDateParser* parser) {
+  date_parser_ = TRef<TDateParser>::Linked(parser);
+}
+
+void TTextFormat::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TTextFormat*>(source);
+  if (other->date_parser_ && other->date_parser_ != date_parser_) {
+    DateParser().Assign(other->date_parser_.get());
+  }
+}
+
+void TTextFormat::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Date Format").DefineObject(date_parser_);
+}
+
+TDateTime TTextFormat::DateToDateTime(std::string_view date) {
+  return AdjustDateTime(ParseDate(date));
+}
+
+TDateTime TTextFormat::DateTimeOf(std::string_view date, std::string_view time) {
+  return AdjustDateTime(WholeDays(ParseDate(date)) + DayFraction(ParseTime(time)));
+}
+
+TDateTime TTextFormat::ParseDate(std::string_view date) { return ConvertDate(date, false); }
+
+TDateTime TTextFormat::DateOf(std::string_view date) { return ConvertDate(date, true); }
+
+TDateTime TTextFormat::ConvertDate(std::string_view date, bool loose) {
+  TDateParser& parser = DateParser();
+  TDateTime value;
+  if (loose ? parser.TryConvertLoose(date, value) : parser.TryConvert(date, value)) return value;
+  Redetect(date);
+  return loose ? parser.ConvertLoose(date) : parser.Convert(date);
+}
+
+TDateTime TTextFormat::LooseDateTime(std::string_view text) { return AdjustDateTime(DateOf(text)); }
+
+void TTextFormat::Redetect(std::string_view date) {
+  TDateParser& parser = DateParser();
+  const std::string before = parser.GetIndices();
+  if (!parser.Detect(date)) {
+    Fail("Unable to detect date format of '" + std::string(date) + "'");
+  }
+  // Only a change is news: an order that already reads the date (its time
+  // did not) stays, and the conversion below says why the line fails.
+  const std::string after = parser.GetIndices();
+  if (after != before) Warning("Date format was automatically changed to '" + after + "'", 1);
+}
+
+double TTextFormat::ParseTime(std::string_view time) { return StrToTimeOfDay(time); }
+
+uint32_t TTextFormat::ParseIP(std::string_view text) { return StringToIP(text); }
+
+uint32_t TTextFormat::ParseIPChars(const char* text) {
+  return StringToIP(text ? std::string_view(text) : std::string_view());
+}
+
+int32_t TTextFormat::ParseInt(std::string_view text) { return ParseIntDef(text, 0); }
+
+double TTextFormat::ParseFloat(std::string_view text) { return StringToRealDefault(text, 0); }
+
+int32_t TTextFormat::ParseIntDef(std::string_view text, int32_t default_value) {
+  // The rule in three steps: a text that is empty, longer than 10 characters
+  // or not led by a digit gives the default; a signed conversion of it (its
+  // ends trimmed to signs and digits) that gives 0 or fails with a default of
+  // 0 gives the default; a digit run followed by anything gives the default.
+  // Only a digit run can pass the last step, so its value decides the second.
+  if (text.empty() || text.size() > 10 || !IsDigit(text[0])) return default_value;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return default_value;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  const bool fits = value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+  const int64_t signed_value = fits ? static_cast<int64_t>(value) : default_value;
+  if (signed_value == 0) return default_value;
+  // Read as a 32-bit unsigned number, which wraps beyond 4294967295.
+  return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+int32_t TTextFormat::ParseIntDefText(std::string_view text, int32_t default_value) {
+  return ParseIntDef(text, default_value);
+}
