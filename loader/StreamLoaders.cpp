@@ -116,6 +116,9 @@ std::string_view TStreamLoader::ReadHead(TStreamInput& input) {
 }
 
 void TStreamLoader::RegisterFormat(const TFormatClass& format_class) {
+  // Recognition makes instances of the listed classes as stream formats.
+  if (!format_class.info || !format_class.info->InheritsFrom(TStreamFormat::ClassInfo()))
+    Error("RegisterFormat", "Not a stream format class");
   format_classes_->AddFormat(format_class);
   Factory().Register(format_class.info);
 }

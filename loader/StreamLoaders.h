@@ -57,7 +57,8 @@ class TStreamLoader : public TLoader {
   // which is restored. Valid until the next ReadHead.
   virtual std::string_view ReadHead(TStreamInput& input);
   // Appends the class to the detection order and registers it with the class
-  // factory under its class name.
+  // factory under its class name. Raises ELoader for a class that is not a
+  // stream format.
   virtual void RegisterFormat(const TFormatClass& format_class);
   template <class T>
   void RegisterFormat() {

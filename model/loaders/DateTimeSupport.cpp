@@ -39,28 +39,81 @@ bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) > 127;
 }
 
+bool IsAsciiLetter(char c) { return static_cast<unsigned char>((c | 0x20) - 'a') < 26; }
+
+// Equal but for the case of ASCII letters.
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
+    const char x = a[i], y = b[i];
+    if (x != y && ((x ^ y) != 0x20 || !IsAsciiLetter(x))) return false;
   }
   return true;
 }
 
+// The first three bytes of a text, ASCII letters in lower case (other bytes
+// may change too: a match is checked by SameLetters).
+uint32_t FoldedKey(std::string_view text) {
+  return (static_cast<uint32_t>(static_cast<unsigned char>(text[0])) |
+          static_cast<uint32_t>(static_cast<unsigned char>(text[1])) << 8 |
+          static_cast<uint32_t>(static_cast<unsigned char>(text[2])) << 16) |
+         0x202020;
+}
+
 template <class Names>
 uint16_t IndexOfName(const Names& names, std::string_view word) {
+  if (word.size() < 3) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (SameLetters(names[i], word)) return static_cast<uint16_t>(i + 1);
+    }
+    return 0;
+  }
+  // Most words are checked against twelve names per date: compare three
+  // folded bytes first.
+  const uint32_t key = FoldedKey(word);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (SameLetters(names[i], word)) return static_cast<uint16_t>(i + 1);
+    const std::string_view name = names[i];
+    if (name.size() == word.size() && FoldedKey(name) == key && SameLetters(name, word)) {
+      return static_cast<uint16_t>(i + 1);
+    }
   }
   return 0;
 }
 
 // 1..12 for a month name, 0 for none.
+constexpr uint32_t EnglishKey(const char (&name)[4]) {
+  return (static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
+          static_cast<uint32_t>(name[2]) << 16) |
+         0x202020;
+}
+
+// The month of an English short name by its folded key, 0 for none.
+uint16_t EnglishShortMonth(uint32_t key) {
+  switch (key) {
+    case EnglishKey("jan"): return 1;
+    case EnglishKey("feb"): return 2;
+    case EnglishKey("mar"): return 3;
+    case EnglishKey("apr"): return 4;
+    case EnglishKey("may"): return 5;
+    case EnglishKey("jun"): return 6;
+    case EnglishKey("jul"): return 7;
+    case EnglishKey("aug"): return 8;
+    case EnglishKey("sep"): return 9;
+    case EnglishKey("oct"): return 10;
+    case EnglishKey("nov"): return 11;
+    case EnglishKey("dec"): return 12;
+    default: return 0;
+  }
+}
+
 uint16_t MonthOfWord(std::string_view word, bool english_too) {
   const TLocale& locale = Locale();
+  if (word.size() == 3) {
+    // Most logs write English short names and most locales keep them: when
+    // the locale's name of that month is the word, no other can be.
+    const uint16_t month = EnglishShortMonth(FoldedKey(word));
+    if (month != 0 && SameLetters(locale.short_month_names[month - 1], word)) return month;
+  }
   std::size_t characters = 0;  // UTF-8 continuation bytes are not counted
   for (char c : word) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   const bool short_name = characters == 3;
@@ -82,6 +135,10 @@ uint16_t ReadToken(std::string_view text, std::size_t& at, bool english_too) {
 }
 
 void IncludeText(TCharSet& set, char locale_character) {
+  if (static_cast<unsigned char>(locale_character) < 128) {
+    set.Include(locale_character);
+    return;
+  }
   for (char c : LocaleCharacterText(locale_character)) set.Include(c);
 }
 
@@ -119,6 +176,18 @@ TDateTime LayoutDateOrRaise(std::string_view text, std::string_view layout, bool
   return value;
 }
 
+// The part a layout letter names: 0 day, 1 month, 2 year; -1 for others.
+struct TLayoutParts {
+  int8_t part[256] = {};
+  constexpr TLayoutParts() {
+    for (int8_t& p : part) p = -1;
+    part['d'] = part['D'] = 0;
+    part['m'] = part['M'] = 1;
+    part['y'] = part['Y'] = 2;
+  }
+};
+constexpr TLayoutParts kLayoutParts;
+
 }  // namespace
 
 int MonthNameToNumber(std::string_view text) {
@@ -127,7 +196,8 @@ int MonthNameToNumber(std::string_view text) {
 }
 
 TCharSet DateSeparators() {
-  TCharSet set(" -./\\");
+  static constexpr TCharSet kAlways(" -./\\");
+  TCharSet set = kAlways;
   const TLocale& locale = Locale();
   IncludeText(set, locale.date_separator);
   IncludeText(set, locale.time_separator);
@@ -141,18 +211,15 @@ TCharSet TimeSeparators() {
 }
 
 TDateLayout GetDateLayout(std::string_view layout) {
-  int day = -1, month = -1, year = -1;
+  int parts[3] = {-1, -1, -1};  // day, month, year
   int token = -1;
   bool in_run = false;
   for (char c : layout) {
-    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    const bool letter = upper == 'D' || upper == 'M' || upper == 'Y';
-    if (letter && !in_run) {
-      ++token;
-      (upper == 'D' ? day : upper == 'M' ? month : year) = token;
-    }
-    in_run = letter;
+    const int part = kLayoutParts.part[static_cast<unsigned char>(c)];
+    if (part >= 0 && !in_run) parts[part] = ++token;
+    in_run = part >= 0;
   }
+  const int day = parts[0], month = parts[1], year = parts[2];
   // A part beyond the third token would name a token that is never read.
   if (day < 0 || month < 0 || year < 0 || day > 2 || month > 2 || year > 2) {
     throw EDateTime("", "Unable to determine the meaning of the date format '" +
@@ -215,33 +282,47 @@ double StrToTimeZoneOffset(std::string_view text) {
 
 namespace {
 
-// The length of the time separator at a position, 0 for none.
-std::size_t TimeSeparatorAt(std::string_view text, std::size_t at, std::string_view locale_one) {
-  if (at >= text.size()) return 0;
-  if (text[at] == '.' || text[at] == ':') return 1;
-  return text.substr(at, locale_one.size()) == locale_one ? locale_one.size() : 0;
-}
+// What separates the parts of a time: "." and ":" always, and the locale's
+// separator, a byte below 128 or else its UTF-8 form.
+class TTimeSeparator {
+ public:
+  TTimeSeparator() : locale_(Locale().time_separator) {
+    if (static_cast<unsigned char>(locale_) > 127) form_ = LocaleCharacterText(locale_);
+  }
+  // The separator's length at a position, 0 for none.
+  std::size_t At(std::string_view text, std::size_t at) const {
+    if (at >= text.size()) return 0;
+    const char c = text[at];
+    if (c == '.' || c == ':' || (c == locale_ && form_.empty())) return 1;
+    if (form_.empty() || text.substr(at, form_.size()) != form_) return 0;
+    return form_.size();
+  }
+
+ private:
+  char locale_;
+  std::string_view form_;
+};
 
 }  // namespace
 
 bool TryStrToTimeOfDay(std::string_view text, TDateTime& value) {
   value = 0;
-  const std::string_view locale_one = LocaleCharacterText(Locale().time_separator);
+  const TTimeSeparator separators;
   std::size_t at = 0;
   SkipBlanks(text, at);
   uint16_t hours = ReadNumber(text, at);
-  std::size_t separator = TimeSeparatorAt(text, at, locale_one);
+  std::size_t separator = separators.At(text, at);
   if (separator == 0) return false;
   at += separator;
   const uint16_t minutes = ReadNumber(text, at);
   int seconds = 0, milliseconds = 0;
-  separator = TimeSeparatorAt(text, at, locale_one);
+  separator = separators.At(text, at);
   if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
     at += separator;
     seconds = text[at++] - '0';
     if (at < text.size() && IsDigit(text[at])) seconds = seconds * 10 + (text[at++] - '0');
     while (at < text.size() && IsDigit(text[at])) ++at;
-    separator = TimeSeparatorAt(text, at, locale_one);
+    separator = separators.At(text, at);
     if (separator != 0) {
       at += separator;
       // Three digits at most: a longer fraction ("123456" of a microsecond

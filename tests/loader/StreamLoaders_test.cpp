@@ -146,6 +146,10 @@ TEST_F(StreamLoaders, RegisteringAFormatRegistersItsClass) {
   EXPECT_EQ(Factory().GetClass("TGammaFormat"), &TGammaFormat::ClassInfo());
   ASSERT_EQ(loader->FormatClasses().Count(), 3);
   EXPECT_EQ(loader->FormatClasses().GetClass(2), &TGammaFormat::ClassInfo());
+
+  static const TFormatClass plain{&TFormat::ClassInfo(), "Plain", nullptr};
+  EXPECT_THROW(loader->RegisterFormat(plain), ELoader);
+  EXPECT_EQ(loader->FormatClasses().Count(), 3);
 }
 
 TEST_F(StreamLoaders, StoresNamesAndDefaultNotFormats) {
