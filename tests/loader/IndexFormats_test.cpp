@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/support/AdvConversions.h"
 #include "tests/loader/FrameTesting.h"
 #include "tests/loader/IndexTesting.h"
 #include "tests/model/inputs/InputTesting.h"
@@ -117,6 +118,25 @@ TEST_F(IndexFormats, RefusesLinesTheTableDoesNotFit) {
   EXPECT_EQ(index_testing::IssuesOf(*input_),
             Texts{"Found only 3 fields, was expecting more than 10"});
   EXPECT_EQ(input_->Issues()->GetInputIssue(0)->Style(), TInputIssueStyle::Format);
+}
+
+// A product whose numbers never begin with a letter.
+class TStrictTableFormat : public TTableFormat {
+  ADV_CLASS(TStrictTableFormat, TTableFormat)
+  int32_t ParseIntDef(std::string_view text, int32_t default_value) override {
+    if (text.starts_with('x')) throw EConvertError("not a number");
+    return TTableFormat::ParseIntDef(text, default_value);
+  }
+};
+
+TEST_F(IndexFormats, AStatusCodeThatFailsToConvertWarnsAndReadsZero) {
+  auto format = MakeRef<TStrictTableFormat>();
+  format->SetIndex(TIndexAttribute::Date, 0);
+  format->SetIndex(TIndexAttribute::Time, 1);
+  format->SetIndex(TIndexAttribute::StatusCode, 2);
+  EXPECT_EQ(Read(*format, "1/14/2008\t10:00:00\tx1\n"),
+            Texts{"2008-01-14 10:00:00.000 <Unspecified> <Unspecified> - - <Unspecified> 0 0 0 10"});
+  EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{"Invalid status code (x1)"});
 }
 
 TEST_F(IndexFormats, FindsTheLastFieldOfATextAndRaisesTheHighestIndex) {
