@@ -23,7 +23,8 @@ constexpr std::string_view kAnonymousNames[] = {"anonymous", "anonym", "anonyme"
 constexpr std::string_view kUnspecified = "<Unspecified>";
 
 bool IsAnonymous(std::string_view user) {
-  if (user.size() < 6 || user.size() > 9) return false;
+  // Every anonymous name begins with "anon", in any case.
+  if (user.size() < 6 || user.size() > 9 || (user[0] | 0x20) != 'a') return false;
   return std::any_of(std::begin(kAnonymousNames), std::end(kAnonymousNames),
                      [user](std::string_view name) {
                        return StringCompareInsensitive(user, name) == 0;
