@@ -53,27 +53,35 @@ void TTextFormat::Commit() {
 }
 
 void TTextFormat::Resume() {
+  const int64_t offset = RequireInput("Resume").Index();
+  if (reader_) ResetReader(offset);
   inherited::Resume();
-  if (reader_) PlaceReader(Input()->Index());
+  if (reader_) reader_->MoveTo(offset);
 }
 
-void TTextFormat::PlaceReader(int64_t offset) {
+void TTextFormat::ResetReader(int64_t offset) {
   TAdvTextAdapter& reader = *reader_;
   reader.Reset();
   reader.SetEndOffset(EndOffsetOf(*Input()));
   if (offset > 0) {
     // The reader decides the encoding on its first block; one that began
     // mid-file could take text for UTF-16 or lose a mark's encoding, so the
-    // first block is the file's own.
+    // first block is the file's own. Read before the input moves its stream
+    // to the offset, so that a stream that can only be decoded forward is
+    // not decoded up to the offset twice.
     reader.MoveTo(0);
     reader.Restore();
   }
-  reader.MoveTo(offset);
 }
 
 bool TTextFormat::More() { return reader_ ? reader_->More() : inherited::More(); }
 
-std::string_view TTextFormat::ReadLine() { return reader_->ReadLineView(); }
+TAdvTextAdapter& TTextFormat::OpenReader(const char* method) const {
+  if (!reader_) Error(method, "The format is not open.");
+  return *reader_;
+}
+
+std::string_view TTextFormat::ReadLine() { return OpenReader("ReadLine").ReadLineView(); }
 
 void TTextFormat::NoteLine(int64_t start, std::string_view line) {
   line_start_ = start;
@@ -145,6 +153,7 @@ bool TTextFormat::IsHeaderLine(std::string_view /*line*/, int32_t /*line_number*
 
 void TTextFormat::SkipHeader() {
   TStreamInput& input = RequireInput("SkipHeader");
+  OpenReader("SkipHeader");
   header_end_ = 0;
   for (;;) {
     const int64_t start = reader_->GetPosition();

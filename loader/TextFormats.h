@@ -106,7 +106,8 @@ class TTextFormat : public TStreamFormat {
   // to be read. Then reading resumes where the last import stopped when that
   // lies beyond the header (Resume), else restarts after it (Reset).
   virtual void SkipHeader();
-  // The next line from the line reader (see TAdvTextAdapter::ReadLineView).
+  // The next line from the line reader (see TAdvTextAdapter::ReadLineView);
+  // raises "The format is not open." outside Open and Close.
   virtual std::string_view ReadLine();
 
   // As ParseDate with the parser's loose conversion.
@@ -138,9 +139,12 @@ class TTextFormat : public TStreamFormat {
   TAdvTextAdapter* Reader() const { return reader_.get(); }
 
  private:
-  // The line reader at `offset`, reading up to the input's recorded size;
-  // the encoding is decided at the start of the input.
-  void PlaceReader(int64_t offset);
+  // The line reader, or EFormat "The format is not open.".
+  TAdvTextAdapter& OpenReader(const char* method) const;
+  // The line reader emptied, reading up to the input's recorded size, its
+  // encoding decided at the start of the input when reading goes on at
+  // `offset` > 0.
+  void ResetReader(int64_t offset);
   // Passes over the rest of a line the reader refused as too long.
   void SkipRestOfLine();
   // The line last read, when the reader has just given it.

@@ -162,9 +162,10 @@ TEST(TextFormats, ResetRereadsAfterTheHeaderAndCommitMarksAllRead) {
   const std::string path = folder / "a.log";
   WriteFile(path, "#h\na\nb\n");
   TImport import(path);
+  THit& hit = *import.hit;
+  EXPECT_THROW(import.format->ReadHit(hit), EFormat);  // not open
   import.input->Open();
   import.format->Open();
-  THit& hit = *import.hit;
   import.format->ReadHit(hit);
   import.format->ReadHit(hit);
   import.format->Reset();
@@ -193,16 +194,26 @@ TEST(TextFormats, AFailedLineBecomesAnIssueWithItsByteRange) {
 TEST(TextFormats, AnOverlongLineIsOneIssueAndReadingGoesOnAfterIt) {
   TTempFolder folder;
   const std::string path = folder / "a.log";
-  for (const std::size_t length : {std::size_t{65536}, std::size_t{200000}}) {
-    SCOPED_TRACE(length);
-    WriteFile(path, "a\n" + std::string(length, 'x') + "\nb\n");
+  struct Case {
+    std::string before;  // a header or a line, or nothing (the header test meets it)
+    std::size_t length;
+    Lines lines;
+  };
+  const Case cases[] = {{"a\n", 65536, {"a", "b"}},
+                        {"a\n", 200000, {"a", "b"}},
+                        {"#h\n", 70000, {"b"}},
+                        {"", 65536, {"b"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + std::to_string(c.length));
+    WriteFile(path, c.before + std::string(c.length, 'x') + "\nb\n");
     TImport import(path);
-    EXPECT_EQ(import.Run(), (Lines{"a", "b"}));
+    EXPECT_EQ(import.Run(), c.lines);
     ASSERT_EQ(import.input->Issues()->Count(), 1);
     const TInputIssue& issue = *import.input->Issues()->GetInputIssue(0);
     EXPECT_NE(issue.Message().find("Line too long"), std::string::npos);
-    EXPECT_EQ(issue.First(), 2);
-    EXPECT_EQ(issue.Last(), static_cast<int64_t>(2 + length + 1));
+    const auto first = static_cast<int64_t>(c.before.size());
+    EXPECT_EQ(issue.First(), first);
+    EXPECT_EQ(issue.Last(), first + static_cast<int64_t>(c.length) + 1);
   }
   // One character less is a line.
   WriteFile(path, std::string(65535, 'y') + "\nb\n");
@@ -227,8 +238,9 @@ TEST(TextFormats, ResumeKeepsTheEncodingFoundAtTheStartOfTheInput) {
        {"\xC4\x80" "b"}},
       {"UTF-16 without a mark", Utf16("#h\r\na\r\n", false), kWideA + Utf16("b\r\n", false),
        {"\xC4\x80" "b"}},
-      {"UTF-16 big-endian", std::string("\xFE\xFF\0#\0\n\0a\0\n", 10), std::string("\0b\0\n", 4),
-       {"b"}},
+      // U+4100 first: a byte, then a zero byte, as UTF-16 without a mark would begin.
+      {"UTF-16 big-endian", std::string("\xFE\xFF\0#\0\n\0a\0\n", 10),
+       std::string("\x41\0\0b\0\n", 6), {"\xE4\x84\x80" "b"}},
       // A block starting on "c", NUL would read as UTF-16 by itself.
       {"8-bit text", "#h\na\n", std::string("c\0d\n", 4), {"cd"}},
       {"8-bit with a UTF-8 mark", "\xEF\xBB\xBF#h\na\n", "\xC3\xA9\n", {"\xC3\xA9"}},
@@ -250,6 +262,33 @@ TEST(TextFormats, ResumeKeepsTheEncodingFoundAtTheStartOfTheInput) {
     import.format->Close();
     import.input->Close();
   }
+}
+
+// A decompressed log: its size is unknown until it has been read.
+class TUnsizedMemory : public TAdvStretchMemory {
+  ADV_CLASS(TUnsizedMemory, TAdvStretchMemory)
+  int64_t GetSize() const override { return -1; }
+};
+
+class TUnsizedInput : public TStreamInput {
+  ADV_CLASS(TUnsizedInput, TStreamInput)
+
+  TRef<TUnsizedMemory> memory = MakeRef<TUnsizedMemory>();
+  TAdvAccessStream* GetStream() override { return memory.get(); }
+};
+
+TEST(TextFormats, ALogOfUnknownSizeIsReadToItsEnd) {
+  auto input = MakeRef<TUnsizedInput>();
+  const std::string log = "#h\na\nb\n";
+  input->memory->Write(log.data(), static_cast<int32_t>(log.size()));
+  auto format = MakeRef<TRecordingFormat>();
+  format->SetInput(input.get());
+  auto hit = MakeRef<THit>();
+  input->Open();  // the size stays the last import's: none
+  format->Open();
+  while (format->More()) format->ReadHit(*hit);
+  EXPECT_EQ(format->lines, (Lines{"a", "b"}));
+  EXPECT_EQ(input->Index(), 7);
 }
 
 TEST(TextFormats, UnicodeLinesCountTheirTextLengthPlusTwo) {
@@ -334,6 +373,9 @@ TEST(TextFormats, ParseDateSwitchesTheLoadersOrderOnceWithADateWarning) {
     EXPECT_EQ(e.Reason(), "Unable to detect date format of '99/99/99'");
   }
   EXPECT_ANY_THROW(format->ParseDate("1/2"));
+  // The order reads the date and only its time fails: no change, no warning.
+  EXPECT_ANY_THROW(format->ParseDate("01/13/2008 12"));
+  EXPECT_EQ(parser->GetIndices(), "M/D/Y");
   EXPECT_EQ(input->Issues()->Count(), 2);
 
   // The time offset is added once, the time's fraction taken alone.
