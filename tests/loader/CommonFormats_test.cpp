@@ -1,9 +1,9 @@
 #include "loader/CommonFormats.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/streams/AdvFiles.h"
 #include "loader/DateParsers.h"
@@ -37,9 +37,7 @@ class TProductFormat : public TPlainW3CFormat {
     names[static_cast<int>(TIndexAttribute::User)] = "cs-username";
     names[static_cast<int>(TIndexAttribute::Site)] = "cs-host";
   }
-  bool CheckSoftware(std::string_view line) override {
-    return line.find("Product") != line.npos;
-  }
+  bool CheckSoftware(std::string_view line) override { return line.find("Product") != line.npos; }
 };
 
 class CommonFormats : public dates_testing::TPinnedDates {
@@ -87,9 +85,10 @@ TEST_F(CommonFormats, TheFileDateGivesTheTimeWithoutATimeColumn) {
 TEST_F(CommonFormats, AProductsNamesAndChecksApply) {
   auto format = MakeRef<TProductFormat>();
   // Of two fields of one name the later is mapped.
-  EXPECT_EQ(Read(*format, "#Software: Other 2.0\n"
-                          "#Fields: date time cs-username cs-username cs-host\n"
-                          "2008-01-14 10:00:01 x fred a.com\n"),
+  EXPECT_EQ(Read(*format,
+                 "#Software: Other 2.0\n"
+                 "#Fields: date time cs-username cs-username cs-host\n"
+                 "2008-01-14 10:00:01 x fred a.com\n"),
             Texts{"2008-01-14 10:00:01.000 fred a.com - - <Unspecified> 0 0 0 10"});
   EXPECT_EQ(index_testing::IssuesOf(*input_),
             (Texts{"Software is not correct", "Unknown header field"}));
@@ -143,10 +142,10 @@ TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
       return utf16 ? frame_testing::Utf16(text) : std::string(text);
     };
     Write((utf16 ? "\xFF\xFE" : "") + encoded("#Fields: Date Time User Site\n"
-                                               "2008-01-14 10:00:00 fred a.com\n"
-                                               "#Date: 2008-02-01 00:00:00\n"
-                                               "#Fields: Time Site User\n"
-                                               "10:00:01 b.com jim\n"),
+                                              "2008-01-14 10:00:00 fred a.com\n"
+                                              "#Date: 2008-02-01 00:00:00\n"
+                                              "#Fields: Time Site User\n"
+                                              "10:00:01 b.com jim\n"),
           false);
     input_ = MakeRef<input_testing::TTestStreamInput>();
     input_->SetName(path_);
@@ -162,8 +161,7 @@ TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
     auto format = MakeRef<TPlainW3CFormat>();
     EXPECT_EQ(Run(*format, 1),
               Texts{"2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10"});
-    EXPECT_EQ(Run(*format),
-              Texts{"2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"});
+    EXPECT_EQ(Run(*format), Texts{"2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"});
     EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{});
 
     // A restart reads the whole log again, from the header's mapping on.
