@@ -1,0 +1,413 @@
+#include "loader/LoaderSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvDates.h"
+#include "model/loaders/DateTimeSupport.h"
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+std::size_t SkipBlanks(std::string_view line, std::size_t position) {
+  while (position < line.size() && line[position] == ' ') ++position;
+  return position;
+}
+
+// The end of a quoted run that starts at `position` (just after its opening
+// quote): the first quote not directly followed by another, or the line's end.
+std::size_t QuotedRunEnd(std::string_view line, std::size_t position) {
+  while (position < line.size()) {
+    if (line[position] == '"') {
+      if (position + 1 < line.size() && line[position + 1] == '"') {
+        position += 2;
+        continue;
+      }
+      return position;
+    }
+    ++position;
+  }
+  return line.size();
+}
+
+// Stores fields one after another while the caller's array has room.
+class TFieldSink {
+ public:
+  explicit TFieldSink(std::span<std::string_view> fields) : fields_(fields) {}
+
+  // False when the array is full: the split stops there.
+  bool Store(std::string_view field) {
+    if (count_ == fields_.size()) return false;
+    fields_[count_++] = field;
+    return true;
+  }
+  int Count() const { return static_cast<int>(count_); }
+
+ private:
+  std::span<std::string_view> fields_;
+  std::size_t count_ = 0;
+};
+
+// Stores the unquoted field at `start` (an empty one only with keep_empty);
+// answers where the next field starts, or kNone when the split is over.
+std::size_t PlainField(std::string_view line, std::size_t start, char separator, bool keep_empty,
+                       TFieldSink& sink) {
+  const std::size_t end = line.find(separator, start);
+  if (end == kNone) {
+    sink.Store(line.substr(start));
+    return kNone;
+  }
+  if ((end > start || keep_empty) && !sink.Store(line.substr(start, end - start))) return kNone;
+  return end + 1;
+}
+
+bool StartsWithInsensitive(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
+}
+
+bool EqualsInsensitive(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
+}
+
+}  // namespace
+
+// --- Splitters -----------------------------------------------------------------
+
+int SplitFields(std::string_view line, char separator, std::span<std::string_view> fields,
+                bool keep_empty) {
+  const bool skip_blanks = !(keep_empty && separator == ' ');
+  TFieldSink sink(fields);
+  std::size_t start = 0;
+  while (start < line.size()) {
+    start = PlainField(line, start, separator, keep_empty, sink);
+    if (start == kNone) break;
+    if (skip_blanks) start = SkipBlanks(line, start);
+  }
+  return sink.Count();
+}
+
+int SplitByString(std::string_view line, std::string_view separator,
+                  std::span<std::string_view> fields, bool keep_empty) {
+  TFieldSink sink(fields);
+  if (separator.empty()) {
+    if (!line.empty()) sink.Store(line);
+    return sink.Count();
+  }
+  const bool skip_blanks = !(keep_empty && separator.front() == ' ');
+  std::size_t start = 0;
+  std::size_t matched = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c != separator[matched]) {
+      matched = c == separator.front() ? 1 : 0;
+      continue;
+    }
+    if (++matched < separator.size()) continue;
+    if (!sink.Store(line.substr(start, i + 1 - separator.size() - start))) return sink.Count();
+    matched = 0;
+    start = i + 1;
+    if (skip_blanks) start = SkipBlanks(line, start);
+    i = start - 1;
+  }
+  if (start < line.size()) sink.Store(line.substr(start));
+  return sink.Count();
+}
+
+int SplitFieldsJoinSurplus(std::string_view line, char separator,
+                           std::span<std::string_view> fields, int expected, int join_index,
+                           bool keep_empty, std::string& joined) {
+  expected = std::clamp(expected, 0, static_cast<int>(fields.size()));
+  const int count = SplitFields(line, separator, fields, keep_empty);
+  if (join_index < 0 || join_index >= expected) return expected;
+  if (count > expected) {
+    const int surplus = count - expected;
+    joined.assign(fields[join_index]);
+    for (int i = join_index + 1; i <= join_index + surplus; ++i) {
+      joined += separator;
+      joined += fields[i];
+    }
+    fields[join_index] = joined;
+    std::copy(fields.begin() + join_index + surplus + 1, fields.begin() + count,
+              fields.begin() + join_index + 1);
+  } else if (count < expected) {
+    const int missing = expected - count;
+    if (join_index < count) {
+      std::copy_backward(fields.begin() + join_index, fields.begin() + count,
+                         fields.begin() + expected);
+    }
+    std::fill(fields.begin() + std::min(join_index, count),
+              fields.begin() + std::min(join_index, count) + missing, std::string_view());
+  }
+  return expected;
+}
+
+int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
+                     std::span<const std::string_view> names) {
+  std::fill(fields.begin(), fields.end(), std::string_view());
+  names = names.first(std::min(names.size(), fields.size()));
+  int result = 0;
+  std::size_t position = 0;
+  while ((position = SkipBlanks(line, position)) < line.size()) {
+    const std::size_t name_end = line.find_first_of("= ", position);
+    if (name_end == kNone || line[name_end] == ' ') {
+      position = name_end;  // a token without "=": skipped
+      continue;
+    }
+    const std::string_view name = line.substr(position, name_end - position);
+    std::size_t value_start = name_end + 1;
+    std::size_t value_end;
+    if (doubled_quotes && line.substr(value_start, 2) == "\"\"") {
+      value_start += 2;
+      value_end = std::min(line.find("\"\"", value_start), line.size());
+      position = value_end + 2;
+    } else if (line.substr(value_start, 1) == "\"") {
+      value_start += 1;
+      value_end = std::min(line.find('"', value_start), line.size());
+      position = value_end + 1;
+    } else {
+      value_end = std::min(line.find(' ', value_start), line.size());
+      position = value_end;
+    }
+    const int index = IndexOfText(names, name);
+    if (index >= 0) {
+      fields[index] = line.substr(value_start, value_end - value_start);
+      result = std::max(result, index + 1);
+    }
+  }
+  return result;
+}
+
+int SplitQuotedFields(std::string_view line, char separator, std::span<std::string_view> fields,
+                      bool keep_empty) {
+  const bool skip_blanks = !(keep_empty && separator == ' ');
+  TFieldSink sink(fields);
+  std::size_t start = 0;
+  while (start < line.size()) {
+    if (line[start] == '"') {
+      const std::size_t close = QuotedRunEnd(line, start + 1);
+      if (!sink.Store(line.substr(start + 1, close - start - 1))) break;
+      const std::size_t end = close < line.size() ? line.find(separator, close + 1) : kNone;
+      if (end == kNone) break;
+      start = end + 1;
+    } else {
+      start = PlainField(line, start, separator, keep_empty, sink);
+      if (start == kNone) break;
+    }
+    if (skip_blanks) start = SkipBlanks(line, start);
+  }
+  return sink.Count();
+}
+
+int SplitQuotedBySet(std::string_view line, const TCharSet& separators,
+                     std::span<std::string_view> fields, bool keep_empty) {
+  const bool skip_blanks = !(keep_empty && separators.Contains(' '));
+  TFieldSink sink(fields);
+  std::size_t start = 0;       // where the field's text begins
+  std::size_t quote_end = kNone;  // where a quoted run closed it, if one did
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == '"') {
+      start = i + 1;
+      quote_end = QuotedRunEnd(line, start);
+      i = quote_end + 1;
+    } else if (separators.Contains(c)) {
+      const std::size_t end = quote_end != kNone ? quote_end : i;
+      if ((i > start || keep_empty) && !sink.Store(line.substr(start, end - start))) {
+        return sink.Count();
+      }
+      start = i + 1;
+      if (skip_blanks) start = SkipBlanks(line, start);
+      quote_end = kNone;
+      i = start;
+    } else {
+      ++i;
+    }
+  }
+  if (quote_end != kNone) {
+    sink.Store(line.substr(start, std::min(quote_end, line.size()) - start));
+  } else if (start < line.size()) {
+    sink.Store(line.substr(start));
+  }
+  return sink.Count();
+}
+
+int IndexOfText(std::span<const std::string_view> names, std::string_view text) {
+  for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i) {
+    if (names[i] == text) return i;
+  }
+  return -1;
+}
+
+// --- Cutting texts -------------------------------------------------------------
+
+std::string_view FieldAfterSeparators(std::string_view text, char separator, int n) {
+  if (n <= 0) {
+    const std::size_t end = text.find(separator);
+    return end == kNone ? std::string_view() : text.substr(0, end);
+  }
+  std::size_t start = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::size_t found = text.find(separator, start);
+    if (found == kNone) return {};
+    start = found + 1;
+  }
+  start = SkipBlanks(text, start);
+  return text.substr(start, text.find(separator, start) - start);
+}
+
+std::string_view NextToken(std::string_view& cursor, char c) {
+  const std::size_t end = cursor.find(c);
+  const std::string_view token = cursor.substr(0, end);
+  cursor.remove_prefix(end == kNone ? cursor.size() : end + 1);
+  return token;
+}
+
+std::string_view TrimChars(std::string_view text, const TCharSet& set) {
+  while (!text.empty() && set.Contains(text.front())) text.remove_prefix(1);
+  while (!text.empty() && set.Contains(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view CutAtChar(std::string_view text, char c) { return text.substr(0, text.find(c)); }
+
+std::string_view CutAfterChar(std::string_view text, char c) {
+  const std::size_t found = text.find(c);
+  return found == kNone ? std::string_view() : text.substr(found + 1);
+}
+
+std::string_view SplitAtLastChar(std::string_view& text, char c) {
+  const std::size_t found = text.rfind(c);
+  if (found == kNone) return text;
+  if (found == 0) return {};
+  const std::string_view after = text.substr(found + 1);
+  text = text.substr(0, found);
+  return after;
+}
+
+std::size_t SplitHostAndPort(std::string_view text, char separator, std::string_view& host,
+                             std::string_view& port) {
+  static constexpr TCharSet kHostCharacters =
+      TCharSet("-.").IncludeRange('a', 'z').IncludeRange('A', 'Z').IncludeRange('0', '9');
+  std::size_t position = 0;
+  while (position < text.size() && kHostCharacters.Contains(text[position])) ++position;
+  host = text.substr(0, position);
+  port = {};
+  if (position >= text.size() || text[position] != separator) return position;
+  position = SkipBlanks(text, position + 1);
+  const std::size_t port_start = position;
+  while (position < text.size() && text[position] >= '0' && text[position] <= '9') ++position;
+  port = text.substr(port_start, position - port_start);
+  return position;
+}
+
+std::string_view StripTimeZone(std::string_view& cursor) {
+  std::size_t cut = 0;
+  while (cut < cursor.size()) {
+    const char c = cursor[cut];
+    if (c == '+' || c == '-' || c == ']' || cursor.substr(cut, 3) == "GMT") break;
+    ++cut;
+  }
+  const std::string_view text = cursor.substr(0, cut);
+  const std::size_t bracket = cursor.find(']', cut);
+  cursor.remove_prefix(bracket == kNone ? cursor.size() : bracket);
+  return text;
+}
+
+std::string_view TextBetween(std::string_view start, std::string_view end, std::string_view text) {
+  const std::size_t found = text.find(start);
+  if (found == kNone) return {};
+  const std::string_view rest = text.substr(found + start.size());
+  return end.empty() ? rest : rest.substr(0, rest.find(end));
+}
+
+int IntegerBetween(std::string_view start, std::string_view end, std::string_view text) {
+  const std::string_view between = TextBetween(start, end, text);
+  return between.empty() ? 0 : StringToInteger(between);
+}
+
+bool ContainsChar(std::string_view text, char c) { return text.find(c) != kNone; }
+
+std::string_view ExtractAngleAddress(std::string_view text) {
+  static constexpr TCharSet kTrimmed(" ,<>");
+  const std::size_t open = text.find('<');
+  const std::size_t close = text.find('>');
+  if (open == kNone || close == kNone || open > close) return {};
+  return TrimChars(text.substr(open + 1, close - open - 1), kTrimmed);
+}
+
+// --- Protocols and dates -------------------------------------------------------
+
+int ServiceToProtocol(std::string_view word) {
+  if (EqualsInsensitive(word, "http")) return 0;
+  if (EqualsInsensitive(word, "ftp")) return 3;
+  if (EqualsInsensitive(word, "ssl")) return 6;
+  if (EqualsInsensitive(word, "sendmail")) return 1;
+  return 10;
+}
+
+int PortToProtocol(int port) {
+  switch (port) {
+    case 21: return 3;
+    case 23: return 2;
+    case 25:
+    case 110: return 1;
+    case 53: return 7;
+    case 70: return 8;
+    case 80:
+    case 8080: return 0;
+    case 119: return 9;
+    case 443: return 6;
+    default: return 10;
+  }
+}
+
+int ProtocolFromName(std::string_view text) {
+  if (text.empty()) return 10;
+  const auto is = [text](std::string_view prefix) { return StartsWithInsensitive(text, prefix); };
+  switch (CharacterUpper(text.front())) {
+    case 'D': return is("dns") ? 7 : 10;
+    case 'F': return is("ftp") ? 3 : 10;
+    case 'G': return is("gopher") ? 8 : 10;
+    case 'H': return is("https") ? 6 : is("http") ? 0 : 10;
+    case 'N': return is("nntp") ? 9 : 10;
+    case 'P':
+      return is("pop") && text.size() > 3 && (text[3] == '.' || text[3] == '3' || text[3] == ':')
+                 ? 1
+                 : 10;
+    case 'S':
+      if (is("smtp")) return 1;
+      if (is("shttp") || is("secure-http")) return 6;
+      return is("socks") ? 4 : 10;
+    case 'T': return is("telnet") ? 2 : 10;
+    case 'W': return is("www") ? 0 : 10;
+    default: return 10;
+  }
+}
+
+int MonthAbbrevToNumber(std::string_view text) {
+  for (std::size_t i = 0; i < kShortMonthNames.size(); ++i) {
+    if (EqualsInsensitive(text, kShortMonthNames[i])) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+TDateTime AscTimeToDateTime(std::string_view text) {
+  std::array<std::string_view, 5> fields;
+  SplitFields(text, ' ', fields, true);
+  const int year = StringToInteger(fields[4]);
+  const int day = StringToInteger(fields[2]);
+  const int month = MonthAbbrevToNumber(fields[1]);
+  // "yyyy-mm-dd " and the time, built without allocating (no time of day is
+  // long enough to be cut).
+  std::array<char, 96> buffer;
+  int length = std::snprintf(buffer.data(), buffer.size(), "%.4d-%.2d-%.2d ", year, month, day);
+  const std::string_view time = fields[3].substr(0, buffer.size() - 1 - length);
+  time.copy(buffer.data() + length, time.size());
+  length += static_cast<int>(time.size());
+  return StrToDateTimeAs(std::string_view(buffer.data(), length), "yyyy-MM-dd hh:nn:ss");
+}
