@@ -2,6 +2,7 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/threads/AdvLibraries.h"
+#include "loader/CustomLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -9,7 +10,9 @@ std::vector<TLoaderRow> LoaderRows() {
   // TAladdinLoader, TApacheLoader, ... TZyxelLoader, then TSqlLoader and
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
-  return {};
+  return {
+      LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+  };
 }
 
 const char* FormClassByAncestry(TAdvClass loader_class) {
