@@ -3,6 +3,8 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/threads/AdvLibraries.h"
 #include "loader/CustomLoaders.h"
+#include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/SquidLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -11,7 +13,10 @@ std::vector<TLoaderRow> LoaderRows() {
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
+      LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
   };
 }
 
