@@ -62,7 +62,7 @@ void SplitLine(std::string_view line, char separator, bool keep_empty, std::stri
               SplitQuotedBySet(line, TCharSet(std::string_view(&separator, 1)).Include(';'), fields,
                                keep_empty));
   CheckFields(line, fields, SplitByString(line, line.substr(0, 2), fields, keep_empty));
-  const int expected = SplitFieldsJoinSurplus(line, separator, std::span(fields).first(14), 14,
+  const int expected = SplitFieldsJoinSurplus(line, separator, fields, 14,
                                               static_cast<int>(line.size() % 14), keep_empty,
                                               joined);
   Check(expected == 14);

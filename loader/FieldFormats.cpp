@@ -13,13 +13,28 @@ namespace {
 
 constexpr std::string_view kUnspecified = "<Unspecified>";
 
+// IPToString into a reused text, without the temporaries.
+void DottedAddress(uint32_t address, std::string& text) {
+  char buffer[16];
+  char* out = buffer;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned part = (address >> shift) & 0xFF;
+    if (part >= 100) *out++ = static_cast<char>('0' + part / 100);
+    if (part >= 10) *out++ = static_cast<char>('0' + part / 10 % 10);
+    *out++ = static_cast<char>('0' + part % 10);
+    if (shift > 0) *out++ = '.';
+  }
+  text.assign(buffer, out - buffer);
+}
+
 }  // namespace
 
 void TFieldFormat::Assign(const TAdvObject* source) {
   inherited::Assign(source);
-  const auto* other = static_cast<const TFieldFormat*>(source);
-  separator_ = other->separator_;
-  SetEmptyValue(other->empty_value_);
+  if (const auto* other = AdvCast<TFieldFormat>(source)) {
+    separator_ = other->separator_;
+    SetEmptyValue(other->empty_value_);
+  }
 }
 
 void TFieldFormat::Open() {
@@ -89,7 +104,7 @@ void TFieldFormat::FixUpSide(THit& hit, bool user) {
     return;
   }
   if (address != 0) {
-    side_text_ = IPToString(address);
+    DottedAddress(address, side_text_);
   } else {
     GetUnspecified(side_text_);
   }
@@ -104,7 +119,9 @@ void TFieldFormat::Split(std::string_view line) {
 bool TFieldFormat::IsValid() { return true; }
 
 bool TFieldFormat::IsPresent(std::string_view text) const {
-  return !text.empty() && StringCompareInsensitive(text, empty_value_) != 0;
+  // Most texts differ from the marker in length already.
+  return !text.empty() && (text.size() != empty_value_.size() ||
+                           StringCompareInsensitive(text, empty_value_) != 0);
 }
 
 bool TFieldFormat::GetAddresses(THit& hit) {

@@ -119,6 +119,10 @@ class TFieldFormat : public TTextFormat {
  protected:
   ~TFieldFormat() override = default;
 
+  // The scratch text a subclass's split joins surplus fields into
+  // (SplitFieldsJoinSurplus); reused line after line.
+  std::string& JoinBuffer() { return join_buffer_; }
+
  private:
   // The user (or site) of the hit when its text is absent: the dotted
   // address when there is one, else the unspecified text; when present and
@@ -136,4 +140,5 @@ class TFieldFormat : public TTextFormat {
   int line_fields_ = 0;
   // The text a fix-up gives, reused line after line.
   std::string side_text_;
+  std::string join_buffer_;
 };

@@ -46,7 +46,8 @@ int SplitByString(std::string_view line, std::string_view separator,
 // later fields move down. A short line is taken as lacking the free text: the
 // fields from join_index on move up so the last columns stay in place, and
 // the fields left open (join_index among them) are empty. Answers `expected`
-// (at most fields.size()).
+// (at most fields.size()); only a field array longer than `expected` can
+// bring surplus fields. `line` must not lie in `joined`.
 int SplitFieldsJoinSurplus(std::string_view line, char separator,
                            std::span<std::string_view> fields, int expected, int join_index,
                            bool keep_empty, std::string& joined);

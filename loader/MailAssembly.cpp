@@ -24,11 +24,28 @@ TSMTPHit::TSMTPHit() { subject_.Assign(kUnspecified); }
 
 TSMTPHit* TSMTPHit::AddRecipient(std::string_view address) {
   if (TSMTPHit* found = FindRecipient(address)) return found;
-  TRef<TAdvObject> made(ClassType().CreateInstance());
-  auto* record = static_cast<TSMTPHit*>(made.get());
+  TRef<TSMTPHit> record;
+  if (!spares_.empty() && &ClassType() == &TSMTPHit::ClassInfo()) {
+    record = std::move(spares_.back());
+    spares_.pop_back();
+    record->Recycle();
+  } else {
+    record.reset(static_cast<TSMTPHit*>(ClassType().CreateInstance()));
+  }
   record->SetRecipient(address);
-  Add(made.release());
-  return record;
+  TSMTPHit* added = record.get();
+  Add(record.release());
+  return added;
+}
+
+void TSMTPHit::Recycle() {
+  SetCount(0);
+  message_id_.Clear();
+  BeginUpdate();
+  subject_.Assign(kUnspecified);
+  BytesConsumed = 0;
+  StatusCode = 0;
+  being_filled_ = false;
 }
 
 TSMTPHit* TSMTPHit::FindRecipient(std::string_view address) const {
@@ -72,7 +89,12 @@ void TSMTPHit::Distribute(TSMTPHitCache& cache) {
     record->CopyFrom(*this);
     if (record->IsDeliverable()) cache.Add(record);
   }
-  Clear();
+  SetCount(0);  // keeps the places for the next recipients
+  if (&ClassType() != &TSMTPHit::ClassInfo()) return;
+  while (!cache.spares_.empty() && spares_.size() < kMaxSpares) {
+    spares_.push_back(std::move(cache.spares_.back()));
+    cache.spares_.pop_back();
+  }
 }
 
 void TSMTPHit::BuildHit(THit& hit, int64_t& bytes) const {
@@ -112,11 +134,24 @@ bool TSMTPHitManager::TIdEqual::operator()(std::string_view a, std::string_view 
 TSMTPHit* TSMTPHitManager::Obtain(std::string_view id) {
   if (TSMTPHit* found = Find(id)) return found;
   if (count_ >= capacity_) DropOldest();
-  TRef<TAdvObject> made(ItemClass().CreateInstance());
-  TRef<TSMTPHit> message(static_cast<TSMTPHit*>(made.release()));
-  message->SetMessageId(id);
-  TSMTPHit* added = message.get();
-  added->manager_key_ = &by_id_.emplace(std::string(id), std::move(message)).first->first;
+  // A kept place (with its message, when new ones are plain messages too) or
+  // a new one.
+  TSMTPHit* added;
+  if (!spare_places_.empty()) {
+    TById::node_type place = std::move(spare_places_.back());
+    spare_places_.pop_back();
+    place.key().assign(id);
+    if (!place.mapped() || &ItemClass() != &TSMTPHit::ClassInfo()) {
+      place.mapped().reset(static_cast<TSMTPHit*>(ItemClass().CreateInstance()));
+    }
+    added = place.mapped().get();
+    added->manager_key_ = &by_id_.insert(std::move(place)).position->first;
+  } else {
+    TRef<TSMTPHit> message(static_cast<TSMTPHit*>(ItemClass().CreateInstance()));
+    added = message.get();
+    added->manager_key_ = &by_id_.emplace(std::string(id), std::move(message)).first->first;
+  }
+  added->SetMessageId(id);
   added->older_ = newest_;
   if (newest_) newest_->newer_ = added;
   newest_ = added;
@@ -141,9 +176,20 @@ int32_t TSMTPHitManager::IndexOfId(std::string_view id) const {
 bool TSMTPHitManager::Remove(std::string_view id) {
   const auto found = by_id_.find(id);
   if (found == by_id_.end()) return false;
-  Unlink(found->second.get());
-  by_id_.erase(found);
+  Retire(found);
   return true;
+}
+
+void TSMTPHitManager::Retire(TById::iterator place) {
+  Unlink(place->second.get());
+  TById::node_type node = by_id_.extract(place);
+  if (spare_places_.size() >= TSMTPHit::kMaxSpares) return;
+  if (node.mapped()->IsRecyclable()) {
+    node.mapped()->Recycle();
+  } else {
+    node.mapped().reset();
+  }
+  spare_places_.push_back(std::move(node));
 }
 
 TSMTPHit* TSMTPHitManager::GetMessage(int32_t index) const {
@@ -159,6 +205,7 @@ void TSMTPHitManager::Clear() {
   oldest_ = newest_ = nullptr;
   count_ = 0;
   by_id_.clear();
+  spare_places_.clear();
 }
 
 void TSMTPHitManager::WarnOfDrops(TTextFormat& format) {
@@ -181,8 +228,7 @@ void TSMTPHitManager::DropOldest() {
   TSMTPHit* oldest = oldest_;
   if (!oldest) return;
   if (on_drop_) on_drop_(*oldest);
-  Unlink(oldest);
-  by_id_.erase(by_id_.find(*oldest->manager_key_));
+  Retire(by_id_.find(*oldest->manager_key_));
 }
 
 // --- TSMTPHitCache ---------------------------------------------------------------
@@ -197,6 +243,9 @@ bool TSMTPHitCache::PopHit(THit& hit, int64_t& bytes) {
   TRef<TSMTPHit> record = std::move(records_[head_++]);
   record->BuildHit(hit, bytes);
   if (head_ == records_.size()) Clear();
+  if (record->IsRecyclable() && spares_.size() < TSMTPHit::kMaxSpares) {
+    spares_.push_back(std::move(record));
+  }
   return true;
 }
 

@@ -91,6 +91,17 @@ class TSMTPHit : public TAdvList {
 
  private:
   friend class TSMTPHitManager;
+  friend class TSMTPHitCache;
+
+  // Plain messages and records (of this very class, held by no one else) are
+  // used again rather than freed, so that assembling mail allocates nothing
+  // once warm: a recycled message keeps spare records for its recipients.
+  static constexpr std::size_t kMaxSpares = 64;
+  bool IsRecyclable() const {
+    return &ClassType() == &TSMTPHit::ClassInfo() && ReferenceCount() == 0;
+  }
+  // Back to the state of a new object; the recipients are released.
+  void Recycle();
 
   THitText message_id_;
   THitText sender_;
@@ -103,6 +114,8 @@ class TSMTPHit : public TAdvList {
   TSMTPHit* newer_ = nullptr;
   // The id the manager keys the message by (its own copy, which stays put).
   const std::string* manager_key_ = nullptr;
+  // Records to take for new recipients.
+  std::vector<TRef<TSMTPHit>> spares_;
 };
 
 // The messages still being assembled, owned, by message id (any case; when
@@ -161,10 +174,16 @@ class TSMTPHitManager : public TAdvObject {
     bool operator()(std::string_view a, std::string_view b) const;
   };
 
+  using TById = std::unordered_map<std::string, TRef<TSMTPHit>, TIdHash, TIdEqual>;
+
   void Unlink(TSMTPHit* message);
   void DropOldest();
+  // Takes the message out; its place in the table (and the message itself,
+  // when plain) is kept for a later Obtain.
+  void Retire(TById::iterator place);
 
-  std::unordered_map<std::string, TRef<TSMTPHit>, TIdHash, TIdEqual> by_id_;
+  TById by_id_;
+  std::vector<TById::node_type> spare_places_;
   TSMTPHit* oldest_ = nullptr;
   TSMTPHit* newest_ = nullptr;
   int32_t count_ = 0;
@@ -191,8 +210,12 @@ class TSMTPHitCache : public TAdvObject {
   ~TSMTPHitCache() override = default;
 
  private:
+  friend class TSMTPHit;
+
   std::vector<TRef<TSMTPHit>> records_;
   std::size_t head_ = 0;
+  // Popped plain records, handed to the next message distributed.
+  std::vector<TRef<TSMTPHit>> spares_;
 };
 
 // The reading of a mail format, for its ReadHitCounted: one line is read and

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/support/AdvNetworks.h"
+#include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
 
 namespace {
@@ -71,6 +72,7 @@ TEST(FieldFormats, ParseLineFixesUpUsersAndSites) {
   } cases[] = {
       // An absent user takes the dotted source address, else the unspecified text.
       {"-\t10.1.2.3\tsite.com\t/a\tftp", "10.1.2.3", "10.1.2.3", "site.com", "", "/a", "", 3},
+      {"-\t200.100.0.9\ts\t/a\tftp", "200.100.0.9", "200.100.0.9", "s", "", "/a", "", 3},
       {"-\t-\t-\t/a\tftp", "<Unspecified>", "", "<Unspecified>", "", "/a", "", 3},
       {"\t\t\t\tftp", "<Unspecified>", "", "<Unspecified>", "", "", "", 3},
       // A dotted user or site gives the address.
@@ -160,6 +162,28 @@ TEST(FieldFormats, FieldsOfAnEarlierLineReadEmpty) {
   format->ParseLine(line, *hit);
   EXPECT_EQ(format->FieldCount(), TFieldFormat::kMaxFields);
   EXPECT_EQ(format->Field(100), "f100");
+}
+
+// Three columns, the middle one free text that may hold blanks.
+class TFreeTextFormat : public TFieldFormat {
+  ADV_CLASS(TFreeTextFormat, TFieldFormat)
+  void Split(std::string_view line) override {
+    SetFieldCount(SplitFieldsJoinSurplus(line, ' ', GetFields(), 3, 1, false, JoinBuffer()));
+  }
+};
+
+TEST(FieldFormats, ASplitJoinsSurplusIntoTheFormatsBuffer) {
+  auto format = MakeRef<TFreeTextFormat>();
+  auto hit = MakeRef<THit>();
+  const std::string line = "a b  c d";
+  format->ParseLine(line, *hit);
+  EXPECT_EQ(format->FieldCount(), 3);
+  EXPECT_EQ(format->Field(1), "b c");
+  EXPECT_EQ(format->Field(2), "d");
+  EXPECT_EQ(line, "a b  c d");
+  format->ParseLine("x y", *hit);
+  EXPECT_EQ(format->Field(1), "");
+  EXPECT_EQ(format->Field(2), "y");
 }
 
 TEST(FieldFormats, StatusFromCode) {

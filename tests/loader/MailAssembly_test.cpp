@@ -124,6 +124,45 @@ TEST(MailAssembly, BuildHitRules) {
   EXPECT_EQ(bytes, 0);
 }
 
+TEST(MailAssembly, MessagesAndRecordsUsedAgainStartAfresh) {
+  auto manager = MakeRef<TSMTPHitManager>();
+  auto cache = MakeRef<TSMTPHitCache>();
+  TSMTPHit* first = manager->Obtain("m1");
+  first->SetSender("fred");
+  first->SetSubject("Offer");
+  first->SetClassification("Spam");
+  first->StatusCode = 550;
+  first->Failed = true;
+  first->BytesConsumed = 10;
+  first->SizeIn = 5;
+  first->AddRecipient("a");
+  first->AddRecipient("b");
+  first->Distribute(*cache);
+  manager->Remove("m1");
+  EXPECT_EQ(Drain(*cache), (std::vector<std::string>{"fred>a Offer 1 550 10", "fred>b Offer 1 550 10"}));
+
+  TSMTPHit* second = manager->Obtain("m2");
+  EXPECT_EQ(second->MessageId(), "m2");
+  EXPECT_EQ(second->Subject(), "<Unspecified>");
+  EXPECT_EQ(second->Sender(), "");
+  EXPECT_EQ(second->Classification(), "");
+  EXPECT_FALSE(second->Failed || second->StatusCode || second->BytesConsumed || second->SizeIn);
+  EXPECT_FALSE(second->HasRecipients());
+  second->SetSender("mary");
+  second->AddRecipient("c");
+  second->Distribute(*cache);
+  auto hit = MakeRef<THit>();
+  int64_t bytes = 0;
+  ASSERT_TRUE(cache->PopHit(*hit, bytes));
+  EXPECT_EQ(hit->Source(), "mary");
+  EXPECT_EQ(hit->Destination(), "c");
+  EXPECT_EQ(hit->Category(), "");
+  EXPECT_EQ(hit->Resource(), "<Unspecified>");
+  EXPECT_EQ(hit->Status(), kStatusSuccessful);
+  EXPECT_EQ(hit->BytesIn(), 0u);
+  EXPECT_EQ(bytes, 0);
+}
+
 TEST(MailAssembly, ManagerFindsMessagesById) {
   auto manager = MakeRef<TProductHitManager>();
   TSMTPHit* first = manager->Obtain("a1");
