@@ -80,7 +80,6 @@ uint16_t IndexOfName(const Names& names, std::string_view word) {
   return 0;
 }
 
-// 1..12 for a month name, 0 for none.
 constexpr uint32_t EnglishKey(const char (&name)[4]) {
   return (static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
           static_cast<uint32_t>(name[2]) << 16) |
@@ -106,6 +105,8 @@ uint16_t EnglishShortMonth(uint32_t key) {
   }
 }
 
+// 1..12 for a month name, 0 for none: three characters by the short names,
+// others by the long ones; the locale's, then (english_too) the English.
 uint16_t MonthOfWord(std::string_view word, bool english_too) {
   const TLocale& locale = Locale();
   if (word.size() == 3) {
@@ -212,20 +213,23 @@ TCharSet TimeSeparators() {
 
 TDateLayout GetDateLayout(std::string_view layout) {
   int parts[3] = {-1, -1, -1};  // day, month, year
+  auto part_at = [&](std::size_t i) {
+    return kLayoutParts.part[static_cast<unsigned char>(layout[i])];
+  };
+  // Only three tokens are read, so only the first three runs count (the
+  // time after them is not scanned).
   int token = -1;
-  bool in_run = false;
-  for (char c : layout) {
-    const int part = kLayoutParts.part[static_cast<unsigned char>(c)];
-    if (part >= 0 && !in_run) parts[part] = ++token;
-    in_run = part >= 0;
+  for (std::size_t i = 0; i < layout.size() && token < 2;) {
+    const int part = part_at(i++);
+    if (part < 0) continue;
+    parts[part] = ++token;
+    while (i < layout.size() && part_at(i) >= 0) ++i;  // the rest of the run
   }
-  const int day = parts[0], month = parts[1], year = parts[2];
-  // A part beyond the third token would name a token that is never read.
-  if (day < 0 || month < 0 || year < 0 || day > 2 || month > 2 || year > 2) {
+  if (parts[0] < 0 || parts[1] < 0 || parts[2] < 0) {
     throw EDateTime("", "Unable to determine the meaning of the date format '" +
                             std::string(layout) + "'");
   }
-  return TDateLayout{day, month, year};
+  return TDateLayout{parts[0], parts[1], parts[2]};
 }
 
 uint16_t ReadDateToken(std::string_view text, std::size_t& at) {
