@@ -63,6 +63,7 @@ bool TNetscapeBaseFormat::ParseLine(std::string_view line, THit& hit) {
 }
 
 void TNetscapeBaseFormat::Split(std::string_view line) {
+  RestoreMap();  // a descendant may split without this ParseLine
   std::span<std::string_view> fields = GetFields();
   const bool keep_empty = KeepEmpty();
   int count = 0;
