@@ -123,7 +123,11 @@ void TNetscapeBaseFormat::RestoreMap() {
 
 bool TNetscapeBaseFormat::IsValid() {
   const std::string_view first = Field(0);
-  return !(first.starts_with('[') || StartsWithNoCase(first, "format="));
+  if (first.starts_with('[') || StartsWithNoCase(first, "format=")) return false;
+  // A request logged as "-" (a connection closed before any request) names
+  // no method, resource or size: its fields would be read out of place.
+  const std::string_view request = GetField(A::Action);
+  return !(request == "\"-\"" || request == "\"-");
 }
 
 TDateTime TNetscapeBaseFormat::GetDateTime() { return DateToDateTime(GetField(A::Date)); }

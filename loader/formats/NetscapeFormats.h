@@ -27,7 +27,8 @@ class TNetscapeBaseFormat : public TCustomFormat {
   // with four fields before its date (a user name with a blank) is read with
   // the map shifted by one from the date on.
   void Split(std::string_view line) override;
-  // False, silently, for a line led by "[" or "format=".
+  // False, silently, for a line led by "[" or "format=", and for a request
+  // logged as "-".
   bool IsValid() override;
   // The Date field by the date parser (re-detecting the order), plus the
   // loader's offset.
