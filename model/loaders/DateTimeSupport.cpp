@@ -143,38 +143,70 @@ void IncludeText(TCharSet& set, char locale_character) {
   for (char c : LocaleCharacterText(locale_character)) set.Include(c);
 }
 
-bool TryLayoutDate(std::string_view text, std::string_view layout, bool english_too,
-                   TDateTime& value) {
+// Time of day, layout and separator reading as this unit calls them: the
+// exported names wrap them, so that the date routines call them directly
+// rather than through the shared library's symbol table.
+
+// What separates the parts of a time: "." and ":" always, and the locale's
+// separator, a byte below 128 or else its UTF-8 form.
+class TTimeSeparator {
+ public:
+  TTimeSeparator() : locale_(Locale().time_separator) {
+    if (static_cast<unsigned char>(locale_) > 127) form_ = LocaleCharacterText(locale_);
+  }
+  // The separator's length at a position, 0 for none.
+  std::size_t At(std::string_view text, std::size_t at) const {
+    if (at >= text.size()) return 0;
+    const char c = text[at];
+    if (c == '.' || c == ':' || (c == locale_ && form_.empty())) return 1;
+    if (form_.empty() || text.substr(at, form_.size()) != form_) return 0;
+    return form_.size();
+  }
+
+ private:
+  char locale_;
+  std::string_view form_;
+};
+
+// TryStrToTimeOfDay.
+bool ReadTimeOfDay(std::string_view text, TDateTime& value) {
   value = 0;
-  const TDateLayout positions = GetDateLayout(layout);
-  const TCharSet separators = DateSeparators();
+  const TTimeSeparator separators;
   std::size_t at = 0;
   SkipBlanks(text, at);
-  uint16_t tokens[3] = {0, 0, 0};
-  int count = 0;
-  while (count < 3 && at < text.size()) {
-    tokens[count++] = ReadToken(text, at, english_too);
-    while (at < text.size() && separators.Contains(text[at])) ++at;
+  uint16_t hours = ReadNumber(text, at);
+  std::size_t separator = separators.At(text, at);
+  if (separator == 0) return false;
+  at += separator;
+  const uint16_t minutes = ReadNumber(text, at);
+  int seconds = 0, milliseconds = 0;
+  separator = separators.At(text, at);
+  if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
+    at += separator;
+    seconds = text[at++] - '0';
+    if (at < text.size() && IsDigit(text[at])) seconds = seconds * 10 + (text[at++] - '0');
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    separator = separators.At(text, at);
+    if (separator != 0) {
+      at += separator;
+      // Three digits at most: a longer fraction ("123456" of a microsecond
+      // clock) keeps its milliseconds.
+      for (int digits = 0; digits < 3 && at < text.size() && IsDigit(text[at]); ++digits) {
+        milliseconds = milliseconds * 10 + (text[at++] - '0');
+      }
+      while (at < text.size() && IsDigit(text[at])) ++at;
+    }
   }
-  if (count < 3) return false;
-  TDateTime date = 0;
-  if (!TryEncodeDateParts(CompleteYear(tokens[positions.year]), tokens[positions.month],
-                          tokens[positions.day], date)) {
-    return false;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size()) {
+    const char c = text[at];
+    if ((c == 'A' || c == 'a') && hours > 11) hours = static_cast<uint16_t>(hours - 12);
+    if ((c == 'P' || c == 'p') && hours < 12) hours = static_cast<uint16_t>(hours + 12);
   }
-  TDateTime time = 0;
-  if (at < text.size() && TryStrToTimeOfDay(text.substr(at), time)) date += time;
-  value = date;
+  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
+                        int64_t{seconds} * 1000 + milliseconds;
+  value = static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
   return true;
-}
-
-TDateTime LayoutDateOrRaise(std::string_view text, std::string_view layout, bool english_too) {
-  TDateTime value = 0;
-  if (!TryLayoutDate(text, layout, english_too, value)) {
-    throw EDateTime("", "Unable to convert '" + std::string(text) + "' as '" +
-                            std::string(layout) + "'");
-  }
-  return value;
 }
 
 // The part a layout letter names: 0 day, 1 month, 2 year; -1 for others.
@@ -189,29 +221,8 @@ struct TLayoutParts {
 };
 constexpr TLayoutParts kLayoutParts;
 
-}  // namespace
-
-int MonthNameToNumber(std::string_view text) {
-  const uint16_t month = IndexOfName(kShortMonthNames, text);
-  return month == 0 ? 13 : month;
-}
-
-TCharSet DateSeparators() {
-  static constexpr TCharSet kAlways(" -./\\");
-  TCharSet set = kAlways;
-  const TLocale& locale = Locale();
-  IncludeText(set, locale.date_separator);
-  IncludeText(set, locale.time_separator);
-  return set;
-}
-
-TCharSet TimeSeparators() {
-  TCharSet set(".:");
-  IncludeText(set, Locale().time_separator);
-  return set;
-}
-
-TDateLayout GetDateLayout(std::string_view layout) {
+// GetDateLayout.
+TDateLayout LayoutOf(std::string_view layout) {
   int parts[3] = {-1, -1, -1};  // day, month, year
   auto part_at = [&](std::size_t i) {
     return kLayoutParts.part[static_cast<unsigned char>(layout[i])];
@@ -231,6 +242,67 @@ TDateLayout GetDateLayout(std::string_view layout) {
   }
   return TDateLayout{parts[0], parts[1], parts[2]};
 }
+
+// DateSeparators.
+TCharSet DateSeparatorSet() {
+  static constexpr TCharSet kAlways(" -./\\");
+  TCharSet set = kAlways;
+  const TLocale& locale = Locale();
+  IncludeText(set, locale.date_separator);
+  IncludeText(set, locale.time_separator);
+  return set;
+}
+
+bool TryLayoutDate(std::string_view text, std::string_view layout, bool english_too,
+                   TDateTime& value) {
+  value = 0;
+  const TDateLayout positions = LayoutOf(layout);
+  const TCharSet separators = DateSeparatorSet();
+  std::size_t at = 0;
+  SkipBlanks(text, at);
+  uint16_t tokens[3] = {0, 0, 0};
+  int count = 0;
+  while (count < 3 && at < text.size()) {
+    tokens[count++] = ReadToken(text, at, english_too);
+    while (at < text.size() && separators.Contains(text[at])) ++at;
+  }
+  if (count < 3) return false;
+  TDateTime date = 0;
+  if (!TryEncodeDateParts(CompleteYear(tokens[positions.year]), tokens[positions.month],
+                          tokens[positions.day], date)) {
+    return false;
+  }
+  TDateTime time = 0;
+  if (at < text.size() && ReadTimeOfDay(text.substr(at), time)) date += time;
+  value = date;
+  return true;
+}
+
+TDateTime LayoutDateOrRaise(std::string_view text, std::string_view layout, bool english_too) {
+  TDateTime value = 0;
+  if (!TryLayoutDate(text, layout, english_too, value)) {
+    throw EDateTime("", "Unable to convert '" + std::string(text) + "' as '" +
+                            std::string(layout) + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+int MonthNameToNumber(std::string_view text) {
+  const uint16_t month = IndexOfName(kShortMonthNames, text);
+  return month == 0 ? 13 : month;
+}
+
+TCharSet DateSeparators() { return DateSeparatorSet(); }
+
+TCharSet TimeSeparators() {
+  TCharSet set(".:");
+  IncludeText(set, Locale().time_separator);
+  return set;
+}
+
+TDateLayout GetDateLayout(std::string_view layout) { return LayoutOf(layout); }
 
 uint16_t ReadDateToken(std::string_view text, std::size_t& at) {
   return ReadToken(text, at, true);
@@ -284,69 +356,8 @@ double StrToTimeZoneOffset(std::string_view text) {
 
 // --- Times of day ------------------------------------------------------------------
 
-namespace {
-
-// What separates the parts of a time: "." and ":" always, and the locale's
-// separator, a byte below 128 or else its UTF-8 form.
-class TTimeSeparator {
- public:
-  TTimeSeparator() : locale_(Locale().time_separator) {
-    if (static_cast<unsigned char>(locale_) > 127) form_ = LocaleCharacterText(locale_);
-  }
-  // The separator's length at a position, 0 for none.
-  std::size_t At(std::string_view text, std::size_t at) const {
-    if (at >= text.size()) return 0;
-    const char c = text[at];
-    if (c == '.' || c == ':' || (c == locale_ && form_.empty())) return 1;
-    if (form_.empty() || text.substr(at, form_.size()) != form_) return 0;
-    return form_.size();
-  }
-
- private:
-  char locale_;
-  std::string_view form_;
-};
-
-}  // namespace
-
 bool TryStrToTimeOfDay(std::string_view text, TDateTime& value) {
-  value = 0;
-  const TTimeSeparator separators;
-  std::size_t at = 0;
-  SkipBlanks(text, at);
-  uint16_t hours = ReadNumber(text, at);
-  std::size_t separator = separators.At(text, at);
-  if (separator == 0) return false;
-  at += separator;
-  const uint16_t minutes = ReadNumber(text, at);
-  int seconds = 0, milliseconds = 0;
-  separator = separators.At(text, at);
-  if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
-    at += separator;
-    seconds = text[at++] - '0';
-    if (at < text.size() && IsDigit(text[at])) seconds = seconds * 10 + (text[at++] - '0');
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    separator = separators.At(text, at);
-    if (separator != 0) {
-      at += separator;
-      // Three digits at most: a longer fraction ("123456" of a microsecond
-      // clock) keeps its milliseconds.
-      for (int digits = 0; digits < 3 && at < text.size() && IsDigit(text[at]); ++digits) {
-        milliseconds = milliseconds * 10 + (text[at++] - '0');
-      }
-      while (at < text.size() && IsDigit(text[at])) ++at;
-    }
-  }
-  while (at < text.size() && text[at] == ' ') ++at;
-  if (at < text.size()) {
-    const char c = text[at];
-    if ((c == 'A' || c == 'a') && hours > 11) hours = static_cast<uint16_t>(hours - 12);
-    if ((c == 'P' || c == 'p') && hours < 12) hours = static_cast<uint16_t>(hours + 12);
-  }
-  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
-                        int64_t{seconds} * 1000 + milliseconds;
-  value = static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
-  return true;
+  return ReadTimeOfDay(text, value);
 }
 
 TDateTime StrToTimeOfDay(std::string_view text) {
