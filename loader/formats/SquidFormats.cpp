@@ -73,7 +73,35 @@ int TSquidFormat::StatusFromCode(std::string_view text) {
 }
 
 TDateTime TSquidFormat::GetDateTime() {
-  return AdjustDateTime(UnixTimeToDateTime(GetField(A::Date)));
+  const std::string_view text = GetField(A::Date);
+  // The usual "seconds.fraction" of at most 15 digits is an exact integer
+  // over an exact power of ten, so one division rounds it as the general
+  // conversion does; anything else takes the general conversion.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = -1;  // -1: no point yet
+  bool plain = !text.empty();
+  for (const char c : text) {
+    if (IsDigitChar(c) && digits < 15) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      plain = false;
+      break;
+    }
+  }
+  if (!plain || digits == 0 || decimals == 0) {
+    return AdjustDateTime(UnixTimeToDateTime(text));
+  }
+  const double seconds =
+      static_cast<double>(mantissa) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  const double days = seconds / 86400;
+  return AdjustDateTime(days > 2.9e6 ? 0 : days + kUnixEpochDay);
 }
 
 int TSquidFormat::GetStatusCode() {
