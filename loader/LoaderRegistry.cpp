@@ -5,6 +5,8 @@
 #include "loader/CustomLoaders.h"
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
+#include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/SquidLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -13,7 +15,10 @@ std::vector<TLoaderRow> LoaderRows() {
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
+      LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
   };
 }
 
