@@ -1,0 +1,21 @@
+#include "model/ModelClasses.h"
+
+#include "foundation/persistence/AdvFactories.h"
+#include "model/summaries/Overviews.h"
+#include "model/summaries/SummaryViews.h"
+#include "model/summaries/TotalViews.h"
+
+void RegisterSummaryViewClasses(TAdvFactory& factory) {
+  factory.RegisterArray({
+      &TView::ClassInfo(),
+      &TObjectView::ClassInfo(),
+      &TViewRows::ClassInfo(),
+      &TSummaryView::ClassInfo(),
+      &TPrimary::ClassInfo(),
+      &TViewPrimary::ClassInfo(),
+      &TPrimaries::ClassInfo(),
+      &TOverall::ClassInfo(),
+      &TOveralls::ClassInfo(),
+      &TTotalView::ClassInfo(),
+  });
+}
