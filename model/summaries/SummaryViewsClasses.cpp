@@ -4,6 +4,7 @@
 #include "model/summaries/Overviews.h"
 #include "model/summaries/SummaryViews.h"
 #include "model/summaries/TotalViews.h"
+#include "model/summaries/URLs.h"
 
 void RegisterSummaryViewClasses(TAdvFactory& factory) {
   factory.RegisterArray({
@@ -17,5 +18,10 @@ void RegisterSummaryViewClasses(TAdvFactory& factory) {
       &TOverall::ClassInfo(),
       &TOveralls::ClassInfo(),
       &TTotalView::ClassInfo(),
+      &TURL::ClassInfo(),
+      &TURLs::ClassInfo(),
+      &TURLView::ClassInfo(),
+      &TURLFilter::ClassInfo(),
+      &TURLsFilter::ClassInfo(),
   });
 }
