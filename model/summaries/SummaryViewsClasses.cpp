@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/summaries/Overviews.h"
 #include "model/summaries/SummaryViews.h"
+#include "model/summaries/TimeViews.h"
 #include "model/summaries/TotalViews.h"
 #include "model/summaries/URLs.h"
 
@@ -18,6 +19,8 @@ void RegisterSummaryViewClasses(TAdvFactory& factory) {
       &TOverall::ClassInfo(),
       &TOveralls::ClassInfo(),
       &TTotalView::ClassInfo(),
+      &TFiniteSummaryView::ClassInfo(),
+      &TTimeView::ClassInfo(),
       &TURL::ClassInfo(),
       &TURLs::ClassInfo(),
       &TURLView::ClassInfo(),
