@@ -307,7 +307,7 @@ void TSummaryView::SetPercentColumn(int32_t column) {
 
 double TSummaryView::GetPercent(TSummary& row) {
   const int32_t chart = GetChartColumn();
-  if (!ColumnExists(chart) || !grand_total_) return 0;
+  if (!ColumnExists(chart) || chart == percent_column_index_ || !grand_total_) return 0;
   const double total = GetValue(*grand_total_, chart);
   if (total <= 0) return 0;
   return std::clamp(GetValue(row, chart) / total * 100.0, 0.0, 100.0);
@@ -325,11 +325,16 @@ int32_t TSummaryView::GetDefaultValueColumn() const {
   return count;
 }
 
+bool TSummaryView::IsPercentage(int32_t column) const {
+  // The percentage column counts as one before its title says so: charting
+  // it would make each percentage a percentage of itself.
+  return column == percent_column_index_ || (ColumnExists(column) && HasPercent(ColumnTitle(column)));
+}
+
 int32_t TSummaryView::GetChartColumn() const {
   const int32_t count = GetColumnCount();
   int32_t chosen = sort_column_;
-  if (chosen == kRankColumn || chosen == kNameColumn ||
-      (ColumnExists(chosen) && HasPercent(ColumnTitle(chosen)))) {
+  if (chosen == kRankColumn || chosen == kNameColumn || IsPercentage(chosen)) {
     const std::string prefix = summaries_ ? ModelContext().SummarySort(summaries_->Name()) : "";
     if (!prefix.empty()) {
       for (int32_t i = count - 1; i >= 2; --i) {
@@ -341,7 +346,7 @@ int32_t TSummaryView::GetChartColumn() const {
       }
     }
   }
-  if (ColumnExists(chosen) && HasPercent(ColumnTitle(chosen))) chosen = 2;
+  if (ColumnExists(chosen) && IsPercentage(chosen)) chosen = 2;
   if (chosen < 2) chosen = GetDefaultValueColumn();
   return chosen;
 }

@@ -132,6 +132,8 @@ class TSummaryView : public TObjectView {
   }
   // The comparer ShowAtLeast tests a threshold of the column with.
   virtual TSummaryComparer GetThresholdComparer(int32_t column) const;
+  // The percentage column, or a column whose title holds "%".
+  bool IsPercentage(int32_t column) const;
   bool ColumnExists(int32_t column) const {
     return column >= 0 && column < GetColumnCount();
   }

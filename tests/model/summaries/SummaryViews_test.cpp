@@ -249,6 +249,15 @@ TEST(SummaryViews, ChartColumnFollowsTheSortOrTheSummarySortSetting) {
   EXPECT_EQ(view->GetChartColumn(), TTotalView::kOutgoingColumn);
   SetModelContext(before);
   EXPECT_DOUBLE_EQ(view->GetPercent(*sites->Get("b")), 75.0);
+
+  // Sorted by the percentage column, then set up anew: the new percentage
+  // column is no chart column either.
+  view->Clear();
+  view->ShowTop(TTotalView::kPercentColumn, -1, 1);
+  view->SetupColumns();
+  EXPECT_EQ(view->GetChartColumn(), TTotalView::kHitsColumn);
+  EXPECT_EQ(view->PercentColumn()->Title(), "% of Hits");
+  EXPECT_EQ(view->PercentColumn()->Footer(), "75.0%");
 }
 
 TEST(SummaryViews, UnboundViewHasNoCaptionAndMakesNoItems) {
