@@ -222,7 +222,13 @@ void TSummaryView::ShowTop(int32_t column, int32_t direction, int32_t keep) {
       continue;
     }
     // The rows are ordered by direction x comparer; an item goes after every
-    // row not above it, so after the rows it equals.
+    // row not above it, so after the rows it equals. Once the rows are full,
+    // most items fall past the last row: one comparison settles those.
+    if (GetCount() == keep &&
+        (keep == 0 || direction * comparer(*item, *GetSummaryRow(keep - 1)) >= 0)) {
+      AddOther(*item);
+      continue;
+    }
     int32_t low = 0;
     int32_t high = GetCount();
     while (low < high) {
