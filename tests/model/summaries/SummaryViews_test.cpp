@@ -290,3 +290,31 @@ TEST(SummaryViews, ObjectViewRowsCarryEvenAndOddClasses) {
   view->Next();
   EXPECT_FALSE(view->More());
 }
+
+TEST(SummaryViews, SizeCostColumnFollowsTheCostsMeasure) {
+  auto metrics = MakeRef<TMetrics>();
+  metrics->CostSize().Enabled = true;
+  metrics->CostSize().Measure = 1;
+  metrics->CostSize().Metric = 0;
+  metrics->CostSize().Multiplier = 2;
+  auto sites = MakeSites({{"a", 1, 500, 40, 0}, {"b", 1, 0, 60, 0}, {"c", 1, 900, 0, 0}});
+  auto view = BoundView(*sites, metrics.get());
+  view->ShowAtLeast(TTotalView::kSizeCostColumn, 50);  // a byte count of the measure
+  view->SetupColumns();
+  view->Sort(TTotalView::kSizeCostColumn, -1);
+  EXPECT_EQ(RowNames(*view), "b");
+  EXPECT_EQ(view->Columns()->GetColumn(8)->Title(), "Cost by Outgoing (B)");
+  EXPECT_TRUE(view->Columns()->GetColumn(8)->Visible());
+  view->First();
+  EXPECT_DOUBLE_EQ(view->GetNumber(TTotalView::kSizeCostColumn), 120.0);
+
+  struct Case {
+    int32_t column;
+    double value;
+    const char* text;
+  };
+  for (const Case& c : {Case{2, 1234.4, "1,234"}, Case{10, 12.345, "12.3%"}, Case{1, 2.5, "2.5"}}) {
+    SCOPED_TRACE(c.column);
+    EXPECT_EQ(view->FormatNumber(c.column, c.value), c.text);
+  }
+}
