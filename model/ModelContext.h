@@ -68,6 +68,10 @@ class TModelContext {
   // Makes and runs upgrades of old storages (the storages dock); none when
   // the program has no upgrades.
   virtual TStorageUpgradeRunner* StorageUpgradeRunner() { return nullptr; }
+
+  // The settings' "SummarySort" entry of a collection name: the beginning of
+  // the title of the column its charts and percentages use; empty for none.
+  virtual std::string SummarySort(const std::string& /*collection_name*/) { return {}; }
 };
 
 // The installed context, or the default one.

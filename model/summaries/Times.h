@@ -30,6 +30,8 @@ class TCustomTimes : public TCustomTotals {
 
   static const TAdvClassInfo& ItemClass() { return TTime::ClassInfo(); }
   int64_t TotalBrowsingTime() { return SumBrowsingTime(*this); }
+  // The totals' rows, then "Total browsing time" (TimeViews.cpp).
+  void AddOveralls(TOveralls& overalls) override;
 
  protected:
   ~TCustomTimes() override = default;
@@ -42,6 +44,8 @@ class TTimes : public TFiniteSummaries {
 
   static const TAdvClassInfo& ItemClass() { return TTime::ClassInfo(); }
   int64_t TotalBrowsingTime() { return SumBrowsingTime(*this); }
+  // The totals' rows, then "Total browsing time" (TimeViews.cpp).
+  void AddOveralls(TOveralls& overalls) override;
 
  protected:
   ~TTimes() override = default;

@@ -76,6 +76,10 @@ class TCustomTotals : public TWithTotalSums<TSummaries> {
 
   TCustomTotals() = default;
 
+  // The totals' overview rows (TotalViews.cpp).
+  void AddOveralls(TOveralls& overalls) override;
+  void AddPrimaries(TPrimaries& primaries) override;
+
  protected:
   ~TCustomTotals() override = default;
 };
@@ -86,6 +90,10 @@ class TTotals : public TWithTotalSums<THashSummaries> {
   TTotals() = default;
 
   static const TAdvClassInfo& ItemClass() { return TTotal::ClassInfo(); }
+
+  // As TCustomTotals (TotalViews.cpp).
+  void AddOveralls(TOveralls& overalls) override;
+  void AddPrimaries(TPrimaries& primaries) override;
 
  protected:
   ~TTotals() override = default;

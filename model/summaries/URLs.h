@@ -1,0 +1,109 @@
+#pragma once
+
+// The full-URL dimension: TURL keeps the parts of the URL of its hits,
+// TURLs counts hits by full URL (built in one buffer reused hit after hit),
+// and the URL filters narrow a run to one URL or a set of them, keyed by the
+// hit's full URL.
+
+#include <cstdint>
+#include <string>
+
+#include "model/selection/ValueFilters.h"
+#include "model/summaries/TotalViews.h"
+#include "model/summaries/Totals.h"
+
+class TURL : public TTotal {
+  ADV_CLASS(TURL, TTotal)
+
+  TURL() = default;
+
+  // Of the last hit counted.
+  uint8_t Protocol() const { return protocol_; }
+  const std::string& Host() const { return host_; }
+  const std::string& Resource() const { return resource_; }
+  const std::string& Category() const { return category_; }
+
+  // The total's count, then the protocol, host, resource and category.
+  TSummary* AddHit(THit& hit) override;
+  // The protocol's prefix, the accessor's group of the host, the resource.
+  std::string GetGroupName(TGroupAccess& access) const override;
+  // The URL: the item's name.
+  std::string GetFullText() const override { return Name(); }
+  // The total's fields and the URL's parts.
+  void Assign(const TAdvObject* source) override;
+
+ private:
+  uint8_t protocol_ = 0;
+  std::string host_;
+  std::string resource_;
+  std::string category_;
+};
+
+class TURLs : public TTotals {
+  SUMMARIES_CLASS(TURLs, TTotals)
+
+  TURLs() = default;
+
+  static const TAdvClassInfo& ItemClass() { return TURL::ClassInfo(); }
+  // http, ftp, socks, https and gopher.
+  static uint32_t ProtocolMask() { return 345; }
+  static const char* DefaultDescription() { return "Activity by full URL accessed"; }
+  static bool ShownByDefault() { return false; }
+  static bool IsDetail() { return true; }
+
+  // The item of the hit's full URL counts it; the collection's own Hits are
+  // not counted.
+  TSummary* AddHit(THit& hit) override;
+  TRef<TFilter> Filter(const TSummary& item) override;
+  TRef<TFilter> Filter(const TAdvList& items) override;
+  void AddPrimaries(TPrimaries& primaries) override;
+
+ protected:
+  ~TURLs() override = default;
+
+ private:
+  std::string url_;  // the hit's URL, reused hit after hit
+};
+
+// The URL dimension's table view.
+class TURLView : public TTotalView {
+  ADV_CLASS(TURLView, TTotalView)
+
+  TURLView() = default;
+
+ protected:
+  ~TURLView() override = default;
+};
+
+// The hit's full URL, the key of the URL filters; the hit's texts are
+// fetched first when it holds them as dictionary indexes.
+void GetHitURL(THit& hit, std::string& url);
+
+// Hits of one URL.
+class TURLFilter : public TNameFilter {
+  ADV_CLASS(TURLFilter, TNameFilter)
+
+  TURLFilter() = default;
+  explicit TURLFilter(std::string_view url) : TNameFilter(url) {}
+
+  bool Accepts(THit& hit) override;
+  bool HasHitText() const override { return true; }
+  void GetHitText(THit& hit, std::string& text) const override { GetHitURL(hit, text); }
+
+ private:
+  std::string url_;
+};
+
+// Hits of any URL of a set.
+class TURLsFilter : public TNamesFilter {
+  ADV_CLASS(TURLsFilter, TNamesFilter)
+
+  TURLsFilter() = default;
+
+  bool Accepts(THit& hit) override;
+  bool HasHitText() const override { return true; }
+  void GetHitText(THit& hit, std::string& text) const override { GetHitURL(hit, text); }
+
+ private:
+  std::string url_;
+};
