@@ -214,12 +214,10 @@ int32_t TReference::Intern(std::string_view text) {
 }
 
 int32_t TReference::InternHashed(std::string_view text, uint32_t hash) {
-  uint64_t found =
-      table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); });
-  if (found != TInternTable::kNone) return values_->IndexAt(found);
-  int32_t index = values_->Add(text);
-  if (prepared_) table_.Insert(hash, values_->RecordOf(index));
-  return index;
+  const uint64_t record = table_.FindOrAdd(
+      hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); },
+      [&] { return values_->RecordOf(values_->Add(text)); }, prepared_);
+  return values_->IndexAt(record);
 }
 
 void TReference::EndUpdate() {
@@ -278,13 +276,10 @@ void TIPReference::Release() {
 }
 
 int32_t TIPReference::InternAddress(uint32_t address) {
-  uint32_t hash = TInternTable::HashNumber(address);
-  uint64_t found = Table().Find(
-      hash, [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; });
-  if (found != TInternTable::kNone) return static_cast<int32_t>(found);
-  int32_t index = addresses_->Add(address);
-  if (Prepared()) Table().Insert(hash, static_cast<uint64_t>(index));
-  return index;
+  return static_cast<int32_t>(Table().FindOrAdd(
+      TInternTable::HashNumber(address),
+      [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; },
+      [&] { return static_cast<uint64_t>(addresses_->Add(address)); }, Prepared()));
 }
 
 void TIPReference::GetText(int32_t index, std::string& text) const {
