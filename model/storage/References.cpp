@@ -24,6 +24,15 @@ int32_t GrownCapacity(int32_t capacity) {
   return capacity + std::max(capacity, TStringReferences::kMinimumSlots) / 4;
 }
 
+// Room for max(capacity, the minimum) values. The capacity grows by a
+// quarter at a time; the memory behind it at least doubles, so that growing
+// copies each value once rather than four times.
+template <class Vector>
+void ReserveAtLeast(Vector& values, int32_t capacity) {
+  const auto wanted = static_cast<std::size_t>(std::max(capacity, TStringReferences::kMinimumSlots));
+  if (wanted > values.capacity()) values.reserve(std::max(wanted, values.capacity() * 2));
+}
+
 // Reads the values after "Count" up to the End marker; the number read must
 // be the stored count.
 template <class Add, class Read>
@@ -71,7 +80,7 @@ void TStringReferences::SetCapacity(int32_t capacity) {
     std::vector<uint64_t>().swap(records_);
     return;
   }
-  records_.reserve(static_cast<std::size_t>(std::max(capacity, kMinimumSlots)));
+  ReserveAtLeast(records_, capacity);
 }
 
 void TStringReferences::Clear() {
@@ -129,7 +138,7 @@ void TCardinalReferences::SetCapacity(int32_t capacity) {
     std::vector<uint32_t>().swap(values_);
     return;
   }
-  values_.reserve(static_cast<std::size_t>(std::max(capacity, TStringReferences::kMinimumSlots)));
+  ReserveAtLeast(values_, capacity);
 }
 
 void TCardinalReferences::Clear() { values_.clear(); }
