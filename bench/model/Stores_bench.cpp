@@ -7,6 +7,7 @@
 // stores' default), 1 zlib at its default level, 2 libdeflate at level 6,
 // 3 libdeflate at level 9.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -288,6 +289,25 @@ void BM_Deflate(benchmark::State& state) {
   CodecCounters(state, plain.size(), static_cast<std::size_t>(packed));
 }
 BENCHMARK(BM_Deflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
+
+// The same block deflated at the stores' level in chunks of the given plain
+// size, as a store with that write capacity would cut it: speed and bytes
+// against the chunk size.
+void BM_DeflateChunks(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TDeflateCompressor> compressor(new TDeflateCompressor(TCompressed::kBlockLevel));
+  const auto chunk = static_cast<std::size_t>(state.range(0));
+  std::size_t packed = 0;
+  for (auto _ : state) {
+    packed = 0;
+    for (std::size_t at = 0; at < plain.size(); at += chunk) {
+      const auto length = static_cast<int32_t>(std::min(chunk, plain.size() - at));
+      packed += 4 + static_cast<std::size_t>(compressor->Compress(plain.data() + at, length));
+    }
+  }
+  CodecCounters(state, plain.size(), packed);
+}
+BENCHMARK(BM_DeflateChunks)->Arg(16384)->Arg(32768)->Arg(65536)->Arg(131072)->Arg(262144);
 
 // Inflating that block alone: the ceiling of store read.
 void BM_Inflate(benchmark::State& state) {

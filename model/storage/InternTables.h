@@ -60,6 +60,38 @@ class TInternTable {
   // Adds a payload (at most kMaxPayload) under its hash, without a look-up;
   // grows first when needed.
   void Insert(uint32_t hash, uint64_t payload);
+  // Find; when nothing matches, the payload `make()` answers, added under
+  // the hash when `index_new` (into the empty slot the search ended on, so
+  // that a new value costs no second probe).
+  template <class Equals, class Make>
+  uint64_t FindOrAdd(uint32_t hash, Equals&& equals, Make&& make, bool index_new) {
+    if (slots_.empty()) {
+      const uint64_t payload = make();
+      if (index_new) Insert(hash, payload);
+      return payload;
+    }
+    const uint64_t tag = Tag(hash);
+    std::size_t at = Home(tag);
+    for (;; at = Next(at)) {
+      const uint64_t slot = slots_[at];
+      if (slot == 0) break;
+      if ((slot >> 40) == tag) {
+        const uint64_t payload = (slot & kPayloadMask) - 1;
+        if (equals(payload)) return payload;
+      }
+    }
+    const uint64_t payload = make();
+    if (!index_new) return payload;
+    // A table that must grow places the payload anew; otherwise the empty
+    // slot is the one Insert would take.
+    if (uint64_t{entries_ + 1} * 2 > capacity_) {
+      Insert(hash, payload);
+    } else {
+      slots_[at] = (tag << 40) | (payload + 1);
+      ++entries_;
+    }
+    return payload;
+  }
 
   // A case-insensitive hash of a text (ASCII letters folded) and a hash of a
   // number.

@@ -24,6 +24,15 @@ int32_t GrownCapacity(int32_t capacity) {
   return capacity + std::max(capacity, TStringReferences::kMinimumSlots) / 4;
 }
 
+// Room for max(capacity, the minimum) values. The capacity grows by a
+// quarter at a time; the memory behind it at least doubles, so that growing
+// copies each value once rather than four times.
+template <class Vector>
+void ReserveAtLeast(Vector& values, int32_t capacity) {
+  const auto wanted = static_cast<std::size_t>(std::max(capacity, TStringReferences::kMinimumSlots));
+  if (wanted > values.capacity()) values.reserve(std::max(wanted, values.capacity() * 2));
+}
+
 // Reads the values after "Count" up to the End marker; the number read must
 // be the stored count.
 template <class Add, class Read>
@@ -71,7 +80,7 @@ void TStringReferences::SetCapacity(int32_t capacity) {
     std::vector<uint64_t>().swap(records_);
     return;
   }
-  records_.reserve(static_cast<std::size_t>(std::max(capacity, kMinimumSlots)));
+  ReserveAtLeast(records_, capacity);
 }
 
 void TStringReferences::Clear() {
@@ -129,7 +138,7 @@ void TCardinalReferences::SetCapacity(int32_t capacity) {
     std::vector<uint32_t>().swap(values_);
     return;
   }
-  values_.reserve(static_cast<std::size_t>(std::max(capacity, TStringReferences::kMinimumSlots)));
+  ReserveAtLeast(values_, capacity);
 }
 
 void TCardinalReferences::Clear() { values_.clear(); }
@@ -214,12 +223,10 @@ int32_t TReference::Intern(std::string_view text) {
 }
 
 int32_t TReference::InternHashed(std::string_view text, uint32_t hash) {
-  uint64_t found =
-      table_.Find(hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); });
-  if (found != TInternTable::kNone) return values_->IndexAt(found);
-  int32_t index = values_->Add(text);
-  if (prepared_) table_.Insert(hash, values_->RecordOf(index));
-  return index;
+  const uint64_t record = table_.FindOrAdd(
+      hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); },
+      [&] { return values_->RecordOf(values_->Add(text)); }, prepared_);
+  return values_->IndexAt(record);
 }
 
 void TReference::EndUpdate() {
@@ -278,13 +285,10 @@ void TIPReference::Release() {
 }
 
 int32_t TIPReference::InternAddress(uint32_t address) {
-  uint32_t hash = TInternTable::HashNumber(address);
-  uint64_t found = Table().Find(
-      hash, [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; });
-  if (found != TInternTable::kNone) return static_cast<int32_t>(found);
-  int32_t index = addresses_->Add(address);
-  if (Prepared()) Table().Insert(hash, static_cast<uint64_t>(index));
-  return index;
+  return static_cast<int32_t>(Table().FindOrAdd(
+      TInternTable::HashNumber(address),
+      [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; },
+      [&] { return static_cast<uint64_t>(addresses_->Add(address)); }, Prepared()));
 }
 
 void TIPReference::GetText(int32_t index, std::string& text) const {

@@ -53,6 +53,8 @@ TEST_F(MultiReferences, AValueOfAFullWindowIsAddedAgain) {
   reference_->BeginUpdate();
   for (const char* text : {"a", "b", "c"}) reference_->Intern(text);
   EXPECT_EQ(reference_->Intern("a"), 3);
+  // The new window's look-up holds what went into it.
+  EXPECT_EQ(reference_->Intern("A"), 3);
   EXPECT_EQ(reference_->Intern(""), -1);
   reference_->EndUpdate();
   EXPECT_EQ(Text(-1), "");

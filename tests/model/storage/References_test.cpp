@@ -76,6 +76,10 @@ TEST_F(References, ManyValuesGrowTheTableAndKeepTheirIndexes) {
   for (int i = 0; i < 20000; i += 7) ASSERT_EQ(reference->Intern("/V" + std::to_string(i)), i);
   reference->EndUpdate();
   EXPECT_EQ(reference->Count(), 20000);
+
+  // Outside an update every text is appended, found or not.
+  EXPECT_EQ(reference->Intern("/v1"), 20000);
+  EXPECT_EQ(reference->Intern("/v1"), 20001);
 }
 
 TEST_F(References, AddressesAreKeptAsNumbers) {
