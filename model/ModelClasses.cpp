@@ -12,6 +12,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterProfileClasses(factory);
   RegisterLoaderClasses(factory);
   RegisterSummaryClasses(factory);
+  RegisterSelectsClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -20,3 +20,4 @@ void RegisterCriteriaClasses(TAdvFactory& factory);
 void RegisterProfileClasses(TAdvFactory& factory);
 void RegisterLoaderClasses(TAdvFactory& factory);
 void RegisterSummaryClasses(TAdvFactory& factory);
+void RegisterSelectsClasses(TAdvFactory& factory);
