@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/persistence/AdvReaders.h"
+#include "foundation/persistence/AdvWriters.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/HitFilters.h"
 #include "model/selection/ValueFilters.h"
 #include "tests/model/selection/RecordingContext.h"
+#include "tests/model/selection/SelectionTesting.h"
 #include "tests/model/summaries/SummaryTesting.h"
 
 namespace {
@@ -180,4 +184,29 @@ TEST_F(SelectsTest, AssignGivesEachCopyItsOwnFilters) {
   EXPECT_FALSE(Accepts(*copy, "bob", 15));
   copy->Close();
   EXPECT_TRUE(selects->IsOpen());
+}
+
+TEST_F(SelectsTest, StoresTheThreeListsOnly) {
+  auto selects = MakeRef<TSelects>();
+  selects->SetCatalogue(catalogue_.get());
+  auto times = MakeRef<TTimesFilter>();
+  times->AddRange(9, 17);
+  selects->Add(*times);
+  selects->Add(*period_);
+  selects->Add(*criterion_);
+  selects->Open();
+  for (TAdvClass writer : {&TAdvWriter::ClassInfo(), &TAdvXMLWriter::ClassInfo()}) {
+    SCOPED_TRACE(writer->name);
+    TAdvClass reader =
+        writer == &TAdvWriter::ClassInfo() ? &TAdvReader::ClassInfo() : &TAdvXMLReader::ClassInfo();
+    auto loaded = RoundTrip(*selects, writer, reader);
+    EXPECT_FALSE(loaded->IsOpen());
+    EXPECT_EQ(loaded->Catalogue(), nullptr);
+    EXPECT_EQ(loaded->Active().GetCount(), 0);
+    EXPECT_EQ(Classes(loaded->DataFilters()), "TTimesFilter");
+    EXPECT_EQ(Classes(loaded->PeriodFilters()), "TAbsoluteFilter");
+    EXPECT_EQ(Classes(loaded->Criteria()), "TCriterion");
+    EXPECT_EQ(static_cast<TCriterion*>(loaded->Criteria().GetFilter(0))->Includes().GetAsText(),
+              "ann");
+  }
 }
