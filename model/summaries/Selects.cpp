@@ -34,14 +34,9 @@ TSelects::TSelects()
   active_->SetEnabled(true);
 }
 
-TSelects::~TSelects() {
-  if (open_) {
-    try {
-      Close();
-    } catch (...) {  // a destructor raises nothing
-    }
-  }
-}
+// Open selects are not closed here: their filters may be shared with the
+// selects they were inherited from, which may still be running.
+TSelects::~TSelects() = default;
 
 void TSelects::Activate(TFilter& filter) {
   if (!filter.IsActive() || active_->Exists(&filter)) return;
