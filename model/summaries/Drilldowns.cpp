@@ -189,7 +189,9 @@ TAdvClass TDrilldowns::ViewClassOfInstance(const TSummaries* summaries) const {
 // ---- TDrilldownManager
 
 TDrilldownManager::TDrilldownManager()
-    : catalogue_(NewDrilldowns(true)), offered_(NewDrilldowns(true)), withdrawn_(NewDrilldowns(false)) {}
+    : catalogue_(NewDrilldowns(true)),
+      offered_(NewDrilldowns(true)),
+      withdrawn_(NewDrilldowns(false)) {}
 
 void TDrilldownManager::Reset() {
   ClearOffers();

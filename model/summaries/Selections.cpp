@@ -60,11 +60,16 @@ void TSelection::SelectMatching(std::string_view mask) {
 
 bool TSelection::IsValid() const {
   switch (style_) {
-    case TSelectionStyle::All: return true;
-    case TSelectionStyle::TopOrBottom: return keep_ > 0;
-    case TSelectionStyle::Selected: return names_->Count() > 0;
-    case TSelectionStyle::Matched: return filters_->Count() > 0;
-    case TSelectionStyle::Filtered: return value_ > 0;
+    case TSelectionStyle::All:
+      return true;
+    case TSelectionStyle::TopOrBottom:
+      return keep_ > 0;
+    case TSelectionStyle::Selected:
+      return names_->Count() > 0;
+    case TSelectionStyle::Matched:
+      return filters_->Count() > 0;
+    case TSelectionStyle::Filtered:
+      return value_ > 0;
   }
   return false;
 }
@@ -86,10 +91,17 @@ void TSelection::GetCaption(int32_t count, std::string& text) const {
         text = "All %s ";  // the trailing blank is the caption's own
       }
       return;
-    case TSelectionStyle::Selected: text = "Selected %s"; return;
-    case TSelectionStyle::Matched: text = "Matched %s"; return;
-    case TSelectionStyle::Filtered: text = "Filtered %s"; return;
-    case TSelectionStyle::All: break;
+    case TSelectionStyle::Selected:
+      text = "Selected %s";
+      return;
+    case TSelectionStyle::Matched:
+      text = "Matched %s";
+      return;
+    case TSelectionStyle::Filtered:
+      text = "Filtered %s";
+      return;
+    case TSelectionStyle::All:
+      break;
   }
   text = "All %s";
 }

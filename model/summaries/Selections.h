@@ -19,7 +19,13 @@
 #include "foundation/persistence/AdvPersistents.h"
 #include "model/selection/AdvMasks.h"
 
-enum class TSelectionStyle : uint8_t { All = 0, TopOrBottom = 1, Selected = 2, Matched = 3, Filtered = 4 };
+enum class TSelectionStyle : uint8_t {
+  All = 0,
+  TopOrBottom = 1,
+  Selected = 2,
+  Matched = 3,
+  Filtered = 4
+};
 
 class TSelection : public TAdvPersistent {
   ADV_CLASS(TSelection, TAdvPersistent)

@@ -1,6 +1,5 @@
-#include "model/ModelClasses.h"
-
 #include "foundation/persistence/AdvFactories.h"
+#include "model/ModelClasses.h"
 #include "model/summaries/Groups.h"
 #include "model/summaries/Selections.h"
 #include "model/summaries/Selects.h"

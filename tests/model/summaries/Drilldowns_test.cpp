@@ -1,8 +1,8 @@
 #include "model/summaries/Drilldowns.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "model/summaries/SummaryHashes.h"
 

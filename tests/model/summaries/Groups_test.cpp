@@ -1,8 +1,8 @@
 #include "model/summaries/Groups.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "model/selection/Catalogues.h"
 #include "tests/model/selection/RecordingContext.h"

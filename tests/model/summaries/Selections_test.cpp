@@ -1,15 +1,15 @@
 #include "model/summaries/Selections.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
-#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvMemories.h"
 #include "tests/TestData.h"
 #include "tests/model/selection/SelectionTesting.h"
@@ -19,7 +19,8 @@ namespace {
 std::string Written(TSelection& selection) {
   auto memory = MakeRef<TAdvStretchMemory>();
   selection.SaveToStreamWith(memory.get(), &TAdvWriter::ClassInfo());
-  return {reinterpret_cast<const char*>(memory->GetData()), static_cast<std::size_t>(memory->GetSize())};
+  return {reinterpret_cast<const char*>(memory->GetData()),
+          static_cast<std::size_t>(memory->GetSize())};
 }
 
 TRef<TSelection> ReadBytes(const std::string& bytes) {
@@ -63,11 +64,13 @@ TEST(Selections, CaptionsFollowTheStyle) {
   } const cases[] = {
       {"all", [](TSelection& s) { s.SelectAll(); }, 3, "All %s", true},
       {"top of more", [](TSelection& s) { s.SelectTop(3); }, 5, "Top 3 %s", true},
-      {"bottom of more", [](TSelection& s) { s.SelectBottom(1500); }, 2000, "Bottom 1,500 %s", true},
+      {"bottom of more", [](TSelection& s) { s.SelectBottom(1500); }, 2000, "Bottom 1,500 %s",
+       true},
       {"keep beyond count", [](TSelection& s) { s.SelectTop(10); }, 5, "All %s ", true},
       {"keep equal to count", [](TSelection& s) { s.SelectBottom(5); }, 5, "All %s ", true},
       {"keep 0", [](TSelection& s) { s.SelectTop(0); }, 5, "All %s ", false},
-      {"named", [](TSelection& s) { s.SetStyle(TSelectionStyle::Selected); }, 5, "Selected %s", false},
+      {"named", [](TSelection& s) { s.SetStyle(TSelectionStyle::Selected); }, 5, "Selected %s",
+       false},
       {"matched", [](TSelection& s) { s.SelectMatching("a*"); }, 5, "Matched %s", true},
       {"filtered at 0", [](TSelection& s) { s.SetStyle(TSelectionStyle::Filtered); }, 5,
        "Filtered %s", false},

@@ -1,9 +1,9 @@
 #include "model/summaries/Selects.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/persistence/AdvReaders.h"
