@@ -13,6 +13,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterLoaderClasses(factory);
   RegisterSummaryClasses(factory);
   RegisterSummaryViewClasses(factory);
+  RegisterSelectsClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

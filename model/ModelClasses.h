@@ -21,3 +21,4 @@ void RegisterProfileClasses(TAdvFactory& factory);
 void RegisterLoaderClasses(TAdvFactory& factory);
 void RegisterSummaryClasses(TAdvFactory& factory);
 void RegisterSummaryViewClasses(TAdvFactory& factory);
+void RegisterSelectsClasses(TAdvFactory& factory);
