@@ -1,6 +1,7 @@
 #include "platform/Libraries.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <system_error>
 
@@ -29,5 +30,20 @@ void* LibrarySymbol(LibraryHandle library, const char* name) {
 }
 
 bool LibraryClose(LibraryHandle library) { return library && dlclose(library) == 0; }
+
+const void* LibraryOfAddress(const void* address) {
+  if (!address) return nullptr;
+  Dl_info info{};
+  void* map = nullptr;
+  if (!dladdr1(address, &info, &map, RTLD_DL_LINKMAP)) return nullptr;
+  return map;
+}
+
+const void* LibraryIdentity(LibraryHandle library) {
+  if (!library) return nullptr;
+  link_map* map = nullptr;
+  if (dlinfo(library, RTLD_DI_LINKMAP, &map) != 0) return nullptr;
+  return map;
+}
 
 }  // namespace platform

@@ -21,4 +21,11 @@ void* LibrarySymbol(LibraryHandle library, const char* name);
 // Releases the library; false when the system refused.
 bool LibraryClose(LibraryHandle library);
 
+// Which loaded file (the program or a library) holds `address`, code or data,
+// as an identity to compare; null when no loaded file holds it.
+const void* LibraryOfAddress(const void* address);
+
+// The same identity for a library opened with LibraryOpen; null for none.
+const void* LibraryIdentity(LibraryHandle library);
+
 }  // namespace platform

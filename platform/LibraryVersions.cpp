@@ -21,12 +21,13 @@ bool IsRunningProgram(const std::string& path) {
 // looked at in place.
 class LoadedFile {
  public:
-  explicit LoadedFile(const std::string& path) {
+  explicit LoadedFile(const std::string& path, std::string* load_error = nullptr) {
+    if (load_error) load_error->clear();
     if (IsRunningProgram(path)) {
       handle_ = ::dlopen(nullptr, RTLD_NOW);
       program_ = true;
     } else {
-      handle_ = LibraryOpen(path);
+      handle_ = LibraryOpen(path, load_error);
     }
   }
   ~LoadedFile() {
@@ -72,8 +73,9 @@ bool ReadLibraryVersion(const std::string& path, uint32_t numbers[4]) {
   return true;
 }
 
-bool ReadLibraryVersionValue(const std::string& path, const std::string& name, std::string& value) {
-  const LoadedFile file(path);
+bool ReadLibraryVersionValue(const std::string& path, const std::string& name, std::string& value,
+                             std::string* load_error) {
+  const LoadedFile file(path, load_error);
   const auto function = reinterpret_cast<VersionValueFunction>(file.OwnExport(kVersionValueExport));
   if (!function) return false;
   const char* text = function(name.c_str());

@@ -31,7 +31,10 @@ using VersionValueFunction = const char* (*)(const char* name);
 bool ReadLibraryVersion(const std::string& path, uint32_t numbers[4]);
 
 // A version value of the file; false when the file cannot be loaded, has no
-// such export, or the export answers none.
-bool ReadLibraryVersionValue(const std::string& path, const std::string& name, std::string& value);
+// such export, or the export answers none. When the file cannot be loaded,
+// `*load_error` (when given) gets the loader's reason; it is left empty
+// otherwise.
+bool ReadLibraryVersionValue(const std::string& path, const std::string& name, std::string& value,
+                             std::string* load_error = nullptr);
 
 }  // namespace platform

@@ -45,14 +45,19 @@ int VersionCompare(const TFileVersion& a, const TFileVersion& b);
 // Defines the two exports that give a library (or the program, linked with
 // its symbols exported) its version numbers and its "Category" value. Put it
 // in one source file of that library, outside any namespace.
-#define ADV_VERSION_EXPORTS(category, major, minor, release, build)                               \
+#define ADV_VERSION_EXPORTS(category, major, minor, release, build)                  \
+  ADV_VERSION_NUMBERS_EXPORT(major, minor, release, build)                           \
+  extern "C" __attribute__((visibility("default"))) const char* AdvVersionValue(     \
+      const char* name) {                                                            \
+    return (name && AsciiEqualsIgnoreCase(name, "Category")) ? (category) : nullptr; \
+  }
+
+// The numbers export alone, for a file that answers more values than
+// "Category" with an AdvVersionValue of its own.
+#define ADV_VERSION_NUMBERS_EXPORT(major, minor, release, build)                                  \
   extern "C" __attribute__((visibility("default"))) void AdvVersionNumbers(uint32_t numbers[4]) { \
     numbers[0] = (major);                                                                         \
     numbers[1] = (minor);                                                                         \
     numbers[2] = (release);                                                                       \
     numbers[3] = (build);                                                                         \
-  }                                                                                               \
-  extern "C" __attribute__((visibility("default"))) const char* AdvVersionValue(                  \
-      const char* name) {                                                                         \
-    return (name && AsciiEqualsIgnoreCase(name, "Category")) ? (category) : nullptr;              \
   }

@@ -16,6 +16,8 @@
 #include "model/inputs/Inputs.h"  // ELoader, which import issues classify
 
 class TFormat;
+class TInput;
+
 
 class TLoader : public TAdvPersistent {
   ADV_CLASS(TLoader, TAdvPersistent)

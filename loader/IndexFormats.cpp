@@ -1,0 +1,152 @@
+#include "loader/IndexFormats.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvStrings.h"
+#include "loader/LoaderSupport.h"
+#include "model/hits/Hits.h"
+
+namespace {
+
+constexpr std::string_view kAttributeNames[kIndexAttributeCount] = {
+    "Date",       "Time",         "User",            "User IP",  "User Port", "Site",
+    "Site IP",    "Site Port",    "Resource",        "Query",    "SourceSize",
+    "DestinationSize", "Duration", "Status",         "Cached",   "Protocol",  "Action",
+    "Profile",    "Agent",        "Referer",         "StatusCode", "HTTPMethod"};
+
+constexpr std::string_view kAnonymousNames[] = {"anonymous", "anonym", "anonyme", "anonimo",
+                                                "anoniem"};
+
+constexpr std::string_view kUnspecified = "<Unspecified>";
+
+bool IsAnonymous(std::string_view user) {
+  if (user.size() < 6 || user.size() > 9) return false;
+  return std::any_of(std::begin(kAnonymousNames), std::end(kAnonymousNames),
+                     [user](std::string_view name) {
+                       return StringCompareInsensitive(user, name) == 0;
+                     });
+}
+
+}  // namespace
+
+std::string_view IndexAttributeName(TIndexAttribute attribute) {
+  return IndexAttributeName(static_cast<int32_t>(attribute));
+}
+
+std::string_view IndexAttributeName(int32_t attribute) {
+  return attribute >= 0 && attribute < kIndexAttributeCount ? kAttributeNames[attribute]
+                                                            : std::string_view();
+}
+
+void TIndexFormat::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TIndexFormat*>(source);
+  indices_ = other->indices_;
+  highest_index_ = other->highest_index_;
+}
+
+void TIndexFormat::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  for (int32_t i = 0; i < kIndexAttributeCount; ++i) {
+    filer.Field(kAttributeNames[i]).DefineInteger(indices_[i]);
+  }
+}
+
+void TIndexFormat::Open() {
+  inherited::Open();
+  ComputeHighestIndex();
+}
+
+bool TIndexFormat::IsValid() {
+  if (highest_index_ < 0) {
+    Warning("This is an invalid format as none of the indices are prepared.", 2);
+    return false;
+  }
+  if (highest_index_ >= FieldCount()) {
+    Warning("Found only " + std::to_string(FieldCount()) + " fields, was expecting more than " +
+                std::to_string(highest_index_),
+            2);
+    return false;
+  }
+  return true;
+}
+
+void TIndexFormat::ComputeHighestIndex() {
+  highest_index_ = std::max(-1, *std::max_element(indices_.begin(), indices_.end()));
+}
+
+int32_t TIndexFormat::IndexOfFieldText(std::string_view text) {
+  for (int32_t i = FieldCount() - 1; i >= 0; --i) {
+    if (StringCompareInsensitive(Field(i), text) == 0) {
+      highest_index_ = std::max(highest_index_, i);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void TIndexFormat::ClearIndices() { indices_ = UnmappedIndices(); }
+
+void TIndexFormat::SetField(TIndexAttribute attribute, std::string_view text) {
+  TFieldFormat::SetField(GetIndex(attribute), text);
+}
+
+// --- Getters -------------------------------------------------------------------
+
+uint32_t TIndexFormat::NumberOf(TIndexAttribute attribute) {
+  return static_cast<uint32_t>(ParseIntDef(GetField(attribute), 0));
+}
+
+TDateTime TIndexFormat::GetDate() { return ParseDate(GetField(TIndexAttribute::Date)); }
+TDateTime TIndexFormat::GetTime() { return ParseTime(GetField(TIndexAttribute::Time)); }
+int TIndexFormat::GetStatus() { return StatusFromCode(GetField(TIndexAttribute::Status)); }
+
+int TIndexFormat::GetProtocol() {
+  int protocol = ProtocolFromText(GetField(TIndexAttribute::Protocol));
+  if (protocol == kProtocolUnknown) protocol = ProtocolFromText(GetField(TIndexAttribute::Resource));
+  if (protocol == kProtocolUnknown) protocol = PortToProtocol(GetSitePort());
+  return protocol;
+}
+
+std::string_view TIndexFormat::GetUser() {
+  const std::string_view user = GetField(TIndexAttribute::User);
+  return IsAnonymous(user) ? Field(-1) : user;
+}
+
+uint32_t TIndexFormat::GetUserIP() { return ParseIP(GetField(TIndexAttribute::UserIP)); }
+int TIndexFormat::GetUserPort() { return ParseIntDef(GetField(TIndexAttribute::UserPort), 0); }
+std::string_view TIndexFormat::GetSite() { return GetField(TIndexAttribute::Site); }
+uint32_t TIndexFormat::GetSiteIP() { return ParseIP(GetField(TIndexAttribute::SiteIP)); }
+int TIndexFormat::GetSitePort() { return ParseIntDef(GetField(TIndexAttribute::SitePort), 0); }
+std::string_view TIndexFormat::GetResource() { return GetField(TIndexAttribute::Resource); }
+std::string_view TIndexFormat::GetQuery() { return GetField(TIndexAttribute::Query); }
+
+std::string_view TIndexFormat::GetProfile() {
+  return GetIndex(TIndexAttribute::Profile) < 0 ? std::string_view()
+                                                : GetField(TIndexAttribute::Profile);
+}
+
+std::string_view TIndexFormat::GetAgent() { return GetField(TIndexAttribute::Agent); }
+std::string_view TIndexFormat::GetReferer() { return GetField(TIndexAttribute::Referer); }
+uint32_t TIndexFormat::GetSourceSize() { return NumberOf(TIndexAttribute::SourceSize); }
+uint32_t TIndexFormat::GetDestinationSize() { return NumberOf(TIndexAttribute::DestinationSize); }
+uint32_t TIndexFormat::GetDuration() { return NumberOf(TIndexAttribute::Duration); }
+
+int TIndexFormat::GetStatusCode() {
+  const std::string_view text = GetField(TIndexAttribute::StatusCode);
+  try {
+    return ParseIntDef(text, 0);
+  } catch (const EConvertError&) {
+    // A vendor's stricter conversion may refuse the text.
+    Warning("Invalid status code (" + std::string(text) + ")", 2);
+    return 0;
+  }
+}
+
+std::string_view TIndexFormat::GetHTTPMethod() {
+  const std::string_view method = GetField(TIndexAttribute::HTTPMethod);
+  return method.empty() || method == EmptyValue() ? kUnspecified : method;
+}

@@ -1,0 +1,36 @@
+#include "loader/LoaderRegistry.h"
+
+#include "foundation/persistence/AdvFactories.h"
+#include "foundation/threads/AdvLibraries.h"
+#include "loader/CustomLoaders.h"
+#include "model/loaders/LoaderClasses.h"
+
+std::vector<TLoaderRow> LoaderRows() {
+  // One row per loader class of the library, at its place in this order:
+  // TAladdinLoader, TApacheLoader, ... TZyxelLoader, then TSqlLoader and
+  // TNsureLoader last (the full list with the forms named is kept by the
+  // registry test, tests/loader/LoaderExports_test.cpp).
+  return {
+      LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+  };
+}
+
+const char* FormClassByAncestry(TAdvClass loader_class) {
+  return ClassIsByName(loader_class, "TDateFormatLoader") ? "TfrmDateFormat" : "TfrmLoader";
+}
+
+void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> rows) {
+  // The units that define persistent classes (the format frame, the date
+  // parser, the vendors' tables) register them here first, in module order.
+  for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
+}
+
+TRef<TLoaderClasses> BuildLoaderRegistry(std::span<const TLoaderRow> rows) {
+  TRef<TLoaderClasses> registry = MakeRef<TLoaderClasses>();
+  for (const TLoaderRow& row : rows) {
+    TAdvClass loader_class = &row.loader_class();
+    registry->Add(loader_class,
+                  row.form_class ? row.form_class : FormClassByAncestry(loader_class));
+  }
+  return registry;
+}
