@@ -1,0 +1,279 @@
+#include "tests/loader/formats/GoldenCases.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "foundation/persistence/AdvFactories.h"
+#include "foundation/support/AdvNetworks.h"
+#include "foundation/support/Clocks.h"
+#include "foundation/support/DateTimeFormats.h"
+#include "foundation/support/Locales.h"
+#include "loader/DateFormatLoaders.h"
+#include "loader/LoaderRegistry.h"
+#include "loader/StreamLoaders.h"
+#include "model/hits/Hits.h"
+#include "model/inputs/Issues.h"
+#include "tests/TestData.h"
+#include "tests/loader/FrameTesting.h"
+
+namespace golden {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The lines of a folder text file that are neither blank nor comments.
+std::vector<std::string> ContentLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = Trim(std::string_view(text).substr(at, end - at));
+    if (!line.empty() && line.front() != '#') lines.emplace_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::map<std::string, std::string> ReadSettings(const std::string& text) {
+  std::map<std::string, std::string> settings;
+  for (const std::string& line : ContentLines(text)) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) throw std::runtime_error("setting without '=': " + line);
+    std::string_view value = Trim(std::string_view(line).substr(equals + 1));
+    // A value in double quotes keeps its blanks.
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+      value = value.substr(1, value.size() - 2);
+    }
+    settings[std::string(Trim(std::string_view(line).substr(0, equals)))] = Unescape(value);
+  }
+  return settings;
+}
+
+TIssueRow ReadIssue(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t at = 0;
+  for (int cell = 0; cell < 3; ++cell) {
+    const std::size_t bar = line.find('|', at);
+    if (bar == std::string::npos) throw std::runtime_error("issue row needs 4 cells: " + line);
+    cells.emplace_back(Trim(std::string_view(line).substr(at, bar - at)));
+    at = bar + 1;
+  }
+  TIssueRow row;
+  row.import = std::stoi(cells[0]);
+  row.style = std::stoi(cells[1]);
+  if (cells[2] != "-") {
+    const std::size_t dash = cells[2].find('-', 1);
+    if (dash == std::string::npos) throw std::runtime_error("range is first-last or -: " + line);
+    row.first = std::stoll(cells[2].substr(0, dash));
+    row.last = std::stoll(cells[2].substr(dash + 1));
+  }
+  row.message = Unescape(Trim(std::string_view(line).substr(at)));
+  return row;
+}
+
+const TLoaderRow* FindRow(const std::vector<TLoaderRow>& rows, std::string_view class_name) {
+  for (const TLoaderRow& row : rows) {
+    if (std::string_view(row.loader_class().name) == class_name) return &row;
+  }
+  return nullptr;
+}
+
+std::string AddressCell(uint32_t address, uint16_t port) {
+  return IPToString(address) + ":" + std::to_string(port);
+}
+
+class TCollectingSink final : public TImportSink {
+ public:
+  TCollectingSink(int import, std::vector<std::string>& rows) : import_(import), rows_(rows) {}
+  bool Accepts(THit& /*hit*/) override { return true; }
+  int32_t AddHit(THit& hit) override {
+    rows_.push_back(HitRow(import_, hit));
+    return static_cast<int32_t>(rows_.size());
+  }
+
+ private:
+  int import_;
+  std::vector<std::string>& rows_;
+};
+
+}  // namespace
+
+void PinEnvironment() {
+  static const bool pinned = [] {
+    ::setenv("TZ", "Europe/Berlin", 1);
+    ::tzset();
+    SetLocale(TLocale{});
+    static const TFixedClock clock(1781524800000);  // 2026-06-15 12:00 UTC
+    SetClock(&clock);
+    frame_testing::RegisterClasses();
+    const std::vector<TLoaderRow> rows = LoaderRows();
+    RegisterLibraryClasses(Factory(), rows);
+    return true;
+  }();
+  (void)pinned;
+}
+
+std::vector<fs::path> CaseFolders() {
+  std::vector<fs::path> folders;
+  const fs::path data = TestDataFolder() / "loader" / "formats" / "data";
+  for (const auto& product : fs::directory_iterator(data)) {
+    if (!product.is_directory()) continue;
+    for (const auto& folder : fs::directory_iterator(product.path())) {
+      if (fs::exists(folder.path() / "settings.txt")) folders.push_back(folder.path());
+    }
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+TCase ReadCase(const fs::path& folder) {
+  TCase c;
+  c.folder = folder;
+  c.name = folder.parent_path().filename().string() + "/" + folder.filename().string();
+  c.settings = ReadSettings(ReadFile(folder / "settings.txt"));
+  c.input = ReadFile(folder / "input.log");
+  c.has_append = fs::exists(folder / "append.log");
+  if (c.has_append) c.append = ReadFile(folder / "append.log");
+  c.format = std::string(Trim(ReadFile(folder / "format.txt")));
+  for (const std::string& line : ContentLines(ReadFile(folder / "hits.txt"))) {
+    c.hits.push_back(NormalRow(line));
+  }
+  for (const std::string& line : ContentLines(ReadFile(folder / "issues.txt"))) {
+    c.issues.push_back(ReadIssue(line));
+  }
+  return c;
+}
+
+bool HasLoaderRow(std::string_view class_name) {
+  return FindRow(LoaderRows(), class_name) != nullptr;
+}
+
+TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
+  const auto named = settings.find("loader");
+  if (named == settings.end()) throw std::runtime_error("settings name no loader");
+  const std::vector<TLoaderRow> rows = LoaderRows();
+  const TLoaderRow* row = FindRow(rows, named->second);
+  if (!row) throw std::runtime_error("no registry row for " + named->second);
+  TRef<TLoader> loader(static_cast<TLoader*>(row->loader_class().CreateInstance()));
+  for (const auto& [key, value] : settings) {
+    if (key == "loader") continue;
+    if (key == "Timezone") {
+      loader->SetTimezone(value);
+    } else if (key == "Default" && dynamic_cast<TStreamLoader*>(loader.get())) {
+      static_cast<TStreamLoader&>(*loader).SetDefaultFormat(value);
+    } else if (key == "DateFormat" && dynamic_cast<TDateFormatLoader*>(loader.get())) {
+      static_cast<TDateFormatLoader&>(*loader).DateParser().SetIndices(value);
+    } else {
+      throw std::runtime_error("unknown setting " + key + " for " + named->second);
+    }
+  }
+  return loader;
+}
+
+std::string HitRow(int import, THit& hit) {
+  std::string row = std::to_string(import);
+  const auto cell = [&row](std::string_view text) {
+    row += " | ";
+    row += Trim(text);
+  };
+  cell(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", hit.DateTime()));
+  cell(std::to_string(hit.Protocol()));
+  cell(std::to_string(hit.Status()));
+  cell(std::to_string(hit.StatusCode()));
+  cell(hit.Source());
+  cell(AddressCell(hit.SourceAddress(), hit.SourcePort()));
+  cell(hit.Destination());
+  cell(AddressCell(hit.DestinationAddress(), hit.DestinationPort()));
+  cell(hit.Resource());
+  cell(hit.Query());
+  cell(hit.Method());
+  cell(std::to_string(hit.BytesIn()));
+  cell(std::to_string(hit.BytesOut()));
+  cell(std::to_string(hit.Duration()));
+  cell(hit.Agent());
+  cell(hit.Referer());
+  cell(hit.Category());
+  return row;
+}
+
+std::string NormalRow(std::string_view row) {
+  std::string out;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t bar = row.find('|', at);
+    out += Trim(row.substr(at, bar == std::string_view::npos ? row.npos : bar - at));
+    if (bar == std::string_view::npos) break;
+    out += " | ";
+    at = bar + 1;
+  }
+  return out;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char next = text[++i];
+    switch (next) {
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 'n': out += '\n'; break;
+      case 'x':
+        if (i + 2 < text.size()) {
+          out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+          i += 2;
+        }
+        break;
+      default: out += next; break;
+    }
+  }
+  return out;
+}
+
+TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts) {
+  TImportRun run;
+  auto input = frame_testing::InputOf("", "access.log");
+  auto hit = MakeRef<THit>();
+  std::string log;
+  int32_t issues_seen = 0;
+  for (std::size_t import = 1; import <= parts.size(); ++import) {
+    log += parts[import - 1];
+    input->SetSource(input_testing::MemoryOf(log).get());
+    TCollectingSink sink(static_cast<int>(import), run.hits);
+    run.outcomes.push_back(ImportInput(loader, *input, *hit, sink, TImportLimits{.issue_limit = 0}));
+    if (import == 1) {
+      TFormat* format = loader.FormatFor(*input);
+      run.format = format ? format->Name() : std::string();
+    }
+    TInputIssues& issues = *input->Issues();
+    for (; issues_seen < issues.Count(); ++issues_seen) {
+      const TInputIssue& issue = *issues.GetInputIssue(issues_seen);
+      run.issues.push_back({static_cast<int>(import), static_cast<int>(issue.Style()),
+                            issue.First(), issue.Last(), issue.Message()});
+    }
+  }
+  return run;
+}
+
+}  // namespace golden

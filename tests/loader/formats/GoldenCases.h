@@ -1,0 +1,87 @@
+#pragma once
+
+// The golden folders of the vendor formats (data/README.md): reading a case
+// folder, making its loader from the library's registry, importing its log
+// through the import protocol, and writing what came out as the text the
+// folder's expectations are written in.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/objects/AdvObjects.h"
+#include "model/loaders/ImportProtocol.h"
+#include "model/loaders/Loaders.h"
+
+class THit;
+class TStreamInput;
+
+namespace golden {
+
+// Pins what a log's reading may depend on besides the log: the time zone
+// (Europe/Berlin, so a loader made here takes "+01:00"), the locale (the
+// built-in defaults: "M/d/yyyy", "." and ":") and the clock (2026-06-15
+// 12:00 UTC). Registers the library's classes. Call once per test suite.
+void PinEnvironment();
+
+// One issue as the folders write it: import (1 or 2), style (0 general,
+// 1 date, 2 format, 3 file), byte range (-1 -1 for none) and a fragment of
+// the message.
+struct TIssueRow {
+  int import = 1;
+  int style = 0;
+  int64_t first = -1;
+  int64_t last = -1;
+  std::string message;
+};
+
+struct TCase {
+  std::filesystem::path folder;
+  std::string name;  // "<product>/<case>"
+  std::map<std::string, std::string> settings;  // settings.txt, keys as written
+  std::string input;                            // input.log
+  std::string append;                           // append.log, read by a second import
+  bool has_append = false;
+  std::string format;              // format.txt: the display name, "" for none
+  std::vector<std::string> hits;   // hits.txt, cells trimmed, joined by " | "
+  std::vector<TIssueRow> issues;   // issues.txt
+};
+
+// Every folder data/<product>/<case>/ holding a settings.txt, in name order.
+std::vector<std::filesystem::path> CaseFolders();
+TCase ReadCase(const std::filesystem::path& folder);
+
+// Whether the library has a registry row for the loader class.
+bool HasLoaderRow(std::string_view class_name);
+
+// The loader named by "loader" with the other settings applied. Raises
+// std::runtime_error for an unknown class or key.
+TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings);
+
+// A hit as one row: import | date-time | protocol | status | code | source |
+// source address:port | destination | destination address:port | resource |
+// query | method | bytes in | bytes out | duration | agent | referrer |
+// category.
+std::string HitRow(int import, THit& hit);
+
+// A row of cells separated by "|", each cell trimmed, joined by " | ".
+std::string NormalRow(std::string_view row);
+
+// Decodes "\t", "\r", "\n", "\\", "\xHH" in a text written in a folder file.
+std::string Unescape(std::string_view text);
+
+struct TImportRun {
+  std::string format;  // the display name of the format the loader gave
+  std::vector<std::string> hits;
+  std::vector<TIssueRow> issues;
+  std::vector<TImportOutcome> outcomes;
+};
+
+// Imports `parts` one after another into the same input, each import seeing
+// the log grown by the next part, all through one loader.
+TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts);
+
+}  // namespace golden
