@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/threads/AdvLibraries.h"
 #include "loader/CustomLoaders.h"
+#include "loader/formats/ApacheLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -11,6 +12,7 @@ std::vector<TLoaderRow> LoaderRows() {
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
+      LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
   };
 }
