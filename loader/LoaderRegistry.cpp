@@ -4,6 +4,7 @@
 #include "foundation/threads/AdvLibraries.h"
 #include "loader/CustomLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/MicrosoftProxyLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -14,6 +15,7 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
   };
 }
 
