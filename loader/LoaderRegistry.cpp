@@ -4,6 +4,7 @@
 #include "foundation/threads/AdvLibraries.h"
 #include "loader/CustomLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -15,6 +16,8 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
   };
 }
