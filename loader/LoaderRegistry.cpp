@@ -5,6 +5,7 @@
 #include "loader/CustomLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
+#include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -19,6 +20,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
   };
 }
 
