@@ -103,7 +103,8 @@ bool TMicrosoftIISW3CFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
 
 bool TMicrosoftIISW3CFormat::GetSiteDetails(THit& hit) {
   inherited::GetSiteDetails(hit);
-  hit.SetQuery(GetField(TIndexAttribute::Query));
+  const std::string_view query = GetField(TIndexAttribute::Query);
+  hit.SetQuery(IsPresent(query) ? query : std::string_view());
   if (!IsPresent(hit.Destination()) && hit.DestinationAddress() == 0) hit.SetDestination("Server");
   return true;
 }
