@@ -203,6 +203,8 @@ std::string_view TMicrosoftISAServerW3CFormat::GetSite() {
 }
 
 int TMicrosoftISAServerW3CFormat::GetSitePort() {
+  // A tunnel's URL may have named the site already: the port is in it.
+  if (secure_tunnel_) GetSite();
   return tunnel_port_ != 0 ? tunnel_port_ : inherited::GetSitePort();
 }
 
