@@ -61,10 +61,13 @@ class TApacheTokenizer {
   }
 
  private:
+  // At most two stop characters: a set is a pair (the same one twice for one).
   std::size_t FindStop(std::string_view stops) const {
+    const char a = stops[0];
+    const char b = stops.size() > 1 ? stops[1] : a;
     for (std::size_t i = cursor_; i < line_.size(); ++i) {
       const char c = line_[i];
-      if (stops.find(c) == std::string_view::npos) continue;
+      if (c != a && c != b) continue;
       if (c == '"' && i > cursor_ && line_[i - 1] == '\\') continue;
       return i;
     }
