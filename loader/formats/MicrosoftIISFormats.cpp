@@ -66,6 +66,11 @@ void TMicrosoftIISNativeFormat::Open() {
   inherited::Open();
 }
 
+void TMicrosoftIISNativeFormat::Reset() {
+  data_ended_ = false;
+  inherited::Reset();
+}
+
 bool TMicrosoftIISNativeFormat::More() { return !data_ended_ && inherited::More(); }
 
 bool TMicrosoftIISNativeFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
@@ -90,6 +95,11 @@ TMicrosoftIISW3CFormat::TMicrosoftIISW3CFormat() {
 void TMicrosoftIISW3CFormat::Open() {
   data_ended_ = false;
   inherited::Open();
+}
+
+void TMicrosoftIISW3CFormat::Reset() {
+  data_ended_ = false;
+  inherited::Reset();
 }
 
 bool TMicrosoftIISW3CFormat::More() { return !data_ended_ && inherited::More(); }

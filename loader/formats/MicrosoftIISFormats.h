@@ -28,7 +28,9 @@ class TMicrosoftIISNativeFormat : public TMicrosoftProxyFormat {
 
   static bool Recognise(std::string_view /*head*/) { return true; }
 
+  // Reading starts over: the data has not ended.
   void Open() override;
+  void Reset() override;
   bool More() override;
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
   void Split(std::string_view line) override;
@@ -47,7 +49,9 @@ class TMicrosoftIISW3CFormat : public TCommonFormat {
 
   TMicrosoftIISW3CFormat();
 
+  // Reading starts over: the data has not ended.
   void Open() override;
+  void Reset() override;
   bool More() override;
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
   // The query; a line naming neither server name nor address has the
