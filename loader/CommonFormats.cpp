@@ -159,8 +159,8 @@ void TCommonFormat::Reset() {
 
 TDateTime TCommonFormat::GetDate() {
   const std::string_view date = GetField(TIndexAttribute::Date);
-  return ParseDate(StringCompareInsensitive(date, EmptyValue()) != 0 ? date
-                                                                        : std::string_view(file_date_));
+  return ParseDate(
+      StringCompareInsensitive(date, EmptyValue()) != 0 ? date : std::string_view(file_date_));
 }
 
 TDateTime TCommonFormat::GetTime() {

@@ -65,6 +65,7 @@ TCustomLoader::TCustomLoader() { RegisterFormat<TCustomFormat>(); }
 void TCustomLoader::GetFormatName(std::string& name) const { name = "Custom"; }
 
 void TCustomLoader::GetDescription(std::string& text) const {
-  text = "Use the Format Properties button on the toolbar to specify your format properties "
-         "before proceeding.";
+  text =
+      "Use the Format Properties button on the toolbar to specify your format properties "
+      "before proceeding.";
 }

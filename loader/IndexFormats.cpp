@@ -12,10 +12,10 @@
 namespace {
 
 constexpr std::string_view kAttributeNames[kIndexAttributeCount] = {
-    "Date",       "Time",         "User",            "User IP",  "User Port", "Site",
-    "Site IP",    "Site Port",    "Resource",        "Query",    "SourceSize",
-    "DestinationSize", "Duration", "Status",         "Cached",   "Protocol",  "Action",
-    "Profile",    "Agent",        "Referer",         "StatusCode", "HTTPMethod"};
+    "Date",     "Time",      "User",       "User IP",   "User Port",  "Site",
+    "Site IP",  "Site Port", "Resource",   "Query",     "SourceSize", "DestinationSize",
+    "Duration", "Status",    "Cached",     "Protocol",  "Action",     "Profile",
+    "Agent",    "Referer",   "StatusCode", "HTTPMethod"};
 
 constexpr std::string_view kAnonymousNames[] = {"anonymous", "anonym", "anonyme", "anonimo",
                                                 "anoniem"};
@@ -23,11 +23,11 @@ constexpr std::string_view kAnonymousNames[] = {"anonymous", "anonym", "anonyme"
 constexpr std::string_view kUnspecified = "<Unspecified>";
 
 bool IsAnonymous(std::string_view user) {
-  if (user.size() < 6 || user.size() > 9) return false;
-  return std::any_of(std::begin(kAnonymousNames), std::end(kAnonymousNames),
-                     [user](std::string_view name) {
-                       return StringCompareInsensitive(user, name) == 0;
-                     });
+  // Every anonymous name begins with "anon", in any case.
+  if (user.size() < 6 || user.size() > 9 || (user[0] | 0x20) != 'a') return false;
+  return std::any_of(
+      std::begin(kAnonymousNames), std::end(kAnonymousNames),
+      [user](std::string_view name) { return StringCompareInsensitive(user, name) == 0; });
 }
 
 }  // namespace
@@ -106,7 +106,8 @@ int TIndexFormat::GetStatus() { return StatusFromCode(GetField(TIndexAttribute::
 
 int TIndexFormat::GetProtocol() {
   int protocol = ProtocolFromText(GetField(TIndexAttribute::Protocol));
-  if (protocol == kProtocolUnknown) protocol = ProtocolFromText(GetField(TIndexAttribute::Resource));
+  if (protocol == kProtocolUnknown)
+    protocol = ProtocolFromText(GetField(TIndexAttribute::Resource));
   if (protocol == kProtocolUnknown) protocol = PortToProtocol(GetSitePort());
   return protocol;
 }

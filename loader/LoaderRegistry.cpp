@@ -7,6 +7,8 @@
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
+#include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/SquidLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -16,11 +18,14 @@ std::vector<TLoaderRow> LoaderRows() {
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
   };
 }
 

@@ -24,14 +24,20 @@ struct TColumn {
   std::string_view header;
   TIndexAttribute attribute;
 };
-constexpr TColumn kColumns[] = {
-    {"date", TIndexAttribute::Date},          {"time", TIndexAttribute::Time},
-    {"c-ip", TIndexAttribute::UserIP},        {"cs-username", TIndexAttribute::User},
-    {"cs-method", TIndexAttribute::HTTPMethod}, {"cs-uri-stem", TIndexAttribute::Resource},
-    {"cs-uri-query", TIndexAttribute::Query}, {"sc-status", TIndexAttribute::StatusCode},
-    {"sc-bytes", TIndexAttribute::DestinationSize}, {"cs-bytes", TIndexAttribute::SourceSize},
-    {"time-taken", TIndexAttribute::Duration}, {"cs(User-Agent)", TIndexAttribute::Agent},
-    {"cs-host", TIndexAttribute::Site},       {"cs(Referer)", TIndexAttribute::Referer}};
+constexpr TColumn kColumns[] = {{"date", TIndexAttribute::Date},
+                                {"time", TIndexAttribute::Time},
+                                {"c-ip", TIndexAttribute::UserIP},
+                                {"cs-username", TIndexAttribute::User},
+                                {"cs-method", TIndexAttribute::HTTPMethod},
+                                {"cs-uri-stem", TIndexAttribute::Resource},
+                                {"cs-uri-query", TIndexAttribute::Query},
+                                {"sc-status", TIndexAttribute::StatusCode},
+                                {"sc-bytes", TIndexAttribute::DestinationSize},
+                                {"cs-bytes", TIndexAttribute::SourceSize},
+                                {"time-taken", TIndexAttribute::Duration},
+                                {"cs(User-Agent)", TIndexAttribute::Agent},
+                                {"cs-host", TIndexAttribute::Site},
+                                {"cs(Referer)", TIndexAttribute::Referer}};
 
 class TBenchW3CFormat : public TCommonFormat {
   ADV_CLASS(TBenchW3CFormat, TCommonFormat)
@@ -41,7 +47,8 @@ class TBenchW3CFormat : public TCommonFormat {
   }
   void GetHeaderNames(THeaderNames& names) override {
     names = {};
-    for (const TColumn& column : kColumns) names[static_cast<int>(column.attribute)] = column.header;
+    for (const TColumn& column : kColumns)
+      names[static_cast<int>(column.attribute)] = column.header;
   }
 };
 

@@ -80,7 +80,6 @@ uint16_t IndexOfName(const Names& names, std::string_view word) {
   return 0;
 }
 
-// 1..12 for a month name, 0 for none.
 constexpr uint32_t EnglishKey(const char (&name)[4]) {
   return (static_cast<uint32_t>(name[0]) | static_cast<uint32_t>(name[1]) << 8 |
           static_cast<uint32_t>(name[2]) << 16) |
@@ -106,6 +105,8 @@ uint16_t EnglishShortMonth(uint32_t key) {
   }
 }
 
+// 1..12 for a month name, 0 for none: three characters by the short names,
+// others by the long ones; the locale's, then (english_too) the English.
 uint16_t MonthOfWord(std::string_view word, bool english_too) {
   const TLocale& locale = Locale();
   if (word.size() == 3) {
@@ -142,11 +143,121 @@ void IncludeText(TCharSet& set, char locale_character) {
   for (char c : LocaleCharacterText(locale_character)) set.Include(c);
 }
 
+// Time of day, layout and separator reading as this unit calls them: the
+// exported names wrap them, so that the date routines call them directly
+// rather than through the shared library's symbol table.
+
+// What separates the parts of a time: "." and ":" always, and the locale's
+// separator, a byte below 128 or else its UTF-8 form.
+class TTimeSeparator {
+ public:
+  TTimeSeparator() : locale_(Locale().time_separator) {
+    if (static_cast<unsigned char>(locale_) > 127) form_ = LocaleCharacterText(locale_);
+  }
+  // The separator's length at a position, 0 for none.
+  std::size_t At(std::string_view text, std::size_t at) const {
+    if (at >= text.size()) return 0;
+    const char c = text[at];
+    if (c == '.' || c == ':' || (c == locale_ && form_.empty())) return 1;
+    if (form_.empty() || text.substr(at, form_.size()) != form_) return 0;
+    return form_.size();
+  }
+
+ private:
+  char locale_;
+  std::string_view form_;
+};
+
+// TryStrToTimeOfDay.
+bool ReadTimeOfDay(std::string_view text, TDateTime& value) {
+  value = 0;
+  const TTimeSeparator separators;
+  std::size_t at = 0;
+  SkipBlanks(text, at);
+  uint16_t hours = ReadNumber(text, at);
+  std::size_t separator = separators.At(text, at);
+  if (separator == 0) return false;
+  at += separator;
+  const uint16_t minutes = ReadNumber(text, at);
+  int seconds = 0, milliseconds = 0;
+  separator = separators.At(text, at);
+  if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
+    at += separator;
+    seconds = text[at++] - '0';
+    if (at < text.size() && IsDigit(text[at])) seconds = seconds * 10 + (text[at++] - '0');
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    separator = separators.At(text, at);
+    if (separator != 0) {
+      at += separator;
+      // Three digits at most: a longer fraction ("123456" of a microsecond
+      // clock) keeps its milliseconds.
+      for (int digits = 0; digits < 3 && at < text.size() && IsDigit(text[at]); ++digits) {
+        milliseconds = milliseconds * 10 + (text[at++] - '0');
+      }
+      while (at < text.size() && IsDigit(text[at])) ++at;
+    }
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size()) {
+    const char c = text[at];
+    if ((c == 'A' || c == 'a') && hours > 11) hours = static_cast<uint16_t>(hours - 12);
+    if ((c == 'P' || c == 'p') && hours < 12) hours = static_cast<uint16_t>(hours + 12);
+  }
+  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
+                        int64_t{seconds} * 1000 + milliseconds;
+  value = static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
+  return true;
+}
+
+// The part a layout letter names: 0 day, 1 month, 2 year; -1 for others.
+struct TLayoutParts {
+  int8_t part[256] = {};
+  constexpr TLayoutParts() {
+    for (int8_t& p : part) p = -1;
+    part['d'] = part['D'] = 0;
+    part['m'] = part['M'] = 1;
+    part['y'] = part['Y'] = 2;
+  }
+};
+constexpr TLayoutParts kLayoutParts;
+
+// GetDateLayout.
+TDateLayout LayoutOf(std::string_view layout) {
+  int parts[3] = {-1, -1, -1};  // day, month, year
+  auto part_at = [&](std::size_t i) {
+    return kLayoutParts.part[static_cast<unsigned char>(layout[i])];
+  };
+  // Only three tokens are read, so only the first three runs count (the
+  // time after them is not scanned).
+  int token = -1;
+  for (std::size_t i = 0; i < layout.size() && token < 2;) {
+    const int part = part_at(i++);
+    if (part < 0) continue;
+    parts[part] = ++token;
+    while (i < layout.size() && part_at(i) >= 0) ++i;  // the rest of the run
+  }
+  if (parts[0] < 0 || parts[1] < 0 || parts[2] < 0) {
+    throw EDateTime("", "Unable to determine the meaning of the date format '" +
+                            std::string(layout) + "'");
+  }
+  return TDateLayout{parts[0], parts[1], parts[2]};
+}
+
+// DateSeparators.
+TCharSet DateSeparatorSet() {
+  static constexpr TCharSet kAlways(" -./\\");
+  TCharSet set = kAlways;
+  const TLocale& locale = Locale();
+  IncludeText(set, locale.date_separator);
+  IncludeText(set, locale.time_separator);
+  return set;
+}
+
 bool TryLayoutDate(std::string_view text, std::string_view layout, bool english_too,
                    TDateTime& value) {
   value = 0;
-  const TDateLayout positions = GetDateLayout(layout);
-  const TCharSet separators = DateSeparators();
+  const TDateLayout positions = LayoutOf(layout);
+  const TCharSet separators = DateSeparatorSet();
   std::size_t at = 0;
   SkipBlanks(text, at);
   uint16_t tokens[3] = {0, 0, 0};
@@ -162,7 +273,7 @@ bool TryLayoutDate(std::string_view text, std::string_view layout, bool english_
     return false;
   }
   TDateTime time = 0;
-  if (at < text.size() && TryStrToTimeOfDay(text.substr(at), time)) date += time;
+  if (at < text.size() && ReadTimeOfDay(text.substr(at), time)) date += time;
   value = date;
   return true;
 }
@@ -176,18 +287,6 @@ TDateTime LayoutDateOrRaise(std::string_view text, std::string_view layout, bool
   return value;
 }
 
-// The part a layout letter names: 0 day, 1 month, 2 year; -1 for others.
-struct TLayoutParts {
-  int8_t part[256] = {};
-  constexpr TLayoutParts() {
-    for (int8_t& p : part) p = -1;
-    part['d'] = part['D'] = 0;
-    part['m'] = part['M'] = 1;
-    part['y'] = part['Y'] = 2;
-  }
-};
-constexpr TLayoutParts kLayoutParts;
-
 }  // namespace
 
 int MonthNameToNumber(std::string_view text) {
@@ -195,14 +294,7 @@ int MonthNameToNumber(std::string_view text) {
   return month == 0 ? 13 : month;
 }
 
-TCharSet DateSeparators() {
-  static constexpr TCharSet kAlways(" -./\\");
-  TCharSet set = kAlways;
-  const TLocale& locale = Locale();
-  IncludeText(set, locale.date_separator);
-  IncludeText(set, locale.time_separator);
-  return set;
-}
+TCharSet DateSeparators() { return DateSeparatorSet(); }
 
 TCharSet TimeSeparators() {
   TCharSet set(".:");
@@ -210,23 +302,7 @@ TCharSet TimeSeparators() {
   return set;
 }
 
-TDateLayout GetDateLayout(std::string_view layout) {
-  int parts[3] = {-1, -1, -1};  // day, month, year
-  int token = -1;
-  bool in_run = false;
-  for (char c : layout) {
-    const int part = kLayoutParts.part[static_cast<unsigned char>(c)];
-    if (part >= 0 && !in_run) parts[part] = ++token;
-    in_run = part >= 0;
-  }
-  const int day = parts[0], month = parts[1], year = parts[2];
-  // A part beyond the third token would name a token that is never read.
-  if (day < 0 || month < 0 || year < 0 || day > 2 || month > 2 || year > 2) {
-    throw EDateTime("", "Unable to determine the meaning of the date format '" +
-                            std::string(layout) + "'");
-  }
-  return TDateLayout{day, month, year};
-}
+TDateLayout GetDateLayout(std::string_view layout) { return LayoutOf(layout); }
 
 uint16_t ReadDateToken(std::string_view text, std::size_t& at) {
   return ReadToken(text, at, true);
@@ -280,69 +356,8 @@ double StrToTimeZoneOffset(std::string_view text) {
 
 // --- Times of day ------------------------------------------------------------------
 
-namespace {
-
-// What separates the parts of a time: "." and ":" always, and the locale's
-// separator, a byte below 128 or else its UTF-8 form.
-class TTimeSeparator {
- public:
-  TTimeSeparator() : locale_(Locale().time_separator) {
-    if (static_cast<unsigned char>(locale_) > 127) form_ = LocaleCharacterText(locale_);
-  }
-  // The separator's length at a position, 0 for none.
-  std::size_t At(std::string_view text, std::size_t at) const {
-    if (at >= text.size()) return 0;
-    const char c = text[at];
-    if (c == '.' || c == ':' || (c == locale_ && form_.empty())) return 1;
-    if (form_.empty() || text.substr(at, form_.size()) != form_) return 0;
-    return form_.size();
-  }
-
- private:
-  char locale_;
-  std::string_view form_;
-};
-
-}  // namespace
-
 bool TryStrToTimeOfDay(std::string_view text, TDateTime& value) {
-  value = 0;
-  const TTimeSeparator separators;
-  std::size_t at = 0;
-  SkipBlanks(text, at);
-  uint16_t hours = ReadNumber(text, at);
-  std::size_t separator = separators.At(text, at);
-  if (separator == 0) return false;
-  at += separator;
-  const uint16_t minutes = ReadNumber(text, at);
-  int seconds = 0, milliseconds = 0;
-  separator = separators.At(text, at);
-  if (separator != 0 && at + separator < text.size() && IsDigit(text[at + separator])) {
-    at += separator;
-    seconds = text[at++] - '0';
-    if (at < text.size() && IsDigit(text[at])) seconds = seconds * 10 + (text[at++] - '0');
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    separator = separators.At(text, at);
-    if (separator != 0) {
-      at += separator;
-      // Three digits at most: a longer fraction ("123456" of a microsecond
-      // clock) keeps its milliseconds.
-      for (int digits = 0; digits < 3 && at < text.size() && IsDigit(text[at]); ++digits) {
-        milliseconds = milliseconds * 10 + (text[at++] - '0');
-      }
-      while (at < text.size() && IsDigit(text[at])) ++at;
-    }
-  }
-  while (at < text.size() && text[at] == ' ') ++at;
-  if (at < text.size()) {
-    const char c = text[at];
-    if ((c == 'A' || c == 'a') && hours > 11) hours = static_cast<uint16_t>(hours - 12);
-    if ((c == 'P' || c == 'p') && hours < 12) hours = static_cast<uint16_t>(hours + 12);
-  }
-  const int64_t total = int64_t{hours} * 3600000 + int64_t{minutes} * 60000 +
-                        int64_t{seconds} * 1000 + milliseconds;
-  value = static_cast<double>(total) / static_cast<double>(kMillisecondsPerDay);
-  return true;
+  return ReadTimeOfDay(text, value);
 }
 
 TDateTime StrToTimeOfDay(std::string_view text) {

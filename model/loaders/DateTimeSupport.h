@@ -10,8 +10,9 @@
 // Clock(), the zone from TimeZone(); tests pin all three. Two-digit years
 // below or at 50 are 20xx, above 50 19xx.
 //
-// The Try routines never raise and allocate nothing; the others raise
-// EDateTime (or the conversion error where said) on bad text.
+// The Try routines never raise for bad text and allocate nothing (a layout
+// without a day, month or year is the caller's error and raises); the others
+// raise EDateTime (or the conversion error where said) on bad text.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,8 +95,9 @@ struct TDateLayout {
 // The positions of a layout: every run of the letters D, M and Y (either
 // case) is one token, counted from 0, whose first letter names the part;
 // other characters are passed over ("yyyy-MM-dd hh:nn:ss" gives year 0, month
-// 1, day 2). Raises EDateTime "Unable to determine the meaning of the date
-// format '%s'" when a part is missing or lies beyond the third token.
+// 1, day 2). Only the first three runs count, as only three tokens are read.
+// Raises EDateTime "Unable to determine the meaning of the date format '%s'"
+// when they do not name all three parts.
 TDateLayout GetDateLayout(std::string_view layout);
 
 // Reads one token at `at` and moves past it: a run of digits as a 16-bit

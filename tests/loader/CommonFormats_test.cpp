@@ -1,9 +1,9 @@
 #include "loader/CommonFormats.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/streams/AdvFiles.h"
 #include "loader/DateParsers.h"
@@ -37,9 +37,7 @@ class TProductFormat : public TPlainW3CFormat {
     names[static_cast<int>(TIndexAttribute::User)] = "cs-username";
     names[static_cast<int>(TIndexAttribute::Site)] = "cs-host";
   }
-  bool CheckSoftware(std::string_view line) override {
-    return line.find("Product") != line.npos;
-  }
+  bool CheckSoftware(std::string_view line) override { return line.find("Product") != line.npos; }
 };
 
 class CommonFormats : public dates_testing::TPinnedDates {
@@ -87,9 +85,10 @@ TEST_F(CommonFormats, TheFileDateGivesTheTimeWithoutATimeColumn) {
 TEST_F(CommonFormats, AProductsNamesAndChecksApply) {
   auto format = MakeRef<TProductFormat>();
   // Of two fields of one name the later is mapped.
-  EXPECT_EQ(Read(*format, "#Software: Other 2.0\n"
-                          "#Fields: date time cs-username cs-username cs-host\n"
-                          "2008-01-14 10:00:01 x fred a.com\n"),
+  EXPECT_EQ(Read(*format,
+                 "#Software: Other 2.0\n"
+                 "#Fields: date time cs-username cs-username cs-host\n"
+                 "2008-01-14 10:00:01 x fred a.com\n"),
             Texts{"2008-01-14 10:00:01.000 fred a.com - - <Unspecified> 0 0 0 10"});
   EXPECT_EQ(index_testing::IssuesOf(*input_),
             (Texts{"Software is not correct", "Unknown header field"}));
@@ -134,46 +133,55 @@ class CommonFormatsResumed : public CommonFormats {
   std::string path_ = folder_ / "w3c.log";
 };
 
+// In UTF-8, and in UTF-16 with a mark, whose resumed reading keeps the
+// encoding found at the start.
 TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
-  Write("#Fields: Date Time User Site\n"
-        "2008-01-14 10:00:00 fred a.com\n"
-        "#Date: 2008-02-01 00:00:00\n"
-        "#Fields: Time Site User\n"
-        "10:00:01 b.com jim\n",
-        false);
-  input_ = MakeRef<input_testing::TTestStreamInput>();
-  input_->SetName(path_);
-  EXPECT_EQ(Run(*MakeRef<TPlainW3CFormat>()),
-            (Texts{"2008-01-14 10:00:00.000 fred a.com - - <Unspecified> 0 0 0 10",
-                   "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10"}));
+  for (const bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "UTF-8");
+    const auto encoded = [utf16](std::string_view text) {
+      return utf16 ? frame_testing::Utf16(text) : std::string(text);
+    };
+    Write((utf16 ? "\xFF\xFE" : "") + encoded("#Fields: Date Time User Site\n"
+                                              "2008-01-14 10:00:00 fred a.com\n"
+                                              "#Date: 2008-02-01 00:00:00\n"
+                                              "#Fields: Time Site User\n"
+                                              "10:00:01 b.com jim\n"),
+          false);
+    input_ = MakeRef<input_testing::TTestStreamInput>();
+    input_->SetName(path_);
+    EXPECT_EQ(Run(*MakeRef<TPlainW3CFormat>()),
+              (Texts{"2008-01-14 10:00:00.000 fred a.com - - <Unspecified> 0 0 0 10",
+                     "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10"}));
 
-  // The next import, by a format as stored after the first (its mapping is
-  // re-read from the header at the top), reads only the appended lines.
-  Write("10:00:02 c.com ann\n#Fields: Date Time Site User\n2008-03-01 08:00:00 d.com bob\n",
-        true);
-  auto format = MakeRef<TPlainW3CFormat>();
-  EXPECT_EQ(Run(*format, 1),
-            Texts{"2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10"});
-  EXPECT_EQ(Run(*format),
-            Texts{"2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"});
-  EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{});
+    // The next import, by a format as stored after the first (its mapping is
+    // re-read from the header at the top), reads only the appended lines.
+    Write(encoded("10:00:02 c.com ann\n#Fields: Date Time Site User\n"
+                  "2008-03-01 08:00:00 d.com bob\n"),
+          true);
+    auto format = MakeRef<TPlainW3CFormat>();
+    EXPECT_EQ(Run(*format, 1),
+              Texts{"2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10"});
+    EXPECT_EQ(Run(*format), Texts{"2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"});
+    EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{});
 
-  // A restart reads the whole log again, from the header's mapping on.
-  auto file = TAdvFile::CreateOpen(path_, TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
-  input_->SetSource(file.get());
-  input_->Open();
-  format->SetInput(input_.get());
-  format->Open();
-  format->Reset();
-  auto hit = MakeRef<THit>();
-  Texts all;
-  while (format->More()) {
-    if (format->ReadHit(*hit)) all.push_back(index_testing::Describe(*hit));
+    // A restart reads the whole log again, from the header's mapping on.
+    auto file = TAdvFile::CreateOpen(path_, TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
+    input_->SetSource(file.get());
+    input_->Open();
+    format->SetInput(input_.get());
+    format->Open();
+    format->Reset();
+    auto hit = MakeRef<THit>();
+    Texts all;
+    while (format->More()) {
+      if (format->ReadHit(*hit)) all.push_back(index_testing::Describe(*hit));
+    }
+    format->Close();
+    EXPECT_EQ(all, (Texts{"2008-01-14 10:00:00.000 fred a.com - - <Unspecified> 0 0 0 10",
+                          "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10",
+                          "2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10",
+                          "2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"}));
   }
-  EXPECT_EQ(all, (Texts{"2008-01-14 10:00:00.000 fred a.com - - <Unspecified> 0 0 0 10",
-                        "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10",
-                        "2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10",
-                        "2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"}));
 }
 
 }  // namespace

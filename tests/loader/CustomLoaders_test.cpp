@@ -1,8 +1,8 @@
 #include "loader/CustomLoaders.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "loader/CustomFormats.h"
 #include "loader/LoaderRegistry.h"
@@ -54,8 +54,9 @@ TEST_F(CustomLoaders, ReadTheUsersColumnsInTheLoadersDateOrder) {
   loader->SetIndex(TIndexAttribute::Time, 1);
   loader->SetIndex(TIndexAttribute::User, 2);
   loader->SetIndex(TIndexAttribute::Site, 3);
-  EXPECT_EQ(Read(*loader, "14/01/2008 12:30:05 fred www.example.com\n"
-                          "15/01/2008 07:00:00 AnonYmous ftp.example.com\n"),
+  EXPECT_EQ(Read(*loader,
+                 "14/01/2008 12:30:05 fred www.example.com\n"
+                 "15/01/2008 07:00:00 AnonYmous ftp.example.com\n"),
             (Texts{"2008-01-14 12:30:05.000 fred www.example.com ~ ~ <Unspecified> 0 0 0 10",
                    "2008-01-15 07:00:00.000 <Unspecified> ftp.example.com ~ ~ <Unspecified> 0 0 "
                    "0 10"}));

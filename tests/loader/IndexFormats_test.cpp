@@ -1,9 +1,9 @@
 #include "loader/IndexFormats.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/support/AdvConversions.h"
 #include "tests/loader/FrameTesting.h"
@@ -33,9 +33,9 @@ class IndexFormats : public dates_testing::TPinnedDates {
   TRef<TTableFormat> WebTable() {
     auto format = MakeRef<TTableFormat>();
     const TIndexAttribute columns[] = {
-        TIndexAttribute::Date,     TIndexAttribute::Time,     TIndexAttribute::User,
-        TIndexAttribute::UserIP,   TIndexAttribute::Site,     TIndexAttribute::SitePort,
-        TIndexAttribute::Resource, TIndexAttribute::Protocol, TIndexAttribute::StatusCode,
+        TIndexAttribute::Date,       TIndexAttribute::Time,      TIndexAttribute::User,
+        TIndexAttribute::UserIP,     TIndexAttribute::Site,      TIndexAttribute::SitePort,
+        TIndexAttribute::Resource,   TIndexAttribute::Protocol,  TIndexAttribute::StatusCode,
         TIndexAttribute::HTTPMethod, TIndexAttribute::SourceSize};
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(columns)); ++i) {
       format->SetIndex(columns[i], i);
@@ -52,11 +52,11 @@ class IndexFormats : public dates_testing::TPinnedDates {
 };
 
 TEST_F(IndexFormats, AttributesAreStoredUnderTheirNamesInTableOrder) {
-  const char* names[] = {"Date",     "Time",        "User",       "User IP",         "User Port",
-                         "Site",     "Site IP",     "Site Port",  "Resource",        "Query",
-                         "SourceSize", "DestinationSize", "Duration", "Status",      "Cached",
-                         "Protocol", "Action",      "Profile",    "Agent",           "Referer",
-                         "StatusCode", "HTTPMethod"};
+  const char* names[] = {
+      "Date",     "Time",      "User",       "User IP",   "User Port",  "Site",
+      "Site IP",  "Site Port", "Resource",   "Query",     "SourceSize", "DestinationSize",
+      "Duration", "Status",    "Cached",     "Protocol",  "Action",     "Profile",
+      "Agent",    "Referer",   "StatusCode", "HTTPMethod"};
   ASSERT_EQ(std::size(names), static_cast<size_t>(kIndexAttributeCount));
   auto format = MakeRef<TTableFormat>();
   for (int32_t i = 0; i < kIndexAttributeCount; ++i) {
@@ -134,8 +134,9 @@ TEST_F(IndexFormats, AStatusCodeThatFailsToConvertWarnsAndReadsZero) {
   format->SetIndex(TIndexAttribute::Date, 0);
   format->SetIndex(TIndexAttribute::Time, 1);
   format->SetIndex(TIndexAttribute::StatusCode, 2);
-  EXPECT_EQ(Read(*format, "1/14/2008\t10:00:00\tx1\n"),
-            Texts{"2008-01-14 10:00:00.000 <Unspecified> <Unspecified> - - <Unspecified> 0 0 0 10"});
+  EXPECT_EQ(
+      Read(*format, "1/14/2008\t10:00:00\tx1\n"),
+      Texts{"2008-01-14 10:00:00.000 <Unspecified> <Unspecified> - - <Unspecified> 0 0 0 10"});
   EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{"Invalid status code (x1)"});
 }
 

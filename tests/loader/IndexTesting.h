@@ -24,13 +24,13 @@ using Texts = std::vector<std::string>;
 // "date user site resource query method code bytes-in bytes-out protocol".
 inline std::string Describe(const THit& hit) {
   std::string text = dates_testing::Stamp(hit.DateTime());
-  for (std::string_view part : {hit.Source(), hit.Destination(), hit.Resource(), hit.Query(),
-                                hit.Method()}) {
+  for (std::string_view part :
+       {hit.Source(), hit.Destination(), hit.Resource(), hit.Query(), hit.Method()}) {
     text += ' ';
     text += part.empty() ? std::string_view("~") : part;
   }
-  for (int64_t number : {int64_t{hit.StatusCode()}, int64_t{hit.BytesIn()},
-                         int64_t{hit.BytesOut()}, int64_t{hit.Protocol()}}) {
+  for (int64_t number : {int64_t{hit.StatusCode()}, int64_t{hit.BytesIn()}, int64_t{hit.BytesOut()},
+                         int64_t{hit.Protocol()}}) {
     text += ' ' + std::to_string(number);
   }
   return text;

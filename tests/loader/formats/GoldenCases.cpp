@@ -12,7 +12,9 @@
 #include "foundation/support/Clocks.h"
 #include "foundation/support/DateTimeFormats.h"
 #include "foundation/support/Locales.h"
+#include "loader/CustomLoaders.h"
 #include "loader/DateFormatLoaders.h"
+#include "loader/IndexFormats.h"
 #include "loader/LoaderRegistry.h"
 #include "loader/StreamLoaders.h"
 #include "model/hits/Hits.h"
@@ -87,6 +89,26 @@ TIssueRow ReadIssue(const std::string& line) {
   }
   row.message = Unescape(Trim(std::string_view(line).substr(at)));
   return row;
+}
+
+// "Attribute=n; Attribute=n": the named attributes mapped, the rest -1.
+TIndexTable ReadIndices(std::string_view text) {
+  TIndexTable indices = UnmappedIndices();
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find(';'), text.size());
+    const std::string_view pair = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (Trim(pair).empty()) continue;
+    const std::size_t equals = pair.find('=');
+    const std::string_view name = Trim(pair.substr(0, equals));
+    int32_t attribute = 0;
+    while (attribute < kIndexAttributeCount && IndexAttributeName(attribute) != name) ++attribute;
+    if (equals == std::string_view::npos || attribute == kIndexAttributeCount) {
+      throw std::runtime_error("not an attribute=field pair: " + std::string(pair));
+    }
+    indices[attribute] = std::stoi(std::string(Trim(pair.substr(equals + 1))));
+  }
+  return indices;
 }
 
 const TLoaderRow* FindRow(const std::vector<TLoaderRow>& rows, std::string_view class_name) {
@@ -181,6 +203,10 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
       static_cast<TStreamLoader&>(*loader).SetDefaultFormat(value);
     } else if (key == "DateFormat" && dynamic_cast<TDateFormatLoader*>(loader.get())) {
       static_cast<TDateFormatLoader&>(*loader).DateParser().SetIndices(value);
+    } else if (key == "Separator" && dynamic_cast<TCustomBaseLoader*>(loader.get())) {
+      static_cast<TCustomBaseLoader&>(*loader).SetSeparator(value);
+    } else if (key == "Indices" && dynamic_cast<TCustomBaseLoader*>(loader.get())) {
+      static_cast<TCustomBaseLoader&>(*loader).SetIndices(ReadIndices(value));
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }

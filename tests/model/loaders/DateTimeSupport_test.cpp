@@ -21,7 +21,8 @@ TEST_F(DateTimeSupport, LayoutPositions) {
     const char* layout;
     int day, month, year;
   } cases[] = {{"yyyy-MM-dd hh:nn:ss", 2, 1, 0}, {"D/M/Y", 0, 1, 2},   {"m/d/yy", 1, 0, 2},
-               {"dd/MMM/yyyy:hh:nn:ss", 0, 1, 2}, {"Y.D.M", 1, 2, 0}, {"mm-yyyy dd", 2, 0, 1}};
+               {"dd/MMM/yyyy:hh:nn:ss", 0, 1, 2}, {"Y.D.M", 1, 2, 0}, {"mm-yyyy dd", 2, 0, 1},
+               {"dd/mm/yyyy (dddd)", 0, 1, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     const TDateLayout layout = GetDateLayout(c.layout);

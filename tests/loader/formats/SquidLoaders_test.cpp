@@ -1,0 +1,52 @@
+// The Squid, CacheXpress and Netscape loaders as made: their stored texts,
+// their formats in detection order, their zone and date order. What their
+// formats read is tested from the golden folders (data/squid, data/netscape).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/SquidLoaders.h"
+#include "tests/loader/formats/GoldenCases.h"
+
+namespace {
+
+std::string FormatNames(TStreamLoader& loader) {
+  std::string names;
+  const TStreamFormatClasses& classes = loader.FormatClasses();
+  for (int32_t i = 0; i < classes.Count(); ++i) {
+    names += (i ? ", " : "") + classes.NameOf(classes.GetClass(i));
+  }
+  return names;
+}
+
+TEST(SquidLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
+  golden::PinEnvironment();  // Europe/Berlin: standard offset +01:00
+  struct Case {
+    TRef<TCustomBaseLoader> loader;
+    const char* name;
+    const char* versions;
+    const char* formats;
+    const char* date_order;
+  } cases[] = {
+      {MakeRef<TSquidLoader>(), "Squid Proxy", "Native, Additional",
+       "Squid N2H2, Squid Additional, Squid Native, Squid Native (Skip timestamp)", "M/D/Y"},
+      {MakeRef<TCacheXpressLoader>(), "CacheXpress", "CacheXpress", "Squid CacheXpress", "M/D/Y"},
+      {MakeRef<TNetscapeLoader>(), "Netscape", "Proxy Standard, Proxy Extended, Messaging Service",
+       "Netscape Messaging Service, Netscape", "D/M/Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.loader->FormatName(), c.name);
+    std::string versions;
+    c.loader->GetDescription(versions);
+    EXPECT_EQ(versions, c.versions);
+    EXPECT_EQ(FormatNames(*c.loader), c.formats);
+    EXPECT_EQ(c.loader->Timezone(), "+01:00");
+    EXPECT_EQ(c.loader->Separator(), " ");
+    EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
+  }
+}
+
+}  // namespace
