@@ -29,13 +29,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const uint8_t* log = data + 1;
   const std::size_t length = size - 1;
   switch (data[0] % 7) {
-    case 0: Read<TSquidLoader, TSquidNativeFormat>(log, length); break;
-    case 1: Read<TSquidLoader, TSquidNativeSkip5FieldsFormat>(log, length); break;
-    case 2: Read<TSquidLoader, TSquidN2H2Format>(log, length); break;
-    case 3: Read<TSquidLoader, TSquidAdditionalFormat>(log, length); break;
-    case 4: Read<TCacheXpressLoader, TCacheXpressFormat>(log, length); break;
-    case 5: Read<TNetscapeLoader, TNetscapeFormat>(log, length); break;
-    default: Read<TNetscapeLoader, TNetscapeMessagingServiceFormat>(log, length); break;
+    case 0:
+      Read<TSquidLoader, TSquidNativeFormat>(log, length);
+      break;
+    case 1:
+      Read<TSquidLoader, TSquidNativeSkip5FieldsFormat>(log, length);
+      break;
+    case 2:
+      Read<TSquidLoader, TSquidN2H2Format>(log, length);
+      break;
+    case 3:
+      Read<TSquidLoader, TSquidAdditionalFormat>(log, length);
+      break;
+    case 4:
+      Read<TCacheXpressLoader, TCacheXpressFormat>(log, length);
+      break;
+    case 5:
+      Read<TNetscapeLoader, TNetscapeFormat>(log, length);
+      break;
+    default:
+      Read<TNetscapeLoader, TNetscapeMessagingServiceFormat>(log, length);
+      break;
   }
   return 0;
 }

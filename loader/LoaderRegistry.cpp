@@ -3,6 +3,8 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/threads/AdvLibraries.h"
 #include "loader/CustomLoaders.h"
+#include "loader/DateParsers.h"
+#include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
@@ -36,6 +38,8 @@ const char* FormClassByAncestry(TAdvClass loader_class) {
 void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> rows) {
   // The units that define persistent classes (the format frame, the date
   // parser, the vendors' tables) register them here first, in module order.
+  RegisterDateParserClasses(factory);
+  RegisterFrameClasses(factory);
   for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
 }
 

@@ -11,6 +11,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterCriteriaClasses(factory);
   RegisterProfileClasses(factory);
   RegisterLoaderClasses(factory);
+  RegisterSummaryClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

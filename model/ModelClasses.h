@@ -19,3 +19,4 @@ void RegisterFilterClasses(TAdvFactory& factory);
 void RegisterCriteriaClasses(TAdvFactory& factory);
 void RegisterProfileClasses(TAdvFactory& factory);
 void RegisterLoaderClasses(TAdvFactory& factory);
+void RegisterSummaryClasses(TAdvFactory& factory);

@@ -29,16 +29,16 @@ void MapFields(TIndexFormat& format, std::initializer_list<TMapped> map) {
 // The native map, every field number moved by `offset`.
 void SetNativeIndices(TIndexFormat& format, int32_t offset) {
   MapFields(format, {{A::Date, 0 + offset},
-                      {A::Duration, 1 + offset},
-                      {A::UserIP, 2 + offset},
-                      {A::Status, 3 + offset},
-                      {A::StatusCode, 3 + offset},
-                      {A::SourceSize, 4 + offset},
-                      {A::Action, 5 + offset},
-                      {A::HTTPMethod, 5 + offset},
-                      {A::Resource, 6 + offset},
-                      {A::Site, 6 + offset},
-                      {A::User, 7 + offset}});
+                     {A::Duration, 1 + offset},
+                     {A::UserIP, 2 + offset},
+                     {A::Status, 3 + offset},
+                     {A::StatusCode, 3 + offset},
+                     {A::SourceSize, 4 + offset},
+                     {A::Action, 5 + offset},
+                     {A::HTTPMethod, 5 + offset},
+                     {A::Resource, 6 + offset},
+                     {A::Site, 6 + offset},
+                     {A::User, 7 + offset}});
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TDateTime TSquidFormat::GetDateTime() {
   // The usual "seconds.fraction" of at most 15 digits is an exact integer
   // over an exact power of ten, so one division rounds it as the general
   // conversion does; anything else takes the general conversion.
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   uint64_t mantissa = 0;
   int digits = 0;
@@ -98,8 +98,7 @@ TDateTime TSquidFormat::GetDateTime() {
   if (!plain || digits == 0 || decimals == 0) {
     return AdjustDateTime(UnixTimeToDateTime(text));
   }
-  const double seconds =
-      static_cast<double>(mantissa) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+  const double seconds = static_cast<double>(mantissa) / kPowersOfTen[decimals < 0 ? 0 : decimals];
   const double days = seconds / 86400;
   return AdjustDateTime(days > 2.9e6 ? 0 : days + kUnixEpochDay);
 }
@@ -163,9 +162,16 @@ bool TSquidNativeSkip5FieldsFormat::IsValid() { return true; }
 // --- TSquidN2H2Format ------------------------------------------------------------
 
 TSquidN2H2Format::TSquidN2H2Format() {
-  MapFields(*this, {{A::Date, 1}, {A::Duration, 2}, {A::UserIP, 3}, {A::Status, 4},
-                     {A::StatusCode, 4}, {A::SourceSize, 5}, {A::Action, 6},
-                     {A::HTTPMethod, 6}, {A::Resource, 7}, {A::User, 8}});
+  MapFields(*this, {{A::Date, 1},
+                    {A::Duration, 2},
+                    {A::UserIP, 3},
+                    {A::Status, 4},
+                    {A::StatusCode, 4},
+                    {A::SourceSize, 5},
+                    {A::Action, 6},
+                    {A::HTTPMethod, 6},
+                    {A::Resource, 7},
+                    {A::User, 8}});
 }
 
 bool TSquidN2H2Format::Recognise(std::string_view head) {
@@ -175,10 +181,18 @@ bool TSquidN2H2Format::Recognise(std::string_view head) {
 // --- TCacheXpressFormat ----------------------------------------------------------
 
 TCacheXpressFormat::TCacheXpressFormat() {
-  MapFields(*this, {{A::Date, 0}, {A::Duration, 1}, {A::UserIP, 2}, {A::Status, 4},
-                     {A::StatusCode, 4}, {A::SourceSize, 5}, {A::Action, 6},
-                     {A::HTTPMethod, 6}, {A::Resource, 7}, {A::Site, 7}, {A::Protocol, 7},
-                     {A::User, 8}});
+  MapFields(*this, {{A::Date, 0},
+                    {A::Duration, 1},
+                    {A::UserIP, 2},
+                    {A::Status, 4},
+                    {A::StatusCode, 4},
+                    {A::SourceSize, 5},
+                    {A::Action, 6},
+                    {A::HTTPMethod, 6},
+                    {A::Resource, 7},
+                    {A::Site, 7},
+                    {A::Protocol, 7},
+                    {A::User, 8}});
 }
 
 void TCacheXpressFormat::Split(std::string_view line) {

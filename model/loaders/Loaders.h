@@ -18,7 +18,6 @@
 class TFormat;
 class TInput;
 
-
 class TLoader : public TAdvPersistent {
   ADV_CLASS(TLoader, TAdvPersistent)
   ADV_RAISES(ELoader)

@@ -26,12 +26,11 @@ void AppendLine(std::string& log, int i) {
   if (i % 17 == 0) {
     log += " CONNECT secure" + n(i % 300) + ".example.net:443";
   } else {
-    log += (i % 9 ? " GET http://www" : " POST http://upload") + n(i % 500) +
-           ".example.com" + (i % 5 ? "" : ":8080") + "/path/" + n(i % 4000) + ".html" +
-           (i % 3 ? "" : "?q=" + n(i));
+    log += (i % 9 ? " GET http://www" : " POST http://upload") + n(i % 500) + ".example.com" +
+           (i % 5 ? "" : ":8080") + "/path/" + n(i % 4000) + ".html" + (i % 3 ? "" : "?q=" + n(i));
   }
-  log += (i % 4 ? " staff" + n(i % 700) : std::string(" -")) + " DIRECT/192.0.2." +
-         n(i % 250) + " text/html\n";
+  log += (i % 4 ? " staff" + n(i % 700) : std::string(" -")) + " DIRECT/192.0.2." + n(i % 250) +
+         " text/html\n";
 }
 
 void BM_SquidNativeParseLine(benchmark::State& state) {

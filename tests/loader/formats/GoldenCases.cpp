@@ -262,16 +262,24 @@ std::string Unescape(std::string_view text) {
     }
     const char next = text[++i];
     switch (next) {
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'n': out += '\n'; break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 'n':
+        out += '\n';
+        break;
       case 'x':
         if (i + 2 < text.size()) {
           out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
           i += 2;
         }
         break;
-      default: out += next; break;
+      default:
+        out += next;
+        break;
     }
   }
   return out;
@@ -287,7 +295,8 @@ TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts) {
     log += parts[import - 1];
     input->SetSource(input_testing::MemoryOf(log).get());
     TCollectingSink sink(static_cast<int>(import), run.hits);
-    run.outcomes.push_back(ImportInput(loader, *input, *hit, sink, TImportLimits{.issue_limit = 0}));
+    run.outcomes.push_back(
+        ImportInput(loader, *input, *hit, sink, TImportLimits{.issue_limit = 0}));
     if (import == 1) {
       TFormat* format = loader.FormatFor(*input);
       run.format = format ? format->Name() : std::string();

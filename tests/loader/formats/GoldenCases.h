@@ -40,14 +40,14 @@ struct TIssueRow {
 
 struct TCase {
   std::filesystem::path folder;
-  std::string name;  // "<product>/<case>"
+  std::string name;                             // "<product>/<case>"
   std::map<std::string, std::string> settings;  // settings.txt, keys as written
   std::string input;                            // input.log
   std::string append;                           // append.log, read by a second import
   bool has_append = false;
-  std::string format;              // format.txt: the display name, "" for none
-  std::vector<std::string> hits;   // hits.txt, cells trimmed, joined by " | "
-  std::vector<TIssueRow> issues;   // issues.txt
+  std::string format;             // format.txt: the display name, "" for none
+  std::vector<std::string> hits;  // hits.txt, cells trimmed, joined by " | "
+  std::vector<TIssueRow> issues;  // issues.txt
 };
 
 // Every folder data/<product>/<case>/ holding a settings.txt, in name order.

@@ -2,14 +2,14 @@
 // import of each case against its written expectations, each product's
 // detection table, and every data line cut short at every byte.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "loader/StreamLoaders.h"
 #include "tests/TestData.h"

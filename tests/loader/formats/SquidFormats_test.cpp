@@ -2,14 +2,15 @@
 // the very value of the general Unix-time conversion (the golden folders
 // show whole lines).
 
-#include <gtest/gtest.h>
+#include "loader/formats/SquidFormats.h"
 
 #include <cstring>
 #include <random>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "foundation/objects/AdvExceptions.h"
-#include "loader/formats/SquidFormats.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
@@ -39,10 +40,24 @@ std::string ReadGeneral(const std::string& text, double offset, double& value) {
 TEST(SquidFormats, DateIsTheGeneralUnixTimeToTheBit) {
   auto format = MakeRef<TSquidNativeFormat>();
   format->SetTimeOffset(1.0 / 24);
-  std::vector<std::string> texts = {
-      "1781524800.123", "1781524800", "0.001", ".5", "5.", ".", "", "-", "-12.5", "+7",
-      "123456789012345", "1234567890123456", "1781524800.1234567", "99999999999999.9",
-      "1e9", "1781524800,5", "17815 24800", "00000000000001.5"};
+  std::vector<std::string> texts = {"1781524800.123",
+                                    "1781524800",
+                                    "0.001",
+                                    ".5",
+                                    "5.",
+                                    ".",
+                                    "",
+                                    "-",
+                                    "-12.5",
+                                    "+7",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "1781524800.1234567",
+                                    "99999999999999.9",
+                                    "1e9",
+                                    "1781524800,5",
+                                    "17815 24800",
+                                    "00000000000001.5"};
   std::mt19937_64 random(42);
   for (int i = 0; i < 20000; ++i) {
     std::string text = std::to_string(random() % 4000000000ULL);

@@ -2,12 +2,13 @@
 // their formats in detection order, their zone and date order. What their
 // formats read is tested from the golden folders (data/squid, data/netscape).
 
-#include <gtest/gtest.h>
+#include "loader/formats/SquidLoaders.h"
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "loader/formats/NetscapeLoaders.h"
-#include "loader/formats/SquidLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
 
 namespace {

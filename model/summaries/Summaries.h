@@ -1,0 +1,286 @@
+#pragma once
+
+// The summary model every dimension and analysis structure stands on:
+// TSummary, one item that counts hits under a name, and TSummaries, the base
+// of the collections of items (itself an item, so collections are named,
+// merged, stored and listed like items).
+//
+// A run: the caller sets FirstDay, LastDay and the storage, calls Prepare,
+// AddHit for every hit (the hit object is reused by the reader: whatever
+// keeps a hit past the call keeps a copy), then Finish (a root collection)
+// and Complete, and reads the result. Several workers each feed their own
+// copy (Clone before Prepare); the root merges the others once all of them
+// have completed, on one thread.
+//
+// Stored form: TAdvHashable's fields, then "Name" String. Counters are never
+// stored: a summary kept in a template or task is its class and its name.
+//
+// Class-level answers. ItemClass, ProtocolMask, DefaultName,
+// DefaultDescription, ShownByDefault and IsDetail are static members of each
+// collection class (TUsers::ProtocolMask()), so they are asked of a class
+// without an instance. The catalogue holds classes as TSummariesClass: the
+// per-class record SUMMARIES_CLASS makes, which carries those answers and
+// makes instances. An instance answers for its own class through Class().
+// Every collection, however it is made (factory, Clone, a hash's probe),
+// carries its own class's DefaultName and DefaultDescription.
+//
+// Not locked: a tree is fed by one thread at a time.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "foundation/objects/AdvExceptions.h"
+#include "foundation/persistence/AdvHashes.h"
+
+class TAdvList;
+class TFilter;
+class TGroupAccess;
+class THit;
+class TLevel;
+class TOveralls;
+class TPrimaries;
+class TStorage;
+class TKeyedMember;
+
+ADV_EXCEPTION(ESummaries, EAdvanced);
+
+// Bit n set: hits of protocol code n are counted. All eleven codes.
+inline constexpr uint32_t kAllProtocols = 2047;
+
+class TSummary : public TAdvHashable {
+  ADV_CLASS(TSummary, TAdvHashable)
+
+  TSummary() = default;
+
+  // A new item of `item_class` (a TSummary class) named `name`: the virtual
+  // constructor. The caller owns it.
+  static TRef<TSummary> Create(const TAdvClassInfo& item_class, std::string_view name);
+
+  const std::string& Name() const { return name_; }
+  virtual const std::string& GetName() const { return name_; }
+  // Name := name, then the hash code follows it.
+  virtual void SetName(std::string_view name);
+
+  const std::string& GroupName() const;
+  void SetGroupName(std::string_view name);
+
+  // Hits counted. Kept in 64 bits: a storage of billions of hits must not
+  // wrap the total (nothing stored holds it).
+  uint64_t Hits() const { return hits_; }
+  void SetHits(uint64_t hits) { hits_ = hits; }
+
+  int32_t FirstDay() const { return first_day_; }
+  void SetFirstDay(int32_t day) { first_day_ = day; }
+  int32_t LastDay() const { return last_day_; }
+  void SetLastDay(int32_t day) { last_day_ = day; }
+
+  // The storage being read; borrowed.
+  TStorage* Storage() const { return storage_; }
+  virtual void SetStorage(TStorage* storage) { storage_ = storage; }
+
+  // The level that holds this object applies filters of its own.
+  bool Filtered() const { return filtered_; }
+  void SetFiltered(bool filtered) { filtered_ = filtered; }
+
+  // StringHashBase27 of the name; items keyed otherwise override it.
+  void CalculateHashCode() override;
+  // Equal hash codes and names equal ignoring ASCII case.
+  bool Equals(const TAdvHashable* other) const override;
+
+  // False for collections derived from another collection rather than fed.
+  virtual bool IsHitFed() const { return true; }
+  // The default name of the collection a derived one is built from.
+  virtual std::string GetSourceName() const { return {}; }
+
+  // Once before the first hit and once after the last.
+  virtual void Prepare() {}
+  virtual void Complete() {}
+  virtual void Reset() { hits_ = 0; }
+  // Counts the hit; answers the item that counted it.
+  virtual TSummary* AddHit(THit& /*hit*/) {
+    ++hits_;
+    return this;
+  }
+  // Adds the other's counters (the hits only, here).
+  virtual void Merge(const TSummary& other) { hits_ += other.hits_; }
+  // As Merge; a group collection calls it when its alias asks for
+  // member-wise merging.
+  virtual void MergeMember(const TSummary& other) { Merge(other); }
+  // The group the accessor gives for the name (unmatched names go to the
+  // alias file's Unknown name when it has one).
+  virtual std::string GetGroupName(TGroupAccess& access) const;
+  // The address the item stands for; empty unless it stands for one.
+  virtual std::string GetFullText() const { return {}; }
+  // The hits of a selection's total; 0 unless the item is a total.
+  virtual uint64_t GetCountedHits() const { return 0; }
+
+  // A level that needs profiled hits (levels answer; false otherwise).
+  virtual bool RequiresProfiling() const { return false; }
+  // The active filters of a level, for keyed dispatch; none for other
+  // summary objects.
+  virtual TKeyedMember* KeyedMember() { return nullptr; }
+
+  // Name, Hits, FirstDay, LastDay, Storage and Filtered; not GroupName.
+  void Assign(const TAdvObject* source) override;
+  void Define(TAdvFiler& filer) override;
+
+ protected:
+  // For the collections' defaults: the name without SetName's check.
+  void SetNameUnchecked(std::string_view name);
+
+ private:
+  // The counters come last, next to those of descendants; the group name,
+  // which only groups set, is held apart to keep items small.
+  std::string name_;
+  std::unique_ptr<std::string> group_name_;
+  TStorage* storage_ = nullptr;
+  int32_t first_day_ = 0;
+  int32_t last_day_ = 0;
+  bool filtered_ = false;
+  uint64_t hits_ = 0;
+};
+
+class TSummaries;
+
+// The record of one collection class: what the catalogue asks of a class.
+struct TSummariesClassInfo {
+  const TAdvClassInfo& info;
+  const TAdvClassInfo& (*item_class)();
+  uint32_t protocol_mask;
+  const char* default_description;
+  bool shown_by_default;
+  bool is_detail;
+
+  const TAdvClassInfo& ItemClass() const { return item_class(); }
+  uint32_t ProtocolMask() const { return protocol_mask; }
+  // The class name without its first character ("TUsers" gives "Users").
+  std::string_view DefaultName() const { return info.name + 1; }
+  std::string_view DefaultDescription() const { return default_description; }
+  bool ShownByDefault() const { return shown_by_default; }
+  bool IsDetail() const { return is_detail; }
+  // A new collection of this class; raises for an abstract class.
+  TRef<TSummaries> Create() const;
+
+  template <class T>
+  static TSummariesClassInfo Of() {
+    return {T::ClassInfo(), &T::ItemClass, T::ProtocolMask(), T::DefaultDescription(),
+            T::ShownByDefault(), T::IsDetail()};
+  }
+};
+using TSummariesClass = const TSummariesClassInfo*;
+
+namespace summaries_detail {
+// Gives the collection its class's name and description once the class's own
+// part is built, so every way of making one (whose base constructors cannot
+// know the final class) ends with the right defaults.
+struct TClassDefaults {
+  TClassDefaults(TSummaries* owner, const TSummariesClassInfo& info);
+};
+}  // namespace summaries_detail
+
+// Declares a collection class: ADV_CLASS plus the class record and the
+// defaults. Static ItemClass, ProtocolMask, DefaultDescription, ShownByDefault
+// and IsDetail are the class's own when it declares them, else its parent's.
+#define SUMMARIES_CLASS(Name, Parent)                                             \
+  ADV_CLASS(Name, Parent)                                                         \
+  static const TSummariesClassInfo& SummariesClass() {                            \
+    static const TSummariesClassInfo info = TSummariesClassInfo::Of<Name>();      \
+    return info;                                                                  \
+  }                                                                               \
+  const TSummariesClassInfo& Class() const override { return SummariesClass(); } \
+  static std::string DefaultName() { return ClassInfo().name + 1; }               \
+                                                                                  \
+ private:                                                                         \
+  [[no_unique_address]] ::summaries_detail::TClassDefaults class_defaults_{       \
+      this, SummariesClass()};                                                    \
+                                                                                  \
+ public:
+
+class TSummaries : public TSummary {
+  ADV_CLASS(TSummaries, TSummary)
+  static const TSummariesClassInfo& SummariesClass();
+  virtual const TSummariesClassInfo& Class() const { return SummariesClass(); }
+  static std::string DefaultName() { return "Summaries"; }
+
+  TSummaries();
+
+  // Class methods (see the header comment).
+  static const TAdvClassInfo& ItemClass() { return TSummary::ClassInfo(); }
+  static uint32_t ProtocolMask() { return kAllProtocols; }
+  static const char* DefaultDescription() { return ""; }
+  static bool ShownByDefault() { return true; }
+  static bool IsDetail() { return false; }
+
+  const std::string& Description() const { return description_; }
+  void SetDescription(std::string_view text) { description_.assign(text); }
+  const std::string& Qualifier() const { return qualifier_; }
+  void SetQualifier(std::string_view text) { qualifier_.assign(text); }
+  // The level that holds the collection; borrowed.
+  TLevel* Level() const { return level_; }
+  void SetLevel(TLevel* level) { level_ = level; }
+
+  // Only the class's DefaultName (compared case-sensitively), except in
+  // class "TGroups"; ESummaries otherwise.
+  void SetName(std::string_view name) override;
+  // A collection counts in its items; its own Hits stay as they are.
+  TSummary* AddHit(THit& /*hit*/) override { return this; }
+
+  // A hit filter keeping the hits of one item, or of a list of items. The
+  // caller owns it. Raise "Filter not defined" / "Filters not defined" here.
+  virtual TRef<TFilter> Filter(const TSummary& item);
+  virtual TRef<TFilter> Filter(const TAdvList& items);
+
+  // Member look-up for many GetMembers calls, and its end.
+  virtual void BeginMembers() {}
+  virtual void EndMembers() {}
+  // Adds the members of `item` to `list`: AddMembers.
+  virtual void GetMembers(TAdvList& list, TSummary& item) { AddMembers(list, item); }
+  // An item is its own only member: a new reference to it is added.
+  virtual void AddMembers(TAdvList& list, TSummary& item);
+  // MergeItem for each item of `source`.
+  virtual void MergeFrom(TSummaries& source);
+  // Derived collections merge one source item here.
+  virtual void MergeItem(TSummary& /*item*/) {}
+  // Overview rows and the rows naming the most active items (totals add
+  // theirs).
+  virtual void AddOveralls(TOveralls& /*overalls*/) {}
+  virtual void AddPrimaries(TPrimaries& /*primaries*/) {}
+  // Once all hits are fed: by the worker for its root collection (before
+  // Complete), by a level for each of its collections.
+  virtual void Finish() {}
+
+  // Item access; the base has none: "Delete not implemented.",
+  // "Force not implemented.", "Get not implemented.".
+  virtual void Delete(TSummary& item);
+  // The item of that name, made when missing; borrowed.
+  virtual TSummary* Force(std::string_view name);
+  // The item of that name or none; borrowed.
+  virtual TSummary* Get(std::string_view name);
+  bool Exists(std::string_view name) { return Get(name) != nullptr; }
+
+  // Iteration: First, then Next (answers the current item and advances)
+  // while More. No order is promised.
+  virtual void First() {}
+  virtual TSummary* Next() { return nullptr; }
+  virtual bool More() const { return false; }
+  virtual int32_t GetCount() const { return 0; }
+  bool HasItems() const { return GetCount() > 0; }
+
+  // Name, then " (" Qualifier ")" when there is a qualifier.
+  std::string GetCaption() const;
+  // The plural noun of overview texts: the Qualifier, else the Name.
+  const std::string& GetNoun() const;
+
+  // TSummary's fields, Description and Qualifier.
+  void Assign(const TAdvObject* source) override;
+
+ private:
+  friend struct summaries_detail::TClassDefaults;
+  void ApplyClassDefaults(const TSummariesClassInfo& info);
+
+  std::string description_;
+  std::string qualifier_;
+  TLevel* level_ = nullptr;
+};

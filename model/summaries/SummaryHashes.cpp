@@ -1,0 +1,144 @@
+#include "model/summaries/SummaryHashes.h"
+
+#include <cstring>
+
+#include "foundation/collections/Hashes.h"
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvFormats.h"
+
+// ---- TSummaryHashBase
+
+uint32_t TSummaryHashBase::InitialCapacity() { return THash::kInitialCapacity; }
+
+TSummaryHashBase::TSummaryHashBase(const TAdvClassInfo& item_class)
+    : item_class_(&item_class) {
+  // The plain virtual constructor: a collection class keeps its default name.
+  TRef<TAdvObject> made(item_class.CreateInstance());
+  if (!IsA<TSummary>(made.get())) {
+    Error("Create", std::string("Item class ") + item_class.name + " is not a summary");
+  }
+  probe_.reset(static_cast<TSummary*>(made.release()));
+  SetCapacity(InitialCapacity());
+}
+
+void TSummaryHashBase::GrowCapacity() {
+  const uint32_t prime = THash::PrimeCapacity(2 * uint64_t{Capacity()} + 1);
+  if (prime == 0) {
+    Error("Expand", Format("Unable to expand table past %d", {THash::kPrimes.back()}));
+  }
+  SetCapacity(prime);
+}
+
+TSummary* TSummaryHashBase::GetProbe() const {
+  const TSummary* probe = probe_.get();
+  return static_cast<TSummary*>(
+      Lookup(probe->HashCode(), [probe](const TAdvHashable& item) { return item.Equals(probe); }));
+}
+
+TSummary* TSummaryHashBase::InsertProbeCopy() {
+  TRef<TAdvHashable> copy(Duplicate(probe_.get()));
+  Link(copy.get());
+  return static_cast<TSummary*>(copy.release());
+}
+
+TSummary* TSummaryHashBase::ForceProbe() {
+  // A full table grows before the look-up, as TAdvHash::Force does, so that
+  // the bucket order does not depend on which keys were present.
+  if (Count() >= Threshold()) Rehash();
+  if (TSummary* present = GetProbe()) return present;
+  return InsertProbeCopy();
+}
+
+// ---- TSummaryHash
+
+namespace {
+
+// Names mostly come back as they were stored: bytes first, case second.
+bool SameName(const std::string& stored, std::string_view name) {
+  return stored.size() == name.size() &&
+         (std::memcmp(stored.data(), name.data(), name.size()) == 0 ||
+          AsciiEqualsIgnoreCase(stored, name));
+}
+
+}  // namespace
+
+TSummary* TSummaryHash::Get(std::string_view name) const {
+  return static_cast<TSummary*>(Lookup(StringHashBase27(name), [name](const TAdvHashable& item) {
+    return SameName(static_cast<const TSummary&>(item).Name(), name);
+  }));
+}
+
+TSummary* TSummaryHash::Force(std::string_view name) {
+  if (Count() >= Threshold()) Rehash();
+  if (TSummary* present = Get(name)) return present;
+  Probe().SetName(name);
+  return InsertProbeCopy();
+}
+
+// ---- THashSummaries
+
+THashSummaries::THashSummaries() : cursor_(MakeRef<TSummaryIterator>()) {}
+
+TSummaryHash& THashSummaries::Items() {
+  if (!items_) [[unlikely]] {
+    items_ = MakeRef<TSummaryHash>(Class().ItemClass());
+    cursor_->SetHash(items_.get());
+  }
+  return *items_;
+}
+
+TSummary* THashSummaries::Force(std::string_view name) { return Items().Force(name); }
+
+TSummary* THashSummaries::Get(std::string_view name) { return Items().Get(name); }
+
+void THashSummaries::Delete(TSummary& item) { Items().Remove(&item); }
+
+void THashSummaries::Add(TSummary* item) { Items().Insert(item); }
+
+void THashSummaries::First() {
+  Items();
+  cursor_->First();
+}
+
+TSummary* THashSummaries::Next() {
+  TSummary* current = cursor_->CurrentSummary();
+  cursor_->Next();
+  return current;
+}
+
+bool THashSummaries::More() const { return cursor_->More(); }
+
+int32_t THashSummaries::GetCount() const { return items_ ? items_->Count() : 0; }
+
+void THashSummaries::Reset() {
+  inherited::Reset();
+  if (items_) items_->Clear();
+}
+
+void THashSummaries::Merge(const TSummary& other) {
+  TSummary::Merge(other);
+  auto* source = AdvCast<TSummaries>(const_cast<TSummary*>(&other));
+  if (!source || source == this) return;
+  TSummaryHash& items = Items();
+  source->First();
+  while (source->More()) {
+    TSummary* item = source->Next();
+    if (!item) continue;
+    if (TSummary* present = items.Get(item->Name())) {
+      present->Merge(*item);
+    } else {
+      items.Insert(AdvClone(item));
+    }
+  }
+}
+
+void THashSummaries::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = AdvCast<const THashSummaries>(source);
+  if (!other) throw EAdvAssign(this, source);
+  TSummaryHash& items = Items();
+  items.Clear();
+  if (other->items_) {
+    other->items_->ForEach([&items](const TAdvHashable* item) { items.Insert(AdvClone(item)); });
+  }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// The hash tables of summary items and THashSummaries, the collection whose
+// items are held by name.
+//
+// Every summary hash keeps a probe: one item of its item class, made with
+// the table. A look-up sets the probe's key (or compares the key directly)
+// and allocates nothing; Force inserts a copy of the probe (a fresh item with
+// that key and zero counters) only for a key seen the first time.
+//
+// Capacities: 1009 buckets at first; growth takes the first prime of
+// THash::kPrimes not below 2 x capacity + 1, and past the last prime raises
+// "Expand", "Unable to expand table past 2088135149" with the table as it
+// was. Iteration runs in bucket order; no order is promised to callers.
+
+#include <cstdint>
+#include <string_view>
+
+#include "foundation/persistence/AdvHashes.h"
+#include "model/summaries/Summaries.h"
+
+// The probe, the capacities and the probe look-ups the summary hashes share.
+class TSummaryHashBase : public TAdvHash {
+  ADV_ABSTRACT_CLASS(TSummaryHashBase, TAdvHash)
+
+  static uint32_t InitialCapacity();
+
+  const TAdvClassInfo& ItemClass() const { return *item_class_; }
+  // The look-up item; its key is set before ForceProbe and GetProbe.
+  TSummary& Probe() const { return *probe_; }
+  // The stored item equal to the probe, or a copy of the probe stored.
+  // Borrowed.
+  TSummary* ForceProbe();
+  // The stored item equal to the probe, or none. Borrowed.
+  TSummary* GetProbe() const;
+
+  // The next prime capacity; raises past the last one.
+  void GrowCapacity() override;
+
+ protected:
+  // `item_class` must be a TSummary class.
+  explicit TSummaryHashBase(const TAdvClassInfo& item_class);
+  ~TSummaryHashBase() override = default;
+
+  // Stores a copy of the probe (after a look-up found nothing; the table is
+  // grown first when full, as TAdvHash::Force does).
+  TSummary* InsertProbeCopy();
+
+ private:
+  const TAdvClassInfo* item_class_;
+  TRef<TSummary> probe_;
+};
+
+// Items keyed by name, ignoring ASCII case.
+class TSummaryHash : public TSummaryHashBase {
+  ADV_CLASS(TSummaryHash, TSummaryHashBase)
+
+  explicit TSummaryHash(const TAdvClassInfo& item_class) : TSummaryHashBase(item_class) {}
+
+  // The item of that name, made when missing. Borrowed.
+  TSummary* Force(std::string_view name);
+  // The item of that name, or none. Borrowed.
+  TSummary* Get(std::string_view name) const;
+  using TAdvHash::Force;
+  using TAdvHash::Get;
+};
+
+// Walks a summary hash; the items are TSummary objects.
+class TSummaryIterator : public TAdvHashIterator {
+  ADV_CLASS(TSummaryIterator, TAdvHashIterator)
+
+  TSummary* CurrentSummary() const { return static_cast<TSummary*>(Current()); }
+};
+
+class THashSummaries : public TSummaries {
+  SUMMARIES_CLASS(THashSummaries, TSummaries)
+
+  THashSummaries();
+
+  // The items (made for the class's ItemClass on first use).
+  TSummaryHash& Items();
+
+  TSummary* Force(std::string_view name) override;
+  TSummary* Get(std::string_view name) override;
+  // Removes and releases the item.
+  void Delete(TSummary& item) override;
+  // Inserts `item`, taking over the caller's reference.
+  virtual void Add(TSummary* item);
+  void Add(TRef<TSummary> item) { Add(item.release()); }
+
+  void First() override;
+  TSummary* Next() override;
+  bool More() const override;
+  int32_t GetCount() const override;
+
+  // Hits := 0 and every item released.
+  void Reset() override;
+  // Hits added; each item of the other collection merged into the item of
+  // the same name here, or a copy of it inserted.
+  void Merge(const TSummary& other) override;
+
+  // TSummaries' fields and a copy of every item: a worker's copy shares no
+  // item with the collection it was made from.
+  void Assign(const TAdvObject* source) override;
+
+ protected:
+  ~THashSummaries() override = default;
+
+ private:
+  TRef<TSummaryHash> items_;
+  TRef<TSummaryIterator> cursor_;
+};
