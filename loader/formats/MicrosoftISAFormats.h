@@ -123,9 +123,13 @@ class TIsaFirewallHit : public THashable {
   const THit* Hit() const { return hit_.get(); }
   // Keeps a copy of `hit` (the entry's own, reused).
   void SetHit(const THit& hit);
-  // Handed out at the end of an input already: counted, never again.
+  // Handed out at the end of an input already: counted, never again. The
+  // copy is not needed any more; the entry stays until its Terminate.
   bool Emitted() const { return emitted_; }
-  void SetEmitted() { emitted_ = true; }
+  void SetEmitted() {
+    emitted_ = true;
+    hit_ = nullptr;
+  }
 
  protected:
   ~TIsaFirewallHit() override = default;
@@ -151,9 +155,9 @@ class TMicrosoftISA2004FirewallW3CFormat : public TMicrosoftISA2004W3CFormat {
   ADV_CLASS(TMicrosoftISA2004FirewallW3CFormat, TMicrosoftISA2004W3CFormat)
   ADV_FORMAT_NAME("ISA 2004 Firewall W3C")
 
-  // At most this many connections are joined at once; records of further
-  // ones give their hits one by one.
-  static constexpr int32_t kMaxOpenConnections = 100000;
+  // At most this many connections are joined at once (each keeps a whole
+  // hit, about 2 KB); records of further ones give their hits one by one.
+  static constexpr int32_t kMaxOpenConnections = 10000;
 
   TMicrosoftISA2004FirewallW3CFormat();
 
