@@ -175,6 +175,8 @@ bool IsCommand(std::string_view action, std::string_view command) {
 TMicrosoftIISSMTPFormat::TMicrosoftIISSMTPFormat()
     : sessions_(MakeRef<TIISSMTPHitManager>()), cache_(MakeRef<TIISSMTPHitCache>()) {
   SetSeparator(" ");
+  // Sessions that never end are dropped, oldest first, with a warning.
+  sessions_->WarnOfDrops(*this);
 }
 
 TMicrosoftIISSMTPFormat::~TMicrosoftIISSMTPFormat() {
