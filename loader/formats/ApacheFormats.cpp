@@ -119,8 +119,14 @@ void TApacheFormat::Split(std::string_view line) {
   tokens.Skip("\"");
   take(4, " ");  // method
   take(3, " \"");  // URL
-  if (ended_by == ' ') tokens.Skip("\"");
-  if (tokens.Rest().find("HTTP/1") != std::string_view::npos) tokens.Skip("\"");
+  if (ended_by == ' ') {
+    tokens.Skip("\"");  // the protocol word and the closing quote
+  } else if (tokens.Rest().find("HTTP/1") != std::string_view::npos) {
+    // A bare quote inside the URL ended it early: the request goes on to
+    // its protocol word. (After a whole request, an "HTTP/1" further on is
+    // the referrer's or agent's text, not the request's.)
+    tokens.Skip("\"");
+  }
   take(5, " ");  // status
   take(6, " ");  // size
   tokens.StepOver('"');
