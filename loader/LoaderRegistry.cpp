@@ -5,6 +5,10 @@
 #include "loader/CustomLoaders.h"
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
+#include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/MicrosoftIISLoaders.h"
+#include "loader/formats/MicrosoftISALoaders.h"
+#include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -15,8 +19,13 @@ std::vector<TLoaderRow> LoaderRows() {
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
+      LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
   };

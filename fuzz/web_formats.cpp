@@ -1,0 +1,39 @@
+// The web server and proxy formats (Apache, Microsoft Proxy, IIS, ISA): the
+// first byte picks the format, the rest is the log, imported three times as
+// an import would (stopped half way, resumed, restarted): tokenizers,
+// "#Fields:" lines, sessions, joined connections and the end of IIS data.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/common_format_run.h"
+#include "loader/formats/ApacheFormats.h"
+#include "loader/formats/MicrosoftIISFormats.h"
+#include "loader/formats/MicrosoftISAFormats.h"
+#include "loader/formats/MicrosoftProxyFormats.h"
+
+namespace {
+
+TRef<TTextFormat> FormatNumbered(uint8_t selector) {
+  switch (selector % 10) {
+    case 0: return MakeRef<TApacheFormat>();
+    case 1: return MakeRef<TMicrosoftProxyFormat>();
+    case 2: return MakeRef<TMicrosoftIISNativeFormat>();
+    case 3: return MakeRef<TMicrosoftIISW3CFormat>();
+    case 4: return MakeRef<TMicrosoftIISSMTPFormat>();
+    case 5: return MakeRef<TMicrosoftISAServerNativeFormat>();
+    case 6: return MakeRef<TMicrosoftISAServerW3CFormat>();
+    case 7: return MakeRef<TMicrosoftISA2004W3CFormat>();
+    case 8: return MakeRef<TMicrosoftISA2004Format>();
+    default: return MakeRef<TMicrosoftISA2004FirewallW3CFormat>();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  TRef<TTextFormat> format = FormatNumbered(data[0]);
+  fuzzing::ImportThreeTimes(*format, data + 1, size - 1);
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "loader/formats/ApacheLoaders.h"
+
+#include "loader/formats/ApacheFormats.h"
+
+TApacheLoader::TApacheLoader() { RegisterFormat<TApacheFormat>(); }

@@ -1,0 +1,197 @@
+#pragma once
+
+// The ISA Server logs: the native web-proxy log of ISA 2000 (the Microsoft
+// Proxy layout with the sizes exchanged), the W3C logs of ISA 2000 and
+// 2004/2006, the comma-separated ISA 2004 log, and the 2004/2006 firewall log
+// whose connections are told in several records that are joined into one hit.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/collections/Hashes.h"
+#include "foundation/persistence/AdvHashes.h"
+#include "loader/CommonFormats.h"
+#include "loader/CustomFormats.h"
+#include "loader/FormatClasses.h"
+#include "loader/formats/MicrosoftProxyFormats.h"
+#include "model/hits/Hits.h"
+
+class TMicrosoftISAServerNativeFormat : public TMicrosoftProxyFormat {
+  ADV_CLASS(TMicrosoftISAServerNativeFormat, TMicrosoftProxyFormat)
+  ADV_FORMAT_NAME("ISA Native")
+
+  TMicrosoftISAServerNativeFormat();
+
+  // No tab, and a head beginning with "-, " (any case) or a digit, or naming
+  // "w3proxy".
+  static bool Recognise(std::string_view head);
+
+  // ISA's own result codes first, then the proxy's rule.
+  int GetStatus() override;
+  // The proxy's site; the server column when that is "-".
+  std::string_view GetSite() override;
+
+ protected:
+  ~TMicrosoftISAServerNativeFormat() override = default;
+};
+
+class TMicrosoftISAServerW3CFormat : public TCommonFormat {
+  ADV_CLASS(TMicrosoftISAServerW3CFormat, TCommonFormat)
+  ADV_FORMAT_NAME("ISA W3C")
+
+  TMicrosoftISAServerW3CFormat();
+
+  bool CheckSoftware(std::string_view line) override;
+  void GetHeaderNames(THeaderNames& names) override;
+  // Everything unmapped; "filter-rule", "source-ip" and "destination-ip";
+  // then the alternate names and the table's names, by column name in any
+  // case.
+  void MapFields(const THeaderNames& names) override;
+
+  // "yyyy-mm-dd" whatever the loader's date order; "Invalid date: " and 0
+  // when the text is no such date.
+  TDateTime GetDate() override;
+  int GetStatus() override;
+  // Secure Web for a tunnel ("SSL" in the protocol column).
+  int GetProtocol() override;
+  // A tunnel's site is the "host:port" of its URL column.
+  std::string_view GetSite() override;
+  int GetSitePort() override;
+
+  int32_t FilterRuleColumn() const { return filter_rule_; }
+
+ protected:
+  ~TMicrosoftISAServerW3CFormat() override = default;
+
+  // The first column of the header line named `name` (any case), -1 when
+  // none.
+  int32_t ColumnNamed(std::string_view name) const;
+  // Names mapped before the table's own; none here.
+  virtual void MapAlternateNames() {}
+
+ private:
+  int32_t filter_rule_ = 0;
+  bool secure_tunnel_ = false;
+  int32_t tunnel_port_ = 0;
+};
+
+class TMicrosoftISA2004W3CFormat : public TMicrosoftISAServerW3CFormat {
+  ADV_CLASS(TMicrosoftISA2004W3CFormat, TMicrosoftISAServerW3CFormat)
+  ADV_FORMAT_NAME("ISA 2004 W3C")
+
+  static bool Recognise(std::string_view head);
+
+  bool CheckSoftware(std::string_view line) override;
+  void GetHeaderNames(THeaderNames& names) override;
+  // "ip:port" sources and destinations split.
+  bool GetUserDetails(THit& hit) override;
+  bool GetSiteDetails(THit& hit) override;
+  int GetStatusCode() override;
+
+ protected:
+  ~TMicrosoftISA2004W3CFormat() override = default;
+  // The ISA 2000 names, where the log has them.
+  void MapAlternateNames() override;
+};
+
+class TMicrosoftISA2004Format : public TCustomFormat {
+  ADV_CLASS(TMicrosoftISA2004Format, TCustomFormat)
+  ADV_FORMAT_NAME("ISA 2004")
+
+  TMicrosoftISA2004Format();
+
+  // More than 24 ", " counted up to the first carriage return.
+  static bool Recognise(std::string_view head);
+
+  // More than 24 fields.
+  bool IsValid() override;
+  int GetStatus() override;
+  bool GetUserDetails(THit& hit) override;
+  bool GetSiteDetails(THit& hit) override;
+  int GetStatusCode() override;
+
+ protected:
+  ~TMicrosoftISA2004Format() override = default;
+};
+
+// An open firewall connection: its ID and the last "Intermediate" record.
+class TIsaFirewallHit : public THashable {
+  ADV_CLASS(TIsaFirewallHit, THashable)
+
+  const THit* Hit() const { return hit_.get(); }
+  // Keeps a copy of `hit` (the entry's own, reused).
+  void SetHit(const THit& hit);
+  // Handed out at the end of an input already: counted, never again. The
+  // copy is not needed any more; the entry stays until its Terminate.
+  bool Emitted() const { return emitted_; }
+  void SetEmitted() {
+    emitted_ = true;
+    hit_ = nullptr;
+  }
+
+ protected:
+  ~TIsaFirewallHit() override = default;
+
+ private:
+  TRef<THit> hit_;
+  bool emitted_ = false;
+};
+
+class TIsaFirewallTable : public THash {
+  ADV_CLASS(TIsaFirewallTable, THash)
+
+  const TAdvClassInfo& ItemClass() const override { return TIsaFirewallHit::ClassInfo(); }
+  TIsaFirewallHit* FindConnection(std::string_view id) const {
+    return static_cast<TIsaFirewallHit*>(Find(id));
+  }
+
+ protected:
+  ~TIsaFirewallTable() override = default;
+};
+
+class TMicrosoftISA2004FirewallW3CFormat : public TMicrosoftISA2004W3CFormat {
+  ADV_CLASS(TMicrosoftISA2004FirewallW3CFormat, TMicrosoftISA2004W3CFormat)
+  ADV_FORMAT_NAME("ISA 2004 Firewall W3C")
+
+  // At most this many connections are joined at once (each keeps a whole
+  // hit, about 2 KB); records of further ones give their hits one by one.
+  static constexpr int32_t kMaxOpenConnections = 10000;
+
+  TMicrosoftISA2004FirewallW3CFormat();
+
+  static bool Recognise(std::string_view head) {
+    return TMicrosoftISA2004W3CFormat::Recognise(head) &&
+           head.find("connection ID") != std::string_view::npos;
+  }
+
+  void Open() override;
+  // The lines; at their end, each connection left open, once.
+  bool More() override;
+  bool ReadHitCounted(THit& hit, int64_t& bytes) override;
+  // Joins the records of a connection: Establish and Intermediate give no
+  // hit (the last Intermediate is kept), Terminate gives the hit.
+  bool ParseLine(std::string_view line, THit& hit) override;
+  // A "#Fields:" line needs "connection ID" and "action" columns.
+  bool ParseHeader(std::string_view line) override;
+  // "Denied" is Blocked.
+  int GetStatus() override;
+
+  TIsaFirewallTable& Connections() { return *connections_; }
+  const std::vector<std::string>& HeaderNames() const { return header_names_; }
+
+ protected:
+  ~TMicrosoftISA2004FirewallW3CFormat() override = default;
+
+ private:
+  // The iterator onto the next connection not yet handed out.
+  void SkipEmitted();
+
+  std::vector<std::string> header_names_;
+  int32_t connection_column_ = 0;
+  int32_t action_column_ = 0;
+  TRef<TIsaFirewallTable> connections_;
+  TRef<TAdvHashIterator> iterator_;
+  bool cap_reported_ = false;
+};

@@ -1,0 +1,8 @@
+#include "loader/formats/MicrosoftProxyLoaders.h"
+
+#include "loader/formats/MicrosoftProxyFormats.h"
+
+TMicrosoftProxyLoader::TMicrosoftProxyLoader() {
+  RegisterFormat<TMicrosoftProxyFormat>();
+  SetSeparator(", ");
+}
