@@ -179,6 +179,8 @@ TEST(THit, ApplyURLSplitsHostPathAndQuery) {
     EXPECT_EQ(hit->Query(), c.query) << c.url;
     EXPECT_EQ(hit->Protocol(), kProtocolHTTP) << c.url;
   }
+  // A view of nothing holds no buffer at all.
+  EXPECT_EQ(WebHit(std::string_view())->Resource(), "/");
   std::string input = "http://h:1/p?q";
   const std::string before = input;
   WebHit(input);
