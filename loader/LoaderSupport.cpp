@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
@@ -51,11 +56,36 @@ class TFieldSink {
   std::size_t count_ = 0;
 };
 
+// The first `separator` at or after `start`, or kNone. Fields are short, so
+// sixteen bytes are compared at once here rather than calling the library's
+// search per field.
+std::size_t FindSeparator(std::string_view line, std::size_t start, char separator) {
+#if !defined(__SSE2__)
+  return line.find(separator, start);
+#else
+  const char* const begin = line.data();
+  const char* p = begin + start;
+  const char* const end = begin + line.size();
+  const __m128i wanted = _mm_set1_epi8(separator);
+  for (; end - p >= 16; p += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted))) {
+      return static_cast<std::size_t>(p - begin) +
+             static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+  }
+  for (; p < end; ++p) {
+    if (*p == separator) return static_cast<std::size_t>(p - begin);
+  }
+  return kNone;
+#endif
+}
+
 // Stores the unquoted field at `start` (an empty one only with keep_empty);
 // answers where the next field starts, or kNone when the split is over.
 std::size_t PlainField(std::string_view line, std::size_t start, char separator, bool keep_empty,
                        TFieldSink& sink) {
-  const std::size_t end = line.find(separator, start);
+  const std::size_t end = FindSeparator(line, start, separator);
   if (end == kNone) {
     sink.Store(line.substr(start));
     return kNone;
