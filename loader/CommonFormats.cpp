@@ -22,6 +22,11 @@ bool Contains(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
 }
 
+// Texts of different lengths never compare equal: most lines skip the call.
+bool SameInsensitive(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
+}
+
 }  // namespace
 
 void TCommonFormat::Assign(const TAdvObject* source) {
@@ -159,13 +164,12 @@ void TCommonFormat::Reset() {
 
 TDateTime TCommonFormat::GetDate() {
   const std::string_view date = GetField(TIndexAttribute::Date);
-  return ParseDate(
-      StringCompareInsensitive(date, EmptyValue()) != 0 ? date : std::string_view(file_date_));
+  return ParseDate(!SameInsensitive(date, EmptyValue()) ? date : std::string_view(file_date_));
 }
 
 TDateTime TCommonFormat::GetTime() {
   const std::string_view time = GetField(TIndexAttribute::Time);
-  if (StringCompareInsensitive(time, EmptyValue()) != 0) return ParseTime(time);
+  if (!SameInsensitive(time, EmptyValue())) return ParseTime(time);
   // Unadjusted: the line's date and time are shifted to the time zone once,
   // together.
   return ParseDate(file_date_);

@@ -1,6 +1,8 @@
 #include "loader/DateParsers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvFilers.h"
@@ -95,7 +97,33 @@ bool TDateParser::EncodeDate(bool complete_year, TDateTime& date) const {
   return TryEncodeDateParts(year, tokens_[month_token_], tokens_[day_token_], date);
 }
 
+bool TDateParser::RecallStrict(std::string_view text, TDateTime& value) {
+  const TStrictMemo& memo = strict_memo_;
+  if (!memo.valid || memo.length != text.size() || memo.day_token != day_token_ ||
+      memo.month_token != month_token_ || memo.year_token != year_token_ ||
+      std::memcmp(memo.text, text.data(), text.size()) != 0) {
+    return false;
+  }
+  std::copy(std::begin(memo.tokens), std::end(memo.tokens), tokens_);
+  value = memo.value;
+  return true;
+}
+
+void TDateParser::MemoStrict(std::string_view text, TDateTime value) {
+  TStrictMemo& memo = strict_memo_;
+  memo.valid = text.size() <= TStrictMemo::kTextCapacity;
+  if (!memo.valid) return;
+  std::memcpy(memo.text, text.data(), text.size());
+  memo.length = static_cast<uint8_t>(text.size());
+  memo.day_token = day_token_;
+  memo.month_token = month_token_;
+  memo.year_token = year_token_;
+  std::copy(std::begin(tokens_), std::end(tokens_), memo.tokens);
+  memo.value = value;
+}
+
 TDateParser::TReadResult TDateParser::ReadStrict(std::string_view text, TDateTime& value) {
+  if (RecallStrict(text, value)) return TReadResult::kDate;
   value = 0;
   std::size_t at = 0;
   SkipBlanks(text, at);
@@ -114,6 +142,7 @@ TDateParser::TReadResult TDateParser::ReadStrict(std::string_view text, TDateTim
     return TReadResult::kInvalid;
   }
   value = date + time;
+  MemoStrict(text, value);
   return TReadResult::kDate;
 }
 

@@ -107,6 +107,21 @@ class TDateParser : public TAdvPersistent {
   int month_token_ = 1;
   int year_token_ = 2;
   uint16_t tokens_[3] = {0, 0, 0};
+
+  // A log repeats its date on line after line: the last strict reading that
+  // gave a date, keyed by the text and the order it was read in.
+  struct TStrictMemo {
+    static constexpr std::size_t kTextCapacity = 32;
+    char text[kTextCapacity];
+    uint8_t length = 0;
+    bool valid = false;
+    int day_token = 0, month_token = 0, year_token = 0;
+    uint16_t tokens[3] = {0, 0, 0};
+    TDateTime value = 0;
+  };
+  bool RecallStrict(std::string_view text, TDateTime& value);
+  void MemoStrict(std::string_view text, TDateTime value);
+  TStrictMemo strict_memo_;
 };
 
 // Registers TDateParser with the class factory (the library's "DateParsers"

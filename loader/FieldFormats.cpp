@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::string_view kUnspecified = "<Unspecified>";
 
-// IPToString into a reused text, without the temporaries.
-void DottedAddress(uint32_t address, std::string& text) {
-  char buffer[16];
+// IPToString into the caller's buffer of at least 16 bytes, without the
+// temporaries; the view answered is of that buffer.
+std::string_view DottedAddress(uint32_t address, char* buffer) {
   char* out = buffer;
   for (int shift = 24; shift >= 0; shift -= 8) {
     const unsigned part = (address >> shift) & 0xFF;
@@ -24,7 +24,7 @@ void DottedAddress(uint32_t address, std::string& text) {
     *out++ = static_cast<char>('0' + part % 10);
     if (shift > 0) *out++ = '.';
   }
-  text.assign(buffer, out - buffer);
+  return {buffer, static_cast<std::size_t>(out - buffer)};
 }
 
 }  // namespace
@@ -103,12 +103,15 @@ void TFieldFormat::FixUpSide(THit& hit, bool user) {
     user ? hit.SetSourceAddress(spelt) : hit.SetDestinationAddress(spelt);
     return;
   }
+  char dotted[16];
+  std::string_view side;
   if (address != 0) {
-    DottedAddress(address, side_text_);
+    side = DottedAddress(address, dotted);
   } else {
     GetUnspecified(side_text_);
+    side = side_text_;
   }
-  user ? hit.SetSource(side_text_) : hit.SetDestination(side_text_);
+  user ? hit.SetSource(side) : hit.SetDestination(side);
 }
 
 void TFieldFormat::Split(std::string_view line) {

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
@@ -51,11 +57,66 @@ class TFieldSink {
   std::size_t count_ = 0;
 };
 
+// Finds a one-byte separator from a position on. Fields are short, so the
+// search compares 64 bytes at once and keeps their matches as a bit mask for
+// the next fields: a field costs a bit scan, not a call and a mispredicted
+// branch into the library's search.
+class TSeparatorSearch {
+ public:
+  TSeparatorSearch(std::string_view line, char separator) : line_(line), separator_(separator) {}
+
+  // The first separator at or after `from`, or kNone.
+  std::size_t Find(std::size_t from) {
+#if defined(__SSE2__)
+    const std::size_t size = line_.size();
+    if (size < kBlock) return line_.find(separator_, from);
+    while (from < size) {
+      if (from >= block_at_ && from - block_at_ < kBlock) {
+        if (const uint64_t later = matches_ >> (from - block_at_)) {
+          return from + static_cast<unsigned>(std::countr_zero(later));
+        }
+        from = block_at_ + kBlock;
+        continue;
+      }
+      // The last block is the line's last 64 bytes, so no load passes its
+      // end; the shift above drops what lies before `from`.
+      block_at_ = std::min(from, size - kBlock);
+      matches_ = Matches(line_.data() + block_at_);
+    }
+    return kNone;
+#else
+    return line_.find(separator_, from);
+#endif
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+
+#if defined(__SSE2__)
+  uint64_t Matches(const char* block) const {
+    const __m128i wanted = _mm_set1_epi8(separator_);
+    uint64_t matches = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
+      matches |= static_cast<uint64_t>(
+                     static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+                 << (16 * part);
+    }
+    return matches;
+  }
+#endif
+
+  std::string_view line_;
+  char separator_;
+  std::size_t block_at_ = kNone;
+  uint64_t matches_ = 0;
+};
+
 // Stores the unquoted field at `start` (an empty one only with keep_empty);
 // answers where the next field starts, or kNone when the split is over.
-std::size_t PlainField(std::string_view line, std::size_t start, char separator, bool keep_empty,
-                       TFieldSink& sink) {
-  const std::size_t end = line.find(separator, start);
+std::size_t PlainField(std::string_view line, std::size_t start, TSeparatorSearch& search,
+                       bool keep_empty, TFieldSink& sink) {
+  const std::size_t end = search.Find(start);
   if (end == kNone) {
     sink.Store(line.substr(start));
     return kNone;
@@ -81,9 +142,10 @@ int SplitFields(std::string_view line, char separator, std::span<std::string_vie
                 bool keep_empty) {
   const bool skip_blanks = !(keep_empty && separator == ' ');
   TFieldSink sink(fields);
+  TSeparatorSearch search(line, separator);
   std::size_t start = 0;
   while (start < line.size()) {
-    start = PlainField(line, start, separator, keep_empty, sink);
+    start = PlainField(line, start, search, keep_empty, sink);
     if (start == kNone) break;
     if (skip_blanks) start = SkipBlanks(line, start);
   }
@@ -185,6 +247,7 @@ int SplitQuotedFields(std::string_view line, char separator, std::span<std::stri
                       bool keep_empty) {
   const bool skip_blanks = !(keep_empty && separator == ' ');
   TFieldSink sink(fields);
+  TSeparatorSearch search(line, separator);
   std::size_t start = 0;
   while (start < line.size()) {
     if (line[start] == '"') {
@@ -194,7 +257,7 @@ int SplitQuotedFields(std::string_view line, char separator, std::span<std::stri
       if (end == kNone) break;
       start = end + 1;
     } else {
-      start = PlainField(line, start, separator, keep_empty, sink);
+      start = PlainField(line, start, search, keep_empty, sink);
       if (start == kNone) break;
     }
     if (skip_blanks) start = SkipBlanks(line, start);

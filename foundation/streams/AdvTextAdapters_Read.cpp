@@ -6,6 +6,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/streams/AdvTextAdapters.h"
 #include "foundation/support/Windows1252.h"
 
@@ -27,10 +31,25 @@ inline uint64_t StopBits(uint64_t word) {
 inline bool IsStopByte(uint8_t c) { return c >= 0x80 || c == 0 || c == '\r' || c == '\n'; }
 
 // The number of plain ASCII bytes (1..127 but CR and LF) from `p` on, looked
-// at eight bytes at a time.
+// at sixteen bytes at a time where the processor can, then eight.
 std::size_t PlainRun(const uint8_t* p, const uint8_t* end) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   const uint8_t* q = p;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - q >= 16; q += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    // A byte above 127 carries its own high bit into the mask.
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, zero), _mm_cmpeq_epi8(bytes, cr)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), bytes));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops))) {
+      return static_cast<std::size_t>(q - p) + static_cast<unsigned>(std::countr_zero(mask));
+    }
+  }
+#endif
   while (end - q >= 8) {
     uint64_t word;
     std::memcpy(&word, q, sizeof word);

@@ -138,9 +138,43 @@ void DecodeKeyword(std::string_view value, std::string& text) {
 
 // --- THitText and THitBlock ----------------------------------------------------------
 
+namespace {
+
+// The first and the last sizeof(TWord) bytes, which overlap when `length` is
+// under twice that: any length from sizeof(TWord) to twice it in two moves.
+template <typename TWord>
+void CopyEnds(char* to, const char* from, std::size_t length) {
+  TWord head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + length - sizeof tail, sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + length - sizeof tail, &tail, sizeof tail);
+}
+
+// Log fields are mostly a few dozen bytes long: fixed-size moves beat a call
+// into the library's general copy, which the parse makes about ten times a
+// line.
+void CopyShort(char* to, const char* from, std::size_t length) {
+  if (length >= 16 && length <= 64) {
+    // The last sixteen bytes overlap the run before them.
+    for (std::size_t at = 0; at + 16 < length; at += 16) std::memcpy(to + at, from + at, 16);
+    std::memcpy(to + length - 16, from + length - 16, 16);
+  } else if (length >= 8 && length < 16) {
+    CopyEnds<uint64_t>(to, from, length);
+  } else if (length >= 4 && length < 8) {
+    CopyEnds<uint32_t>(to, from, length);
+  } else if (length < 4) {
+    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
+  } else {
+    std::memcpy(to, from, length);
+  }
+}
+
+}  // namespace
+
 void THitText::Assign(std::string_view text) {
-  std::size_t length = ShortStringLength(text);
-  if (length > 0) std::memcpy(data_.data(), text.data(), length);
+  const std::size_t length = text.size() <= kCapacity ? text.size() : ShortStringLength(text);
+  CopyShort(data_.data(), text.data(), length);
   length_ = static_cast<uint8_t>(length);
 }
 

@@ -81,6 +81,25 @@ TEST_F(DateParsers, StrictConversion) {
   }
 }
 
+// A date read again is answered from the last reading only while the order
+// is the same; the tokens read stay those of the text.
+TEST_F(DateParsers, RepeatedDateFollowsAChangedOrder) {
+  auto parser = Parser("D/M/Y");
+  EXPECT_EQ(Stamp(parser->Convert("03/04/2008")), "2008-04-03 00:00:00.000");
+  TDateTime loose = 0;
+  parser->TryConvertLoose("Oct/2/2001", loose);
+  parser->SetIndices("M/D/Y");
+  EXPECT_EQ(Stamp(parser->Convert("03/04/2008")), "2008-03-04 00:00:00.000");
+  parser->Convert("05/06/2009");
+  EXPECT_EQ(Stamp(parser->Convert("03/04/2008")), "2008-03-04 00:00:00.000");
+  EXPECT_EQ(parser->Token(0), 3);
+  EXPECT_EQ(parser->Token(2), 2008);
+  const std::string long_text = "2008-03-04" + std::string(40, ' ') + "10:11:12";
+  parser->SetIndices("Y/M/D");
+  EXPECT_EQ(Stamp(parser->Convert(long_text)), "2008-03-04 10:11:12.000");
+  EXPECT_EQ(Stamp(parser->Convert(long_text)), "2008-03-04 10:11:12.000");
+}
+
 TEST_F(DateParsers, ConversionErrors) {
   auto parser = Parser("D/M/Y");
   EXPECT_EQ(Refusal([&] { parser->Convert("12/01"); }),

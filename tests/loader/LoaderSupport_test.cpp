@@ -54,6 +54,19 @@ TEST(LoaderSupport, SplitFieldsKeepsOrDropsEmptyFields) {
   }
 }
 
+// Fields of every length around the sixteen bytes the search takes at once.
+TEST(LoaderSupport, SplitFieldsFindsSeparatorsAtEveryOffset) {
+  for (std::size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    const std::string field(length, 'x');
+    const std::string line = field + ',' + field + ",y," + field;
+    std::array<std::string_view, 8> fields;
+    const int count = SplitFields(line, ',', fields, true);
+    const std::string expected = field + '|' + field + "|y" + (length ? "|" + field : "");
+    EXPECT_EQ(Joined(fields, count), expected);
+  }
+}
+
 TEST(LoaderSupport, SplitsStopWhenTheArrayIsFull) {
   std::array<std::string_view, 2> two;
   EXPECT_EQ(SplitFields("a,b,c,d", ',', two, false), 2);

@@ -197,6 +197,24 @@ TEST(AdvTextAdapters, HandsOutZeroTerminatedLinesAndEmptyOnesAtTheEnd) {
   EXPECT_STREQ(blind->ReadLine(), "");
 }
 
+// The plain run ends at every offset of the bytes looked at together.
+TEST(AdvTextAdapters, FindsLineEndsAndOtherBytesAtEveryOffset) {
+  const struct {
+    std::string stop;
+    std::string read;
+  } stops[] = {{"\n", ""}, {"\r\n", ""}, {"\xE9x\n", "\xC3\xA9x"}, {"\xC3\xA9x\n", "\xC3\xA9x"}};
+  for (const auto& stop : stops) {
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
+      SCOPED_TRACE(std::to_string(offset) + " before " + stop.read);
+      const std::string plain(offset, 'a');
+      auto memory = MemoryOf(plain + stop.stop + "next\n");
+      auto adapter = TAdvTextAdapter::CreateOn(memory.get());
+      adapter->Reset();
+      EXPECT_EQ(ReadAll(*adapter), (std::vector<std::string>{plain + stop.read, "next"}));
+    }
+  }
+}
+
 // ---- Block boundaries -------------------------------------------------------
 
 // A generated text: its bytes in one encoding, the lines it must read as

@@ -156,6 +156,19 @@ TEST(THit, TextsKeep255BytesCutAtACharacterBoundary) {
   EXPECT_EQ(hit->Agent(), std::string(254, 'x'));
 }
 
+TEST(THit, TextsOfEveryShortLengthCopyWhole) {
+  TRef<THit> hit = NewHit();
+  std::string source;
+  for (int i = 0; i < 80; ++i) source += static_cast<char>('A' + i % 50);
+  for (std::size_t length = 0; length <= source.size(); ++length) {
+    SCOPED_TRACE(length);
+    hit->SetReferer(std::string(90, '#'));
+    const std::string text = source.substr(0, length);
+    hit->SetReferer(text);
+    EXPECT_EQ(hit->Referer(), text);
+  }
+}
+
 TEST(THit, ApplyURLSplitsHostPathAndQuery) {
   struct Case {
     const char* url;
