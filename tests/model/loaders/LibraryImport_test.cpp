@@ -324,4 +324,41 @@ TEST_F(LibraryImport, AStoredLoaderIsMadeAgainOnlyWhileItsLibraryIsBound) {
   EXPECT_EQ(storage->Inputs()->Count(), 1);
 }
 
+// A library's exports run inside the program: whatever they raise is caught
+// in the core, and the library is unloaded with nothing of it left behind.
+TEST_F(LibraryImport, WhatALibrarysOpenRaisesSkipsOnlyThatLibrary) {
+  const struct {
+    const char* library;
+    const char* reason;
+  } cases[] = {
+      {TEST_LOADER_RAISING_OPEN, "Open refused by the raising library"},
+      {TEST_LOADER_RAISING_OPEN_OTHER, "raised an unknown exception"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.library);
+    const std::string path = Place(c.library, "raising.so");
+    libraries_ = MakeRef<TLoaderLibraries>();
+    TSkippedLibraries skipped;
+    libraries_->LoadFolder(loaders_folder_, skipped);
+    ASSERT_EQ(libraries_->Count(), 2);  // the real and the fake library
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].file_name, path);
+    EXPECT_NE(skipped[0].reason.find(c.reason), std::string::npos) << skipped[0].reason;
+    EXPECT_EQ(Factory().GetClass("TRaisingLoader"), nullptr);
+    EXPECT_FALSE(StillLoaded(path));
+    Unbind();
+    fs::remove(path);
+  }
+}
+
+TEST_F(LibraryImport, WhatALibrarysCloseRaisesDoesNotKeepItLoaded) {
+  const std::string path = Place(TEST_LOADER_RAISING_CLOSE, "raising.so");
+  Bind();
+  ASSERT_EQ(libraries_->Count(), 3);
+  EXPECT_NE(registry_->IndexOfName("Raising"), -1);
+  Unbind();
+  EXPECT_EQ(Factory().GetClass("TRaisingLoader"), nullptr);
+  EXPECT_FALSE(StillLoaded(path));
+}
+
 }  // namespace
