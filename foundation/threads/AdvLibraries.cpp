@@ -9,8 +9,8 @@ namespace {
 using TProcedure = void (*)();
 using TFunction = int32_t (*)();
 
-// The text of what an export raised, taken in the handler: the exception's
-// class and text are the library's, gone once the library is unloaded.
+}  // namespace
+
 std::string ExportFailure(const char* name) {
   try {
     throw;
@@ -20,8 +20,6 @@ std::string ExportFailure(const char* name) {
     return std::string("Export ") + name + " raised an unknown exception";
   }
 }
-
-}  // namespace
 
 TAdvLibrary::~TAdvLibrary() {
   try {

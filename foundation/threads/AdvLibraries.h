@@ -67,6 +67,11 @@ class TAdvLibrary : public TAdvObject {
   bool active_ = false;
 };
 
+// In a handler of what the export `name` raised: the failure's text, as
+// TAdvLibrary raises it. Take it there: the exception's class and text belong
+// to the library, gone once the library is unloaded.
+std::string ExportFailure(const char* name);
+
 // The class or one of its ancestors has the name `class_name`, ignoring
 // ASCII case. No class answers false.
 bool ClassIsByName(TAdvClass klass, std::string_view class_name);

@@ -351,6 +351,24 @@ TEST_F(LibraryImport, WhatALibrarysOpenRaisesSkipsOnlyThatLibrary) {
   }
 }
 
+TEST_F(LibraryImport, ALibraryWhoseRegistryRaisesIsNotBound) {
+  const std::string path = Place(TEST_LOADER_RAISING_LOADERS, "raising.so");
+  libraries_ = MakeRef<TLoaderLibraries>();
+  TSkippedLibraries skipped;
+  libraries_->LoadFolder(loaders_folder_, skipped);
+  ASSERT_EQ(libraries_->Count(), 3);
+  registry_ = MakeRef<TLoaderClasses>();
+  libraries_->BindInto(*registry_, Factory(), skipped);
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].file_name, path);
+  EXPECT_NE(skipped[0].reason.find("Export Loaders failed: Loaders refused by the raising library"),
+            std::string::npos)
+      << skipped[0].reason;
+  EXPECT_EQ(registry_->IndexOfName("Raising"), -1);
+  EXPECT_NE(registry_->IndexOfName("Custom"), -1);
+  EXPECT_NE(registry_->IndexOfName("Fake"), -1);
+}
+
 TEST_F(LibraryImport, WhatALibrarysCloseRaisesDoesNotKeepItLoaded) {
   const std::string path = Place(TEST_LOADER_RAISING_CLOSE, "raising.so");
   Bind();

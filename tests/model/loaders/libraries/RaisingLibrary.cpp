@@ -1,6 +1,6 @@
 // A loader library whose exports raise exceptions of its own, built in
 // variants (see CMakeLists.txt): RAISE_IN names the export that raises,
-// "Open" or "Close", and RAISE_OTHER makes it raise something that is no
+// "Open", "Loaders" or "Close", and RAISE_OTHER makes it raise something that is no
 // std::exception. "Open" registers the library's loader class with the class
 // factory before it raises.
 
@@ -54,5 +54,8 @@ __attribute__((visibility("default"))) void Close() {
   RaiseIn("Close");
 }
 
-__attribute__((visibility("default"))) TLoaderClasses* Loaders() { return g_registry; }
+__attribute__((visibility("default"))) TLoaderClasses* Loaders() {
+  RaiseIn("Loaders");
+  return g_registry;
+}
 }
