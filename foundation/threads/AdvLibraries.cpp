@@ -1,5 +1,7 @@
 #include "foundation/threads/AdvLibraries.h"
 
+#include <exception>
+
 #include "platform/Libraries.h"
 
 namespace {
@@ -8,6 +10,16 @@ using TProcedure = void (*)();
 using TFunction = int32_t (*)();
 
 }  // namespace
+
+std::string ExportFailure(const char* name) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return std::string("Export ") + name + " failed: " + e.what();
+  } catch (...) {
+    return std::string("Export ") + name + " raised an unknown exception";
+  }
+}
 
 TAdvLibrary::~TAdvLibrary() {
   try {
@@ -33,8 +45,14 @@ void TAdvLibrary::Open(const std::string& file_name) {
 void TAdvLibrary::Close() {
   if (!active_) return;
   active_ = false;
+  // The library is freed even when its "Close" fails.
+  std::string failure;
   if (auto close = reinterpret_cast<TProcedure>(platform::LibrarySymbol(handle_, "Close"))) {
-    close();
+    try {
+      close();
+    } catch (...) {
+      failure = ExportFailure("Close");
+    }
   }
   void* handle = handle_;
   handle_ = nullptr;
@@ -42,6 +60,7 @@ void TAdvLibrary::Close() {
     Error("Close",
           "Unable to free library. Handle: " + std::to_string(reinterpret_cast<uintptr_t>(handle)));
   }
+  if (!failure.empty()) Error("Close", failure);
 }
 
 void* TAdvLibrary::GetProc(const char* name) const {
@@ -49,12 +68,26 @@ void* TAdvLibrary::GetProc(const char* name) const {
 }
 
 void TAdvLibrary::CallProcedure(const char* name) const {
-  if (auto procedure = reinterpret_cast<TProcedure>(GetProc(name))) procedure();
+  auto procedure = reinterpret_cast<TProcedure>(GetProc(name));
+  if (!procedure) return;
+  try {
+    procedure();
+  } catch (...) {
+    Error(name, ExportFailure(name));
+  }
 }
 
 int32_t TAdvLibrary::CallFunction(const char* name) const {
   auto function = reinterpret_cast<TFunction>(GetProc(name));
-  return function ? function() : 0;
+  if (!function) return 0;
+  std::string failure;
+  try {
+    return function();
+  } catch (...) {
+    failure = ExportFailure(name);
+  }
+  Error(name, failure);
+  return 0;  // not reached (Error raises)
 }
 
 bool ClassIsByName(TAdvClass klass, std::string_view class_name) {

@@ -6,6 +6,11 @@
 //
 // A library is loaded from exactly the file named (a relative name against the
 // working folder), never from the system's search path.
+//
+// Whatever an export called through this class raises is caught here and
+// raised again as EAdvLibrary with its text ("Export <name> failed: <text>",
+// or "Export <name> raised an unknown exception"): an exception of the
+// library's own must not outlive the library's code.
 
 #include <cstdint>
 #include <string>
@@ -27,18 +32,22 @@ class TAdvLibrary : public TAdvObject {
 
   // Nothing when already active. Otherwise loads the file, raising "Unable to
   // open library" (method "Open") when it cannot be loaded; then sets Active
-  // and calls the export "Open" when there is one.
+  // and calls the export "Open" when there is one (what it raises leaves the
+  // library active, for Close to free).
   virtual void Open(const std::string& file_name);
   // Nothing when not active. Otherwise clears Active, calls the export
   // "Close" when there is one and frees the library, raising "Unable to free
-  // library. Handle: %d" (method "Close") when the system refuses.
+  // library. Handle: %d" (method "Close") when the system refuses, and then
+  // what the export raised.
   virtual void Close();
 
   // The address of an export; none when missing or when not active.
   void* GetProc(const char* name) const;
-  // Calls the export `name` without arguments when present.
+  // Calls the export `name` without arguments when present (method `name`
+  // for what it raises).
   void CallProcedure(const char* name) const;
-  // The result of the export `name` called without arguments; 0 when missing.
+  // The result of the export `name` called without arguments; 0 when missing
+  // (method `name` for what it raises).
   int32_t CallFunction(const char* name) const;
 
   const std::string& FileName() const { return file_name_; }
@@ -57,6 +66,11 @@ class TAdvLibrary : public TAdvObject {
   void* handle_ = nullptr;
   bool active_ = false;
 };
+
+// In a handler of what the export `name` raised: the failure's text, as
+// TAdvLibrary raises it. Take it there: the exception's class and text belong
+// to the library, gone once the library is unloaded.
+std::string ExportFailure(const char* name);
 
 // The class or one of its ancestors has the name `class_name`, ignoring
 // ASCII case. No class answers false.

@@ -81,7 +81,12 @@ void TLoaderLibrary::Close() {
 TLoaderClasses* TLoaderLibrary::GetLoaders() const {
   auto loaders = reinterpret_cast<TLoadersFunction>(GetProc("Loaders"));
   if (!loaders) return nullptr;
-  TLoaderClasses* registry = loaders();
+  TLoaderClasses* registry = nullptr;
+  try {
+    registry = loaders();
+  } catch (...) {
+    Error("Loaders", ExportFailure("Loaders"));
+  }
   return ObjectIsClassByName(registry, &TLoaderClasses::ClassInfo()) ? registry : nullptr;
 }
 
@@ -128,7 +133,14 @@ void TLoaderLibraries::BindInto(TLoaderClasses& registry, TAdvFactory& factory,
                                 TSkippedLibraries& skipped) const {
   for (int32_t i = 0; i < Count(); ++i) {
     TLoaderLibrary* library = GetLibrary(i);
-    if (TLoaderClasses* loaders = library->GetLoaders()) {
+    TLoaderClasses* loaders = nullptr;
+    try {
+      loaders = library->GetLoaders();
+    } catch (const EAdvanced& failure) {
+      skipped.push_back({library->FileName(), failure.what()});
+      continue;
+    }
+    if (loaders) {
       registry.TakeFrom(*loaders, factory);
     } else {
       skipped.push_back({library->FileName(), "no loader registry"});

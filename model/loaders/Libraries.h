@@ -49,7 +49,8 @@ class TLoaderLibrary : public TAdvLibrary {
   void Close() override;
 
   // The library's registry from its export "Loaders", owned by the library;
-  // none when the export is missing or answers no registry.
+  // none when the export is missing or answers no registry. What the export
+  // raises becomes EAdvLibrary (method "Loaders").
   TLoaderClasses* GetLoaders() const;
 
   const TFileVersion& Version() const { return version_; }
@@ -91,8 +92,8 @@ class TLoaderLibraries : public TAdvList {
 
   // Binds the registries of the libraries, in their order (newest first),
   // into `registry` (TLoaderClasses::TakeFrom): the newest library wins a
-  // format name. A library without a registry adds nothing and is added to
-  // `skipped`.
+  // format name. A library without a registry, or whose "Loaders" raises,
+  // adds nothing and is added to `skipped`.
   void BindInto(TLoaderClasses& registry, TAdvFactory& factory, TSkippedLibraries& skipped) const;
 
  private:

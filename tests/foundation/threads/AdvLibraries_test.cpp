@@ -36,6 +36,32 @@ TEST(AdvLibraries, OpensOnceCallsEntryPointsAndCloses) {
   EXPECT_EQ(closes, 1);
 }
 
+// Caught where they are called, their text taken while the library that
+// raised them is loaded.
+TEST(AdvLibraries, WhatAnExportRaisesBecomesALibraryError) {
+  auto library = TAdvLibrary::CreateOpen(kTestLibrary);
+  const struct {
+    const char* name;
+    bool function;
+    const char* message;
+  } cases[] = {{"Refuse", true, "Export Refuse failed: refused by the test library"},
+               {"Throw", false, "Export Throw raised an unknown exception"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      if (c.function) {
+        library->CallFunction(c.name);
+      } else {
+        library->CallProcedure(c.name);
+      }
+      ADD_FAILURE() << "nothing raised";
+    } catch (const EAdvLibrary& e) {
+      EXPECT_EQ(e.MethodName(), c.name);
+      EXPECT_NE(e.Reason().find(c.message), std::string::npos) << e.Reason();
+    }
+  }
+}
+
 TEST(AdvLibraries, ReopensAfterClose) {
   auto library = TAdvLibrary::CreateOpen(kTestLibrary);
   library->Close();
