@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/loader/FormatReading.h"
 #include "bench/model/CountingNew.h"
 #include "loader/CommonFormats.h"
 #include "loader/CustomFormats.h"
@@ -88,32 +89,7 @@ std::string Log(bool with_header) {
 }
 
 void ReadAll(benchmark::State& state, TIndexFormat& format, const std::string& log) {
-  auto input = MakeRef<input_testing::TTestStreamInput>();
-  input->SetName("bench.log");
-  input->SetSource(input_testing::MemoryOf(log).get());
-  input->Open();
-  format.SetInput(input.get());
-  format.DateParser().SetIndices("Y-M-D");
-  format.Open();
-  auto hit = MakeRef<THit>();
-  int64_t lines = 0;
-  int64_t hits = 0;
-  int64_t bytes = 0;
-  const int64_t allocations = counting_new::Allocations();
-  for (auto _ : state) {
-    format.Reset();
-    while (format.More()) {
-      hits += format.ReadHitCounted(*hit, bytes);
-      ++lines;
-    }
-  }
-  if (hits != lines) state.SkipWithError("a line gave no hit");
-  state.counters["lines/s"] =
-      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-  state.counters["allocs/line"] =
-      static_cast<double>(counting_new::Allocations() - allocations) / static_cast<double>(lines);
-  format.Close();
-  input->Close();
+  ReadLogThroughFormat(state, log, format, [&] { format.DateParser().SetIndices("Y-M-D"); });
 }
 
 void BM_CommonFormatParseLine(benchmark::State& state) {

@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/loader/FormatReading.h"
 #include "bench/model/CountingNew.h"
 #include "loader/formats/ApacheFormats.h"
 #include "loader/formats/ApacheLoaders.h"
@@ -72,32 +73,7 @@ void AppendISA(std::string& log, int i) {
 
 // Reads the whole log again per iteration into one hit.
 void RunFormat(benchmark::State& state, const std::string& log, TLoader& loader, TTextFormat& format) {
-  auto input = MakeRef<input_testing::TTestStreamInput>();
-  input->SetName("access.log");
-  input->SetSource(input_testing::MemoryOf(log).get());
-  input->Open();
-  format.SetInput(input.get());
-  loader.PrepareFormat(format);
-  format.Open();
-  auto hit = MakeRef<THit>();
-  int64_t lines = 0;
-  int64_t hits = 0;
-  int64_t bytes = 0;
-  const int64_t allocations = counting_new::Allocations();
-  for (auto _ : state) {
-    format.Reset();
-    while (format.More()) {
-      hits += format.ReadHitCounted(*hit, bytes);
-      ++lines;
-    }
-  }
-  if (hits != lines) state.SkipWithError("a line gave no hit");
-  state.counters["lines/s"] =
-      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-  state.counters["allocs/line"] =
-      static_cast<double>(counting_new::Allocations() - allocations) / static_cast<double>(lines);
-  format.Close();
-  input->Close();
+  ReadLogThroughFormat(state, log, format, [&] { loader.PrepareFormat(format); });
 }
 
 void BM_ApacheCombinedParseLine(benchmark::State& state) {
