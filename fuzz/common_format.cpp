@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/common_format_run.h"
+#include "fuzz/TextFormatRuns.h"
 #include "loader/CommonFormats.h"
 
 namespace {

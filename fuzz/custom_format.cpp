@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/common_format_run.h"
+#include "fuzz/TextFormatRuns.h"
 #include "loader/CustomFormats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/common_format_run.h"
+#include "fuzz/TextFormatRuns.h"
 #include "loader/formats/NetscapeFormats.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/SquidFormats.h"

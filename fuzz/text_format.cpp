@@ -5,27 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string_view>
 
-#include "foundation/objects/AdvExceptions.h"
-#include "foundation/streams/AdvMemories.h"
-#include "fuzz/FuzzInputs.h"
+#include "fuzz/TextFormatRuns.h"
 #include "loader/TextFormats.h"
 #include "model/hits/Hits.h"
-#include "model/inputs/StreamInputs.h"
 
 namespace {
-
-class TMemoryInput : public TStreamInput {
-  ADV_CLASS(TMemoryInput, TStreamInput)
-
-  void SetSource(TAdvAccessStream* stream) { stream_ = stream; }
-  TAdvAccessStream* GetStream() override { return stream_; }
-
- private:
-  TAdvAccessStream* stream_ = nullptr;  // borrowed: the run's memory
-};
 
 // '#' lines are headers; a line's blank-separated fields are read as a date,
 // a number, an address, a time and a loose date, as vendor formats read them.
@@ -52,40 +38,10 @@ class TFieldsFormat : public TTextFormat {
   }
 };
 
-// Reads at most `limit` lines, each failure an issue as the import makes it.
-void ReadLines(TTextFormat& format, THit& hit, std::size_t limit) {
-  for (std::size_t n = 0; n < limit && format.More(); ++n) {
-    try {
-      int64_t bytes = 0;
-      format.ReadHitCounted(hit, bytes);
-    } catch (const EAdvanced& e) {
-      format.RecordException(e);
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  auto memory = fuzzing::MemoryOf(data, size);
-  auto input = MakeRef<TMemoryInput>();
-  input->SetSource(memory.get());
   auto format = MakeRef<TFieldsFormat>();
-  format->SetInput(input.get());
-  auto hit = MakeRef<THit>();
-  // Every line takes at least one byte, so each walk ends.
-  try {
-    input->Open();
-    format->Open();
-    ReadLines(*format, *hit, size / 2 + 1);
-    format->Close();
-    format->Open();  // resumes where the first walk stopped
-    ReadLines(*format, *hit, size + 1);
-    format->Reset();
-    ReadLines(*format, *hit, size + 1);
-    format->Close();
-  } catch (const std::exception& e) {
-    fuzzing::Refused(e);
-  }
+  fuzzing::ImportThreeTimes(*format, data, size);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/common_format_run.h"
+#include "fuzz/TextFormatRuns.h"
 #include "loader/formats/ApacheFormats.h"
 #include "loader/formats/MicrosoftIISFormats.h"
 #include "loader/formats/MicrosoftISAFormats.h"

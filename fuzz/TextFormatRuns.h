@@ -1,6 +1,6 @@
 #pragma once
 
-// What the index format targets share: the fuzz input as a log input, and
+// What the text format targets share: the fuzz input as a log input, and
 // one import walk of a format over it: a first import stopped half way, a
 // second resumed where it stopped (a W3C format re-reads the comment lines
 // before that point), and a restart.
