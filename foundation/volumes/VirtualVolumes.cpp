@@ -22,15 +22,21 @@ void TVirtualDescriptor::Assign(const TAdvObject* source) {
 
 void TVirtualDescriptor::Define(TAdvFiler& filer) {
   inherited::Define(filer);
-  int32_t page = Page();
-  int64_t size = Size();
-  int32_t tail = Tail();
+  // A handle's owner grows its entry while another thread stores the
+  // directory: a writing filer leaves the values as they were, so only a
+  // value the filer changed (one read) is stored back, never a stale copy.
+  const int32_t page_before = Page();
+  const int64_t size_before = Size();
+  const int32_t tail_before = Tail();
+  int32_t page = page_before;
+  int64_t size = size_before;
+  int32_t tail = tail_before;
   filer.Field("Page").DefineInteger(page);
   filer.Field("Size").DefineInteger64(size);
   filer.Field("Tail").DefineInteger(tail);
-  SetPage(page);
-  SetSize(size);
-  SetTail(tail);
+  if (page != page_before) SetPage(page);
+  if (size != size_before) SetSize(size);
+  if (tail != tail_before) SetTail(tail);
 }
 
 TVirtualDescriptors::TVirtualDescriptors() : critical_(MakeRef<TAdvCritical>()) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/persistence/AdvFilers.h"
 #include "foundation/volumes/VirtualVolumes.h"
 #include "tests/foundation/volumes/ContainerChecks.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
@@ -23,6 +24,17 @@ std::string Content(int worker, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('A' + (i * 7 + worker) % 26);
   return bytes;
 }
+
+// A writing filer during which the entry's owner goes on writing its file.
+class TOwnerWritesMeanwhile : public TAdvFiler {
+ public:
+  TVirtualDescriptor* entry = nullptr;
+  void DefineInteger64(int64_t& value) override {
+    TAdvFiler::DefineInteger64(value);
+    entry->SetSize(entry->Size() + 100);
+    entry->SetTail(entry->Tail() + 1);
+  }
+};
 
 std::string ReadAll(TAfsStream* stream) {
   stream->SetPosition(0);
@@ -112,4 +124,20 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
   }
   EXPECT_EQ(volume->Exists("tmp/3-1"), true);
   EXPECT_EQ(volume->Exists("tmp/3-2"), false);
+}
+
+// The directory is stored by whichever thread changes it, while the owners of
+// open files grow their entries without its lock: storing an entry must not
+// put back the values it read before (a file then lost its last bytes).
+TEST(VirtualVolumesThreads, StoringAnEntryKeepsWhatItsOwnerWroteMeanwhile) {
+  auto entry = MakeRef<TVirtualDescriptor>();
+  entry->SetPage(7);
+  entry->SetSize(4096);
+  entry->SetTail(9);
+  auto filer = MakeRef<TOwnerWritesMeanwhile>();
+  filer->entry = entry.get();
+  entry->Define(*filer);
+  EXPECT_EQ(entry->Page(), 7);
+  EXPECT_EQ(entry->Size(), 4196);
+  EXPECT_EQ(entry->Tail(), 10);
 }
