@@ -2,6 +2,7 @@
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvStrings.h"
+#include "model/summaries/Drilldowns.h"
 
 TStyle::TStyle() {
   SetDuplicates(TAdvDuplicates::DuplicatesIgnore);
@@ -17,6 +18,10 @@ TRef<TStyle> TStyle::CreateNamed(std::string_view name, std::string_view descrip
 
 void TStyle::AddSummaries(std::initializer_list<TSummariesClass> classes) {
   for (TSummariesClass summaries_class : classes) Add(summaries_class->DefaultName());
+}
+
+void TStyle::AddSummaries(const TSummariesClasses& classes) {
+  for (int32_t i = 0; i < classes.Count(); ++i) Add(classes.GetSummariesClass(i)->DefaultName());
 }
 
 void TStyle::DescribeFromItems() {

@@ -15,6 +15,8 @@
 #include "model/selection/StringSets.h"
 #include "model/summaries/Summaries.h"
 
+class TSummariesClasses;
+
 // Sorted, duplicates ignored.
 class TStyle : public TStringSet {
   ADV_CLASS(TStyle, TStringSet)
@@ -29,6 +31,7 @@ class TStyle : public TStringSet {
 
   // Adds the default name of each summary class.
   void AddSummaries(std::initializer_list<TSummariesClass> classes);
+  void AddSummaries(const TSummariesClasses& classes);
   // At least one summary class.
   bool HasSummaries() const { return Count() > 0; }
   // The description becomes the names of the set joined by ", ".

@@ -10,6 +10,7 @@
 #include "reports/templates/Elements.h"
 #include "reports/templates/Styles.h"
 #include "tests/TestData.h"
+#include "tests/model/summaries/SummaryTesting.h"
 #include "tests/reports/ReportTesting.h"
 
 namespace {
@@ -89,20 +90,20 @@ TEST_F(TemplatesTest, MergingANameInAnotherCaseReplacesTheTemplateAndKeepsOneEnt
 TEST_F(TemplatesTest, StylesAreForcedOnceAndDescribedFromTheirItems) {
   auto styles = MakeRef<TStyles>();
   TStyle* web = styles->Force("Web");
-  web->Add("Sites");
   web->Add("Users");
-  web->Add("sites");  // a duplicate, ignored
+  web->AddSummaries({&TTestSites::SummariesClass()});
+  web->Add("testsites");  // a duplicate, ignored
   EXPECT_EQ(styles->Force("WEB"), web);
   EXPECT_EQ(web->Description(), "");
   EXPECT_TRUE(styles->Exists("web"));
   EXPECT_EQ(styles->IndexOfName("mail"), -1);
   web->DescribeFromItems();
-  EXPECT_EQ(web->Description(), "Sites, Users");
+  EXPECT_EQ(web->Description(), "TestSites, Users");
 
   auto loaded = MakeRef<TStyle>();
   ReadXml(XmlOf(*web), *loaded);
   EXPECT_EQ(loaded->Name(), "Web");
-  EXPECT_EQ(loaded->Description(), "Sites, Users");
+  EXPECT_EQ(loaded->Description(), "TestSites, Users");
   EXPECT_TRUE(loaded->HasSummaries());
   EXPECT_EQ(loaded->Count(), 2);
 }
