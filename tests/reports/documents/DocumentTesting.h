@@ -95,8 +95,8 @@ struct TScriptFiles {
   explicit TScriptFiles(const support_testing::TTempFolder& folder)
       : sources(folder.MakeFolder("sources/")),
         logo(WriteImageFile(sources + "logo.png", "PNG")),
-        metafile(
-            folder.Write("sources/drawing.wmf", std::string("\xD7\xCD\xC6\x9A not a picture", 20))),
+        metafile(folder.Write("sources/drawing.wmf",
+                              std::string("\xD7\xCD\xC6\x9A") + " not a picture")),
         missing(sources + "missing.png"),
         style_sheet(folder.Write("sources/Report.css", "body { font-family: sans-serif; }\r\n")) {}
 
