@@ -19,8 +19,13 @@ TAdvText::~TAdvText() {
 void TAdvText::Open() {
   if (cache_) Close();  // opened again: the last file is finished first
   TAdvDocument::Open();
-  file_->SetVolume(Volume());
-  file_->OpenFile(FileName(), kAfsModeCreate, kAfsShareRead);
+  try {
+    file_->SetVolume(Volume());
+    file_->OpenFile(FileName(), kAfsModeCreate, kAfsShareRead);
+  } catch (...) {
+    SetActive(false);  // so that a Close after the failure writes nothing
+    throw;
+  }
   cache_ = TAdvCacheAdapter::CreateSized(file_->Stream(), kCacheSize);
 }
 

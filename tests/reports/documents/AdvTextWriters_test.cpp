@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/volumes/WindowsVolumes.h"
+#include "reports/documents/AdvHTMLs.h"
 #include "tests/TestData.h"
 #include "tests/reports/documents/DocumentTesting.h"
 
@@ -207,6 +208,14 @@ TEST(TextWriters, DiscardDeletesTheFile) {
   writer->Close();
   writer->Discard();
   EXPECT_TRUE(writer.Folder().Entries().empty());
+}
+
+TEST(TextWriters, AFileThatCannotBeMadeLeavesTheWriterClosed) {
+  TWriterOnFolder<TAdvHTML> writer;
+  writer->SetFileName("../outside.html");
+  EXPECT_THROW(writer->Open(), EAdvanced);
+  EXPECT_FALSE(writer->Active());
+  EXPECT_NO_THROW(writer->Close());
 }
 
 TEST(TextWriters, WritingWhileClosedRaises) {
