@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "reports/documents/DocumentClasses.h"
 #include "reports/tasks/InputTasks.h"
 #include "reports/tasks/Tasks.h"
 #include "reports/tasks/ToolbarSettings.h"
@@ -27,5 +28,7 @@ void RegisterReportClasses() {
                            &TChartDisplay::ClassInfo(), &TOverviewDisplay::ClassInfo(),
                            &TOverviewSelects::ClassInfo(), &TStyle::ClassInfo(),
                            &TStyles::ClassInfo()});
+    // The document writers.
+    RegisterDocumentClasses(factory);
   });
 }

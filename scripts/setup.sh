@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   tzdata
   python3-aiosmtpd
+  libxml2-utils
   shared-mime-info
   libcurl4-openssl-dev
   python3-pyftpdlib

@@ -1,0 +1,18 @@
+#include "reports/documents/DocumentClasses.h"
+
+#include "foundation/persistence/AdvFactories.h"
+#include "reports/documents/AdvFramedHTMLs.h"
+#include "reports/documents/AdvTextWriters.h"
+
+void RegisterDocumentClasses(TAdvFactory& factory) {
+  factory.RegisterArray({
+      &TAdvDocumentAdapter::ClassInfo(),
+      &TAdvText::ClassInfo(),
+      &TAdvPlainText::ClassInfo(),
+      &TAdvCSV::ClassInfo(),
+      &TAdvHTML::ClassInfo(),
+      &TFrameTOC::ClassInfo(),
+      &TFramePage::ClassInfo(),
+      &TAdvFramedHTML::ClassInfo(),
+  });
+}
