@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "foundation/gui/QtColors.h"
+#include "foundation/gui/QtRects.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace {
@@ -137,7 +138,7 @@ void TQtHtmlCanvas::DrawText(std::string_view text, const TRect& rect, TColor co
   if (painter_ == nullptr) return;
   TFontSet& set = Current();
   const THtmlExtent size = TextExtent(text);
-  const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  const QRect box = ToQRect(rect);
   painter_->setFont(set.font);
   painter_->setPen(ToQColor(color, palette_));
   if (size.width <= box.width() && size.height <= box.height()) {
