@@ -13,6 +13,7 @@
 #include <string>
 
 class TCatalogue;
+class TMetrics;
 class TProfiles;
 class TStorage;
 class TStorageUpgradeRunner;
@@ -72,6 +73,10 @@ class TModelContext {
   // The settings' "SummarySort" entry of a collection name: the beginning of
   // the title of the column its charts and percentages use; empty for none.
   virtual std::string SummarySort(const std::string& /*collection_name*/) { return {}; }
+
+  // The settings' units and costs ("Metrics"), borrowed, which report texts
+  // describe amounts with; none while the program has no settings.
+  virtual const TMetrics* ApplicationMetrics() { return nullptr; }
 };
 
 // The installed context, or the default one.

@@ -1,0 +1,76 @@
+#include "reports/tasks/DocumentModules.h"
+
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFileRoutines.h"
+#include "foundation/support/AdvFileSupport.h"
+
+namespace {
+
+constexpr uint8_t kFailureStyle = 7;
+
+// The first of "<file>.bak", "<file>.bak2", ... that does not exist.
+std::string FreeBackupName(const std::string& file) {
+  std::string name = file + ".bak";
+  for (int n = 2; FileExists(name); ++n) name = file + ".bak" + std::to_string(n);
+  return name;
+}
+
+}  // namespace
+
+void TDocumentModule::SetModified(bool modified) {
+  modified_ = modified;
+  Changed();
+}
+
+TAdvPersistent& TDocumentModule::Document() {
+  throw EAdvanced(this, "Document", "Document not assigned.");
+}
+
+void TDocumentModule::Load() {
+  modified_ = false;
+  TryLoadFromFile(folder_ + file_name_);
+}
+
+void TDocumentModule::Save() { TrySaveToFile(folder_ + file_name_); }
+
+bool TDocumentModule::TryLoadFromFile(const std::string& file) {
+  try {
+    Document().LoadFromFile(file);
+    if (unread_file_ == file) unread_file_.clear();
+    return true;
+  } catch (...) {
+    if (FileExists(file)) unread_file_ = file;
+    Report("Unable to open from file <b>" + DisplayPath(file) + ".</b>", kFailureStyle);
+    return false;
+  }
+}
+
+bool TDocumentModule::TrySaveToFile(const std::string& file) {
+  try {
+    if (!BackUpUnread(file)) {
+      Error("SaveToFile", "The file was not read whole and no backup copy of it could be made");
+    }
+    Document().SaveToFile(file);
+    return true;
+  } catch (...) {
+    Report("Unable to save to file <b>" + DisplayPath(file) + ".</b>", kFailureStyle);
+    return false;
+  }
+}
+
+bool TDocumentModule::BackUpUnread(const std::string& file) {
+  if (unread_file_.empty() || unread_file_ != file) return true;
+  if (FileExists(file) && !FileCopy(file, FreeBackupName(file), true)) return false;
+  unread_file_.clear();
+  return true;
+}
+
+std::string TDocumentModule::DisplayPath(const std::string& file) const {
+  std::string_view shown = file;
+  if (!folder_.empty() && shown.size() >= folder_.size() &&
+      AsciiEqualsIgnoreCase(shown.substr(0, folder_.size()), folder_)) {
+    shown.remove_prefix(folder_.size());
+  }
+  return EncodeHTML(shown);
+}
