@@ -115,3 +115,17 @@ void TTextLog::Define(TAdvFiler& filer) {
     filer.Field("Files").DefineObject(files_);
   }
 }
+
+TRef<TTextLog> StartProgramLog(const std::string& settings_folder, std::string_view maker,
+                               std::string_view product_name) {
+  FolderForce(settings_folder);
+  TRef<TTextLog> log(new TTextLog());
+  log->SetFilter(TLog::kAllLevels);
+  log->Files().AddFile(PathIncludeTrailingDelimiter(settings_folder) + "Tallador.log");
+  std::string line(maker);
+  line += ' ';
+  line += product_name;
+  line += " starting up";
+  log->Write(line, 0);
+  return log;
+}

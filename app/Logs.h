@@ -100,3 +100,10 @@ class TTextLog : public TLog {
   TAdvCritical lock_;
   std::string line_;  // the buffer, kLineSize bytes reserved
 };
+
+// The program's own log, as the application makes it at start: every level
+// the program writes (kAllLevels), the one file `settings_folder` +
+// "Tallador.log" (the folder made with its missing parents), and the first
+// line, of level 0: `maker` + " " + `product_name` + " starting up".
+TRef<TTextLog> StartProgramLog(const std::string& settings_folder, std::string_view maker,
+                               std::string_view product_name);

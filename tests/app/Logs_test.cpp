@@ -126,6 +126,15 @@ TEST_F(TextLogTest, ThreadsWriteWholeLines) {
   for (int count : counts) EXPECT_EQ(count, kLines);
 }
 
+TEST_F(TextLogTest, TheProgramsLogStartsWithItsFirstLineAndTakesEveryLevel) {
+  const fs::path settings = folder_ / "config" / "Vorlex" / "Tallador Ambertin 4.3";
+  TRef<TTextLog> log = StartProgramLog(settings.string() + "/", "Vorlex", "Tallador Ambertin 4.3");
+  log->Write("loaded", 1);
+  EXPECT_EQ(ReadAll(settings / "Tallador.log"),
+            "[2026-03-01 14:04:05] Vorlex Tallador Ambertin 4.3 starting up\r\n"
+            "[2026-03-01 14:04:05] INFO: loaded\r\n");
+}
+
 TEST_F(TextLogTest, StoresItsFilterAndFiles) {
   RegisterFoundationClasses();
   Factory().Register(&TTextLog::ClassInfo());
