@@ -94,6 +94,28 @@ TEST(Automations, ASecondStartForwardsAStoragePathByteForByte) {
   EXPECT_EQ(opened[0], path);
 }
 
+TEST(Automations, AReceiverThatRaisesStillAnswersAndRaisesAfterwards) {
+  const std::string name = UniqueName("raises");
+  TRef<TAutomation> owner(new TAutomation());
+  owner->SetName(name);
+  owner->Open();
+  owner->OnRunTask = [](TAdvObject*, const std::string&) {
+    throw EAdvanced("QueueTask", "no tasks module");
+  };
+  const platform::ProcessHandle probe = StartProbe({name, "task", "0123456789ABCDEF"});
+  bool raised = false;
+  for (int step = 0; step < 100 && !raised; ++step) {
+    try {
+      owner->ProcessMessages(100);
+    } catch (const EAdvanced& e) {
+      raised = true;
+      EXPECT_NE(std::string(e.what()).find("no tasks module"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(ExitCodeOf(probe), 1);  // the sender got its answer and ended normally
+}
+
 TEST(Automations, SimultaneousStartsEndWithOneOwner) {
   const std::string name = UniqueName("race");
   constexpr int kStarts = 6;
