@@ -131,6 +131,7 @@ TEST_F(SettingsTest, AnEarlierFileEndingAfterLastStorageKeepsEveryOptionalDefaul
   s.PageThreshold = 99;
   s.AnonymiseUsers = true;
   const std::string cut = CutElements(DefaultFile(), "\"Font\"", "");
+  EXPECT_EQ(cut, GoldenBytes("app/data/ends-after-LastStorage.Settings.xml", cut));
   TRef<TTestSettingsRoot> loaded = LoadBytes(cut);
   const TSettings& l = loaded->Settings();
   EXPECT_EQ(l.Font, "Tahoma");
@@ -150,6 +151,7 @@ TEST_F(SettingsTest, AFontWithoutColoursIsReadAndTheFindListAfterIt) {
   s.ColourDark = 1;
   s.FindMRU().Add("needle");
   const std::string cut = CutElements(DefaultFile(), "\"ColourDark\"", "\"FindMRU\"");
+  EXPECT_EQ(cut, GoldenBytes("app/data/font-without-colours.Settings.xml", cut));
   TRef<TTestSettingsRoot> loaded = LoadBytes(cut);
   const TSettings& l = loaded->Settings();
   EXPECT_EQ(l.Font, "Verdana");
@@ -160,7 +162,9 @@ TEST_F(SettingsTest, AFontWithoutColoursIsReadAndTheFindListAfterIt) {
 
 TEST_F(SettingsTest, WritesTheFirstTenFindTexts) {
   for (int i = 0; i < 14; ++i) root_->Settings().FindMRU().Add("find " + std::to_string(i));
-  TRef<TTestSettingsRoot> loaded = LoadBytes(DefaultFile());
+  const std::string bytes = DefaultFile();
+  EXPECT_EQ(bytes, GoldenBytes("app/data/find-list-of-14.Settings.xml", bytes));
+  TRef<TTestSettingsRoot> loaded = LoadBytes(bytes);
   ASSERT_EQ(loaded->Settings().FindMRU().Count(), 10);
   EXPECT_EQ(loaded->Settings().FindMRU().GetString(9), "find 9");
 }
