@@ -9,3 +9,5 @@ std::string TSettingsContext::StoragesFolder() { return settings_.Paths().GetMat
 std::string TSettingsContext::SummarySort(const std::string& collection_name) {
   return settings_.SummarySort().GetMatch(collection_name);
 }
+
+const TMetrics* TSettingsContext::ApplicationMetrics() { return &settings_.Metrics(); }

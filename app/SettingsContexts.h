@@ -19,6 +19,8 @@ class TSettingsContext : public TModelContext {
   std::string StoragesFolder() override;
   // The "SummarySort" entry of the collection; empty for none.
   std::string SummarySort(const std::string& collection_name) override;
+  // The settings' "Metrics".
+  const TMetrics* ApplicationMetrics() override;
 
  private:
   const TSettings& settings_;

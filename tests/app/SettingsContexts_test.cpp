@@ -21,6 +21,7 @@ TEST(SettingsContexts, TheModelReadsTheUsersSettings) {
   EXPECT_EQ(ModelContext().SummarySort("Unknown"), "");
   settings->SummarySort().SetMatch("Unknown", "Bytes");
   EXPECT_EQ(ModelContext().SummarySort("Unknown"), "Bytes");
+  EXPECT_EQ(ModelContext().ApplicationMetrics(), &settings->Metrics());
   SetModelContext(previous);
 }
 
