@@ -72,6 +72,14 @@ FileHandle OpenFile(const std::string& path, FileAccess access, FileCreation cre
   return fd;
 }
 
+FileHandle OpenFileAppending(const std::string& path) {
+  int fd;
+  do {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? kInvalidFile : fd;
+}
+
 bool CloseFile(FileHandle handle) { return close(handle) == 0; }
 
 int64_t ReadFile(FileHandle handle, void* buffer, std::size_t count) {

@@ -28,6 +28,10 @@ enum class SeekOrigin { Begin, Current, End };
 // Opens a regular file (a folder is refused with EISDIR). New files get the
 // mode 0666 less the umask. The handle is not inherited by started programs.
 FileHandle OpenFile(const std::string& path, FileAccess access, FileCreation creation);
+// Opens (or creates) a regular file for appending: every write goes to the
+// file's end at the moment of writing, so that writers in several processes
+// never overwrite each other and each write lands whole.
+FileHandle OpenFileAppending(const std::string& path);
 bool CloseFile(FileHandle handle);
 // The system's open flags for an access and creation, close-on-exec (for the
 // other file layers of platform/).

@@ -1,7 +1,6 @@
 #include "platform/Semaphores.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <semaphore.h>
@@ -9,6 +8,8 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/RuntimeFolders.h"
 
 namespace platform {
 namespace {
@@ -61,25 +62,6 @@ class PrivateSemaphore final : public Semaphore {
   int maximum_;
   std::mutex release_;
 };
-
-// The user's folder for files shared between the user's processes, made on
-// first use. Refuses a folder that another user could enter or replace.
-bool RuntimeFolder(std::string* folder) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') {
-    *folder = std::string(runtime) + "/tallador";
-  } else {
-    *folder = "/tmp/tallador-" + std::to_string(getuid());
-  }
-  if (mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat info;
-  if (lstat(folder->c_str(), &info) != 0) return false;
-  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) {
-    errno = EACCES;
-    return false;
-  }
-  return true;
-}
 
 std::string FileNameOf(std::string name) {
   for (const char* prefix : {"Global\\", "Local\\"}) {

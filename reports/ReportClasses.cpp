@@ -3,8 +3,15 @@
 #include <mutex>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "reports/charts/ChartSettings.h"
+#include "reports/charts/HitFields.h"
 #include "reports/documents/DocumentClasses.h"
+#include "reports/tasks/DrilldownTasks.h"
+#include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/InputTasks.h"
+#include "reports/tasks/Paths.h"
+#include "reports/tasks/PublishTasks.h"
+#include "reports/tasks/ReportTasks.h"
 #include "reports/tasks/Tasks.h"
 #include "reports/tasks/ToolbarSettings.h"
 #include "reports/templates/Displays.h"
@@ -21,6 +28,15 @@ void RegisterReportClasses() {
                            &TFilteredTask::ClassInfo(), &TAnalysisTask::ClassInfo(),
                            &TInputTask::ClassInfo(), &TCheckTask::ClassInfo(),
                            &TInputTasks::ClassInfo(), &TToolbarSettings::ClassInfo()});
+    // The members of the settings.
+    factory.RegisterArray({&TPaths::ClassInfo(), &TEmailSettings::ClassInfo(),
+                           &TPublishTasks::ClassInfo(), &TPublishTask::ClassInfo(),
+                           &TDisplayTask::ClassInfo(), &TLocationTask::ClassInfo(),
+                           &TEmailTask::ClassInfo(), &TChartSettings::ClassInfo(),
+                           &THitFields::ClassInfo(), &TDrilldownTask::ClassInfo(),
+                           &TDrilldownTasks::ClassInfo(), &TReportParam::ClassInfo(),
+                           &TReportParams::ClassInfo(), &TReportTask::ClassInfo(),
+                           &TReportTasks::ClassInfo(), &TSimpleReport::ClassInfo()});
     // The classes a ".Templates" file names.
     factory.RegisterArray({&TTemplates::ClassInfo(), &TTemplate::ClassInfo(),
                            &TElements::ClassInfo(), &TBranchElement::ClassInfo(),

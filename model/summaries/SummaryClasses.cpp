@@ -1,6 +1,7 @@
 #include "model/ModelClasses.h"
 
 #include "foundation/persistence/AdvFactories.h"
+#include "model/summaries/Locations.h"
 #include "model/summaries/Bases.h"
 #include "model/summaries/FiniteSummaries.h"
 #include "model/summaries/SummaryLists.h"
@@ -25,5 +26,7 @@ void RegisterSummaryClasses(TAdvFactory& factory) {
       &TTime::ClassInfo(),
       &TCustomTimes::ClassInfo(),
       &TTimes::ClassInfo(),
+      &TLocation::ClassInfo(),
+      &TLocations::ClassInfo(),
   });
 }
