@@ -122,20 +122,20 @@ class TSpannedTime : public TTime {
 };
 
 // A dictionary-indexed collection of spanned-time items. The "Sessions"
-// setting is read once, at Prepare, and handed to every item the collection
-// makes, so no worker reads the settings while counting.
+// setting is read once, when the collection is made (on the thread that
+// builds the analysis; worker copies made with Clone take it along), and
+// handed at Prepare to every item the collection makes, so no worker reads
+// the settings.
 class TSpannedTimes : public TTimes {
   SUMMARIES_CLASS(TSpannedTimes, TTimes)
 
-  TSpannedTimes() = default;
+  TSpannedTimes();
 
   static const TAdvClassInfo& ItemClass() { return TSpannedTime::ClassInfo(); }
 
   // The gap of the items' spans, in milliseconds.
   int64_t Gap() const { return gap_; }
 
-  // The gap from the model context's "Sessions", then TTimes' Prepare.
-  void Prepare() override;
   // TTimes' fields and the gap.
   void Assign(const TAdvObject* source) override;
 
@@ -144,5 +144,5 @@ class TSpannedTimes : public TTimes {
   void SetUpItem(TSummary& item) override;
 
  private:
-  int64_t gap_ = kDefaultSessionGap;
+  int64_t gap_;
 };

@@ -240,7 +240,7 @@ TEST_F(IndexedDimensions, AddressCollectionsOfOnlyTheEmptyAddressHaveNoItems) {
   EXPECT_EQ(address->Address(), 0xC0A80003u);
 }
 
-TEST_F(IndexedDimensions, UsersTakeTheGapAtPrepareAndSumTheBrowsingOfFoldedEntries) {
+TEST_F(IndexedDimensions, UsersTakeTheGapWhenMadeAndSumTheBrowsingOfFoldedEntries) {
   // "Fred" and "FRED" as two entries of the dictionary: one user once
   // complete, browsing for the time of both.
   storage_->Sources()->EndUpdate();
@@ -252,11 +252,15 @@ TEST_F(IndexedDimensions, UsersTakeTheGapAtPrepareAndSumTheBrowsingOfFoldedEntri
     int64_t ms;
   } const timed[] = {{fred, 0}, {fred, 1000}, {shouting, 500}, {shouting, 5000},
                      {ann, 0},  {ann, 2000}};
+  // The gap is read when the collection is made; worker copies take it
+  // along, whatever the setting says when they are prepared.
   TGapContext context(1000);
   TModelContext* before = SetModelContext(&context);
+  TRef<TSummaries> made = TUsers::SummariesClass().Create();
+  SetModelContext(before);
   for (bool filtered : {false, true}) {
     SCOPED_TRACE(filtered ? "sparse" : "dense");
-    TRef<TSummaries> users = TUsers::SummariesClass().Create();
+    TRef<TSummaries> users(AdvClone(made.get()));
     users->SetStorage(storage_.get());
     users->SetFiltered(filtered);
     users->Prepare();
@@ -272,7 +276,6 @@ TEST_F(IndexedDimensions, UsersTakeTheGapAtPrepareAndSumTheBrowsingOfFoldedEntri
     EXPECT_EQ(BrowsingTimeOf(*users, "fred"), 1001 + 2);
     EXPECT_EQ(BrowsingTimeOf(*users, "ann"), 2);  // 2000 ms apart: past the gap of 1000
   }
-  SetModelContext(before);
 }
 
 TEST_F(IndexedDimensions, WorkerCopiesMergeUsersByName) {
