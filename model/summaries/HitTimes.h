@@ -34,7 +34,6 @@ class THitTimes {
   void SetGap(int64_t gap) { gap_ = gap < 0 ? 0 : gap; }
 
   int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
-  const TSpan& GetSpan(int32_t index) const { return spans_[static_cast<std::size_t>(index)]; }
   const std::vector<TSpan>& Spans() const { return spans_; }
 
   // Adds one time stamp. Times mostly come in order, so the last span is
@@ -133,8 +132,10 @@ class TSpannedTimes : public TTimes {
 
   static const TAdvClassInfo& ItemClass() { return TSpannedTime::ClassInfo(); }
 
-  // The gap of the items' spans, in milliseconds.
+  // The gap of the items' spans, in milliseconds; a new gap holds for the
+  // items made from then on (an owner hands down its own).
   int64_t Gap() const { return gap_; }
+  void SetGap(int64_t gap) { gap_ = gap; }
 
   // TTimes' fields and the gap.
   void Assign(const TAdvObject* source) override;
