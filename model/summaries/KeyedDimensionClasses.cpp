@@ -2,7 +2,9 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "model/summaries/FixedTotals.h"
+#include "model/summaries/Ports.h"
 #include "model/summaries/Protocols.h"
+#include "model/summaries/StatusCodes.h"
 #include "model/summaries/Statuses.h"
 
 void RegisterKeyedDimensionClasses(TAdvFactory& factory) {
@@ -28,5 +30,21 @@ void RegisterKeyedDimensionClasses(TAdvFactory& factory) {
       &TCacheds::ClassInfo(),
       &TCachedView::ClassInfo(),
       &TCachedFilter::ClassInfo(),
+      &TPort::ClassInfo(),
+      &TPorts::ClassInfo(),
+      &TSourcePorts::ClassInfo(),
+      &TDestinationPorts::ClassInfo(),
+      &TPortView::ClassInfo(),
+      &TSourcePortView::ClassInfo(),
+      &TDestinationPortView::ClassInfo(),
+      &TSourcePortFilter::ClassInfo(),
+      &TSourcePortsFilter::ClassInfo(),
+      &TDestinationPortFilter::ClassInfo(),
+      &TDestinationPortsFilter::ClassInfo(),
+      &TStatusCode::ClassInfo(),
+      &TStatusCodes::ClassInfo(),
+      &TStatusCodeView::ClassInfo(),
+      &TStatusCodeFilter::ClassInfo(),
+      &TStatusCodesFilter::ClassInfo(),
   });
 }
