@@ -4,8 +4,11 @@
 #include "model/summaries/FixedTotals.h"
 #include "model/summaries/Ports.h"
 #include "model/summaries/Protocols.h"
+#include "model/summaries/Queries.h"
+#include "model/summaries/Resources.h"
 #include "model/summaries/StatusCodes.h"
 #include "model/summaries/Statuses.h"
+#include "model/summaries/TrafficFilters.h"
 
 void RegisterKeyedDimensionClasses(TAdvFactory& factory) {
   factory.RegisterArray({
@@ -46,5 +49,15 @@ void RegisterKeyedDimensionClasses(TAdvFactory& factory) {
       &TStatusCodeView::ClassInfo(),
       &TStatusCodeFilter::ClassInfo(),
       &TStatusCodesFilter::ClassInfo(),
+      &TResources::ClassInfo(),
+      &TResourceView::ClassInfo(),
+      &TResourceFilter::ClassInfo(),
+      &TResourcesFilter::ClassInfo(),
+      &TQueries::ClassInfo(),
+      &TQueryView::ClassInfo(),
+      &TQueryFilter::ClassInfo(),
+      &TQueriesFilter::ClassInfo(),
+      &TTrafficFilter::ClassInfo(),
+      &TTrafficsFilter::ClassInfo(),
   });
 }
