@@ -2,6 +2,7 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "model/summaries/FixedTotals.h"
+#include "model/summaries/OverviewRows.h"
 #include "model/summaries/Ports.h"
 #include "model/summaries/Protocols.h"
 #include "model/summaries/Queries.h"
@@ -59,5 +60,7 @@ void RegisterKeyedDimensionClasses(TAdvFactory& factory) {
       &TQueriesFilter::ClassInfo(),
       &TTrafficFilter::ClassInfo(),
       &TTrafficsFilter::ClassInfo(),
+      &TOverview::ClassInfo(),
+      &TOverviews::ClassInfo(),
   });
 }
