@@ -23,3 +23,4 @@ void RegisterSummaryClasses(TAdvFactory& factory);
 void RegisterSummaryViewClasses(TAdvFactory& factory);
 void RegisterSelectsClasses(TAdvFactory& factory);
 void RegisterIndexedDimensionClasses(TAdvFactory& factory);
+void RegisterKeyedDimensionClasses(TAdvFactory& factory);
