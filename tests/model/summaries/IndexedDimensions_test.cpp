@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FoundationClasses.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "model/ModelClasses.h"
@@ -372,28 +371,24 @@ TEST(IndexedDimensionViews, AddressesOrderByNumber) {
   EXPECT_GT(view->CompareKey(*nine, *plain), 0);  // by name when one is no address
 }
 
-TEST(IndexedDimensionClasses, AnswerFromTheDimensionTable) {
+TEST(IndexedDimensionClasses, AreMadeByTheTableNamesAndAnswerFromIt) {
+  auto factory = MakeRef<TAdvFactory>();
+  RegisterSummaryClasses(*factory);  // TFiniteSummary, the item of several
+  RegisterIndexedDimensionClasses(*factory);
   for (const TSummariesClassInfo* dimension : kDimensions) {
     const TDimensionRow& row = DimensionRow(dimension->info.name);
     SCOPED_TRACE(row.collection);
+    for (std::string_view name :
+         {row.collection, row.item, row.view, row.filter, row.list_filter}) {
+      TRef<TAdvObject> made = factory->Make(name);
+      ASSERT_NE(made.get(), nullptr) << name;
+      EXPECT_EQ(std::string_view(made->ClassName()), name);
+    }
+    EXPECT_EQ(dimension->ItemClass().name, row.item);
     TRef<TSummaries> collection = dimension->Create();
     EXPECT_EQ(collection->Name(), row.default_name);
     EXPECT_EQ(collection->Description(), row.default_description);
     EXPECT_EQ(dimension->ProtocolMask(), row.protocol_mask);
-    EXPECT_EQ(dimension->ItemClass().name, row.item);
     EXPECT_TRUE(collection->IsHitFed());
-  }
-}
-
-TEST(IndexedDimensionClasses, AreMadeByTheirNames) {
-  RegisterFoundationClasses();
-  RegisterModelClasses();
-  for (const char* name :
-       {"TUsers", "TUser", "TUserView", "TUserFilter", "TUsersFilter", "TSites", "TSiteFilter",
-        "TSitesFilter", "TSourceAddresses", "TDestinationAddressesFilter", "TKeywordsFilter",
-        "TRefererView", "THttpMethodFilter", "TExtensionsFilter", "TBrowsersFilter"}) {
-    TRef<TAdvObject> made = Factory().Make(name);
-    ASSERT_NE(made.get(), nullptr) << name;
-    EXPECT_STREQ(made->ClassType().name, name);
   }
 }
