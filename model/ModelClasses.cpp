@@ -14,6 +14,8 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterSummaryClasses(factory);
   RegisterSummaryViewClasses(factory);
   RegisterSelectsClasses(factory);
+  RegisterIndexedDimensionClasses(factory);
+  RegisterKeyedDimensionClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

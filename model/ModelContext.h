@@ -10,6 +10,7 @@
 // installs its own at start-up, tests install recording ones. Called on the
 // thread that changes or loads the data (the main thread in the program).
 
+#include <cstdint>
 #include <string>
 
 class TCatalogue;
@@ -77,6 +78,14 @@ class TModelContext {
   // The settings' units and costs ("Metrics"), borrowed, which report texts
   // describe amounts with; none while the program has no settings.
   virtual const TMetrics* ApplicationMetrics() { return nullptr; }
+  // The settings' "Sessions": milliseconds within which the hit times of a
+  // user, site or address join one browsing span (a session times out one
+  // millisecond later). Collections read it once, when they are made, on
+  // the thread that builds the analysis.
+  virtual int64_t Sessions() { return 300000; }
+  // The settings' "PageThreshold": seconds within which a user's hits make
+  // one page view.
+  virtual int32_t PageThreshold() { return 10; }
 };
 
 // The installed context, or the default one.

@@ -152,11 +152,13 @@ struct TSummariesClassInfo {
   const char* default_description;
   bool shown_by_default;
   bool is_detail;
+  // The class name without its first character ("TUsers" gives "Users")
+  // unless the class gives another.
+  const char* default_name;
 
   const TAdvClassInfo& ItemClass() const { return item_class(); }
   uint32_t ProtocolMask() const { return protocol_mask; }
-  // The class name without its first character ("TUsers" gives "Users").
-  std::string_view DefaultName() const { return info.name + 1; }
+  std::string_view DefaultName() const { return default_name; }
   std::string_view DefaultDescription() const { return default_description; }
   bool ShownByDefault() const { return shown_by_default; }
   bool IsDetail() const { return is_detail; }
@@ -165,8 +167,8 @@ struct TSummariesClassInfo {
 
   template <class T>
   static TSummariesClassInfo Of() {
-    return {T::ClassInfo(), &T::ItemClass, T::ProtocolMask(), T::DefaultDescription(),
-            T::ShownByDefault(), T::IsDetail()};
+    return {T::ClassInfo(),      &T::ItemClass,  T::ProtocolMask(), T::DefaultDescription(),
+            T::ShownByDefault(), T::IsDetail(), T::ClassInfo().name + 1};
   }
 };
 using TSummariesClass = const TSummariesClassInfo*;
@@ -180,23 +182,28 @@ struct TClassDefaults {
 };
 }  // namespace summaries_detail
 
-// Declares a collection class: ADV_CLASS plus the class record and the
-// defaults. Static ItemClass, ProtocolMask, DefaultDescription, ShownByDefault
-// and IsDetail are the class's own when it declares them, else its parent's.
-#define SUMMARIES_CLASS(Name, Parent)                                             \
+// Declares a collection class whose class record `record` makes: ADV_CLASS
+// plus the record and the defaults.
+#define SUMMARIES_CLASS_WITH(Name, Parent, record)                                \
   ADV_CLASS(Name, Parent)                                                         \
   static const TSummariesClassInfo& SummariesClass() {                            \
-    static const TSummariesClassInfo info = TSummariesClassInfo::Of<Name>();      \
+    static const TSummariesClassInfo info = record;                               \
     return info;                                                                  \
   }                                                                               \
   const TSummariesClassInfo& Class() const override { return SummariesClass(); } \
-  static std::string DefaultName() { return ClassInfo().name + 1; }               \
+  static std::string DefaultName() { return std::string(SummariesClass().DefaultName()); } \
                                                                                   \
  private:                                                                         \
   [[no_unique_address]] ::summaries_detail::TClassDefaults class_defaults_{       \
       this, SummariesClass()};                                                    \
                                                                                   \
  public:
+
+// Declares a collection class: ADV_CLASS plus the class record and the
+// defaults. Static ItemClass, ProtocolMask, DefaultDescription, ShownByDefault
+// and IsDetail are the class's own when it declares them, else its parent's.
+#define SUMMARIES_CLASS(Name, Parent) \
+  SUMMARIES_CLASS_WITH(Name, Parent, TSummariesClassInfo::Of<Name>())
 
 class TSummaries : public TSummary {
   ADV_CLASS(TSummaries, TSummary)
@@ -266,7 +273,9 @@ class TSummaries : public TSummary {
   virtual TSummary* Next() { return nullptr; }
   virtual bool More() const { return false; }
   virtual int32_t GetCount() const { return 0; }
-  bool HasItems() const { return GetCount() > 0; }
+  // Some item worth showing; collections whose lone item stands for
+  // nothing say so.
+  virtual bool HasItems() const { return GetCount() > 0; }
 
   // Name, then " (" Qualifier ")" when there is a qualifier.
   std::string GetCaption() const;

@@ -2,6 +2,7 @@
 
 #include "model/hits/Hits.h"
 #include "model/selection/GroupAliases.h"
+#include "model/summaries/DimensionFilters.h"
 
 void GetHitURL(THit& hit, std::string& url) {
   hit.GetDestination();
@@ -48,24 +49,13 @@ TSummary* TURLs::AddHit(THit& hit) {
   return Force(url_)->AddHit(hit);
 }
 
-TRef<TFilter> TURLs::Filter(const TSummary& item) {
-  auto filter = MakeRef<TURLFilter>(item.GetName());
-  filter->SetEnabled(true);
-  return filter;
-}
+TRef<TFilter> TURLs::Filter(const TSummary& item) { return NameFilterOf<TURLFilter>(item); }
 
-TRef<TFilter> TURLs::Filter(const TAdvList& items) {
-  auto filter = MakeRef<TURLsFilter>();
-  for (int32_t i = 0; i < items.Count(); ++i) {
-    if (const auto* item = AdvCast<const TSummary>(items.GetObject(i))) {
-      filter->AddValue(item->GetName());
-    }
-  }
-  filter->SetEnabled(true);
-  return filter;
-}
+TRef<TFilter> TURLs::Filter(const TAdvList& items) { return NamesFilterOf<TURLsFilter>(items); }
 
-void TURLs::AddPrimaries(TPrimaries& primaries) { AddTotalPrimaries(primaries, "Most accessed"); }
+void TURLs::AddPrimaries(TPrimaries& primaries) {
+  AddDimensionPrimaries(*this, primaries, Dimension());
+}
 
 // ---- Filters
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/selection/ValueFilters.h"
+#include "model/summaries/DimensionTable.h"
 #include "model/summaries/TotalViews.h"
 #include "model/summaries/Totals.h"
 
@@ -40,16 +41,11 @@ class TURL : public TTotal {
 };
 
 class TURLs : public TTotals {
-  SUMMARIES_CLASS(TURLs, TTotals)
+  DIMENSION_CLASS(TURLs, TTotals)
 
   TURLs() = default;
 
   static const TAdvClassInfo& ItemClass() { return TURL::ClassInfo(); }
-  // http, ftp, socks, https and gopher.
-  static uint32_t ProtocolMask() { return 345; }
-  static const char* DefaultDescription() { return "Activity by full URL accessed"; }
-  static bool ShownByDefault() { return false; }
-  static bool IsDetail() { return true; }
 
   // The item of the hit's full URL counts it; the collection's own Hits are
   // not counted.

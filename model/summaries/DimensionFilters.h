@@ -1,0 +1,175 @@
+#pragma once
+
+// The shape every keyed dimension filter shares: it tests one value of the
+// hit (a text or a number), the value its dimension keyed the item on, and
+// gives that value as the hit text, so a level can dispatch hits to sibling
+// levels by key. A dimension's filter pair is then two small classes:
+//
+//   std::string_view HitResource(THit& hit) { return hit.GetResource(); }
+//   using TResourceFilterBase = TKeyedTextFilter<TNameFilter, HitResource>;
+//   class TResourceFilter : public TResourceFilterBase {
+//     ADV_CLASS(TResourceFilter, TResourceFilterBase)
+//   };
+//
+// and the collection makes them with NameFilterOf / NamesFilterOf (or the
+// number forms).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/collections/AdvLists.h"
+#include "foundation/support/AdvConversions.h"
+#include "model/selection/ValueFilters.h"
+#include "model/summaries/Summaries.h"
+
+// `Base` a TNameFilter or TNamesFilter; `HitText` the text of the hit keyed
+// on.
+template <class Base, std::string_view (*HitText)(THit&)>
+class TKeyedTextFilter : public Base {
+ public:
+  bool Accepts(THit& hit) override { return this->Matches(HitText(hit)); }
+  bool HasHitText() const override { return true; }
+  void GetHitText(THit& hit, std::string& text) const override { text.assign(HitText(hit)); }
+
+ protected:
+  ~TKeyedTextFilter() override = default;
+};
+
+// `Base` a TNumberFilter or TNumbersFilter; `HitNumber` the 16-bit number of
+// the hit keyed on (a port, a status code), given as decimal text.
+template <class Base, uint16_t (*HitNumber)(const THit&)>
+class TKeyedNumberFilter : public Base {
+ public:
+  bool Accepts(THit& hit) override { return this->Matches(HitNumber(hit)); }
+  bool HasHitText() const override { return true; }
+  void GetHitText(THit& hit, std::string& text) const override {
+    text = WordToString(HitNumber(hit));
+  }
+
+ protected:
+  ~TKeyedNumberFilter() override = default;
+};
+
+// Declares a dimension's filter pair keyed by `HitText` (a text of the
+// hit): `One` a TNameFilter, `List` a TNamesFilter.
+#define TEXT_FILTER_PAIR(One, List, HitText)                     \
+  using One##Base = TKeyedTextFilter<TNameFilter, HitText>;      \
+  class One : public One##Base {                                 \
+    ADV_CLASS(One, One##Base)                                    \
+  };                                                             \
+  using List##Base = TKeyedTextFilter<TNamesFilter, HitText>;    \
+  class List : public List##Base {                               \
+    ADV_CLASS(List, List##Base)                                  \
+  };
+
+// The same keyed by `HitNumber` (a 16-bit number of the hit): `One` a
+// TNumberFilter, `List` a TNumbersFilter.
+#define NUMBER_FILTER_PAIR(One, List, HitNumber)                    \
+  using One##Base = TKeyedNumberFilter<TNumberFilter, HitNumber>;   \
+  class One : public One##Base {                                    \
+    ADV_CLASS(One, One##Base)                                       \
+  };                                                                \
+  using List##Base = TKeyedNumberFilter<TNumbersFilter, HitNumber>; \
+  class List : public List##Base {                                  \
+    ADV_CLASS(List, List##Base)                                     \
+  };
+
+// A new enabled filter of class `T` holding the item's name.
+template <class T>
+TRef<TFilter> NameFilterOf(const TSummary& item) {
+  auto filter = MakeRef<T>();
+  filter->AddValue(item.GetName());
+  filter->SetEnabled(true);
+  return filter;
+}
+
+// A new enabled filter of class `T` holding the name of every listed item.
+template <class T>
+TRef<TFilter> NamesFilterOf(const TAdvList& items) {
+  auto filter = MakeRef<T>();
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    if (const auto* item = AdvCast<const TSummary>(items.GetObject(i))) {
+      filter->AddValue(item->GetName());
+    }
+  }
+  filter->SetEnabled(true);
+  return filter;
+}
+
+// A new enabled filter of class `T` holding the number `number_of` gives for
+// the item, or for every listed item.
+template <class T, class NumberOf>
+TRef<TFilter> NumberFilterOf(const TSummary& item, NumberOf&& number_of) {
+  auto filter = MakeRef<T>();
+  filter->AddValue(static_cast<int32_t>(number_of(item)));
+  filter->SetEnabled(true);
+  return filter;
+}
+
+template <class T, class NumberOf>
+TRef<TFilter> NumbersFilterOf(const TAdvList& items, NumberOf&& number_of) {
+  auto filter = MakeRef<T>();
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    if (const auto* item = AdvCast<const TSummary>(items.GetObject(i))) {
+      filter->AddValue(static_cast<int32_t>(number_of(*item)));
+    }
+  }
+  filter->SetEnabled(true);
+  return filter;
+}
+
+// The filter pair of a collection keyed by name: Filter(item) an
+// `ItemFilter` holding the item's name, Filter(list) a `ListFilter` holding
+// every listed item's name.
+template <class Base, class ItemFilter, class ListFilter>
+class TNameFiltered : public Base {
+ public:
+  TRef<TFilter> Filter(const TSummary& item) override { return NameFilterOf<ItemFilter>(item); }
+  TRef<TFilter> Filter(const TAdvList& items) override {
+    return NamesFilterOf<ListFilter>(items);
+  }
+
+ protected:
+  ~TNameFiltered() override = default;
+};
+
+// The number a name stands for in a number-keyed dimension; a name that is
+// not a decimal number raises StringToInteger's conversion error.
+uint32_t NumberOfName(std::string_view name);
+// The key of an item of a number-keyed dimension: its value, or the number
+// its name stands for when it is not a keyed item (a view's plain total).
+uint32_t NumberOfItem(const TSummary& item);
+
+// The name-column order of the number-keyed views: by value (unsigned) when
+// both rows are items of `Item` (a TBase class), else `otherwise` (a, b).
+template <class Item, class Otherwise>
+int32_t CompareBaseValues(const TSummary& a, const TSummary& b, Otherwise&& otherwise) {
+  const auto* x = AdvCast<const Item>(&a);
+  const auto* y = AdvCast<const Item>(&b);
+  if (!x || !y) return otherwise(a, b);
+  return x->Value() == y->Value() ? 0 : (x->Value() < y->Value() ? -1 : 1);
+}
+
+// A collection keyed by number (a TBases): look-ups by name go by the
+// number the name stands for (a name that is not a number raises the
+// conversion error and makes nothing), and the filter pair is as
+// TNameFiltered's with the items' numbers (NumberOfItem).
+template <class Base, class ItemFilter, class ListFilter>
+class TNumberKeyed : public Base {
+ public:
+  TSummary* Force(std::string_view name) override { return Base::Force(NumberOfName(name)); }
+  TSummary* Get(std::string_view name) override { return Base::Get(NumberOfName(name)); }
+  using Base::Force;
+  using Base::Get;
+
+  TRef<TFilter> Filter(const TSummary& item) override {
+    return NumberFilterOf<ItemFilter>(item, NumberOfItem);
+  }
+  TRef<TFilter> Filter(const TAdvList& items) override {
+    return NumbersFilterOf<ListFilter>(items, NumberOfItem);
+  }
+
+ protected:
+  ~TNumberKeyed() override = default;
+};
