@@ -11,3 +11,7 @@ std::string TSettingsContext::SummarySort(const std::string& collection_name) {
 }
 
 const TMetrics* TSettingsContext::ApplicationMetrics() { return &settings_.Metrics(); }
+
+int64_t TSettingsContext::Sessions() { return settings_.Sessions; }
+
+int32_t TSettingsContext::PageThreshold() { return settings_.PageThreshold; }

@@ -21,6 +21,9 @@ class TSettingsContext : public TModelContext {
   std::string SummarySort(const std::string& collection_name) override;
   // The settings' "Metrics".
   const TMetrics* ApplicationMetrics() override;
+  // The settings' "Sessions" and "PageThreshold".
+  int64_t Sessions() override;
+  int32_t PageThreshold() override;
 
  private:
   const TSettings& settings_;

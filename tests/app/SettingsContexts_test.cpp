@@ -22,6 +22,10 @@ TEST(SettingsContexts, TheModelReadsTheUsersSettings) {
   settings->SummarySort().SetMatch("Unknown", "Bytes");
   EXPECT_EQ(ModelContext().SummarySort("Unknown"), "Bytes");
   EXPECT_EQ(ModelContext().ApplicationMetrics(), &settings->Metrics());
+  settings->Sessions = 600000;
+  settings->PageThreshold = 25;
+  EXPECT_EQ(ModelContext().Sessions(), 600000);
+  EXPECT_EQ(ModelContext().PageThreshold(), 25);
   SetModelContext(previous);
 }
 
