@@ -14,6 +14,8 @@
 // and the collection makes them with NameFilterOf / NamesFilterOf (or the
 // number forms).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include "foundation/collections/AdvLists.h"
 #include "foundation/support/AdvConversions.h"
 #include "model/selection/ValueFilters.h"
+#include "model/summaries/Bases.h"
 #include "model/summaries/Summaries.h"
 
 // `Base` a TNameFilter or TNamesFilter; `HitText` the text of the hit keyed
@@ -155,6 +158,11 @@ int32_t CompareBaseValues(const TSummary& a, const TSummary& b, Otherwise&& othe
 // number the name stands for (a name that is not a number raises the
 // conversion error and makes nothing), and the filter pair is as
 // TNameFiltered's with the items' numbers (NumberOfItem).
+//
+// Counting goes through ForceNumber, which keeps the items of recent numbers
+// in a direct-mapped table (1024 slots, 8 KB) in front of the hash: a hit's
+// number is mostly one of a few hundred (ports, codes), and the table spares
+// their hash look-up. Reset and Assign, which drop the items, empty it.
 template <class Base, class ItemFilter, class ListFilter>
 class TNumberKeyed : public Base {
  public:
@@ -162,6 +170,23 @@ class TNumberKeyed : public Base {
   TSummary* Get(std::string_view name) override { return Base::Get(NumberOfName(name)); }
   using Base::Force;
   using Base::Get;
+
+  // The item of the number, made when missing. Borrowed.
+  TBase* ForceNumber(uint32_t number) {
+    // Fibonacci hashing spreads numbers of a common stride (ports, codes).
+    TBase*& recent = recent_[(number * 0x9E3779B1u) >> (32 - kRecentBits)];
+    if (!recent || recent->Value() != number) recent = Base::Force(number);
+    return recent;
+  }
+
+  void Reset() override {
+    recent_.fill(nullptr);
+    Base::Reset();
+  }
+  void Assign(const TAdvObject* source) override {
+    recent_.fill(nullptr);
+    Base::Assign(source);
+  }
 
   TRef<TFilter> Filter(const TSummary& item) override {
     return NumberFilterOf<ItemFilter>(item, NumberOfItem);
@@ -172,4 +197,8 @@ class TNumberKeyed : public Base {
 
  protected:
   ~TNumberKeyed() override = default;
+
+ private:
+  static constexpr int kRecentBits = 10;
+  std::array<TBase*, std::size_t{1} << kRecentBits> recent_{};
 };

@@ -46,7 +46,7 @@ using TSourcePortsBase = TNumberKeyed<TPorts, TSourcePortFilter, TSourcePortsFil
 class TSourcePorts : public TSourcePortsBase {
   DIMENSION_CLASS(TSourcePorts, TSourcePortsBase)
 
-  TSummary* AddHit(THit& hit) override { return Force(HitSourcePortOf(hit))->AddHit(hit); }
+  TSummary* AddHit(THit& hit) override { return ForceNumber(HitSourcePortOf(hit))->AddHit(hit); }
 
  protected:
   ~TSourcePorts() override = default;
@@ -57,7 +57,7 @@ using TDestinationPortsBase =
 class TDestinationPorts : public TDestinationPortsBase {
   DIMENSION_CLASS(TDestinationPorts, TDestinationPortsBase)
 
-  TSummary* AddHit(THit& hit) override { return Force(HitDestinationPortOf(hit))->AddHit(hit); }
+  TSummary* AddHit(THit& hit) override { return ForceNumber(HitDestinationPortOf(hit))->AddHit(hit); }
 
  protected:
   ~TDestinationPorts() override = default;

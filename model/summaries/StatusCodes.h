@@ -30,7 +30,7 @@ class TStatusCodes : public TStatusCodesBase {
   static const TAdvClassInfo& BaseClass() { return TStatusCode::ClassInfo(); }
   const TAdvClassInfo& ItemBaseClass() const override { return BaseClass(); }
 
-  TSummary* AddHit(THit& hit) override { return Force(HitStatusCodeOf(hit))->AddHit(hit); }
+  TSummary* AddHit(THit& hit) override { return ForceNumber(HitStatusCodeOf(hit))->AddHit(hit); }
 
   // The hits row.
   void AddPrimaries(TPrimaries& primaries) override;

@@ -13,7 +13,13 @@
 #include "bench/model/CountingNew.h"
 #include "bench/model/summaries/SkewedIndexes.h"
 #include "model/hits/Hits.h"
+#include "model/hits/TalladorHits.h"
 #include "model/storage/Storages.h"
+#include "model/summaries/Ports.h"
+#include "model/summaries/Protocols.h"
+#include "model/summaries/Resources.h"
+#include "model/summaries/StatusCodes.h"
+#include "model/summaries/Statuses.h"
 #include "model/summaries/Users.h"
 
 namespace {
@@ -100,5 +106,122 @@ void BM_MergeUsers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kUsers);
 }
 BENCHMARK(BM_MergeUsers)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- Fixed, number-keyed and text-keyed dimensions
+
+namespace {
+
+// Codes for the fixed and number-keyed benchmarks: `count` hit values spread
+// over the ring as the skewed indexes fall.
+std::vector<uint32_t> SkewedCodes(std::size_t count) { return SkewedIndexes(count); }
+
+// Feeds the hit with its field set from the ring, per iteration, into a
+// prepared collection whose items already exist.
+template <class SetField>
+void CountFieldHits(benchmark::State& state, TSummaries& collection,
+                    const std::vector<uint32_t>& values, SetField&& set_field) {
+  auto hit = MakeRef<THit>();
+  hit->SetBytesIn(1000);
+  hit->SetBytesOut(300);
+  hit->SetDuration(20);
+  for (uint32_t value : values) {  // every item made before the timing
+    set_field(*hit, value);
+    collection.AddHit(*hit);
+  }
+  const int64_t since = counting_new::Allocations();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    set_field(*hit, values[i++ & (kRing - 1)]);
+    benchmark::DoNotOptimize(collection.AddHit(*hit));
+  }
+  state.counters["allocs_per_hit"] =
+      static_cast<double>(counting_new::Allocations() - since) / state.iterations();
+  state.SetItemsProcessed(state.iterations());
+}
+
+template <class Collection>
+TRef<TSummaries> Prepared() {
+  TRef<TSummaries> collection = Collection::SummariesClass().Create();
+  collection->Prepare();
+  return collection;
+}
+
+void BM_Protocols(benchmark::State& state) {
+  TRef<TSummaries> protocols = Prepared<TProtocols>();
+  CountFieldHits(state, *protocols, SkewedCodes(kProtocolCount), [](THit& hit, uint32_t code) {
+    hit.SetProtocol(static_cast<uint8_t>(code));
+  });
+}
+BENCHMARK(BM_Protocols);
+
+void BM_Statuses(benchmark::State& state) {
+  TRef<TSummaries> statuses = Prepared<TStatuses>();
+  CountFieldHits(state, *statuses, SkewedCodes(4), [](THit& hit, uint32_t code) {
+    hit.SetStatus(static_cast<uint8_t>(code));
+  });
+}
+BENCHMARK(BM_Statuses);
+
+// 2,000 ports of the 65,536.
+void BM_DestinationPorts(benchmark::State& state) {
+  TRef<TSummaries> ports = Prepared<TDestinationPorts>();
+  std::vector<uint32_t> values = SkewedCodes(2000);
+  for (uint32_t& value : values) value = (value * 7919) & 0xFFFF;
+  CountFieldHits(state, *ports, values, [](THit& hit, uint32_t port) {
+    hit.SetDestinationPort(static_cast<uint16_t>(port));
+  });
+}
+BENCHMARK(BM_DestinationPorts);
+
+// 40 status codes between 100 and 599.
+void BM_StatusCodes(benchmark::State& state) {
+  TRef<TSummaries> codes = Prepared<TStatusCodes>();
+  std::vector<uint32_t> values = SkewedCodes(40);
+  for (uint32_t& value : values) value = 100 + value * 12;
+  CountFieldHits(state, *codes, values, [](THit& hit, uint32_t code) {
+    hit.SetStatusCode(static_cast<int16_t>(code));
+  });
+}
+BENCHMARK(BM_StatusCodes);
+
+// 20,000 resources interned in the storage's multi-window dictionary; each
+// hit is a stored record read back (its texts cleared), so the resource is
+// fetched from the dictionary and hashed per hit.
+void BM_Resources(benchmark::State& state) {
+  constexpr std::size_t kResources = 20000;
+  TRef<TStorage> storage(new TStorage());
+  std::vector<uint32_t> indexes = SkewedIndexes(kResources);
+  std::vector<uint32_t> interned(kResources);
+  for (std::size_t i = 0; i < kResources; ++i) {
+    interned[i] = static_cast<uint32_t>(
+        storage->Resources()->Intern("/images/gallery/" + std::to_string(i * 7919) + ".jpg"));
+  }
+  for (uint32_t& index : indexes) index = interned[index];
+  TRef<TSummaries> resources = Prepared<TResources>();
+  resources->SetStorage(storage.get());
+  auto hit = MakeRef<TTalladorHit>();
+  hit->SetStorage(storage.get());
+  auto set_resource = [](TTalladorHit& record, uint32_t index) {
+    record.Clear();
+    record.Block().ResourceIndex = index;
+    record.SetBytesIn(1000);
+  };
+  for (uint32_t index : interned) {
+    set_resource(*hit, index);
+    resources->AddHit(*hit);
+  }
+  const int64_t since = counting_new::Allocations();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    set_resource(*hit, indexes[i++ & (kRing - 1)]);
+    benchmark::DoNotOptimize(resources->AddHit(*hit));
+  }
+  state.counters["allocs_per_hit"] =
+      static_cast<double>(counting_new::Allocations() - since) / state.iterations();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Resources);
 
 }  // namespace

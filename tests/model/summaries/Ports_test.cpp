@@ -47,6 +47,23 @@ TEST(Ports, ItemsAreNamedByTheirNumber) {
   EXPECT_EQ(users->Get("80")->Name(), "80");
 }
 
+TEST(Ports, CountingAfterResetOrCopyReachesTheLiveItems) {
+  auto ports = MakeRef<TDestinationPorts>();
+  for (const TRef<THit>& hit : SomePorts()) ports->AddHit(*hit);
+  TRef<TDestinationPorts> copy(AdvClone(ports.get()));
+  ports->Reset();
+  EXPECT_EQ(ports->GetCount(), 0);
+  ports->AddHit(*PortHit(1, 80));
+  EXPECT_EQ(ports->GetCount(), 1);
+  EXPECT_EQ(ports->Get("80")->Hits(), 1u);
+  copy->AddHit(*PortHit(1, 80));
+  EXPECT_EQ(copy->Get("80")->Hits(), 4u);
+  copy->Assign(ports.get());
+  copy->AddHit(*PortHit(1, 80));
+  EXPECT_EQ(copy->Get("80")->Hits(), 2u);
+  EXPECT_EQ(ports->Get("80")->Hits(), 1u);
+}
+
 TEST(Ports, StatusCodesReadTheCodeUnsigned) {
   auto codes = MakeRef<TStatusCodes>();
   for (const TRef<THit>& hit : SomePorts()) codes->AddHit(*hit);
