@@ -31,6 +31,7 @@ ORDER = [
     ["foundation/volumes"],
     ["foundation/net"],
     ["foundation"],  # the registration of the foundation's classes
+    ["foundation/gui"],  # Qt Gui without Widgets: colours and painters
     ["foundation/widgets"],
     ["model"],
     ["loader", "reports"],
