@@ -24,6 +24,11 @@ class THtmlCanvas {
  public:
   virtual ~THtmlCanvas() = default;
 
+  // Around one Render: Begin remembers what the renderer changes on the
+  // device (font, text colour), End restores it; End runs also on failure.
+  virtual void Begin() {}
+  virtual void End() {}
+
   // Makes the four fonts of the face and height current: normal, bold
   // (weight 700), italic, and the hovered link (weight 700, underlined). A
   // negative height is the character height in pixels, a positive one the
@@ -48,6 +53,9 @@ class THtmlCanvas {
                         bool single_line) = 0;
 };
 
+// The byte length of the UTF-8 sequence that starts `text` (1 for a byte
+// that starts no valid sequence; 0 for an empty text).
+std::size_t Utf8SequenceLength(std::string_view text);
 // Characters (UTF-8 sequences) in `text`; a byte that starts no valid
 // sequence counts as one character.
 int32_t Utf8Length(std::string_view text);

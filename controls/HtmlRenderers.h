@@ -61,7 +61,9 @@ class THtmlRenderer : public TAdvObject {
   struct TWalk;
   void RenderRun(TWalk& walk, std::string_view run);
   void HandleTag(TWalk& walk, std::string_view tag);
-  bool SplitRun(TWalk& walk, std::string_view run, int32_t fit, std::string_view& part,
+  // Splits a run that does not fit on the line into the part drawn there
+  // and the rest (for the next line).
+  void SplitRun(TWalk& walk, std::string_view run, int32_t fit, std::string_view& part,
                 std::string_view& rest);
   void DrawRun(TWalk& walk, std::string_view text);
   void NewLine(TWalk& walk);

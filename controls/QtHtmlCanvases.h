@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPalette>
+#include <QPen>
 #include <QString>
 
 #include "controls/HtmlCanvases.h"
@@ -37,6 +38,9 @@ class TQtHtmlCanvas final : public THtmlCanvas {
   THtmlExtent TextExtent(std::string_view text) override;
   THtmlExtent TextExtentFit(std::string_view text, int32_t max_width, int32_t& fit) override;
   void DrawText(std::string_view text, const TRect& rect, TColor color, bool single_line) override;
+  // Keep and restore the painter's font and pen.
+  void Begin() override;
+  void End() override;
 
  private:
   struct TFontSet {
@@ -45,7 +49,9 @@ class TQtHtmlCanvas final : public THtmlCanvas {
   };
   void MakeFonts();
   const TFontSet& Current();
-  // `text` into the reused buffer; answers it.
+  // `text` into the reused buffer, one code point per UTF-8 character (a
+  // stray byte as U+FFFD); offsets_[k] becomes the buffer length of the
+  // first k characters.
   const QString& Convert(std::string_view text);
 
   QPainter* painter_ = nullptr;
@@ -56,4 +62,7 @@ class TQtHtmlCanvas final : public THtmlCanvas {
   std::vector<TFontSet> fonts_;  // by THtmlFont; empty until first needed
   THtmlFont selected_ = THtmlFont::Normal;
   QString buffer_;
+  std::vector<int32_t> offsets_;
+  QFont saved_font_;
+  QPen saved_pen_;
 };

@@ -1,0 +1,144 @@
+#include "controls/QtHtmlCanvases.h"
+
+#include <cstdlib>
+
+#include <QPainter>
+
+#include "foundation/gui/QtColors.h"
+#include "foundation/widgets/QtStrings.h"
+
+namespace {
+
+// The code point of the UTF-8 sequence of `length` bytes at `text`.
+char32_t DecodeSequence(const char* text, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  switch (length) {
+    case 2:
+      return ((byte(0) & 0x1Fu) << 6) | (byte(1) & 0x3Fu);
+    case 3:
+      return ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+    case 4:
+      return ((byte(0) & 0x07u) << 18) | ((byte(1) & 0x3Fu) << 12) | ((byte(2) & 0x3Fu) << 6) |
+             (byte(3) & 0x3Fu);
+    default:
+      return byte(0) < 0x80 ? byte(0) : 0xFFFD;
+  }
+}
+
+}  // namespace
+
+TQtHtmlCanvas::TQtHtmlCanvas(const QFont& base) : base_(base) {}
+
+void TQtHtmlCanvas::SetBaseFont(const QFont& base) {
+  base_ = base;
+  fonts_.clear();
+}
+
+void TQtHtmlCanvas::SetFonts(std::string_view face, int32_t height) {
+  if (!fonts_.empty() && face == face_ && height == height_) return;
+  face_.assign(face);
+  height_ = height;
+  fonts_.clear();
+}
+
+void TQtHtmlCanvas::MakeFonts() {
+  QFont normal = base_;
+  if (!face_.empty()) normal.setFamily(ToQString(face_));
+  if (height_ != 0) normal.setPixelSize(std::abs(height_));
+  QFont bold = normal;
+  bold.setWeight(QFont::Bold);
+  QFont italic = normal;
+  italic.setItalic(true);
+  QFont hover = bold;
+  hover.setUnderline(true);
+  fonts_.clear();
+  for (const QFont& font : {normal, bold, italic, hover}) {
+    fonts_.push_back(TFontSet{font, QFontMetrics(font)});
+  }
+}
+
+const TQtHtmlCanvas::TFontSet& TQtHtmlCanvas::Current() {
+  if (fonts_.empty()) MakeFonts();
+  return fonts_[static_cast<std::size_t>(selected_)];
+}
+
+void TQtHtmlCanvas::SelectFont(THtmlFont font) { selected_ = font; }
+
+const QString& TQtHtmlCanvas::Convert(std::string_view text) {
+  buffer_.resize(static_cast<qsizetype>(text.size()));  // never more units than bytes
+  QChar* out = buffer_.data();
+  offsets_.clear();
+  offsets_.push_back(0);
+  int32_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    const char32_t code = DecodeSequence(text.data() + i, length);
+    if (code >= 0x10000) {
+      out[units++] = QChar(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      out[units++] = QChar(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    } else {
+      out[units++] = QChar(static_cast<char16_t>(code));
+    }
+    offsets_.push_back(units);
+    i += length;
+  }
+  buffer_.resize(units);
+  return buffer_;
+}
+
+THtmlExtent TQtHtmlCanvas::TextExtent(std::string_view text) {
+  const TFontSet& set = Current();
+  return {set.metrics.horizontalAdvance(Convert(text)), set.metrics.height()};
+}
+
+THtmlExtent TQtHtmlCanvas::TextExtentFit(std::string_view text, int32_t max_width, int32_t& fit) {
+  const TFontSet& set = Current();
+  const QString& converted = Convert(text);
+  const int32_t width = set.metrics.horizontalAdvance(converted);
+  const auto characters = static_cast<int32_t>(offsets_.size()) - 1;
+  if (width <= max_width) {
+    fit = characters;
+  } else {
+    // The longest prefix that fits: prefix widths grow with the prefix.
+    int32_t low = 0;
+    int32_t high = characters;
+    while (low < high) {
+      const int32_t middle = (low + high + 1) / 2;
+      if (set.metrics.horizontalAdvance(converted, offsets_[middle]) <= max_width) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    fit = low;
+  }
+  return {width, set.metrics.height()};
+}
+
+void TQtHtmlCanvas::DrawText(std::string_view text, const TRect& rect, TColor color,
+                             bool single_line) {
+  if (painter_ == nullptr) return;
+  const TFontSet& set = Current();
+  const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  painter_->setFont(set.font);
+  painter_->setPen(ToQColor(color, palette_));
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+  const QString& converted = Convert(text);
+  if (single_line) {
+    painter_->drawText(box, flags, set.metrics.elidedText(converted, Qt::ElideRight, box.width()));
+  } else {
+    painter_->drawText(box, flags, converted);
+  }
+}
+
+void TQtHtmlCanvas::Begin() {
+  if (painter_ == nullptr) return;
+  saved_font_ = painter_->font();
+  saved_pen_ = painter_->pen();
+}
+
+void TQtHtmlCanvas::End() {
+  if (painter_ == nullptr) return;
+  painter_->setFont(saved_font_);
+  painter_->setPen(saved_pen_);
+}
