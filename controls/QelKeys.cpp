@@ -4,15 +4,24 @@
 
 TQelKey KeypadDigitKey(int32_t digit) {
   switch (digit) {
-    case 1: return TQelKey::End;
-    case 2: return TQelKey::Down;
-    case 3: return TQelKey::PageDown;
-    case 4: return TQelKey::Left;
-    case 6: return TQelKey::Right;
-    case 7: return TQelKey::Home;
-    case 8: return TQelKey::Up;
-    case 9: return TQelKey::PageUp;
-    default: return TQelKey::None;
+    case 1:
+      return TQelKey::End;
+    case 2:
+      return TQelKey::Down;
+    case 3:
+      return TQelKey::PageDown;
+    case 4:
+      return TQelKey::Left;
+    case 6:
+      return TQelKey::Right;
+    case 7:
+      return TQelKey::Home;
+    case 8:
+      return TQelKey::Up;
+    case 9:
+      return TQelKey::PageUp;
+    default:
+      return TQelKey::None;
   }
 }
 
@@ -46,8 +55,12 @@ int32_t NavigationTarget(TQelKey key, int32_t focused, int32_t count, int32_t to
         f = std::min(count - 1, f);
       }
       break;
-    case TQelKey::End: f = count - 1; break;
-    case TQelKey::Home: f = 0; break;
+    case TQelKey::End:
+      f = count - 1;
+      break;
+    case TQelKey::Home:
+      f = 0;
+      break;
     case TQelKey::Up:
       if (a > 0) f = a - 1;
       break;

@@ -7,10 +7,9 @@
 namespace {
 
 TEST(QelKeys, KeypadDigitsActAsNavigationKeys) {
-  const TQelKey expected[] = {TQelKey::None,     TQelKey::End,  TQelKey::Down,
-                              TQelKey::PageDown, TQelKey::Left, TQelKey::None,
-                              TQelKey::Right,    TQelKey::Home, TQelKey::Up,
-                              TQelKey::PageUp};
+  const TQelKey expected[] = {TQelKey::None, TQelKey::End,   TQelKey::Down,  TQelKey::PageDown,
+                              TQelKey::Left, TQelKey::None,  TQelKey::Right, TQelKey::Home,
+                              TQelKey::Up,   TQelKey::PageUp};
   for (int32_t digit = 0; digit <= 9; ++digit) EXPECT_EQ(KeypadDigitKey(digit), expected[digit]);
 }
 
@@ -23,12 +22,10 @@ TEST(QelKeys, NavigationTargets) {
   } const cases[] = {
       {TQelKey::PageDown, 15, 21},  // to the last visible row first
       {TQelKey::PageDown, 21, 32},  // then about a page on
-      {TQelKey::PageDown, 99, 99},  {TQelKey::PageUp, 15, 10},
-      {TQelKey::PageUp, 10, 0},     {TQelKey::PageUp, 0, 0},
-      {TQelKey::Home, 50, 0},       {TQelKey::End, 5, 99},
-      {TQelKey::Up, 0, 0},          {TQelKey::Up, 5, 4},
-      {TQelKey::Down, 99, 99},      {TQelKey::Down, -1, 0},
-      {TQelKey::Left, 5, 5},
+      {TQelKey::PageDown, 99, 99}, {TQelKey::PageUp, 15, 10}, {TQelKey::PageUp, 10, 0},
+      {TQelKey::PageUp, 0, 0},     {TQelKey::Home, 50, 0},    {TQelKey::End, 5, 99},
+      {TQelKey::Up, 0, 0},         {TQelKey::Up, 5, 4},       {TQelKey::Down, 99, 99},
+      {TQelKey::Down, -1, 0},      {TQelKey::Left, 5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.focused);

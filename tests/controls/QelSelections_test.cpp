@@ -49,7 +49,7 @@ TEST(QelSelections, ShrinkingTheCountDropsRowsAndFocusWithoutEvents) {
 TEST(QelSelections, EventsPerRowOutsideAnUpdateAndOneAtItsEnd) {
   Fixture f;
   f.sel.Select(2);
-  f.sel.Select(2);  // already selected: nothing
+  f.sel.Select(2);   // already selected: nothing
   f.sel.Select(-1);  // invalid: reported, not added
   f.sel.SelectRange(5, 4);
   f.sel.Deselect(9);  // not selected: nothing
@@ -109,8 +109,8 @@ TEST(QelSelections, ClickRules) {
   };
   const Case cases[] = {
       {"plain press", false, 1, -1, "1", 4, false, false, true, "4", 4, -1, "-1+4"},
-      {"press on selected waits for release", true, 1, -1, "14", 4, false, false, true, "14", 4,
-       -1, ""},
+      {"press on selected waits for release", true, 1, -1, "14", 4, false, false, true, "14", 4, -1,
+       ""},
       {"release on selected keeps only it", true, 1, -1, "14", 4, false, false, false, "4", 4, -1,
        "-1-4+4"},
       {"ctrl release toggles", true, 1, -1, "1", 4, false, true, false, "14", 4, 4, "+4"},
