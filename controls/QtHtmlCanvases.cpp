@@ -25,6 +25,17 @@ char32_t DecodeSequence(const char* text, std::size_t length) {
   }
 }
 
+// Calls `each(code)` for every character of `text`, in order, until it
+// answers false.
+template <class Each>
+void ForEachCharacter(std::string_view text, Each&& each) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    if (!each(DecodeSequence(text.data() + i, length))) return;
+    i += length;
+  }
+}
+
 }  // namespace
 
 TQtHtmlCanvas::TQtHtmlCanvas(const QFont& base) : base_(base) {}
@@ -45,6 +56,7 @@ void TQtHtmlCanvas::MakeFonts() {
   QFont normal = base_;
   if (!face_.empty()) normal.setFamily(ToQString(face_));
   if (height_ != 0) normal.setPixelSize(std::abs(height_));
+  normal.setKerning(false);  // text is measured character by character
   QFont bold = normal;
   bold.setWeight(QFont::Bold);
   QFont italic = normal;
@@ -53,11 +65,12 @@ void TQtHtmlCanvas::MakeFonts() {
   hover.setUnderline(true);
   fonts_.clear();
   for (const QFont& font : {normal, bold, italic, hover}) {
-    fonts_.push_back(TFontSet{font, QFontMetrics(font)});
+    fonts_.push_back(TFontSet{font, QFontMetrics(font), {}, {}});
+    fonts_.back().latin1.fill(-1);
   }
 }
 
-const TQtHtmlCanvas::TFontSet& TQtHtmlCanvas::Current() {
+TQtHtmlCanvas::TFontSet& TQtHtmlCanvas::Current() {
   if (fonts_.empty()) MakeFonts();
   return fonts_[static_cast<std::size_t>(selected_)];
 }
@@ -67,67 +80,78 @@ void TQtHtmlCanvas::SelectFont(THtmlFont font) { selected_ = font; }
 const QString& TQtHtmlCanvas::Convert(std::string_view text) {
   buffer_.resize(static_cast<qsizetype>(text.size()));  // never more units than bytes
   QChar* out = buffer_.data();
-  offsets_.clear();
-  offsets_.push_back(0);
-  int32_t units = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = Utf8SequenceLength(text.substr(i));
-    const char32_t code = DecodeSequence(text.data() + i, length);
+  qsizetype units = 0;
+  ForEachCharacter(text, [&](char32_t code) {
     if (code >= 0x10000) {
       out[units++] = QChar(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
       out[units++] = QChar(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
     } else {
       out[units++] = QChar(static_cast<char16_t>(code));
     }
-    offsets_.push_back(units);
-    i += length;
-  }
+    return true;
+  });
   buffer_.resize(units);
   return buffer_;
 }
 
+int32_t TQtHtmlCanvas::Advance(TFontSet& font, char32_t code) {
+  if (code < font.latin1.size()) {
+    int32_t& advance = font.latin1[code];
+    if (advance < 0) advance = font.metrics.horizontalAdvance(QChar(static_cast<char16_t>(code)));
+    return advance;
+  }
+  const auto [place, added] = font.others.try_emplace(code, 0);
+  if (added) {
+    const char32_t one[] = {code};
+    place->second = font.metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+  }
+  return place->second;
+}
+
 THtmlExtent TQtHtmlCanvas::TextExtent(std::string_view text) {
-  const TFontSet& set = Current();
-  return {set.metrics.horizontalAdvance(Convert(text)), set.metrics.height()};
+  TFontSet& set = Current();
+  int32_t width = 0;
+  ForEachCharacter(text, [&](char32_t code) {
+    width += Advance(set, code);
+    return true;
+  });
+  return {width, set.metrics.height()};
 }
 
 THtmlExtent TQtHtmlCanvas::TextExtentFit(std::string_view text, int32_t max_width, int32_t& fit) {
-  const TFontSet& set = Current();
-  const QString& converted = Convert(text);
-  const int32_t width = set.metrics.horizontalAdvance(converted);
-  const auto characters = static_cast<int32_t>(offsets_.size()) - 1;
-  if (width <= max_width) {
-    fit = characters;
-  } else {
-    // The longest prefix that fits: prefix widths grow with the prefix.
-    int32_t low = 0;
-    int32_t high = characters;
-    while (low < high) {
-      const int32_t middle = (low + high + 1) / 2;
-      if (set.metrics.horizontalAdvance(converted, offsets_[middle]) <= max_width) {
-        low = middle;
-      } else {
-        high = middle - 1;
-      }
-    }
-    fit = low;
-  }
+  TFontSet& set = Current();
+  int32_t width = 0;
+  int32_t characters = 0;
+  fit = -1;
+  ForEachCharacter(text, [&](char32_t code) {
+    width += Advance(set, code);
+    if (width > max_width && fit < 0) fit = characters;
+    ++characters;
+    return true;
+  });
+  if (fit < 0) fit = characters;
   return {width, set.metrics.height()};
 }
 
 void TQtHtmlCanvas::DrawText(std::string_view text, const TRect& rect, TColor color,
                              bool single_line) {
   if (painter_ == nullptr) return;
-  const TFontSet& set = Current();
+  TFontSet& set = Current();
+  const THtmlExtent size = TextExtent(text);
   const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   painter_->setFont(set.font);
   painter_->setPen(ToQColor(color, palette_));
-  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
   const QString& converted = Convert(text);
+  if (size.width <= box.width() && size.height <= box.height()) {
+    // Whole: drawn at its baseline, without the layout of a formatted text.
+    painter_->drawText(QPoint(box.left(), box.top() + set.metrics.ascent()), converted);
+    return;
+  }
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
   if (single_line) {
     painter_->drawText(box, flags, set.metrics.elidedText(converted, Qt::ElideRight, box.width()));
   } else {
-    painter_->drawText(box, flags, converted);
+    painter_->drawText(box, flags, converted);  // cut at the box
   }
 }
 

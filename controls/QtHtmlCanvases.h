@@ -1,11 +1,14 @@
 #pragma once
 
 // The markup renderer's canvas on a QPainter: the four fonts and their
-// metrics are made once per face and height and kept, texts are converted
-// into a reused buffer, so measuring a cell allocates nothing of its own.
-// Main thread only.
+// metrics are made once per face and height and kept. Text is measured as
+// the sum of its characters' advances (kerning is off in the fonts, so the
+// drawn text agrees), from a per-font table of the first 256 code points, so
+// measuring a cell allocates nothing and shapes nothing. Main thread only.
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -46,12 +49,15 @@ class TQtHtmlCanvas final : public THtmlCanvas {
   struct TFontSet {
     QFont font;
     QFontMetrics metrics;
+    std::array<int32_t, 256> latin1{};  // advances; -1 until first asked
+    std::unordered_map<char32_t, int32_t> others;
   };
+  // The advance of one character of `font`.
+  static int32_t Advance(TFontSet& font, char32_t code);
   void MakeFonts();
-  const TFontSet& Current();
+  TFontSet& Current();
   // `text` into the reused buffer, one code point per UTF-8 character (a
-  // stray byte as U+FFFD); offsets_[k] becomes the buffer length of the
-  // first k characters.
+  // stray byte as U+FFFD).
   const QString& Convert(std::string_view text);
 
   QPainter* painter_ = nullptr;
@@ -62,7 +68,6 @@ class TQtHtmlCanvas final : public THtmlCanvas {
   std::vector<TFontSet> fonts_;  // by THtmlFont; empty until first needed
   THtmlFont selected_ = THtmlFont::Normal;
   QString buffer_;
-  std::vector<int32_t> offsets_;
   QFont saved_font_;
   QPen saved_pen_;
 };

@@ -193,3 +193,9 @@ bool IsThemeChangeEvent(const QEvent& event) {
       return false;
   }
 }
+
+bool TThemeHolder::HandleEvent(const QEvent& event) {
+  if (!IsThemeChangeEvent(event)) return false;
+  manager_ = CreateThemeManager();
+  return true;
+}

@@ -86,3 +86,20 @@ TRef<TThemeManager> CreateThemeManager();
 // True for the events after which a control frees its theme wrapper and
 // calls CreateThemeManager again (style, palette or desktop theme changed).
 bool IsThemeChangeEvent(const QEvent& event);
+
+// A control's theme wrapper: made when the holder is, and made again on a
+// theme change, so a control draws classically at once when themes go off.
+class TThemeHolder {
+ public:
+  TThemeHolder() : manager_(CreateThemeManager()) {}
+
+  // The wrapper, or none while themes are off; owned by the holder.
+  TThemeManager* Manager() const { return manager_.get(); }
+
+  // Call from the control's event handler: answers true when `event` was a
+  // theme change and the wrapper was made again.
+  bool HandleEvent(const QEvent& event);
+
+ private:
+  TRef<TThemeManager> manager_;
+};

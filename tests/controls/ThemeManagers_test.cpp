@@ -26,6 +26,20 @@ TEST(ThemeManagers, MadeOnlyWhileThemesAreOn) {
   EXPECT_FALSE(IsThemeChangeEvent(QEvent(QEvent::Resize)));
 }
 
+TEST(ThemeManagers, HolderDrawsClassicallyAtOnceWhenThemesGoOff) {
+  ThemesSwitch restore;
+  TThemeHolder holder;
+  ASSERT_NE(holder.Manager(), nullptr);
+  SetThemesEnabled(false);
+  EXPECT_FALSE(holder.HandleEvent(QEvent(QEvent::Resize)));
+  EXPECT_NE(holder.Manager(), nullptr);
+  EXPECT_TRUE(holder.HandleEvent(QEvent(QEvent::ThemeChange)));
+  EXPECT_EQ(holder.Manager(), nullptr);
+  SetThemesEnabled(true);
+  holder.HandleEvent(QEvent(QEvent::StyleChange));
+  EXPECT_NE(holder.Manager(), nullptr);
+}
+
 TEST(ThemeManagers, DrawsPartsAndNarrowsToTheContent) {
   QImage image(120, 60, QImage::Format_RGB32);
   image.fill(QColor(1, 2, 3));
