@@ -34,9 +34,9 @@ TQelView::TQelView(QWidget* parent)
       hint_(MakeRef<TQelHint>()),
       theme_(CreateThemeManager()) {
   setFocusPolicy(Qt::StrongFocus);
-  // Drops are taken or refused in dragEnterEvent: files with AcceptFiles,
-  // views' drags with OnDragOver.
-  setAcceptDrops(true);
+  // Drops reach the viewport and are taken or refused in dragMoveEvent:
+  // files with AcceptFiles, views' drags with OnDragOver.
+  viewport()->setAcceptDrops(true);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -261,7 +261,8 @@ void TQelView::SetLinkColor(TColor color) {
 
 void TQelView::SetAcceptFiles(bool accept) {
   accept_files_ = accept;
-  UiServices().SetAcceptDroppedFiles(HandleOf(this), accept);
+  UiServices().SetAcceptDroppedFiles(HandleOf(viewport()), accept);
+  viewport()->setAcceptDrops(true);  // views' drags still arrive
 }
 
 void TQelView::SetHeaderHeight(int32_t height) {

@@ -231,7 +231,7 @@ TEST(QelViewInteraction, AutomaticDragOfTheSelectionAndItsRelease) {
   EXPECT_TRUE(f.view->IsSelected(4));
 }
 
-TEST(QelViewInteraction, DroppedFilesGoThroughTheUiServices) {
+TEST(QelViewInteraction, DropsOfFilesAndOfViews) {
   TQtUiServices services;
   TUiServices* saved = SetUiServices(&services);
   TQelViewFixture f(10);
@@ -250,6 +250,27 @@ TEST(QelViewInteraction, DroppedFilesGoThroughTheUiServices) {
   QApplication::sendEvent(Port(f), &drop);
   EXPECT_EQ(files, std::vector<std::string>{"/tmp/access.log"});
   SetUiServices(saved);
+
+  // Another view's drag: offered to OnDragOver with its source view.
+  TQelView other;
+  TQelViewDragObject drag(&other);
+  QWidget* over = nullptr;
+  QWidget* dropped = nullptr;
+  QDragEnterEvent refused(QPoint(50, 50), Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Port(f), &refused);
+  EXPECT_FALSE(refused.isAccepted());  // no OnDragOver
+  f.view->OnDragOver = [&](TQelView*, QWidget* source, QPoint) {
+    over = source;
+    return true;
+  };
+  f.view->OnDragDrop = [&](TQelView*, QWidget* source, QPoint) { dropped = source; };
+  QDragEnterEvent taken(QPoint(50, 50), Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Port(f), &taken);
+  EXPECT_TRUE(taken.isAccepted());
+  QDropEvent view_drop(QPointF(50, 50), Qt::MoveAction, &drag, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Port(f), &view_drop);
+  EXPECT_EQ(over, &other);
+  EXPECT_EQ(dropped, &other);
 }
 
 TEST(QelViewInteraction, CtrlWheelChangesTheFontSize) {

@@ -31,6 +31,8 @@ TEST(QelView, LaysOutRowsBetweenHeaderAndFooter) {
   EXPECT_EQ(f.view->verticalScrollBar()->maximum(), 0);
 
   TQelViewFixture themed(100, true);
+  themed.view->Columns()->GetColumn(1)->Order = TQelSortOrder::Descending;
+  themed.Paint();  // the themed parts and the sort arrow
   if (themed.view->Layout().in.themed) {
     EXPECT_EQ(themed.view->Layout().BodyRect().top, 20);
   }
