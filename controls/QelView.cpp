@@ -32,7 +32,7 @@ TQelView::TQelView(QWidget* parent)
       extractor_(MakeRef<THTMLExtractor>()),
       regions_(MakeRef<THTMLRegions>()),
       hint_(MakeRef<TQelHint>()),
-      theme_(CreateThemeManager()) {
+      themes_(std::make_unique<TThemeHolder>()) {
   setFocusPolicy(Qt::StrongFocus);
   // Drops reach the viewport and are taken or refused in dragMoveEvent:
   // files with AcceptFiles, views' drags with OnDragOver.
@@ -137,7 +137,7 @@ void TQelView::TakeMetrics() {
   layout_.in.text_height = QFontMetrics(font()).size(0, QStringLiteral("Wg")).height();
   layout_.in.image_height = images_ ? images_->Height() : 0;
   layout_.in.state_height = states_ ? states_->Height() : 0;
-  layout_.in.themed = theme_.get() != nullptr;
+  layout_.in.themed = themes_->Manager() != nullptr;
 }
 
 void TQelView::UpdateLayout() {
@@ -300,9 +300,13 @@ void TQelView::SetStates(TQelImageList* states) {
 
 // Messages --------------------------------------------------------------------
 
-void TQelView::RecreateTheme() {
-  theme_ = CreateThemeManager();
-  TakeMetrics();
+TThemeManager* TQelView::ThemeOn(QPainter& painter) {
+  TThemeManager* theme = themes_->Manager();
+  if (theme) {
+    theme->DC = &painter;
+    theme->Window = this;
+  }
+  return theme;
 }
 
 void TQelView::changeEvent(QEvent* event) {
@@ -313,8 +317,8 @@ void TQelView::changeEvent(QEvent* event) {
       TakeMetrics();
       UpdateScrollBars();
       viewport()->update();
-    } else if (IsThemeChangeEvent(*event)) {
-      RecreateTheme();
+    } else if (themes_->HandleEvent(*event)) {
+      TakeMetrics();
       UpdateScrollBars();
       viewport()->update();
     }

@@ -49,6 +49,7 @@ class TQelImageList;
 class TQelViewDragObject;
 class TQelViewRenderer;
 class TQtHtmlCanvas;
+class TThemeHolder;
 class TThemeManager;
 
 enum class TQelDragMode : uint8_t { Manual, Automatic };
@@ -260,7 +261,8 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
 
   // QelView.cpp
   void TakeMetrics();
-  void RecreateTheme();
+  // The theme wrapper set to draw on `painter`; none while themes are off.
+  TThemeManager* ThemeOn(QPainter& painter);
   void SetSelectHandlers();
   // QelView_Paint.cpp
   void Paint(QPainter& painter, const TRect& clip);
@@ -299,7 +301,7 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
   TRef<THTMLExtractor> extractor_;
   TRef<THTMLRegions> regions_;
   TRef<TQelHint> hint_;
-  TRef<TThemeManager> theme_;
+  std::unique_ptr<TThemeHolder> themes_;
   TQelTypeSearch search_;
   TRowEvent on_select_;
   TRowEvent on_deselect_;

@@ -55,12 +55,10 @@ void TQelView::paintEvent(QPaintEvent* event) {
 
 void TQelView::Paint(QPainter& painter, const TRect& clip) {
   TRect client = layout_.in.client;
-  if (theme_) {
-    theme_->DC = &painter;
-    theme_->Window = this;
-    TThemeScope scope(*theme_, "Listview");
-    theme_->Rect = client;
-    theme_->DrawFrame();
+  if (TThemeManager* theme = ThemeOn(painter)) {
+    TThemeScope scope(*theme, "Listview");
+    theme->Rect = client;
+    theme->DrawFrame();
     painter.setClipRect(ToQRect(InflateRectBy(client, -2)));
   }
   UpdateLayout();
@@ -254,12 +252,10 @@ void TQelView::PaintHeaders(QPainter& painter, const TRect& clip) {
 
 void TQelView::PaintHeaderCell(QPainter& painter, const TRect& cell, int32_t c) {
   const TQelColumn* column = columns_->GetColumn(c);
-  if (theme_) {
-    theme_->DC = &painter;
-    theme_->Window = this;
-    TThemeScope scope(*theme_, "Header");
-    theme_->Rect = cell;
-    theme_->DrawHeaderPart(c == hot_column_ ? 2 : 1, true);
+  if (TThemeManager* theme = ThemeOn(painter)) {
+    TThemeScope scope(*theme, "Header");
+    theme->Rect = cell;
+    theme->DrawHeaderPart(c == hot_column_ ? 2 : 1, true);
   } else {
     Frame3D(painter, cell, clBtnHighlight, clBtnShadow, 1);
   }
@@ -287,12 +283,10 @@ void TQelView::PaintHeaderCell(QPainter& painter, const TRect& cell, int32_t c) 
 
 void TQelView::PaintFooterCell(QPainter& painter, const TRect& cell, int32_t c) {
   const TQelColumn* column = columns_->GetColumn(c);
-  if (theme_) {
-    theme_->DC = &painter;
-    theme_->Window = this;
-    TThemeScope scope(*theme_, "Status");
-    theme_->Rect = MakeRect(cell.left, cell.top, cell.right, cell.bottom + 1);
-    theme_->DrawPane();
+  if (TThemeManager* theme = ThemeOn(painter)) {
+    TThemeScope scope(*theme, "Status");
+    theme->Rect = MakeRect(cell.left, cell.top, cell.right, cell.bottom + 1);
+    theme->DrawPane();
   } else {
     Frame3D(painter, cell, clBtnHighlight, clBtnShadow, 1);
   }
@@ -304,7 +298,8 @@ void TQelView::PaintHeaderFiller(QPainter& painter, int32_t x) {
   const TRect client = layout_.in.client;
   const TRect header = layout_.HeaderRect();
   const TRect footer = layout_.FooterRect();
-  if (!theme_) {
+  TThemeManager* theme = ThemeOn(painter);
+  if (!theme) {
     if (x >= client.right) return;
     if (columns_->Header)
       Frame3D(painter, MakeRect(x, header.top, client.right, header.bottom), clBtnHighlight,
@@ -314,17 +309,15 @@ void TQelView::PaintHeaderFiller(QPainter& painter, int32_t x) {
               clBtnShadow, 1);
     return;
   }
-  theme_->DC = &painter;
-  theme_->Window = this;
   if (columns_->Header && x < client.right - 2) {
-    TThemeScope scope(*theme_, "Header");
-    theme_->Rect = MakeRect(x, header.top, client.right - 2, header.bottom);
-    theme_->DrawHeaderPart(1, false);
+    TThemeScope scope(*theme, "Header");
+    theme->Rect = MakeRect(x, header.top, client.right - 2, header.bottom);
+    theme->DrawHeaderPart(1, false);
   }
   if (columns_->Footer && x < client.right - 2) {
-    TThemeScope scope(*theme_, "Status");
-    theme_->Rect = MakeRect(x, footer.top, client.right - 2, footer.bottom);
-    theme_->DrawPane();
+    TThemeScope scope(*theme, "Status");
+    theme->Rect = MakeRect(x, footer.top, client.right - 2, footer.bottom);
+    theme->DrawPane();
   }
 }
 

@@ -36,6 +36,27 @@ TEST(QelView, LaysOutRowsBetweenHeaderAndFooter) {
   if (themed.view->Layout().in.themed) {
     EXPECT_EQ(themed.view->Layout().BodyRect().top, 20);
   }
+  // Themes switched off: the next theme change draws classically.
+  SetThemesEnabled(false);
+  QEvent change(QEvent::StyleChange);
+  QApplication::sendEvent(themed.view.get(), &change);
+  EXPECT_FALSE(themed.view->Layout().in.themed);
+  EXPECT_EQ(themed.view->Layout().BodyRect().top, 18);
+}
+
+TEST(QelView, ScrollBarsScrollRowsAndPixels) {
+  TQelViewFixture f(100);
+  f.view->Columns()->GetColumn(2)->Width = 300;  // 500 wide in a 400 wide view
+  f.view->UpdateScrollBars();
+  f.view->verticalScrollBar()->setValue(10);
+  EXPECT_EQ(f.view->TopRow(), 10);
+  EXPECT_EQ(f.view->horizontalScrollBar()->singleStep(), 4);
+  f.view->horizontalScrollBar()->setValue(30);
+  EXPECT_EQ(f.view->ScrollX(), 30);
+  EXPECT_EQ(f.view->ColumnAtX(f.CellCenter(0, 1).x() + f.view->ScrollX()), 1);
+  f.view->MakeVisible(60);
+  EXPECT_EQ(f.view->TopRow(), 60 - f.view->PageRows() + 2);
+  EXPECT_EQ(f.view->verticalScrollBar()->value(), f.view->TopRow());
 }
 
 TEST(QelView, PaintAsksOnlyForTheVisibleRows) {
