@@ -12,6 +12,7 @@
 #include "QelViewTesting.h"
 #include "controls/HTMLRegions.h"
 #include "controls/QelHints.h"
+#include "controls/QelImageLists.h"
 #include "controls/QelViewDragObjects.h"
 #include "foundation/widgets/QtUiServices.h"
 
@@ -271,6 +272,45 @@ TEST(QelViewInteraction, DropsOfFilesAndOfViews) {
   QApplication::sendEvent(Port(f), &view_drop);
   EXPECT_EQ(over, &other);
   EXPECT_EQ(dropped, &other);
+}
+
+TEST(QelViewInteraction, StateAndRowImagesAreClickedOnTheirOwn) {
+  TQelViewFixture f(20);
+  TQelImageList states(12, 12);
+  TQelImageList images(16, 16);
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::red);
+  states.Add(pixmap);
+  images.Add(pixmap);
+  f.view->SetStates(&states);
+  f.view->SetImages(&images);
+  auto fill = f.view->OnData;
+  f.view->OnData = [&](TQelView* view, int32_t row, TQelItem& item) {
+    fill(view, row, item);
+    item.Image = 0;
+  };
+  std::string clicks;
+  f.view->OnStateClick = [&](TQelView*, int32_t row) { clicks += "s" + std::to_string(row); };
+  f.view->OnImageClick = [&](TQelView*, int32_t row) { clicks += "i" + std::to_string(row); };
+  f.view->OnImageDblClick = [&](TQelView*, int32_t row) { clicks += "I" + std::to_string(row); };
+  const TRect state = f.view->GetStateRect(3);
+  const TRect image = f.view->GetImageRect(3);
+  EXPECT_EQ(state.left, 1);
+  EXPECT_EQ(image.left, 3 + 12 + 3);
+  EXPECT_EQ(image.top, f.view->GetItemTop(3) + (f.view->RowHeight() - 16) / 2);
+  auto center = [](const TRect& r) {
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  Click(f, center(state));
+  Click(f, center(image));
+  QTest::mouseDClick(Port(f), Qt::LeftButton, {}, center(image));
+  f.view->setFocus();
+  QTest::keyClick(f.view.get(), Qt::Key_Space);
+  EXPECT_EQ(clicks, "s3i3I3s3");
+  // A row whose data event sets no image has no image rectangle.
+  f.view->OnData = [](TQelView*, int32_t, TQelItem& item) { item.State = -1; };
+  EXPECT_TRUE(IsRectEmpty(f.view->GetStateRect(3)));
+  EXPECT_TRUE(IsRectEmpty(f.view->GetImageRect(3)));
 }
 
 TEST(QelViewInteraction, CtrlWheelChangesTheFontSize) {
