@@ -8,6 +8,16 @@
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 
+namespace {
+
+// A character typed, not a control character (Enter, Escape, Backspace,
+// Tab), which finds nothing.
+bool IsTyped(const QString& text) {
+  return !text.isEmpty() && text.front().unicode() >= 0x20 && text.front().unicode() != 0x7F;
+}
+
+}  // namespace
+
 TQelKey TQelView::KeyOf(const QKeyEvent& event) {
   const int key = event.key();
   // With Num Lock on, keypad keys come as digits; off, as the keys they are.
@@ -45,7 +55,8 @@ void TQelView::keyPressEvent(QKeyEvent* event) {
     selection_.InUpdate([&] { KeyDown(*event); });
     KeyPress(*event);
   });
-  if (handled && (KeyOf(*event) != TQelKey::None || OnFind))
+  // Keys the view has no use for (Enter, Escape, Tab) go on to the form.
+  if (handled && (KeyOf(*event) != TQelKey::None || (OnFind && IsTyped(event->text()))))
     event->accept();
   else
     TQelScrollControl::keyPressEvent(event);
@@ -85,8 +96,7 @@ void TQelView::KeyPress(QKeyEvent& event) {
   const QString text = event.text();
   if (text.isEmpty()) return;
   if (OnKeyPress) OnKeyPress(this, &event);
-  // Control characters (Enter, Escape, Backspace, Tab) find nothing.
-  if (!OnFind || text.front().unicode() < 0x20 || text.front().unicode() == 0x7F) return;
+  if (!OnFind || !IsTyped(text)) return;
   const std::string typed = ToStdString(text);
   int32_t row = ItemIndex();
   bool found = OnFind(this, search_.Type(typed), row);

@@ -178,6 +178,12 @@ TEST(QelViewInteraction, DraggingEdgesResizesColumns) {
   EXPECT_EQ(f.view->Columns()->GetColumn(1)->Width, 250 - 100 + 2);
   EXPECT_EQ(resized, 1);
   EXPECT_EQ(f.view->TotalWidth(), 352);
+  // A click on a header cell (not on an edge) is a column click.
+  TQelColumn* clicked = nullptr;
+  f.view->OnColumnClick = [&](TQelView*, TQelColumn* column) { clicked = column; };
+  Click(f, QPoint(50, 5));
+  EXPECT_EQ(clicked, f.view->Columns()->GetColumn(0));
+  EXPECT_EQ(resized, 1);
 }
 
 TEST(QelViewInteraction, KeyboardMenuOpensAtTheFocusedRow) {
