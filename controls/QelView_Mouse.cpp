@@ -36,13 +36,17 @@ int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
 
 }  // namespace
 
-void TQelView::leaveEvent(QEvent* event) {
-  TQelScrollControl::leaveEvent(event);
-  GuardQtCall("TQelView.MouseLeave", [&] {
-    mouse_inside_ = false;
-    HideHint();
-    MouseMove(-1, -1, Qt::NoButton);
-  });
+bool TQelView::viewportEvent(QEvent* event) {
+  // The mouse leaves the viewport, not the scroll area: the base class
+  // hands no leave on to leaveEvent.
+  if (event->type() == QEvent::Leave) {
+    GuardQtCall("TQelView.MouseLeave", [&] {
+      mouse_inside_ = false;
+      HideHint();
+      MouseMove(-1, -1, Qt::NoButton);
+    });
+  }
+  return TQelScrollControl::viewportEvent(event);
 }
 
 void TQelView::mouseMoveEvent(QMouseEvent* event) {

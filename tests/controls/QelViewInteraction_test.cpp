@@ -83,6 +83,13 @@ TEST(QelViewInteraction, LinksFireWhenPressedAndReleasedOnTheSameOne) {
     }
     return QPoint(-100, -100);
   };
+  // Cursors: the hand over a link, the split over a column edge.
+  QTest::mouseMove(Port(f), center(1));
+  EXPECT_EQ(Port(f)->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(Port(f), f.CellCenter(1, 2));
+  EXPECT_EQ(Port(f)->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(Port(f), QPoint(100, 5));
+  EXPECT_EQ(Port(f)->cursor().shape(), Qt::SplitHCursor);
   Click(f, center(1));
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0], "1Import");
@@ -104,6 +111,12 @@ TEST(QelViewInteraction, HintsOnlyForCutOffCellsOfHintColumns) {
   EXPECT_TRUE(f.view->Hint()->Visible());
   EXPECT_EQ(f.view->Hint()->Text, "a caption far too long to fit a column a hundred pixels wide");
   QTest::mouseMove(Port(f), f.CellCenter(3, 2));
+  EXPECT_FALSE(f.view->Hint()->Visible());
+  // Leaving the view takes the hint away.
+  QTest::mouseMove(Port(f), f.CellCenter(4, 0));
+  EXPECT_TRUE(f.view->Hint()->Visible());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Port(f), &leave);
   EXPECT_FALSE(f.view->Hint()->Visible());
 }
 
