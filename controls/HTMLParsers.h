@@ -27,7 +27,8 @@ class THTMLParser : public TAdvObject {
 
   THTMLParser();
 
-  // The stream parsed; linked by the parser.
+  // The stream parsed, read while it has bytes left (Readable); linked by
+  // the parser.
   TAdvStream* Source() const { return source_.get(); }
   void SetSource(TAdvStream* source);
 

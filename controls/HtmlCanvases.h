@@ -41,8 +41,10 @@ class THtmlCanvas {
   // The size of `text` (UTF-8, one line, no prefix processing) in the
   // selected font.
   virtual THtmlExtent TextExtent(std::string_view text) = 0;
-  // The same, and in `fit` the number of characters (not bytes) from the
-  // start of `text` whose width is at most `max_width`.
+  // In `fit` the number of characters (not bytes) from the start of `text`
+  // whose width is at most `max_width`; answers the height of the text and,
+  // when all of it fits, its width (otherwise a width above `max_width`, so
+  // that a long text need not be measured to its end).
   virtual THtmlExtent TextExtentFit(std::string_view text, int32_t max_width, int32_t& fit) = 0;
 
   // Draws `text` into `rect` in the selected font and `color` (resolved

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 
+#include "foundation/gui/QtRects.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/support/AdvRectangles.h"
 
@@ -78,5 +79,5 @@ void TQelControlOf<Widget>::Error(const std::string& method, const std::string& 
 
 template <class Widget>
 void TQelControlOf<Widget>::InvalidateArea(const TRect& rect) {
-  PaintTarget()->update(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+  PaintTarget()->update(ToQRect(rect));
 }

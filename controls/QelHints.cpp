@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "foundation/gui/QtColors.h"
+#include "foundation/gui/QtRects.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace {
@@ -37,7 +38,7 @@ void TQelHint::Show() {
   window_->setPalette(palette);
   window_->setFont(Font);
   window_->setText(ToQString(Text));
-  window_->setGeometry(Rect.left, Rect.top, RectWidth(Rect), RectHeight(Rect));
+  window_->setGeometry(ToQRect(Rect));
   window_->show();
   visible_ = true;
 }

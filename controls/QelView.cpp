@@ -19,6 +19,7 @@
 #include "controls/QelViewRenderers.h"
 #include "controls/QtHtmlCanvases.h"
 #include "controls/ThemeManagers.h"
+#include "foundation/gui/QtRects.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtUiServices.h"
 
@@ -141,9 +142,7 @@ void TQelView::TakeMetrics() {
 }
 
 void TQelView::UpdateLayout() {
-  const QRect client = viewport()->rect();
-  layout_.in.client =
-      MakeRect(client.left(), client.top(), client.right() + 1, client.bottom() + 1);
+  layout_.in.client = FromQRect(viewport()->rect());
   layout_.in.header = columns_->Header;
   layout_.in.footer = columns_->Footer;
   layout_.in.count = ItemCount();

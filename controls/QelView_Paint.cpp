@@ -22,11 +22,10 @@
 #include "controls/ThemeManagers.h"
 #include "foundation/gui/Painters.h"
 #include "foundation/gui/QtColors.h"
+#include "foundation/gui/QtRects.h"
 #include "foundation/widgets/QtGuards.h"
 
 namespace {
-
-QRect ToQRect(const TRect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
 bool Meets(const TRect& a, const TRect& b) { return !IsRectEmpty(IntersectRects(a, b)); }
 
@@ -45,8 +44,7 @@ void Fill(QPainter& painter, const TRect& rect, TColor color, const QPalette& pa
 
 void TQelView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  const QRect r = event->rect();
-  const TRect clip = MakeRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+  const TRect clip = FromQRect(event->rect());
   painting_ = true;
   GuardQtCall("TQelView.Paint", [&] { Paint(painter, clip); });
   painting_ = false;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "foundation/gui/QtColors.h"
+#include "foundation/gui/QtRects.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace {
@@ -122,14 +123,13 @@ THtmlExtent TQtHtmlCanvas::TextExtentFit(std::string_view text, int32_t max_widt
   TFontSet& set = Current();
   int32_t width = 0;
   int32_t characters = 0;
-  fit = -1;
   ForEachCharacter(text, [&](char32_t code) {
     width += Advance(set, code);
-    if (width > max_width && fit < 0) fit = characters;
+    if (width > max_width) return false;
     ++characters;
     return true;
   });
-  if (fit < 0) fit = characters;
+  fit = characters;
   return {width, set.metrics.height()};
 }
 
@@ -138,20 +138,24 @@ void TQtHtmlCanvas::DrawText(std::string_view text, const TRect& rect, TColor co
   if (painter_ == nullptr) return;
   TFontSet& set = Current();
   const THtmlExtent size = TextExtent(text);
-  const QRect box(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  const QRect box = ToQRect(rect);
   painter_->setFont(set.font);
   painter_->setPen(ToQColor(color, palette_));
-  const QString& converted = Convert(text);
   if (size.width <= box.width() && size.height <= box.height()) {
     // Whole: drawn at its baseline, without the layout of a formatted text.
-    painter_->drawText(QPoint(box.left(), box.top() + set.metrics.ascent()), converted);
+    painter_->drawText(QPoint(box.left(), box.top() + set.metrics.ascent()), Convert(text));
     return;
   }
+  // Cut or elided: only the characters that reach past the box can show, so
+  // a long text is laid out no further than that.
+  int32_t fit = 0;
+  TextExtentFit(text, box.width(), fit);
+  const QString& shown = Convert(text.substr(0, Utf8Prefix(text, fit + 1)));
   const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-  if (single_line) {
-    painter_->drawText(box, flags, set.metrics.elidedText(converted, Qt::ElideRight, box.width()));
+  if (single_line && size.width > box.width()) {
+    painter_->drawText(box, flags, set.metrics.elidedText(shown, Qt::ElideRight, box.width()));
   } else {
-    painter_->drawText(box, flags, converted);  // cut at the box
+    painter_->drawText(box, flags, shown);  // cut at the box
   }
 }
 

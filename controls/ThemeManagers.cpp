@@ -9,6 +9,7 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include "foundation/gui/QtRects.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/widgets/QtStrings.h"
 
@@ -20,14 +21,6 @@ constexpr std::array<const char*, 6> kClassNames = {"Listview", "Header",  "Stat
                                                     "Button",   "Toolbar", "Scrollbar"};
 
 bool themes_enabled = true;
-
-QRect ToQRect(const TRect& rect) {
-  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
-
-TRect FromQRect(const QRect& rect) {
-  return MakeRect(rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
-}
 
 // The style option's state for a theme state: hot is the mouse over the
 // part, pressed is sunken (1 normal, 2 hot, 3 pressed, 4 disabled, 5

@@ -10,7 +10,8 @@
 // Nothing here includes Qt; QtColors.h turns a colour into a QColor.
 //
 // Resolving a system colour reads the palette of the running Qt GUI
-// application; without one, the classic desktop colours below. Main thread.
+// application (main thread only); without one, the classic desktop colours.
+// The arithmetic on plain colours reads nothing and suits any thread.
 
 #include <cstdint>
 

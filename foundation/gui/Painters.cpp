@@ -6,12 +6,9 @@
 #include <QPainter>
 
 #include "foundation/gui/QtColors.h"
+#include "foundation/gui/QtRects.h"
 
 namespace {
-
-QRect ToQRect(const TRect& rect) {
-  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-}
 
 void SetPixel(QPainter& canvas, int32_t x, int32_t y, TColor color) {
   canvas.fillRect(QRect(x, y, 1, 1), ToQColor(color));

@@ -4,8 +4,9 @@
 // button strip and busy indicator their look. They paint with exact pixel
 // rules (no antialiasing, no dithering), so their results can be compared
 // pixel by pixel. Rectangles follow AdvRectangles.h: right and bottom lie
-// outside. Colours may be system colours; they are resolved when painting.
-// Main thread, or any thread painting on its own QImage.
+// outside. Colours may be system colours; they are resolved when painting,
+// from the application's palette, which only the main thread reads: another
+// thread painting on its own QImage passes plain colours.
 
 #include <cstdint>
 

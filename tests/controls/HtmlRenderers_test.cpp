@@ -178,3 +178,35 @@ TEST(HtmlCanvases, CountsUtf8Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Markup made of the characters that matter to the parser and the renderer,
+// in every mix: nothing stalls, nothing leaves the bounds sideways.
+TEST(HtmlRenderers, ArbitraryMarkupEndsInsideTheBounds) {
+  static constexpr std::string_view kAlphabet = "<>/biaRr &lt;gt;amp x\xC3\xA9\x01";
+  TFakeHtmlCanvas canvas;
+  auto renderer = MakeRef<THtmlRenderer>();
+  renderer->Canvas = &canvas;
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const uint32_t length = next() % 48;
+    for (uint32_t i = 0; i < length; ++i) text += kAlphabet[next() % kAlphabet.size()];
+    SCOPED_TRACE(testing::PrintToString(text));
+    renderer->Text = text;
+    renderer->Bounds = MakeRect(5, 5, 5 + static_cast<int32_t>(next() % 90), 5 + static_cast<int32_t>(next() % 70));
+    renderer->AutoMultiLine = next() % 4 != 0;
+    renderer->MultiLine = true;
+    renderer->Render();
+    EXPECT_LE(renderer->Extent.right, std::max(renderer->Bounds.right, renderer->Bounds.left));
+    for (int32_t r = 0; r < renderer->Regions()->Count(); ++r) {
+      const TRect& region = renderer->Regions()->GetRegion(r)->Rect;
+      EXPECT_TRUE(IsRectEmpty(region) || (region.left >= renderer->Bounds.left &&
+                                          region.right <= renderer->Bounds.right));
+    }
+  }
+}
+
+}  // namespace
