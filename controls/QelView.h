@@ -330,5 +330,4 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
   bool drag_armed_ = false;        // waiting for the threshold
   bool drag_end_release_ = false;  // the next release is the one sent at a drag's end
   QPoint drag_start_;
-  bool painting_ = false;
 };

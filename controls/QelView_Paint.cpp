@@ -45,9 +45,7 @@ void Fill(QPainter& painter, const TRect& rect, TColor color, const QPalette& pa
 void TQelView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const TRect clip = FromQRect(event->rect());
-  painting_ = true;
   GuardQtCall("TQelView.Paint", [&] { Paint(painter, clip); });
-  painting_ = false;
   canvas_->SetPainter(nullptr);
 }
 
@@ -96,7 +94,6 @@ void TQelView::Paint(QPainter& painter, const TRect& clip) {
 void TQelView::PrepareRenderer(QPainter* painter) {
   canvas_->SetPainter(painter);
   canvas_->SetPalette(palette());
-  canvas_->SetBaseFont(font());
   // The view's own font, at the screen's resolution.
   renderer_->FontName.clear();
   renderer_->FontHeight = 0;
