@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include "controls/HTMLParsers.h"
@@ -364,15 +365,15 @@ void TQelView::RunDrag() {
   TQelViewDragObject* data = nullptr;
   DoStartDrag(data);
   if (!data) return;
-  auto* drag = new QDrag(this);
+  // The drag owns its data; the toolkit deletes the drag after a run, and
+  // one that did not run goes here.
+  QPointer<QDrag> drag = new QDrag(this);
   drag->setMimeData(data);
   dragging_ = true;
   HideHint();
-  Qt::DropAction action = Qt::IgnoreAction;
-  const bool ran = GuardQtCall("TQelView.Drag", [&] { action = ExecDrag(*drag); });
-  (void)action;
-  (void)ran;
+  GuardQtCall("TQelView.Drag", [&] { ExecDrag(*drag); });
   dragging_ = false;
+  if (drag) drag->deleteLater();
   // The toolkit's drag took the button's release: the view gets one at the
   // drop position, which runs the release's selection rule.
   const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
