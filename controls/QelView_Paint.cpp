@@ -1,0 +1,356 @@
+// TQelView: painting the rows, the header and footer, and sizing columns to
+// their contents.
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCursor>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include "controls/HTMLRegions.h"
+#include "controls/QelColumnEdges.h"
+#include "controls/QelColumns.h"
+#include "controls/QelHints.h"
+#include "controls/QelImageLists.h"
+#include "controls/QelView.h"
+#include "controls/QelViewRenderers.h"
+#include "controls/QtHtmlCanvases.h"
+#include "controls/ThemeManagers.h"
+#include "foundation/gui/Painters.h"
+#include "foundation/gui/QtColors.h"
+#include "foundation/gui/QtRects.h"
+#include "foundation/widgets/QtGuards.h"
+
+namespace {
+
+bool Meets(const TRect& a, const TRect& b) { return !IsRectEmpty(IntersectRects(a, b)); }
+
+// Each channel at 95 percent, rounded.
+TColor Darken95(TColor color) {
+  const TColor c = ResolveColor(color);
+  auto channel = [](uint8_t v) { return static_cast<uint8_t>(RoundHalfEven(v * 95, 100)); };
+  return RGBColor(channel(GetRValue(c)), channel(GetGValue(c)), channel(GetBValue(c)));
+}
+
+void Fill(QPainter& painter, const TRect& rect, TColor color, const QPalette& palette) {
+  if (!IsRectEmpty(rect)) painter.fillRect(ToQRect(rect), ToQColor(color, palette));
+}
+
+}  // namespace
+
+void TQelView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const TRect clip = FromQRect(event->rect());
+  GuardQtCall("TQelView.Paint", [&] { Paint(painter, clip); });
+  canvas_->SetPainter(nullptr);
+}
+
+void TQelView::Paint(QPainter& painter, const TRect& clip) {
+  TRect client = layout_.in.client;
+  if (TThemeManager* theme = ThemeOn(painter)) {
+    TThemeScope scope(*theme, "Listview");
+    theme->Rect = client;
+    theme->DrawFrame();
+    painter.setClipRect(ToQRect(InflateRectBy(client, -2)));
+  }
+  UpdateLayout();
+  // The owner may have changed the columns since the bars were set; the
+  // bars are set after the paint, as a bar shown or hidden resizes the view.
+  const int32_t h_max = layout_.HorizontalBarShown() ? layout_.HorizontalRange() : 0;
+  const int32_t v_max = layout_.VerticalBarShown() ? layout_.VerticalRange() : 0;
+  if (horizontalScrollBar()->maximum() != h_max || verticalScrollBar()->maximum() != v_max) {
+    QMetaObject::invokeMethod(
+        this, [this] { GuardQtCall("TQelView.UpdateScrollBars", [this] { UpdateScrollBars(); }); },
+        Qt::QueuedConnection);
+  }
+  PrepareRenderer(&painter);
+  TRect body = OffsetRectCopy(layout_.BodyRect(), -ScrollX(), 0);
+  body.left = std::min(body.left, client.left);
+  body.right = std::max(body.right, client.right);
+  if (Meets(clip, body)) {
+    regions_->Clear();
+    PaintItems(painter, clip);
+  }
+  if (Meets(clip, layout_.HeaderRect()) || Meets(clip, layout_.FooterRect()))
+    PaintHeaders(painter, clip);
+  if (hint_->Visible()) {
+    HideHint();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          GuardQtCall("TQelView.MouseMove", [this] {
+            const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+            MouseMove(p.x(), p.y(), Qt::NoButton);
+          });
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void TQelView::PrepareRenderer(QPainter* painter) {
+  canvas_->SetPainter(painter);
+  canvas_->SetPalette(palette());
+  // The view's own font, at the screen's resolution.
+  renderer_->FontName.clear();
+  renderer_->FontHeight = 0;
+}
+
+void TQelView::RenderCell(const std::string& text, const TRect& box, TQelHAlign h, TQelVAlign v,
+                          bool draw) {
+  renderer_->Text = text;
+  renderer_->Bounds = box;
+  renderer_->HAlign = h;
+  renderer_->VAlign = v;
+  renderer_->Draw = draw;
+  renderer_->Render();
+}
+
+void TQelView::PaintItems(QPainter& painter, const TRect& clip) {
+  const QPalette& pal = palette();
+  const int32_t rh = layout_.RowHeight();
+  const int32_t first_column = QelFirstVisibleColumn(*columns_);
+  int32_t bottom = layout_.BodyRect().top;
+  if (OnData && first_column >= 0) {
+    for (int32_t row = TopRow(); row <= layout_.LastPaintedRow(); ++row) {
+      PaintRow(painter, clip, row, first_column);
+      bottom = GetItemTop(row) + rh;
+    }
+  }
+  const TRect client = layout_.in.client;
+  Fill(painter, MakeRect(client.left, bottom, client.right, layout_.FooterRect().top + 1), color_,
+       pal);
+  const int32_t focused = ItemIndex();
+  if (hasFocus() && ShowFocus && ValidRow(focused) && focused >= TopRow() &&
+      focused <= layout_.LastPaintedRow()) {
+    const int32_t top = GetItemTop(focused);
+    const int32_t right = std::max(RectWidth(client), TotalWidth() - ScrollX());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = QRect(-ScrollX(), top, right + ScrollX(), rh);
+    option.backgroundColor = ToQColor(item_->Color, pal);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
+}
+
+void TQelView::PaintRow(QPainter& painter, const TRect& clip, int32_t row, int32_t first_column) {
+  const QPalette& pal = palette();
+  const int32_t rh = layout_.RowHeight();
+  PrepareItem(row);
+  TQelItem& item = *item_;
+  const int32_t top = GetItemTop(row);
+  const TRect body = layout_.BodyRect();
+  const TRect strip = MakeRect(body.left - ScrollX(), top, body.right - ScrollX(), top + rh);
+  const bool links = item.HasLinks();
+  if (!Meets(strip, clip) && !links) return;
+
+  renderer_->TextColor = item.FontColor;
+  renderer_->LinkColor = item.LinkColor;
+  const bool bar = item.Fraction >= 0 && item.Fraction <= 1;
+  if (bar) {
+    const int32_t split =
+        strip.left + static_cast<int32_t>(std::lround(RectWidth(strip) * item.Fraction));
+    Fill(painter, MakeRect(strip.left, top, split, strip.bottom), Darken95(item.Color), pal);
+    Fill(painter, MakeRect(split, top, strip.right, strip.bottom), item.Color, pal);
+  }
+  auto brush = [&](int32_t column) {
+    const bool sorted = columns_->GetColumn(column)->Order != TQelSortOrder::None;
+    return !item.Selected && sorted ? Darken95(item.Color) : item.Color;
+  };
+
+  int32_t x = strip.left;
+  const TQelColumn* first = columns_->GetColumn(first_column);
+  const bool first_shown = ScrollX() < first->Width;
+  // The strip is filled also when the first column is scrolled out, so that
+  // cells without a caption are painted.
+  if (!bar) Fill(painter, strip, first_shown ? brush(first_column) : item.Color, pal);
+  if (first_shown) {
+    x += item.Indent * rh;
+    if (states_) {
+      x += 3;
+      if (item.State >= 0)
+        states_->Draw(painter, x, top + layout_.StateOffset(), item.State, item.Enabled);
+      x += states_->Width();
+    }
+    if (images_) {
+      x += 3;
+      if (item.Image >= 0)
+        images_->Draw(painter, x, top + layout_.ImageOffset(), item.Image, item.Enabled);
+      x += images_->Width();
+    }
+  }
+
+  const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
+  const TQelCaptions& captions = *item.Captions();
+  int32_t cell_left = strip.left;
+  bool first_drawn = true;
+  for (int32_t c = 0; c < columns_->Count(); ++c) {
+    const TQelColumn* column = columns_->GetColumn(c);
+    if (!column->Visible) continue;
+    const TRect cell = MakeRect(cell_left, top, cell_left + column->Width, strip.bottom);
+    cell_left = cell.right;
+    if (cell.right <= layout_.Area().left) continue;  // wholly left of the view
+    if (c >= captions.Count()) continue;
+    const std::string& caption = captions.GetString(c);
+    const TRect box = MakeRect((first_drawn && c == first_column ? x : cell.left) + 3, top,
+                               cell.right - 3, strip.bottom);
+    first_drawn = false;
+    if (!Meets(cell, clip) && caption.find("<a") == std::string::npos) continue;
+    renderer_->Mouse = hot_.row == row ? TPoint{cursor.x(), cursor.y()} : TPoint{-1, -1};
+    if (!bar) Fill(painter, cell, brush(c), pal);
+    RenderCell(caption, box, column->Horizontal, column->Vertical, true);
+    regions_->AddCopies(*renderer_->Regions());
+  }
+  if (!bar) Fill(painter, MakeRect(cell_left, top, strip.right, strip.bottom), item.Color, pal);
+}
+
+void TQelView::PaintHeaders(QPainter& painter, const TRect& clip) {
+  const bool header = columns_->Header;
+  const bool footer = columns_->Footer;
+  if (!header && !footer) return;
+  const QPalette& pal = palette();
+  const TRect header_row = OffsetRectCopy(layout_.HeaderRect(), -ScrollX(), 0);
+  const TRect footer_row = OffsetRectCopy(layout_.FooterRect(), -ScrollX(), 0);
+  const TRect client = layout_.in.client;
+  auto whole = [&](const TRect& row) {
+    return MakeRect(client.left, row.top, client.right, row.bottom);
+  };
+  renderer_->TextColor = clBtnText;
+  renderer_->LinkColor = kQelLinkColor;
+  renderer_->Mouse = TPoint{-1, -1};
+  if (header) Fill(painter, IntersectRects(whole(header_row), clip), clBtnFace, pal);
+  if (footer) Fill(painter, IntersectRects(whole(footer_row), clip), clBtnFace, pal);
+
+  if (columns_->Count() == 0) {
+    if (header) Frame3D(painter, whole(header_row), clBtnHighlight, clBtnShadow, 1);
+    if (footer) Frame3D(painter, whole(footer_row), clBtnHighlight, clBtnShadow, 1);
+    return;
+  }
+  int32_t x = header_row.left;
+  for (int32_t c = 0; c < columns_->Count() && x < clip.right; ++c) {
+    const TQelColumn* column = columns_->GetColumn(c);
+    if (!column->Visible) continue;
+    const int32_t right = x + column->Width;
+    if (right > layout_.Area().left) {
+      if (header)
+        PaintHeaderCell(painter, MakeRect(x, header_row.top, right, header_row.bottom), c);
+      if (footer)
+        PaintFooterCell(painter, MakeRect(x, footer_row.top, right, footer_row.bottom), c);
+    }
+    x = right;
+  }
+  PaintHeaderFiller(painter, header_row.left + TotalWidth());
+}
+
+void TQelView::PaintHeaderCell(QPainter& painter, const TRect& cell, int32_t c) {
+  const TQelColumn* column = columns_->GetColumn(c);
+  if (TThemeManager* theme = ThemeOn(painter)) {
+    TThemeScope scope(*theme, "Header");
+    theme->Rect = cell;
+    theme->DrawHeaderPart(c == hot_column_ ? 2 : 1, true);
+  } else {
+    Frame3D(painter, cell, clBtnHighlight, clBtnShadow, 1);
+  }
+  const bool sorted = column->Order != TQelSortOrder::None;
+  TRect box = InflateRectCopy(cell, -3, 0);
+  if (sorted) box.right -= 14;
+  RenderCell(column->Header, box, column->Horizontal, column->Vertical, true);
+  if (!sorted) return;
+  // The arrow: 11 x 11, 3 pixels right of the text, centred on it.
+  const TRect extent = renderer_->Extent;
+  const int32_t left = extent.right + 3;
+  const int32_t top = std::max(0, extent.top + (RectHeight(extent) - 11) / 2);
+  const bool up = column->Order == TQelSortOrder::Ascending;
+  const QPoint points[3] = {
+      up ? QPoint(left + 5, top + 3) : QPoint(left + 1, top + 3),
+      up ? QPoint(left + 9, top + 7) : QPoint(left + 9, top + 3),
+      up ? QPoint(left + 1, top + 7) : QPoint(left + 5, top + 7),
+  };
+  painter.save();
+  painter.setPen(ToQColor(clBlack, palette()));
+  painter.setBrush(ToQColor(clGray, palette()));
+  painter.drawPolygon(points, 3);
+  painter.restore();
+}
+
+void TQelView::PaintFooterCell(QPainter& painter, const TRect& cell, int32_t c) {
+  const TQelColumn* column = columns_->GetColumn(c);
+  if (TThemeManager* theme = ThemeOn(painter)) {
+    TThemeScope scope(*theme, "Status");
+    theme->Rect = MakeRect(cell.left, cell.top, cell.right, cell.bottom + 1);
+    theme->DrawPane();
+  } else {
+    Frame3D(painter, cell, clBtnHighlight, clBtnShadow, 1);
+  }
+  RenderCell(column->Footer, InflateRectCopy(cell, -3, 0), column->Horizontal, column->Vertical,
+             true);
+}
+
+void TQelView::PaintHeaderFiller(QPainter& painter, int32_t x) {
+  const TRect client = layout_.in.client;
+  const TRect header = layout_.HeaderRect();
+  const TRect footer = layout_.FooterRect();
+  TThemeManager* theme = ThemeOn(painter);
+  if (!theme) {
+    if (x >= client.right) return;
+    if (columns_->Header)
+      Frame3D(painter, MakeRect(x, header.top, client.right, header.bottom), clBtnHighlight,
+              clBtnShadow, 1);
+    if (columns_->Footer)
+      Frame3D(painter, MakeRect(x, footer.top, client.right, footer.bottom), clBtnHighlight,
+              clBtnShadow, 1);
+    return;
+  }
+  if (columns_->Header && x < client.right - 2) {
+    TThemeScope scope(*theme, "Header");
+    theme->Rect = MakeRect(x, header.top, client.right - 2, header.bottom);
+    theme->DrawHeaderPart(1, false);
+  }
+  if (columns_->Footer && x < client.right - 2) {
+    TThemeScope scope(*theme, "Status");
+    theme->Rect = MakeRect(x, footer.top, client.right - 2, footer.bottom);
+    theme->DrawPane();
+  }
+}
+
+void TQelView::SizeColumnToItems(int32_t c, int32_t first, int32_t last) {
+  if (c < 0 || c >= columns_->Count()) return;
+  TQelColumn* column = columns_->GetColumn(c);
+  const int32_t rh = layout_.RowHeight();
+  PrepareRenderer(nullptr);
+  const TRect bounds = MakeRect(0, 0, 4095, rh - 1);
+  auto measure = [&](const std::string& text) {
+    RenderCell(text, bounds, TQelHAlign::Left, TQelVAlign::Center, false);
+    return RectWidth(renderer_->Extent);
+  };
+  int32_t widest = std::max({measure(column->Header), measure(column->Footer), 0});
+  const int32_t lines = std::max(1, rh / std::max(1, layout_.in.text_height));
+  for (int32_t row = std::max(0, first); row <= last && row < ItemCount(); ++row) {
+    DoData(row, *item_);
+    const TQelCaptions& captions = *item_->Captions();
+    if (c >= captions.Count()) continue;
+    const std::string& caption = captions.GetString(c);
+    const int32_t extent = measure(caption);
+    int32_t w = 0;
+    if (c == 0) {
+      w = item_->Indent * rh;
+      if (states_ && w + states_->Width() + 3 < column->Width) w += states_->Width() + 3;
+      if (images_ && w + images_->Width() + 6 < column->Width) w += images_->Width() + 6;
+    }
+    // A caption with a blank may wrap over the lines a row holds.
+    if (caption.find(' ') != std::string::npos)
+      w += static_cast<int32_t>(std::lround((extent / lines) * ((lines - 1) / 10.0 + 1)));
+    else
+      w += extent;
+    widest = std::max(widest, w);
+  }
+  column->Width = widest + 9;
+  DoColumnResize(column);
+}
+
+void TQelView::SizeColumnToVisible(int32_t column) {
+  SizeColumnToItems(column, TopRow(), std::min(TopRow() + PageRows(), ItemCount()) - 1);
+}

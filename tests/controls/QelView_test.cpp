@@ -1,0 +1,151 @@
+#include "controls/QelView.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "QelViewTesting.h"
+#include "controls/HTMLRegions.h"
+#include "foundation/widgets/QtGuards.h"
+
+namespace {
+
+TEST(QelView, LaysOutRowsBetweenHeaderAndFooter) {
+  TQelViewFixture f(100);
+  const TQelViewLayout& layout = f.view->Layout();
+  EXPECT_EQ(layout.HeaderRect().top, 0);
+  EXPECT_EQ(layout.BodyRect().top, 18);
+  EXPECT_EQ(layout.BodyRect().bottom, 218);
+  EXPECT_EQ(f.view->PageRows(), 200 / f.view->RowHeight() + 1);
+  EXPECT_TRUE(f.view->verticalScrollBar()->isVisible());
+  EXPECT_EQ(f.view->verticalScrollBar()->maximum(), 100 - f.view->PageRows() + 1);
+
+  // All rows fit: with RowHeightMax they grow to fill the body.
+  f.view->SetItemCount(3);
+  f.view->SetRowHeightMax(40);
+  EXPECT_EQ(f.view->RowHeight(), 40);
+  f.view->SetRowHeightMax(0);
+  EXPECT_LT(f.view->RowHeight(), 40);
+  EXPECT_EQ(f.view->verticalScrollBar()->maximum(), 0);
+
+  TQelViewFixture themed(100, true);
+  themed.view->Columns()->GetColumn(1)->Order = TQelSortOrder::Descending;
+  themed.Paint();  // the themed parts and the sort arrow
+  if (themed.view->Layout().in.themed) {
+    EXPECT_EQ(themed.view->Layout().BodyRect().top, 20);
+  }
+  // Themes switched off: the next theme change draws classically.
+  SetThemesEnabled(false);
+  QEvent change(QEvent::StyleChange);
+  QApplication::sendEvent(themed.view.get(), &change);
+  EXPECT_FALSE(themed.view->Layout().in.themed);
+  EXPECT_EQ(themed.view->Layout().BodyRect().top, 18);
+}
+
+TEST(QelView, ScrollBarsScrollRowsAndPixels) {
+  TQelViewFixture f(100);
+  f.view->Columns()->GetColumn(2)->Width = 300;  // 500 wide in a 400 wide view
+  f.view->UpdateScrollBars();
+  f.view->verticalScrollBar()->setValue(10);
+  EXPECT_EQ(f.view->TopRow(), 10);
+  EXPECT_EQ(f.view->horizontalScrollBar()->singleStep(), 4);
+  f.view->horizontalScrollBar()->setValue(30);
+  EXPECT_EQ(f.view->ScrollX(), 30);
+  EXPECT_EQ(f.view->ColumnAtX(f.CellCenter(0, 1).x() + f.view->ScrollX()), 1);
+  f.view->MakeVisible(60);
+  EXPECT_EQ(f.view->TopRow(), 60 - f.view->PageRows() + 2);
+  EXPECT_EQ(f.view->verticalScrollBar()->value(), f.view->TopRow());
+}
+
+TEST(QelView, PaintAsksOnlyForTheVisibleRows) {
+  for (int32_t count : {100, 1000000}) {
+    SCOPED_TRACE(count);
+    TQelViewFixture f(count);
+    for (int32_t top : {0, count / 2, count}) {
+      f.view->SetTopRow(top);
+      f.Paint();
+      const int32_t first = f.view->TopRow();
+      const int32_t last = std::min(count - 1, first + f.view->PageRows() + 1);
+      ASSERT_FALSE(f.asked.empty());
+      EXPECT_EQ(f.asked.front(), first);
+      EXPECT_EQ(f.asked.back(), last);
+      EXPECT_EQ(f.data_calls, last - first + 1);
+    }
+  }
+}
+
+TEST(QelView, ShrinkingTheCountKeepsTheRowsBelowIt) {
+  TQelViewFixture f(10);
+  f.view->Select(3);
+  f.view->Select(7);
+  f.view->SetItemIndex(7);
+  f.events.clear();
+  f.view->SetItemCount(5);
+  EXPECT_TRUE(f.view->IsSelected(3));
+  EXPECT_FALSE(f.view->IsSelected(7));
+  EXPECT_EQ(f.view->ItemIndex(), 4);
+  f.view->SetItemCount(0);
+  EXPECT_EQ(f.view->ItemIndex(), -1);
+  EXPECT_EQ(f.view->Selected().Count(), 0);
+  EXPECT_EQ(f.events, "");
+}
+
+TEST(QelView, AnOnDataThatRaisesEndsThePaintAndIsReported) {
+  TQelViewFixture f(100);
+  std::string reported;
+  TQtExceptionHandler saved =
+      SetQtExceptionHandler([&](const char* where, const std::exception* error) {
+        reported = std::string(where) + ": " + (error ? error->what() : "?");
+      });
+  f.caption = [](int32_t row, int32_t) -> std::string {
+    if (row == 2) throw std::runtime_error("row 2 is gone");
+    return "x";
+  };
+  f.Paint();
+  EXPECT_EQ(f.asked.back(), 2);  // the paint stopped at the failing row
+  EXPECT_EQ(reported, "TQelView.Paint: row 2 is gone");
+  f.caption = nullptr;
+  f.Paint();  // nothing was kept: the next paint asks again
+  EXPECT_EQ(f.asked.back(), f.view->TopRow() + f.view->PageRows() + 1);
+  SetQtExceptionHandler(saved);
+}
+
+TEST(QelView, LinksAreRecordedInClientCoordinates) {
+  TQelViewFixture f(100);
+  f.caption = [](int32_t row, int32_t column) -> std::string {
+    return row == 1 && column == 1 ? "go <a Import>Import</a> now" : "plain";
+  };
+  f.view->SetScrollX(30);
+  f.Paint();
+  ASSERT_EQ(f.view->Regions()->Count(), 1);
+  const THTMLRegion* region = f.view->Regions()->GetRegion(0);
+  EXPECT_EQ(region->Link, "a Import");
+  EXPECT_GE(region->Rect.left, 100 - 30 + 3);
+  EXPECT_LE(region->Rect.right, 200 - 30 - 3);
+  EXPECT_GE(region->Rect.top, f.view->GetItemTop(1));
+  EXPECT_LE(region->Rect.bottom, f.view->GetItemTop(2));
+}
+
+TEST(QelView, SizesAColumnToItsWidestCell) {
+  TQelViewFixture f(100);
+  f.caption = [](int32_t row, int32_t) -> std::string {
+    return row == 3 ? "a much longer caption than the others" : "short";
+  };
+  int32_t resized = -1;
+  f.view->OnColumnResize = [&](TQelView*, TQelColumn* column) { resized = column->Width; };
+  f.view->SizeColumnToItems(2, 0, 2);
+  const int32_t narrow = f.view->Columns()->GetColumn(2)->Width;
+  f.view->SizeColumnToVisible(2);
+  const int32_t wide = f.view->Columns()->GetColumn(2)->Width;
+  EXPECT_EQ(resized, wide);
+  EXPECT_GT(wide, narrow + 50);
+  const QFontMetrics metrics(f.view->font());
+  // The renderer measures by per-character advances: within a few pixels.
+  EXPECT_NEAR(wide - 9,
+              metrics.horizontalAdvance(QStringLiteral("a much longer caption than the others")),
+              8);
+}
+
+}  // namespace
