@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "controls/CheckBoxes.h"
 #include "controls/Help.h"
 #include "controls/Throbbers.h"
+#include "controls/ToolBars.h"
 #include "controls/TrayIcons.h"
 #include "foundation/widgets/QtStrings.h"
 
@@ -147,6 +150,31 @@ TEST(ButtonStrips, ClickRaisesOnlyWhenPressAndReleaseAgree) {
   // A click on the grip folds the strip.
   Click(&strip, QPoint(50, 2), QPoint(50, 2));
   EXPECT_TRUE(strip.Collapsed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolBars, DropDownButtonIsRaisedAfterItsMenuCloses) {
+  TQelToolBar bar;
+  QAction action(QStringLiteral("Open"));
+  QMenu menu;
+  menu.addAction(QStringLiteral("Recent"));
+  TQelToolButton* button = bar.AddButton(&action);
+  button->setMenu(&menu);
+  button->setPopupMode(QToolButton::InstantPopup);
+  button->resize(40, 24);
+  QTimer::singleShot(0, &menu, &QMenu::close);
+  QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(button->isDown());
+  QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+  // A plain button still clicks as usual.
+  TAdvToolButton plain;
+  plain.resize(40, 24);
+  QSignalSpy clicked(&plain, &QToolButton::clicked);
+  QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(clicked.count(), 1);
 }
 
 }  // namespace
