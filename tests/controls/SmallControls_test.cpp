@@ -41,6 +41,11 @@ TEST(CheckBoxes, OnClickOnlyForTheUser) {
   radio.click();
   EXPECT_EQ(radio_clicks, 1);
   EXPECT_TRUE(radio.isChecked());
+  int double_clicks = 0;
+  radio.OnDblClick = [&](QObject*) { ++double_clicks; };
+  radio.resize(80, 20);
+  QTest::mouseDClick(&radio, Qt::LeftButton, {}, QPoint(5, 10));
+  EXPECT_EQ(double_clicks, 1);
 }
 
 TEST(TrayIcons, TipIsCutAt127CharactersOnACharacterBoundary) {
