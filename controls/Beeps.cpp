@@ -1,0 +1,5 @@
+#include "controls/Beeps.h"
+
+#include <QApplication>
+
+void PlayBeep(int32_t /*kind*/) { QApplication::beep(); }
