@@ -4,12 +4,17 @@
 #include <QPalette>
 
 #include "controls/FontRules.h"
+#include "controls/QelView.h"
 
 namespace {
 
 void SetAlwaysSelected(QWidget* root) {
   const auto widgets = root->findChildren<QWidget*>();
   for (QWidget* widget : widgets) {
+    if (auto* view = qobject_cast<TQelView*>(widget)) {
+      view->AlwaysSelected = true;
+      continue;
+    }
     const int index = widget->metaObject()->indexOfProperty("AlwaysSelected");
     if (index >= 0 && widget->metaObject()->property(index).metaType().id() == QMetaType::Bool) {
       widget->setProperty("AlwaysSelected", true);

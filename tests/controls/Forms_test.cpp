@@ -10,6 +10,7 @@
 
 #include "controls/Dialogs.h"
 #include "controls/Frames.h"
+#include "controls/QelView.h"
 
 namespace {
 
@@ -26,8 +27,10 @@ class TRecordingForm : public TfrmParent {
  public:
   explicit TRecordingForm(std::vector<std::string>* log) : log_(log) {
     view = new TFakeView(new QWidget(this));
+    list = new TQelView(this);
   }
   TFakeView* view;
+  TQelView* list;
 
  protected:
   void Initialise() override {
@@ -46,6 +49,7 @@ TEST(Forms, RunTheSubclassInitialiseAndFinaliseOnce) {
     auto form = CreateInitialised<TRecordingForm>(&log);
     form->FormCreate();
     EXPECT_TRUE(form->view->always_selected);
+    EXPECT_TRUE(form->list->AlwaysSelected);
     form->FormDestroy();
   }
   EXPECT_EQ(log, (std::vector<std::string>{"Initialise", "Finalise"}));
