@@ -81,9 +81,16 @@ double TTwinClock::TimeAtPoint(int32_t x, int32_t y) const {
   return Geometry().TimeAtPoint(x, y, Snap ? SnapTo : 0);
 }
 
-std::string TTwinClock::HourLabel(int32_t hour) const {
-  if (clock_format_ == TClockFmt::cf24) return std::to_string(hour);
-  return FormatDateTime("h am/pm", hour / 24.0);
+std::string ClockHourLabel(TClockFmt format, int32_t hour) {
+  switch (format) {
+    case TClockFmt::cf24:
+      return std::to_string(hour);
+    case TClockFmt::cfampm:
+      return FormatDateTime("h am/pm", hour / 24.0);
+    case TClockFmt::cfNone:
+      break;
+  }
+  return std::string();
 }
 
 void TTwinClock::Commit() {

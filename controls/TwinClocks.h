@@ -21,6 +21,10 @@ class QPainter;
 
 enum class TClockFmt : uint8_t { cfNone, cf24, cfampm };
 
+// The label of `hour` (0 to 23): the number (cf24), the hour as "h am/pm"
+// formats it (cfampm), or none (cfNone).
+std::string ClockHourLabel(TClockFmt format, int32_t hour);
+
 class TTwinClock : public QWidget {
   Q_OBJECT
  public:
@@ -105,7 +109,6 @@ class TTwinClock : public QWidget {
   }
   void Commit();
   int32_t LabelWidth() const;
-  std::string HourLabel(int32_t hour) const;
   void PaintRange(QPainter& painter, const TClockGeometry& g, const TClockRange& range,
                   TColor color) const;
   void PaintLabels(QPainter& painter, const TClockGeometry& g) const;

@@ -115,7 +115,7 @@ void TTwinClock::PaintLabels(QPainter& painter, const TClockGeometry& g) const {
   for (int32_t hour = 0; hour < 24; ++hour) {
     const double time = hour / 24.0;
     if (clock_format_ != TClockFmt::cfNone) {
-      const QString label = ToQString(HourLabel(hour));
+      const QString label = ToQString(ClockHourLabel(clock_format_, hour));
       const TPoint centre = g.PointAt(time, distance);
       QRect box = metrics.boundingRect(label);
       box.moveCenter(QPoint(centre.x, centre.y));

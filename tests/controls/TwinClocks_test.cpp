@@ -91,6 +91,20 @@ TEST(TwinClocks, ShiftArrowsSelectFromTheMarker) {
   EXPECT_NEAR(end, 9 * H, 1e-12);
 }
 
+TEST(TwinClocks, HourLabels) {
+  struct Case {
+    TClockFmt format;
+    int32_t hour;
+    const char* label;
+  };
+  for (const Case& c : {Case{TClockFmt::cf24, 0, "0"}, {TClockFmt::cf24, 23, "23"},
+                        {TClockFmt::cfampm, 0, "12 am"}, {TClockFmt::cfampm, 9, "9 am"},
+                        {TClockFmt::cfampm, 12, "12 pm"}, {TClockFmt::cfampm, 15, "3 pm"},
+                        {TClockFmt::cfNone, 5, ""}}) {
+    EXPECT_EQ(ClockHourLabel(c.format, c.hour), c.label) << c.hour;
+  }
+}
+
 TEST(TwinClocks, PaintsEveryFormatWithoutFailing) {
   TTwinClock clock;
   clock.SetTitleVisible(true);
