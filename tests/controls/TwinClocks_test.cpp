@@ -119,10 +119,14 @@ TEST(TwinClocks, PaintsEveryFormatWithoutFailing) {
     clock.SetClockFormat(format);
     const QImage shot = clock.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    // The selected ring shows the fill colour at 10:30 on the left face.
+    // The selected ring spans noon: filled at 10:30 on the left face and
+    // at 13:00 on the right one, not at 15:00.
     const TClockGeometry g = clock.Geometry();
-    const TPoint p = g.PointAt(10.5 * H, (g.radius + g.inner_radius) / 2);
-    EXPECT_EQ(shot.pixelColor(p.x, p.y), QColor(0x80, 0, 0));
+    const int32_t ring = (g.radius + g.inner_radius) / 2;
+    for (const double time : {10.5 * H, 13 * H, 15 * H}) {
+      const TPoint p = g.PointAt(time, ring);
+      EXPECT_EQ(shot.pixelColor(p.x, p.y) == QColor(0x80, 0, 0), time < 14 * H) << time * 24;
+    }
   }
 }
 
