@@ -14,6 +14,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterSummaryClasses(factory);
   RegisterSummaryViewClasses(factory);
   RegisterSelectsClasses(factory);
+  RegisterTimeAndMailClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -22,3 +22,4 @@ void RegisterLoaderClasses(TAdvFactory& factory);
 void RegisterSummaryClasses(TAdvFactory& factory);
 void RegisterSummaryViewClasses(TAdvFactory& factory);
 void RegisterSelectsClasses(TAdvFactory& factory);
+void RegisterTimeAndMailClasses(TAdvFactory& factory);
