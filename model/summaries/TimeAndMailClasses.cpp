@@ -2,13 +2,16 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "model/selection/DateFilters.h"
+#include "model/summaries/Categories.h"
+#include "model/summaries/DomainDimensions.h"
 #include "model/summaries/Emails.h"
 #include "model/summaries/InternetUsers.h"
 #include "model/summaries/MailViews.h"
 #include "model/summaries/Senders.h"
 #include "model/summaries/Subjects.h"
 
-// The internet users' filter is made by code only: it is not registered.
+// The domain filters and the internet users' filter are made by code only:
+// they are not registered.
 void RegisterTimeAndMailClasses(TAdvFactory& factory) {
   factory.RegisterArray({
       // Dates and times
@@ -41,5 +44,20 @@ void RegisterTimeAndMailClasses(TAdvFactory& factory) {
       &TInternetUsers::ClassInfo(),
       &TInternetUserView::ClassInfo(),
       &TMessageView::ClassInfo(),
+      // Derived and profile dimensions
+      &TDerivedTotals::ClassInfo(),
+      &TWebsiteDomains::ClassInfo(),
+      &TWebsiteDomainView::ClassInfo(),
+      &TSuffixes::ClassInfo(),
+      &TSuffixView::ClassInfo(),
+      &TSuffixFilter::ClassInfo(),
+      &TSuffixesFilter::ClassInfo(),
+      &TSenderDomains::ClassInfo(),
+      &TSenderDomainView::ClassInfo(),
+      &TRecipientDomains::ClassInfo(),
+      &TRecipientDomainView::ClassInfo(),
+      &TCategory::ClassInfo(),
+      &TCategories::ClassInfo(),
+      &TCategoryView::ClassInfo(),
   });
 }
