@@ -14,6 +14,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterSummaryClasses(factory);
   RegisterSummaryViewClasses(factory);
   RegisterSelectsClasses(factory);
+  RegisterIndexedDimensionClasses(factory);
   RegisterTimeAndMailClasses(factory);
 }
 

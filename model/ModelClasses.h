@@ -22,4 +22,5 @@ void RegisterLoaderClasses(TAdvFactory& factory);
 void RegisterSummaryClasses(TAdvFactory& factory);
 void RegisterSummaryViewClasses(TAdvFactory& factory);
 void RegisterSelectsClasses(TAdvFactory& factory);
+void RegisterIndexedDimensionClasses(TAdvFactory& factory);
 void RegisterTimeAndMailClasses(TAdvFactory& factory);

@@ -10,6 +10,7 @@
 // installs its own at start-up, tests install recording ones. Called on the
 // thread that changes or loads the data (the main thread in the program).
 
+#include <cstdint>
 #include <string>
 
 class TCatalogue;
@@ -72,6 +73,14 @@ class TModelContext {
   // The settings' "SummarySort" entry of a collection name: the beginning of
   // the title of the column its charts and percentages use; empty for none.
   virtual std::string SummarySort(const std::string& /*collection_name*/) { return {}; }
+
+  // The settings' "Sessions": milliseconds within which the hit times of a
+  // user, site or address join one browsing span (a session times out one
+  // millisecond later). Collections read it once, at Prepare.
+  virtual int64_t Sessions() { return 300000; }
+  // The settings' "PageThreshold": seconds within which a user's hits make
+  // one page view.
+  virtual int32_t PageThreshold() { return 10; }
 };
 
 // The installed context, or the default one.

@@ -40,6 +40,7 @@ TFiniteSummary* TFiniteSummaries::CreateSlot(int32_t index) {
   if (!item) Error("GetByIndex", "The item class is not a TFiniteSummary");
   made.release();
   item->SetIndex(index);
+  SetUpItem(*item);
   slots_[static_cast<uint32_t>(index)] = item;
   return item;
 }
@@ -69,7 +70,9 @@ void TFiniteSummaries::Prepare() {
     slots_.assign(static_cast<std::size_t>(std::max<int64_t>(size_, 0)), nullptr);
   } else {
     sparse_ = MakeRef<TFiniteHash>(Class().ItemClass());
+    SetUpItem(sparse_->Probe());
   }
+  SetUpItem(Items().Probe());
 }
 
 void TFiniteSummaries::FoldByName(TFiniteSummary& item) {

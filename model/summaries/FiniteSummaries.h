@@ -108,6 +108,11 @@ class TFiniteSummaries : public TTotals {
  protected:
   ~TFiniteSummaries() override;
 
+  // Called on every item the collection makes for counting (and on the
+  // probes its hashes copy items from), before it counts: a dimension hands
+  // its items what it read at Prepare. Nothing in the base.
+  virtual void SetUpItem(TSummary& /*item*/) {}
+
  private:
   [[noreturn]] void BadIndex() const;
   TFiniteSummary* CreateSlot(int32_t index);

@@ -273,7 +273,9 @@ class TSummaries : public TSummary {
   virtual TSummary* Next() { return nullptr; }
   virtual bool More() const { return false; }
   virtual int32_t GetCount() const { return 0; }
-  bool HasItems() const { return GetCount() > 0; }
+  // Some item worth showing; collections whose lone item stands for
+  // nothing say so.
+  virtual bool HasItems() const { return GetCount() > 0; }
 
   // Name, then " (" Qualifier ")" when there is a qualifier.
   std::string GetCaption() const;

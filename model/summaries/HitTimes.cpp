@@ -1,0 +1,134 @@
+#include "model/summaries/HitTimes.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/ModelContext.h"
+#include "model/hits/Hits.h"
+
+// ---- THitTimes
+
+void THitTimes::AddRange(int64_t start, int64_t finish) {
+  if (finish < start) std::swap(start, finish);
+  // The first span that does not end more than the gap before `start`.
+  auto first = std::partition_point(spans_.begin(), spans_.end(), [&](const TSpan& span) {
+    return WithGap(span.Finish) < start;
+  });
+  if (first == spans_.end() || first->Start > WithGap(finish)) {
+    spans_.insert(first, {start, finish});
+    return;
+  }
+  first->Start = std::min(first->Start, start);
+  first->Finish = std::max(first->Finish, finish);
+  auto last = first + 1;
+  while (last != spans_.end() && last->Start <= WithGap(first->Finish)) {
+    first->Finish = std::max(first->Finish, last->Finish);
+    ++last;
+  }
+  spans_.erase(first + 1, last);
+}
+
+void THitTimes::Union(const THitTimes& other) {
+  if (&other == this || other.spans_.empty()) return;
+  // A few spans go in one by one; more are merged in one walk over both.
+  constexpr std::size_t kMergeAbove = 16;
+  if (other.spans_.size() <= kMergeAbove) {
+    for (const TSpan& span : other.spans_) AddRange(span.Start, span.Finish);
+    return;
+  }
+  std::vector<TSpan> merged;
+  merged.reserve(spans_.size() + other.spans_.size());
+  auto mine = spans_.begin();
+  auto theirs = other.spans_.begin();
+  while (mine != spans_.end() || theirs != other.spans_.end()) {
+    const bool take_mine =
+        theirs == other.spans_.end() || (mine != spans_.end() && mine->Start <= theirs->Start);
+    const TSpan& next = take_mine ? *mine++ : *theirs++;
+    if (!merged.empty() && next.Start <= WithGap(merged.back().Finish)) {
+      merged.back().Finish = std::max(merged.back().Finish, next.Finish);
+    } else {
+      merged.push_back(next);
+    }
+  }
+  spans_.swap(merged);
+}
+
+int64_t THitTimes::Cardinality() const {
+  uint64_t total = 0;
+  for (const TSpan& span : spans_) {
+    total += static_cast<uint64_t>(span.Finish) - static_cast<uint64_t>(span.Start) + 1;
+  }
+  return static_cast<int64_t>(total);
+}
+
+// ---- TSpannedTime
+
+TSummary* TSpannedTime::AddHit(THit& hit) {
+  CountHit(hit);
+  times_.Add(hit.GetMillisecondNumber());
+  return this;
+}
+
+int64_t TSpannedTime::GetBrowsingTime() const {
+  switch (time_state_) {
+    case 0:
+      return times_.Cardinality();
+    case 1:
+      return accumulated_;
+    default:
+      return 0;
+  }
+}
+
+void TSpannedTime::MergeTimes(const TSummary& other, bool unite) {
+  inherited::Merge(other);
+  // The own browsing time goes into the sum before it stops being read from
+  // the spans; otherwise the first merge would drop it.
+  if (time_state_ == 0) accumulated_ = times_.Cardinality();
+  time_state_ = 1;
+  if (const auto* time = AdvCast<const TTime>(&other)) accumulated_ += time->GetBrowsingTime();
+  if (unite) UniteTimes(other);
+}
+
+void TSpannedTime::UniteTimes(const TSummary& other) {
+  if (const auto* spanned = AdvCast<const TSpannedTime>(&other)) times_.Union(spanned->times_);
+}
+
+void TSpannedTime::Merge(const TSummary& other) { MergeTimes(other, true); }
+
+void TSpannedTime::MergeMember(const TSummary& other) {
+  Merge(other);
+  time_state_ = 0;
+}
+
+void TSpannedTime::Reset() {
+  inherited::Reset();
+  time_state_ = 0;
+  accumulated_ = 0;
+  times_.Clear();
+}
+
+void TSpannedTime::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  if (const auto* other = AdvCast<const TSpannedTime>(source)) {
+    time_state_ = other->time_state_;
+    times_ = other->times_;
+    accumulated_ = other->accumulated_;
+  }
+}
+
+// ---- TSpannedTimes
+
+void TSpannedTimes::Prepare() {
+  gap_ = ModelContext().Sessions();
+  inherited::Prepare();
+}
+
+void TSpannedTimes::SetUpItem(TSummary& item) {
+  if (auto* spanned = AdvCast<TSpannedTime>(&item)) spanned->SetGap(gap_);
+}
+
+void TSpannedTimes::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  if (const auto* other = AdvCast<const TSpannedTimes>(source)) gap_ = other->gap_;
+}

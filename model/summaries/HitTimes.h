@@ -1,0 +1,148 @@
+#pragma once
+
+// The hit times of a user, a site or an address, and the browsing time they
+// give.
+//
+// THitTimes keeps millisecond time stamps as sorted, disjoint spans with a
+// gap G: a time within G of a span joins it, and spans that come within G of
+// each other become one. Consecutive spans therefore always lie more than G
+// apart. The browsing time of the spans is their Cardinality: a lone hit
+// counts 1 ms, hits up to G apart count their whole interval. (TAdvLargeSet
+// is the same structure with G fixed at 1 and a stored form; this one is
+// never stored.)
+//
+// TSpannedTime is the item that keeps them: TimeState 0 reads the browsing
+// time from the spans, TimeState 1 from Accumulated, the sum Merge keeps.
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/collections/AdvSets.h"
+#include "model/summaries/Times.h"
+
+// The "Sessions" setting's default: five minutes.
+inline constexpr int64_t kDefaultSessionGap = 300000;
+
+class THitTimes {
+ public:
+  using TSpan = TAdvRange<int64_t>;
+
+  // A negative gap counts as 0.
+  explicit THitTimes(int64_t gap = kDefaultSessionGap) { SetGap(gap); }
+
+  int64_t Gap() const { return gap_; }
+  void SetGap(int64_t gap) { gap_ = gap < 0 ? 0 : gap; }
+
+  int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
+  const TSpan& GetSpan(int32_t index) const { return spans_[static_cast<std::size_t>(index)]; }
+  const std::vector<TSpan>& Spans() const { return spans_; }
+
+  // Adds one time stamp. Times mostly come in order, so the last span is
+  // tried before any search.
+  void Add(int64_t time) {
+    if (!spans_.empty()) {
+      TSpan& last = spans_.back();
+      if (time >= last.Start && time <= WithGap(last.Finish)) {
+        if (time > last.Finish) last.Finish = time;
+        return;
+      }
+      if (time > WithGap(last.Finish)) {
+        spans_.push_back({time, time});
+        return;
+      }
+    } else {
+      spans_.push_back({time, time});
+      return;
+    }
+    AddRange(time, time);
+  }
+  // Adds start..finish (finish >= start): joined with every span it comes
+  // within the gap of.
+  void AddRange(int64_t start, int64_t finish);
+  // Adds every span of `other`, with this set's gap.
+  void Union(const THitTimes& other);
+
+  // The sum of (finish - start + 1) over the spans.
+  int64_t Cardinality() const;
+  // The spans emptied; the gap stays.
+  void Clear() { spans_.clear(); }
+
+ private:
+  // finish + gap, held at the largest time rather than wrapping.
+  int64_t WithGap(int64_t finish) const {
+    return finish > INT64_MAX - gap_ ? INT64_MAX : finish + gap_;
+  }
+
+  std::vector<TSpan> spans_;
+  int64_t gap_ = kDefaultSessionGap;
+};
+
+// A time item whose browsing time comes from the times of its hits.
+class TSpannedTime : public TTime {
+  ADV_CLASS(TSpannedTime, TTime)
+
+  TSpannedTime() = default;
+
+  // 0: the browsing time is the spans'; 1: it is Accumulated.
+  uint8_t TimeState() const { return time_state_; }
+  const THitTimes& Times() const { return times_; }
+  int64_t Accumulated() const { return accumulated_; }
+  // The gap of Times; the collection hands its "Sessions" setting to the
+  // items it makes.
+  void SetGap(int64_t gap) { times_.SetGap(gap); }
+
+  // The total's count, then the hit's time stamp.
+  TSummary* AddHit(THit& hit) override;
+  // TimeState 0: the spans' Cardinality; 1: Accumulated; otherwise 0.
+  int64_t GetBrowsingTime() const override;
+  // The counters added; the browsing time becomes the sum of both (the own
+  // time taken into Accumulated first), and the other's spans are united
+  // into Times.
+  void Merge(const TSummary& other) override;
+  // Merge, then the browsing time is again that of the united spans, so
+  // that time the two spent at once counts once.
+  void MergeMember(const TSummary& other) override;
+  // Counters, Accumulated and the spans emptied; TimeState 0.
+  void Reset() override;
+  // The total's fields, TimeState, Times (with its gap) and Accumulated.
+  void Assign(const TAdvObject* source) override;
+
+ protected:
+  // The total's merge and the summed browsing time; the other's spans are
+  // united too when `unite`.
+  void MergeTimes(const TSummary& other, bool unite);
+  // Unites the other's spans (when it has any) into Times.
+  void UniteTimes(const TSummary& other);
+  void SetTimeState(uint8_t state) { time_state_ = state; }
+
+ private:
+  uint8_t time_state_ = 0;
+  THitTimes times_;
+  int64_t accumulated_ = 0;
+};
+
+// A dictionary-indexed collection of spanned-time items. The "Sessions"
+// setting is read once, at Prepare, and handed to every item the collection
+// makes, so no worker reads the settings while counting.
+class TSpannedTimes : public TTimes {
+  SUMMARIES_CLASS(TSpannedTimes, TTimes)
+
+  TSpannedTimes() = default;
+
+  static const TAdvClassInfo& ItemClass() { return TSpannedTime::ClassInfo(); }
+
+  // The gap of the items' spans, in milliseconds.
+  int64_t Gap() const { return gap_; }
+
+  // The gap from the model context's "Sessions", then TTimes' Prepare.
+  void Prepare() override;
+  // TTimes' fields and the gap.
+  void Assign(const TAdvObject* source) override;
+
+ protected:
+  ~TSpannedTimes() override = default;
+  void SetUpItem(TSummary& item) override;
+
+ private:
+  int64_t gap_ = kDefaultSessionGap;
+};

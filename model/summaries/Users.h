@@ -1,0 +1,72 @@
+#pragma once
+
+// The users dimension: hits counted by the user ("_Sources", the hit's
+// SourceIndex), each user with the browsing time of its hit times; its view
+// and its filter pair over the hit's Source.
+
+#include <string>
+
+#include "model/summaries/DictionaryDimension.h"
+#include "model/summaries/DimensionFilters.h"
+#include "model/summaries/HitTimes.h"
+#include "model/summaries/TimeViews.h"
+
+class TUser : public TSpannedTime {
+  ADV_CLASS(TUser, TSpannedTime)
+
+  TUser() = default;
+
+  // "mailto:" and the name when the name holds "@"; empty otherwise.
+  std::string GetFullText() const override;
+};
+
+// "mailto:" and `name` when it holds "@"; empty otherwise.
+std::string MailtoText(const std::string& name);
+
+using TUsersBase = TDictionaryDimension<TSpannedTimes, &TStorage::Sources, &THit::SourceIndex>;
+
+class TUsers : public TUsersBase {
+  DIMENSION_CLASS(TUsers, TUsersBase)
+
+  TUsers() = default;
+
+  static const TAdvClassInfo& ItemClass() { return TUser::ClassInfo(); }
+
+  // A TUserFilter of the item's name; a TUsersFilter of every item's name.
+  TRef<TFilter> Filter(const TSummary& item) override;
+  TRef<TFilter> Filter(const TAdvList& items) override;
+
+ protected:
+  ~TUsers() override = default;
+};
+
+class TUserView : public TTimeView {
+  ADV_CLASS(TUserView, TTimeView)
+
+  TUserView() = default;
+
+ protected:
+  ~TUserView() override = default;
+};
+
+namespace indexed_keys {
+// The text users are keyed on.
+inline std::string_view Source(THit& hit) { return hit.GetSource(); }
+}  // namespace indexed_keys
+
+using TSourceNameFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Source>;
+using TSourceNamesFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Source>;
+
+// Hits of one user: the hit's Source.
+class TUserFilter : public TSourceNameFilter {
+  ADV_CLASS(TUserFilter, TSourceNameFilter)
+
+  TUserFilter() = default;
+};
+
+// Hits of any user of a set.
+class TUsersFilter : public TSourceNamesFilter {
+  ADV_CLASS(TUsersFilter, TSourceNamesFilter)
+
+  TUsersFilter() = default;
+};

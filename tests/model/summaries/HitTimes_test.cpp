@@ -1,0 +1,170 @@
+#include "model/summaries/HitTimes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/hits/Hits.h"
+
+namespace {
+
+std::string Spans(const THitTimes& times) {
+  std::string text;
+  for (const THitTimes::TSpan& span : times.Spans()) {
+    text += "[" + std::to_string(span.Start) + "," + std::to_string(span.Finish) + "]";
+  }
+  return text;
+}
+
+// The spans the rule gives, worked out the plain way: sort, then join each
+// time to the span before it when within the gap.
+THitTimes Reference(std::vector<int64_t> times, int64_t gap) {
+  std::sort(times.begin(), times.end());
+  THitTimes spans(gap);
+  std::vector<THitTimes::TSpan> joined;
+  for (int64_t t : times) {
+    if (!joined.empty() && t - joined.back().Finish <= gap) {
+      joined.back().Finish = t;
+    } else {
+      joined.push_back({t, t});
+    }
+  }
+  for (const auto& span : joined) spans.AddRange(span.Start, span.Finish);
+  return spans;
+}
+
+// An item with hits at the given milliseconds.
+TRef<TSpannedTime> Spanned(std::initializer_list<int64_t> times, int64_t gap = kDefaultSessionGap) {
+  auto item = MakeRef<TSpannedTime>();
+  item->SetGap(gap);
+  auto hit = MakeRef<THit>();
+  for (int64_t t : times) {
+    hit->Clear();
+    hit->SetDateTime(static_cast<double>(t) / 86400000.0);
+    hit->SetBytesIn(10);
+    item->AddHit(*hit);
+  }
+  return item;
+}
+
+}  // namespace
+
+TEST(HitTimes, JoinsTimesWithinTheGap) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> times;
+    std::string spans;
+    int64_t browsing;
+  } cases[] = {
+      {"one hit", {1000}, "[1000,1000]", 1},
+      {"exactly the gap apart", {0, 300000}, "[0,300000]", 300001},
+      {"one past the gap", {0, 300001}, "[0,0][300001,300001]", 2},
+      {"out of order, inside a span", {0, 200000, 100000}, "[0,200000]", 200001},
+      {"before the first span, within the gap", {400000, 100000}, "[100000,400000]", 300001},
+      {"a time bridging two spans", {0, 600000, 300000}, "[0,600000]", 600001},
+      {"a time between spans, joining neither", {0, 1000000, 500000},
+       "[0,0][500000,500000][1000000,1000000]", 3},
+      {"a time within the gap of both neighbours", {0, 500000, 250000}, "[0,500000]", 500001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    THitTimes times;
+    for (int64_t t : c.times) times.Add(t);
+    EXPECT_EQ(Spans(times), c.spans);
+    EXPECT_EQ(times.Cardinality(), c.browsing);
+  }
+}
+
+TEST(HitTimes, AnyOrderAndAnyUnionGiveTheSpansOfTheRule) {
+  std::mt19937_64 random(7);
+  for (int64_t gap : {int64_t{0}, int64_t{1}, int64_t{50}, kDefaultSessionGap}) {
+    for (int round = 0; round < 40; ++round) {
+      std::vector<int64_t> times(1 + random() % 60);
+      for (int64_t& t : times) t = static_cast<int64_t>(random() % 20000) * (gap + 1) / 7;
+      THitTimes added(gap);
+      for (int64_t t : times) added.Add(t);
+      const THitTimes expected = Reference(times, gap);
+      SCOPED_TRACE("gap " + std::to_string(gap) + " round " + std::to_string(round));
+      ASSERT_EQ(Spans(added), Spans(expected));
+
+      // A union, by few and by many spans, is the spans of all times.
+      const std::size_t half = times.size() / 2;
+      THitTimes left(gap), right(gap);
+      for (std::size_t i = 0; i < times.size(); ++i) (i < half ? left : right).Add(times[i]);
+      left.Union(right);
+      ASSERT_EQ(Spans(left), Spans(expected));
+    }
+  }
+}
+
+TEST(HitTimes, TimesAtTheEndsOfTheRangeDoNotWrap) {
+  THitTimes times(INT64_MAX);
+  times.Add(INT64_MAX - 1);
+  times.Add(0);
+  times.Add(INT64_MIN + 1);
+  EXPECT_EQ(times.Count(), 1);
+  THitTimes apart(10);
+  apart.Add(INT64_MAX);
+  apart.Add(INT64_MAX - 20);
+  EXPECT_EQ(Spans(apart), "[" + std::to_string(INT64_MAX - 20) + "," +
+                              std::to_string(INT64_MAX - 20) + "][" + std::to_string(INT64_MAX) +
+                              "," + std::to_string(INT64_MAX) + "]");
+  EXPECT_EQ(THitTimes(-5).Gap(), 0);
+}
+
+TEST(HitTimes, ItemsSumOrUniteTheirBrowsingTimes) {
+  // Interleaved: a browses 0..300000, b at 100000 and 500000.
+  struct Case {
+    const char* name;
+    bool member;
+    int64_t browsing;
+  } cases[] = {
+      {"merged: the sum of both", false, 300001 + 200001},
+      {"merged as members: the united spans", true, 500001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRef<TSpannedTime> a = Spanned({0, 300000});
+    TRef<TSpannedTime> b = Spanned({300000, 500000});
+    EXPECT_EQ(a->GetBrowsingTime(), 300001);
+    EXPECT_EQ(b->GetBrowsingTime(), 200001);
+    if (c.member) {
+      a->MergeMember(*b);
+      EXPECT_EQ(a->TimeState(), 0);
+    } else {
+      a->Merge(*b);
+      EXPECT_EQ(a->TimeState(), 1);
+    }
+    EXPECT_EQ(a->GetBrowsingTime(), c.browsing);
+    EXPECT_EQ(a->Hits(), 4u);
+    EXPECT_EQ(a->Incoming(), 40);
+    EXPECT_EQ(Spans(a->Times()), "[0,500000]");
+  }
+  // A third merge adds on to the sum.
+  TRef<TSpannedTime> a = Spanned({0});
+  a->Merge(*Spanned({10}));
+  a->Merge(*Spanned({20, 30}));
+  EXPECT_EQ(a->GetBrowsingTime(), 1 + 1 + 11);
+}
+
+TEST(HitTimes, ResetAndAssignCarryTheState) {
+  TRef<TSpannedTime> a = Spanned({0, 1000}, 5000);
+  a->Merge(*Spanned({100}));
+  TRef<TSpannedTime> copy(AdvClone(a.get()));
+  EXPECT_EQ(copy->TimeState(), 1);
+  EXPECT_EQ(copy->Accumulated(), 1002);
+  EXPECT_EQ(copy->Times().Gap(), 5000);
+  EXPECT_EQ(Spans(copy->Times()), "[0,1000]");
+  a->Reset();
+  EXPECT_EQ(a->Hits(), 0u);
+  EXPECT_EQ(a->Times().Count(), 0);
+  EXPECT_EQ(a->Times().Gap(), 5000);
+  // Counting again reads the spans, not the sum reset to 0.
+  auto hit = MakeRef<THit>();
+  hit->SetDateTime(45000);
+  a->AddHit(*hit);
+  EXPECT_EQ(a->GetBrowsingTime(), 1);
+}
