@@ -1,14 +1,8 @@
 #include "model/summaries/Senders.h"
 
-#include "model/storage/Storages.h"
+#include "model/summaries/Users.h"
 #include "model/summaries/Overviews.h"
 #include "model/summaries/TotalViews.h"
-
-namespace {
-std::string MailtoOf(const std::string& name) {
-  return name.find('@') != std::string::npos ? "mailto:" + name : std::string();
-}
-}  // namespace
 
 void AddMessageOveralls(TSummaries& collection, TOveralls& overalls) {
   const TTotalSums sums = TTotalSums::Of(collection);
@@ -24,7 +18,7 @@ std::string_view HitRecipient(THit& hit) { return hit.GetDestination(); }
 
 // ---- Senders
 
-std::string TSender::GetFullText() const { return MailtoOf(Name()); }
+std::string TSender::GetFullText() const { return MailtoText(Name()); }
 
 TSummary* TSenders::AddHit(THit& hit) { return Force(hit.GetSource())->AddHit(hit); }
 
@@ -42,23 +36,7 @@ void TSenders::AddPrimaries(TPrimaries& primaries) {
 
 // ---- Recipients
 
-std::string TRecipient::GetFullText() const { return MailtoOf(Name()); }
-
-int32_t TRecipients::GetDictionarySize() const {
-  const TReference* dictionary = Storage() ? Storage()->Destinations() : nullptr;
-  return dictionary ? dictionary->Count() : -1;
-}
-
-void TRecipients::NameItem(TFiniteSummary& item, int32_t index) {
-  const TReference* dictionary = Storage() ? Storage()->Destinations() : nullptr;
-  if (dictionary && index >= 0 && index < dictionary->Count()) {
-    item.SetName(dictionary->Text(index));
-  }
-}
-
-TSummary* TRecipients::AddHit(THit& hit) {
-  return GetByIndex(static_cast<int32_t>(hit.Block().DestinationIndex))->AddHit(hit);
-}
+std::string TRecipient::GetFullText() const { return MailtoText(Name()); }
 
 TRef<TFilter> TRecipients::Filter(const TSummary& item) {
   return NameFilterOf<TRecipientFilter>(item);

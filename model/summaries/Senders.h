@@ -11,6 +11,7 @@
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/DimensionFilters.h"
 #include "model/summaries/DimensionTable.h"
+#include "model/summaries/DictionaryDimension.h"
 #include "model/summaries/FiniteSummaries.h"
 
 // The overview rows of senders and recipients: number, messages, sizes
@@ -68,18 +69,17 @@ class TRecipient : public TFiniteSummary {
   std::string GetFullText() const override;
 };
 
-class TRecipients : public TFiniteSummaries {
-  DIMENSION_CLASS(TRecipients, TFiniteSummaries)
+// Dense over "_Destinations", like sites.
+using TRecipientsBase =
+    TDictionaryDimension<TFiniteSummaries, &TStorage::Destinations, &THit::DestinationIndex>;
+
+class TRecipients : public TRecipientsBase {
+  DIMENSION_CLASS(TRecipients, TRecipientsBase)
 
   TRecipients() = default;
 
   static const TAdvClassInfo& ItemClass() { return TRecipient::ClassInfo(); }
 
-  // The entries of the storage's "_Destinations"; -1 without a storage.
-  int32_t GetDictionarySize() const override;
-  void NameItem(TFiniteSummary& item, int32_t index) override;
-  // The item of the hit's DestinationIndex.
-  TSummary* AddHit(THit& hit) override;
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;
   void AddOveralls(TOveralls& overalls) override;
