@@ -3,12 +3,16 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/selection/DateFilters.h"
 #include "model/summaries/Categories.h"
+#include "model/summaries/DateParts.h"
+#include "model/summaries/DateViews.h"
+#include "model/summaries/Dates.h"
 #include "model/summaries/DomainDimensions.h"
 #include "model/summaries/Emails.h"
 #include "model/summaries/InternetUsers.h"
 #include "model/summaries/MailViews.h"
 #include "model/summaries/Senders.h"
 #include "model/summaries/Subjects.h"
+#include "model/summaries/Years.h"
 
 // The domain filters and the internet users' filter are made by code only:
 // they are not registered.
@@ -20,6 +24,26 @@ void RegisterTimeAndMailClasses(TAdvFactory& factory) {
       &TWeekFilter::ClassInfo(),
       &TDayFilter::ClassInfo(),
       &TYearFilter::ClassInfo(),
+      &THourFilter::ClassInfo(),
+      &TDate::ClassInfo(),
+      &TDates::ClassInfo(),
+      &TDateView::ClassInfo(),
+      &TDateParts::ClassInfo(),
+      &TDatePartView::ClassInfo(),
+      &TMonth::ClassInfo(),
+      &TMonths::ClassInfo(),
+      &TMonthView::ClassInfo(),
+      &TWeek::ClassInfo(),
+      &TWeeks::ClassInfo(),
+      &TWeekView::ClassInfo(),
+      &TDay::ClassInfo(),
+      &TDays::ClassInfo(),
+      &TDayView::ClassInfo(),
+      &THour::ClassInfo(),
+      &THours::ClassInfo(),
+      &THourView::ClassInfo(),
+      &TYears::ClassInfo(),
+      &TYearView::ClassInfo(),
       // E-mail
       &TEmail::ClassInfo(),
       &TEmails::ClassInfo(),
