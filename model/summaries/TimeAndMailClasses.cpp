@@ -6,6 +6,7 @@
 #include "model/summaries/DateParts.h"
 #include "model/summaries/DateViews.h"
 #include "model/summaries/Dates.h"
+#include "model/summaries/Departments.h"
 #include "model/summaries/DomainDimensions.h"
 #include "model/summaries/Emails.h"
 #include "model/summaries/InternetUsers.h"
@@ -14,8 +15,8 @@
 #include "model/summaries/Subjects.h"
 #include "model/summaries/Years.h"
 
-// The domain filters and the internet users' filter are made by code only:
-// they are not registered.
+// The domain filters, the departments' filter and the internet users' filter
+// are made by code only: they are not registered.
 void RegisterTimeAndMailClasses(TAdvFactory& factory) {
   factory.RegisterArray({
       // Dates and times
@@ -80,6 +81,8 @@ void RegisterTimeAndMailClasses(TAdvFactory& factory) {
       &TSenderDomainView::ClassInfo(),
       &TRecipientDomains::ClassInfo(),
       &TRecipientDomainView::ClassInfo(),
+      &TDepartments::ClassInfo(),
+      &TDepartmentView::ClassInfo(),
       &TCategory::ClassInfo(),
       &TCategories::ClassInfo(),
       &TCategoryView::ClassInfo(),
