@@ -131,7 +131,8 @@ TDate* TDates::CreateDate(int32_t day) {
 
 TSummary* TDates::AddHit(THit& hit) {
   const double date_time = hit.DateTime();
-  if (!(date_time > 0)) return nullptr;
+  // Beyond any calendar a date-time has no day (DateDay would answer 0).
+  if (!(date_time > 0) || date_time >= kDateDayLimit) return nullptr;
   const int32_t day = DateDay(date_time);
   const int64_t slot = int64_t{day} - FirstDay();
   if (slot < 0 || day > LastDay()) return nullptr;

@@ -106,7 +106,7 @@ TEST_F(DateDimensionsTest, DatesOfThePeriodOnly) {
 
   // A damaged period of millions of years keeps its dates in a hash.
   auto damaged = Dates(0, std::numeric_limits<int32_t>::max(),
-                       {{"ann", At(2024, 3, 5, 9)}, {"bob", At(1990, 1, 1, 9)}});
+                       {{"ann", At(2024, 3, 5, 9)}, {"bob", At(1990, 1, 1, 9)}, {"cy", 5e9}});
   EXPECT_EQ(PrintSummary(*damaged),
             "Dates hits=0\n"
             "  1/1/1990 hits=1 in=10 out=0 time=0\n"

@@ -6,7 +6,9 @@
 #include "model/selection/Profiles.h"
 #include "model/summaries/Categories.h"
 #include "model/summaries/DomainDimensions.h"
+#include "model/storage/Storages.h"
 #include "model/summaries/Senders.h"
+#include "model/summaries/Sites.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/summaries/SummaryPrinter.h"
 #include "tests/model/summaries/SummaryTesting.h"
@@ -96,17 +98,36 @@ TEST(DerivedDimensions, DomainFiltersTestTheKeyOfTheHit) {
   }
 }
 
-TEST(DerivedDimensions, SuffixesFedDirectly) {
-  auto suffixes = MakeRef<TSuffixes>();
-  auto hit = MakeRef<THit>();
-  for (const char* destination : {"www.a.com", "b.com", "c.de"}) {
-    FillText(*hit, "u", destination);
-    suffixes->AddHit(*hit);
+TEST(DerivedDimensions, SuffixesFromSitesEqualTheDirectFeed) {
+  TRecordingContext context;
+  auto storage = MakeRef<TStorage>();
+  storage->Destinations()->BeginUpdate();
+  const std::vector<const char*> destinations = {"www.a.com", "b.com", "c.de", "www.a.com", "d.co.uk"};
+  std::vector<uint32_t> indexes;
+  for (const char* destination : destinations) {
+    indexes.push_back(static_cast<uint32_t>(storage->Destinations()->Intern(destination)));
   }
-  EXPECT_EQ(PrintSummary(*suffixes),
+  auto sites = MakeRef<TSites>();
+  sites->SetStorage(storage.get());
+  sites->Prepare();
+  auto direct = MakeRef<TSuffixes>();
+  auto hit = MakeRef<THit>();
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    FillText(*hit, "u", destinations[i]);
+    hit->SetDateTime(45000.5);
+    hit->Block().DestinationIndex = indexes[i];
+    sites->AddHit(*hit);
+    direct->AddHit(*hit);
+  }
+  sites->Complete();
+  auto derived = MakeRef<TSuffixes>();
+  derived->MergeFrom(*sites);
+  EXPECT_EQ(PrintSummary(*derived), PrintSummary(*direct));
+  EXPECT_EQ(PrintSummary(*direct),
             "Domain Suffixes hits=0\n"
-            "  com hits=2 in=20 out=2 time=0\n"
-            "  de hits=1 in=10 out=1 time=0\n");
+            "  com hits=3 in=30 out=3 time=0\n"
+            "  de hits=1 in=10 out=1 time=0\n"
+            "  uk hits=1 in=10 out=1 time=0\n");
 }
 
 TEST(DerivedDimensions, CategoriesHoldEveryProfileUntilComplete) {
