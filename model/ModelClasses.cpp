@@ -15,6 +15,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterSummaryViewClasses(factory);
   RegisterSelectsClasses(factory);
   RegisterIndexedDimensionClasses(factory);
+  RegisterKeyedDimensionClasses(factory);
   RegisterTimeAndMailClasses(factory);
 }
 

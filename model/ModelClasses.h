@@ -23,4 +23,5 @@ void RegisterSummaryClasses(TAdvFactory& factory);
 void RegisterSummaryViewClasses(TAdvFactory& factory);
 void RegisterSelectsClasses(TAdvFactory& factory);
 void RegisterIndexedDimensionClasses(TAdvFactory& factory);
+void RegisterKeyedDimensionClasses(TAdvFactory& factory);
 void RegisterTimeAndMailClasses(TAdvFactory& factory);

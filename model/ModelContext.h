@@ -76,7 +76,8 @@ class TModelContext {
 
   // The settings' "Sessions": milliseconds within which the hit times of a
   // user, site or address join one browsing span (a session times out one
-  // millisecond later). Collections read it once, at Prepare.
+  // millisecond later). Collections read it once, when they are made, on
+  // the thread that builds the analysis.
   virtual int64_t Sessions() { return 300000; }
   // The settings' "PageThreshold": seconds within which a user's hits make
   // one page view.

@@ -141,7 +141,7 @@ class TRefererView : public TFiniteSummaryView {
   ~TRefererView() override = default;
 };
 
-// ---- Filters: one text, then a set of texts, of the hit's field
+// ---- Filters
 
 namespace indexed_keys {
 // The texts these dimensions are keyed on. The extension and the keywords
@@ -153,63 +153,10 @@ inline std::string_view Method(THit& hit) { return hit.GetMethod(); }
 inline std::string_view Referer(THit& hit) { return hit.GetReferer(); }
 }  // namespace indexed_keys
 
-using TExtensionTextFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Extension>;
-using TExtensionTextsFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Extension>;
-using TAgentTextFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Agent>;
-using TAgentTextsFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Agent>;
-using TMethodTextFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Method>;
-using TMethodTextsFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Method>;
-using TKeywordTextFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Keywords>;
-using TKeywordTextsFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Keywords>;
-using TRefererTextFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Referer>;
-using TRefererTextsFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Referer>;
-
-class TExtensionFilter : public TExtensionTextFilter {
-  ADV_CLASS(TExtensionFilter, TExtensionTextFilter)
-  TExtensionFilter() = default;
-};
-
-class TExtensionsFilter : public TExtensionTextsFilter {
-  ADV_CLASS(TExtensionsFilter, TExtensionTextsFilter)
-  TExtensionsFilter() = default;
-};
-
-class TBrowserFilter : public TAgentTextFilter {
-  ADV_CLASS(TBrowserFilter, TAgentTextFilter)
-  TBrowserFilter() = default;
-};
-
-class TBrowsersFilter : public TAgentTextsFilter {
-  ADV_CLASS(TBrowsersFilter, TAgentTextsFilter)
-  TBrowsersFilter() = default;
-};
-
-class THttpMethodFilter : public TMethodTextFilter {
-  ADV_CLASS(THttpMethodFilter, TMethodTextFilter)
-  THttpMethodFilter() = default;
-};
-
-class THttpMethodsFilter : public TMethodTextsFilter {
-  ADV_CLASS(THttpMethodsFilter, TMethodTextsFilter)
-  THttpMethodsFilter() = default;
-};
-
-class TKeywordFilter : public TKeywordTextFilter {
-  ADV_CLASS(TKeywordFilter, TKeywordTextFilter)
-  TKeywordFilter() = default;
-};
-
-class TKeywordsFilter : public TKeywordTextsFilter {
-  ADV_CLASS(TKeywordsFilter, TKeywordTextsFilter)
-  TKeywordsFilter() = default;
-};
-
-class TRefererFilter : public TRefererTextFilter {
-  ADV_CLASS(TRefererFilter, TRefererTextFilter)
-  TRefererFilter() = default;
-};
-
-class TReferersFilter : public TRefererTextsFilter {
-  ADV_CLASS(TReferersFilter, TRefererTextsFilter)
-  TReferersFilter() = default;
-};
+// Hits of one extension, browser, method, keyword text or referrer, and of
+// any of a set.
+TEXT_FILTER_PAIR(TExtensionFilter, TExtensionsFilter, indexed_keys::Extension)
+TEXT_FILTER_PAIR(TBrowserFilter, TBrowsersFilter, indexed_keys::Agent)
+TEXT_FILTER_PAIR(THttpMethodFilter, THttpMethodsFilter, indexed_keys::Method)
+TEXT_FILTER_PAIR(TKeywordFilter, TKeywordsFilter, indexed_keys::Keywords)
+TEXT_FILTER_PAIR(TRefererFilter, TReferersFilter, indexed_keys::Referer)

@@ -51,6 +51,30 @@ class TKeyedNumberFilter : public Base {
   ~TKeyedNumberFilter() override = default;
 };
 
+// Declares a dimension's filter pair keyed by `HitText` (a text of the
+// hit): `One` a TNameFilter, `List` a TNamesFilter.
+#define TEXT_FILTER_PAIR(One, List, HitText)                     \
+  using One##Base = TKeyedTextFilter<TNameFilter, HitText>;      \
+  class One : public One##Base {                                 \
+    ADV_CLASS(One, One##Base)                                    \
+  };                                                             \
+  using List##Base = TKeyedTextFilter<TNamesFilter, HitText>;    \
+  class List : public List##Base {                               \
+    ADV_CLASS(List, List##Base)                                  \
+  };
+
+// The same keyed by `HitNumber` (a 16-bit number of the hit): `One` a
+// TNumberFilter, `List` a TNumbersFilter.
+#define NUMBER_FILTER_PAIR(One, List, HitNumber)                    \
+  using One##Base = TKeyedNumberFilter<TNumberFilter, HitNumber>;   \
+  class One : public One##Base {                                    \
+    ADV_CLASS(One, One##Base)                                       \
+  };                                                                \
+  using List##Base = TKeyedNumberFilter<TNumbersFilter, HitNumber>; \
+  class List : public List##Base {                                  \
+    ADV_CLASS(List, List##Base)                                     \
+  };
+
 // A new enabled filter of class `T` holding the item's name.
 template <class T>
 TRef<TFilter> NameFilterOf(const TSummary& item) {
@@ -94,3 +118,58 @@ TRef<TFilter> NumbersFilterOf(const TAdvList& items, NumberOf&& number_of) {
   filter->SetEnabled(true);
   return filter;
 }
+
+// The filter pair of a collection keyed by name: Filter(item) an
+// `ItemFilter` holding the item's name, Filter(list) a `ListFilter` holding
+// every listed item's name.
+template <class Base, class ItemFilter, class ListFilter>
+class TNameFiltered : public Base {
+ public:
+  TRef<TFilter> Filter(const TSummary& item) override { return NameFilterOf<ItemFilter>(item); }
+  TRef<TFilter> Filter(const TAdvList& items) override {
+    return NamesFilterOf<ListFilter>(items);
+  }
+
+ protected:
+  ~TNameFiltered() override = default;
+};
+
+// The number a name stands for in a number-keyed dimension; a name that is
+// not a decimal number raises StringToInteger's conversion error.
+uint32_t NumberOfName(std::string_view name);
+// The key of an item of a number-keyed dimension: its value, or the number
+// its name stands for when it is not a keyed item (a view's plain total).
+uint32_t NumberOfItem(const TSummary& item);
+
+// The name-column order of the number-keyed views: by value (unsigned) when
+// both rows are items of `Item` (a TBase class), else `otherwise` (a, b).
+template <class Item, class Otherwise>
+int32_t CompareBaseValues(const TSummary& a, const TSummary& b, Otherwise&& otherwise) {
+  const auto* x = AdvCast<const Item>(&a);
+  const auto* y = AdvCast<const Item>(&b);
+  if (!x || !y) return otherwise(a, b);
+  return x->Value() == y->Value() ? 0 : (x->Value() < y->Value() ? -1 : 1);
+}
+
+// A collection keyed by number (a TBases): look-ups by name go by the
+// number the name stands for (a name that is not a number raises the
+// conversion error and makes nothing), and the filter pair is as
+// TNameFiltered's with the items' numbers (NumberOfItem).
+template <class Base, class ItemFilter, class ListFilter>
+class TNumberKeyed : public Base {
+ public:
+  TSummary* Force(std::string_view name) override { return Base::Force(NumberOfName(name)); }
+  TSummary* Get(std::string_view name) override { return Base::Get(NumberOfName(name)); }
+  using Base::Force;
+  using Base::Get;
+
+  TRef<TFilter> Filter(const TSummary& item) override {
+    return NumberFilterOf<ItemFilter>(item, NumberOfItem);
+  }
+  TRef<TFilter> Filter(const TAdvList& items) override {
+    return NumbersFilterOf<ListFilter>(items, NumberOfItem);
+  }
+
+ protected:
+  ~TNumberKeyed() override = default;
+};

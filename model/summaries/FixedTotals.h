@@ -140,3 +140,43 @@ class TCodeFilter : public TDataFilter {
   std::span<const std::string_view> names_;
   uint64_t flags_ = 0;
 };
+
+// The parts of a fixed dimension made from its name table `Names` (a
+// std::array of std::string_view) and the code of a hit (`HitCode`): the
+// item, the filter and the collection, each then declared with its own
+// class name:
+//
+//   using TProtocolBase = TCodeTotalOf<ProtocolCaptions>;
+//   class TProtocol : public TProtocolBase { ADV_CLASS(TProtocol, TProtocolBase) };
+
+template <const auto& Names>
+class TCodeTotalOf : public TCodeTotal {
+ public:
+  std::span<const std::string_view> CodeNames() const override { return Names; }
+
+ protected:
+  ~TCodeTotalOf() override = default;
+};
+
+template <const auto& Names, uint32_t (*HitCodeOf)(const THit&)>
+class TCodeFilterOf : public TCodeFilter {
+ public:
+  TCodeFilterOf() : TCodeFilter(Names) {}
+  uint32_t HitCode(THit& hit) const override { return HitCodeOf(hit); }
+
+ protected:
+  ~TCodeFilterOf() override = default;
+};
+
+template <class Item, class CodeFilter, uint32_t (*HitCodeOf)(const THit&)>
+class TFixedTotalsOf : public TFixedTotals {
+ public:
+  TFixedTotalsOf() : TFixedTotals(Item::ClassInfo()) {}
+
+  // The item of the hit's code; none for a code outside the table.
+  TSummary* AddHit(THit& hit) override { return CountCode(HitCodeOf(hit), hit); }
+
+ protected:
+  ~TFixedTotalsOf() override = default;
+  TRef<TCodeFilter> NewCodeFilter() const override { return MakeRef<CodeFilter>(); }
+};

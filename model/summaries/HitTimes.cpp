@@ -119,10 +119,7 @@ void TSpannedTime::Assign(const TAdvObject* source) {
 
 // ---- TSpannedTimes
 
-void TSpannedTimes::Prepare() {
-  gap_ = ModelContext().Sessions();
-  inherited::Prepare();
-}
+TSpannedTimes::TSpannedTimes() : gap_(ModelContext().Sessions()) {}
 
 void TSpannedTimes::SetUpItem(TSummary& item) {
   if (auto* spanned = AdvCast<TSpannedTime>(&item)) spanned->SetGap(gap_);

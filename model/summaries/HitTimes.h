@@ -34,7 +34,6 @@ class THitTimes {
   void SetGap(int64_t gap) { gap_ = gap < 0 ? 0 : gap; }
 
   int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
-  const TSpan& GetSpan(int32_t index) const { return spans_[static_cast<std::size_t>(index)]; }
   const std::vector<TSpan>& Spans() const { return spans_; }
 
   // Adds one time stamp. Times mostly come in order, so the last span is
@@ -122,20 +121,22 @@ class TSpannedTime : public TTime {
 };
 
 // A dictionary-indexed collection of spanned-time items. The "Sessions"
-// setting is read once, at Prepare, and handed to every item the collection
-// makes, so no worker reads the settings while counting.
+// setting is read once, when the collection is made (on the thread that
+// builds the analysis; worker copies made with Clone take it along), and
+// handed at Prepare to every item the collection makes, so no worker reads
+// the settings.
 class TSpannedTimes : public TTimes {
   SUMMARIES_CLASS(TSpannedTimes, TTimes)
 
-  TSpannedTimes() = default;
+  TSpannedTimes();
 
   static const TAdvClassInfo& ItemClass() { return TSpannedTime::ClassInfo(); }
 
-  // The gap of the items' spans, in milliseconds.
+  // The gap of the items' spans, in milliseconds; a new gap holds for the
+  // items made from then on (an owner hands down its own).
   int64_t Gap() const { return gap_; }
+  void SetGap(int64_t gap) { gap_ = gap; }
 
-  // The gap from the model context's "Sessions", then TTimes' Prepare.
-  void Prepare() override;
   // TTimes' fields and the gap.
   void Assign(const TAdvObject* source) override;
 
@@ -144,5 +145,5 @@ class TSpannedTimes : public TTimes {
   void SetUpItem(TSummary& item) override;
 
  private:
-  int64_t gap_ = kDefaultSessionGap;
+  int64_t gap_;
 };

@@ -7,10 +7,10 @@
 #include "model/summaries/Users.h"
 
 // The dictionary-indexed dimensions: items, collections, views and filters.
+// TSpannedTimes is a base only, never offered as a dimension: unregistered.
 void RegisterIndexedDimensionClasses(TAdvFactory& factory) {
   factory.RegisterArray({
       &TSpannedTime::ClassInfo(),
-      &TSpannedTimes::ClassInfo(),
       &TUser::ClassInfo(),
       &TUsers::ClassInfo(),
       &TUserView::ClassInfo(),

@@ -67,19 +67,5 @@ namespace indexed_keys {
 inline std::string_view Destination(THit& hit) { return hit.GetDestination(); }
 }  // namespace indexed_keys
 
-using TDestinationNameFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Destination>;
-using TDestinationNamesFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Destination>;
-
-// Hits of one site: the hit's Destination.
-class TSiteFilter : public TDestinationNameFilter {
-  ADV_CLASS(TSiteFilter, TDestinationNameFilter)
-
-  TSiteFilter() = default;
-};
-
-// Hits of any site of a set.
-class TSitesFilter : public TDestinationNamesFilter {
-  ADV_CLASS(TSitesFilter, TDestinationNamesFilter)
-
-  TSitesFilter() = default;
-};
+// Hits of one site (the hit's Destination), and of any site of a set.
+TEXT_FILTER_PAIR(TSiteFilter, TSitesFilter, indexed_keys::Destination)

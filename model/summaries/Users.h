@@ -54,19 +54,5 @@ namespace indexed_keys {
 inline std::string_view Source(THit& hit) { return hit.GetSource(); }
 }  // namespace indexed_keys
 
-using TSourceNameFilter = TKeyedTextFilter<TNameFilter, indexed_keys::Source>;
-using TSourceNamesFilter = TKeyedTextFilter<TNamesFilter, indexed_keys::Source>;
-
-// Hits of one user: the hit's Source.
-class TUserFilter : public TSourceNameFilter {
-  ADV_CLASS(TUserFilter, TSourceNameFilter)
-
-  TUserFilter() = default;
-};
-
-// Hits of any user of a set.
-class TUsersFilter : public TSourceNamesFilter {
-  ADV_CLASS(TUsersFilter, TSourceNamesFilter)
-
-  TUsersFilter() = default;
-};
+// Hits of one user (the hit's Source), and of any user of a set.
+TEXT_FILTER_PAIR(TUserFilter, TUsersFilter, indexed_keys::Source)

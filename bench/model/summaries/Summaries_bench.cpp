@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/model/summaries/SkewedIndexes.h"
 #include "model/hits/Hits.h"
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/Bases.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr std::size_t kRing = 1 << 16;
+using skewed_indexes::kRing;
+using skewed_indexes::SkewedIndexes;
 
 // Agents counted by the hit's agent index over a dictionary of names.
 class TBenchAgents : public TFiniteSummaries {
@@ -85,19 +87,6 @@ std::vector<std::string> Names(const char* prefix, std::size_t count) {
   names.reserve(count);
   for (std::size_t i = 0; i < count; ++i) names.push_back(prefix + std::to_string(i * 7919));
   return names;
-}
-
-// Indexes below `size`, most hits on few entries (about Zipf, s = 1).
-std::vector<uint32_t> SkewedIndexes(std::size_t size) {
-  std::mt19937 random(5);
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<uint32_t> indexes(kRing);
-  const double log_size = std::log(static_cast<double>(size));
-  for (uint32_t& index : indexes) {
-    index = static_cast<uint32_t>(std::exp(uniform(random) * log_size)) - 1;
-    if (index >= size) index = static_cast<uint32_t>(size - 1);
-  }
-  return indexes;
 }
 
 // Counts one key per iteration into `counter` (a collection or a list),

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/persistence/AdvFactories.h"
+#include "model/ModelClasses.h"
 #include "model/summaries/URLs.h"
 
 namespace {
@@ -169,4 +171,28 @@ TEST(DimensionTable, DimensionClassesAnswerFromTheTable) {
   auto urls = MakeRef<TURLs>();
   EXPECT_TRUE(urls->IsHitFed());
   EXPECT_EQ(urls->GetSourceName(), "");
+}
+
+TEST(DimensionTable, BuiltDimensionClassesAreInTheFactory) {
+  auto factory = MakeRef<TAdvFactory>();
+  RegisterKeyedDimensionClasses(*factory);
+  // Every class of these rows that the keyed dimensions build.
+  for (std::string_view collection :
+       {"TProtocols", "TStatuses", "TSucceededs", "TBlockeds", "TCacheds", "TSourcePorts",
+        "TDestinationPorts", "TStatusCodes", "TResources", "TQueries"}) {
+    SCOPED_TRACE(collection);
+    const TDimensionRow& row = DimensionRow(collection);
+    for (std::string_view name : {row.collection, row.view, row.filter, row.list_filter}) {
+      if (name.empty()) continue;
+      SCOPED_TRACE(name);
+      TRef<TAdvObject> made = factory->Make(name);
+      ASSERT_NE(made, nullptr);
+      EXPECT_STREQ(made->ClassName(), std::string(name).c_str());
+    }
+    const TSummariesClassInfo& info = AdvCast<TSummaries>(factory->Make(row.collection).get())->Class();
+    EXPECT_EQ(info.DefaultName(), row.default_name);
+    EXPECT_EQ(info.ProtocolMask(), row.protocol_mask);
+  }
+  EXPECT_NE(factory->Make("TTrafficsFilter"), nullptr);
+  EXPECT_NE(factory->Make("TOverviews"), nullptr);
 }

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FoundationClasses.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "model/ModelClasses.h"
@@ -240,7 +239,7 @@ TEST_F(IndexedDimensions, AddressCollectionsOfOnlyTheEmptyAddressHaveNoItems) {
   EXPECT_EQ(address->Address(), 0xC0A80003u);
 }
 
-TEST_F(IndexedDimensions, UsersTakeTheGapAtPrepareAndSumTheBrowsingOfFoldedEntries) {
+TEST_F(IndexedDimensions, UsersTakeTheGapWhenMadeAndSumTheBrowsingOfFoldedEntries) {
   // "Fred" and "FRED" as two entries of the dictionary: one user once
   // complete, browsing for the time of both.
   storage_->Sources()->EndUpdate();
@@ -252,11 +251,15 @@ TEST_F(IndexedDimensions, UsersTakeTheGapAtPrepareAndSumTheBrowsingOfFoldedEntri
     int64_t ms;
   } const timed[] = {{fred, 0}, {fred, 1000}, {shouting, 500}, {shouting, 5000},
                      {ann, 0},  {ann, 2000}};
+  // The gap is read when the collection is made; worker copies take it
+  // along, whatever the setting says when they are prepared.
   TGapContext context(1000);
   TModelContext* before = SetModelContext(&context);
+  TRef<TSummaries> made = TUsers::SummariesClass().Create();
+  SetModelContext(before);
   for (bool filtered : {false, true}) {
     SCOPED_TRACE(filtered ? "sparse" : "dense");
-    TRef<TSummaries> users = TUsers::SummariesClass().Create();
+    TRef<TSummaries> users(AdvClone(made.get()));
     users->SetStorage(storage_.get());
     users->SetFiltered(filtered);
     users->Prepare();
@@ -272,7 +275,6 @@ TEST_F(IndexedDimensions, UsersTakeTheGapAtPrepareAndSumTheBrowsingOfFoldedEntri
     EXPECT_EQ(BrowsingTimeOf(*users, "fred"), 1001 + 2);
     EXPECT_EQ(BrowsingTimeOf(*users, "ann"), 2);  // 2000 ms apart: past the gap of 1000
   }
-  SetModelContext(before);
 }
 
 TEST_F(IndexedDimensions, WorkerCopiesMergeUsersByName) {
@@ -369,28 +371,24 @@ TEST(IndexedDimensionViews, AddressesOrderByNumber) {
   EXPECT_GT(view->CompareKey(*nine, *plain), 0);  // by name when one is no address
 }
 
-TEST(IndexedDimensionClasses, AnswerFromTheDimensionTable) {
+TEST(IndexedDimensionClasses, AreMadeByTheTableNamesAndAnswerFromIt) {
+  auto factory = MakeRef<TAdvFactory>();
+  RegisterSummaryClasses(*factory);  // TFiniteSummary, the item of several
+  RegisterIndexedDimensionClasses(*factory);
   for (const TSummariesClassInfo* dimension : kDimensions) {
     const TDimensionRow& row = DimensionRow(dimension->info.name);
     SCOPED_TRACE(row.collection);
+    for (std::string_view name :
+         {row.collection, row.item, row.view, row.filter, row.list_filter}) {
+      TRef<TAdvObject> made = factory->Make(name);
+      ASSERT_NE(made.get(), nullptr) << name;
+      EXPECT_EQ(std::string_view(made->ClassName()), name);
+    }
+    EXPECT_EQ(dimension->ItemClass().name, row.item);
     TRef<TSummaries> collection = dimension->Create();
     EXPECT_EQ(collection->Name(), row.default_name);
     EXPECT_EQ(collection->Description(), row.default_description);
     EXPECT_EQ(dimension->ProtocolMask(), row.protocol_mask);
-    EXPECT_EQ(dimension->ItemClass().name, row.item);
     EXPECT_TRUE(collection->IsHitFed());
-  }
-}
-
-TEST(IndexedDimensionClasses, AreMadeByTheirNames) {
-  RegisterFoundationClasses();
-  RegisterModelClasses();
-  for (const char* name :
-       {"TUsers", "TUser", "TUserView", "TUserFilter", "TUsersFilter", "TSites", "TSiteFilter",
-        "TSitesFilter", "TSourceAddresses", "TDestinationAddressesFilter", "TKeywordsFilter",
-        "TRefererView", "THttpMethodFilter", "TExtensionsFilter", "TBrowsersFilter"}) {
-    TRef<TAdvObject> made = Factory().Make(name);
-    ASSERT_NE(made.get(), nullptr) << name;
-    EXPECT_STREQ(made->ClassType().name, name);
   }
 }

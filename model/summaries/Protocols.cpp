@@ -1,0 +1,5 @@
+#include "model/summaries/Protocols.h"
+
+void TProtocols::AddPrimaries(TPrimaries& primaries) {
+  AddDimensionPrimaries(*this, primaries, Dimension());
+}
