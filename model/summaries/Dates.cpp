@@ -91,6 +91,8 @@ void TDate::Assign(const TAdvObject* source) {
 
 // ---- TDates
 
+TDates::TDates() : gap_(ModelContext().Sessions()) {}
+
 TDates::~TDates() { ReleaseDays(); }
 
 int32_t TDates::GetDictionarySize() const {
@@ -125,6 +127,7 @@ void TDates::Prepare() {
 
 TDate* TDates::CreateDate(int32_t day) {
   auto date = MakeRef<TDate>(day);
+  date->Users().SetGap(gap_);
   date->SetStorage(Storage());
   return date.release();
 }
@@ -179,6 +182,7 @@ void TDates::Assign(const TAdvObject* source) {
   const auto* other = AdvCast<const TDates>(source);
   if (!other) throw EAdvAssign(this, source);
   ReleaseDays();
+  gap_ = other->gap_;
   slots_.resize(other->slots_.size(), nullptr);
   for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i] = AdvClone(other->slots_[i]);
   for (const auto& [day, date] : other->by_day_map_) by_day_map_[day] = AdvClone(date);

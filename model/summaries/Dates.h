@@ -75,7 +75,8 @@ class TDate : public TTime {
 class TDates : public TTimes {
   DIMENSION_CLASS(TDates, TTimes)
 
-  TDates() = default;
+  // Reads the "Sessions" gap, which the dates hand to their users.
+  TDates();
 
   // Periods longer than this (a century) keep their dates in a hash.
   static constexpr int64_t kMaxTableDays = 36525;
@@ -98,7 +99,7 @@ class TDates : public TTimes {
   // it has hits, released.
   void Complete() override;
   void Reset() override;
-  // The items and whatever is counted by day.
+  // The items, the gap and whatever is counted by day.
   void Assign(const TAdvObject* source) override;
 
   // A TDateFilter of the item's day; a TDatesFilter of every listed date's.
@@ -118,4 +119,7 @@ class TDates : public TTimes {
   // The dates of a period too long for slots, owned.
   std::unordered_map<int32_t, TDate*> by_day_map_;
   bool by_day_ = false;
+  // The span gap of the dates' users, read when the collection is made (on
+  // the thread that builds the analysis), not when a worker makes a date.
+  int64_t gap_ = 0;
 };

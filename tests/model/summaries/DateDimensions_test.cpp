@@ -244,6 +244,14 @@ TEST_F(DateDimensionsTest, BrowsingTimeOfADateCountsPeopleOnce) {
       {"anne", At(2024, 3, 5, 9, 2)}, {"anne", At(2024, 3, 5, 9, 6)},
       {"bob", At(2024, 3, 5, 12, 0)}};
   EXPECT_EQ(BrowsingTimes(*Dates(day, day, hits)), "3/5/2024=480003 ");
+  {
+    // The "Sessions" gap in force when the dates are made holds for their
+    // users: a minute parts each name's two hits.
+    struct TMinuteGap : TRecordingContext {
+      int64_t Sessions() override { return 60000; }
+    } minute;
+    EXPECT_EQ(BrowsingTimes(*Dates(day, day, hits)), "3/5/2024=5 ");
+  }
 
   auto* people = static_cast<TGroupAliases*>(catalogue->ForceGroupPlain("Usernames"));
   static_cast<TStringAlias*>(people->ForceByName("Ann"))->AddPattern("ann*");
