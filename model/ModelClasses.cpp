@@ -16,6 +16,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterSelectsClasses(factory);
   RegisterIndexedDimensionClasses(factory);
   RegisterKeyedDimensionClasses(factory);
+  RegisterTimeAndMailClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -24,3 +24,4 @@ void RegisterSummaryViewClasses(TAdvFactory& factory);
 void RegisterSelectsClasses(TAdvFactory& factory);
 void RegisterIndexedDimensionClasses(TAdvFactory& factory);
 void RegisterKeyedDimensionClasses(TAdvFactory& factory);
+void RegisterTimeAndMailClasses(TAdvFactory& factory);

@@ -6,12 +6,15 @@
 
 namespace {
 std::atomic<int64_t> allocations{0};
+std::atomic<int64_t> allocated_bytes{0};
 }  // namespace
 
 int64_t counting_new::Allocations() { return allocations.load(std::memory_order_relaxed); }
+int64_t counting_new::AllocatedBytes() { return allocated_bytes.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  allocated_bytes.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed);
   if (void* at = std::malloc(size ? size : 1)) return at;
   throw std::bad_alloc();
 }

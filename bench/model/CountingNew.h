@@ -7,4 +7,6 @@
 
 namespace counting_new {
 int64_t Allocations();
+// The bytes asked for by those allocations (freed ones included).
+int64_t AllocatedBytes();
 }  // namespace counting_new

@@ -112,7 +112,10 @@ bool TimeTryEncode(int hour, int minute, int second, int millisecond, TDateTime&
 int DateDayOfWeek(TDateTime value) { return FloorMod7(static_cast<int64_t>(DateDay(value)) + 6); }
 
 int DateHour(TDateTime value) {
-  const int hour = static_cast<int>(DateTimeOfDay(value) * 24);
+  // To the millisecond first, as DateTimeDecode does: 19:00 is stored a hair
+  // below 19/24 of a day, and is still hour 19.
+  const int64_t milliseconds = std::llround(DateTimeOfDay(value) * kMillisecondsPerDay);
+  const auto hour = static_cast<int>(milliseconds / 3600000);
   return hour < 23 ? hour : 23;
 }
 

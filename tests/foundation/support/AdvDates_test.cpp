@@ -46,6 +46,7 @@ TEST(AdvDates, CalendarPartsIncludingDatesBefore1899) {
       {At(9999, 12, 31, 12), 5, 12, 11, 9999, 3},    // the last day
       {At(2007, 5, 31, 13, 30), 4, 13, 4, 2007, 1},  //
       {At(2008, 2, 29, 23, 59, 59, 999), 5, 23, 1, 2008, 0},
+      {At(2024, 4, 5, 19), 5, 19, 3, 2024, 1},  // stored a hair below 19:00
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -1,0 +1,22 @@
+#include "model/summaries/InternetUsers.h"
+
+#include "model/summaries/DimensionFilters.h"
+
+TSummary* TInternetUsers::AddHit(THit& hit) {
+  TSummary* source = Force(hit.GetSource())->AddHit(hit);
+  if (hit.Protocol() == kProtocolSMTP) Force(hit.GetDestination())->AddHit(hit);
+  return source;
+}
+
+TRef<TFilter> TInternetUsers::Filter(const TSummary& item) {
+  return NameFilterOf<TInternetUserFilters>(item);
+}
+
+TRef<TFilter> TInternetUsers::Filter(const TAdvList& items) {
+  return NamesFilterOf<TInternetUserFilters>(items);
+}
+
+bool TInternetUserFilters::Accepts(THit& hit) {
+  if (Matches(hit.GetSource())) return true;
+  return hit.Protocol() == kProtocolSMTP && Matches(hit.GetDestination());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Internet users: the users of every protocol joined with the senders and
+// recipients of mail. A hit counts for its Source; a mail hit counts for its
+// Destination too.
+
+#include <string>
+
+#include "model/hits/Hits.h"
+#include "model/selection/ValueFilters.h"
+#include "model/summaries/DimensionTable.h"
+#include "model/summaries/TotalViews.h"
+#include "model/summaries/Totals.h"
+
+class TInternetUser : public TTotal {
+  ADV_CLASS(TInternetUser, TTotal)
+
+  TInternetUser() = default;
+};
+
+class TInternetUsers : public TTotals {
+  DIMENSION_CLASS(TInternetUsers, TTotals)
+
+  TInternetUsers() = default;
+
+  static const TAdvClassInfo& ItemClass() { return TInternetUser::ClassInfo(); }
+
+  // The Source's item, and for mail the Destination's too; answers the
+  // Source's.
+  TSummary* AddHit(THit& hit) override;
+  // Both are a TInternetUserFilters.
+  TRef<TFilter> Filter(const TSummary& item) override;
+  TRef<TFilter> Filter(const TAdvList& items) override;
+
+ protected:
+  ~TInternetUsers() override = default;
+};
+
+// The view of internet users: the totals view.
+class TInternetUserView : public TTotalView {
+  ADV_CLASS(TInternetUserView, TTotalView)
+ protected:
+  ~TInternetUserView() override = default;
+};
+
+// Hits of chosen users: the Source is held, or for a mail hit the Source or
+// the Destination. Gives no hit text: a mail hit belongs to two users.
+class TInternetUserFilters : public TNamesFilter {
+  ADV_CLASS(TInternetUserFilters, TNamesFilter)
+
+  TInternetUserFilters() = default;
+
+  bool Accepts(THit& hit) override;
+};

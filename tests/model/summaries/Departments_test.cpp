@@ -1,0 +1,164 @@
+#include "model/summaries/Departments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/selection/Catalogues.h"
+#include "model/storage/Storages.h"
+#include "tests/model/selection/RecordingContext.h"
+#include "tests/model/selection/SelectionTesting.h"
+#include "tests/model/summaries/SummaryPrinter.h"
+
+namespace {
+
+// A level reduced to its collections by default name.
+class TTestLevel : public TLevelCollections {
+ public:
+  TSummaries* CollectionByDefaultName(std::string_view name) override {
+    for (const TRef<TSummaries>& collection : collections) {
+      if (collection->Name() == name) return collection.get();
+    }
+    return nullptr;
+  }
+  std::vector<TRef<TSummaries>> collections;
+};
+
+class DepartmentsTest : public ::testing::Test {
+ protected:
+  DepartmentsTest() {
+    context_.catalogue = catalogue_.get();
+    storage_->Sources()->BeginUpdate();
+  }
+
+  // Users counted from (user, minute of 1 March 2024) hits.
+  TRef<TUsers> Users(const std::vector<std::pair<const char*, int>>& hits) {
+    std::vector<uint32_t> indexes;
+    for (const auto& [user, minute] : hits) {
+      indexes.push_back(static_cast<uint32_t>(storage_->Sources()->Intern(user)));
+    }
+    auto users = MakeRef<TUsers>();
+    users->SetStorage(storage_.get());
+    users->Prepare();
+    auto hit = MakeRef<THit>();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      hit->Clear();
+      hit->SetSource(hits[i].first);
+      hit->Block().SourceIndex = indexes[i];
+      hit->SetDateTime(At(2024, 3, 1, 9, hits[i].second));
+      hit->SetBytesIn(10);
+      users->AddHit(*hit);
+    }
+    users->Complete();
+    return users;
+  }
+
+  TGroupAliases& Group(std::string_view name) {
+    return *static_cast<TGroupAliases*>(catalogue_->ForceGroupPlain(name));
+  }
+  static void AddAlias(TAliases& group, std::string_view name, std::string_view pattern) {
+    static_cast<TStringAlias*>(group.ForceByName(name))->AddPattern(pattern);
+  }
+
+  TRef<TDepartments> Grouped(TLevelCollections* level) {
+    auto departments = MakeRef<TDepartments>();
+    departments->SetLevelCollections(level);
+    departments->Prepare();
+    departments->Complete();
+    return departments;
+  }
+
+  TRecordingContext context_;
+  TRef<TCatalogue> catalogue_ = MakeRef<TCatalogue>();
+  TRef<TStorage> storage_ = MakeRef<TStorage>();
+};
+
+std::string BrowsingTimes(TSummaries& collection) {
+  std::string out;
+  collection.First();
+  std::vector<std::string> lines;
+  while (collection.More()) {
+    const auto* time = static_cast<const TTime*>(collection.Next());
+    lines.push_back(time->Name() + "=" + std::to_string(time->GetBrowsingTime()));
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& line : lines) out += line + " ";
+  return out;
+}
+
+}  // namespace
+
+TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
+  TGroupAliases& departments_group = Group("Departments");
+  AddAlias(departments_group, "Sales", "ann*");
+  AddAlias(departments_group, "Sales", "bob");
+  AddAlias(departments_group, "IT", "cy");
+  TTestLevel level;
+  level.collections.push_back(Users({{"ann", 0}, {"anne", 2}, {"bob", 30}, {"cy", 0}, {"dee", 0}}));
+
+  auto departments = Grouped(&level);
+  EXPECT_EQ(departments->Name(), "Departments");
+  EXPECT_EQ(departments->GetCaption(), "Departments");
+  EXPECT_FALSE(departments->IsHitFed());
+  EXPECT_EQ(departments->GetSourceName(), "Users");
+  EXPECT_EQ(PrintSummary(*departments),
+            "Departments hits=0\n"
+            "  dee hits=1 in=10 out=0 time=0\n"
+            "  IT hits=1 in=10 out=0 time=0\n"
+            "  Sales hits=3 in=30 out=0 time=0\n");
+  // ann and anne browse two minutes apart: summed, as the group does not
+  // unite its members.
+  EXPECT_EQ(BrowsingTimes(*departments), "IT=1 Sales=3 dee=1 ");
+  departments_group.SetUnionOriginal(true);
+  EXPECT_EQ(BrowsingTimes(*Grouped(&level)), "IT=1 Sales=120002 dee=1 ");
+
+  // The filter of a department holds its members' names and indexes, and
+  // tests the names only.
+  auto members = MakeRef<TAdvList>();
+  departments->AddMembers(*members, *departments->Get("Sales"));
+  TRef<TFilter> filter = departments->Filter(*members);
+  auto* held = AdvCast<TDepartmentsFilter>(filter.get());
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->GetValueCount(), 3);
+  EXPECT_EQ(held->Indexes().Count(), 3);
+  auto hit = MakeRef<THit>();
+  for (const auto& [user, accepted] :
+       std::vector<std::pair<const char*, bool>>{{"ANNE", true}, {"bob", true}, {"cy", false}}) {
+    hit->SetSource(user);
+    EXPECT_EQ(filter->Accepts(*hit), accepted) << user;
+  }
+  std::string text;
+  filter->GetHitText(*hit, text);
+  EXPECT_EQ(text, "cy");
+}
+
+TEST_F(DepartmentsTest, FinishRegroupsWithTheGroupAsItIsNow) {
+  TTestLevel level;
+  level.collections.push_back(Users({{"ann", 0}, {"bob", 0}}));
+  auto departments = Grouped(&level);
+  EXPECT_EQ(departments->GetCount(), 2);  // no group: every user alone
+  AddAlias(Group("Departments"), "Sales", "*");
+  departments->Finish();
+  EXPECT_EQ(PrintSummary(*departments),
+            "Departments hits=0\n"
+            "  Sales hits=2 in=20 out=0 time=0\n");
+}
+
+TEST_F(DepartmentsTest, WithoutALevelThereAreNoUsers) {
+  AddAlias(Group("Departments"), "Sales", "*");
+  EXPECT_EQ(Grouped(nullptr)->GetCount(), 0);
+  TTestLevel level;  // a level without users
+  EXPECT_EQ(Grouped(&level)->GetCount(), 0);
+}
+
+TEST_F(DepartmentsTest, AGroupSpeltInAnotherCaseKeepsTheName) {
+  AddAlias(Group("departments"), "Sales", "*");
+  TTestLevel level;
+  level.collections.push_back(Users({{"ann", 0}}));
+  TRef<TDepartments> departments;
+  ASSERT_NO_THROW(departments = Grouped(&level));
+  EXPECT_EQ(departments->Name(), "Departments");
+  EXPECT_EQ(departments->GetCount(), 1);
+  EXPECT_THROW(departments->SetName("Teams"), EAdvanced);
+}
