@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -81,6 +82,14 @@ void TQelComboBox::UpdateItems() {
   }
   if (row_of_selected >= 0) setCurrentIndex(row_of_selected);
   update();
+}
+
+bool TQelComboBox::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange && parentWidget()) {
+    const int row = currentIndex();
+    selected_ = row >= 0 ? itemData(row, Qt::UserRole).toInt() : -1;
+  }
+  return QComboBox::event(event);
 }
 
 int TQelComboBox::RowHeight() const {

@@ -58,6 +58,8 @@ class TQelComboBox : public QComboBox {
                 QStyle::State state, bool edit);
 
  protected:
+  // Given a parent, the combo remembers its current row's item as Selected.
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // Draws the name (from x) and answers its right end.
   virtual int DrawName(QPainter& canvas, const QRect& row, int x, const TQelComboItem& item,

@@ -46,6 +46,19 @@ TEST(ComboBoxes, UpdateItemsSelectsTheVisibleRowBeforeAnInvisibleSelection) {
   EXPECT_EQ(combo.Items()->Count(), 0);
 }
 
+TEST(ComboBoxes, GivenAParentTheCurrentRowBecomesSelected) {
+  TQelComboBox combo;
+  for (const char* name : {"zero", "one", "two"}) combo.AddItem(name);
+  combo.Items()->Item(0)->Visible = false;
+  combo.UpdateItems();
+  combo.setCurrentIndex(1);
+  EXPECT_EQ(combo.Selected(), -1);
+  QWidget parent;
+  combo.setParent(&parent);
+  EXPECT_EQ(combo.Selected(), 2);
+  combo.setParent(nullptr);
+}
+
 TEST(ComboBoxes, LinkedPathSegmentsButTheLastSelectTheirItems) {
   TVorLinkedComboBox combo;
   combo.resize(400, 24);
