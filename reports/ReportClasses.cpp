@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "reports/charts/ChartSettings.h"
 #include "reports/documents/DocumentClasses.h"
 #include "reports/tasks/InputTasks.h"
 #include "reports/tasks/Tasks.h"
@@ -28,6 +29,8 @@ void RegisterReportClasses() {
                            &TChartDisplay::ClassInfo(), &TOverviewDisplay::ClassInfo(),
                            &TOverviewSelects::ClassInfo(), &TStyle::ClassInfo(),
                            &TStyles::ClassInfo()});
+    // The chart choices the settings keep.
+    factory.RegisterArray({&TChartSettings::ClassInfo()});
     // The document writers.
     RegisterDocumentClasses(factory);
   });
