@@ -1,5 +1,9 @@
 #include "reports/charts/Charts.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "model/summaries/SummaryViewsBase.h"
@@ -133,6 +137,15 @@ TEST(ChartSettings, StoredFormAndKeep) {
     EXPECT_GT(at, last);
     last = at;
   }
+  // The whole stored form, as the filer writes it.
+  std::string golden_path =
+      std::string(TALLADOR_TESTS_FOLDER) + "/reports/charts/data/chart_settings.xml";
+  if (const char* update = std::getenv("TALLADOR_UPDATE_GOLDENS"); update && *update == '1') {
+    std::ofstream(golden_path, std::ios::binary) << xml;
+  }
+  std::ifstream golden(golden_path, std::ios::binary);
+  ASSERT_TRUE(golden) << golden_path;
+  EXPECT_EQ(xml, std::string(std::istreambuf_iterator<char>(golden), {}));
   auto loaded = MakeRef<TChartSettings>();
   ReadXml(xml, *loaded);
   EXPECT_FALSE(loaded->ShowsChart());
