@@ -7,7 +7,7 @@
 #include "model/selection/StringSets.h"
 #include "model/summaries/Locations.h"
 #include "reports/charts/ChartSettings.h"
-#include "reports/charts/HitFields.h"
+#include "reports/documents/IndividualHitViews.h"
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/InputTasks.h"

@@ -4,8 +4,8 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "reports/charts/ChartSettings.h"
-#include "reports/charts/HitFields.h"
 #include "reports/documents/DocumentClasses.h"
+#include "reports/documents/IndividualHitViews.h"
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/InputTasks.h"

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libdeflate-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+  libjpeg62-turbo-dev
   tzdata
   python3-aiosmtpd
   libxml2-utils

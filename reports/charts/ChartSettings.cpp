@@ -1,6 +1,7 @@
 #include "reports/charts/ChartSettings.h"
 
 #include "foundation/persistence/AdvFilers.h"
+#include "reports/charts/GraphicBarCharts.h"
 
 void TChartSettings::Clear() {
   View3D = false;
@@ -39,4 +40,10 @@ void TChartSettings::Define(TAdvFiler& filer) {
   filer.Field("Rotate").DefineBoolean(Rotate);
   filer.Field("Color").DefineBoolean(Color);
   filer.Field("Keep").DefineInteger(Keep);
+}
+
+uint8_t ChartStyleOf(const TAdvChart* chart) {
+  if (IsA<TGraphicVBarChart>(chart)) return TAdvChart::kVerticalColumns;
+  if (IsA<TGraphicHBarChart>(chart)) return TAdvChart::kHorizontalBars;
+  return TAdvChart::kPie;
 }

@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include "foundation/support/AdvFileRoutines.h"
+#include "reports/documents/JpegEncoders.h"
 
 // --- TJpegBuffer -----------------------------------------------------------------------
 
@@ -110,7 +111,12 @@ bool TAdvImageCompressor::Save(const QImage& graphic, const char* format, int32_
 }
 
 void TAdvImageCompressor::Compress(const QImage& graphic) {
-  if (Save(graphic, "jpg", quality_)) return;
+  std::string jpeg;
+  if (EncodeJpeg(graphic, quality_, jpeg)) {
+    buffer_->Reset();
+    buffer_->Write(jpeg.data(), static_cast<int32_t>(jpeg.size()));
+    return;
+  }
   if (!Save(graphic, "bmp", -1)) {
     buffer_->Reset();
     Error("Compress", "Unable to store the picture");
