@@ -233,8 +233,8 @@ TEST_F(IndexedDimensions, AddressCollectionsOfOnlyTheEmptyAddressHaveNoItems) {
   EXPECT_TRUE(Counted(TSourceAddresses::SummariesClass(), {Hits()[0], Hits()[3]})->HasItems());
   EXPECT_FALSE(Counted(TDestinationAddresses::SummariesClass(), {Hits()[4]})->HasItems());
   EXPECT_FALSE(Counted(TDestinationAddresses::SummariesClass(), {})->HasItems());
-  const auto* address = AdvCast<const TAddress>(
-      Counted(TDestinationAddresses::SummariesClass(), Hits())->Get("192.168.0.3"));
+  const TRef<TSummaries> sites = Counted(TDestinationAddresses::SummariesClass(), Hits());
+  const auto* address = AdvCast<const TAddress>(sites->Get("192.168.0.3"));
   ASSERT_NE(address, nullptr);
   EXPECT_EQ(address->Address(), 0xC0A80003u);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 // Shared by the chart tests: a QGuiApplication on Qt's offscreen platform
-// (made once, kept to the end), and pixel reads as system colours.
+// (made once, deleted at exit so that its font database is released before
+// the leak check), and pixel reads as system colours.
+
+#include <cstdlib>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -16,7 +19,8 @@ inline void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "reports_tests";
   static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
+  new QGuiApplication(argc, argv);
+  std::atexit([] { delete QGuiApplication::instance(); });
 }
 
 // The pixel at (x, y) as a plain colour (red in the low byte).
