@@ -42,23 +42,9 @@ class TMariaDb {
       return;
     }
     user_ = getpwuid(getuid())->pw_name;
-    const std::string data = folder_.Path() + "data";
-    if (Run({"/usr/bin/mariadb-install-db", "--no-defaults", "--datadir=" + data,
-             "--user=" + user_, "--auth-root-authentication-method=normal", "--skip-test-db"},
-            folder_.Path() + "install.log") != 0) {
-      return;
-    }
-    port_ = FreePort();
-    socket_ = folder_.Path() + "mysqld.sock";
-    pid_ = Start({"/usr/sbin/mariadbd", "--no-defaults", "--datadir=" + data, "--user=" + user_,
-                  "--bind-address=127.0.0.1", "--port=" + std::to_string(port_),
-                  "--socket=" + socket_, "--skip-log-bin", "--innodb-buffer-pool-size=16M",
-                  "--log-error=" + folder_.Path() + "error.log",
-                  "--pid-file=" + folder_.Path() + "mysqld.pid"});
-    for (int i = 0; i < 1200 && !std::filesystem::exists(socket_); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!std::filesystem::exists(socket_) || !Sql(SetUpScript())) Stop();
+    // A busy machine can lose the port to another process between choosing
+    // and binding it, or answer the first client late: try afresh a few times.
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) StartOnce(attempt);
   }
   ~TMariaDb() { Stop(); }
   TMariaDb(const TMariaDb&) = delete;
@@ -78,6 +64,42 @@ class TMariaDb {
   }
 
  private:
+  void StartOnce(int attempt) {
+    const std::string prefix = folder_.Path() + "try" + std::to_string(attempt) + "-";
+    const std::string data = prefix + "data";
+    if (Run({"/usr/bin/mariadb-install-db", "--no-defaults", "--datadir=" + data,
+             "--user=" + user_, "--auth-root-authentication-method=normal", "--skip-test-db"},
+            prefix + "install.log") != 0) {
+      return;
+    }
+    port_ = FreePort();
+    socket_ = prefix + "mysqld.sock";
+    pid_ = Start({"/usr/sbin/mariadbd", "--no-defaults", "--datadir=" + data, "--user=" + user_,
+                  "--bind-address=127.0.0.1", "--port=" + std::to_string(port_),
+                  "--socket=" + socket_, "--skip-log-bin", "--innodb-buffer-pool-size=16M",
+                  "--log-error=" + prefix + "error.log", "--pid-file=" + prefix + "mysqld.pid"});
+    for (int i = 0; i < 1200 && Alive() && !std::filesystem::exists(socket_); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    bool answers = false;
+    for (int i = 0; i < 40 && !answers && Alive() && std::filesystem::exists(socket_); ++i) {
+      answers = Sql("SELECT 1;");
+      if (!answers) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    if (!answers || !Sql(SetUpScript())) Stop();
+  }
+
+  // False once the server has exited (it is then reaped).
+  bool Alive() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = 0;
+      return false;
+    }
+    return true;
+  }
+
   static std::string SetUpScript() {
     return std::string(
                "CREATE USER 'tally'@'127.0.0.1' IDENTIFIED BY 'p;w}d\\'\"1';\n"
