@@ -54,7 +54,7 @@ constexpr char kUpdatesQuestion[] =
     "Would you like to download and install them now?";
 constexpr char kNoDisplayMessage[] =
     " has no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
-    "the workspace was loaded and is saved again unchanged. Start it in a desktop session, "
+    "the workspace was loaded and saved. Start it in a desktop session, "
     "or with -Task and a batch task's id for an unattended run.";
 
 TDocumentModule* AsDocument(TModule* module) { return dynamic_cast<TDocumentModule*>(module); }
