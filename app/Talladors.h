@@ -125,6 +125,8 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   // departments criterion (any thread).
   std::atomic<bool>& DepartmentsRebind() { return departments_rebind_; }
   int32_t ExitCode() const { return exit_code_; }
+  // The code the program ends with (a run that failed sets 1).
+  void SetExitCode(int32_t code) { exit_code_ = code; }
   // The folder of a name in the program folder table (not stored) or the
   // user-data table ("Paths"); empty for an unknown name.
   std::string ProgramFolderOf(std::string_view name) const;

@@ -77,6 +77,13 @@ TEST_F(MainWindowShellTest, TheSettingsFontGoesThroughTheFormsFontRule) {
   SetFontLookup(previous);
 }
 
+TEST_F(MainWindowShellTest, AScheduledTaskTheShellCannotRunEndsTheRunAsFailed) {
+  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, false));
+  hooks_.RunScheduledTask(*app_, "0123456789ABCDEF");
+  EXPECT_TRUE(app_->Terminated());  // the loop will not wait behind the hidden window
+  EXPECT_EQ(app_->ExitCode(), 1);
+}
+
 TEST(ViewCounts, ARefilledViewFocusesItsFirstRowWhenItShowsItsSelection) {
   struct TCase {
     const char* name;
