@@ -137,7 +137,9 @@ TEST_F(ProgramTest, StartsAtOnceEndWithOneOwnerThatTheOthersReach) {
     platform::TerminateProcess(pid);
     platform::ProcessStatus status;
     ASSERT_EQ(platform::WaitProcess(pid, status), 0);
-    if (ended) EXPECT_TRUE(status.exited && status.exit_code == 0);
+    if (ended) {
+      EXPECT_TRUE(status.exited && status.exit_code == 0);
+    }
   }
   EXPECT_EQ(owners, 1);
   EXPECT_EQ(TTestHome::Count(home_.LogText(), "starting up"), kStarts);
