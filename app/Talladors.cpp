@@ -57,13 +57,19 @@ void TTallador::Construct() {
   Platform().SetTitle(GetTitle());
   automation_.reset(new TAutomation());
   automation_->SetName(GetTitle());
+  // Each request of another start is logged before it is carried out.
   automation_->OnRunTask = [this](TAdvObject* sender, const std::string& id) {
+    log_->Write("Another start asks to run the task " + id, 1);
     QueueTask(sender, id);
   };
   automation_->OnOpenStorage = [this](TAdvObject* sender, const std::string& file) {
+    log_->Write("Another start asks to open the storage " + file, 1);
     OpenStorageFile(sender, file);
   };
-  automation_->OnActivate = [this](TAdvObject* sender) { Activate(sender); };
+  automation_->OnActivate = [this](TAdvObject* sender) {
+    log_->Write("Another start asks to be shown", 1);
+    Activate(sender);
+  };
   settings_folder_ =
       ComputeTalladorFolders(ProgramFolder(), GetMakerName(), GetProductName(), {}).settings;
   if (!settings_folder_.empty()) {
@@ -176,6 +182,7 @@ void TTallador::Initialise() {
   word_available_ = OfficeAvailable();
   settings_.reset(new TSettings());
   settings_->SetEnvironment(this);
+  HTMLHelpLoad();
   help_.reset(new TAdvHTMLHelp());
   context_ = std::make_unique<TApplicationContext>(*settings_, *log_);
   SetModelContext(context_.get());
@@ -207,18 +214,22 @@ void TTallador::FreeModules() {
 
 void TTallador::Finalise() {
   try {
-    if (help_) help_->CloseAll();
+    if (help_ && HTMLHelpBound()) help_->CloseAll();
     hooks_->FreeMainWindow();
     help_.reset();
     FreeModules();
     settings_.reset();
   } catch (...) {
-    TVorlex::Finalise();
-    GlobalTallador() = nullptr;
+    EndFinalise();
     throw;
   }
+  EndFinalise();
+}
+
+void TTallador::EndFinalise() {
   TVorlex::Finalise();
   GlobalTallador() = nullptr;
+  HTMLHelpUnload();
   SetModelContext(nullptr);
   context_.reset();
   if (headless_ui_) {

@@ -154,6 +154,8 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
  private:
   void CreateModules();
   void FreeModules();
+  // Finalise's last step, also when the others raised.
+  void EndFinalise();
   void WireModules();
   void LoadWorkspace();
   void RepairDefaultLoader();

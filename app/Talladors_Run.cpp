@@ -54,7 +54,7 @@ constexpr char kUpdatesQuestion[] =
     "Would you like to download and install them now?";
 constexpr char kNoDisplayMessage[] =
     " has no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
-    "the workspace was loaded and is saved again unchanged. Start it in a desktop session, "
+    "the workspace was loaded and saved. Start it in a desktop session, "
     "or with -Task and a batch task's id for an unattended run.";
 
 TDocumentModule* AsDocument(TModule* module) { return dynamic_cast<TDocumentModule*>(module); }
@@ -111,7 +111,11 @@ void TTallador::RunMainWindow() {
     BeforeMessageLoop();
     TVorlex::Run();
   } else if (task) {
-    log_->Write("The scheduled task '" + task_id + "' is not known.", 3);
+    // Without a main window nothing can run a task: a known one fails too.
+    log_->Write("The scheduled task '" + task_id +
+                    (task_known ? "' cannot run: the program has no window to run it in."
+                                : "' is not known."),
+                3);
     exit_code_ = 1;
   } else {
     const std::string message = GetTitle() + kNoDisplayMessage;
