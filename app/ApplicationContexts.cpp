@@ -1,5 +1,30 @@
 #include "app/ApplicationContexts.h"
 
+#include "app/ApplicationHooks.h"
 #include "app/Logs.h"
+#include "app/Talladors.h"
+#include "app/WorkspaceModules.h"
+#include "app/modules/AliasesModules.h"
+#include "app/modules/ProfilesModules.h"
 
 void TApplicationContext::ReportProblem(const std::string& text) { log_.Write(text, 2); }
+
+TCatalogue* TApplicationContext::ApplicationCatalogue() {
+  const TTallador* app = TalladorApplication();
+  TAliasesModule* aliases = app ? AliasesModuleOf(*app) : nullptr;
+  return aliases ? &aliases->Catalogue() : nullptr;
+}
+
+TProfiles* TApplicationContext::ApplicationProfiles() {
+  const TTallador* app = TalladorApplication();
+  TProfilesModule* profiles = app ? ProfilesModuleOf(*app) : nullptr;
+  return profiles ? &profiles->Profiles() : nullptr;
+}
+
+void TApplicationContext::PublishAliases() {
+  if (TTallador* app = TalladorApplication()) app->Hooks().PublishAliases(*app);
+}
+
+void TApplicationContext::PublishProfiles() {
+  if (TTallador* app = TalladorApplication()) app->Hooks().PublishProfiles(*app);
+}

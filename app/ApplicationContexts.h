@@ -2,7 +2,9 @@
 
 // The program's part of the model's injected context: what the settings
 // answer (TSettingsContext), and problems in stored data written to the
-// program's text log. The workspace modules add what they hold.
+// program's text log. The workspace modules add what they hold: the alias
+// catalogue and the profiles, whose changes go to the shared files through
+// the application's hooks.
 
 #include <string>
 
@@ -18,6 +20,14 @@ class TApplicationContext : public TSettingsContext {
 
   // A warning line of the text log.
   void ReportProblem(const std::string& text) override;
+
+  // The documents of the application's aliases and profiles modules; none
+  // outside the application's run or without the module.
+  TCatalogue* ApplicationCatalogue() override;
+  TProfiles* ApplicationProfiles() override;
+  // A change of the aliases or the profiles goes to the shared files.
+  void PublishAliases() override;
+  void PublishProfiles() override;
 
  private:
   TLog& log_;

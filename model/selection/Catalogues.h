@@ -94,12 +94,16 @@ class TCatalogue : public TAdvList {
   void LoadFromFile(const std::string& path) override;
   void SaveToFile(const std::string& path, uint32_t mode = kDocumentMode) override;
 
+  // The group a version-3 single-group alias file fills, by the file's
+  // extension (ignoring case): ".UserAliases" and ".Usernames" fill
+  // "Usernames", ".SiteAliases" and ".Sitenames" "Sitenames", ".FileAliases"
+  // and ".Filetypes" "Files", ".Departments" "Departments"; empty for others.
+  static std::string_view OlderGroupFor(const std::string& path);
+
  protected:
   void InternalDelete(int32_t index) override;
 
  private:
-  // Single-group extensions of version 3: the group they fill, or empty.
-  static std::string_view OlderGroupFor(const std::string& path);
   bool LoadVersion3(const std::string& path, std::string_view group_name);
   bool LoadXML(const std::string& path);
   bool LoadGeneration1(const std::string& path);

@@ -36,13 +36,21 @@ void TDocumentModule::Save() { TrySaveToFile(folder_ + file_name_); }
 
 bool TDocumentModule::TryLoadFromFile(const std::string& file) {
   try {
-    Document().LoadFromFile(file);
-    if (unread_file_ == file) unread_file_.clear();
+    ReadDocument(file);
     return true;
   } catch (...) {
-    if (FileExists(file)) unread_file_ = file;
     Report("Unable to open from file <b>" + DisplayPath(file) + ".</b>", kFailureStyle);
     return false;
+  }
+}
+
+void TDocumentModule::ReadDocument(const std::string& file) {
+  try {
+    Document().LoadFromFile(file);
+    if (unread_file_ == file) unread_file_.clear();
+  } catch (...) {
+    if (FileExists(file)) unread_file_ = file;
+    throw;
   }
 }
 

@@ -63,6 +63,12 @@ class TDocumentModule : public TModule {
   // loaded whole; empty for none.
   const std::string& UnreadFile() const { return unread_file_; }
 
+ protected:
+  // Loads the document from the file, keeping the unread-file record that
+  // guards the next save; a failure raises on. For modules that report
+  // their load failures their own way.
+  void ReadDocument(const std::string& file);
+
  private:
   // Copies the unread file beside itself before it is replaced; false when
   // no copy could be made.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/selection/Catalogues.h"
 #include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
 
@@ -21,6 +22,18 @@ int RunProgram(const std::vector<std::string>& arguments, const std::string& pro
   EXPECT_EQ(platform::RunProcess(program, arguments, status), 0);
   EXPECT_TRUE(status.exited);
   return status.exit_code;
+}
+
+// A catalogue with one group, as the program writes it: the aliases module
+// reads the defaults and saves them back, so only this form stays as it is.
+std::string CatalogueText(const char* group) {
+  const fs::path file = fs::temp_directory_path() / ("tallador-catalogue-" + std::string(group));
+  auto catalogue = MakeRef<TCatalogue>();
+  catalogue->ForceGroupPlain(group);
+  catalogue->SaveToFile(file.string());
+  std::string text = support_testing::ReadWholeFile(file.string());
+  fs::remove(file);
+  return text;
 }
 
 // Waits up to 30 s for the condition.
@@ -92,23 +105,25 @@ TEST_F(ProgramTest, FirstUseCopiesTheDefaultsAndNumbersChangedSamples) {
   fs::create_directories(program.parent_path());
   fs::copy_file(TALLADOR_PROGRAM, program);
   const fs::path data = install / "share" / "Vorlex" / "Tallador Ambertin 4.3";
-  TTestHome::WriteFile(data / "Defaults" / "Configuration" / "Default.Aliases", "shipped");
+  const std::string shipped = CatalogueText("Shipped");
+  const std::string mine = CatalogueText("Mine");
+  TTestHome::WriteFile(data / "Defaults" / "Configuration" / "Default.Aliases", shipped);
   const fs::path sample = data / "Samples" / "Logs" / "access.log";
   TTestHome::WriteFile(sample, "one");
 
   EXPECT_EQ(RunProgram({}, program.string()), 0);
   const fs::path defaults = home_.SettingsFolder() / "Configuration" / "Default.Aliases";
   const fs::path logs = home_.DocumentsFolder() / "Logs";
-  EXPECT_EQ(support_testing::ReadWholeFile(defaults.string()), "shipped");
+  EXPECT_EQ(support_testing::ReadWholeFile(defaults.string()), shipped);
   EXPECT_EQ(support_testing::ReadWholeFile((logs / "access.log").string()), "one");
 
   // Later starts: the user's defaults stay; a changed sample goes beside.
-  TTestHome::WriteFile(defaults, "mine");
+  TTestHome::WriteFile(defaults, mine);
   TTestHome::WriteFile(sample, "two");
   fs::last_write_time(sample, fs::last_write_time(sample) + std::chrono::hours(1));
   EXPECT_EQ(RunProgram({}, program.string()), 0);
   EXPECT_EQ(RunProgram({}, program.string()), 0);
-  EXPECT_EQ(support_testing::ReadWholeFile(defaults.string()), "mine");
+  EXPECT_EQ(support_testing::ReadWholeFile(defaults.string()), mine);
   EXPECT_EQ(support_testing::ReadWholeFile((logs / "access.log").string()), "one");
   EXPECT_EQ(support_testing::ReadWholeFile((logs / "access1.log").string()), "two");
   EXPECT_FALSE(fs::exists(logs / "access2.log"));

@@ -1,0 +1,97 @@
+#include "app/WorkspaceModules.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppClasses.h"
+#include "app/ApplicationHooks.h"
+#include "app/TalladorAmbertins.h"
+#include "app/modules/AliasesModules.h"
+#include "app/modules/BrowseModules.h"
+#include "app/modules/ProfilesModules.h"
+#include "foundation/FoundationClasses.h"
+#include "model/ModelClasses.h"
+#include "model/ModelContext.h"
+#include "model/selection/Catalogues.h"
+#include "model/selection/Profiles.h"
+#include "reports/ReportClasses.h"
+#include "tests/foundation/support/FileTesting.h"
+
+namespace {
+
+using support_testing::TEnvironmentScope;
+using support_testing::TTempFolder;
+
+// Counts what the modules ask of the shared files.
+class TRecordingHooks : public TApplicationHooks {
+ public:
+  void SetSharedFilesUpdating(bool updating) override { (updating ? raised : lowered)++; }
+  void PublishAliases(TTallador&) override { ++alias_publications; }
+  void PublishProfiles(TTallador&) override { ++profile_publications; }
+
+  int raised = 0;
+  int lowered = 0;
+  int alias_publications = 0;
+  int profile_publications = 0;
+};
+
+// The application between Initialise and Finalise, its modules wired, in a
+// home of its own.
+class WorkspaceModulesTest : public ::testing::Test {
+ protected:
+  WorkspaceModulesTest() {
+    RegisterFoundationClasses();
+    RegisterModelClasses();
+    RegisterReportClasses();
+    RegisterAppClasses();
+    app_ = TRef<TTallador>(new TTalladorAmbertin(&hooks_));
+    app_->Initialise();
+    for (const TModuleHook& hook : app_->ModuleHooks().modules) {
+      if (hook.wire) hook.wire(*app_);
+    }
+  }
+  ~WorkspaceModulesTest() override { app_->Finalise(); }
+
+  TTempFolder home_;
+  TEnvironmentScope environment_{{"HOME", home_.Path()},
+                                 {"XDG_CONFIG_HOME", home_ / "config"},
+                                 {"XDG_DATA_HOME", home_ / "data"},
+                                 {"XDG_RUNTIME_DIR", home_ / "run"}};
+  TRecordingHooks hooks_;
+  TRef<TTallador> app_;
+};
+
+TEST_F(WorkspaceModulesTest, TheModelAndTheSharedFilesReachTheModules) {
+  TAliasesModule* aliases = AliasesModuleOf(*app_);
+  TProfilesModule* profiles = ProfilesModuleOf(*app_);
+  ASSERT_NE(aliases, nullptr);
+  ASSERT_NE(profiles, nullptr);
+  ASSERT_NE(BrowseModuleOf(*app_), nullptr);
+  EXPECT_EQ(ModelContext().ApplicationCatalogue(), &aliases->Catalogue());
+  EXPECT_EQ(ModelContext().ApplicationProfiles(), &profiles->Profiles());
+
+  // A bulk change raises and lowers the shared files' guard; its one change
+  // notification reaches the shared files.
+  aliases->Merge(home_ / "none.Aliases");
+  profiles->Merge(home_ / "none.Profiles");
+  EXPECT_EQ(hooks_.raised, 2);
+  EXPECT_EQ(hooks_.lowered, 2);
+  aliases->SetModified(true);
+  profiles->SetModified(true);
+  EXPECT_EQ(hooks_.alias_publications, 1);
+  EXPECT_EQ(hooks_.profile_publications, 1);
+}
+
+TEST_F(WorkspaceModulesTest, ASupportMailCarriesTheApplicationsSupportInformation) {
+  TBrowseModule* browse = BrowseModuleOf(*app_);
+  ASSERT_TRUE(browse->OnSupportInfo());
+  std::string prefix;
+  std::string body;
+  browse->OnSupportInfo()(browse, prefix, body);
+  EXPECT_EQ(prefix.rfind("Vorlex Tallador Ambertin 4.3 (", 0), 0u) << prefix;
+  EXPECT_EQ(body.rfind("Your settings:\r\rApplication: Vorlex Tallador Ambertin 4.3\r", 0), 0u)
+      << body;
+}
+
+}  // namespace
