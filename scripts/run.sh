@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-exec "./${TALLADOR_BUILD:-build}/app/TalladorAmbertin43" "$@"
+exec "./${TALLADOR_BUILD:-build}/bin/TalladorAmbertin43" "$@"

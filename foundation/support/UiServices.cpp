@@ -70,8 +70,14 @@ TModalResult CancelResultOf(TMsgDlgButtons buttons) {
   return TModalResult::None;
 }
 
-TModalResult THeadlessUiServices::MessageBox(const std::string& /*message*/, TMsgDlgType /*kind*/,
+TModalResult THeadlessUiServices::MessageBox(const std::string& message, TMsgDlgType kind,
                                              TMsgDlgButtons buttons, int32_t /*help_context*/) {
+  const TModalResult answer = AnswerOf(buttons);
+  if (on_answer_) on_answer_(message, kind, answer);
+  return answer;
+}
+
+TModalResult THeadlessUiServices::AnswerOf(TMsgDlgButtons buttons) {
   if (buttons.Empty()) return TModalResult::OK;  // a box always has OK
   const TModalResult escape = CancelResultOf(buttons);
   if (escape != TModalResult::None) return escape;

@@ -156,6 +156,12 @@ class TUiServices {
 // no files, Idle does nothing and there is no screen.
 class THeadlessUiServices final : public TUiServices {
  public:
+  // Receives each message box and the answer given, so that the program can
+  // keep a record of what was decided for nobody.
+  using TAnswerEvent =
+      std::function<void(const std::string& message, TMsgDlgType kind, TModalResult answer)>;
+  void SetOnAnswer(TAnswerEvent event) { on_answer_ = std::move(event); }
+
   TModalResult MessageBox(const std::string& message, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int32_t help_context) override;
   std::string BrowseForFolder(TWindowHandle owner, const TFolderRequest& request) override;
@@ -166,6 +172,11 @@ class THeadlessUiServices final : public TUiServices {
   void FinishDrop(TDropHandle drop) override;
   void Idle() override;
   bool ScreenSize(int32_t& width, int32_t& height) override;
+
+ private:
+  static TModalResult AnswerOf(TMsgDlgButtons buttons);
+
+  TAnswerEvent on_answer_;
 };
 
 // The installed implementation; the headless one when none is installed.

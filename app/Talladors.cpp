@@ -1,0 +1,306 @@
+#include "app/Talladors.h"
+
+#include <cstdio>
+
+#include "app/ApplicationContexts.h"
+#include "app/ApplicationHooks.h"
+#include "app/Automations.h"
+#include "app/Logs.h"
+#include "app/OfficeProbes.h"
+#include "app/TalladorFolders.h"
+#include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvFolders.h"
+#include "foundation/support/UiServices.h"
+#include "model/ModelContext.h"
+#include "platform/Folders.h"
+#include "platform/PrivateFolders.h"
+#include "reports/tasks/Modules.h"
+#include "reports/tasks/Paths.h"
+
+namespace {
+
+TTallador*& GlobalTallador() {
+  static TTallador* application = nullptr;
+  return application;
+}
+
+// The order Finalise frees the modules in.
+constexpr TModuleKind kFreeOrder[] = {
+    TModuleKind::Input,   TModuleKind::Tasks,    TModuleKind::Task,     TModuleKind::Result,
+    TModuleKind::Template, TModuleKind::Report,  TModuleKind::Templates, TModuleKind::Resolve,
+    TModuleKind::Export,  TModuleKind::Aliases,  TModuleKind::Profiles, TModuleKind::Storages,
+    TModuleKind::Browse,  TModuleKind::Drilldown};
+
+const char* AnswerName(TModalResult answer) {
+  static constexpr const char* kNames[] = {"none", "OK",    "Cancel",     "Abort",
+                                           "Retry", "Ignore", "Yes",      "No",
+                                           "All",  "No to all", "Yes to all"};
+  const auto index = static_cast<std::size_t>(answer);
+  return index < std::size(kNames) ? kNames[index] : "?";
+}
+
+}  // namespace
+
+TTallador* TalladorApplication() { return GlobalTallador(); }
+
+TTallador::TTallador(TApplicationHooks* hooks) : hooks_(hooks) {
+  if (!hooks_) {
+    default_hooks_ = std::make_unique<TApplicationHooks>();
+    hooks_ = default_hooks_.get();
+  }
+  InstallModuleHooks(module_hooks_);
+}
+
+void TTallador::Construct() {
+  Platform().SetTitle(GetTitle());
+  automation_.reset(new TAutomation());
+  automation_->SetName(GetTitle());
+  // Each request of another start is logged before it is carried out.
+  automation_->OnRunTask = [this](TAdvObject* sender, const std::string& id) {
+    log_->Write("Another start asks to run the task " + id, 1);
+    QueueTask(sender, id);
+  };
+  automation_->OnOpenStorage = [this](TAdvObject* sender, const std::string& file) {
+    log_->Write("Another start asks to open the storage " + file, 1);
+    OpenStorageFile(sender, file);
+  };
+  automation_->OnActivate = [this](TAdvObject* sender) {
+    log_->Write("Another start asks to be shown", 1);
+    Activate(sender);
+  };
+  settings_folder_ =
+      ComputeTalladorFolders(ProgramFolder(), GetMakerName(), GetProductName(), {}).settings;
+  if (!settings_folder_.empty()) {
+    FolderForce(settings_folder_);
+    log_ = StartProgramLog(settings_folder_, GetMakerName(), GetProductName());
+  } else {
+    log_.reset(new TTextLog());  // no home folder: a log without a file
+    log_->SetFilter(TLog::kAllLevels);
+  }
+}
+
+TTallador::~TTallador() {
+  log_.reset();
+  automation_.reset();
+  if (!temp_folder_.empty()) FolderDelete(temp_folder_);
+}
+
+TLog* TTallador::ObjectLog() { return log_.get(); }
+
+std::string TTallador::GetProductId() {
+  std::string id = GetTitle();
+  std::erase(id, ' ');
+  return id;
+}
+
+bool TTallador::HasSwitch(std::string_view name) const {
+  const TAdvParameters& parameters = *Parameters();
+  for (int32_t i = 0; i < parameters.GetCount(); ++i) {
+    const std::string parameter = parameters.GetParameter(i);
+    if (parameter.size() > 1 && (parameter[0] == '-' || parameter[0] == '/') &&
+        AsciiEqualsIgnoreCase(std::string_view(parameter).substr(1), name)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TTallador::IsTaskCommand() const {
+  const TAdvParameters& parameters = *Parameters();
+  if (parameters.GetCount() < 2) return false;
+  const std::string first = parameters.GetParameter(0);
+  return !first.empty() && AsciiEqualsIgnoreCase(std::string_view(first).substr(1), "Task");
+}
+
+bool TTallador::IsWindowShown() const {
+  return hooks_->MainWindowExists() && hooks_->IsWindowShown();
+}
+
+// --- Execute, Initialise, Finalise -------------------------------------------------
+
+void TTallador::Execute() {
+  if (HasSwitch("firstrun")) {
+    hooks_->SaveVersionFile(*this, ProgramFolder() + GetProductId() + ".osv");
+    return;
+  }
+  hooks_->OpenSharedFiles(*this);
+  try {
+    try {
+      if (!ForwardToRunningInstance()) RunOwningInstance();
+    } catch (...) {
+      automation_->Close();
+      throw;
+    }
+    automation_->Close();
+  } catch (const std::exception& error) {
+    log_->Write(std::string("The single-instance check failed: ") + error.what(), 3);
+  } catch (...) {
+    log_->Write("The single-instance check failed.", 3);
+  }
+  hooks_->CloseSharedFiles(*this);
+}
+
+bool TTallador::ForwardToRunningInstance() {
+  automation_->Acquire();
+  try {
+    automation_->Find();
+    if (!automation_->Exists()) return false;
+    const TAdvParameters& parameters = *Parameters();
+    if (IsTaskCommand()) {
+      automation_->SendTask(parameters.GetParameter(1));
+    } else if (parameters.GetCount() > 1 &&
+               AsciiEqualsIgnoreCase(parameters.GetParameter(0), "-storage")) {
+      automation_->SendStorage(parameters.GetParameter(1));
+    } else {
+      automation_->SendActivate();
+    }
+  } catch (...) {
+    automation_->Release();
+    throw;
+  }
+  automation_->Release();
+  return true;
+}
+
+void TTallador::RunOwningInstance() {
+  try {
+    automation_->Open();
+  } catch (...) {
+    automation_->Release();
+    throw;
+  }
+  automation_->Release();
+  TVorlex::Execute();
+}
+
+void TTallador::Initialise() {
+  TVorlex::Initialise();
+  GlobalTallador() = this;
+  SetModeText("");
+  word_available_ = OfficeAvailable();
+  settings_.reset(new TSettings());
+  settings_->SetEnvironment(this);
+  HTMLHelpLoad();
+  help_.reset(new TAdvHTMLHelp());
+  context_ = std::make_unique<TApplicationContext>(*settings_, *log_);
+  SetModelContext(context_.get());
+  // Without the GUI's services, questions get the headless answers, and
+  // each is kept in the log.
+  TUiServices* installed = SetUiServices(nullptr);
+  if (installed) {
+    SetUiServices(installed);
+  } else {
+    headless_ui_ = std::make_unique<THeadlessUiServices>();
+    headless_ui_->SetOnAnswer([this](const std::string& message, TMsgDlgType, TModalResult answer) {
+      log_->Write("Question: " + message + " Answer: " + AnswerName(answer), 1);
+    });
+    SetUiServices(headless_ui_.get());
+  }
+  CreateModules();
+}
+
+void TTallador::CreateModules() {
+  for (std::size_t i = 0; i < kModuleKindCount; ++i) {
+    const TModuleHook& hook = module_hooks_.modules[i];
+    if (hook.create) modules_[i] = hook.create();
+  }
+}
+
+void TTallador::FreeModules() {
+  for (TModuleKind kind : kFreeOrder) modules_[static_cast<std::size_t>(kind)].reset();
+}
+
+void TTallador::Finalise() {
+  try {
+    if (help_ && HTMLHelpBound()) help_->CloseAll();
+    hooks_->FreeMainWindow();
+    help_.reset();
+    FreeModules();
+    settings_.reset();
+  } catch (...) {
+    EndFinalise();
+    throw;
+  }
+  EndFinalise();
+}
+
+void TTallador::EndFinalise() {
+  TVorlex::Finalise();
+  GlobalTallador() = nullptr;
+  HTMLHelpUnload();
+  SetModelContext(nullptr);
+  context_.reset();
+  if (headless_ui_) {
+    SetUiServices(nullptr);
+    headless_ui_.reset();
+  }
+}
+
+void TTallador::HandleException(TAdvObject* sender, const std::exception& error) {
+  log_->Write(error.what(), 3);
+  TVorlex::HandleException(sender, error);
+}
+
+bool TTallador::HandleHelp(uint32_t command, intptr_t data, bool& call_help) {
+  return help_ ? help_->HandleHelp(command, data, call_help) : false;
+}
+
+void TTallador::ProcessMessages() {
+  TVorlex::ProcessMessages();
+  if (automation_->Exists()) automation_->ProcessMessages(0);
+}
+
+// --- Folders, settings environment, stored form -----------------------------------
+
+std::string TTallador::ProgramFolderOf(std::string_view name) const {
+  return settings_ ? settings_->ProgramPaths().GetMatch(name) : std::string();
+}
+
+std::string TTallador::UserFolderOf(std::string_view name) const {
+  return settings_ ? settings_->Paths().GetMatch(name) : std::string();
+}
+
+std::string TTallador::SettingsFileName() {
+  return ProgramFolderOf("Settings") + GetProductId() + ".Settings";
+}
+
+std::string TTallador::Title() const { return const_cast<TTallador*>(this)->GetTitle(); }
+
+std::string TTallador::DefaultLoaderName() const {
+  return const_cast<TTallador*>(this)->GetDefaultLoaderName();
+}
+
+void TTallador::ScreenSize(int32_t& width, int32_t& height) const {
+  // Without a screen, the size of the offscreen platform's.
+  if (!UiServices().ScreenSize(width, height)) {
+    width = 800;
+    height = 600;
+  }
+}
+
+void TTallador::AddSummarySortDefaults(TAdvStringMatch& sort) const {
+  if (module_hooks_.workspace.summary_sort_defaults) {
+    module_hooks_.workspace.summary_sort_defaults(*this, sort);
+  }
+}
+
+void TTallador::Define(TAdvFiler& filer) {
+  TVorlex::Define(filer);
+  filer.Field("Settings").DefineObject(settings_);
+}
+
+void TTallador::SetDefaults() {
+  TVorlex::SetDefaults();
+  settings_->SetDefaults();
+  if (temp_folder_.empty()) {
+    temp_folder_ = platform::MakePrivateFolder(platform::TempFolder(), "tallador-");
+  }
+  const TTalladorFolders folders =
+      ComputeTalladorFolders(ProgramFolder(), GetMakerName(), GetProductName(), temp_folder_);
+  FillFolderTables(folders, settings_->ProgramPaths(), settings_->Paths());
+  CopyFirstUseFiles(folders);
+  settings_->ProfileOnImport = false;
+}
+

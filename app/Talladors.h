@@ -1,0 +1,190 @@
+#pragma once
+
+// TTallador: the analysis program's application object, the spine of the
+// program. It parses the command line, lets one instance of the user's
+// program own the workspace (a second start hands its request to the first
+// and ends), computes the program's folders and copies the shipped defaults
+// and samples on first use, makes the settings and the workspace modules,
+// loads the settings file and the workspace, shows the main window and runs
+// the message loop, and at the end saves everything and frees it in a fixed
+// order. The edition (TalladorAmbertins.h) supplies the product strings.
+//
+// Command line (switches anywhere, with "-" or "/", case ignored):
+//   firstrun               writes the operating-system marker and ends
+//   update                 starts the update client and ends
+//   -storage FILE          opens the storage after start-up (forwarded)
+//   -Task ID               scheduled run of a batch task (forwarded)
+//   anything else          interactive start (a running instance is
+//                          brought to the front)
+// The exit code is 0, or 1 when a scheduled run names an unknown task.
+//
+// What is not built here (the splash, main window, options, update client,
+// shared files, guides, operating-system check and most modules) is reached
+// through the hooks of ApplicationHooks.h and ModuleHooks.h.
+//
+// Main thread only, except DepartmentsRebind.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/ModuleHooks.h"
+#include "app/Settings.h"
+#include "app/Vorlexes.h"
+
+class TAdvHTMLHelp;
+class TApplicationContext;
+class TApplicationHooks;
+class TAutomation;
+class THeadlessUiServices;
+class TTextLog;
+
+class TTallador : public TVorlex, public TSettingsEnvironment {
+  ADV_CLASS(TTallador, TVorlex)
+
+  // The operating-system checker's part and the departments flag. `hooks`
+  // is borrowed and must outlive the object; none: the defaults. The most
+  // derived class's constructor then calls Construct.
+  explicit TTallador(TApplicationHooks* hooks = nullptr);
+
+  // --- The application base's steps.
+  void Initialise() override;
+  void Run() override;
+  void Finalise() override;
+  void HandleException(TAdvObject* sender, const std::exception& error) override;
+  bool HandleHelp(uint32_t command, intptr_t data, bool& call_help) override;
+  // "firstrun", else the single-instance check, then the base's Execute
+  // when this instance owns the workspace.
+  void Execute() override;
+  // The platform's pending messages and the other instances' messages.
+  void ProcessMessages() override;
+
+  // --- Product strings (the edition overrides).
+  virtual std::string GetProductName() { return {}; }
+  virtual std::string GetMakerName() { return "Vorlex"; }
+  virtual std::string GetFamilyName() { return "Vorlex Tallador"; }
+  virtual std::string GetDefaultLoaderName() { return "Vorlex"; }
+  virtual std::string GetNewsUrl() { return {}; }
+  // The title without blanks.
+  virtual std::string GetProductId();
+  virtual std::string GetHelpFileName() { return GetProductId() + ".chm"; }
+  virtual std::string GetQuickStartFileName() { return GetProductId() + "QuickStart.chm"; }
+
+  // --- The maker's base.
+  // The settings' defaults and both folder tables, with the first-use copies.
+  void SetDefaults() override;
+  void GetSupportInfo(TAdvObject* sender, std::string& subject_prefix, std::string& body) override;
+
+  // --- The program's own steps.
+  virtual void Load();
+  virtual void Save();
+  virtual void SaveAll() { Save(); }
+  // Creates the user-data folders "Storages", "Aliases", "Profiles",
+  // "Reports", "Templates", "Tasks".
+  virtual void CreateFolders();
+  virtual void ApplySettings();
+  // Brings the program to the front.
+  virtual void Activate(TAdvObject* sender);
+  // The receivers of the other instances' run-task and open-storage
+  // messages (and of "-storage").
+  virtual void QueueTask(TAdvObject* sender, const std::string& task_id);
+  virtual void OpenStorageFile(TAdvObject* sender, const std::string& file);
+  virtual void BeforeMessageLoop() {}
+  virtual void ShowAbout();
+  virtual void ShowSplash();
+  virtual bool WaitForSplash();
+  virtual bool ShowOptions();
+  virtual void ShowError(const std::exception& error) { HandleException(this, error); }
+  void SetSplashStatus(const std::string& text);
+  // True when the update check lets the start go on.
+  bool CheckUpdatesAtStart();
+  // At least two parameters, and the first without its first character is
+  // "Task" ignoring case.
+  bool IsTaskCommand() const;
+  bool IsWindowShown() const;
+  // A switch anywhere on the command line, with "-" or "/", case ignored.
+  bool HasSwitch(std::string_view name) const;
+
+  // --- What the rest of the program reaches through the application.
+  TSettings& Settings() const { return *settings_; }
+  TTextLog& Log() const { return *log_; }
+  TAutomation& Automation() const { return *automation_; }
+  TAdvHTMLHelp* Help() const { return help_.get(); }
+  // The module of a kind; none when that module is absent (or before
+  // Initialise and after Finalise).
+  TModule* Module(TModuleKind kind) const { return modules_[static_cast<std::size_t>(kind)].get(); }
+  TApplicationHooks& Hooks() const { return *hooks_; }
+  TModuleHooks& ModuleHooks() { return module_hooks_; }
+  const TModuleHooks& ModuleHooks() const { return module_hooks_; }
+
+  bool SettingsMissing() const { return settings_missing_; }
+  bool WordAvailable() const { return word_available_; }
+  // Set by the task module before a report of a batch task; cleared by the
+  // departments criterion (any thread).
+  std::atomic<bool>& DepartmentsRebind() { return departments_rebind_; }
+  int32_t ExitCode() const { return exit_code_; }
+  // The folder of a name in the program folder table (not stored) or the
+  // user-data table ("Paths"); empty for an unknown name.
+  std::string ProgramFolderOf(std::string_view name) const;
+  std::string UserFolderOf(std::string_view name) const;
+  // The settings file: the "Settings" folder + product id + ".Settings".
+  std::string SettingsFileName();
+
+  // --- The settings' environment.
+  std::string Title() const override;
+  std::string DefaultLoaderName() const override;
+  void ScreenSize(int32_t& width, int32_t& height) const override;
+  void AddSummarySortDefaults(TAdvStringMatch& sort) const override;
+
+  // Defines one object, "Settings".
+  void Define(TAdvFiler& filer) override;
+
+ protected:
+  // Frees the text log and the single-instance window, and removes the
+  // private "Temp" folder.
+  ~TTallador() override;
+  // The rest of the constructor, once the product strings answer the
+  // edition's: the single-instance window named by the title, the settings
+  // folder, and the text log with its first line.
+  void Construct();
+  TLog* ObjectLog() override;
+
+ private:
+  void CreateModules();
+  void FreeModules();
+  // Finalise's last step, also when the others raised.
+  void EndFinalise();
+  void WireModules();
+  void LoadWorkspace();
+  void RepairDefaultLoader();
+  void AnalysisOnOpen();
+  void UpgradeAfterSystemChange();
+  bool ForwardToRunningInstance();
+  void RunOwningInstance();
+  void RunMainWindow();
+  bool CreateMainWindow();
+
+  TApplicationHooks* hooks_;
+  std::unique_ptr<TApplicationHooks> default_hooks_;
+  TModuleHooks module_hooks_;
+  TRef<TTextLog> log_;
+  TRef<TAutomation> automation_;
+  TRef<TSettings> settings_;
+  TRef<TAdvHTMLHelp> help_;
+  std::array<TRef<TModule>, kModuleKindCount> modules_;
+  std::unique_ptr<TApplicationContext> context_;
+  std::unique_ptr<THeadlessUiServices> headless_ui_;
+  std::string temp_folder_;
+  std::string settings_folder_;
+  bool settings_missing_ = false;
+  bool word_available_ = false;
+  std::atomic<bool> departments_rebind_{false};
+  int32_t options_page_ = 0;
+  int32_t exit_code_ = 0;
+  std::string product_id_;
+};
+
+// The application object between its Initialise and Finalise; none outside.
+TTallador* TalladorApplication();

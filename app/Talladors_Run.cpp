@@ -1,0 +1,317 @@
+// TTallador: the run from the splash to the message loop, loading and saving
+// the workspace, and the settings handed to the modules.
+
+#include "app/Talladors.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/ApplicationHooks.h"
+#include "app/Logs.h"
+#include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/application/AdvMessageBoxes.h"
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvFileRoutines.h"
+#include "foundation/support/AdvFileSupport.h"
+#include "foundation/support/AdvFolders.h"
+#include "app/TalladorFolders.h"
+#include "reports/tasks/DocumentModules.h"
+#include "reports/tasks/Paths.h"
+#include "reports/tasks/ToolbarSettings.h"
+
+namespace {
+
+// The document modules: their kind, extension, program folder and file.
+struct TDocumentPlace {
+  TModuleKind kind;
+  const char* extension;
+  const char* folder;
+  const char* file;
+};
+constexpr TDocumentPlace kDocumentPlaces[] = {
+    {TModuleKind::Templates, ".Templates", "Default Templates", "Default.Templates"},
+    {TModuleKind::Profiles, ".Profiles", "Default Profiles", "Default.Profiles"},
+    {TModuleKind::Result, ".Results", "Default Tasks", "Default.Results"},
+    {TModuleKind::Tasks, ".Tasks", "Default Tasks", "Default.Tasks"},
+    {TModuleKind::Aliases, ".Aliases", "Default Aliases", "Default.Aliases"},
+};
+
+// The user-data folders Load makes.
+constexpr const char* kLoadFolders[] = {"Aliases", "Profiles", "Reports",
+                                        "Storages", "Tasks",   "Templates"};
+// The user-data folders CreateFolders makes.
+constexpr const char* kCreatedFolders[] = {"Storages", "Aliases", "Profiles",
+                                           "Reports",  "Templates", "Tasks"};
+
+// The updater's flags: quiet and no questions (the "update" switch), the
+// check at start, and the download the user accepted.
+constexpr uint32_t kUpdateSwitchFlags = 25;
+constexpr uint32_t kUpdateCheckFlags = 11;
+constexpr uint32_t kUpdateDownloadFlags = 4;
+
+constexpr char kUpdatesQuestion[] =
+    "There are software updates currently available.\r\n"
+    "Would you like to download and install them now?";
+constexpr char kNoDisplayMessage[] =
+    " has no display to show its window on (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+    "the workspace was loaded and saved. Start it in a desktop session, "
+    "or with -Task and a batch task's id for an unattended run.";
+
+TDocumentModule* AsDocument(TModule* module) { return dynamic_cast<TDocumentModule*>(module); }
+
+}  // namespace
+
+void TTallador::Run() {
+  const bool task = IsTaskCommand();
+  if (HasSwitch("update")) {
+    hooks_->RunUpdateClient(*this, kUpdateSwitchFlags, false);
+    return;
+  }
+  if (!task) ShowSplash();
+  if (TModule* drilldown = Module(TModuleKind::Drilldown)) drilldown->Reset();
+  SetDefaults();
+  UpgradeAfterSystemChange();
+  Load();
+  if (!task && !CheckUpdatesAtStart()) return;
+  SetSplashStatus("Starting Application...");
+  if (module_hooks_.workspace.finish_drilldowns) {
+    module_hooks_.workspace.finish_drilldowns(*this);
+  } else if (TModule* drilldown = Module(TModuleKind::Drilldown)) {
+    drilldown->Finish();
+  }
+  try {
+    RunMainWindow();
+  } catch (...) {
+    Save();
+    throw;
+  }
+  Save();
+}
+
+void TTallador::RunMainWindow() {
+  const bool task = IsTaskCommand();
+  const TAdvParameters& parameters = *Parameters();
+  if (parameters.GetCount() > 1 && AsciiEqualsIgnoreCase(parameters.GetParameter(0), "-storage")) {
+    OpenStorageFile(this, parameters.GetParameter(1));
+  }
+  std::string task_name;
+  const std::string task_id = task ? parameters.GetParameter(1) : std::string();
+  const auto& find_task = module_hooks_.workspace.find_task;
+  const bool task_known = task && find_task && find_task(*this, task_id, task_name);
+  if (!task || task_known) CreateMainWindow();
+  if (hooks_->SplashExists()) hooks_->SplashReady(GetTitle() + " ready");
+  if (!WaitForSplash()) return;
+  if (!hooks_->MainWindowExists() && !task) CreateMainWindow();
+  if (hooks_->MainWindowExists()) {
+    if (task) {
+      hooks_->RunScheduledTask(*this, task_id);
+    } else {
+      hooks_->ShowMain(*this);
+    }
+    BeforeMessageLoop();
+    TVorlex::Run();
+  } else if (task) {
+    log_->Write("The scheduled task '" + task_id + "' is not known.", 3);
+    exit_code_ = 1;
+  } else {
+    const std::string message = GetTitle() + kNoDisplayMessage;
+    std::fprintf(stderr, "%s\n", message.c_str());
+    log_->Write(message, 2);
+  }
+}
+
+bool TTallador::CreateMainWindow() {
+  const bool task = IsTaskCommand();
+  if (help_) help_->SetOwner(0);  // the desktop's
+  SetShowMainForm(!task);
+  return hooks_->CreateMainWindow(*this, !task);
+}
+
+void TTallador::UpgradeAfterSystemChange() {
+  const std::string marker = ProgramFolder() + GetProductId() + ".osv";
+  if (!hooks_->VersionChanged(*this, marker)) return;
+  using TResult = TApplicationHooks::TUpgradeResult;
+  const TResult result = hooks_->RunUpgradeWizard(*this, ProgramFolder() + GetProductId() + ".Settings");
+  if (result == TResult::CompletedWriteMarker) {
+    hooks_->SaveVersionFile(*this, marker);
+    SaveObject(*this, SettingsFileName());
+  } else if (result == TResult::Unfinished) {
+    Error("Post OS Upgrade Wizard",
+          "You exited the 'Post Operating System Upgrade Wizard' without completing it.\n\r\n\r" +
+              GetTitle() +
+              " will not run on your new Operating System until a user completes this wizard.");
+  }
+}
+
+// --- Load and save ------------------------------------------------------------------
+
+void TTallador::Load() {
+  WireModules();
+  TToolbarSettings& toolbar = settings_->Toolbar();
+  toolbar.Location = 0;
+  toolbar.Size = 0;
+  toolbar.Captions = 1;
+  SetSplashStatus("Loading Settings...");
+  settings_missing_ = !LoadObject(*this, SettingsFileName());
+  // A loader folder of older versions, left empty in the program folder.
+  FolderForce(ProgramFolderOf("Configuration"));
+  const std::string obsolete = ProgramFolder() + "Loaders";
+  std::vector<std::string> files;
+  ListFiles(obsolete + "/", files, kFileAttributeHidden | kFileAttributeSystem, "*");
+  if (FolderExists(obsolete) && files.empty()) FolderDelete(obsolete);
+  for (const char* name : kLoadFolders) FolderForce(UserFolderOf(name));
+  SetSplashStatus("Loading Guides...");
+  const std::string guides = ProgramFolderOf("Help") + GetProductId() + ".Guides";
+  if (FileExists(guides)) hooks_->LoadGuides(*this, guides);
+  SetSplashStatus("Applying Settings...");
+  ApplySettings();
+  LoadWorkspace();
+  SetSplashStatus("Checking shared files...");
+  hooks_->ProfilesChanged(*this);
+  hooks_->AliasesChanged(*this);
+  RepairDefaultLoader();
+  AnalysisOnOpen();
+}
+
+void TTallador::WireModules() {
+  for (const TDocumentPlace& place : kDocumentPlaces) {
+    if (TDocumentModule* document = AsDocument(Module(place.kind))) {
+      document->SetExtension(place.extension);
+    }
+  }
+  for (const TModuleHook& hook : module_hooks_.modules) {
+    if (hook.wire) hook.wire(*this);
+  }
+}
+
+void TTallador::LoadWorkspace() {
+  struct TStep {
+    TModuleKind kind;
+    const char* status;
+  };
+  static constexpr TStep kSteps[] = {{TModuleKind::Storages, "Loading Storages..."},
+                                     {TModuleKind::Profiles, "Loading Profiles..."},
+                                     {TModuleKind::Aliases, "Loading Aliases..."},
+                                     {TModuleKind::Templates, "Loading Templates..."},
+                                     {TModuleKind::Tasks, "Loading Tasks..."},
+                                     {TModuleKind::Result, nullptr}};
+  hooks_->SetSharedFilesUpdating(true);
+  try {
+    for (const TStep& step : kSteps) {
+      if (step.status) SetSplashStatus(step.status);
+      const TModuleHook& hook = module_hooks_[step.kind];
+      if (hook.load) {
+        hook.load(*this);
+      } else if (TDocumentModule* document = AsDocument(Module(step.kind))) {
+        document->Load();
+      }
+    }
+  } catch (...) {
+    hooks_->SetSharedFilesUpdating(false);
+    throw;
+  }
+  hooks_->SetSharedFilesUpdating(false);
+}
+
+void TTallador::RepairDefaultLoader() {
+  const auto& names_of = module_hooks_.workspace.loader_class_names;
+  if (!names_of) return;
+  const std::vector<std::string> names = names_of(*this);
+  auto registered = [&](const std::string& name) {
+    for (const std::string& each : names) {
+      if (each == name) return true;
+    }
+    return false;
+  };
+  if (registered(settings_->Loader)) return;
+  if (registered("Vorlex")) {
+    settings_->Loader = "Vorlex";
+  } else {
+    settings_->Loader = names.empty() ? std::string() : names.front();
+  }
+}
+
+void TTallador::AnalysisOnOpen() {
+  const TWorkspaceHooks& workspace = module_hooks_.workspace;
+  if (!settings_->AnalysisOnOpen || IsTaskCommand() || !hooks_->SplashExists()) return;
+  if (!workspace.drilldowns_ready || !workspace.drilldowns_ready(*this)) return;
+  if (!workspace.open_storage_loaders || workspace.open_storage_loaders(*this).empty()) return;
+  TModule* report = Module(TModuleKind::Report);
+  if (!report || !workspace.run_analysis) return;
+  SetSplashStatus("Preparing analysis...");
+  hooks_->SetSplashProgress([report] { return report->Progress(); },
+                            [report] { report->Stop(); });
+  report->SetOnIdle([this] { ProcessMessages(); });
+  try {
+    report->Reset();
+    workspace.run_analysis(*this);
+  } catch (...) {
+    // A failed analysis is in the report module's synopsis; the start goes on.
+  }
+  hooks_->SetSplashProgress({}, {});
+  report->SetOnIdle([report] { report->Idle(); });
+  report->Finish();
+}
+
+void TTallador::ApplySettings() {
+  CreateFolders();
+  if (help_) help_->SetName(ProgramFolderOf("Help") + GetHelpFileName());
+  for (const TDocumentPlace& place : kDocumentPlaces) {
+    if (TDocumentModule* document = AsDocument(Module(place.kind))) {
+      document->SetFolder(ProgramFolderOf(place.folder));
+      document->SetFileName(place.file);
+    }
+  }
+  for (const TModuleHook& hook : module_hooks_.modules) {
+    if (hook.apply_settings) hook.apply_settings(*this);
+  }
+}
+
+void TTallador::CreateFolders() {
+  for (const char* name : kCreatedFolders) settings_->Paths().Force(name);
+}
+
+void TTallador::Save() {
+  CreateFolders();
+  static constexpr TModuleKind kSaveOrder[] = {TModuleKind::Storages, TModuleKind::Templates,
+                                               TModuleKind::Tasks,    TModuleKind::Result,
+                                               TModuleKind::Profiles, TModuleKind::Aliases};
+  for (TModuleKind kind : kSaveOrder) {
+    const TModuleHook& hook = module_hooks_[kind];
+    if (hook.save) {
+      hook.save(*this);
+    } else if (TDocumentModule* document = AsDocument(Module(kind))) {
+      document->Save();
+    }
+  }
+  hooks_->PublishProfiles(*this);
+  hooks_->PublishAliases(*this);
+  if (hooks_->MainWindowExists()) hooks_->SaveControls(*this);
+  SaveObject(*this, SettingsFileName());
+}
+
+// --- Splash and update check ----------------------------------------------------------
+
+void TTallador::ShowSplash() { hooks_->ShowSplash(*this); }
+
+void TTallador::SetSplashStatus(const std::string& text) {
+  if (hooks_->SplashExists()) hooks_->SetSplashStatus(text);
+}
+
+bool TTallador::WaitForSplash() {
+  if (IsTaskCommand()) return true;
+  return hooks_->WaitForSplash(*this);
+}
+
+bool TTallador::CheckUpdatesAtStart() {
+  if (!settings_->CheckUpdatesOnStartup) return true;
+  SetSplashStatus("Checking for Product Updates...");
+  const int32_t code = hooks_->RunUpdateClient(*this, kUpdateCheckFlags, true);
+  if (code == 0 || (code & 1) == 0) return true;
+  if (MessageBox(kUpdatesQuestion, TMsgDlgType::Information, {TMsgDlgBtn::Yes, TMsgDlgBtn::No},
+                 0) != TModalResult::Yes) {
+    return true;
+  }
+  hooks_->RunUpdateClient(*this, kUpdateDownloadFlags, false);
+  return false;
+}

@@ -1,0 +1,320 @@
+#include "app/Talladors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationHooks.h"
+#include "app/Logs.h"
+#include "app/TalladorAmbertins.h"
+#include "foundation/support/UiServices.h"
+#include "reports/tasks/Modules.h"
+#include "tests/app/ProgramTesting.h"
+#include "tests/app/SettingsFixture.h"
+
+namespace {
+
+using TResult = TApplicationHooks::TUpgradeResult;
+
+// Records every hook the application calls, in order; the answers are
+// settable.
+class TRecordingHooks final : public TApplicationHooks {
+ public:
+  std::vector<std::string> calls;
+  bool splash = true;
+  bool splash_ok = true;
+  bool version_changed = false;
+  TResult upgrade = TResult::Completed;
+  int32_t update_code = 0;
+  bool can_make_window = true;
+
+  void SaveVersionFile(TTallador&, const std::string& marker) override {
+    calls.push_back("SaveVersionFile " + std::filesystem::path(marker).filename().string());
+  }
+  bool VersionChanged(TTallador&, const std::string&) override {
+    calls.push_back("VersionChanged");
+    return version_changed;
+  }
+  TResult RunUpgradeWizard(TTallador&, const std::string&) override {
+    calls.push_back("RunUpgradeWizard");
+    return upgrade;
+  }
+  int32_t RunUpdateClient(TTallador&, uint32_t flags, bool wait) override {
+    calls.push_back("RunUpdateClient " + std::to_string(flags) + (wait ? " wait" : ""));
+    return update_code;
+  }
+  void ShowSplash(TTallador&) override { calls.push_back("ShowSplash"); }
+  bool SplashExists() const override { return splash; }
+  void SetSplashStatus(const std::string& text) override { calls.push_back("status " + text); }
+  void SplashReady(const std::string& text) override { calls.push_back("SplashReady " + text); }
+  bool WaitForSplash(TTallador&) override {
+    calls.push_back("WaitForSplash");
+    return splash_ok;
+  }
+  bool CreateMainWindow(TTallador&, bool show) override {
+    calls.push_back(std::string("CreateMainWindow") + (show ? " shown" : " hidden"));
+    window_ = can_make_window;
+    return window_;
+  }
+  bool MainWindowExists() const override { return window_; }
+  void ShowMain(TTallador&) override { calls.push_back("ShowMain"); }
+  void RunScheduledTask(TTallador&, const std::string& id) override {
+    calls.push_back("RunScheduledTask " + id);
+  }
+  void SaveControls(TTallador&) override { calls.push_back("SaveControls"); }
+  void FreeMainWindow() override {
+    if (window_) calls.push_back("FreeMainWindow");
+    window_ = false;
+  }
+  void OpenSharedFiles(TTallador&) override { calls.push_back("OpenSharedFiles"); }
+  void CloseSharedFiles(TTallador&) override { calls.push_back("CloseSharedFiles"); }
+  void SetSharedFilesUpdating(bool updating) override {
+    calls.push_back(std::string("SharedFilesUpdating ") + (updating ? "on" : "off"));
+  }
+  void ProfilesChanged(TTallador&) override { calls.push_back("ProfilesChanged"); }
+  void AliasesChanged(TTallador&) override { calls.push_back("AliasesChanged"); }
+  void PublishProfiles(TTallador&) override { calls.push_back("PublishProfiles"); }
+  void PublishAliases(TTallador&) override { calls.push_back("PublishAliases"); }
+
+ private:
+  bool window_ = false;
+};
+
+// Every module kind made as a plain module, each step recorded.
+void RecordModules(TModuleHooks& hooks, std::vector<std::string>& calls) {
+  for (std::size_t i = 0; i < kModuleKindCount; ++i) {
+    const std::string name = ModuleKindName(static_cast<TModuleKind>(i));
+    TModuleHook& hook = hooks.modules[i];
+    hook.create = [&calls, name] {
+      calls.push_back("create " + name);
+      return TRef<TModule>(new TModule());
+    };
+    hook.wire = [&calls, name](TTallador&) { calls.push_back("wire " + name); };
+    hook.apply_settings = [&calls, name](TTallador&) { calls.push_back("apply " + name); };
+    hook.load = [&calls, name](TTallador&) { calls.push_back("load " + name); };
+    hook.save = [&calls, name](TTallador&) { calls.push_back("save " + name); };
+  }
+}
+
+std::vector<std::string> Each(const char* prefix) {
+  std::vector<std::string> list;
+  for (std::size_t i = 0; i < kModuleKindCount; ++i) {
+    list.push_back(std::string(prefix) + ModuleKindName(static_cast<TModuleKind>(i)));
+  }
+  return list;
+}
+
+void Append(std::vector<std::string>& list, const std::vector<std::string>& more) {
+  list.insert(list.end(), more.begin(), more.end());
+}
+
+// Answers Yes to every question (the user accepting the updates).
+class TYesUiServices final : public TUiServices {
+ public:
+  TModalResult MessageBox(const std::string&, TMsgDlgType, TMsgDlgButtons, int32_t) override {
+    return TModalResult::Yes;
+  }
+  std::string BrowseForFolder(TWindowHandle, const TFolderRequest&) override { return {}; }
+  bool OpenDocument(const std::string&) override { return false; }
+  void SetAcceptDroppedFiles(TWindowHandle, bool) override {}
+  int32_t DroppedFileCount(TDropHandle) override { return 0; }
+  std::string DroppedFile(TDropHandle, int32_t) override { return {}; }
+  void FinishDrop(TDropHandle) override {}
+  void Idle() override {}
+  bool ScreenSize(int32_t&, int32_t&) override { return false; }
+};
+
+class TalladorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterSettingsTestClasses(); }
+
+  // Runs the program with `arguments` in a fresh home; answers its exit code.
+  int32_t Start(const std::vector<std::string>& arguments,
+                const std::function<void(TTallador&)>& prepare = {}) {
+    TRef<TTalladorAmbertin> app(new TTalladorAmbertin(&hooks_));
+    app->Parameters()->SetArguments(arguments);
+    RecordModules(app->ModuleHooks(), hooks_.calls);
+    if (prepare) prepare(*app);
+    app->Execute();
+    return app->ExitCode();
+  }
+
+  TTestHome home_;
+  TRecordingHooks hooks_;
+};
+
+TEST_F(TalladorTest, AnInteractiveStartRunsEveryStepInItsOrder) {
+  hooks_.update_code = 0;
+  EXPECT_EQ(Start({}), 0);
+
+  std::vector<std::string> expected = {"OpenSharedFiles"};
+  Append(expected, Each("create "));
+  Append(expected, {"ShowSplash", "VersionChanged"});
+  Append(expected, Each("wire "));
+  Append(expected, {"status Loading Settings...", "status Loading Guides...",
+                    "status Applying Settings..."});
+  Append(expected, Each("apply "));
+  Append(expected, {"SharedFilesUpdating on", "status Loading Storages...", "load Storages",
+                    "status Loading Profiles...", "load Profiles", "status Loading Aliases...",
+                    "load Aliases", "status Loading Templates...", "load Templates",
+                    "status Loading Tasks...", "load Tasks", "load Result",
+                    "SharedFilesUpdating off", "status Checking shared files...",
+                    "ProfilesChanged", "AliasesChanged",
+                    "status Checking for Product Updates...", "RunUpdateClient 11 wait",
+                    "status Starting Application...", "CreateMainWindow shown",
+                    "SplashReady Vorlex Tallador Ambertin 4.3 ready", "WaitForSplash", "ShowMain",
+                    "save Storages", "save Templates", "save Tasks", "save Result",
+                    "save Profiles", "save Aliases", "PublishProfiles", "PublishAliases",
+                    "SaveControls", "FreeMainWindow", "CloseSharedFiles"});
+  EXPECT_EQ(hooks_.calls, expected) << home_.LogText();
+  EXPECT_TRUE(std::filesystem::exists(home_.SettingsFile()));
+}
+
+// How a run ends: its exit code, whether the workspace was saved, and the
+// calls that show the way it took.
+TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(TRecordingHooks&, TTallador&)> prepare;
+    int32_t exit_code;
+    bool saved;
+    std::vector<std::string> calls;    // recorded
+    std::vector<std::string> absent;  // not recorded
+  };
+  const TCase cases[] = {
+      {"unknown task", {"-Task", "0123456789ABCDEF"}, {}, 1, true, {"save Tasks"},
+       {"ShowSplash", "CreateMainWindow hidden", "RunUpdateClient 11 wait"}},
+      {"known task", {"/task", "0123456789ABCDEF"},
+       [](TRecordingHooks&, TTallador& app) {
+         app.ModuleHooks().workspace.find_task = [](TTallador&, const std::string&,
+                                                    std::string& name) {
+           name = "Nightly";
+           return true;
+         };
+       },
+       0, true, {"CreateMainWindow hidden", "RunScheduledTask 0123456789ABCDEF"}, {"ShowSplash"}},
+      {"splash closed without OK", {}, [](TRecordingHooks& h, TTallador&) { h.splash_ok = false; },
+       0, true, {"WaitForSplash", "save Storages"}, {"ShowMain"}},
+      {"update switch", {"/UPDATE"}, {}, 0, false, {"RunUpdateClient 25"},
+       {"ShowSplash", "wire Storages"}},
+      {"updates declined", {}, [](TRecordingHooks& h, TTallador&) { h.update_code = 1; }, 0, true,
+       {"RunUpdateClient 11 wait", "ShowMain"}, {"RunUpdateClient 4"}},
+      {"updates accepted", {}, [](TRecordingHooks& h, TTallador&) { h.update_code = 255; }, 0, false,
+       {"RunUpdateClient 11 wait", "RunUpdateClient 4"}, {"CreateMainWindow shown"}},
+      {"upgrade wizard left unfinished", {},
+       [](TRecordingHooks& h, TTallador&) {
+         h.version_changed = true;
+         h.upgrade = TResult::Unfinished;
+       },
+       0, false, {"RunUpgradeWizard"}, {"wire Storages", "CreateMainWindow shown"}},
+      {"upgrade wizard completed", {},
+       [](TRecordingHooks& h, TTallador&) {
+         h.version_changed = true;
+         h.upgrade = TResult::CompletedWriteMarker;
+       },
+       0, true, {"RunUpgradeWizard", "SaveVersionFile TalladorAmbertin43.osv", "ShowMain"}, {}},
+      {"no main window", {}, [](TRecordingHooks& h, TTallador&) { h.can_make_window = false; }, 0,
+       true, {"save Storages"}, {"ShowMain"}},
+      {"firstrun", {"-FirstRun"}, {}, 0, false, {"SaveVersionFile TalladorAmbertin43.osv"},
+       {"OpenSharedFiles", "create Storages"}},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.name);
+    TTestHome home;
+    TRecordingHooks hooks;
+    hooks_.calls.clear();
+    TYesUiServices yes;
+    TUiServices* previous = nullptr;
+    if (std::string(each.name) == "updates accepted") previous = SetUiServices(&yes);
+    TRef<TTalladorAmbertin> app(new TTalladorAmbertin(&hooks));
+    app->Parameters()->SetArguments(each.arguments);
+    RecordModules(app->ModuleHooks(), hooks.calls);
+    if (each.prepare) each.prepare(hooks, *app);
+    app->Execute();
+    SetUiServices(previous);
+    EXPECT_EQ(app->ExitCode(), each.exit_code);
+    EXPECT_EQ(std::filesystem::exists(home.SettingsFile()), each.saved);
+    for (const std::string& call : each.calls) {
+      EXPECT_NE(std::find(hooks.calls.begin(), hooks.calls.end(), call), hooks.calls.end()) << call;
+    }
+    for (const std::string& call : each.absent) {
+      EXPECT_EQ(std::find(hooks.calls.begin(), hooks.calls.end(), call), hooks.calls.end()) << call;
+    }
+  }
+}
+
+TEST_F(TalladorTest, AQuestionNobodySawIsLoggedWithItsAnswer) {
+  hooks_.update_code = 1;
+  Start({});
+  EXPECT_NE(home_.LogText().find("INFO: Question: There are software updates currently "
+                                 "available.\r\nWould you like to download and install them now? "
+                                 "Answer: No\r\n"),
+            std::string::npos);
+}
+
+TEST_F(TalladorTest, AMissingLoaderIsRepairedToTheDefaultOrTheFirstInstalled) {
+  struct TCase {
+    std::string stored;
+    std::vector<std::string> installed;
+    std::string expected;
+  } const cases[] = {
+      {"W3C", {"Squid", "W3C"}, "W3C"},
+      {"Gone", {"Squid", "Vorlex"}, "Vorlex"},
+      {"Gone", {"Squid", "W3C"}, "Squid"},
+      {"Gone", {}, ""},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.stored + " -> " + each.expected);
+    std::string loader;
+    Start({}, [&](TTallador& app) {
+      TWorkspaceHooks& workspace = app.ModuleHooks().workspace;
+      app.ModuleHooks()[TModuleKind::Storages].apply_settings = [&](TTallador& a) {
+        a.Settings().Loader = each.stored;
+      };
+      workspace.loader_class_names = [&](TTallador&) { return each.installed; };
+      app.ModuleHooks()[TModuleKind::Storages].save = [&](TTallador& a) {
+        loader = a.Settings().Loader;
+      };
+    });
+    EXPECT_EQ(loader, each.expected);
+  }
+}
+
+TEST_F(TalladorTest, ModulesAreMadeAndFreedInTheirFixedOrders) {
+  std::vector<std::string> made;
+  std::vector<std::string> freed;
+  class TNoted final : public TModule {
+   public:
+    TNoted(std::string name, std::vector<std::string>& freed)
+        : name_(std::move(name)), freed_(freed) {}
+
+   protected:
+    ~TNoted() override { freed_.push_back(name_); }
+
+   private:
+    std::string name_;
+    std::vector<std::string>& freed_;
+  };
+  Start({}, [&](TTallador& app) {
+    for (std::size_t i = 0; i < kModuleKindCount; ++i) {
+      const std::string name = ModuleKindName(static_cast<TModuleKind>(i));
+      app.ModuleHooks().modules[i].create = [&, name] {
+        made.push_back(name);
+        return TRef<TModule>(new TNoted(name, freed));
+      };
+    }
+  });
+  EXPECT_EQ(made, (std::vector<std::string>{"Drilldown", "Aliases", "Storages", "Input", "Report",
+                                            "Templates", "Template", "Tasks", "Task", "Result",
+                                            "Resolve", "Export", "Profiles", "Browse"}));
+  EXPECT_EQ(freed, (std::vector<std::string>{"Input", "Tasks", "Task", "Result", "Template",
+                                             "Report", "Templates", "Resolve", "Export", "Aliases",
+                                             "Profiles", "Storages", "Browse", "Drilldown"}));
+}
+
+}  // namespace

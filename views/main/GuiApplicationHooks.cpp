@@ -1,0 +1,66 @@
+#include "views/main/GuiApplicationHooks.h"
+
+#include <QSocketNotifier>
+
+#include "app/Automations.h"
+#include "app/Settings.h"
+#include "app/Talladors.h"
+#include "controls/FontRules.h"
+#include "foundation/widgets/QtApplications.h"
+#include "foundation/widgets/QtGuards.h"
+#include "views/main/MainWindowShells.h"
+
+TGuiApplicationHooks::TGuiApplicationHooks() {
+  SetFontFaceProvider([] {
+    TTallador* app = TalladorApplication();
+    return app ? app->Settings().Font : std::string();
+  });
+  TSettings::SetFontRule([](QWidget& control, const std::string& /*face*/) { ApplyFont(&control); });
+}
+
+TGuiApplicationHooks::~TGuiApplicationHooks() {
+  TSettings::SetFontRule({});
+  SetFontFaceProvider({});
+}
+
+bool TGuiApplicationHooks::CreateMainWindow(TTallador& app, bool /*show*/) {
+  TfrmTalladorShell* window = ::CreateForm<TfrmTalladorShell>(app);
+  window->RunInitialise();
+  window->SetApplication(&app);
+  window->LoadControls();
+  window_ = window;
+  // The other instances' requests, served from the event loop as they come.
+  TAutomation& automation = app.Automation();
+  if (automation.Exists()) {
+    auto* notifier = new QSocketNotifier(automation.Handle(), QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [&automation] {
+      GuardQtCall("TfrmTallador.AutomationMessage", [&] { automation.ProcessMessages(0); });
+    });
+  }
+  return true;
+}
+
+bool TGuiApplicationHooks::MainWindowExists() const { return !window_.isNull(); }
+
+bool TGuiApplicationHooks::IsWindowShown() const { return window_ && window_->isVisible(); }
+
+void TGuiApplicationHooks::ShowMain(TTallador& /*app*/) {
+  if (window_) window_->show();
+}
+
+void TGuiApplicationHooks::ShowWindow() {
+  if (!window_) return;
+  window_->showNormal();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void TGuiApplicationHooks::SaveControls(TTallador& /*app*/) {
+  if (window_) window_->SaveControls();
+}
+
+void TGuiApplicationHooks::FreeMainWindow() {
+  if (!window_) return;
+  window_->RunFinalise();
+  delete window_.data();
+}

@@ -1,0 +1,44 @@
+#include "views/main/ProgramStarts.h"
+
+#include <memory>
+
+#include <QGuiApplication>
+
+#include "app/AppClasses.h"
+#include "app/TalladorAmbertins.h"
+#include "controls/ControlClasses.h"
+#include "foundation/FoundationClasses.h"
+#include "foundation/application/FoundationStartup.h"
+#include "foundation/widgets/QtApplications.h"
+#include "model/ModelClasses.h"
+#include "platform/PrivateFolders.h"
+#include "reports/ReportClasses.h"
+#include "views/main/GuiApplicationHooks.h"
+
+int RunTalladorProgram(int argc, char** argv) {
+  RegisterFoundationClasses();
+  RegisterModelClasses();
+  RegisterReportClasses();
+  RegisterAppClasses();
+  RegisterControlClasses();
+  StartFoundation();
+  std::unique_ptr<QGuiApplication> offscreen;
+  std::unique_ptr<TGuiApplicationHooks> gui;
+  if (platform::HasDisplay()) {
+    InstallQtPlatformApplication();
+    gui = std::make_unique<TGuiApplicationHooks>();
+  } else {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    offscreen = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  int32_t exit_code = 0;
+  {
+    TRef<TTalladorAmbertin> application(new TTalladorAmbertin(gui.get()));
+    application->Execute();
+    exit_code = application->ExitCode();
+  }
+  gui.reset();
+  offscreen.reset();
+  StopFoundation();
+  return exit_code;
+}

@@ -1,0 +1,3 @@
+#include "views/main/ProgramStarts.h"
+
+int main(int argc, char** argv) { return RunTalladorProgram(argc, argv); }
