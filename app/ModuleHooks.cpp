@@ -1,5 +1,6 @@
 #include "app/ModuleHooks.h"
 
+#include "app/modules/ImportHooks.h"
 #include "reports/templates/TemplatesModules.h"
 
 const char* ModuleKindName(TModuleKind kind) {
@@ -12,4 +13,5 @@ const char* ModuleKindName(TModuleKind kind) {
 
 void InstallModuleHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Templates].create = [] { return TRef<TModule>(new TTemplatesModule()); };
+  InstallImportHooks(hooks);
 }

@@ -10,6 +10,7 @@
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/support/AdvStrings.h"
+#include "model/ModelContext.h"
 #include "model/inputs/Containers.h"
 #include "model/inputs/Inputs.h"
 #include "model/inputs/Redactions.h"
@@ -59,7 +60,6 @@ TInputModule::TInputModule()
 
 TInputModule::~TInputModule() = default;
 
-void TInputModule::SetCatalogue(TCatalogue* catalogue) { engine_->SetCatalogue(catalogue); }
 void TInputModule::SetAnonymiseUsers(bool anonymise) { engine_->SetAnonymiseUsers(anonymise); }
 void TInputModule::SetProfileOnImport(bool profile) { engine_->SetProfileOnImport(profile); }
 bool TInputModule::IssueLimitReached() const { return engine_->LimitReached(); }
@@ -174,6 +174,7 @@ bool TInputModule::Run(TCheckEngine& engine) {
   engine.SetIssueLimit(issue_limit_);
   engine.SetLoader(storage_->Loader());
   engine.SetStorage(storage_);
+  engine.SetCatalogue(catalogue_ ? catalogue_ : ModelContext().ApplicationCatalogue());
   engine.NewIssues().Clear();
   bool result = false;
   try {

@@ -45,12 +45,13 @@ class TInputModule : public TModule {
 
   // Given by the application: the setting "Limit", the import task whose
   // filters decide what is imported, the open storages (for display names),
-  // the alias catalogue, "AnonymiseUsers" and "ProfileOnImport".
+  // the alias catalogue (none: the application's, from the model context,
+  // at each run), "AnonymiseUsers" and "ProfileOnImport".
   int32_t IssueLimit() const { return issue_limit_; }
   void SetIssueLimit(int32_t limit) { issue_limit_ = limit; }
   void SetInputTask(TInputTask* task) { input_task_ = task; }
   void SetStorages(TStorages* storages) { storages_ = storages; }
-  void SetCatalogue(TCatalogue* catalogue);
+  void SetCatalogue(TCatalogue* catalogue) { catalogue_ = catalogue; }
   void SetAnonymiseUsers(bool anonymise);
   void SetProfileOnImport(bool profile);
   // Whether the last run's last test of the issue limit found it reached.
@@ -97,6 +98,7 @@ class TInputModule : public TModule {
   TStorage* storage_ = nullptr;
   TInputTask* input_task_ = nullptr;
   TStorages* storages_ = nullptr;
+  TCatalogue* catalogue_ = nullptr;
   int32_t issue_limit_ = 5;
   bool ready_ = false;
   bool opened_ = false;
