@@ -167,6 +167,18 @@ TEST_F(ImportEngine, AnonymisedUsersAreStoredAsDigests) {
   EXPECT_EQ(AnonymousText("u0").size(), 32u);
 }
 
+TEST_F(ImportEngine, ProfilingOnImportGivesEveryHitACategory) {
+  TStorage* storage = NewStorage("Profiled", "Squid Proxy", WriteLog("p.log", SquidLines(3)));
+  ASSERT_TRUE(storage);
+  inputs_->SetProfileOnImport(true);
+  EXPECT_TRUE(ImportNew(storage));
+  EXPECT_EQ(LinesOf(*inputs_), Lines{});
+  EXPECT_EQ(storage->GetHits(), 3u);
+  ASSERT_EQ(storage->Profiles()->Count(), 1);
+  // The profiles file's name for hits it does not know.
+  EXPECT_EQ(storage->Profiles()->Text(0), "Miscellaneous");
+}
+
 TEST_F(ImportEngine, LockedStorageIsRefused) {
   TStorage* storage = NewStorage("Locked", "Squid Proxy", WriteLog("l.log", SquidLines(2)));
   ASSERT_TRUE(storage);
