@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/imports/CheckActions.h"
+#include "app/imports/PageActions.h"
 #include "app/modules/InputFactories.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
@@ -53,6 +54,7 @@ std::vector<TInput*> ReadingOrder(const TContainer& container) {
 
 TInputModule::TInputModule()
     : engine_(MakeRef<TCheckEngine>()),
+      page_engine_(MakeRef<TPageEngine>()),
       problems_(MakeRef<TInputs>()),
       input_factory_(MakeRef<TInputFactory>()) {
   RegisterInputClasses(*input_factory_);
@@ -76,6 +78,7 @@ void TInputModule::AddProblem(TInput& input) {
 
 void TInputModule::Clear() {
   engine_->Reset();
+  page_engine_->Reset();
   problems_->Clear();
 }
 
@@ -99,6 +102,7 @@ void TInputModule::Reset() {
     Report("<b>You need to select a storage to update.</b>", kFailure);
   }
   engine_->SetStorage(storage_);
+  page_engine_->SetStorage(storage_);
 }
 
 void TInputModule::Finish() {
@@ -123,6 +127,7 @@ bool TInputModule::CanRun() { return inherited::CanRun() && ready_; }
 void TInputModule::Stop() {
   inherited::Stop();
   engine_->Stop();
+  page_engine_->Stop();
 }
 
 double TInputModule::Progress() { return engine_->Progress(); }

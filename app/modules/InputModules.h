@@ -21,6 +21,7 @@
 
 class TCatalogue;
 class TCheckEngine;
+class TPageEngine;
 class TInput;
 class TInputFactory;
 class TInputs;
@@ -38,6 +39,9 @@ class TInputModule : public TModule {
   void SetStorage(TStorage* storage) { storage_ = storage; }
   // Owned.
   TCheckEngine& Engine() const { return *engine_; }
+  // Owned; bound to the same storage. Run through Run, RunInput or
+  // RunInputs, it stores page views in place of hits.
+  TPageEngine& PageEngine() const { return *page_engine_; }
   // Inputs that could not be verified or got new issues; kept until Clear.
   TInputs& Problems() const { return *problems_; }
   // Owned; the input classes with their captions and dialogs.
@@ -93,6 +97,7 @@ class TInputModule : public TModule {
   void AddProblem(TInput& input);
 
   TRef<TCheckEngine> engine_;
+  TRef<TPageEngine> page_engine_;
   TRef<TInputs> problems_;
   TRef<TInputFactory> input_factory_;
   TStorage* storage_ = nullptr;

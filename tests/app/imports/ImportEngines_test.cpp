@@ -12,6 +12,7 @@
 
 #include "app/imports/Anonymisers.h"
 #include "app/imports/CheckActions.h"
+#include "app/imports/PageActions.h"
 #include "model/hits/TalladorHits.h"
 #include "model/inputs/Periods.h"
 #include "model/storage/Stores.h"
@@ -177,6 +178,20 @@ TEST_F(ImportEngine, ProfilingOnImportGivesEveryHitACategory) {
   ASSERT_EQ(storage->Profiles()->Count(), 1);
   // The profiles file's name for hits it does not know.
   EXPECT_EQ(storage->Profiles()->Text(0), "Miscellaneous");
+}
+
+TEST_F(ImportEngine, ThePageEngineStoresPageViewsInPlaceOfHits) {
+  // Each of the seven users has a hit every 7 seconds: one page each.
+  TStorage* storage = NewStorage("Pages", "Squid Proxy", WriteLog("v.log", SquidLines(20)));
+  ASSERT_TRUE(storage);
+  inputs_->SetStorage(storage);
+  inputs_->Reset();
+  EXPECT_TRUE(inputs_->RunInputs(inputs_->PageEngine(), *storage->Inputs()));
+  inputs_->Finish();
+  EXPECT_EQ(LinesOf(*inputs_), Lines{});
+  std::vector<std::string> users = StoredUsers(*storage);
+  std::sort(users.begin(), users.end());
+  EXPECT_EQ(users, (Lines{"u0", "u1", "u2", "u3", "u4", "u5", "u6"}));
 }
 
 TEST_F(ImportEngine, LockedStorageIsRefused) {
