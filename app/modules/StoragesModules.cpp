@@ -8,6 +8,7 @@
 #include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
+#include "foundation/volumes/AfsEntities.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/selection/StringSets.h"
@@ -186,8 +187,13 @@ void TStoragesModule::ClearData(TStorage* storage) {
 }
 
 TAdvClass TStoragesModule::SetVolumeClass(const std::string& class_name) {
+  // The name comes from the settings file: only a volume class is taken.
   TAdvClass volume_class = Factory().GetClass(class_name);
-  if (volume_class) storages_->SetVolumeClass(volume_class);
+  if (!volume_class || !volume_class->create ||
+      !volume_class->IsClassByName(TAfsVolume::ClassInfo())) {
+    return nullptr;
+  }
+  storages_->SetVolumeClass(volume_class);
   return volume_class;
 }
 

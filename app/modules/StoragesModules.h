@@ -59,7 +59,8 @@ class TStoragesModule : public TModule {
   virtual void DeletePeriodsAll(const TAdvSet& days);
   virtual void ClearDataFrom(const TStorages& storages);
   virtual void ClearData(TStorage* storage);
-  // The factory's class of that name for new storages; none when unknown.
+  // The factory's class of that name for new storages; none, and nothing
+  // changed, when unknown or not a volume class.
   virtual TAdvClass SetVolumeClass(const std::string& class_name);
   virtual bool IsEmpty() const;
 

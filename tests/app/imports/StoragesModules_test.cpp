@@ -89,6 +89,15 @@ TEST_F(StoragesModule, CreatesSavesReopensAndDeletesStorages) {
   EXPECT_TRUE(storages_->IsEmpty());
 }
 
+TEST_F(StoragesModule, TakesOnlyVolumeClassesForNewStorages) {
+  const TAdvClass before = storages_->Storages().VolumeClass();
+  EXPECT_EQ(storages_->SetVolumeClass("TStorage"), nullptr);
+  EXPECT_EQ(storages_->SetVolumeClass("TNoSuchClass"), nullptr);
+  EXPECT_EQ(storages_->Storages().VolumeClass(), before);
+  EXPECT_EQ(storages_->SetVolumeClass("TVFSVolume"), Factory().GetClass("TVFSVolume"));
+  EXPECT_EQ(storages_->Storages().VolumeClass(), Factory().GetClass("TVFSVolume"));
+}
+
 TEST_F(StoragesModule, ClearsDataAndPeriods) {
   TStorage* storage =
       NewStorage("Proxy", "Squid Proxy", WriteLog("p.log", import_testing::kSquidLog));
