@@ -87,8 +87,12 @@ void TLoaderEngine::Initialise() {
     if (i == 0) GetLoaderAction(i)->SetRegistry(registry_.get());
     else GetLoaderAction(i)->UseOwnRegistry();
   }
-  for (int32_t i = 0; actions > 0 && i < libraries_->Count(); ++i) {
-    GetLoaderAction(i % actions)->AddLibrary(libraries_->GetLibrary(i));
+  // Each action binds a run of libraries in their order, so that the
+  // registries merged in action order keep the first library's classes.
+  const int32_t count = libraries_->Count();
+  for (int32_t i = 0; actions > 0 && i < count; ++i) {
+    GetLoaderAction(static_cast<int32_t>(int64_t{i} * actions / count))
+        ->AddLibrary(libraries_->GetLibrary(i));
   }
   inherited::Initialise();
 }

@@ -113,8 +113,9 @@ class TLoaderEngine : public TActionEngine {
   // The user's defaults file.
   std::string DefaultsPath() const;
 
-  // Resets the actions, loads the folder's libraries and hands them out in
-  // turn; the first action fills the engine's registry.
+  // Resets the actions, loads the folder's libraries and hands each action
+  // a run of them in their order; the first action fills the engine's
+  // registry.
   void Initialise() override;
   // Waits for the workers, merges the other actions' registries into the
   // engine's, collects what they passed over and resets them.

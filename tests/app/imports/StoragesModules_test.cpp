@@ -137,16 +137,25 @@ TEST_F(StoragesModule, TheFirstLibraryToOfferANameWinsIt) {
     fs::copy_file(library, path);
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
   }
-  storages_->Load();
-  const TLoaderEngine& engine = storages_->LoaderEngine();
-  EXPECT_EQ(engine.Libraries().Count(), 3);
-  std::string description;
-  engine.LoaderFor("Shared")->GetDescription(description);
-  EXPECT_EQ(description, "4,3,1,2");
-  EXPECT_NE(engine.LoaderFor("Old only"), nullptr);
-  EXPECT_NE(engine.LoaderFor("New only"), nullptr);
-  EXPECT_EQ(Factory().GetClass("TSharedLoader"),
-            engine.Registry().GetByName("Shared"));
+  // The libraries are searched newest first (the loader library, then the
+  // new test library, then the old); with two workers each binds its share
+  // and the registries are merged in the same order.
+  for (int32_t workers : {1, 2}) {
+    SCOPED_TRACE(workers);
+    auto engine = MakeRef<TLoaderEngine>();
+    engine->SetLibraryFolder(loaders_);
+    engine->SetActionCount(workers);
+    engine->Run();
+    EXPECT_TRUE(engine->Skipped().empty());
+    EXPECT_EQ(engine->Libraries().Count(), 3);
+    std::string description;
+    engine->LoaderFor("Shared")->GetDescription(description);
+    EXPECT_EQ(description, "4,3,1,2");
+    EXPECT_NE(engine->LoaderFor("Old only"), nullptr);
+    EXPECT_NE(engine->LoaderFor("New only"), nullptr);
+    EXPECT_NE(engine->LoaderFor("Squid Proxy"), nullptr);
+    EXPECT_EQ(Factory().GetClass("TSharedLoader"), engine->Registry().GetByName("Shared"));
+  }
 }
 
 }  // namespace
