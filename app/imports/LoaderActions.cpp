@@ -82,7 +82,13 @@ void TLoaderEngine::Initialise() {
   const int32_t actions = Actions()->Count();
   for (int32_t i = 0; i < actions; ++i) GetLoaderAction(i)->Reset();
   skipped_.clear();
-  libraries_->LoadFolder(library_folder_, skipped_);
+  // Libraries are bound once: a run after a binding that registered classes
+  // loads nothing more; one after a binding that registered none starts
+  // afresh (no object of their classes exists).
+  if (!HasClasses()) {
+    libraries_->Clear();
+    libraries_->LoadFolder(library_folder_, skipped_);
+  }
   for (int32_t i = 0; i < actions; ++i) {
     if (i == 0) GetLoaderAction(i)->SetRegistry(registry_.get());
     else GetLoaderAction(i)->UseOwnRegistry();
@@ -90,7 +96,7 @@ void TLoaderEngine::Initialise() {
   // Each action binds a run of libraries in their order, so that the
   // registries merged in action order keep the first library's classes.
   const int32_t count = libraries_->Count();
-  for (int32_t i = 0; actions > 0 && i < count; ++i) {
+  for (int32_t i = 0; actions > 0 && registry_->Count() == 0 && i < count; ++i) {
     GetLoaderAction(static_cast<int32_t>(int64_t{i} * actions / count))
         ->AddLibrary(libraries_->GetLibrary(i));
   }

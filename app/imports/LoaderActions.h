@@ -115,7 +115,7 @@ class TLoaderEngine : public TActionEngine {
 
   // Resets the actions, loads the folder's libraries and hands each action
   // a run of them in their order; the first action fills the engine's
-  // registry.
+  // registry. Once classes are registered, a run binds nothing more.
   void Initialise() override;
   // Waits for the workers, merges the other actions' registries into the
   // engine's, collects what they passed over and resets them.

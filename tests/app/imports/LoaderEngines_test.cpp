@@ -37,9 +37,10 @@ TEST_F(LoaderEngine, BindsTheLibraryOnceAndSortsItsLoaders) {
         << engine.Registry().GetFormatName(i);
   }
   EXPECT_EQ(engine.Libraries().Count(), 1);
-  // A second Load binds nothing again.
+  // A second Load, or a second run of the engine, binds nothing again.
   const int32_t classes = engine.Registry().Count();
   storages_->Load();
+  storages_->LoaderEngine().Run();
   EXPECT_EQ(engine.Registry().Count(), classes);
   EXPECT_EQ(engine.Libraries().Count(), 1);
 }
