@@ -16,11 +16,13 @@
 //   -Task ID               scheduled run of a batch task (forwarded)
 //   anything else          interactive start (a running instance is
 //                          brought to the front)
-// The exit code is 0, or 1 when a scheduled run names an unknown task.
+// The exit code is 0, or 1 when a scheduled run names an unknown task or
+// cannot run its task.
 //
-// What is not built here (the splash, main window, options, update client,
-// shared files, guides, operating-system check and most modules) is reached
-// through the hooks of ApplicationHooks.h and ModuleHooks.h.
+// The windows and services that other parts of the program supply (splash,
+// main window, options, update client, shared files, guides, the
+// operating-system check) and the workspace modules are reached through the
+// hooks of ApplicationHooks.h and ModuleHooks.h.
 //
 // Main thread only, except DepartmentsRebind.
 
@@ -125,6 +127,8 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   // departments criterion (any thread).
   std::atomic<bool>& DepartmentsRebind() { return departments_rebind_; }
   int32_t ExitCode() const { return exit_code_; }
+  // The code the program ends with (a run that failed sets 1).
+  void SetExitCode(int32_t code) { exit_code_ = code; }
   // The folder of a name in the program folder table (not stored) or the
   // user-data table ("Paths"); empty for an unknown name.
   std::string ProgramFolderOf(std::string_view name) const;

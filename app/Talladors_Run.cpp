@@ -111,7 +111,11 @@ void TTallador::RunMainWindow() {
     BeforeMessageLoop();
     TVorlex::Run();
   } else if (task) {
-    log_->Write("The scheduled task '" + task_id + "' is not known.", 3);
+    // Without a main window nothing can run a task: a known one fails too.
+    log_->Write("The scheduled task '" + task_id +
+                    (task_known ? "' cannot run: the program has no window to run it in."
+                                : "' is not known."),
+                3);
     exit_code_ = 1;
   } else {
     const std::string message = GetTitle() + kNoDisplayMessage;

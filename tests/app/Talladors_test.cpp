@@ -31,6 +31,8 @@ class TRecordingHooks final : public TApplicationHooks {
   TResult upgrade = TResult::Completed;
   int32_t update_code = 0;
   bool can_make_window = true;
+  bool fail_in_show = false;
+  std::string dock;  // the active dock's name
 
   void SaveVersionFile(TTallador&, const std::string& marker) override {
     calls.push_back("SaveVersionFile " + std::filesystem::path(marker).filename().string());
@@ -61,7 +63,17 @@ class TRecordingHooks final : public TApplicationHooks {
     return window_;
   }
   bool MainWindowExists() const override { return window_; }
-  void ShowMain(TTallador&) override { calls.push_back("ShowMain"); }
+  void ShowMain(TTallador& app) override {
+    calls.push_back("ShowMain");
+    if (fail_in_show) app.Error("ShowMain", "The window failed");
+    shown_ = true;
+  }
+  bool IsWindowShown() const override { return shown_; }
+  void ShowWindow() override { calls.push_back("ShowWindow"); }
+  std::string ActiveDockName() const override { return dock; }
+  void SwitchToDock(const std::string& name) override { calls.push_back("SwitchToDock " + name); }
+  void UpdateActiveDock() override { calls.push_back("UpdateActiveDock"); }
+  void GoToPath(const std::string& path) override { calls.push_back("GoToPath " + path); }
   void RunScheduledTask(TTallador&, const std::string& id) override {
     calls.push_back("RunScheduledTask " + id);
   }
@@ -82,6 +94,7 @@ class TRecordingHooks final : public TApplicationHooks {
 
  private:
   bool window_ = false;
+  bool shown_ = false;
 };
 
 // Every module kind made as a plain module, each step recorded.
@@ -218,6 +231,8 @@ TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
          h.upgrade = TResult::CompletedWriteMarker;
        },
        0, true, {"RunUpgradeWizard", "SaveVersionFile TalladorAmbertin43.osv", "ShowMain"}, {}},
+      {"failing window", {}, [](TRecordingHooks& h, TTallador&) { h.fail_in_show = true; }, 0,
+       true, {"ShowMain", "save Storages", "SaveControls"}, {}},
       {"no main window", {}, [](TRecordingHooks& h, TTallador&) { h.can_make_window = false; }, 0,
        true, {"save Storages"}, {"ShowMain"}},
       {"firstrun", {"-FirstRun"}, {}, 0, false, {"SaveVersionFile TalladorAmbertin43.osv"},
@@ -315,6 +330,105 @@ TEST_F(TalladorTest, ModulesAreMadeAndFreedInTheirFixedOrders) {
   EXPECT_EQ(freed, (std::vector<std::string>{"Input", "Tasks", "Task", "Result", "Template",
                                              "Report", "Templates", "Resolve", "Export", "Aliases",
                                              "Profiles", "Storages", "Browse", "Drilldown"}));
+}
+
+// The application made and initialised, not run: for the receivers of other
+// instances' requests.
+class TalladorRequestTest : public TalladorTest {
+ protected:
+  void SetUp() override {
+    TalladorTest::SetUp();
+    app_.reset(new TTalladorAmbertin(&hooks_));
+    RecordModules(app_->ModuleHooks(), hooks_.calls);
+    app_->ModuleHooks().workspace.open_storage = [this](TTallador&, const std::string& file) {
+      hooks_.calls.push_back("open " + std::filesystem::path(file).filename().string());
+    };
+    app_->ModuleHooks().workspace.find_task = [](TTallador&, const std::string& id,
+                                                 std::string& name) {
+      name = "Nightly";
+      return id == "0123456789ABCDEF";
+    };
+    app_->ModuleHooks().workspace.queue_task = [this](TTallador&, const std::string& id) {
+      hooks_.calls.push_back("queue " + id);
+    };
+    app_->Initialise();
+    app_->SetDefaults();
+    hooks_.splash = false;
+    hooks_.calls.clear();
+  }
+  void TearDown() override {
+    app_->Finalise();
+    app_.reset();
+  }
+  void ShowWindow() {
+    hooks_.CreateMainWindow(*app_, true);
+    hooks_.ShowMain(*app_);
+    hooks_.calls.clear();
+  }
+
+  TRef<TTalladorAmbertin> app_;
+};
+
+TEST_F(TalladorRequestTest, OpenStorageFileOpensOnlyAnExistingStorageAndShowsItsDock) {
+  const std::filesystem::path folder = home_.Root();
+  TTestHome::WriteFile(folder / "Web.Storage", "");
+  TTestHome::WriteFile(folder / "Mail.STORAGE", "");
+  TTestHome::WriteFile(folder / "access.log", "");
+  struct TCase {
+    const char* file;
+    const char* dock;
+    std::vector<std::string> calls;
+  } const cases[] = {
+      {"Web.Storage", "Home",
+       {"open Web.Storage", "SwitchToDock Storages", "UpdateActiveDock", "GoToPath Storages | Web",
+        "ShowWindow"}},
+      {"Mail.STORAGE", "Storages",
+       {"open Mail.STORAGE", "UpdateActiveDock", "GoToPath Storages | Mail", "ShowWindow"}},
+      {"access.log", "Home", {}},
+      {"Missing.Storage", "Home", {}},
+  };
+  ShowWindow();
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.file);
+    hooks_.dock = each.dock;
+    hooks_.calls.clear();
+    app_->OpenStorageFile(nullptr, (folder / each.file).string());
+    EXPECT_EQ(hooks_.calls, each.calls);
+  }
+}
+
+TEST_F(TalladorRequestTest, AForwardedTaskIsQueuedUnlessAWindowIsShown) {
+  app_->QueueTask(nullptr, "FEDCBA9876543210");  // unknown
+  EXPECT_TRUE(hooks_.calls.empty());
+  app_->QueueTask(nullptr, "0123456789ABCDEF");  // no window yet
+  EXPECT_EQ(hooks_.calls, std::vector<std::string>{"queue 0123456789ABCDEF"});
+
+  ShowWindow();
+  app_->QueueTask(nullptr, "0123456789ABCDEF");
+  EXPECT_EQ(hooks_.calls, std::vector<std::string>{"ShowWindow"});
+  EXPECT_NE(home_.LogText().find("Question: The scheduled task 'Nightly' attempted to run "
+                                 "another instance of Tallador.\r\rYou will need to manually "
+                                 "run this task in the Tasks screen. Answer: OK"),
+            std::string::npos);
+}
+
+TEST_F(TalladorRequestTest, TheSupportTextNamesTheSystemAndEachOpenStoragesLoader) {
+  app_->ModuleHooks().workspace.open_storage_loaders = [](TTallador&) {
+    return std::vector<std::string>{"Squid", "W3C"};
+  };
+  std::string subject;
+  std::string body;
+  app_->GetSupportInfo(nullptr, subject, body);
+  const std::string version = app_->GetVersion();
+  EXPECT_EQ(subject, "Vorlex Tallador Ambertin 4.3 (" + version + ") ");
+  EXPECT_EQ(body.rfind("Your settings:\r\rApplication: Vorlex Tallador Ambertin 4.3\rVersion: " +
+                           version + "\rMode: \rFlags: \rOS: ",
+                       0),
+            0u);
+  EXPECT_NE(body.find("\rLanguage: "), std::string::npos);
+  const std::string loaders = "\rLoader: Squid\rLoader: W3C\r";
+  ASSERT_GT(body.size(), loaders.size());
+  EXPECT_EQ(body.substr(body.size() - loaders.size()), loaders);
 }
 
 }  // namespace

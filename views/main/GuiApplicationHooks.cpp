@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include "app/Automations.h"
+#include "app/Logs.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "controls/FontRules.h"
@@ -46,6 +47,13 @@ bool TGuiApplicationHooks::IsWindowShown() const { return window_ && window_->is
 
 void TGuiApplicationHooks::ShowMain(TTallador& /*app*/) {
   if (window_) window_->show();
+}
+
+void TGuiApplicationHooks::RunScheduledTask(TTallador& app, const std::string& id) {
+  app.Log().Write("The scheduled task '" + id + "' cannot run: the window has no tasks dock yet.",
+                  3);
+  app.SetExitCode(1);
+  app.Terminate();
 }
 
 void TGuiApplicationHooks::ShowWindow() {

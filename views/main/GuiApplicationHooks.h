@@ -6,6 +6,8 @@
 // served as soon as they arrive. Installs the settings' font rule (the forms'
 // rule of controls/FontRules.h, with the settings' "Font"). Main thread only.
 
+#include <string>
+
 #include <QPointer>
 
 #include "app/ApplicationHooks.h"
@@ -22,6 +24,9 @@ class TGuiApplicationHooks final : public TApplicationHooks {
   bool MainWindowExists() const override;
   bool IsWindowShown() const override;
   void ShowMain(TTallador& app) override;
+  // The shell has no tasks dock: the run is logged as failed (exit code 1)
+  // and ends at once instead of waiting behind a hidden window.
+  void RunScheduledTask(TTallador& app, const std::string& id) override;
   void ShowWindow() override;
   void SaveControls(TTallador& app) override;
   void FreeMainWindow() override;

@@ -1,0 +1,166 @@
+// The program itself, started as a user would in a home of its own.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Processes.h"
+#include "tests/app/ProgramTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunProgram(const std::vector<std::string>& arguments, const std::string& program = TALLADOR_PROGRAM) {
+  platform::ProcessStatus status;
+  EXPECT_EQ(platform::RunProcess(program, arguments, status), 0);
+  EXPECT_TRUE(status.exited);
+  return status.exit_code;
+}
+
+// Waits up to 30 s for the condition.
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 300; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return condition();
+}
+
+// A child that has ended and waits to be reaped (its state in /proc is Z).
+bool HasEnded(platform::ProcessHandle pid) {
+  const std::string stat =
+      support_testing::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t name_end = stat.rfind(')');
+  return name_end != std::string::npos && stat.size() > name_end + 2 && stat[name_end + 2] == 'Z';
+}
+
+// The program on Qt's offscreen platform as if on a display: it shows its
+// window and serves other starts until it is ended.
+support_testing::TEnvironmentScope OnADisplay() {
+  return support_testing::TEnvironmentScope({{"DISPLAY", ":99"}, {"QT_QPA_PLATFORM", "offscreen"}});
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // The instance socket of a running owner.
+  bool OwnerListens() const {
+    const fs::path folder = home_.Root() / "run" / "tallador";
+    if (!fs::exists(folder)) return false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() == ".sock") return true;
+    }
+    return false;
+  }
+
+  TTestHome home_;
+};
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoAndSavesTheWorkspace) {
+  EXPECT_EQ(RunProgram({}), 0);
+  const std::string log = home_.LogText();
+  EXPECT_EQ(log.find("] Vorlex Tallador Ambertin 4.3 starting up\r\n"), 20u) << log;
+  EXPECT_NE(log.find("WARNING: Vorlex Tallador Ambertin 4.3 has no display"), std::string::npos);
+  ASSERT_TRUE(fs::exists(home_.SettingsFile()));
+  EXPECT_EQ(fs::status(home_.SettingsFile()).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(fs::is_directory(home_.DocumentsFolder() / "Storages"));
+}
+
+TEST_F(ProgramTest, FirstrunWritesNothingButTheFirstLogLine) {
+  EXPECT_EQ(RunProgram({"/firstrun"}), 0);
+  EXPECT_FALSE(fs::exists(home_.SettingsFile()));
+  EXPECT_EQ(TTestHome::Count(home_.LogText(), "\r\n"), 1);
+}
+
+TEST_F(ProgramTest, AnUnknownTaskEndsWithExitCode1AfterSaving) {
+  EXPECT_EQ(RunProgram({"-Task", "0123456789ABCDEF"}), 1);
+  EXPECT_TRUE(fs::exists(home_.SettingsFile()));
+  EXPECT_NE(home_.LogText().find("ERROR: The scheduled task '0123456789ABCDEF' is not known."),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, FirstUseCopiesTheDefaultsAndNumbersChangedSamples) {
+  // An installation of its own: bin/ and share/.
+  const fs::path install = home_.Root() / "install";
+  const fs::path program = install / "bin" / "TalladorAmbertin43";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(TALLADOR_PROGRAM, program);
+  const fs::path data = install / "share" / "Vorlex" / "Tallador Ambertin 4.3";
+  TTestHome::WriteFile(data / "Defaults" / "Configuration" / "Default.Aliases", "shipped");
+  const fs::path sample = data / "Samples" / "Logs" / "access.log";
+  TTestHome::WriteFile(sample, "one");
+
+  EXPECT_EQ(RunProgram({}, program.string()), 0);
+  const fs::path defaults = home_.SettingsFolder() / "Configuration" / "Default.Aliases";
+  const fs::path logs = home_.DocumentsFolder() / "Logs";
+  EXPECT_EQ(support_testing::ReadWholeFile(defaults.string()), "shipped");
+  EXPECT_EQ(support_testing::ReadWholeFile((logs / "access.log").string()), "one");
+
+  // Later starts: the user's defaults stay; a changed sample goes beside.
+  TTestHome::WriteFile(defaults, "mine");
+  TTestHome::WriteFile(sample, "two");
+  fs::last_write_time(sample, fs::last_write_time(sample) + std::chrono::hours(1));
+  EXPECT_EQ(RunProgram({}, program.string()), 0);
+  EXPECT_EQ(RunProgram({}, program.string()), 0);
+  EXPECT_EQ(support_testing::ReadWholeFile(defaults.string()), "mine");
+  EXPECT_EQ(support_testing::ReadWholeFile((logs / "access.log").string()), "one");
+  EXPECT_EQ(support_testing::ReadWholeFile((logs / "access1.log").string()), "two");
+  EXPECT_FALSE(fs::exists(logs / "access2.log"));
+}
+
+TEST_F(ProgramTest, StartsAtOnceEndWithOneOwnerThatTheOthersReach) {
+  const auto display = OnADisplay();
+  constexpr int kStarts = 5;
+  std::vector<platform::ProcessHandle> starts(kStarts);
+  for (platform::ProcessHandle& pid : starts) {
+    ASSERT_EQ(platform::StartProcess(TALLADOR_PROGRAM, {}, pid), 0);
+  }
+  EXPECT_TRUE(WaitFor([&] {
+    return TTestHome::Count(home_.LogText(), "Another start asks to be shown") == kStarts - 1;
+  })) << home_.LogText();
+  // The starts that reached the owner end by themselves; the owner runs on.
+  EXPECT_TRUE(WaitFor([&] {
+    int ended = 0;
+    for (platform::ProcessHandle pid : starts) ended += HasEnded(pid);
+    return ended == kStarts - 1;
+  }));
+  int owners = 0;
+  for (platform::ProcessHandle pid : starts) {
+    const bool ended = HasEnded(pid);
+    owners += !ended;
+    platform::TerminateProcess(pid);
+    platform::ProcessStatus status;
+    ASSERT_EQ(platform::WaitProcess(pid, status), 0);
+    if (ended) {
+      EXPECT_TRUE(status.exited && status.exit_code == 0);
+    }
+  }
+  EXPECT_EQ(owners, 1);
+  EXPECT_EQ(TTestHome::Count(home_.LogText(), "starting up"), kStarts);
+}
+
+TEST_F(ProgramTest, AForwardedStoragePathKeepsEveryByte) {
+  const auto display = OnADisplay();
+  platform::ProcessHandle owner = 0;
+  ASSERT_EQ(platform::StartProcess(TALLADOR_PROGRAM, {}, owner), 0);
+  ASSERT_TRUE(WaitFor([&] { return OwnerListens(); }));
+  // UTF-8, and a byte that is no UTF-8.
+  const std::string path = home_.Root().string() + "/M\xC3\xBCller \xE9t\xE9.Storage";
+  TTestHome::WriteFile(path, "");
+  EXPECT_EQ(RunProgram({"-STORAGE", path}), 0);
+  EXPECT_TRUE(WaitFor([&] {
+    return home_.LogText().find("Another start asks to open the storage " + path + "\r\n") !=
+           std::string::npos;
+  })) << home_.LogText();
+  platform::TerminateProcess(owner);
+  platform::ProcessStatus status;
+  platform::WaitProcess(owner, status);
+}
+
+}  // namespace
