@@ -43,7 +43,7 @@ class TSession : public TTime {
   // Start and End := time, then Rename.
   void OpenAt(int64_t time);
   // Names the session after GetStartTime (DateTimeFormatShort).
-  void Rename();
+  virtual void Rename();
   // Start as a date-time.
   double GetStartTime() const;
 
@@ -157,10 +157,12 @@ class TSessions : public TCustomTimes {
   // Counts the hit in `session` (the session's AddHit); page views add
   // their page rule.
   virtual void CountHit(TSession& session, THit& hit) { session.AddHit(hit); }
+  // A session the collection made, before it is opened.
+  virtual void SetUpSession(TSession& /*session*/) {}
 
  private:
   // A session of SessionClass opened at `time`.
-  TRef<TSession> NewSession(int64_t time) const;
+  TRef<TSession> NewSession(int64_t time);
   // Milliseconds of a session name.
   static int64_t TimeOfName(std::string_view name);
 

@@ -78,6 +78,10 @@ TEST(PageSummaries, FindsThePageAmongItsHits) {
       {"no page extension gives way",
        {{"ann", 0, "h.com/a.cgi"}, {"ann", 1000, "h.com/b.pl"}},
        "ann @0 http://h.com/b.pl [2] http://h.com/a.cgi; http://h.com/b.pl; \n"},
+      {"a bridging hit joins two page views",
+       {{"ann", 0, "h.com/a.html"}, {"ann", 15000, "h.com/b.gif"}, {"ann", 7000, "h.com/c.css"}},
+       "ann @0 http://h.com/a.html [3] http://h.com/a.html; http://h.com/c.css; "
+       "http://h.com/b.gif; \n"},
       {"beyond the threshold",
        {{"ann", 0, "h.com/a.html"}, {"ann", 10001, "h.com/b.html"}},
        "ann @0 http://h.com/a.html [1] http://h.com/a.html; \n"
