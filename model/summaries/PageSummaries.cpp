@@ -298,6 +298,11 @@ void TPageSessions::CountHit(TSession& session, THit& hit) {
 
 TUserItem::TUserItem() : page_views_(MakeRef<TPageSessions>()) {}
 
+TUserItem::TUserItem(std::string_view name, int64_t gap)
+    : page_views_(MakeRef<TPageSessions>(gap)) {
+  SetName(name);
+}
+
 void TUserItem::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   if (const auto* user = AdvCast<const TUserItem>(source)) page_views_->Assign(user->page_views_.get());
@@ -331,15 +336,18 @@ TUserItem& TPageSummary::ForceUser(THit& hit) {
     if (index < users_by_index_.size() && users_by_index_[index]) return *users_by_index_[index];
   }
   auto* user = static_cast<TUserItem*>(users_->Find(hit.GetSource()));
-  if (!user) {
-    user = static_cast<TUserItem*>(users_->Force(hit.GetSource()));
-    user->PageViews().SetTimeout(gap_);
-    user->PageViews().Bind(&urls_, &excluded_profiles_);
-  }
+  if (!user) user = &AddUser(hit.GetSource());
   if (storage && index < kMostCached) {
     if (index >= users_by_index_.size()) users_by_index_.resize(std::size_t{index} + 1, nullptr);
     users_by_index_[index] = user;
   }
+  return *user;
+}
+
+TUserItem& TPageSummary::AddUser(std::string_view name) {
+  auto* user = new TUserItem(name, gap_);
+  users_->Add(user);
+  user->PageViews().Bind(&urls_, &excluded_profiles_);
   return *user;
 }
 
@@ -390,14 +398,9 @@ void TPageSummary::Merge(const TSummary& other) {
   summary->users_->ForEach([&](TAdvHashable* item) {
     const auto* theirs = static_cast<const TUserItem*>(item);
     auto* ours = static_cast<TUserItem*>(users_->Find(theirs->Name()));
-    if (!ours) {
-      ours = static_cast<TUserItem*>(users_->Force(theirs->Name()));
-      ours->PageViews().SetTimeout(gap_);
-      ours->PageViews().Bind(&urls_, &excluded_profiles_);
-    }
+    if (!ours) ours = &AddUser(theirs->Name());
     // Their page views in our URL table's indexes, then merged as sessions.
-    auto translated = MakeRef<TSessionList>();
-    translated->SetGap(ours->PageViews().List().Gap());
+    auto translated = MakeRef<TSessionList>(ours->PageViews().List().Gap());
     const TSessionList& list = theirs->PageViews().List();
     for (int32_t i = 0; i < list.Count(); ++i) {
       auto* copy = static_cast<TPageSession*>(list.GetSession(i)->Clone());

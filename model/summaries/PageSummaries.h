@@ -180,7 +180,11 @@ class TPageSession : public TSession {
 class TPageSessions : public TSessions {
   SUMMARIES_CLASS(TPageSessions, TSessions)
 
+  // The gap from "PageThreshold".
   TPageSessions();
+  // The gap as given; reads no setting (the page summary makes its users'
+  // lists while hits are fed).
+  explicit TPageSessions(int64_t gap) : TSessions(gap) {}
 
   static const TAdvClassInfo& ItemClass() { return TPageSession::ClassInfo(); }
   const TAdvClassInfo& SessionClass() const override { return TPageSession::ClassInfo(); }
@@ -205,6 +209,8 @@ class TUserItem : public THashable {
   ADV_CLASS(TUserItem, THashable)
 
   TUserItem();
+  // Named `name`, its page views with the gap given.
+  TUserItem(std::string_view name, int64_t gap);
 
   TPageSessions& PageViews() const { return *page_views_; }
 
@@ -282,6 +288,8 @@ class TPageSummary : public TSummary {
 
  private:
   TUserItem& ForceUser(THit& hit);
+  // A new user of that name, bound to the URL table.
+  TUserItem& AddUser(std::string_view name);
 
   TRef<TUserHash> users_;
   TPageUrls urls_;

@@ -70,6 +70,8 @@ class TSessionList : public TAdvList {
 
   // Gap: the "Sessions" setting + 1.
   TSessionList();
+  // Gap as given; reads no setting (for lists made while hits are fed).
+  explicit TSessionList(int64_t gap) : gap_(gap) {}
 
   const TAdvClassInfo& ItemClass() const override { return TSession::ClassInfo(); }
   TSession* GetSession(int32_t index) const { return static_cast<TSession*>(GetObject(index)); }
@@ -109,6 +111,8 @@ class TSessions : public TCustomTimes {
   DIMENSION_CLASS(TSessions, TCustomTimes)
 
   TSessions();
+  // A list with the gap given; reads no setting.
+  explicit TSessions(int64_t gap);
 
   static const TAdvClassInfo& ItemClass() { return TSession::ClassInfo(); }
   // The class the collection makes its sessions of (ItemClass here).
