@@ -253,11 +253,8 @@ void TPageSession::Translate(TPageUrls& table, const std::vector<int32_t>& desti
 }
 
 const std::string& TPageSession::GetName() const {
-  if (!named_) {
-    lazy_name_ = DateTimeFormatShort(GetStartTime());
-    named_ = true;
-  }
-  return lazy_name_;
+  if (!lazy_name_) lazy_name_ = std::make_unique<std::string>(DateTimeFormatShort(GetStartTime()));
+  return *lazy_name_;
 }
 
 // --- TPageSessions and TUserItem -------------------------------------------------

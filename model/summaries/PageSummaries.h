@@ -160,7 +160,7 @@ class TPageSession : public TSession {
   void Translate(TPageUrls& table, const std::vector<int32_t>& destinations,
                  const std::vector<int32_t>& resources);
 
-  void Rename() override { named_ = false; }
+  void Rename() override { lazy_name_.reset(); }
   const std::string& GetName() const override;
 
  private:
@@ -170,8 +170,8 @@ class TPageSession : public TSession {
   TPageUrls::TUrl page_{-1, -1};
   bool page_is_page_ = false;     // the page's URL has a page extension
   bool page_ends_slash_ = false;  // the page's URL ends with "/"
-  mutable bool named_ = false;
-  mutable std::string lazy_name_;
+  // Made by GetName, dropped by Rename; apart, to keep page views small.
+  mutable std::unique_ptr<std::string> lazy_name_;
   TPageUrls::TChain urls_;
 };
 

@@ -181,5 +181,11 @@ TEST(PageSummaries, PageviewViewRows) {
   EXPECT_EQ(rows, (std::vector<std::string>{"RowEven ann http://h.com/a.html 2",
                                             "RowOdd bob  4"}));
   view->First();
-  EXPECT_EQ(view->GetText(0), DateTimeFormatShort(static_cast<double>(kBase) / 86400000.0));
+  const std::string start = DateTimeFormatShort(static_cast<double>(kBase) / 86400000.0);
+  EXPECT_EQ(view->GetText(0), start);
+  // A page view is named after its start when asked.
+  auto* user = static_cast<TUserItem*>(summary->Users().Find("ann"));
+  ASSERT_NE(user, nullptr);
+  user->PageViews().First();
+  EXPECT_EQ(user->PageViews().Next()->GetName(), start);
 }
