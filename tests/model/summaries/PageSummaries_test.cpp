@@ -14,7 +14,7 @@ namespace {
 
 constexpr int64_t kBase = int64_t{45000} * 86400000;
 
-struct THitSpec {
+struct THitFields {
   const char* user;
   int64_t time;  // milliseconds after kBase
   const char* url;
@@ -23,20 +23,20 @@ struct THitSpec {
   const char* category = "";
 };
 
-TRef<THit> MakeHit(const THitSpec& spec) {
+TRef<THit> MakeHit(const THitFields& fields) {
   auto hit = MakeRef<THit>();
   hit->Clear();
-  hit->SetProtocol(spec.protocol);
-  hit->SetStatus(spec.status);
-  hit->SetSource(spec.user);
-  hit->ApplyURL(spec.url);
-  hit->SetCategory(spec.category);
-  hit->SetDateTime(static_cast<double>(kBase + spec.time) / 86400000.0);
+  hit->SetProtocol(fields.protocol);
+  hit->SetStatus(fields.status);
+  hit->SetSource(fields.user);
+  hit->ApplyURL(fields.url);
+  hit->SetCategory(fields.category);
+  hit->SetDateTime(static_cast<double>(kBase + fields.time) / 86400000.0);
   return hit;
 }
 
-void Feed(TPageSummary& summary, const std::vector<THitSpec>& hits) {
-  for (const THitSpec& spec : hits) summary.AddHit(*MakeHit(spec));
+void Feed(TPageSummary& summary, const std::vector<THitFields>& hits) {
+  for (const THitFields& fields : hits) summary.AddHit(*MakeHit(fields));
 }
 
 // "user @time address [hits] urls" per listed page view.
@@ -57,7 +57,7 @@ std::string Print(const TPageSummary& summary) {
 TEST(PageSummaries, FindsThePageAmongItsHits) {
   struct {
     const char* name;
-    std::vector<THitSpec> hits;
+    std::vector<THitFields> hits;
     const char* views;
   } cases[] = {
       {"page, image, style sheet",
