@@ -377,6 +377,13 @@ TRef<TPageViews> TPageSummary::BuildPageViews() const {
   return views;
 }
 
+void TPageSummary::Prepare() {
+  inherited::Prepare();
+  urls_.ForgetStorage();
+  last_storage_ = nullptr;
+  users_by_index_.clear();
+}
+
 void TPageSummary::Reset() {
   inherited::Reset();
   users_->Clear();

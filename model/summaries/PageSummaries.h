@@ -79,6 +79,8 @@ class TPageUrls {
                  std::vector<int32_t>& resources);
   // Empties the tables, the chains and the caches.
   void Clear();
+  // Forgets the storage caches (a storage may be gone by the next run).
+  void ForgetStorage() { BindStorage(nullptr); }
 
   void Append(TChain& chain, TUrl url);
   // Calls visit(url) for every address of the chain, in order.
@@ -275,6 +277,8 @@ class TPageSummary : public TSummary {
   // the list.
   TRef<TPageViews> BuildPageViews() const;
 
+  // Forgets what it knew of the storages read before; the page views stay.
+  void Prepare() override;
   // Hits, users and page views cleared.
   void Reset() override;
   // Hits added; each user's page views merged as sessions merge.

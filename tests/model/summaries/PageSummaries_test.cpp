@@ -7,6 +7,10 @@
 
 #include "foundation/support/AdvDates.h"
 #include "model/hits/Hits.h"
+#include "model/hits/TalladorHits.h"
+#include "model/storage/MultiReferences.h"
+#include "model/storage/References.h"
+#include "model/storage/Storages.h"
 #include "model/selection/Profiles.h"
 #include "model/summaries/PageviewViews.h"
 
@@ -188,4 +192,53 @@ TEST(PageSummaries, PageviewViewRows) {
   ASSERT_NE(user, nullptr);
   user->PageViews().First();
   EXPECT_EQ(user->PageViews().Next()->GetName(), start);
+}
+
+// Hits read back from storages: texts are fetched once per dictionary entry
+// and cached per storage, so two storages that number the same texts
+// differently still give each hit its own address.
+TEST(PageSummaries, HitsOfTwoStoragesKeepTheirOwnTexts) {
+  auto first = MakeRef<TStorage>();
+  auto second = MakeRef<TStorage>();
+  for (TStorage* storage : {first.get(), second.get()}) {
+    storage->Sources()->BeginUpdate();
+    storage->Destinations()->BeginUpdate();
+    storage->Resources()->BeginUpdate();
+  }
+  first->Sources()->Intern("ann");
+  first->Destinations()->Intern("a.com");
+  first->Resources()->Intern("/a.html");
+  first->Resources()->Intern("/b.gif");
+  second->Sources()->Intern("bob");
+  second->Sources()->Intern("ann");
+  second->Destinations()->Intern("b.com");
+  second->Resources()->Intern("/b.gif");
+  second->Resources()->Intern("/a.html");
+  auto summary = MakeRef<TPageSummary>();
+  auto hit = MakeRef<TTalladorHit>();
+  auto feed = [&](TStorage& storage, uint32_t user, uint32_t resource, int64_t time) {
+    THitBlock block;
+    block.Protocol = kProtocolHTTP;
+    block.DateTime = static_cast<double>(kBase + time) / 86400000.0;
+    block.SourceIndex = user;
+    block.DestinationIndex = 0;
+    block.ResourceIndex = resource;
+    block.ContentOffset = -1;
+    uint8_t bytes[THitBlock::kSize];
+    block.Encode(bytes);
+    hit->SetStorage(&storage);
+    hit->LoadBlock(bytes);
+    summary->AddHit(*hit);
+  };
+  summary->Prepare();
+  feed(*first, 0, 0, 0);
+  feed(*first, 0, 1, 1000);
+  feed(*second, 1, 0, 100000);
+  feed(*second, 1, 1, 101000);
+  feed(*second, 0, 1, 0);
+  // Users in the hash's order.
+  EXPECT_EQ(Print(*summary),
+            "bob @0 http://b.com/a.html [1] http://b.com/a.html; \n"
+            "ann @0 http://a.com/a.html [2] http://a.com/a.html; http://a.com/b.gif; \n"
+            "ann @100000 http://b.com/a.html [2] http://b.com/b.gif; http://b.com/a.html; \n");
 }
