@@ -63,7 +63,7 @@ void TPagePool::Return(TPage* page) {
 TPageAnalysis::TPageAnalysis()
     : page_class_(&TPage::ClassInfo()),
       users_(MakeRef<TPageHash>()),
-      pool_(MakeRef<TPagePool>()) {}
+      pool_(MakeRef<TPagePool>(TPage::ClassInfo(), 0)) {}
 
 TPageAnalysis::~TPageAnalysis() { ReleaseOpen(); }
 

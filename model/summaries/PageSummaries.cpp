@@ -1,8 +1,10 @@
 #include "model/summaries/PageSummaries.h"
 
+#include <algorithm>
 #include <array>
 
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvPaths.h"
 #include "model/ModelContext.h"
 #include "model/hits/TalladorHits.h"
@@ -61,6 +63,11 @@ int32_t TPageUrls::Resource(std::string_view text) {
       flags |= kResourceExtension;
     }
     if (!text.empty() && text.back() == '/') flags |= kEndsWithSlash;
+    // With a delimiter in the resource, the URL's file name lies within it.
+    if (text.find_first_of("/\\") != std::string_view::npos) {
+      flags |= kFileNameInResource;
+      if (IsOneOf(std::string_view(PathExtension(text)), kPageExtensions)) flags |= kPageExtension;
+    }
     resource_flags_.push_back(flags);
   }
   return index;
@@ -105,6 +112,8 @@ bool TPageUrls::EndsWithSlash(TUrl url) const {
 }
 
 bool TPageUrls::IsPage(TUrl url) const {
+  const uint8_t flags = resource_flags_[url.resource];
+  if (flags & kFileNameInResource) return flags & kPageExtension;
   std::string text;
   AppendURL(url, text);
   return IsOneOf(std::string_view(PathExtension(text)), kPageExtensions);
@@ -118,7 +127,30 @@ void TPageUrls::Translate(const TPageUrls& other, std::vector<int32_t>& destinat
   for (const std::string& text : other.resources_) resources.push_back(Resource(text));
 }
 
+int32_t TPageUrls::NewChunk() {
+  if (chunks_ == static_cast<int32_t>(blocks_.size()) * kChunksPerBlock) {
+    blocks_.push_back(std::make_unique<TChunk[]>(kChunksPerBlock));
+  }
+  TChunk& chunk = ChunkAt(chunks_);
+  chunk.count = 0;
+  chunk.next = -1;
+  return chunks_++;
+}
+
+void TPageUrls::Append(TChain& chain, TUrl url) {
+  if (chain.tail < 0 || ChunkAt(chain.tail).count == 7) {
+    const int32_t chunk = NewChunk();
+    (chain.tail < 0 ? chain.head : ChunkAt(chain.tail).next) = chunk;
+    chain.tail = chunk;
+  }
+  TChunk& tail = ChunkAt(chain.tail);
+  tail.urls[tail.count++] = url;
+  ++chain.count;
+}
+
 void TPageUrls::Clear() {
+  blocks_.clear();
+  chunks_ = 0;
   destinations_.clear();
   resources_.clear();
   resource_flags_.clear();
@@ -134,54 +166,71 @@ TPageUrls& TPageUrls::operator=(const TPageUrls& other) {
   resource_flags_ = other.resource_flags_;
   destination_index_ = other.destination_index_;
   resource_index_ = other.resource_index_;
+  blocks_.clear();
+  for (const auto& block : other.blocks_) {
+    blocks_.push_back(std::make_unique<TChunk[]>(kChunksPerBlock));
+    std::copy(block.get(), block.get() + kChunksPerBlock, blocks_.back().get());
+  }
+  chunks_ = other.chunks_;
   BindStorage(nullptr);  // the caches belong to the copy's own reads
   return *this;
 }
 
 // --- TPageSession ----------------------------------------------------------------
 
-void TPageSession::SetPage(TPageUrls::TUrl url, const TPageUrls& urls) {
+void TPageSession::SetPage(TPageUrls::TUrl url) {
   page_ = url;
-  page_is_page_ = urls.IsPage(url);
-  page_ends_slash_ = urls.EndsWithSlash(url);
+  page_is_page_ = table_->IsPage(url);
+  page_ends_slash_ = table_->EndsWithSlash(url);
 }
 
-void TPageSession::AddPageHit(THit& hit, TPageUrls::TUrl url, const TPageUrls& urls,
-                              bool exclude_page) {
+void TPageSession::AddPageHit(THit& hit, TPageUrls::TUrl url, bool exclude_page) {
   CountHit(hit);
   if (!exclude_page) {
-    const bool resource = urls.IsResource(url);
+    const bool resource = table_->IsResource(url);
     if (!HasPage()) {
-      if (!resource) SetPage(url, urls);
+      if (!resource) SetPage(url);
     } else if (!page_ends_slash_) {
-      if (urls.EndsWithSlash(url) || (!page_is_page_ && !resource)) SetPage(url, urls);
+      if (table_->EndsWithSlash(url) || (!page_is_page_ && !resource)) SetPage(url);
     }
   }
-  urls_.push_back(url);
+  table_->Append(urls_, url);
 }
 
 void TPageSession::Merge(const TSummary& other) {
   inherited::Merge(other);
   const auto* session = AdvCast<const TPageSession>(&other);
-  if (!session) return;
+  if (!session || !session->table_) return;
+  if (!table_) table_ = session->table_;
+  // Another table's pairs are taken through their texts.
+  auto ours = [&](TPageUrls::TUrl url) {
+    if (session->table_ == table_) return url;
+    return TPageUrls::TUrl{table_->Destination(session->table_->DestinationText(url.destination)),
+                           table_->Resource(session->table_->ResourceText(url.resource))};
+  };
   if (!HasPage() && session->HasPage()) {
-    page_ = session->page_;
+    page_ = ours(session->page_);
     page_is_page_ = session->page_is_page_;
     page_ends_slash_ = session->page_ends_slash_;
   }
-  urls_.insert(urls_.end(), session->urls_.begin(), session->urls_.end());
+  // Collected first: with one table, appending may reuse what is read.
+  std::vector<TPageUrls::TUrl> theirs;
+  theirs.reserve(session->urls_.count);
+  session->table_->ForEach(session->urls_, [&](TPageUrls::TUrl url) { theirs.push_back(ours(url)); });
+  for (TPageUrls::TUrl url : theirs) table_->Append(urls_, url);
 }
 
 void TPageSession::Reset() {
   inherited::Reset();
   page_ = {-1, -1};
   page_is_page_ = page_ends_slash_ = false;
-  urls_.clear();
+  urls_ = {};
 }
 
 void TPageSession::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   if (const auto* session = AdvCast<const TPageSession>(source)) {
+    table_ = session->table_;
     page_ = session->page_;
     page_is_page_ = session->page_is_page_;
     page_ends_slash_ = session->page_ends_slash_;
@@ -189,13 +238,23 @@ void TPageSession::Assign(const TAdvObject* source) {
   }
 }
 
-void TPageSession::Translate(const std::vector<int32_t>& destinations,
+void TPageSession::Translate(TPageUrls& table, const std::vector<int32_t>& destinations,
                              const std::vector<int32_t>& resources) {
-  auto translate = [&](TPageUrls::TUrl& url) {
-    url = {destinations[url.destination], resources[url.resource]};
+  auto translate = [&](TPageUrls::TUrl url) {
+    return TPageUrls::TUrl{destinations[url.destination], resources[url.resource]};
   };
-  if (HasPage()) translate(page_);
-  for (TPageUrls::TUrl& url : urls_) translate(url);
+  if (HasPage()) page_ = translate(page_);
+  std::vector<TPageUrls::TUrl> urls;
+  urls.reserve(urls_.count);
+  table_->ForEach(urls_, [&](TPageUrls::TUrl url) { urls.push_back(translate(url)); });
+  table_ = &table;
+  urls_ = {};
+  for (TPageUrls::TUrl url : urls) table_->Append(urls_, url);
+}
+
+const std::string& TPageSession::GetName() const {
+  if (!lazy_name_) lazy_name_ = std::make_unique<std::string>(DateTimeFormatShort(GetStartTime()));
+  return *lazy_name_;
 }
 
 // --- TPageSessions and TUserItem -------------------------------------------------
@@ -207,11 +266,18 @@ TPageSessions::TPageSessions() {
 void TPageSessions::Bind(TPageUrls* urls, const std::vector<std::string>* excluded_profiles) {
   urls_ = urls;
   excluded_ = excluded_profiles;
+  for (int32_t i = 0; i < List().Count(); ++i) {
+    static_cast<TPageSession*>(List().GetSession(i))->SetTable(urls);
+  }
+}
+
+void TPageSessions::SetUpSession(TSession& session) {
+  static_cast<TPageSession&>(session).SetTable(urls_);
 }
 
 void TPageSessions::CountHit(TSession& session, THit& hit) {
   auto& page_view = static_cast<TPageSession&>(session);
-  if (!urls_) {
+  if (!urls_ || page_view.Table() != urls_) {
     session.AddHit(hit);
     return;
   }
@@ -224,10 +290,15 @@ void TPageSessions::CountHit(TSession& session, THit& hit) {
       }
     }
   }
-  page_view.AddPageHit(hit, urls_->OfHit(hit), *urls_, exclude);
+  page_view.AddPageHit(hit, urls_->OfHit(hit), exclude);
 }
 
 TUserItem::TUserItem() : page_views_(MakeRef<TPageSessions>()) {}
+
+TUserItem::TUserItem(std::string_view name, int64_t gap)
+    : page_views_(MakeRef<TPageSessions>(gap)) {
+  SetName(name);
+}
 
 void TUserItem::Assign(const TAdvObject* source) {
   inherited::Assign(source);
@@ -262,15 +333,18 @@ TUserItem& TPageSummary::ForceUser(THit& hit) {
     if (index < users_by_index_.size() && users_by_index_[index]) return *users_by_index_[index];
   }
   auto* user = static_cast<TUserItem*>(users_->Find(hit.GetSource()));
-  if (!user) {
-    user = static_cast<TUserItem*>(users_->Force(hit.GetSource()));
-    user->PageViews().SetTimeout(gap_);
-    user->PageViews().Bind(&urls_, &excluded_profiles_);
-  }
+  if (!user) user = &AddUser(hit.GetSource());
   if (storage && index < kMostCached) {
     if (index >= users_by_index_.size()) users_by_index_.resize(std::size_t{index} + 1, nullptr);
     users_by_index_[index] = user;
   }
+  return *user;
+}
+
+TUserItem& TPageSummary::AddUser(std::string_view name) {
+  auto* user = new TUserItem(name, gap_);
+  users_->Add(user);
+  user->PageViews().Bind(&urls_, &excluded_profiles_);
   return *user;
 }
 
@@ -293,14 +367,21 @@ TRef<TPageViews> TPageSummary::BuildPageViews() const {
       view->User = user->Name();
       urls_.AppendURL(session->Page(), view->Address);
       view->Hits = static_cast<int32_t>(session->Hits());
-      for (TPageUrls::TUrl url : session->Urls()) {
+      urls_.ForEach(session->Urls(), [&](TPageUrls::TUrl url) {
         urls_.AppendURL(url, view->Urls);
         view->Urls.append("; ");
-      }
+      });
       views->Add(view.release());
     }
   });
   return views;
+}
+
+void TPageSummary::Prepare() {
+  inherited::Prepare();
+  urls_.ForgetStorage();
+  last_storage_ = nullptr;
+  users_by_index_.clear();
 }
 
 void TPageSummary::Reset() {
@@ -321,18 +402,13 @@ void TPageSummary::Merge(const TSummary& other) {
   summary->users_->ForEach([&](TAdvHashable* item) {
     const auto* theirs = static_cast<const TUserItem*>(item);
     auto* ours = static_cast<TUserItem*>(users_->Find(theirs->Name()));
-    if (!ours) {
-      ours = static_cast<TUserItem*>(users_->Force(theirs->Name()));
-      ours->PageViews().SetTimeout(gap_);
-      ours->PageViews().Bind(&urls_, &excluded_profiles_);
-    }
+    if (!ours) ours = &AddUser(theirs->Name());
     // Their page views in our URL table's indexes, then merged as sessions.
-    auto translated = MakeRef<TSessionList>();
-    translated->SetGap(ours->PageViews().List().Gap());
+    auto translated = MakeRef<TSessionList>(ours->PageViews().List().Gap());
     const TSessionList& list = theirs->PageViews().List();
     for (int32_t i = 0; i < list.Count(); ++i) {
       auto* copy = static_cast<TPageSession*>(list.GetSession(i)->Clone());
-      copy->Translate(destinations, resources);
+      copy->Translate(urls_, destinations, resources);
       translated->Add(copy);
     }
     ours->PageViews().List().MergeList(*translated);

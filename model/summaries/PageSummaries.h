@@ -18,6 +18,7 @@
 // merge).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,7 +31,10 @@ class TProfiles;
 class TStorage;
 
 // The distinct destinations and resources the page views of one summary
-// name, each with what the page rule asks of it.
+// name, each with what the page rule asks of it; and the chains in which
+// the page views keep the addresses of their hits: 64-byte chunks of seven
+// pairs taken from blocks of the table, so a page view costs no allocation
+// of its own and a hit 8 bytes.
 class TPageUrls {
  public:
   // A (destination, resource) pair of indexes into the two tables.
@@ -38,6 +42,12 @@ class TPageUrls {
     int32_t destination;
     int32_t resource;
     bool operator==(const TUrl&) const = default;
+  };
+  // The addresses of one page view, in the order added.
+  struct TChain {
+    int32_t head = -1;
+    int32_t tail = -1;
+    int32_t count = 0;
   };
 
   TPageUrls() = default;
@@ -67,12 +77,38 @@ class TPageUrls {
   // Every text of `other` added; answers the translation of its indexes.
   void Translate(const TPageUrls& other, std::vector<int32_t>& destinations,
                  std::vector<int32_t>& resources);
-  // Empties the tables and the caches.
+  // Empties the tables, the chains and the caches.
   void Clear();
+  // Forgets the storage caches (a storage may be gone by the next run).
+  void ForgetStorage() { BindStorage(nullptr); }
+
+  void Append(TChain& chain, TUrl url);
+  // Calls visit(url) for every address of the chain, in order.
+  template <class Visit>
+  void ForEach(const TChain& chain, Visit&& visit) const {
+    for (int32_t at = chain.head; at >= 0; at = ChunkAt(at).next) {
+      const TChunk& chunk = ChunkAt(at);
+      for (int32_t i = 0; i < chunk.count; ++i) visit(chunk.urls[i]);
+    }
+  }
 
  private:
+  struct TChunk {
+    TUrl urls[7];
+    int32_t count;
+    int32_t next;
+  };
+  static constexpr int32_t kChunksPerBlock = 4096;
+
+  TChunk& ChunkAt(int32_t index) const {
+    return blocks_[index / kChunksPerBlock][index % kChunksPerBlock];
+  }
+  int32_t NewChunk();
+
   static constexpr uint8_t kResourceExtension = 1;
   static constexpr uint8_t kEndsWithSlash = 2;
+  static constexpr uint8_t kFileNameInResource = 4;
+  static constexpr uint8_t kPageExtension = 8;
 
   // The cache of a storage: its dictionary index + 1 to ours, 0 unknown.
   void BindStorage(TStorage* storage);
@@ -85,39 +121,60 @@ class TPageUrls {
   TStorage* storage_ = nullptr;
   std::vector<int32_t> storage_destinations_;
   std::vector<int32_t> storage_resources_;
+  std::vector<std::unique_ptr<TChunk[]>> blocks_;
+  int32_t chunks_ = 0;  // chunks handed out
 };
 
 // One page view: a session of one user's hits with its page and addresses.
+// Its addresses live in the chains of its summary's URL table; a copy made
+// by Assign shares them until it is bound to a copy of the table.
+//
+// A page view is named after its start only when its name is asked for
+// (GetName): nothing shows page views by name, and formatting a date for
+// each would cost more than counting its hits.
 class TPageSession : public TSession {
   ADV_CLASS(TPageSession, TSession)
 
   TPageSession() = default;
 
+  // The URL table; borrowed, set by the collection before the first hit.
+  TPageUrls* Table() const { return table_; }
+  void SetTable(TPageUrls* table) { table_ = table; }
+
   // The pair of the page; destination -1 until one is found.
   TPageUrls::TUrl Page() const { return page_; }
   bool HasPage() const { return page_.destination >= 0; }
-  // The addresses of the hits, in the order counted.
-  const std::vector<TPageUrls::TUrl>& Urls() const { return urls_; }
+  // The addresses of the hits, in the table's chains.
+  const TPageUrls::TChain& Urls() const { return urls_; }
 
   // The total's counting, then (unless `exclude_page`) the page rule, then
   // the hit's address added to Urls.
-  void AddPageHit(THit& hit, TPageUrls::TUrl url, const TPageUrls& urls, bool exclude_page);
-  // The session merge; the other's addresses appended; its page taken when
-  // this one has none.
+  void AddPageHit(THit& hit, TPageUrls::TUrl url, bool exclude_page);
+  // The session merge; the other's addresses appended (through the texts
+  // when it has another table); its page taken when this one has none.
   void Merge(const TSummary& other) override;
   void Reset() override;
-  // The session's fields, Page and Urls.
+  // The session's fields, the table, Page and Urls.
   void Assign(const TAdvObject* source) override;
-  // Page and Urls re-indexed through the translations of TPageUrls.
-  void Translate(const std::vector<int32_t>& destinations, const std::vector<int32_t>& resources);
+  // Moves the page view to `table`: Page and Urls re-indexed through the
+  // translations TPageUrls::Translate gave, the addresses copied into new
+  // chains of `table`.
+  void Translate(TPageUrls& table, const std::vector<int32_t>& destinations,
+                 const std::vector<int32_t>& resources);
+
+  void Rename() override { lazy_name_.reset(); }
+  const std::string& GetName() const override;
 
  private:
-  void SetPage(TPageUrls::TUrl url, const TPageUrls& urls);
+  void SetPage(TPageUrls::TUrl url);
 
+  TPageUrls* table_ = nullptr;
   TPageUrls::TUrl page_{-1, -1};
   bool page_is_page_ = false;     // the page's URL has a page extension
   bool page_ends_slash_ = false;  // the page's URL ends with "/"
-  std::vector<TPageUrls::TUrl> urls_;
+  // Made by GetName, dropped by Rename; apart, to keep page views small.
+  mutable std::unique_ptr<std::string> lazy_name_;
+  TPageUrls::TChain urls_;
 };
 
 // The page views of one user: sessions of TPageSession with the
@@ -125,18 +182,24 @@ class TPageSession : public TSession {
 class TPageSessions : public TSessions {
   SUMMARIES_CLASS(TPageSessions, TSessions)
 
+  // The gap from "PageThreshold".
   TPageSessions();
+  // The gap as given; reads no setting (the page summary makes its users'
+  // lists while hits are fed).
+  explicit TPageSessions(int64_t gap) : TSessions(gap) {}
 
   static const TAdvClassInfo& ItemClass() { return TPageSession::ClassInfo(); }
   const TAdvClassInfo& SessionClass() const override { return TPageSession::ClassInfo(); }
 
   // The URL table and the excluded profiles of the owning summary;
-  // borrowed, set before the first hit.
+  // borrowed, set before the first hit. Every page view is bound to the
+  // table.
   void Bind(TPageUrls* urls, const std::vector<std::string>* excluded_profiles);
 
  protected:
   ~TPageSessions() override = default;
   void CountHit(TSession& session, THit& hit) override;
+  void SetUpSession(TSession& session) override;
 
  private:
   TPageUrls* urls_ = nullptr;
@@ -148,6 +211,8 @@ class TUserItem : public THashable {
   ADV_CLASS(TUserItem, THashable)
 
   TUserItem();
+  // Named `name`, its page views with the gap given.
+  TUserItem(std::string_view name, int64_t gap);
 
   TPageSessions& PageViews() const { return *page_views_; }
 
@@ -212,6 +277,8 @@ class TPageSummary : public TSummary {
   // the list.
   TRef<TPageViews> BuildPageViews() const;
 
+  // Forgets what it knew of the storages read before; the page views stay.
+  void Prepare() override;
   // Hits, users and page views cleared.
   void Reset() override;
   // Hits added; each user's page views merged as sessions merge.
@@ -225,6 +292,8 @@ class TPageSummary : public TSummary {
 
  private:
   TUserItem& ForceUser(THit& hit);
+  // A new user of that name, bound to the URL table.
+  TUserItem& AddUser(std::string_view name);
 
   TRef<TUserHash> users_;
   TPageUrls urls_;

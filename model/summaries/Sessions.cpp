@@ -142,9 +142,12 @@ void TSessionList::Assign(const TAdvObject* source) {
 
 TSessions::TSessions() : list_(MakeRef<TSessionList>()) {}
 
-TRef<TSession> TSessions::NewSession(int64_t time) const {
+TSessions::TSessions(int64_t gap) : list_(MakeRef<TSessionList>(gap)) {}
+
+TRef<TSession> TSessions::NewSession(int64_t time) {
   TRef<TSummary> made = TSummary::Create(SessionClass(), "");
   TRef<TSession> session(static_cast<TSession*>(made.release()));
+  SetUpSession(*session);
   session->OpenAt(time);
   return session;
 }

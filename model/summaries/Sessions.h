@@ -43,7 +43,7 @@ class TSession : public TTime {
   // Start and End := time, then Rename.
   void OpenAt(int64_t time);
   // Names the session after GetStartTime (DateTimeFormatShort).
-  void Rename();
+  virtual void Rename();
   // Start as a date-time.
   double GetStartTime() const;
 
@@ -70,6 +70,8 @@ class TSessionList : public TAdvList {
 
   // Gap: the "Sessions" setting + 1.
   TSessionList();
+  // Gap as given; reads no setting (for lists made while hits are fed).
+  explicit TSessionList(int64_t gap) : gap_(gap) {}
 
   const TAdvClassInfo& ItemClass() const override { return TSession::ClassInfo(); }
   TSession* GetSession(int32_t index) const { return static_cast<TSession*>(GetObject(index)); }
@@ -109,6 +111,8 @@ class TSessions : public TCustomTimes {
   DIMENSION_CLASS(TSessions, TCustomTimes)
 
   TSessions();
+  // A list with the gap given; reads no setting.
+  explicit TSessions(int64_t gap);
 
   static const TAdvClassInfo& ItemClass() { return TSession::ClassInfo(); }
   // The class the collection makes its sessions of (ItemClass here).
@@ -157,10 +161,12 @@ class TSessions : public TCustomTimes {
   // Counts the hit in `session` (the session's AddHit); page views add
   // their page rule.
   virtual void CountHit(TSession& session, THit& hit) { session.AddHit(hit); }
+  // A session the collection made, before it is opened.
+  virtual void SetUpSession(TSession& /*session*/) {}
 
  private:
   // A session of SessionClass opened at `time`.
-  TRef<TSession> NewSession(int64_t time) const;
+  TRef<TSession> NewSession(int64_t time);
   // Milliseconds of a session name.
   static int64_t TimeOfName(std::string_view name);
 

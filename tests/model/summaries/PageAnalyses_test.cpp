@@ -130,3 +130,14 @@ TEST(PageAnalyses, ResetForgetsOpenPages) {
   analysis->Finish();
   EXPECT_TRUE(recorder.pages.empty());
 }
+
+// An analysis fed before Start still works: records come from an empty pool.
+TEST(PageAnalyses, WorksWithoutStart) {
+  TRecorder recorder;
+  auto analysis = MakeRef<TPageAnalysis>();
+  analysis->SetCallback(recorder.Callback());
+  EXPECT_EQ(analysis->AddHit(*HitAt("ann", 0)), 0);
+  EXPECT_EQ(analysis->AddHit(*HitAt("ann", 0, kProtocolFTP)), 1);
+  analysis->Finish();
+  EXPECT_EQ(recorder.pages.size(), 2u);
+}

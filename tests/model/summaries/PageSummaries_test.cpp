@@ -7,6 +7,10 @@
 
 #include "foundation/support/AdvDates.h"
 #include "model/hits/Hits.h"
+#include "model/hits/TalladorHits.h"
+#include "model/storage/MultiReferences.h"
+#include "model/storage/References.h"
+#include "model/storage/Storages.h"
 #include "model/selection/Profiles.h"
 #include "model/summaries/PageviewViews.h"
 
@@ -14,7 +18,7 @@ namespace {
 
 constexpr int64_t kBase = int64_t{45000} * 86400000;
 
-struct THitSpec {
+struct THitFields {
   const char* user;
   int64_t time;  // milliseconds after kBase
   const char* url;
@@ -23,20 +27,20 @@ struct THitSpec {
   const char* category = "";
 };
 
-TRef<THit> MakeHit(const THitSpec& spec) {
+TRef<THit> MakeHit(const THitFields& fields) {
   auto hit = MakeRef<THit>();
   hit->Clear();
-  hit->SetProtocol(spec.protocol);
-  hit->SetStatus(spec.status);
-  hit->SetSource(spec.user);
-  hit->ApplyURL(spec.url);
-  hit->SetCategory(spec.category);
-  hit->SetDateTime(static_cast<double>(kBase + spec.time) / 86400000.0);
+  hit->SetProtocol(fields.protocol);
+  hit->SetStatus(fields.status);
+  hit->SetSource(fields.user);
+  hit->ApplyURL(fields.url);
+  hit->SetCategory(fields.category);
+  hit->SetDateTime(static_cast<double>(kBase + fields.time) / 86400000.0);
   return hit;
 }
 
-void Feed(TPageSummary& summary, const std::vector<THitSpec>& hits) {
-  for (const THitSpec& spec : hits) summary.AddHit(*MakeHit(spec));
+void Feed(TPageSummary& summary, const std::vector<THitFields>& hits) {
+  for (const THitFields& fields : hits) summary.AddHit(*MakeHit(fields));
 }
 
 // "user @time address [hits] urls" per listed page view.
@@ -57,7 +61,7 @@ std::string Print(const TPageSummary& summary) {
 TEST(PageSummaries, FindsThePageAmongItsHits) {
   struct {
     const char* name;
-    std::vector<THitSpec> hits;
+    std::vector<THitFields> hits;
     const char* views;
   } cases[] = {
       {"page, image, style sheet",
@@ -78,6 +82,10 @@ TEST(PageSummaries, FindsThePageAmongItsHits) {
       {"no page extension gives way",
        {{"ann", 0, "h.com/a.cgi"}, {"ann", 1000, "h.com/b.pl"}},
        "ann @0 http://h.com/b.pl [2] http://h.com/a.cgi; http://h.com/b.pl; \n"},
+      {"a bridging hit joins two page views",
+       {{"ann", 0, "h.com/a.html"}, {"ann", 15000, "h.com/b.gif"}, {"ann", 7000, "h.com/c.css"}},
+       "ann @0 http://h.com/a.html [3] http://h.com/a.html; http://h.com/c.css; "
+       "http://h.com/b.gif; \n"},
       {"beyond the threshold",
        {{"ann", 0, "h.com/a.html"}, {"ann", 10001, "h.com/b.html"}},
        "ann @0 http://h.com/a.html [1] http://h.com/a.html; \n"
@@ -177,5 +185,60 @@ TEST(PageSummaries, PageviewViewRows) {
   EXPECT_EQ(rows, (std::vector<std::string>{"RowEven ann http://h.com/a.html 2",
                                             "RowOdd bob  4"}));
   view->First();
-  EXPECT_EQ(view->GetText(0), DateTimeFormatShort(static_cast<double>(kBase) / 86400000.0));
+  const std::string start = DateTimeFormatShort(static_cast<double>(kBase) / 86400000.0);
+  EXPECT_EQ(view->GetText(0), start);
+  // A page view is named after its start when asked.
+  auto* user = static_cast<TUserItem*>(summary->Users().Find("ann"));
+  ASSERT_NE(user, nullptr);
+  user->PageViews().First();
+  EXPECT_EQ(user->PageViews().Next()->GetName(), start);
+}
+
+// Hits read back from storages: texts are fetched once per dictionary entry
+// and cached per storage, so two storages that number the same texts
+// differently still give each hit its own address.
+TEST(PageSummaries, HitsOfTwoStoragesKeepTheirOwnTexts) {
+  auto first = MakeRef<TStorage>();
+  auto second = MakeRef<TStorage>();
+  for (TStorage* storage : {first.get(), second.get()}) {
+    storage->Sources()->BeginUpdate();
+    storage->Destinations()->BeginUpdate();
+    storage->Resources()->BeginUpdate();
+  }
+  first->Sources()->Intern("ann");
+  first->Destinations()->Intern("a.com");
+  first->Resources()->Intern("/a.html");
+  first->Resources()->Intern("/b.gif");
+  second->Sources()->Intern("bob");
+  second->Sources()->Intern("ann");
+  second->Destinations()->Intern("b.com");
+  second->Resources()->Intern("/b.gif");
+  second->Resources()->Intern("/a.html");
+  auto summary = MakeRef<TPageSummary>();
+  auto hit = MakeRef<TTalladorHit>();
+  auto feed = [&](TStorage& storage, uint32_t user, uint32_t resource, int64_t time) {
+    THitBlock block;
+    block.Protocol = kProtocolHTTP;
+    block.DateTime = static_cast<double>(kBase + time) / 86400000.0;
+    block.SourceIndex = user;
+    block.DestinationIndex = 0;
+    block.ResourceIndex = resource;
+    block.ContentOffset = -1;
+    uint8_t bytes[THitBlock::kSize];
+    block.Encode(bytes);
+    hit->SetStorage(&storage);
+    hit->LoadBlock(bytes);
+    summary->AddHit(*hit);
+  };
+  summary->Prepare();
+  feed(*first, 0, 0, 0);
+  feed(*first, 0, 1, 1000);
+  feed(*second, 1, 0, 100000);
+  feed(*second, 1, 1, 101000);
+  feed(*second, 0, 1, 0);
+  // Users in the hash's order.
+  EXPECT_EQ(Print(*summary),
+            "bob @0 http://b.com/a.html [1] http://b.com/a.html; \n"
+            "ann @0 http://a.com/a.html [2] http://a.com/a.html; http://a.com/b.gif; \n"
+            "ann @100000 http://b.com/a.html [2] http://b.com/b.gif; http://b.com/a.html; \n");
 }
