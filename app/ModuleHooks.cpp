@@ -1,6 +1,7 @@
 #include "app/ModuleHooks.h"
 
 #include "app/WorkspaceModules.h"
+#include "app/modules/ImportHooks.h"
 #include "reports/templates/TemplatesModules.h"
 
 const char* ModuleKindName(TModuleKind kind) {
@@ -13,5 +14,6 @@ const char* ModuleKindName(TModuleKind kind) {
 
 void InstallModuleHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Templates].create = [] { return TRef<TModule>(new TTemplatesModule()); };
+  InstallImportHooks(hooks);
   InstallWorkspaceModuleHooks(hooks);
 }

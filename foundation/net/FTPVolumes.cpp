@@ -85,7 +85,16 @@ TAfsHandle TFTPVolume::OpenFile(const std::string& name, uint8_t mode, uint8_t /
 }
 
 void TFTPVolume::Read(TAfsHandle handle, void* buffer, int32_t count) {
-  FileOf("Read", handle).Read(buffer, count);
+  TAdvFTPRemoteFile& file = FileOf("Read", handle);
+  // A transfer that fails (the link drops, the server stalls) is a failure
+  // of the file, as on any other volume: readers stop reading the file.
+  try {
+    file.Read(buffer, count);
+  } catch (const EAfs&) {
+    throw;
+  } catch (const EAdvanced& e) {
+    Error("Read", ExceptionText(e));
+  }
 }
 
 void TFTPVolume::Write(TAfsHandle handle, const void* buffer, int32_t count) {

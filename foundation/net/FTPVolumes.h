@@ -50,7 +50,7 @@ class TFTPVolume : public TAfsVolume {
   // refused by the server session. "Open" "Already have an existing file open
   // on this FTP session." while a file is open.
   TAfsHandle OpenFile(const std::string& name, uint8_t mode, uint8_t share) override;
-  // Exactly `count` bytes.
+  // Exactly `count` bytes; a failed transfer raises EAfs ("Read").
   void Read(TAfsHandle handle, void* buffer, int32_t count) override;
   void Write(TAfsHandle handle, const void* buffer, int32_t count) override;
   // Takes the file out of OpenFiles, then closes it (an upload is completed

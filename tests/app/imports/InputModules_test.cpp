@@ -1,0 +1,134 @@
+// The input module around its engine: container expansion order, stops,
+// refusals, the input factory's table, and what its texts show of an input
+// whose location carries a password.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/imports/CheckActions.h"
+#include "app/modules/InputFactories.h"
+#include "model/inputs/CompressedFiles.h"
+#include "model/inputs/GenericFiles.h"
+#include "model/inputs/GenericFolders.h"
+#include "model/inputs/SQLServers.h"
+#include "model/inputs/ZipContainers.h"
+#include "tests/app/imports/ImportTesting.h"
+#include "tests/foundation/net/NetTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using import_testing::ImportFixture;
+using import_testing::LinesOf;
+using Lines = std::vector<std::string>;
+
+class InputModule : public ImportFixture {};
+
+TEST_F(InputModule, ExpandsFilesBeforeSubFoldersIgnoringCase) {
+  TStorage* storage = NewStorage("Order", "Squid Proxy", WriteLog("b.log", ""));
+  ASSERT_TRUE(storage);
+  WriteLog("A.log", "");
+  fs::create_directory(logs_ + "/c");
+  WriteLog("c/x.log", "");
+  WriteLog("c/a.log", "");
+  auto folder = MakeRef<TGenericFolder>();
+  folder->SetName(logs_ + "/");
+  folder->SetSearch(true);
+  folder->SetMask("*.log");
+  inputs_->SetStorage(storage);
+  inputs_->Reset();
+  inputs_->AddInput(inputs_->Engine(), *folder);
+  Lines names;
+  for (int32_t i = 0; i < inputs_->Engine().Inputs().Count(); ++i) {
+    names.push_back(fs::relative(inputs_->Engine().Inputs().GetInput(i)->Name(), logs_));
+  }
+  EXPECT_EQ(names, (Lines{"A.log", "b.log", "c/a.log", "c/x.log"}));
+  inputs_->Finish();
+}
+
+TEST_F(InputModule, AStopDuringExpansionEndsTheImport) {
+  TStorage* storage = NewStorage("Stopped", "Squid Proxy", WriteLog("s.log", import_testing::kSquidLog));
+  ASSERT_TRUE(storage);
+  inputs_->SetOnIdle([&] { inputs_->Stop(); });
+  EXPECT_FALSE(ImportNew(storage));
+  EXPECT_EQ(LinesOf(*inputs_), Lines{"7: Import was interrupted by the user."});
+  EXPECT_EQ(inputs_->Engine().Inputs().Count(), 0);
+  EXPECT_EQ(storage->GetHits(), 0u);
+}
+
+TEST_F(InputModule, RefusesWithoutAStorageOrInputs) {
+  inputs_->Reset();
+  EXPECT_FALSE(inputs_->CanRun());
+  EXPECT_FALSE(inputs_->ImportNew());
+  EXPECT_EQ(LinesOf(*inputs_), Lines{"7: <b>You need to select a storage to update.</b>"});
+  inputs_->Finish();
+
+  storages_->Load();
+  TStorage* empty = storages_->CreateStorage(storages_->Storages().Path("Empty"));
+  ASSERT_TRUE(empty);
+  EXPECT_FALSE(ImportNew(empty));
+  EXPECT_EQ(LinesOf(*inputs_), Lines{"11: <b>No files were checked.</b>"});
+}
+
+TEST_F(InputModule, NamesInputsWithoutTheirPasswords) {
+  const std::string secret = "s3cr3t-word";
+  const std::string location = "ftp://ann:" + secret + "@127.0.0.1:" +
+                               std::to_string(net_testing::ClosedPort()) + "/logs/";
+  storages_->Load();
+  TStorage* storage = storages_->CreateStorage(storages_->Storages().Path("Remote & Co"));
+  ASSERT_TRUE(storage);
+  storage->SetLoader(storages_->LoaderEngine().LoaderFor("Squid Proxy").release());
+  TGenericFolder* folder = storage->Inputs()->AddFTP(location);
+  // Adding it tried the server once already, and disabled it.
+  folder->SetEnabled(true);
+  inputs_->SetStorage(storage);
+  inputs_->Reset();
+  inputs_->ImportNewFrom(*folder);
+  inputs_->Finish();
+  EXPECT_EQ(inputs_->Status().find(secret), std::string::npos) << inputs_->Status();
+  EXPECT_NE(inputs_->Status().find("into <b>Remote &amp; Co</b>"), std::string::npos)
+      << inputs_->Status();
+  ASSERT_EQ(inputs_->Problems().Count(), 1);
+  for (const std::string& line : LinesOf(*inputs_)) {
+    EXPECT_EQ(line.find(secret), std::string::npos) << line;
+  }
+  const TInput& problem = *inputs_->Problems().GetInput(0);
+  EXPECT_GT(problem.Issues()->Count(), 0);
+  for (int32_t i = 0; i < problem.Issues()->Count(); ++i) {
+    EXPECT_EQ(problem.Issues()->GetIssue(i)->Message().find(secret), std::string::npos);
+  }
+}
+
+TEST(InputFactory, NamesEveryInputClassInItsOrder) {
+  auto factory = MakeRef<TInputFactory>();
+  RegisterInputClasses(*factory);
+  const Lines expected = {"TGenericFile File TdlgFile",
+                          "TGZipFile GZIP File TdlgGZipFile",
+                          "TBzipFile Bzip2 File TdlgFile",
+                          "TGenericFolder Folder TdlgFolder",
+                          "TMsSqlServer Microsoft SQL Server TdlgSQLServer",
+                          "TMySqlServer MySQL Server TdlgSQLServer",
+                          "TSQLTable Table TdlgSQLTable",
+                          "TZipContained File TdlgFile",
+                          "TZipContainer Zip file TdlgZipfile",
+                          "TMsSqlHost Microsoft SQL Server TdlgSqlHost",
+                          "TMySqlHost MySQL Server TdlgSqlHost"};
+  Lines entries;
+  for (int32_t i = 0; i < factory->Count(); ++i) {
+    const TInputFactoryEntry& entry = factory->GetEntry(i);
+    entries.push_back(std::string(entry.input_class->name) + " " + entry.caption + " " +
+                      entry.dialog_class);
+  }
+  EXPECT_EQ(entries, expected);
+  auto zip = MakeRef<TZipContainer>();
+  EXPECT_EQ(factory->IndexOf(*zip), 8);
+  EXPECT_EQ(factory->IndexOfName("tgzipfile"), 1);
+  EXPECT_EQ(factory->IndexOfClass(&TInput::ClassInfo()), -1);
+  EXPECT_THROW(factory->Register(&TGenericFile::ClassInfo(), "File", "TdlgFile"), EInputFactory);
+  EXPECT_THROW(factory->GetEntry(11), EInputFactory);
+}
+
+}  // namespace
