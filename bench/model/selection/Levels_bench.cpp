@@ -2,11 +2,12 @@
 // dimension shown by default but categories (profiling is measured apart)
 // fed from the day stores and fed hits already read (decoded); 1,000
 // sibling user levels fed by key; sessions and page views; the bytes a
-// level showing individual hits keeps per hit; and four clones on four
-// storages and threads against one.
+// level showing individual hits keeps per hit; four clones on four
+// storages and threads against one; and the page analysis of an import.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/model/FilledRings.h"
 #include "bench/model/WebDays.h"
 #include "model/ModelClasses.h"
 #include "model/ModelContext.h"
@@ -24,6 +26,7 @@
 #include "model/summaries/Categories.h"
 #include "model/summaries/DrilldownCatalogue.h"
 #include "model/summaries/Levels.h"
+#include "model/summaries/PageAnalyses.h"
 #include "model/summaries/Users.h"
 #include "tests/model/storage/StoredHits.h"
 
@@ -282,5 +285,51 @@ void BM_ClonesOnThreads(benchmark::State& state) {
   state.SetItemsProcessed(read);
 }
 BENCHMARK(BM_ClonesOnThreads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident memory of the process in bytes ("VmRSS" of its status).
+int64_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  int64_t kilobytes = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> kilobytes;
+      break;
+    }
+  }
+  return kilobytes * 1024;
+}
+
+// The page analysis of an import over a log of `range(0)` hits (one day
+// after another): memory stays flat however long the log.
+void BM_PageAnalysis(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  bench_model::FilledRing ring(bench_model::SharedDay());
+  int64_t pages = 0, growth = 0, most_in_use = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto analysis = MakeRef<TPageAnalysis>();
+    analysis->SetCallback([&](TPage&) { ++pages; });
+    const int64_t before = ResidentBytes();
+    state.ResumeTiming();
+    analysis->Start();
+    for (int64_t n = 0; n < count; ++n) {
+      THit& hit = ring.At(state, n);
+      hit.SetDateTime(hit.DateTime() + static_cast<double>(n / bench_model::WebDay::kHitsPerDay));
+      analysis->AddHit(hit);
+    }
+    state.PauseTiming();
+    growth = ResidentBytes() - before;
+    most_in_use = analysis->Pool().MostInUse();
+    state.ResumeTiming();
+    analysis->Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["pages"] = static_cast<double>(pages) / static_cast<double>(state.iterations());
+  state.counters["resident_growth_MB"] = static_cast<double>(growth) / (1 << 20);
+  state.counters["most_pages_open"] = static_cast<double>(most_in_use);
+}
+BENCHMARK(BM_PageAnalysis)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
