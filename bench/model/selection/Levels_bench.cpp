@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/model/ResidentMemory.h"
 #include "bench/model/FilledRings.h"
 #include "bench/model/WebDays.h"
 #include "model/ModelClasses.h"
@@ -286,19 +286,7 @@ void BM_ClonesOnThreads(benchmark::State& state) {
 }
 BENCHMARK(BM_ClonesOnThreads)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Resident memory of the process in bytes ("VmRSS" of its status).
-int64_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  int64_t kilobytes = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> kilobytes;
-      break;
-    }
-  }
-  return kilobytes * 1024;
-}
+using bench_model::ResidentBytes;
 
 // The page analysis of an import over a log of `range(0)` hits (one day
 // after another): memory stays flat however long the log.
