@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/model/ResidentMemory.h"
 #include "bench/model/FilledRings.h"
 #include "bench/model/WebDays.h"
 #include "foundation/volumes/AfsEntities.h"
@@ -28,19 +29,7 @@ using bench_model::WebDay;
 
 WebDay& Day() { return bench_model::SharedDay(); }
 
-// Resident memory of the process in bytes ("VmRSS" of its status).
-int64_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  int64_t kilobytes = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> kilobytes;
-      break;
-    }
-  }
-  return kilobytes * 1024;
-}
+using bench_model::ResidentBytes;
 
 // A storage file in a new temporary folder, removed at the end.
 class BenchFolder {
