@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "model/hits/TalladorHits.h"
+#include "model/storage/References.h"
+#include "model/storage/Storages.h"
 
 // Chunks of text, never moved once written, so kept hits point into them.
 class TKeptHits::TArena {
@@ -52,9 +54,20 @@ int32_t TKeptHits::StorageIndex(std::string_view path) {
 }
 
 void TKeptHits::Add(THit& hit) {
+  // A hit classified when it was imported names its profile by an index
+  // into its storage's profile list, which is closed by the time the kept
+  // hit is shown: keep the name itself.
+  std::string profile;
+  std::string_view category = hit.Category();
+  const auto* bound = AdvCast<const TTalladorHit>(&hit);
+  if (category.empty() && hit.ProfileIndex() >= 0 && bound && bound->Storage() &&
+      bound->Storage()->Profiles() && hit.ProfileIndex() < bound->Storage()->Profiles()->Count()) {
+    bound->Storage()->Profiles()->GetText(hit.ProfileIndex(), profile);
+    category = profile;
+  }
   const std::array<std::string_view, kKeptTextCount> texts = {
       hit.GetSource(), hit.GetDestination(), hit.GetResource(), hit.GetQuery(),
-      hit.GetAgent(),  hit.GetReferer(),     hit.Category(),    hit.GetMethod()};
+      hit.GetAgent(),  hit.GetReferer(),     category,          hit.GetMethod()};
   TKeptHit& kept = hits_.emplace_back();
   std::size_t size = 0;
   for (std::size_t i = 0; i < kKeptTextCount; ++i) {
@@ -71,7 +84,7 @@ void TKeptHits::Add(THit& hit) {
   kept.block = hit.Block();
   kept.source_address = hit.GetSourceAddress();
   kept.destination_address = hit.GetDestinationAddress();
-  if (const auto* bound = AdvCast<const TTalladorHit>(&hit)) {
+  if (bound) {
     kept.storage = StorageIndex(bound->StoragePath());
   }
 }
@@ -130,7 +143,7 @@ void TKeptHits::CopyFrom(const TKeptHits& other) {
   has_content_ = other.has_content_;
 }
 
-void TKeptHits::SortWith(int (*compare)(const THit*, const THit*)) {
+void TKeptHits::SortWith(int (*compare)(const THit*, const THit*), int32_t direction) {
   auto first = MakeRef<TTalladorHit>();
   auto second = MakeRef<TTalladorHit>();
   std::vector<int32_t> order(hits_.size());
@@ -138,7 +151,8 @@ void TKeptHits::SortWith(int (*compare)(const THit*, const THit*)) {
   std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
     Load(a, *first);
     Load(b, *second);
-    return compare(first.get(), second.get()) < 0;
+    const int order = compare(first.get(), second.get());
+    return direction < 0 ? order > 0 : order < 0;
   });
   std::vector<TKeptHit> sorted;
   sorted.reserve(hits_.size());

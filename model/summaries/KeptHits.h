@@ -61,7 +61,8 @@ class TKeptHits {
   bool HasContent() const { return has_content_; }
   void SetHasContent(bool has_content) { has_content_ = has_content; }
 
-  // Copies the hit: its block, addresses, category and the texts it gives
+  // Copies the hit: its block, addresses, category (else the name of the
+  // profile it was stored with) and the texts it gives
   // (a storage-bound hit fetches them from its dictionaries here), and the
   // path of its storage.
   void Add(THit& hit);
@@ -80,8 +81,9 @@ class TKeptHits {
   void CopyFrom(const TKeptHits& other);
 
   // Sorts by a comparer of full hits (THits' comparers): each comparison
-  // loads the two kept hits into reused hit objects. Not stable.
-  void SortWith(int (*compare)(const THit*, const THit*));
+  // loads the two kept hits into reused hit objects. Not stable. A negative
+  // direction sorts descending.
+  void SortWith(int (*compare)(const THit*, const THit*), int32_t direction = 1);
 
   // Bytes held: the kept hits and every arena chunk reachable from here.
   std::size_t BytesKept() const;

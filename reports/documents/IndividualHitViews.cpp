@@ -8,6 +8,8 @@
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvNetworks.h"
 #include "model/hits/Hits.h"
+#include "model/hits/TalladorHits.h"
+#include "model/summaries/KeptHits.h"
 #include "model/selection/Metrics.h"
 
 namespace {
@@ -97,7 +99,8 @@ THitCaptions CaptionsOf(const std::vector<std::string>& drilldowns) {
   return THitCaptions::Mixed;
 }
 
-TIndividualHitView::TIndividualHitView() : fields_(MakeRef<THitFields>()) {}
+TIndividualHitView::TIndividualHitView()
+    : fields_(MakeRef<THitFields>()), current_(MakeRef<TTalladorHit>()) {}
 
 int32_t TIndividualHitView::GetHitCount() const { return Hits ? Hits->Count() : 0; }
 
@@ -105,8 +108,13 @@ bool TIndividualHitView::ValidRow(int32_t index) const {
   return Hits && index >= 0 && index < Hits->Count();
 }
 
-THit* TIndividualHitView::CurrentHit() const {
-  return ValidRow(Row) ? Hits->GetHit(Row) : nullptr;
+THit* TIndividualHitView::CurrentHit() {
+  if (!ValidRow(Row)) return nullptr;
+  if (loaded_row_ != Row) {
+    Hits->Load(Row, *current_);
+    loaded_row_ = Row;
+  }
+  return current_.get();
 }
 
 double TIndividualHitView::GetNumber(int32_t column) {
@@ -138,7 +146,7 @@ std::string TIndividualHitView::GetText(int32_t column) {
     case 9: return std::string(hit->GetQuery());
     case 10: return std::string(hit->GetAgent());
     case 11: return block.Status < kStatuses.size() ? kStatuses[block.Status] : "";
-    case 12: return {};  // profile names: the storage's profile list
+    case 12: return std::string(hit->Category());  // kept with the profile's name
     case kIncoming: return FormatSize(metrics.SizeUnit, block.BytesIn);
     case kOutgoing: return FormatSize(metrics.SizeUnit, block.BytesOut);
     case kDuration: return FormatTime(metrics.TimeUnit, block.Duration);
@@ -149,6 +157,7 @@ std::string TIndividualHitView::GetText(int32_t column) {
 
 void TIndividualHitView::First() {
   Row = 0;
+  loaded_row_ = -1;
   SetRowClass("RowEven");
 }
 
@@ -162,13 +171,14 @@ bool TIndividualHitView::More() { return Hits && Row < Hits->Count(); }
 void TIndividualHitView::Clear() {
   inherited::Clear();
   if (Hits) Hits->Clear();
+  loaded_row_ = -1;
 }
 
 void TIndividualHitView::Prepare() {
   SetupColumns();
   TotalIn = TotalOut = TotalDuration = 0;
   for (int32_t i = 0; i < GetHitCount(); ++i) {
-    const THitBlock& block = Hits->GetHit(i)->Block();
+    const THitBlock& block = Hits->Get(i).block;
     TotalIn += block.BytesIn;
     TotalOut += block.BytesOut;
     TotalDuration += block.Duration;
@@ -199,23 +209,27 @@ void TIndividualHitView::Prepare() {
 
 void TIndividualHitView::Sort(int32_t column, int32_t direction) {
   if (!Hits || column < 0 || column >= fields_->Count()) return;
-  Hits->SetDirection(direction);
+  int (*compare)(const THit*, const THit*) = nullptr;
   switch (fields_->GetField(column)) {
-    case 0: Hits->SortByProtocol(); break;
-    case 1: Hits->SortByDate(); break;
-    case 2: Hits->SortBySource(); break;
-    case 3: Hits->SortBySourceAddress(); break;
-    case 4: Hits->SortBySourcePort(); break;
-    case 5: Hits->SortByDestination(); break;
-    case 6: Hits->SortByDestinationAddress(); break;
-    case 7: Hits->SortByDestinationPort(); break;
-    case 8: Hits->SortByResource(); break;
-    case 9: Hits->SortByQuery(); break;
-    case 10: Hits->SortByAgent(); break;
-    case 11: Hits->SortByStatus(); break;
-    case 13: Hits->SortByBytesIn(); break;
-    case 14: Hits->SortByBytesOut(); break;
-    case 15: Hits->SortByDuration(); break;
-    case 16: Hits->SortByContent(); break;
+    case 0: compare = &THits::CompareByProtocol; break;
+    case 1: compare = &THits::CompareByDate; break;
+    case 2: compare = &THits::CompareBySource; break;
+    case 3: compare = &THits::CompareBySourceAddress; break;
+    case 4: compare = &THits::CompareBySourcePort; break;
+    case 5: compare = &THits::CompareByDestination; break;
+    case 6: compare = &THits::CompareByDestinationAddress; break;
+    case 7: compare = &THits::CompareByDestinationPort; break;
+    case 8: compare = &THits::CompareByResource; break;
+    case 9: compare = &THits::CompareByQuery; break;
+    case 10: compare = &THits::CompareByAgent; break;
+    case 11: compare = &THits::CompareByStatus; break;
+    case 12: compare = &THits::CompareByCategory; break;
+    case 13: compare = &THits::CompareByBytesIn; break;
+    case 14: compare = &THits::CompareByBytesOut; break;
+    case 15: compare = &THits::CompareByDuration; break;
+    case 16: compare = &THits::CompareByContent; break;
   }
+  if (!compare) return;
+  Hits->SortWith(compare, direction);
+  loaded_row_ = -1;
 }

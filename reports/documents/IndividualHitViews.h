@@ -12,7 +12,7 @@
 #include "model/summaries/SummaryViewsBase.h"
 
 class THit;
-class THits;
+class TKeptHits;
 
 // Pairs (hit field 0..16, shown 0 or 1).
 class THitFields : public TAdvIntegerMatch {
@@ -45,8 +45,9 @@ class TIndividualHitView : public TView {
 
   TIndividualHitView();
 
-  // The hits shown; borrowed, must outlive the view's use.
-  THits* Hits = nullptr;
+  // The hits shown (a level's kept hits); borrowed, must outlive the view's
+  // use.
+  TKeptHits* Hits = nullptr;
   THitFields* Fields() const { return fields_.get(); }
   // The caption set Prepare uses; the report module sets it from its
   // analysis's drilldowns (CaptionsOf).
@@ -72,9 +73,13 @@ class TIndividualHitView : public TView {
   ~TIndividualHitView() override = default;
 
  private:
-  THit* CurrentHit() const;
+  // The hit of the current row, loaded into a reused hit; nullptr past the
+  // rows.
+  THit* CurrentHit();
 
   TRef<THitFields> fields_;
+  TRef<THit> current_;
+  int32_t loaded_row_ = -1;
 };
 
 // The caption set of an analysis with these drilldown names: web when any of

@@ -2,6 +2,7 @@
 // classes, read into a root level of every catalogued dimension; drill-ins;
 // sibling levels fed by key; three storages on three threads merged.
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <string>
@@ -200,4 +201,29 @@ TEST_F(LevelThreads, ThreeStoragesOnThreeClonesMergeIntoOne) {
   // the storages, so they differ (pinned in the golden text).
   EXPECT_EQ(WithoutTimes(merged), WithoutTimes(PrintLevel(*alone)));
   EXPECT_EQ(merged, GoldenBytes("model/summaries/data/level_merged.txt", merged));
+}
+
+// A hit classified on import names its profile by an index into the
+// storage's list; the kept copy holds the name, since the storage is closed
+// when the hits are shown.
+TEST_F(LevelThreads, KeptHitsHoldTheNameOfTheProfileTheyWereStoredWith) {
+  TRef<TStorage> storage =
+      stored_hits::WriteStorage(folder_ / "profiled", 2, [](THit& hit, int64_t n) {
+        level_testing::FillSampleHit(hit, static_cast<int>(n));
+        hit.SetCategory(n == 0 ? "News" : "");
+      });
+  auto level = MakeRef<TLevel>();
+  level->Selects().SetCatalogue(catalogue_.get());
+  level->SetShowHits(true);
+  Analyse(*level, *storage);
+  const TKeptHits& kept = level->GetHits();
+  ASSERT_EQ(kept.Count(), 2);
+  std::vector<std::string> names;
+  auto copy = MakeRef<THit>();
+  for (int32_t i = 0; i < kept.Count(); ++i) {
+    kept.Load(i, *copy);
+    names.emplace_back(copy->Category());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"", "News"}));
 }

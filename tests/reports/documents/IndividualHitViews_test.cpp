@@ -4,12 +4,13 @@
 
 #include "foundation/objects/AdvExceptions.h"
 #include "model/hits/Hits.h"
+#include "model/summaries/KeptHits.h"
 #include "tests/reports/ReportTesting.h"
 
 namespace {
 
-TRef<THits> SomeHits() {
-  auto hits = MakeRef<THits>();
+std::unique_ptr<TKeptHits> SomeHits() {
+  auto hits = std::make_unique<TKeptHits>();
   for (uint32_t i = 0; i < 3; ++i) {
     auto hit = MakeRef<THit>();
     hit->Clear();  // no content
@@ -19,7 +20,8 @@ TRef<THits> SomeHits() {
     hit->Block().BytesOut = 10;
     hit->Block().Duration = 1000;
     hit->Block().Protocol = static_cast<uint8_t>(i);
-    hits->Add(hit.release());
+    hit->SetCategory(i == 1 ? "News" : "");
+    hits->Add(*hit);
   }
   return hits;
 }
@@ -79,9 +81,13 @@ TEST(IndividualHitView, RowsTextsValuesAndTotals) {
   EXPECT_EQ(view->GetText(2), "user1");
   EXPECT_EQ(view->GetNumber(13), 2048);
   EXPECT_EQ(view->GetText(16), "No");
+  EXPECT_EQ(view->GetText(12), "News");
   view->Sort(13, -1);
   view->First();
   EXPECT_EQ(view->GetText(2), "user2");
+  view->Sort(2, 1);
+  view->First();
+  EXPECT_EQ(view->GetText(2), "user0");
   EXPECT_EQ(CaptionsOf({"Senders"}), THitCaptions::Mail);
   EXPECT_EQ(CaptionsOf({"Users", "Senders"}), THitCaptions::Mixed);
 }
