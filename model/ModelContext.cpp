@@ -1,5 +1,7 @@
 #include "model/ModelContext.h"
 
+#include "model/summaries/DrilldownCatalogue.h"
+
 namespace {
 
 TModelContext& DefaultContext() {
@@ -18,3 +20,5 @@ TModelContext* SetModelContext(TModelContext* context) {
   installed = context;
   return previous;
 }
+
+const TDrilldowns& TModelContext::DrilldownCatalogue() { return StandardDrilldowns(); }

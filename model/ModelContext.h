@@ -14,6 +14,7 @@
 #include <string>
 
 class TCatalogue;
+class TDrilldowns;
 class TMetrics;
 class TProfiles;
 class TStorage;
@@ -86,6 +87,11 @@ class TModelContext {
   // The settings' "PageThreshold": seconds within which a user's hits make
   // one page view.
   virtual int32_t PageThreshold() { return 10; }
+
+  // The drilldown catalogue (the drilldown module's), borrowed and only
+  // read, through which a level makes the source collection a derived one
+  // needs (CreateByName). The default is the model's standard catalogue.
+  virtual const TDrilldowns& DrilldownCatalogue();
 };
 
 // The installed context, or the default one.

@@ -28,5 +28,6 @@ void RegisterSummaryClasses(TAdvFactory& factory) {
       &TTimes::ClassInfo(),
       &TLocation::ClassInfo(),
       &TLocations::ClassInfo(),
+      &THistory::ClassInfo(),
   });
 }

@@ -93,6 +93,11 @@ class TSummaryList : public TAdvList {
   // Nothing is added for no object.
   int32_t Add(TAdvObject* object) override;
   void Insert(int32_t index, TAdvObject* object) override;
+  // Deletes the place at `index` and releases its member.
+  void Delete(int32_t index) {
+    CheckIndex("Delete", index);
+    InternalDelete(index);
+  }
   virtual int32_t CompareName(const TSummary& member, std::string_view name) const;
 
   // Every member, from the last to the first.
