@@ -4,26 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/persistence/AdvFactories.h"
-#include "model/summaries/Summaries.h"
 #include "reports/templates/Styles.h"
 #include "tests/reports/ReportTesting.h"
+#include "tests/reports/tasks/DimensionStandIns.h"
 
 namespace {
-
-// Stand-ins for dimensions this program does not build yet, registered only
-// while the real ones are missing.
-class TSessions : public TSummaries {
-  SUMMARIES_CLASS(TSessions, TSummaries)
-};
-class TSessionView : public TAdvObject {
-  ADV_CLASS(TSessionView, TAdvObject)
-};
-
-void RegisterMissingDimensions() {
-  if (!Factory().GetClass("TSessions")) Factory().Register(&TSessions::ClassInfo());
-  if (!Factory().GetClass("TSessionView")) Factory().Register(&TSessionView::ClassInfo());
-}
 
 std::string Names(const TSummariesClasses& classes) {
   std::string text;
@@ -37,7 +22,7 @@ class DrilldownModule : public ::testing::Test {
  protected:
   DrilldownModule() {
     RegisterAllClasses();
-    RegisterMissingDimensions();
+    dimension_stand_ins::RegisterMissingDimensions();
     module_->Reset();
   }
   TRef<TDrilldownModule> module_ = MakeRef<TDrilldownModule>();
