@@ -26,6 +26,7 @@ void DisableProfileFilters(TSelects& selects) {
 
 }  // namespace
 
+TSummaryAction::TSummaryAction() = default;
 TSummaryAction::~TSummaryAction() = default;
 
 void TSummaryAction::SetTarget(TRef<TSummary> target) { target_ = std::move(target); }

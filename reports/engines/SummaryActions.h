@@ -25,7 +25,7 @@ class TSummary;
 class TSummaryAction : public TOutputAction {
   ADV_CLASS(TSummaryAction, TOutputAction)
 
-  TSummaryAction() = default;
+  TSummaryAction();
 
   // The target this action counts into (owned reference); none between
   // runs.

@@ -2,6 +2,7 @@
 // merged; a stopped run merges nothing.
 
 #include "reports/engines/ReportActions.h"
+#include "reports/engines/SummaryActions.h"
 
 #include <string>
 #include <vector>
@@ -120,4 +121,32 @@ TEST_F(ReportEngine, WithoutAListTheEngineIsNotReadyAndRefusesToOpen) {
   }
   // The storage was given back: it can be used again.
   auto use = a->Use();
+}
+
+// The summary engine counts into its target, a collection here, the same
+// way: action 0 into the target itself, the others into clones merged at
+// the end.
+TEST_F(ReportEngine, TheSummaryEngineMergesCopiesOfItsTarget) {
+  std::vector<TRef<TStorage>> parts;
+  for (std::size_t i = 0; i < kParts.size(); ++i) {
+    parts.push_back(WriteStorage("Part" + std::to_string(i) + ".Storage", kParts[i]));
+  }
+  auto count = [&](const std::vector<TStorage*>& storages) {
+    TRef<TSites> sites = MakeRef<TSites>();
+    TRef<TSummaryEngine> engine = MakeRef<TSummaryEngine>();
+    engine->SetActionCount(1);
+    engine->SetSleepInterval(1);
+    for (TStorage* storage : storages) engine->Storages().Add(AdvLink(storage));
+    engine->SetPeriodFilter(all_days_.get());
+    engine->SetTarget(sites.get());
+    EXPECT_TRUE(engine->Ready());
+    engine->Run();
+    EXPECT_EQ(engine->GetSummaryAction(0)->Target(), nullptr);
+    return PrintSummary(*sites);
+  };
+  const std::string merged = count({parts[0].get(), parts[1].get(), parts[2].get()});
+  TRef<TStorage> whole = WriteStorage(
+      "Whole.Storage", {{45000, 0, 20}, {45000, 30, 15}, {45001, 20, 10}, {45001, 45, 45}});
+  EXPECT_EQ(merged, count({whole.get()}));
+  EXPECT_NE(merged.find("host0.example hits=18"), std::string::npos) << merged;
 }
