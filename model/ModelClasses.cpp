@@ -17,6 +17,7 @@ void RegisterModelClasses(TAdvFactory& factory) {
   RegisterIndexedDimensionClasses(factory);
   RegisterKeyedDimensionClasses(factory);
   RegisterTimeAndMailClasses(factory);
+  RegisterSessionClasses(factory);
 }
 
 void RegisterModelClasses() { RegisterModelClasses(Factory()); }

@@ -25,3 +25,4 @@ void RegisterSelectsClasses(TAdvFactory& factory);
 void RegisterIndexedDimensionClasses(TAdvFactory& factory);
 void RegisterKeyedDimensionClasses(TAdvFactory& factory);
 void RegisterTimeAndMailClasses(TAdvFactory& factory);
+void RegisterSessionClasses(TAdvFactory& factory);

@@ -291,10 +291,9 @@ int64_t THit::GetMillisecondNumber() const {
   return static_cast<int64_t>(std::nearbyint(block_.DateTime * 86400000.0));
 }
 
-std::string_view THit::GetExtension() const {
-  uint8_t protocol = block_.Protocol < kProtocolCount ? block_.Protocol : kProtocolUnknown;
+std::string_view ResourceExtension(uint8_t protocol, std::string_view resource) {
+  if (protocol >= kProtocolCount) protocol = kProtocolUnknown;
   if (!IsURLProtocol(protocol)) return ProtocolExtensions[protocol];
-  std::string_view resource = resource_;
   const std::size_t n = resource.size();
   std::size_t i = n;  // 1-based position
   while (i > 1 && IsExtensionCharacter(resource[i - 1])) --i;
@@ -305,8 +304,8 @@ std::string_view THit::GetExtension() const {
   return {};
 }
 
-std::string_view THit::GetSubject() const {
-  std::string_view text = ScannedPart(resource_);
+std::string_view ResourceSubject(std::string_view resource) {
+  std::string_view text = ScannedPart(resource);
   std::size_t i = 0;
   for (;;) {
     while (i < text.size() && (text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
@@ -324,6 +323,32 @@ std::string_view THit::GetSubject() const {
   }
   return text.substr(i);
 }
+
+void ComposeURL(uint8_t protocol, std::string_view destination, std::string_view resource,
+                uint32_t destination_address, std::string& text) {
+  if (protocol >= kProtocolCount) protocol = kProtocolUnknown;
+  text.assign(ProtocolPrefixes[protocol]);
+  if (IsURLProtocol(protocol)) {
+    text.append(destination);
+    text.append(resource);
+  } else if (protocol == kProtocolNNTP) {
+    char dotted[16];
+    uint32_t a = destination_address;
+    int length = std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", a >> 24, (a >> 16) & 255,
+                               (a >> 8) & 255, a & 255);
+    text.append(dotted, static_cast<std::size_t>(length));
+    if (destination.empty() || destination[0] != '/') text.push_back('/');
+    text.append(destination);
+  } else {
+    text.append(destination);
+  }
+}
+
+std::string_view THit::GetExtension() const {
+  return ResourceExtension(block_.Protocol, resource_);
+}
+
+std::string_view THit::GetSubject() const { return ResourceSubject(resource_); }
 
 std::string THit::GetDomain() const { return GetTopLevelDomain(destination_); }
 
@@ -346,22 +371,7 @@ void THit::GetKeywords(std::string& text) const {
 }
 
 void THit::GetURL(std::string& text) const {
-  uint8_t protocol = block_.Protocol < kProtocolCount ? block_.Protocol : kProtocolUnknown;
-  text.assign(ProtocolPrefixes[protocol]);
-  if (IsURLProtocol(protocol)) {
-    text.append(destination_.View());
-    text.append(resource_.View());
-  } else if (protocol == kProtocolNNTP) {
-    char dotted[16];
-    uint32_t a = destination_address_;
-    int length = std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", a >> 24, (a >> 16) & 255,
-                               (a >> 8) & 255, a & 255);
-    text.append(dotted, static_cast<std::size_t>(length));
-    if (destination_.Empty() || destination_.View()[0] != '/') text.push_back('/');
-    text.append(destination_.View());
-  } else {
-    text.append(destination_.View());
-  }
+  ComposeURL(block_.Protocol, destination_, resource_, destination_address_, text);
 }
 
 std::string_view THit::GetPrefix() const {

@@ -96,6 +96,17 @@ inline constexpr std::array<std::string_view, 23> SearchParameterNames = {
 // the result is cut to 255 bytes at a character boundary. `text` is reused.
 void DecodeKeyword(std::string_view value, std::string& text);
 
+// The extension of a resource of a hit of `protocol`: for the URL protocols
+// the text from the last '.' behind which only extension characters follow
+// (or "/" for a path ending in one), else the protocol's fixed extension.
+std::string_view ResourceExtension(uint8_t protocol, std::string_view resource);
+// The resource without leading "RE:"/"FW:" marks and separators; a view.
+std::string_view ResourceSubject(std::string_view resource);
+// The URL of a hit's fields: the protocol's prefix, then host and path (URL
+// protocols), the dotted address and the group (news), or the host.
+void ComposeURL(uint8_t protocol, std::string_view destination, std::string_view resource,
+                uint32_t destination_address, std::string& text);
+
 // --- THitText ----------------------------------------------------------------
 
 // A text of at most 255 bytes held inline. Assigning a longer text keeps its
