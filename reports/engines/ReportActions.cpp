@@ -30,11 +30,8 @@ void TReportEngine::PrepareActions() {
   if (!summary_list_ || Actions()->Count() == 0) Error("Open", "Report engine not configured.");
   summary_list_->SetFirstDay(first_day_);
   summary_list_->SetLastDay(last_day_);
-  const bool profiling = summary_list_->RequiresProfiling() ||
-                         (hit_filters_ && hit_filters_->HasProfilesCriterion());
   for (int32_t i = 0; i < Actions()->Count(); ++i) {
     TReportAction& action = *GetReportAction(i);
-    action.SetProfiling(profiling);
     if (i >= Storages().Count()) {
       action.SetSummaryList(nullptr);
       continue;
@@ -46,6 +43,11 @@ void TReportEngine::PrepareActions() {
     list->Prepare();
     action.SetSummaryList(std::move(list));
   }
+  // Asked once the lists are prepared: their levels know then whether they
+  // count profile categories.
+  const bool profiling = summary_list_->RequiresProfiling() ||
+                         (hit_filters_ && hit_filters_->HasProfilesCriterion());
+  for (int32_t i = 0; i < Actions()->Count(); ++i) GetReportAction(i)->SetProfiling(profiling);
 }
 
 void TReportEngine::Finalise() {

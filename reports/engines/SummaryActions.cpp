@@ -1,5 +1,7 @@
 #include "reports/engines/SummaryActions.h"
 
+#include <vector>
+
 #include "model/hits/TalladorHits.h"
 #include "model/selection/CategoriesFilters.h"
 #include "model/selection/CriterionKinds.h"
@@ -74,11 +76,10 @@ void TSummaryEngine::PrepareActions() {
   target_->SetFirstDay(first_day_);
   target_->SetLastDay(last_day_);
   target_->SetStorage(Storages().GetStorage(0));
-  const bool profiling = target_->RequiresProfiling();
   TSelects* selects = SelectsOfTarget(*target_);
+  std::vector<TSummary*> roots;
   for (int32_t i = 0; i < Actions()->Count(); ++i) {
     TSummaryAction& action = *GetSummaryAction(i);
-    action.SetProfiling(profiling);
     if (i >= Storages().Count()) {
       action.SetTarget(nullptr);
       continue;
@@ -87,9 +88,17 @@ void TSummaryEngine::PrepareActions() {
                                    : TRef<TSummary>(static_cast<TSummary*>(target_->Clone()));
     target->SetStorage(Storages().GetStorage(i));
     target->Prepare();
+    roots.push_back(target.get());
     action.SetTarget(std::move(target));
     action.OpenFilters(selects);
   }
+  // Asked once the copies are prepared: a level knows then whether it
+  // counts profile categories.
+  bool profiling = false;
+  for (auto root = roots.rbegin(); root != roots.rend() && !profiling; ++root) {
+    profiling = (*root)->RequiresProfiling();
+  }
+  for (int32_t i = 0; i < Actions()->Count(); ++i) GetSummaryAction(i)->SetProfiling(profiling);
 }
 
 void TSummaryEngine::Finalise() {
