@@ -6,6 +6,7 @@
 #include "model/selection/CategoriesFilters.h"
 #include "model/selection/CriterionKinds.h"
 #include "model/storage/StorageLists.h"
+#include "model/summaries/Levels.h"
 #include "model/summaries/Selects.h"
 #include "model/summaries/Summaries.h"
 
@@ -120,4 +121,8 @@ void TSummaryEngine::EndActions() {
   Reset();
 }
 
-TSelects* SelectsOfTarget(TSummary& /*target*/) { return nullptr; }
+TSelects* SelectsOfTarget(TSummary& target) {
+  if (auto* level = AdvCast<TLevel>(&target)) return &level->Selects();
+  if (auto* levels = AdvCast<TLevels>(&target)) return &levels->Selects();
+  return nullptr;
+}
