@@ -5,6 +5,9 @@
 // second per worker, and the speed-up over one worker: a flat curve means
 // shared state).
 //
+// The scaling runs count the same dimensions through the report engine (a
+// list of collections, no level filters).
+//
 // The storage (10 M hits over 7 days unless TALLADOR_BENCH_HITS says
 // otherwise) is written once per run; the scaling storages (a fifth of that
 // each) are copies of one file.
@@ -33,10 +36,14 @@
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "model/selection/Catalogues.h"
+#include "model/summaries/Categories.h"
+#include "model/summaries/Levels.h"
 #include "model/summaries/SummaryLists.h"
 #include "reports/ReportClasses.h"
 #include "reports/engines/OutputEngines.h"
 #include "reports/engines/ReportActions.h"
+#include "reports/engines/SummaryActions.h"
 
 namespace {
 
@@ -143,8 +150,6 @@ BenchStorages& Storages() {
   return storages;
 }
 
-// The dimensions of the "Web Browsing Analysis" style, as a new analysis
-// counts them.
 TRef<TSummaryList> WebBrowsingList() {
   static const char* kClasses[] = {
       "TDepartments", "TUsers",      "TSites",        "TProtocols",   "TMonths",
@@ -159,6 +164,21 @@ TRef<TSummaryList> WebBrowsingList() {
     if (Factory().GetClass(name)) list->Add(Factory().Make(name).release());
   }
   return list;
+}
+
+// The dimensions of the "Web Browsing Analysis" style, as a new analysis
+// counts them; without the profile categories when `categories` is false.
+TRef<TLevel> WebBrowsingLevel(TCatalogue& catalogue, bool categories) {
+  TRef<TSummaryList> list = WebBrowsingList();
+  TRef<TLevel> level = MakeRef<TLevel>();
+  level->SetName("Organization");
+  for (int32_t i = 0; i < list->Count(); ++i) {
+    auto& collection = static_cast<TSummaries&>(*list->Member(i));
+    if (categories || !AdvCast<TCategories>(&collection)) level->AddSummaries(collection);
+  }
+  level->SetShowSummaries(true);
+  level->Selects().SetCatalogue(&catalogue);
+  return level;
 }
 
 // Runs `engine` over the storages once per iteration; hits per second per
@@ -195,19 +215,20 @@ void BM_StoreRead(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// A new analysis: the summary engine over a level of the style's
+// dimensions. With the categories the level needs every hit's profile (the
+// look-up and its cache); without them nothing is profiled.
 void BM_NewAnalysis(benchmark::State& state) {
-  const bool profiling = state.range(0) != 0;
-  TRef<TReportEngine> engine = MakeRef<TReportEngine>();
+  const bool categories = state.range(0) != 0;
+  TRef<TSummaryEngine> engine = MakeRef<TSummaryEngine>();
   engine->Storages().Add(Storages().Main().release());
-  TRef<THitFilters> filters = MakeRef<THitFilters>();
-  if (profiling) filters->Criteria().ForceCriterion(TProfilesCriterion::ClassInfo());
-  engine->SetHitFilters(filters.get());
-  TRef<TSummaryList> list;
+  TRef<TCatalogue> catalogue = MakeRef<TCatalogue>();
+  TRef<TLevel> level;
   RunEngine(state, *engine, BenchHits(), [&] {
-    list = WebBrowsingList();
-    engine->SetSummaryList(list.get());
+    level = WebBrowsingLevel(*catalogue, categories);
+    engine->SetTarget(level.get());
   });
-  state.SetLabel(profiling ? "profiled" : "plain");
+  state.SetLabel(categories ? "profiled (with categories)" : "plain (without categories)");
 }
 BENCHMARK(BM_NewAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
