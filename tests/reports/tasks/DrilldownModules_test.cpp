@@ -6,7 +6,6 @@
 
 #include "reports/templates/Styles.h"
 #include "tests/reports/ReportTesting.h"
-#include "tests/reports/tasks/DimensionStandIns.h"
 
 namespace {
 
@@ -22,7 +21,6 @@ class DrilldownModule : public ::testing::Test {
  protected:
   DrilldownModule() {
     RegisterAllClasses();
-    dimension_stand_ins::RegisterMissingDimensions();
     module_->Reset();
   }
   TRef<TDrilldownModule> module_ = MakeRef<TDrilldownModule>();

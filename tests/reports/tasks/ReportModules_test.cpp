@@ -23,14 +23,12 @@
 #include "reports/templates/Styles.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/engines/EngineTesting.h"
-#include "tests/reports/tasks/DimensionStandIns.h"
 
 namespace {
 
 class ReportModule : public engine_testing::EngineFixture {
  protected:
   ReportModule() {
-    dimension_stand_ins::RegisterMissingDimensions();
     drilldowns_->Reset();
     task_->Style().Add("Users");
     task_->Style().Add("Sites");
