@@ -190,12 +190,13 @@ bool TLevel::RequiresProfiling() const {
 }
 
 void TLevel::AddSources() {
-  const TDrilldowns& catalogue = ModelContext().DrilldownCatalogue();
   const int32_t present = summaries_->Count();
   for (int32_t i = 0; i < present; ++i) {
     const std::string source = summaries_->Member(i)->GetSourceName();
     if (source.empty() || GetSummariesByName(source)) continue;
-    if (TRef<TSummaries> made = catalogue.CreateByName(source)) AddSummaries(*made);
+    // The catalogue is asked only for what is missing.
+    TRef<TSummaries> made = ModelContext().DrilldownCatalogue().CreateByName(source);
+    if (made) AddSummaries(*made);
   }
 }
 

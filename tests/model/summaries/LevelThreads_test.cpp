@@ -2,8 +2,10 @@
 // classes, read into a root level of every catalogued dimension; drill-ins;
 // sibling levels fed by key; three storages on three threads merged.
 
+#include <atomic>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,13 +35,15 @@ class LevelThreads : public ::testing::Test {
     RegisterModelClasses();
   }
 
-  // A level of one collection per catalogue row, showing everything.
-  TRef<TLevel> RootLevel() {
+  // A level of one collection per catalogue row but `left_out`, showing
+  // everything.
+  TRef<TLevel> RootLevel(std::string_view left_out = {}) {
     auto level = MakeRef<TLevel>();
     level->SetName("Organization");
     level->Selects().SetCatalogue(catalogue_.get());
     const TDrilldowns& drilldowns = ModelContext().DrilldownCatalogue();
     for (int32_t i = 0; i < drilldowns.Count(); ++i) {
+      if (drilldowns.GetDrilldown(i)->GetName() == left_out) continue;
       level->AddSummaries(*drilldowns.GetDrilldown(i)->CreateSummaries());
     }
     level->SetShowSummaries(true);
@@ -54,6 +58,16 @@ class LevelThreads : public ::testing::Test {
 
   volumes_testing::TTempFolder folder_;
   TRef<TCatalogue> catalogue_ = MakeRef<TCatalogue>();
+};
+
+// The standard catalogue, counting the workers that reach it.
+class TCountingContext : public TModelContext {
+ public:
+  const TDrilldowns& DrilldownCatalogue() override {
+    ++asked;
+    return TModelContext::DrilldownCatalogue();
+  }
+  std::atomic<int> asked = 0;
 };
 
 // The lines of `text` without their browsing times and session durations.
@@ -151,8 +165,10 @@ TEST_F(LevelThreads, SiblingLevelsWithPeriodFiltersAreFedByKey) {
 }
 
 TEST_F(LevelThreads, ThreeStoragesOnThreeClonesMergeIntoOne) {
+  // Without the dates, which the derived date dimensions need: each worker
+  // makes its own through the context's catalogue when it prepares.
   TRef<TStorage> whole = Storage("All.Storage");
-  TRef<TLevel> alone = RootLevel();
+  TRef<TLevel> alone = RootLevel("Dates");
   Analyse(*alone, *whole);
 
   std::vector<TRef<TStorage>> storages;
@@ -161,15 +177,20 @@ TEST_F(LevelThreads, ThreeStoragesOnThreeClonesMergeIntoOne) {
   }
   // Worker 0 counts into the root itself, the others into clones made
   // before anything is prepared.
-  TRef<TLevel> root = RootLevel();
+  TRef<TLevel> root = RootLevel("Dates");
   std::vector<TRef<TLevel>> workers = {root};
   for (int i = 1; i < 3; ++i) workers.emplace_back(AdvClone(root.get()));
+  TCountingContext context;
+  TModelContext* previous = SetModelContext(&context);
   std::vector<std::thread> threads;
   for (int i = 0; i < 3; ++i) {
     threads.emplace_back([&, i] { Analyse(*workers[i], *storages[i]); });
   }
   for (std::thread& thread : threads) thread.join();
   for (int i = 1; i < 3; ++i) root->Merge(*workers[i]);
+  SetModelContext(previous);
+  EXPECT_EQ(context.asked, 3);
+  EXPECT_EQ(root->GetSummary(root->GetSummaryCount() - 1)->Name(), "Dates");
 
   const std::string merged = PrintLevel(*root);
   EXPECT_EQ(root->Hits(), 300u);
