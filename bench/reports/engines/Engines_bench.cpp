@@ -232,23 +232,32 @@ void BM_NewAnalysis(benchmark::State& state) {
 }
 BENCHMARK(BM_NewAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// N equal storages on N workers: the read alone (arg 1 = 0), and the read
+// with the counting of the style's dimensions and the merge of the N lists
+// on the main thread (arg 1 = 1).
 void BM_StorageWorkers(benchmark::State& state) {
   const int workers = static_cast<int>(state.range(0));
-  TRef<TReportEngine> engine = MakeRef<TReportEngine>();
-  for (int i = 0; i < workers; ++i) engine->Storages().Add(Storages().Part(i).release());
+  const bool counting = state.range(1) != 0;
+  TRef<TReportEngine> report = MakeRef<TReportEngine>();
+  TRef<TOutputEngine> reader = MakeRef<TOutputEngine>();
+  TOutputEngine& engine = counting ? *report : *reader;
+  for (int i = 0; i < workers; ++i) engine.Storages().Add(Storages().Part(i).release());
   TRef<THitFilters> filters = MakeRef<THitFilters>();
-  engine->SetHitFilters(filters.get());
+  report->SetHitFilters(filters.get());
   TRef<TSummaryList> list;
-  RunEngine(state, *engine, PartHits() * workers, [&] {
+  RunEngine(state, engine, PartHits() * workers, [&] {
+    if (!counting) {
+      reader->Reset();
+      return;
+    }
     list = WebBrowsingList();
-    engine->SetSummaryList(list.get());
+    report->SetSummaryList(list.get());
   });
+  state.SetLabel(counting ? "read and count" : "read");
 }
 BENCHMARK(BM_StorageWorkers)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(static_cast<int>(std::max(4u, std::thread::hardware_concurrency())))
+    ->ArgsProduct({{1, 2, 4, static_cast<int>(std::max(4u, std::thread::hardware_concurrency()))},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
