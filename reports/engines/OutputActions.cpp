@@ -1,0 +1,203 @@
+// TOutputAction: the worker's side of the output engine.
+
+#include <new>
+
+#include "foundation/collections/AdvPools.h"
+#include "foundation/volumes/AfsEntities.h"
+#include "model/hits/TalladorHits.h"
+#include "model/selection/Profilers.h"
+#include "model/selection/Profiles.h"
+#include "model/storage/Storages.h"
+#include "model/storage/Stores.h"
+#include "reports/engines/OutputEngines.h"
+#include "reports/engines/ProfileLookups.h"
+
+namespace {
+
+// The profile name a hit carries holds at most this many characters.
+constexpr std::size_t kProfileNameLimit = 255;
+
+// How many records pass between two updates of the progress position.
+constexpr uint32_t kPositionStride = 1024;
+
+std::string_view Limited(std::string_view name) { return name.substr(0, kProfileNameLimit); }
+
+}  // namespace
+
+int32_t DayOfStoreName(std::string_view name) {
+  int64_t day = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') break;
+    day = day * 10 + (c - '0');
+    if (day > INT32_MAX) return 0;
+  }
+  return static_cast<int32_t>(day);
+}
+
+TOutputAction::TOutputAction()
+    : store_(MakeRef<THitStore>()),
+      hit_(MakeRef<TTalladorHit>()),
+      files_(MakeRef<TAfsFiles>()),
+      failed_files_(MakeRef<TAfsFiles>()),
+      lookup_hash_(MakeRef<TAdvHash>()),
+      lookup_pool_(TAdvPool::CreatePool(&TProfileLookup::ClassInfo(), 0)) {
+  // Day names are day numbers of equal length: descending name order reads
+  // the newest day first.
+  files_->SetDirection(-1);
+  files_->SetSorted(true);
+  store_->ForReading();
+}
+
+TOutputAction::~TOutputAction() { ReleaseLookups(); }
+
+int32_t TOutputAction::LookupCount() const { return lookup_hash_->Count(); }
+
+void TOutputAction::Initialise() {
+  inherited::Initialise();
+  current_ = 0;
+  finished_bytes_ = 0;
+  store_position_ = 0;
+  out_of_memory_ = false;
+  failed_files_->Clear();
+  if (profiling_) {
+    if (lookup_hash_->Capacity() < kLookupBuckets) lookup_hash_->SetCapacity(kLookupBuckets);
+    if (lookup_pool_->GetSize() < kLookupEntries) lookup_pool_->SetSize(kLookupEntries);
+    lookup_pool_->SetCount(lookup_pool_->GetSize());
+  }
+}
+
+void TOutputAction::Execute() {
+  const int32_t current = current_.load();
+  if (current < 0 || current >= files_->Count()) return;
+  TAfsEntity* entry = files_->GetEntity(current);
+  try {
+    ReadStore(*entry);
+  } catch (const std::bad_alloc&) {
+    out_of_memory_ = true;
+    Stop();
+  } catch (const EOutOfMemory&) {
+    out_of_memory_ = true;
+    Stop();
+  } catch (const std::exception&) {
+    // A damaged store costs its day, not the analysis.
+    failed_files_->Add(AdvLink(entry));
+  }
+  ++current_;
+}
+
+void TOutputAction::ReadStore(TAfsEntity& entry) {
+  TStorage* storage = store_->Storage();
+  try {
+    store_->SetVolume(entry.Volume());
+    store_->SetDay(DayOfStoreName(entry.Name()));
+    store_->Open();
+    store_->Rewind();
+    hit_->SetStorage(storage);
+    uint32_t stride = 0;
+    while (store_->HasMore() && !Stopped()) {
+      store_->ReadHit(*hit_);
+      // The content is found again through the storage file once the store
+      // is closed.
+      if (hit_->HasContent() && storage) hit_->SetStoragePath(storage->Path());
+      ResolveProfile(*hit_);
+      if (++stride == kPositionStride) {
+        stride = 0;
+        store_position_.store(store_->GetPosition(), std::memory_order_relaxed);
+      }
+    }
+  } catch (...) {
+    finished_bytes_ += store_->IsOpen() ? store_->GetSize() : 0;
+    store_position_ = 0;
+    store_->Close();
+    throw;
+  }
+  finished_bytes_ += store_->GetSize();
+  store_position_ = 0;
+  store_->Close();
+}
+
+void TOutputAction::Finalise() {
+  ReleaseLookups();
+  inherited::Finalise();
+}
+
+void TOutputAction::ReleaseLookups() {
+  if (lookup_hash_->Count() == 0) return;
+  lookup_hash_->ForEach([this](TAdvHashable* item) { lookup_pool_->Release(AdvLink(item)); });
+  lookup_hash_->Clear();
+}
+
+bool TOutputAction::Active() { return current_.load() < files_->Count() && !Stopped(); }
+
+void TOutputAction::Reset() {
+  inherited::Reset();
+  total_bytes_ = 0;
+  finished_bytes_ = 0;
+  current_ = 0;
+  files_->Clear();
+  failed_files_->Clear();
+}
+
+bool TOutputAction::Ready() { return files_->Count() > 0; }
+
+int64_t TOutputAction::Position() {
+  return finished_bytes_.load() + store_position_.load(std::memory_order_relaxed);
+}
+
+void TOutputAction::AddFile(TAfsEntity& entry) {
+  TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(entry.Volume(), entry.Name());
+  try {
+    file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+    total_bytes_ += file->Stream()->GetSize();
+  } catch (const std::exception&) {
+    // A store whose size cannot be read still goes to be read, and fails
+    // there with its day counted.
+  }
+  file->Close();
+  files_->Add(file.release());
+}
+
+void TOutputAction::ResolveProfile(TTalladorHit& hit) {
+  if (!profiling_ || !profiler_) return;
+  if (hit.ProfileIndex() != -1) {
+    TStorage* storage = hit.Storage();
+    if (storage) {
+      storage->Profiles()->GetText(hit.ProfileIndex(), profile_name_);
+      hit.SetCategory(Limited(profile_name_));
+    }
+    return;
+  }
+  if (const TProfileLookup* cached = CachedProfile(hit)) {
+    hit.SetCategory(cached->Profile() ? Limited(cached->Profile()->Name())
+                                      : Limited(profiler_->ProfileAccess().DefaultName()));
+    hit.SetMatchPosition(cached->Position());
+    hit.SetMatchLength(cached->Length());
+    return;
+  }
+  ClassifyAndCache(hit);
+}
+
+const TProfileLookup* TOutputAction::CachedProfile(TTalladorHit& hit) const {
+  const uint32_t destination = hit.DestinationIndex();
+  const uint32_t resource = hit.ResourceIndex();
+  return static_cast<const TProfileLookup*>(lookup_hash_->Lookup(
+      TProfileLookup::HashOf(destination, resource), [&](const TAdvHashable& item) {
+        return static_cast<const TProfileLookup&>(item).HasKey(destination, resource);
+      }));
+}
+
+void TOutputAction::ClassifyAndCache(TTalladorHit& hit) {
+  const TProfileNode* profile = profiler_->ProfileHit(hit);
+  if (profile) hit.SetCategory(Limited(profile->Name()));
+  // New resource indexes (a reset dictionary) would make the cached pairs
+  // lie.
+  TStorage* storage = hit.Storage();
+  if (storage && storage->Resources()->TakeChanged()) ReleaseLookups();
+  TRef<TAdvObject> made = lookup_pool_->Acquire();
+  auto* lookup = static_cast<TProfileLookup*>(made.release());
+  lookup->SetKey(hit.DestinationIndex(), hit.ResourceIndex());
+  lookup->SetProfile(profile);
+  lookup->SetPosition(hit.MatchPosition());
+  lookup->SetLength(hit.MatchLength());
+  lookup_hash_->Insert(lookup);
+}
