@@ -1,5 +1,6 @@
 #include "app/ModuleHooks.h"
 
+#include "app/AnalysisModules.h"
 #include "app/WorkspaceModules.h"
 #include "app/modules/ImportHooks.h"
 #include "reports/templates/TemplatesModules.h"
@@ -14,6 +15,7 @@ const char* ModuleKindName(TModuleKind kind) {
 
 void InstallModuleHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Templates].create = [] { return TRef<TModule>(new TTemplatesModule()); };
+  InstallAnalysisModuleHooks(hooks);
   InstallImportHooks(hooks);
   InstallWorkspaceModuleHooks(hooks);
 }

@@ -104,8 +104,8 @@ struct TModuleHooks {
 };
 
 // Fills `hooks` with the modules the program has: the templates module, and
-// every part installed through the functions it calls. The report and
-// drilldown modules come with the report engine's modules: until then their
-// kinds have no `create` hook.
+// every part installed through the functions it calls (the drilldown and
+// report modules, the storages and input modules, the aliases, profiles and
+// browse modules).
 void InstallModuleHooks(TModuleHooks& hooks);
 

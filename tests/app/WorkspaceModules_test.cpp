@@ -1,5 +1,7 @@
 #include "app/WorkspaceModules.h"
 
+#include "app/AnalysisModules.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,10 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/Profiles.h"
 #include "reports/ReportClasses.h"
+#include "reports/tasks/DrilldownModules.h"
+#include "reports/tasks/ReportModules.h"
+#include "model/summaries/Drilldowns.h"
+#include "app/Settings.h"
 #include "tests/foundation/support/FileTesting.h"
 
 namespace {
@@ -92,6 +98,33 @@ TEST_F(WorkspaceModulesTest, ASupportMailCarriesTheApplicationsSupportInformatio
   EXPECT_EQ(prefix.rfind("Vorlex Tallador Ambertin 4.3 (", 0), 0u) << prefix;
   EXPECT_EQ(body.rfind("Your settings:\r\rApplication: Vorlex Tallador Ambertin 4.3\r", 0), 0u)
       << body;
+}
+
+TEST_F(WorkspaceModulesTest, TheAnalysisModulesAreWiredAndGiveTheSortDefaults) {
+  TReportModule* report = ReportModuleOf(*app_);
+  TDrilldownModule* drilldowns = DrilldownModuleOf(*app_);
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(drilldowns, nullptr);
+  EXPECT_EQ(report->DrilldownModule(), drilldowns);
+  EXPECT_EQ(report->Catalogue(), &AliasesModuleOf(*app_)->Catalogue());
+  EXPECT_EQ(report->Task(), &app_->Settings().Drilldowns());
+  EXPECT_EQ(report->Metrics(), &app_->Settings().Metrics());
+  // No storage is open, so the analysis on open is not ready.
+  EXPECT_FALSE(app_->ModuleHooks().workspace.drilldowns_ready(*app_));
+
+  drilldowns->Reset();
+  ASSERT_GT(drilldowns->Drilldowns().Count(), 30);
+  TAdvStringMatch sort;
+  app_->ModuleHooks().workspace.summary_sort_defaults(*app_, sort);
+  // Every drilldown's view has a third column; the mail ones count messages.
+  EXPECT_EQ(sort.Count(), drilldowns->Drilldowns().Count());
+  std::string pairs;
+  for (int32_t i = 0; i < sort.Count(); ++i) {
+    pairs += sort.GetKey(i) + "=" + sort.GetValue(i) + ";";
+  }
+  for (const char* pair : {"Users=Hits;", "Emails=Received;", "Senders=Messages;", "Hours=Hits;"}) {
+    EXPECT_NE(pairs.find(pair), std::string::npos) << pair << " in " << pairs;
+  }
 }
 
 }  // namespace
