@@ -14,7 +14,7 @@ constexpr const char* kCapacityExceeded = "Maximum Hash Table Capacity Exceeded.
 // Equal texts ignoring ASCII case; the same spelling is the common case.
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+  if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
   return AsciiEqualsIgnoreCase(a, b);
 }
 

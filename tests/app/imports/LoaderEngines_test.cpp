@@ -86,15 +86,19 @@ TEST_F(LoaderEngine, DefaultsAreCopiedSavedAndReadBack) {
   storages_->Load();
   TLoaderEngine& engine = storages_->LoaderEngine();
   EXPECT_EQ(engine.LoaderFor("No such format"), nullptr);
-  TRef<TLoader> squid = engine.LoaderFor("Squid Proxy");
-  ASSERT_TRUE(squid);
-  squid->SetTimezone("+03:00");
-  engine.SaveDefault(*squid);
-  squid->SetTimezone("+04:00");
-  TRef<TLoader> copy = engine.LoaderFor("Squid Proxy");
-  EXPECT_EQ(copy->Timezone(), "+03:00");
-  copy->SetTimezone("+05:00");
-  EXPECT_EQ(engine.LoaderFor("Squid Proxy")->Timezone(), "+03:00");
+  {
+    // Loaders are objects of the library: none may outlive the module
+    // replaced below, which unloads it.
+    TRef<TLoader> squid = engine.LoaderFor("Squid Proxy");
+    ASSERT_TRUE(squid);
+    squid->SetTimezone("+03:00");
+    engine.SaveDefault(*squid);
+    squid->SetTimezone("+04:00");
+    TRef<TLoader> copy = engine.LoaderFor("Squid Proxy");
+    EXPECT_EQ(copy->Timezone(), "+03:00");
+    copy->SetTimezone("+05:00");
+    EXPECT_EQ(engine.LoaderFor("Squid Proxy")->Timezone(), "+03:00");
+  }
   storages_->Save();
   ASSERT_TRUE(fs::exists(engine.DefaultsPath()));
 

@@ -94,8 +94,22 @@ def serve_ftp(state, root, user, password, options):
     server.serve_forever(timeout=0.2, handle_exit=False)
 
 
+def end_with_parent():
+    """Ends the server when the test that started it is gone, so that a test
+    that dies leaves no server holding its output open."""
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            threading.Event().wait(0.5)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+    end_with_parent()
     state = sys.argv[1]
     if sys.argv[2] == "--silent":
         serve_silently(state)

@@ -56,7 +56,21 @@ def free_port():
         return s.getsockname()[1]
 
 
+def end_with_parent():
+    """Ends the server when the test that started it is gone, so that a test
+    that dies leaves no server holding its output open."""
+    parent = os.getppid()
+
+    def watch():
+        while os.getppid() == parent:
+            threading.Event().wait(0.5)
+        os._exit(0)
+
+    threading.Thread(target=watch, daemon=True).start()
+
+
 def main():
+    end_with_parent()
     folder = sys.argv[1]
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())

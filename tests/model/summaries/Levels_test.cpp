@@ -40,7 +40,9 @@ TRef<THit> Hit(uint8_t protocol, std::string_view site, int64_t content_offset =
 TRef<TLevel> NewLevel(std::string_view name = "Organization") {
   auto level = MakeRef<TLevel>();
   level->SetName(name);
-  level->Selects().SetCatalogue(new TCatalogue());
+  // Selects borrow their catalogue: one for every test's levels.
+  static const TRef<TCatalogue> catalogue = MakeRef<TCatalogue>();
+  level->Selects().SetCatalogue(catalogue.get());
   return level;
 }
 
