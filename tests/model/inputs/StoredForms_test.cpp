@@ -14,6 +14,7 @@
 #include "model/inputs/GenericFiles.h"
 #include "model/inputs/GenericFolders.h"
 #include "model/inputs/SQLServers.h"
+#include "model/inputs/ZipContainers.h"
 #include "model/storage/StorageInputs.h"
 #include "tests/model/StoredFormsTesting.h"
 #include "tests/model/inputs/InputTesting.h"
@@ -40,7 +41,8 @@ const std::string kNoIssues = Collection("TInputIssues", {});
 
 }  // namespace
 
-// A folder input holding a log file with an issue and a gzip file. The
+// A folder input holding a log file with an issue, a gzip file, a zip
+// archive with one entry and a bzip2 file, in the order they were added. The
 // folder's own name is stored scrambled; its volume's name in plain text.
 TEST_F(StoredInputForms, InputTree) {
   const std::string scrambled_folder = "\x97\xc6\xed\x76\xdc\xe5";  // "/logs/"
@@ -53,11 +55,21 @@ TEST_F(StoredInputForms, InputTree) {
   const std::string gzip =
       Object("TGZipFile", InputKeys("/logs/old.log.gz", false, 0.0, 0, kNoIssues) + Integer64(0) +
                               Integer64(4096) + Integer64(0) + Real(44000.0) + Integer64(1500));
+  // A zip archive adds no keys of its own; its entries are file inputs.
+  const std::string entry =
+      Object("TZipContained", InputKeys("inner.log", true, 0.0, 3, kNoIssues) + Integer64(0) +
+                                  Integer64(64) + Integer64(0) + Real(43000.5));
+  const std::string zip =
+      Object("TZipContainer", InputKeys("/logs/a.zip", true, 0.0, 0, kNoIssues) +
+                                  Collection("TContained", {entry}) + Boolean(false));
+  const std::string bzip =
+      Object("TBzipFile", InputKeys("/logs/b.log.bz2", true, 0.0, 0, kNoIssues) + Integer64(7) +
+                              Integer64(8) + Integer64(9) + Real(0.0));
   const std::string folder =
       Object("TGenericFolder", InputKeys(scrambled_folder, true, 45000.25, 0, kNoIssues) +
-                                   Collection("TContained", {file, gzip}) + Boolean(true) +
-                                   Boolean(true) + Boolean(false) + String("*.log") +
-                                   String("TWindowsVolume") + String("/logs/"));
+                                   Collection("TContained", {file, gzip, zip, bzip}) +
+                                   Boolean(true) + Boolean(true) + Boolean(false) +
+                                   String("*.log") + String("TWindowsVolume") + String("/logs/"));
   const std::string golden = Collection("TStorageInputs", {folder});
 
   auto inputs = MakeRef<TStorageInputs>();
@@ -81,6 +93,18 @@ TEST_F(StoredInputForms, InputTree) {
   old->SetCount(4096);
   old->SetModified(44000.0);
   old->SetCompressed(1500);
+  auto* archive =
+      static_cast<TZipContainer*>(logs->ForceInput("/logs/a.zip", TZipContainer::ClassInfo()));
+  auto* inner =
+      static_cast<TZipContained*>(archive->ForceInput("inner.log", TZipContained::ClassInfo()));
+  inner->AddHits(3);
+  inner->SetCount(64);
+  inner->SetModified(43000.5);
+  auto* bzip2 =
+      static_cast<TBzipFile*>(logs->ForceInput("/logs/b.log.bz2", TBzipFile::ClassInfo()));
+  bzip2->SetIndex(7);
+  bzip2->SetCount(8);
+  bzip2->SetUsed(9);
   EXPECT_EQ(SavedWith(*inputs, Tagged()), golden);
   EXPECT_EQ(logs->Name(), "/logs/");  // the plain name is back after saving
 
@@ -98,7 +122,7 @@ TEST_F(StoredInputForms, InputTree) {
   EXPECT_TRUE(folder_back->Search());
   EXPECT_FALSE(folder_back->Recurse());
   EXPECT_EQ(folder_back->Mask(), "*.log");
-  ASSERT_EQ(folder_back->GetInputCount(), 2);
+  ASSERT_EQ(folder_back->GetInputCount(), 4);
 
   auto* access_back = dynamic_cast<TGenericFile*>(folder_back->GetInput(0));
   ASSERT_NE(access_back, nullptr);
@@ -117,12 +141,29 @@ TEST_F(StoredInputForms, InputTree) {
   EXPECT_EQ(issue_back->First(), 10);
   EXPECT_EQ(issue_back->Last(), 20);
 
+  auto* bzip_back = dynamic_cast<TBzipFile*>(folder_back->GetInput(3));
+  ASSERT_NE(bzip_back, nullptr);
+  EXPECT_EQ(bzip_back->Index(), 7);
+  EXPECT_EQ(bzip_back->Count(), 8);
+  EXPECT_EQ(bzip_back->GetUsed(), 9);
+
   auto* old_back = dynamic_cast<TGZipFile*>(folder_back->GetInput(1));
   ASSERT_NE(old_back, nullptr);
   EXPECT_FALSE(old_back->Enabled());
   EXPECT_EQ(old_back->Count(), 4096);
   EXPECT_EQ(old_back->GetModified(), 44000.0);
   EXPECT_EQ(old_back->Compressed(), 1500);
+
+  auto* zip_back = dynamic_cast<TZipContainer*>(folder_back->GetInput(2));
+  ASSERT_NE(zip_back, nullptr);
+  EXPECT_EQ(zip_back->Name(), "/logs/a.zip");
+  ASSERT_EQ(zip_back->GetInputCount(), 1);
+  auto* inner_back = dynamic_cast<TZipContained*>(zip_back->GetInput(0));
+  ASSERT_NE(inner_back, nullptr);
+  EXPECT_EQ(inner_back->Name(), "inner.log");
+  EXPECT_EQ(inner_back->Hits(), 3u);
+  EXPECT_EQ(inner_back->Count(), 64);
+  EXPECT_EQ(inner_back->GetModified(), 43000.5);
 }
 
 // A database server with one database. The password is stored scrambled with
