@@ -275,7 +275,8 @@ TEST_F(StoredSelectionForms, AliasCatalogue) {
   EXPECT_EQ(patterns, "fred, f*");
 }
 
-// The profiles file (".Profiles"), written as XML.
+// The profiles file (".Profiles"), written as XML; older files in the tagged
+// form are still read.
 TEST_F(StoredSelectionForms, Profiles) {
   const std::string golden = Lines({
       R"(<object name="Profiles" classname="TProfiles">)",
@@ -336,6 +337,25 @@ TEST_F(StoredSelectionForms, Profiles) {
   EXPECT_EQ(news_back->Details(), "Daily <b>news</b>");
   EXPECT_FALSE(news_back->Enabled());
   EXPECT_TRUE(news_back->ExcludePages());
+
+  // The tagged form of older files, read first; they end before
+  // "ExcludePages".
+  const std::string older = Object(
+      "TProfiles",
+      String("Old") + String("") + String("Miscellaneous") +
+          Collection(
+              "TAdvNamedList",
+              {Object("TProfile", String("Shopping") + Strings("TAdvStrings", {"shop"}) +
+                                      Strings("TAdvStrings", {}) + String("") + Boolean(true))}));
+  TTempFolder::Write(path, older);
+  loaded->LoadFromFile(path);
+  EXPECT_EQ(loaded->Name(), path);
+  EXPECT_EQ(loaded->Unknown(), "Miscellaneous");
+  ASSERT_EQ(loaded->GetCount(), 1);
+  EXPECT_EQ(loaded->GetProfile(0)->Name(), "Shopping");
+  EXPECT_EQ(Texts(loaded->GetProfile(0)->Includes()), "shop;");
+  EXPECT_TRUE(loaded->GetProfile(0)->Enabled());
+  EXPECT_FALSE(loaded->GetProfile(0)->ExcludePages());
 }
 
 // The metrics of the settings document, with both cost objects.
