@@ -1,6 +1,7 @@
-// Goldens of the stored selection forms: the filter bundle and criteria (the
-// tagged form of storages and tasks), the alias catalogue and the profiles
-// file (XML documents), and the metrics of the settings (XML). Each expected
+// Goldens of the stored selection forms: the filter bundle, a value filter
+// list and criteria (the tagged form of a storage's parts), the alias
+// catalogue and the profiles file (XML documents), and the metrics of the
+// settings (XML). Each expected
 // form is written out by hand; the object built with known values must write
 // exactly it, and reading it must give those values back.
 
@@ -59,8 +60,8 @@ std::string Texts(const TAdvStrings& strings) {
 
 }  // namespace
 
-// The bundle a storage keeps as "_Filters" and a task as its filters: the six
-// members in their fixed order, each an object under its key.
+// The bundle a storage keeps as "_Filters": the six members in their fixed
+// order, each an object under its key.
 TEST_F(StoredSelectionForms, HitFilters) {
   const std::string golden = Object(
       "THitFilters",
