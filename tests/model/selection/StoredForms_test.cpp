@@ -1,5 +1,5 @@
-// Goldens of the stored selection forms: the filter bundle, a value filter
-// list and criteria (the tagged form of a storage's parts), the alias
+// Goldens of the stored selection forms: the filter bundle, value and
+// dimension filter lists and criteria (the tagged form of a storage's parts), the alias
 // catalogue and the profiles file (XML documents), and the metrics of the
 // settings (XML). Each expected
 // form is written out by hand; the object built with known values must write
@@ -16,6 +16,7 @@
 #include "model/ModelClasses.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/CriterionKinds.h"
+#include "model/selection/DateFilters.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/HitFilters.h"
 #include "model/selection/Metrics.h"
@@ -152,6 +153,76 @@ TEST_F(StoredSelectionForms, ValueFilters) {
   auto* time_back = dynamic_cast<TTimeFilter*>(loaded->GetFilter(1));
   ASSERT_NE(time_back, nullptr);
   EXPECT_FALSE(time_back->Enabled());
+}
+
+// The date filters of the summary dimensions, as a selection keeps them: a
+// day, flags of months, weeks and days of the week as bytes 0 or 1 in code
+// order, and a list of years.
+TEST_F(StoredSelectionForms, DimensionDateFilters) {
+  std::string months(12, '\0'), weeks(54, '\0'), days(7, '\0');
+  months[0] = months[11] = 1;  // January, December
+  weeks[0] = weeks[53] = 1;
+  days[0] = 1;  // Sunday
+  const std::string golden = Object(
+      "TDataFilters",
+      Boolean(true) +
+          Collection(
+              "TAdvList",
+              {Object("TDateFilter", Boolean(true) + Integer(45000)),
+               Object("TMonthFilter", Boolean(true) + Binary(months)),
+               Object("TWeekFilter", Boolean(false) + Binary(weeks)),
+               Object("TDayFilter", Boolean(true) + Binary(days)),
+               Object("TYearFilter", Boolean(true) + Collection("TAdvIntegers",
+                                                                {Integer(2023), Integer(2024)}))}));
+
+  auto filters = MakeRef<TDataFilters>();
+  filters->SetEnabled(true);
+  filters->Add(MakeRef<TDateFilter>(45000));
+  auto month = MakeRef<TMonthFilter>();
+  month->SetFlag(0, true);
+  month->SetFlag(11, true);
+  filters->Add(month);
+  auto week = MakeRef<TWeekFilter>();
+  week->SetEnabled(false);
+  week->SetFlag(0, true);
+  week->SetFlag(53, true);
+  filters->Add(week);
+  auto day = MakeRef<TDayFilter>();
+  day->SetFlag(0, true);
+  filters->Add(day);
+  auto year = MakeRef<TYearFilter>();
+  year->AddYear(2024);
+  year->AddYear(2023);
+  filters->Add(year);
+  EXPECT_EQ(SavedWith(*filters, Tagged()), golden);
+
+  auto loaded = MakeRef<TDataFilters>();
+  LoadWith(*loaded, golden, TaggedReader());
+  ASSERT_EQ(loaded->GetCount(), 5);
+  const TFilters& members = *loaded;  // the members, not only value filters
+  auto* date_back = dynamic_cast<TDateFilter*>(members.GetFilter(0));
+  ASSERT_NE(date_back, nullptr);
+  EXPECT_EQ(date_back->Date(), 45000);
+  auto* month_back = dynamic_cast<TMonthFilter*>(members.GetFilter(1));
+  ASSERT_NE(month_back, nullptr);
+  for (int code = 0; code < 12; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(month_back->Flag(code), code == 0 || code == 11);
+  }
+  auto* week_back = dynamic_cast<TWeekFilter*>(members.GetFilter(2));
+  ASSERT_NE(week_back, nullptr);
+  EXPECT_FALSE(week_back->Enabled());
+  EXPECT_TRUE(week_back->Flag(53));
+  EXPECT_FALSE(week_back->Flag(52));
+  auto* day_back = dynamic_cast<TDayFilter*>(members.GetFilter(3));
+  ASSERT_NE(day_back, nullptr);
+  EXPECT_TRUE(day_back->Flag(0));
+  EXPECT_FALSE(day_back->Flag(1));
+  auto* year_back = dynamic_cast<TYearFilter*>(members.GetFilter(4));
+  ASSERT_NE(year_back, nullptr);
+  ASSERT_EQ(year_back->Years().Count(), 2);
+  EXPECT_EQ(year_back->Years().GetInteger(0), 2023);
+  EXPECT_EQ(year_back->Years().GetInteger(1), 2024);
 }
 
 // A criteria list with an analysis-side and an input-side kind; the value
