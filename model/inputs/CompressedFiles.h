@@ -22,6 +22,7 @@ class TGZipFile : public TGenericFile {
   TGZipFile();
 
   int64_t Compressed() const { return compressed_; }
+  void SetCompressed(int64_t bytes) { compressed_ = bytes; }
 
   // The file opened, the decompressor bound to it and started from its first
   // byte; Compressed := the file's size. An archive now smaller than when it
