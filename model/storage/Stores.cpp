@@ -179,11 +179,16 @@ void TStore::WriteHit(THit& hit) {
 void TStore::ReadHit(THit& hit) {
   if (const uint8_t* at = TakeDirect(THitBlock::kSize)) {
     hit.LoadBlock(at);
-    return;
+  } else {
+    uint8_t bytes[THitBlock::kSize];
+    Read(bytes, THitBlock::kSize);
+    hit.LoadBlock(bytes);
   }
-  uint8_t bytes[THitBlock::kSize];
-  Read(bytes, THitBlock::kSize);
-  hit.LoadBlock(bytes);
+  // No log date lies beyond the calendar (NaN, infinite, 10^8 days away):
+  // such a record is damaged, reported rather than split into days and hours.
+  if (!hit.HasCalendarDateTime()) {
+    Error("ReadHit", "Damaged hit record: its date and time is out of range.");
+  }
 }
 
 double TStore::Progress() const {

@@ -68,7 +68,8 @@ class TStore : public TCompressed {
   void ForReading();
   // Intern, then the 84 bytes of its stored block.
   void WriteHit(THit& hit);
-  // Clears the hit, then reads its stored block.
+  // Clears the hit, then reads its stored block. A record whose date-time is
+  // beyond the calendar (NaN, infinite, damaged) raises "Damaged hit record".
   void ReadHit(THit& hit);
   // Position over size, 0 for an empty store.
   double Progress() const;

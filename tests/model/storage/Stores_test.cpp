@@ -4,16 +4,23 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "foundation/streams/AdvMemories.h"
+#include "foundation/support/AdvDates.h"
+#include "tests/model/storage/BlockBytes.h"
 #include "tests/model/storage/StorageTesting.h"
 
 namespace {
 
+using storage_testing::BlocksOfPlain;
 using storage_testing::FillHit;
+using storage_testing::Overwrite;
+using storage_testing::PlainOfBlocks;
 using volumes_testing::Int32;
 
 class Stores : public storage_testing::StorageFixture {
@@ -225,3 +232,39 @@ TEST_F(Stores, ContentOfUnknownSizeIsRefusedNotStoredWithAWindowForItsLength) {
   EXPECT_THROW(store->WriteContent(*content), EStorage);
   store->Close();
 }
+
+// A record whose date-time lies beyond the calendar is damaged: reading it
+// raises the store's error (the analysis then skips the day) instead of
+// splitting the value into days, hours and milliseconds.
+TEST_F(Stores, ARecordWithADamagedDateTimeIsReportedNotSplit) {
+  WriteHits(0, 100);
+  const std::string good = ReadFile("45000");
+  const std::string plain = PlainOfBlocks(good.substr(4));
+  ASSERT_EQ(plain.size(), 100u * THitBlock::kSize);
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    double date_time;
+    bool damaged;
+  };
+  for (const Case& c : {Case{std::nan(""), true}, Case{kInfinity, true}, Case{-kInfinity, true},
+                        Case{1e300, true}, Case{kDateDayLimit, true}, Case{-kDateDayLimit, true},
+                        Case{45000.75, false}, Case{-693593.5, false}}) {
+    SCOPED_TRACE(c.date_time);
+    std::string edited = plain;
+    Overwrite(edited, 37 * THitBlock::kSize + 8, c.date_time);  // DateTime of hit 37
+    WriteFile("45001", good.substr(0, 4) + BlocksOfPlain(edited));
+    if (!c.damaged) {
+      const std::vector<THitBlock> read = ReadHits("45001");
+      ASSERT_EQ(read.size(), 100u);
+      EXPECT_EQ(read[37].DateTime, c.date_time);
+      continue;
+    }
+    try {
+      ReadHits("45001");
+      ADD_FAILURE() << "read";
+    } catch (const EStorage& e) {
+      EXPECT_NE(e.Message().find("Damaged hit record"), std::string::npos) << e.Message();
+    }
+  }
+}
+
