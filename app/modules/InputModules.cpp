@@ -17,6 +17,7 @@
 #include "model/inputs/Redactions.h"
 #include "model/selection/HitFilters.h"
 #include "model/selection/Filters.h"
+#include "model/selection/Synopses.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
 #include "reports/tasks/InputTasks.h"
@@ -58,6 +59,7 @@ TInputModule::TInputModule()
       problems_(MakeRef<TInputs>()),
       input_factory_(MakeRef<TInputFactory>()) {
   RegisterInputClasses(*input_factory_);
+  Synopsis().SetName("Input Summary");
 }
 
 TInputModule::~TInputModule() = default;

@@ -7,7 +7,8 @@
 // containers into their members (files first, then sub-containers, each by
 // name ignoring case), runs its check engine on a worker while this thread
 // polls it, rebuilds the storage's periods and reports what went wrong.
-// Failures end as synopsis lines; no operation raises.
+// Failures end as lines of its synopsis, "Input Summary"; no operation
+// raises.
 //
 // Texts that name an input show its display location, never a password.
 //

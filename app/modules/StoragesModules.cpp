@@ -12,6 +12,7 @@
 #include "foundation/support/AdvStrings.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/selection/StringSets.h"
+#include "model/selection/Synopses.h"
 #include "model/storage/StorageLists.h"
 
 namespace {
@@ -21,7 +22,9 @@ constexpr uint8_t kFailure = 7;
 }  // namespace
 
 TStoragesModule::TStoragesModule()
-    : loader_engine_(MakeRef<TLoaderEngine>()), storages_(MakeRef<TStorages>()) {}
+    : loader_engine_(MakeRef<TLoaderEngine>()), storages_(MakeRef<TStorages>()) {
+  Synopsis().SetName("Storage Summary");
+}
 
 TStoragesModule::~TStoragesModule() {
   // Objects of library classes go before the libraries.

@@ -5,8 +5,8 @@
 // loader defaults and opens the storages of the settings' list; Save writes
 // the list and the defaults back. In between it creates, opens, closes and
 // deletes storages, removes periods or all data from them and converts old
-// files into new storages. Failures become lines of its synopsis (style 7)
-// and never reach the caller.
+// files into new storages. Failures become lines of its synopsis, "Storage
+// Summary" (style 7), and never reach the caller.
 //
 // Lifetime: the open storages (whose loaders are objects of library classes)
 // go before the loader engine, which unloads the libraries.

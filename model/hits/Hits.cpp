@@ -280,14 +280,21 @@ int THit::GetWeek() const { return DateWeekOfYear(block_.DateTime); }
 int THit::GetDayOfWeek() const { return DateDayOfWeek(block_.DateTime); }
 int THit::GetHour() const { return DateHour(block_.DateTime); }
 
-// std::nearbyint rounds halves to even in the default rounding mode.
+bool THit::HasCalendarDateTime() const { return std::fabs(block_.DateTime) < kDateDayLimit; }
+
+// std::nearbyint rounds halves to even in the default rounding mode. Within
+// the calendar even the milliseconds fit 64 bits many times over; outside it
+// the conversion would be undefined.
 int64_t THit::GetMinuteNumber() const {
+  if (!HasCalendarDateTime()) return 0;
   return static_cast<int64_t>(std::nearbyint(block_.DateTime * 1440.0));
 }
 int64_t THit::GetSecondNumber() const {
+  if (!HasCalendarDateTime()) return 0;
   return static_cast<int64_t>(std::nearbyint(block_.DateTime * 86400.0));
 }
 int64_t THit::GetMillisecondNumber() const {
+  if (!HasCalendarDateTime()) return 0;
   return static_cast<int64_t>(std::nearbyint(block_.DateTime * 86400000.0));
 }
 

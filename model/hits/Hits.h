@@ -189,6 +189,10 @@ class THit : public TAdvPersistent {
   void ApplyURL(const char* text);
   void ApplyURL(std::string_view text);
 
+  // DateTime lies within the calendar (fewer than kDateDayLimit days from
+  // day 0 either way); NaN, the infinities and larger values come only from
+  // damaged data. The parts below take such a value as 0.
+  bool HasCalendarDateTime() const;
   // Whole days of DateTime when it is positive, else 0: the day store's name.
   int32_t GetDayNumber() const;
   int GetYear() const;

@@ -1,6 +1,7 @@
 #include "model/storage/MultiReferences.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "foundation/persistence/AdvFilers.h"
@@ -25,17 +26,24 @@ void TMultiReference::SetWindowSize(int32_t size) {
   window_size_ = size;
 }
 
+int64_t TMultiReference::Capacity() const {
+  const int64_t size = window_size_;
+  return std::numeric_limits<int32_t>::max() / size * size;
+}
+
 void TMultiReference::NextWindow() {
   SavePart(WindowName(window_start_), *window_, true);
   window_->Clear();
   window_start_ += window_size_;
   window_end_ = window_start_ + window_size_;
-  total_ = std::max(total_, window_start_);
+  // Ending the update of a full dictionary moves past Capacity: the total
+  // stays at what the indexes can hold.
+  total_ = static_cast<int32_t>(std::min(std::max<int64_t>(total_, window_start_), Capacity()));
   loaded_ = false;
   changed_ = true;
 }
 
-void TMultiReference::LoadWindow(int32_t n) {
+void TMultiReference::LoadWindow(int64_t n) {
   window_start_ = n * window_size_;
   window_end_ = window_start_ + window_size_;
   // An unreadable or missing window gives empty texts, never another
@@ -46,6 +54,9 @@ void TMultiReference::LoadWindow(int32_t n) {
   } catch (const EAdvanced&) {
     window_->Clear();
   }
+  // More values than a window holds: their indexes would reach into the next
+  // window. Damaged; read as empty.
+  if (window_->Count() > window_size_) window_->Clear();
   loaded_ = true;
   changed_ = true;
 }
@@ -79,18 +90,18 @@ void TMultiReference::Clear() {
 }
 
 void TMultiReference::BeginUpdate() {
-  const int32_t t = total_;
-  const int32_t s = window_size_;
+  const int64_t t = total_;
+  const int64_t s = window_size_;
   window_->Clear();
   if (t % s != 0 || t <= 0) {
-    LoadWindow(std::max(t, 0) / s);
+    LoadWindow(std::max<int64_t>(t, 0) / s);
   } else {
-    LoadWindow(std::max(0, t / s - 1));
+    LoadWindow(std::max<int64_t>(0, t / s - 1));
     if (window_->Count() >= s) {
       window_->Clear();
       LoadWindow(t / s);
     } else {
-      total_ = window_->Count() + s * (t / s - 1);
+      total_ = static_cast<int32_t>(window_->Count() + s * (t / s - 1));
     }
   }
   window_->BeginUpdate();
@@ -102,9 +113,11 @@ int32_t TMultiReference::Intern(std::string_view text) {
 
 int32_t TMultiReference::InternHashed(std::string_view text, uint32_t hash) {
   if (text.empty()) return kNoIndex;
-  int32_t index = window_->InternHashed(text, hash) + window_start_;
+  // Windows are whole: one that starts below Capacity ends within it.
+  if (window_start_ >= Capacity()) Error("Intern", "The dictionary is full.");
+  const int64_t index = window_->InternHashed(text, hash) + window_start_;
   if (window_->Count() >= window_size_) NextWindow();
-  return index;
+  return static_cast<int32_t>(index);
 }
 
 void TMultiReference::Release() {
@@ -116,8 +129,8 @@ void TMultiReference::Release() {
 bool TMultiReference::TakeChanged() { return std::exchange(changed_, false); }
 
 void TMultiReference::GetText(int32_t index, std::string& text) {
-  int32_t limit = total_;
-  if (loaded_) limit = std::max(limit, window_start_ + window_->Count());
+  int64_t limit = total_;
+  if (loaded_) limit = std::max<int64_t>(limit, window_start_ + window_->Count());
   if (index < 0 || index >= limit) {
     text.clear();
     return;
@@ -148,11 +161,15 @@ void TMultiReference::Load(TAdvFiler& filer) {
   inherited::Load(filer);
   loaded_ = false;
   changed_ = false;
-  // Sizes come from the file: a window size of 0 would divide by zero.
-  if (window_size_ < 1 || total_ < 0) {
-    int32_t size = window_size_;
+  // Sizes come from the file: a window size of 0 would divide by zero, and a
+  // total past what 32-bit indexes in whole windows can hold was never
+  // written.
+  if (window_size_ < 1 || total_ < 0 || total_ > Capacity()) {
+    const int32_t size = window_size_;
+    const int32_t total = total_;
     Clear();
-    Error("Load", "Invalid window size " + std::to_string(size) + " or total.");
+    Error("Load", "Invalid window size " + std::to_string(size) + " or total " +
+                      std::to_string(total) + ".");
   }
 }
 

@@ -13,6 +13,12 @@
 //
 // Stored form (the dictionary itself): "Name" String, "Total" Integer,
 // "WindowSize" Integer (positive; 0 or less fails the load).
+//
+// Indexes are 32-bit in the hit records, -1 standing for an empty text, so
+// the dictionary holds at most the whole windows that end within the positive
+// 32-bit range (Capacity). A stored Total beyond that, or a window part
+// holding more than WindowSize values, is damaged data: the load fails, the
+// window reads empty. Window bounds are computed in 64 bits.
 
 #include <cstdint>
 #include <string>
@@ -36,9 +42,9 @@ class TMultiReference : public TAdvNamed {
 
   // Saves the current window, empties it and moves to the next one.
   virtual void NextWindow();
-  // Makes window n current and loads its part; a part that is missing or
-  // cannot be read leaves the window empty.
-  virtual void LoadWindow(int32_t n);
+  // Makes window n current and loads its part; a part that is missing, cannot
+  // be read or holds more than WindowSize values leaves the window empty.
+  virtual void LoadWindow(int64_t n);
   // One object as a part of the volume (compressed or not); loading opens the
   // volume around the read and reads nothing when the part is missing.
   virtual void SavePart(const std::string& name, TAdvPersistent& object, bool compressed);
@@ -50,7 +56,8 @@ class TMultiReference : public TAdvNamed {
   // Loads the window new values go into and begins its update.
   virtual void BeginUpdate();
   // An empty text gives -1; otherwise the index in the current window plus
-  // its start (moving to the next window when this one fills).
+  // its start (moving to the next window when this one fills). A full
+  // dictionary (the window starts at Capacity) raises "The dictionary is full.".
   virtual int32_t Intern(std::string_view text);
   // Intern with the text's TInternTable::HashText already made.
   int32_t InternHashed(std::string_view text, uint32_t hash);
@@ -68,11 +75,13 @@ class TMultiReference : public TAdvNamed {
   void EndUpdate();
 
   TReference* Window() const { return window_.get(); }
-  int32_t WindowStart() const { return window_start_; }
-  int32_t WindowEnd() const { return window_end_; }
+  int64_t WindowStart() const { return window_start_; }
+  int64_t WindowEnd() const { return window_end_; }
   int32_t Total() const { return total_; }
   int32_t WindowSize() const { return window_size_; }
   void SetWindowSize(int32_t size);
+  // The number of values whole windows of 32-bit indexes can hold.
+  int64_t Capacity() const;
   bool Loaded() const { return loaded_; }
   bool Changed() const { return changed_; }
   // The storage's volume; borrowed, set by the storage.
@@ -84,12 +93,12 @@ class TMultiReference : public TAdvNamed {
   void Assign(const TAdvObject* source) override;
 
  private:
-  std::string WindowName(int32_t start) const { return Name() + std::to_string(start); }
+  std::string WindowName(int64_t start) const { return Name() + std::to_string(start); }
   TAfsVolume& CheckedVolume(const char* method) const;
 
   TRef<TReference> window_;
-  int32_t window_start_ = 0;
-  int32_t window_end_ = 0;
+  int64_t window_start_ = 0;
+  int64_t window_end_ = 0;
   int32_t total_ = 0;
   int32_t window_size_ = kDefaultWindowSize;
   bool loaded_ = false;

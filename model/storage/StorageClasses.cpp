@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/storage/MultiReferences.h"
 #include "model/storage/References.h"
+#include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
 
@@ -10,7 +11,7 @@ void RegisterStorageClasses(TAdvFactory& factory) {
   factory.RegisterArray({&TStringReferences::ClassInfo(), &TCardinalReferences::ClassInfo(),
                          &TReferenceHashable::ClassInfo(), &TReference::ClassInfo(),
                          &TIPReference::ClassInfo(), &TMultiReference::ClassInfo(),
-                         &TStorage::ClassInfo(),
+                         &TStorages::ClassInfo(), &TStorage::ClassInfo(),
                          &TStorageInputs::ClassInfo()});
   factory.RegisterArray({&TStorageName::ClassInfo(), &TStorageNameSelect::ClassInfo(),
                          &TStorageNames::ClassInfo(), &TStorageNameSelects::ClassInfo()});

@@ -179,11 +179,16 @@ void TStore::WriteHit(THit& hit) {
 void TStore::ReadHit(THit& hit) {
   if (const uint8_t* at = TakeDirect(THitBlock::kSize)) {
     hit.LoadBlock(at);
-    return;
+  } else {
+    uint8_t bytes[THitBlock::kSize];
+    Read(bytes, THitBlock::kSize);
+    hit.LoadBlock(bytes);
   }
-  uint8_t bytes[THitBlock::kSize];
-  Read(bytes, THitBlock::kSize);
-  hit.LoadBlock(bytes);
+  // No log date lies beyond the calendar (NaN, infinite, 10^8 days away):
+  // such a record is damaged, reported rather than split into days and hours.
+  if (!hit.HasCalendarDateTime()) {
+    Error("ReadHit", "Damaged hit record: its date and time is out of range.");
+  }
 }
 
 double TStore::Progress() const {
@@ -239,11 +244,22 @@ int64_t TDataStore::WriteContent(TAdvStream& content) {
 }
 
 TDataStoreWindow* TDataStore::ReadContent(int64_t offset) {
+  // The offset comes from a stored hit: it must lie among the store's blocks.
+  if (offset < kVersionBytes || offset >= GetSize()) {
+    Error("ReadContent", "Invalid content offset " + std::to_string(offset));
+  }
   SetPosition(offset);
   uint8_t header[8];
   Read(header, 8);
   auto length = static_cast<int64_t>(LoadInt(header, 8));
-  if (length < 0) Error("ReadContent", "Invalid content length " + std::to_string(length));
+  // Deflate packs at most 258 bytes into 2 bits, so the blocks between the
+  // offset and the end of the file inflate to no more than 1032 bytes for
+  // each of their bytes: a longer item runs past the end of the file.
+  constexpr int64_t kMostPlainPerStoredByte = 1032;
+  if (length < 0 || length / kMostPlainPerStoredByte > GetSize() - offset) {
+    Error("ReadContent", "Invalid content length " + std::to_string(length) +
+                             ": the content store is damaged.");
+  }
   window_->SetStream(this);
   window_->SetLength(length);
   return window_.get();

@@ -30,6 +30,8 @@ class TStore : public TCompressed {
   ADV_CLASS(TStore, TCompressed)
 
   static constexpr int32_t kVersion = 16;
+  // The store version in front of the blocks.
+  static constexpr int64_t kVersionBytes = 4;
   static constexpr int32_t kNoDay = std::numeric_limits<int32_t>::max();
 
   // Read capacity 65536, write capacity 262144; no day.
@@ -68,7 +70,8 @@ class TStore : public TCompressed {
   void ForReading();
   // Intern, then the 84 bytes of its stored block.
   void WriteHit(THit& hit);
-  // Clears the hit, then reads its stored block.
+  // Clears the hit, then reads its stored block. A record whose date-time is
+  // beyond the calendar (NaN, infinite, damaged) raises "Damaged hit record".
   void ReadHit(THit& hit);
   // Position over size, 0 for an empty store.
   double Progress() const;
@@ -129,7 +132,9 @@ class TDataStore : public TStore {
   // Writes the stream's readable bytes as one item; answers its offset.
   int64_t WriteContent(TAdvStream& content);
   // The store's one window over the item at `offset`; borrowed, and reused by
-  // the next call.
+  // the next call. An offset outside the blocks, or a stored length that the
+  // rest of the file cannot hold, raises "Invalid content offset" or "Invalid
+  // content length": damaged data, never a window past the file.
   TDataStoreWindow* ReadContent(int64_t offset);
 
  private:

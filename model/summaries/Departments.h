@@ -48,7 +48,7 @@ class TDepartments : public TGroups {
   // name; any other name raises as for every collection.
   void SetName(std::string_view name) override;
   // "Departments", without the group's qualifier.
-  std::string GetCaption() const { return DefaultName(); }
+  std::string GetCaption() const override { return DefaultName(); }
 
   // Takes a new reference to the level's users, or an own empty users
   // collection.

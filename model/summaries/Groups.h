@@ -69,9 +69,9 @@ class TGroups : public THashSummaries {
 
   // The Source's name, with " (" alias name ")" when an alias is set; empty
   // without a Source.
-  std::string GetCaption() const;
+  std::string GetCaption() const override;
   // The alias name, else the Source's name; empty without a Source.
-  std::string GetNoun() const;
+  std::string GetNoun() const override;
 
   // The items emptied and the Source forgotten.
   void Reset() override;

@@ -145,7 +145,7 @@ std::string TSummaries::GetCaption() const {
   return Name() + " (" + qualifier_ + ")";
 }
 
-const std::string& TSummaries::GetNoun() const {
+std::string TSummaries::GetNoun() const {
   return qualifier_.empty() ? Name() : qualifier_;
 }
 

@@ -277,10 +277,12 @@ class TSummaries : public TSummary {
   // nothing say so.
   virtual bool HasItems() const { return GetCount() > 0; }
 
-  // Name, then " (" Qualifier ")" when there is a qualifier.
-  std::string GetCaption() const;
+  // Name, then " (" Qualifier ")" when there is a qualifier. Virtual: a
+  // grouped collection is titled by what it groups, also for callers that
+  // know it only as a TSummaries.
+  virtual std::string GetCaption() const;
   // The plural noun of overview texts: the Qualifier, else the Name.
-  const std::string& GetNoun() const;
+  virtual std::string GetNoun() const;
 
   // TSummary's fields, Description and Qualifier.
   void Assign(const TAdvObject* source) override;

@@ -71,6 +71,7 @@ TEST_F(InputModule, RefusesWithoutAStorageOrInputs) {
   ASSERT_TRUE(empty);
   EXPECT_FALSE(ImportNew(empty));
   EXPECT_EQ(LinesOf(*inputs_), Lines{"11: <b>No files were checked.</b>"});
+  EXPECT_EQ(inputs_->Synopsis().Name(), "Input Summary");
 }
 
 TEST_F(InputModule, NamesInputsWithoutTheirPasswords) {

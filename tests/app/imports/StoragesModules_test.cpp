@@ -53,6 +53,7 @@ TEST_F(StoragesModule, OpensOnlyStorageFiles) {
             Lines{"7: Unable to open the storage <b>access.log.</b> <i>" + log +
                   " is not a valid Storage. </i>"});
   EXPECT_TRUE(storages_->IsEmpty());
+  EXPECT_EQ(storages_->Synopsis().Name(), "Storage Summary");
 }
 
 TEST_F(StoragesModule, CreatesSavesReopensAndDeletesStorages) {

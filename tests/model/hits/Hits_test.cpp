@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "foundation/persistence/AdvReaders.h"
@@ -329,6 +331,29 @@ TEST(THit, DateParts) {
   EXPECT_EQ(hit->GetMillisecondNumber(), 21600000);
   hit->SetDateTime(-1);
   EXPECT_EQ(hit->GetDayNumber(), 0);
+}
+
+// Values beyond the calendar come only from damaged data: every part of them
+// is 0 (day 0, 00:00), never a conversion of a value that fits no integer.
+TEST(THit, DatePartsOfValuesBeyondTheCalendarAreZero) {
+  TRef<THit> hit = NewHit();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (double value : {std::nan(""), kInfinity, -kInfinity, 1e300, -1e300, kDateDayLimit,
+                       -kDateDayLimit, 1e17}) {
+    SCOPED_TRACE(value);
+    hit->SetDateTime(value);
+    EXPECT_FALSE(hit->HasCalendarDateTime());
+    EXPECT_EQ(hit->GetDayNumber(), 0);
+    EXPECT_EQ(hit->GetHour(), 0);
+    EXPECT_EQ(hit->GetDayOfWeek(), DateDayOfWeek(0));
+    EXPECT_EQ(hit->GetYear(), 1899);
+    EXPECT_EQ(hit->GetMinuteNumber(), 0);
+    EXPECT_EQ(hit->GetSecondNumber(), 0);
+    EXPECT_EQ(hit->GetMillisecondNumber(), 0);
+  }
+  hit->SetDateTime(kDateDayLimit - 1);
+  EXPECT_TRUE(hit->HasCalendarDateTime());
+  EXPECT_EQ(hit->GetMillisecondNumber(), static_cast<int64_t>(kDateDayLimit - 1) * 86400000);
 }
 
 TEST(THits, SortsByTextThenDate) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "tests/model/storage/BlockBytes.h"
 #include "tests/model/storage/StorageTesting.h"
 
 namespace {
@@ -16,6 +19,18 @@ class MultiReferences : public storage_testing::StorageFixture {
     std::string text;
     reference_->GetText(index, text);
     return text;
+  }
+
+  // Rewrites the stored "_Resources" with its Total replaced: in the tagged
+  // form the name's text is followed by the Integer type byte and the total.
+  void StoreTotal(int32_t total) {
+    std::string plain = storage_testing::PlainOfBlocks(ReadFile("_Resources"));
+    const std::size_t name = plain.find("_Resources");
+    ASSERT_NE(name, std::string::npos);
+    const std::size_t at = name + std::string("_Resources").size();
+    ASSERT_EQ(plain[at], '\x02');
+    storage_testing::Overwrite(plain, at + 1, total);
+    WriteFile("_Resources", storage_testing::BlocksOfPlain(plain));
   }
 
   TMultiReference* reference_;
@@ -100,4 +115,80 @@ TEST_F(MultiReferences, StoredFormAndAWindowSizeOfZero) {
   storage_->SavePart("_Zero", *writer, true);
   EXPECT_THROW(storage_->LoadPart("_Zero", *broken, true), EAdvanced);
   EXPECT_GT(broken->WindowSize(), 0);
+}
+
+// A stored total that no run of whole windows of 32-bit indexes reaches is
+// damaged: the load fails with the dictionary's error and leaves it cleared.
+TEST_F(MultiReferences, ADamagedStoredTotalFailsTheLoad) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  reference_->BeginUpdate();
+  reference_->Intern("a");
+  reference_->EndUpdate();
+  storage_->SavePart("_Resources", *reference_, true);
+  // Windows of 3 end at most at 2147483646.
+  struct Case {
+    int32_t total;
+    bool loads;
+  };
+  for (const Case& c : {Case{3, true}, Case{kMax - 1, true}, Case{kMax, false},
+                        Case{-1, false}, Case{std::numeric_limits<int32_t>::min(), false}}) {
+    SCOPED_TRACE(c.total);
+    StoreTotal(c.total);
+    TRef<TMultiReference> loaded = TMultiReference::CreateNamed("_Resources");
+    loaded->SetVolume(storage_->Volume());
+    if (!c.loads) {
+      try {
+        storage_->LoadPart("_Resources", *loaded, true);
+        ADD_FAILURE() << "loaded";
+      } catch (const EReference& e) {
+        EXPECT_NE(e.Message().find("Invalid window size 3 or total " + std::to_string(c.total)),
+                  std::string::npos)
+            << e.Message();
+      }
+      EXPECT_EQ(loaded->Total(), 0);
+      continue;
+    }
+    storage_->LoadPart("_Resources", *loaded, true);
+    EXPECT_EQ(loaded->Total(), c.total);
+    // The last index it may give out reads as a missing window: empty.
+    std::string text = "x";
+    loaded->GetText(c.total - 1, text);
+    EXPECT_EQ(text, "");
+    loaded->GetText(0, text);
+    EXPECT_EQ(text, "a");
+  }
+}
+
+// A dictionary whose windows reach the end of the 32-bit indexes refuses new
+// values; its windows and total never wrap.
+TEST_F(MultiReferences, AFullDictionaryRefusesNewValuesInsteadOfWrapping) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  reference_->SetWindowSize(1);
+  reference_->BeginUpdate();
+  reference_->Intern("a");
+  reference_->EndUpdate();
+  storage_->SavePart("_Resources", *reference_, true);
+  StoreTotal(kMax);
+
+  TRef<TMultiReference> full = TMultiReference::CreateNamed("_Resources");
+  full->SetVolume(storage_->Volume());
+  storage_->LoadPart("_Resources", *full, true);
+  ASSERT_EQ(full->Capacity(), kMax);
+  full->BeginUpdate();
+  // The last window had no part: the update continues in it.
+  EXPECT_EQ(full->Total(), kMax - 1);
+  EXPECT_EQ(full->Intern("last"), kMax - 1);
+  EXPECT_EQ(full->WindowStart(), kMax);
+  try {
+    full->Intern("more");
+    ADD_FAILURE() << "interned past the last index";
+  } catch (const EReference& e) {
+    EXPECT_NE(e.Message().find("The dictionary is full."), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(full->Intern(""), -1);
+  full->EndUpdate();
+  EXPECT_EQ(full->Total(), kMax);
+  std::string text;
+  full->GetText(kMax - 1, text);
+  EXPECT_EQ(text, "last");
 }

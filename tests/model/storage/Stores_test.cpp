@@ -4,16 +4,24 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "foundation/streams/AdvMemories.h"
+#include "foundation/support/AdvDates.h"
+#include "tests/model/storage/BlockBytes.h"
 #include "tests/model/storage/StorageTesting.h"
 
 namespace {
 
+using storage_testing::BlockOf;
+using storage_testing::BlocksOfPlain;
 using storage_testing::FillHit;
+using storage_testing::Overwrite;
+using storage_testing::PlainOfBlocks;
 using volumes_testing::Int32;
 
 class Stores : public storage_testing::StorageFixture {
@@ -224,4 +232,143 @@ TEST_F(Stores, ContentOfUnknownSizeIsRefusedNotStoredWithAWindowForItsLength) {
   content->SetPosition(0);
   EXPECT_THROW(store->WriteContent(*content), EStorage);
   store->Close();
+}
+
+// A record whose date-time lies beyond the calendar is damaged: reading it
+// raises the store's error (the analysis then skips the day) instead of
+// splitting the value into days, hours and milliseconds.
+TEST_F(Stores, ARecordWithADamagedDateTimeIsReportedNotSplit) {
+  WriteHits(0, 100);
+  const std::string good = ReadFile("45000");
+  const std::string plain = PlainOfBlocks(good.substr(4));
+  ASSERT_EQ(plain.size(), 100u * THitBlock::kSize);
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  struct Case {
+    double date_time;
+    bool damaged;
+  };
+  for (const Case& c : {Case{std::nan(""), true}, Case{kInfinity, true}, Case{-kInfinity, true},
+                        Case{1e300, true}, Case{kDateDayLimit, true}, Case{-kDateDayLimit, true},
+                        Case{45000.75, false}, Case{-693593.5, false}}) {
+    SCOPED_TRACE(c.date_time);
+    std::string edited = plain;
+    Overwrite(edited, 37 * THitBlock::kSize + 8, c.date_time);  // DateTime of hit 37
+    WriteFile("45001", good.substr(0, 4) + BlocksOfPlain(edited));
+    if (!c.damaged) {
+      const std::vector<THitBlock> read = ReadHits("45001");
+      ASSERT_EQ(read.size(), 100u);
+      EXPECT_EQ(read[37].DateTime, c.date_time);
+      continue;
+    }
+    try {
+      ReadHits("45001");
+      ADD_FAILURE() << "read";
+    } catch (const EStorage& e) {
+      EXPECT_NE(e.Message().find("Damaged hit record"), std::string::npos) << e.Message();
+    }
+  }
+}
+
+namespace {
+
+// A day's content store holding one item of `size` bytes at offset 4.
+class ContentStores : public Stores {
+ protected:
+  std::string WriteItem(int32_t size) {
+    TRef<TDataStore> store = NewStore<TDataStore>(true);
+    store->SelectDay(45000);
+    const std::string text(static_cast<std::size_t>(size), 'm');
+    TRef<TAdvMemory> content = TAdvMemory::CreateCapacity(size);
+    content->Write(text.data(), size);
+    content->SetPosition(0);
+    EXPECT_EQ(store->WriteContent(*content), 4);
+    store->Close();
+    return ReadFile("+45000");
+  }
+
+  // The item at `offset` of the day file "+45001", read to its end.
+  std::string ReadItem(int64_t offset) {
+    TRef<TDataStore> reader = NewStore<TDataStore>(false);
+    reader->SetDay(45001);
+    reader->Open();
+    try {
+      TDataStoreWindow* window = reader->ReadContent(offset);
+      std::string bytes;
+      char buffer[4096];
+      while (window->Readable() > 0) {
+        const auto step = static_cast<int32_t>(std::min<int64_t>(window->Readable(), 4096));
+        window->Read(buffer, step);
+        bytes.append(buffer, static_cast<std::size_t>(step));
+      }
+      reader->Close();
+      return bytes;
+    } catch (...) {
+      reader->Close();
+      throw;
+    }
+  }
+
+  // The message of the error that reading the item raises; empty when none.
+  std::string FailureOf(int64_t offset) {
+    try {
+      ReadItem(offset);
+    } catch (const EAdvanced& e) {
+      return e.Message();
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+// The stored length of a content item sizes its window: one that the rest of
+// the file cannot hold is damaged data, refused before anything is read.
+TEST_F(ContentStores, ALengthPastTheEndOfTheFileIsDamagedData) {
+  const std::string good = WriteItem(1000);
+  int32_t length_block;
+  std::memcpy(&length_block, good.data() + 4, 4);
+  const std::string data_blocks = good.substr(8 + static_cast<std::size_t>(length_block));
+  auto with_length = [&](int64_t length) {
+    std::string header(8, '\0');
+    Overwrite(header, 0, length);
+    WriteFile("+45001", good.substr(0, 4) + BlockOf(header) + data_blocks);
+  };
+
+  with_length(1000);
+  EXPECT_EQ(ReadItem(4), std::string(1000, 'm'));
+
+  for (int64_t length : {int64_t{-1}, int64_t{1} << 40, std::numeric_limits<int64_t>::max(),
+                         std::numeric_limits<int64_t>::min()}) {
+    SCOPED_TRACE(length);
+    with_length(length);
+    EXPECT_NE(FailureOf(4).find("Invalid content length"), std::string::npos) << FailureOf(4);
+  }
+  // Longer than the item but not past what the file could hold: the window
+  // runs out of blocks and fails there.
+  with_length(5000);
+  EXPECT_NE(FailureOf(4), "");
+
+  WriteFile("+45001", good);
+  for (int64_t offset : {int64_t{-8}, int64_t{0}, int64_t{3}, static_cast<int64_t>(good.size()),
+                         std::numeric_limits<int64_t>::max()}) {
+    SCOPED_TRACE(offset);
+    EXPECT_NE(FailureOf(offset).find("Invalid content offset"), std::string::npos)
+        << FailureOf(offset);
+  }
+}
+
+// Cuts and byte edits of a real content store give the item or an error.
+TEST_F(ContentStores, DamagedContentFilesFailCleanly) {
+  const std::string good = WriteItem(300000);
+  for (std::size_t cut = 0; cut < good.size(); cut += 13) {
+    WriteFile("+45001", good.substr(0, cut));
+    FailureOf(4);
+  }
+  for (std::size_t at = 4; at < good.size(); at += 7) {
+    std::string edited = good;
+    edited[at] = static_cast<char>(edited[at] ^ 0x5A);
+    WriteFile("+45001", edited);
+    const std::string failure = FailureOf(4);
+    if (failure.empty()) EXPECT_EQ(ReadItem(4).size(), 300000u);
+  }
 }

@@ -100,6 +100,8 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
   auto departments = Grouped(&level);
   EXPECT_EQ(departments->Name(), "Departments");
   EXPECT_EQ(departments->GetCaption(), "Departments");
+  // Also for callers that hold it as the groups it is.
+  EXPECT_EQ(static_cast<const TGroups&>(*departments).GetCaption(), "Departments");
   EXPECT_FALSE(departments->IsHitFed());
   EXPECT_EQ(departments->GetSourceName(), "Users");
   EXPECT_EQ(PrintSummary(*departments),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/selection/Catalogues.h"
+#include "model/summaries/TotalViews.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/summaries/SummaryPrinter.h"
 #include "tests/model/summaries/SummaryTesting.h"
@@ -74,7 +75,7 @@ TEST_F(GroupsTest, GroupsHoldTheSumsOfTheirMembers) {
   EXPECT_EQ(groups->Name(), "Teams");
   EXPECT_EQ(&groups->GetGroupAlias()->ClassType(), &TGroupAliases::ClassInfo());
   EXPECT_EQ(PrintSummary(*groups),
-            "Teams hits=0\n"
+            "TestSites (Teams) hits=0\n"
             "  c hits=1 in=7 out=1 time=0\n"
             "  X hits=3 in=250 out=25 time=4\n");
   EXPECT_EQ(groups->GetCaption(), "TestSites (Teams)");
@@ -97,6 +98,22 @@ TEST_F(GroupsTest, GroupsHoldTheSumsOfTheirMembers) {
   EXPECT_EQ(groups->GetNoun(), "");
 }
 
+TEST_F(GroupsTest, CallersOfAnyCollectionSeeTheGroupedTitle) {
+  TGroupAliases& teams = Group("Teams");
+  AddAlias(teams, "X", "a");
+  auto groups = GroupsOf(teams);
+  // Views, overviews and reports hold the collection as a TSummaries.
+  const TSummaries& collection = *groups;
+  EXPECT_EQ(collection.GetCaption(), "TestSites (Teams)");
+  EXPECT_EQ(collection.GetNoun(), "Teams");
+
+  auto view = MakeRef<TTotalView>();
+  view->Bind(groups.get());
+  view->SetupColumns();
+  EXPECT_EQ(view->GetCaption(), "TestSites (Teams)");
+  EXPECT_EQ(view->Columns()->GetColumn(1)->Title(), "TestSites (Teams)");
+}
+
 TEST_F(GroupsTest, ARelationGroupsThroughTheParentAndALoopEndsTheChain) {
   TGroupAliases& users = Group("Usernames", "Teams");  // loops back
   AddAlias(users, "Ann", "a");
@@ -109,7 +126,7 @@ TEST_F(GroupsTest, ARelationGroupsThroughTheParentAndALoopEndsTheChain) {
   EXPECT_EQ(groups->Parent()->Name(), "Usernames");
   EXPECT_EQ(groups->Parent()->Parent(), nullptr);
   EXPECT_EQ(PrintSummary(*groups),
-            "Teams hits=0\n"
+            "TestSites (Teams) hits=0\n"
             "  c hits=1 in=7 out=1 time=0\n"
             "  X hits=3 in=250 out=25 time=4\n");
   auto members = MakeRef<TAdvList>();
