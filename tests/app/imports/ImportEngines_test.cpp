@@ -4,8 +4,11 @@
 // under ThreadSanitizer (their names hold "Engine").
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -203,6 +206,31 @@ TEST_F(ImportEngine, LockedStorageIsRefused) {
   EXPECT_FALSE(ImportNew(storage));
   EXPECT_EQ(LinesOf(*inputs_), Lines{"7: Cannot import hits into a locked storage."});
   EXPECT_EQ(storage->GetHits(), 0u);
+}
+
+TEST_F(ImportEngine, AReaderOfTheStorageWaitsForTheImportOnAnotherThread) {
+  TStorage* storage = NewStorage("Shared", "Squid Proxy", WriteLog("shared.log", SquidLines(50)));
+  ASSERT_TRUE(storage);
+  std::atomic<bool> import_done{false};
+  std::atomic<bool> reader_saw_done{false};
+  std::thread reader;
+  inputs_->SetOnIdle([&] {
+    if (reader.joinable()) return;
+    reader = std::thread([&] {
+      auto use = storage->Use();
+      reader_saw_done = import_done.load();
+    });
+  });
+  inputs_->SetStorage(storage);
+  inputs_->Reset();
+  EXPECT_TRUE(inputs_->ImportNew());
+  // Still between the import's open and close of the storage.
+  import_done = true;
+  inputs_->Finish();
+  ASSERT_TRUE(reader.joinable());
+  reader.join();
+  EXPECT_TRUE(reader_saw_done);
+  EXPECT_EQ(storage->GetHits(), 50u);
 }
 
 TEST_F(ImportEngine, ADroppedFtpLinkEndsTheInputWithAFileIssue) {
