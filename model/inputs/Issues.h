@@ -74,7 +74,9 @@ class TInputIssue : public TIssue {
   // The offending line, read through the input's own stream (so decompressed,
   // archive and remote inputs show their text), at most kIssueLineLimit bytes
   // and never past the stream's end; empty without a range. The input is
-  // opened for the read and closed again.
+  // opened for the read and closed again; while an import has it open, the
+  // line is read between two of the import's steps and the stream put back
+  // where the import left it (the input's ReadingLock).
   void GetText(TStreamInput& input, std::string& text) const;
 
   void Assign(const TAdvObject* source) override;

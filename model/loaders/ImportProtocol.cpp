@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Inputs.h"
+#include "model/inputs/StreamInputs.h"
 #include "model/loaders/Formats.h"
 #include "model/loaders/Loaders.h"
 
@@ -37,12 +39,38 @@ bool MustStop(const TImportLimits& limits, const TInput& input, int64_t issue_li
   return false;
 }
 
+// The input's reading lock for one step of the import (none for an input
+// that is not a stream input).
+std::unique_lock<std::mutex> HoldReading(TInput& input) {
+  auto* stream_input = AdvCast<TStreamInput>(&input);
+  return stream_input ? std::unique_lock<std::mutex>(stream_input->ReadingLock())
+                      : std::unique_lock<std::mutex>();
+}
+
+void SetOpenForImport(TInput& input, bool open) {
+  if (auto* stream_input = AdvCast<TStreamInput>(&input)) stream_input->SetOpenForImport(open);
+}
+
+// Each record is read under the input's reading lock; the hit is handed to
+// the sink outside it.
 void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
                  const TImportLimits& limits, int64_t issue_limit, TImportOutcome& outcome) {
-  while (format.More() && !MustStop(limits, input, issue_limit, outcome)) {
+  for (;;) {
+    int64_t bytes = 0;
+    {
+      std::unique_lock<std::mutex> hold = HoldReading(input);
+      if (!format.More() || MustStop(limits, input, issue_limit, outcome)) return;
+      try {
+        if (!format.ReadHitCounted(hit, bytes)) continue;
+      } catch (const EAfs&) {
+        throw;
+      } catch (const EAdvanced& e) {
+        format.RecordException(e);
+        continue;
+      }
+    }
     try {
-      int64_t bytes = 0;
-      if (!format.ReadHitCounted(hit, bytes) || !sink.Accepts(hit)) continue;
+      if (!sink.Accepts(hit)) continue;
       const int32_t stored = sink.AddHit(hit);
       outcome.hits += static_cast<uint64_t>(stored);
       outcome.bytes += bytes;
@@ -51,6 +79,7 @@ void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
     } catch (const EAfs&) {
       throw;
     } catch (const EAdvanced& e) {
+      std::unique_lock<std::mutex> hold = HoldReading(input);
       format.RecordException(e);
     }
   }
@@ -68,12 +97,15 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
   std::exception_ptr failure;
   TFormat* opened = nullptr;
   try {
+    std::unique_lock<std::mutex> hold = HoldReading(input);
     input.Open();
+    SetOpenForImport(input, true);
     TFormat* format = loader.FormatFor(input);
     outcome.recognised = format != nullptr;
     if (format) {
       format->Open();
       opened = format;
+      hold.unlock();
       ReadRecords(*format, input, hit, sink, limits, issue_limit, outcome);
     }
   } catch (...) {
@@ -89,8 +121,12 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
       else failure = std::current_exception();
     }
   };
-  if (opened) close([&] { opened->Close(); });
-  close([&] { input.Close(); });
+  {
+    std::unique_lock<std::mutex> hold = HoldReading(input);
+    SetOpenForImport(input, false);
+    if (opened) close([&] { opened->Close(); });
+    close([&] { input.Close(); });
+  }
   if (failure) RecordFailure(input, failure, outcome);
   return outcome;
 }

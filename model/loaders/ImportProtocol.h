@@ -14,6 +14,8 @@
 //      format's RecordException and reading goes on; a file-system failure
 //      (EAfs) ends the input;
 //   6. the format is closed (when it was opened), and the input closed.
+// Opening, each record's read and closing hold a stream input's ReadingLock,
+// so that the line of an issue can be read beside the import.
 // Any failure that ends the input becomes an issue of the input: a
 // file-system failure of style File, others by their kind (TInputIssues).
 // The input's read position is left as the format left it, so the next
