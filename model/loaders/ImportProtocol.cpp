@@ -69,6 +69,7 @@ void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
         continue;
       }
     }
+    ++outcome.read;
     try {
       if (!sink.Accepts(hit)) continue;
       const int32_t stored = sink.AddHit(hit);
@@ -85,6 +86,18 @@ void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
   }
 }
 
+// An input read from its start that gave no hit and no issue is most likely
+// a log of another layout, which the formats pass over line by line: the
+// user hears of it.
+void ReportNothingFound(TInput& input, int64_t issues_at_start, const TImportOutcome& outcome,
+                        bool read_from_start) {
+  if (!read_from_start || outcome.read > 0 || outcome.stopped) return;
+  if (input.GetIssueCount() != issues_at_start) return;
+  input.Issues()->Add("No hits were found in " + input.Location() +
+                          "; it may not be a log of this loader's format.",
+                      TInputIssueStyle::Format, -1, -1);
+}
+
 }  // namespace
 
 TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSink& sink,
@@ -96,10 +109,12 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
   hit.Clear();
   std::exception_ptr failure;
   TFormat* opened = nullptr;
+  bool read_from_start = false;
   try {
     std::unique_lock<std::mutex> hold = HoldReading(input);
     input.Open();
     SetOpenForImport(input, true);
+    read_from_start = input.GetPosition() == 0 && input.GetSize() > 0;
     TFormat* format = loader.FormatFor(input);
     outcome.recognised = format != nullptr;
     if (format) {
@@ -127,6 +142,10 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
     if (opened) close([&] { opened->Close(); });
     close([&] { input.Close(); });
   }
-  if (failure) RecordFailure(input, failure, outcome);
+  if (failure) {
+    RecordFailure(input, failure, outcome);
+  } else {
+    ReportNothingFound(input, issues_at_start, outcome, read_from_start);
+  }
   return outcome;
 }

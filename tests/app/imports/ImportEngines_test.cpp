@@ -208,6 +208,22 @@ TEST_F(ImportEngine, LockedStorageIsRefused) {
   EXPECT_EQ(storage->GetHits(), 0u);
 }
 
+TEST_F(ImportEngine, ALogOfAnotherLayoutIsNamedInAnIssue) {
+  // The proxy's loader passes over lines of another layout without a word.
+  TStorage* storage = NewStorage("Mismatch", "Microsoft ISA Server",
+                                 WriteLog("notes.log", "hello world\nthis is no log\n"));
+  ASSERT_TRUE(storage);
+  ImportNew(storage);
+  EXPECT_EQ(storage->GetHits(), 0u);
+  ASSERT_EQ(inputs_->Problems().Count(), 1);
+  const TInputIssues& issues = *inputs_->Problems().GetInput(0)->Issues();
+  ASSERT_EQ(issues.Count(), 1);
+  EXPECT_NE(issues.GetIssue(0)->Message().find("notes.log"), std::string::npos)
+      << issues.GetIssue(0)->Message();
+  EXPECT_EQ(LinesOf(*inputs_), (Lines{"10: Some log files were not fully imported due to issues.",
+                                     "8: <b>1</b> log file issue was found."}));
+}
+
 TEST_F(ImportEngine, AReaderOfTheStorageWaitsForTheImportOnAnotherThread) {
   TStorage* storage = NewStorage("Shared", "Squid Proxy", WriteLog("shared.log", SquidLines(50)));
   ASSERT_TRUE(storage);

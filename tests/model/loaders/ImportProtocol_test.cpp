@@ -164,13 +164,14 @@ TEST(ImportProtocol, AFileSystemFailureEndsTheInputAsAFileIssueKeepingItsPlace) 
 
 TEST(ImportProtocol, FailuresAroundTheReadingBecomeIssues) {
   {
-    SCOPED_TRACE("no format: nothing read, no issue");
+    SCOPED_TRACE("no format: nothing read, the input named in an issue");
     TRun run("hh");
     run.loader->recognises = false;
     const TImportOutcome outcome = run.Import();
     EXPECT_FALSE(outcome.recognised);
     EXPECT_EQ(run.input->Index(), 0);
-    EXPECT_EQ(run.IssueStyles(), "");
+    ASSERT_EQ(run.IssueStyles(), "2");
+    EXPECT_NE(run.input->Issues()->GetIssue(0)->Message().find("proxy.log"), std::string::npos);
   }
   {
     SCOPED_TRACE("the loader fails");
@@ -198,6 +199,35 @@ TEST(ImportProtocol, FailuresAroundTheReadingBecomeIssues) {
     EXPECT_EQ(run.input->Issues()->GetInputIssue(0)->Message(), "out of order");
     EXPECT_NE(run.input->Issues()->GetInputIssue(1)->Message().find("Close failed"),
               std::string::npos);
+  }
+}
+
+TEST(ImportProtocol, AnInputReadFromItsStartThatGivesNothingIsAnIssue) {
+  const struct {
+    const char* label;
+    std::string script;
+    int64_t resumed_at;
+    bool accept;
+    const char* styles;
+  } cases[] = {
+      {"records of another layout", "nnnn", 0, true, "2"},
+      {"hits the filters refuse", "hhh", 0, false, ""},
+      {"bad records are their own issues", "nen", 0, true, "0"},
+      {"an empty log", "", 0, true, ""},
+      {"nothing new but records without a hit", "hhnn", 2, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TRun run(c.script);
+    run.input->SetIndex(c.resumed_at);
+    run.sink.accept = c.accept;
+    const TImportOutcome outcome = run.Import();
+    EXPECT_EQ(outcome.hits, 0u);
+    ASSERT_EQ(run.IssueStyles(), c.styles);
+    if (std::string(c.label) == "records of another layout") {
+      EXPECT_EQ(run.input->Issues()->GetIssue(0)->Message(),
+                "No hits were found in proxy.log; it may not be a log of this loader's format.");
+    }
   }
 }
 
