@@ -134,6 +134,11 @@ void TInputIssues::AddExceptionRange(const std::exception& e, int64_t first, int
   Add(text, style, first, last);
 }
 
+void TInputIssues::AddFileFailure(const std::exception& e) {
+  const auto* own = dynamic_cast<const EAdvanced*>(&e);
+  Add(own ? own->Reason() : std::string(e.what()), TInputIssueStyle::File, -1, -1);
+}
+
 TInputIssue* TInputIssues::Add(std::string_view message, TInputIssueStyle style, int64_t first,
                                int64_t last) {
   auto issue = MakeRef<TInputIssue>();

@@ -104,6 +104,9 @@ class TInputIssues : public TIssues {
   // reason), conversion errors (Format, the full text), other own exceptions
   // (Unknown, the reason), anything else (Unknown, the full text).
   void AddExceptionRange(const std::exception& e, int64_t first, int64_t last);
+  // A failure to reach the input's file (opening it, reading its volume):
+  // style File whatever the exception's kind, with its reason.
+  void AddFileFailure(const std::exception& e);
   using TIssues::Add;
   // The message is stored with any credentials redacted. Borrowed.
   TInputIssue* Add(std::string_view message, TInputIssueStyle style, int64_t first,

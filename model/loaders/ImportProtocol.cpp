@@ -20,7 +20,7 @@ void RecordFailure(TInput& input, const std::exception_ptr& failure, TImportOutc
     std::rethrow_exception(failure);
   } catch (const EAfs& e) {
     outcome.file_failed = true;
-    input.Issues()->Add(e.Reason(), TInputIssueStyle::File, -1, -1);
+    input.Issues()->AddFileFailure(e);
   } catch (const std::exception& e) {
     input.Issues()->AddException(e);
   } catch (...) {
