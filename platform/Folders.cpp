@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "platform/Users.h"
 
 namespace platform {
@@ -74,6 +76,12 @@ std::string HomeFolder() {
 std::string TempFolder() {
   const std::string folder = AbsoluteVariable("TMPDIR");
   return WithSlash(folder.empty() ? std::string("/tmp") : folder);
+}
+
+std::string WorkingFolder() {
+  char buffer[4096];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
+  return WithSlash(buffer);
 }
 
 std::string SystemFolder() { return "/usr/lib/"; }

@@ -16,6 +16,10 @@ std::string HomeFolder();
 // $TMPDIR when it is an absolute path, else "/tmp/".
 std::string TempFolder();
 
+// The process's working folder, with a trailing '/'; empty when it cannot be
+// told (it was removed, or its path is too long).
+std::string WorkingFolder();
+
 // The folder of the system's shared libraries, "/usr/lib/".
 std::string SystemFolder();
 

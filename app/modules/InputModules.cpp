@@ -88,7 +88,10 @@ void TInputModule::Reset() {
   inherited::Reset();
   ready_ = storage_ != nullptr;
   opened_ = false;
+  // A Reset without its Finish gives the old use back first.
+  use_ = std::unique_lock<std::mutex>();
   if (storage_) {
+    use_ = storage_->Use();
     try {
       storage_->Open();
       opened_ = true;
@@ -121,6 +124,7 @@ void TInputModule::Finish() {
     }
     opened_ = false;
   }
+  if (use_.owns_lock()) use_.unlock();
   inherited::Finish();
 }
 

@@ -13,9 +13,12 @@
 // Texts that name an input show its display location, never a password.
 //
 // Threads: main thread. The storage and the problem inputs are touched here
-// only while the engine is not running.
+// only while the engine is not running. The module holds the storage's Use
+// from Reset (before it opens the storage) to Finish (after it closes it), as
+// the report engines do: another user of the storage waits for the import.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "reports/tasks/Modules.h"
@@ -108,4 +111,6 @@ class TInputModule : public TModule {
   int32_t issue_limit_ = 5;
   bool ready_ = false;
   bool opened_ = false;
+  // The target storage's Use, held from Reset to Finish.
+  std::unique_lock<std::mutex> use_;
 };

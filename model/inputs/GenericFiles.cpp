@@ -23,11 +23,14 @@ bool TGenericFile::Verify() {
     Close();
     verified_ = true;
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
     try {
       Close();
     } catch (const std::exception&) {  // the open failure is what counts
     }
+    // The user must hear why the file is passed over: an import that reads
+    // nothing of it is no success.
+    Issues()->AddFileFailure(failure);
     SetEnabled(false);
     return false;
   }

@@ -30,7 +30,8 @@ class TGenericFile : public TStreamInput {
   TAfsFile* Entity() const { return entity_.get(); }
 
   // True at once when verified before; otherwise opens and closes the input.
-  // A file that cannot be opened is disabled (no issue) and gives false.
+  // A file that cannot be opened is disabled, the failure one of its issues,
+  // and gives false.
   bool Verify() override;
   // Opens the volume and the file (read, shared read-write), takes its time,
   // Checked := now, then the stream input's size and shrink test.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <vector>
 
 #include "foundation/persistence/AdvFilers.h"
@@ -41,19 +42,41 @@ std::string_view InputIssueStyleCaption(TInputIssueStyle style) {
   return index < kCaptions.size() ? kCaptions[index] : kCaptions[0];
 }
 
+namespace {
+
+// Reads up to `wanted` bytes from `first` on, never past the stream's end.
+void ReadRange(TAdvAccessStream& stream, int64_t first, int64_t wanted, std::string& text) {
+  stream.SetPosition(first);
+  const int64_t count = std::min(wanted, stream.Readable());
+  if (count <= 0) return;
+  text.resize(static_cast<std::size_t>(count));
+  stream.Read(text.data(), static_cast<int32_t>(count));
+}
+
+}  // namespace
+
 void TInputIssue::GetText(TStreamInput& input, std::string& text) const {
   text.clear();
   if (first_ < 0 || last_ < 0 || last_ <= first_) return;
   const int64_t wanted = std::min(last_ - first_, kIssueLineLimit);
+  std::lock_guard<std::mutex> hold(input.ReadingLock());
+  if (input.OpenForImport()) {
+    // Beside a running import: its stream goes back to where the import
+    // left it, and the input stays open.
+    TAdvAccessStream* stream = input.GetStream();
+    const int64_t position = stream->GetPosition();
+    try {
+      ReadRange(*stream, first_, wanted, text);
+    } catch (...) {
+      stream->SetPosition(position);
+      throw;
+    }
+    stream->SetPosition(position);
+    return;
+  }
   input.Open();
   try {
-    TAdvAccessStream* stream = input.GetStream();
-    stream->SetPosition(first_);
-    const int64_t count = std::min(wanted, stream->Readable());
-    if (count > 0) {
-      text.resize(static_cast<std::size_t>(count));
-      stream->Read(text.data(), static_cast<int32_t>(count));
-    }
+    ReadRange(*input.GetStream(), first_, wanted, text);
   } catch (...) {
     input.Close();
     throw;
@@ -109,6 +132,11 @@ void TInputIssues::AddExceptionRange(const std::exception& e, int64_t first, int
     text = e.what();
   }
   Add(text, style, first, last);
+}
+
+void TInputIssues::AddFileFailure(const std::exception& e) {
+  const auto* own = dynamic_cast<const EAdvanced*>(&e);
+  Add(own ? own->Reason() : std::string(e.what()), TInputIssueStyle::File, -1, -1);
 }
 
 TInputIssue* TInputIssues::Add(std::string_view message, TInputIssueStyle style, int64_t first,

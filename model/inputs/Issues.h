@@ -74,7 +74,9 @@ class TInputIssue : public TIssue {
   // The offending line, read through the input's own stream (so decompressed,
   // archive and remote inputs show their text), at most kIssueLineLimit bytes
   // and never past the stream's end; empty without a range. The input is
-  // opened for the read and closed again.
+  // opened for the read and closed again; while an import has it open, the
+  // line is read between two of the import's steps and the stream put back
+  // where the import left it (the input's ReadingLock).
   void GetText(TStreamInput& input, std::string& text) const;
 
   void Assign(const TAdvObject* source) override;
@@ -102,6 +104,9 @@ class TInputIssues : public TIssues {
   // reason), conversion errors (Format, the full text), other own exceptions
   // (Unknown, the reason), anything else (Unknown, the full text).
   void AddExceptionRange(const std::exception& e, int64_t first, int64_t last);
+  // A failure to reach the input's file (opening it, reading its volume):
+  // style File whatever the exception's kind, with its reason.
+  void AddFileFailure(const std::exception& e);
   using TIssues::Add;
   // The message is stored with any credentials redacted. Borrowed.
   TInputIssue* Add(std::string_view message, TInputIssueStyle style, int64_t first,

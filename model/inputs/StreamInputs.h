@@ -5,8 +5,12 @@
 //
 // Stored form, after TInput's: "Index" int64, "Count" int64, "Used" int64
 // ("Used" read only when present, so older files load with 0).
+//
+// Threads: an import reads the input on its worker; the input's stream is
+// shared with a reader of an issue's line only under ReadingLock.
 
 #include <cstdint>
+#include <mutex>
 
 #include "model/inputs/Inputs.h"
 
@@ -49,6 +53,15 @@ class TStreamInput : public TInput {
   // open. Raises "Stream not assigned." (method "Stream") in the base.
   virtual TAdvAccessStream* GetStream();
 
+  // Taken by an import for each step that opens, reads or closes the input,
+  // and by whoever reads the input's stream beside a running import (an
+  // issue's line, TInputIssue::GetText): the stream's position is the
+  // import's between two steps.
+  std::mutex& ReadingLock() const { return reading_lock_; }
+  // An import has the input open; read and set under ReadingLock.
+  bool OpenForImport() const { return open_for_import_; }
+  void SetOpenForImport(bool open) { open_for_import_ = open; }
+
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
 
@@ -56,6 +69,8 @@ class TStreamInput : public TInput {
   int64_t index_ = 0;
   int64_t count_ = 0;
   int64_t used_ = 0;
+  mutable std::mutex reading_lock_;
+  bool open_for_import_ = false;
 };
 
 class TStreamInputs : public TInputs {

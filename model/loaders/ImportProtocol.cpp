@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Inputs.h"
+#include "model/inputs/StreamInputs.h"
 #include "model/loaders/Formats.h"
 #include "model/loaders/Loaders.h"
 
@@ -18,7 +20,7 @@ void RecordFailure(TInput& input, const std::exception_ptr& failure, TImportOutc
     std::rethrow_exception(failure);
   } catch (const EAfs& e) {
     outcome.file_failed = true;
-    input.Issues()->Add(e.Reason(), TInputIssueStyle::File, -1, -1);
+    input.Issues()->AddFileFailure(e);
   } catch (const std::exception& e) {
     input.Issues()->AddException(e);
   } catch (...) {
@@ -37,12 +39,39 @@ bool MustStop(const TImportLimits& limits, const TInput& input, int64_t issue_li
   return false;
 }
 
+// The input's reading lock for one step of the import (none for an input
+// that is not a stream input).
+std::unique_lock<std::mutex> HoldReading(TInput& input) {
+  auto* stream_input = AdvCast<TStreamInput>(&input);
+  return stream_input ? std::unique_lock<std::mutex>(stream_input->ReadingLock())
+                      : std::unique_lock<std::mutex>();
+}
+
+void SetOpenForImport(TInput& input, bool open) {
+  if (auto* stream_input = AdvCast<TStreamInput>(&input)) stream_input->SetOpenForImport(open);
+}
+
+// Each record is read under the input's reading lock; the hit is handed to
+// the sink outside it.
 void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
                  const TImportLimits& limits, int64_t issue_limit, TImportOutcome& outcome) {
-  while (format.More() && !MustStop(limits, input, issue_limit, outcome)) {
+  for (;;) {
+    int64_t bytes = 0;
+    {
+      std::unique_lock<std::mutex> hold = HoldReading(input);
+      if (!format.More() || MustStop(limits, input, issue_limit, outcome)) return;
+      try {
+        if (!format.ReadHitCounted(hit, bytes)) continue;
+      } catch (const EAfs&) {
+        throw;
+      } catch (const EAdvanced& e) {
+        format.RecordException(e);
+        continue;
+      }
+    }
+    ++outcome.read;
     try {
-      int64_t bytes = 0;
-      if (!format.ReadHitCounted(hit, bytes) || !sink.Accepts(hit)) continue;
+      if (!sink.Accepts(hit)) continue;
       const int32_t stored = sink.AddHit(hit);
       outcome.hits += static_cast<uint64_t>(stored);
       outcome.bytes += bytes;
@@ -51,9 +80,22 @@ void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
     } catch (const EAfs&) {
       throw;
     } catch (const EAdvanced& e) {
+      std::unique_lock<std::mutex> hold = HoldReading(input);
       format.RecordException(e);
     }
   }
+}
+
+// An input read from its start that gave no hit and no issue is most likely
+// a log of another layout, which the formats pass over line by line: the
+// user hears of it.
+void ReportNothingFound(TInput& input, int64_t issues_at_start, const TImportOutcome& outcome,
+                        bool read_from_start) {
+  if (!read_from_start || outcome.read > 0 || outcome.stopped) return;
+  if (input.GetIssueCount() != issues_at_start) return;
+  input.Issues()->Add("No hits were found in " + input.Location() +
+                          "; it may not be a log of this loader's format.",
+                      TInputIssueStyle::Format, -1, -1);
 }
 
 }  // namespace
@@ -67,13 +109,18 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
   hit.Clear();
   std::exception_ptr failure;
   TFormat* opened = nullptr;
+  bool read_from_start = false;
   try {
+    std::unique_lock<std::mutex> hold = HoldReading(input);
     input.Open();
+    SetOpenForImport(input, true);
+    read_from_start = input.GetPosition() == 0 && input.GetSize() > 0;
     TFormat* format = loader.FormatFor(input);
     outcome.recognised = format != nullptr;
     if (format) {
       format->Open();
       opened = format;
+      hold.unlock();
       ReadRecords(*format, input, hit, sink, limits, issue_limit, outcome);
     }
   } catch (...) {
@@ -89,8 +136,16 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
       else failure = std::current_exception();
     }
   };
-  if (opened) close([&] { opened->Close(); });
-  close([&] { input.Close(); });
-  if (failure) RecordFailure(input, failure, outcome);
+  {
+    std::unique_lock<std::mutex> hold = HoldReading(input);
+    SetOpenForImport(input, false);
+    if (opened) close([&] { opened->Close(); });
+    close([&] { input.Close(); });
+  }
+  if (failure) {
+    RecordFailure(input, failure, outcome);
+  } else {
+    ReportNothingFound(input, issues_at_start, outcome, read_from_start);
+  }
   return outcome;
 }

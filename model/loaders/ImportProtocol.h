@@ -13,7 +13,12 @@
 //   5. a failure of one record (an EAdvanced other than EAfs) goes to the
 //      format's RecordException and reading goes on; a file-system failure
 //      (EAfs) ends the input;
-//   6. the format is closed (when it was opened), and the input closed.
+//   6. the format is closed (when it was opened), and the input closed;
+//   7. an input read from its start (a size above 0) whose format gave no
+//      hit, and that got no issue, gets one issue naming it: its log is most
+//      likely of a layout the loader passes over without a word.
+// Opening, each record's read and closing hold a stream input's ReadingLock,
+// so that the line of an issue can be read beside the import.
 // Any failure that ends the input becomes an issue of the input: a
 // file-system failure of style File, others by their kind (TInputIssues).
 // The input's read position is left as the format left it, so the next
@@ -55,6 +60,7 @@ struct TImportLimits {
 
 struct TImportOutcome {
   uint64_t hits = 0;            // hits stored
+  uint64_t read = 0;            // hits the format gave, before the filters
   int64_t bytes = 0;            // bytes of the records that gave them
   bool recognised = false;      // the loader gave a format
   bool limit_reached = false;   // the issue limit stopped reading

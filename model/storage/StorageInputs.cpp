@@ -1,5 +1,7 @@
 #include "model/storage/StorageInputs.h"
 
+#include <filesystem>
+
 #include "foundation/net/FTPVolumes.h"
 #include "foundation/support/AdvFileSupport.h"
 #include "foundation/support/AdvPaths.h"
@@ -7,6 +9,7 @@
 #include "foundation/volumes/WindowsVolumes.h"
 #include "model/inputs/GenericFolders.h"
 #include "model/inputs/SQLTables.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -21,6 +24,16 @@ T* ForceOf(TInputs& inputs, std::string_view name, bool& made) {
 }
 
 }  // namespace
+
+std::string TStorageInputs::ResolvedPath(std::string_view path) const {
+  if (path.empty() || path.front() == '/') return std::string(path);
+  const std::string working = platform::WorkingFolder();
+  if (working.empty()) {
+    Error("AddLocation", "The working folder is unknown, so the relative path \"" +
+                                    std::string(path) + "\" cannot be resolved.");
+  }
+  return std::filesystem::path(working + std::string(path)).lexically_normal().string();
+}
 
 void TStorageInputs::Merge(const TInputs& other) {
   auto& theirs = const_cast<TInputs&>(other);
@@ -55,11 +68,13 @@ void TStorageInputs::Nest() {
 
 TInput* TStorageInputs::AddLocation(std::string_view text) {
   if (text.find(kFtpScheme) != std::string_view::npos) return AddFTP(text);
-  if (FolderExists(std::string(text))) return AddFolder(text);
-  return AddFile(text);
+  const std::string path = ResolvedPath(text);
+  if (FolderExists(path)) return AddFolder(path);
+  return AddFile(path);
 }
 
-TInput* TStorageInputs::AddFile(std::string_view path) {
+TInput* TStorageInputs::AddFile(std::string_view given) {
+  const std::string path = ResolvedPath(given);
   const std::string folder_name = PathIncludeTrailingDelimiter(PathFolder(path));
   bool made = false;
   auto* folder = ForceOf<TGenericFolder>(*this, folder_name, made);
@@ -74,7 +89,7 @@ TInput* TStorageInputs::AddFile(std::string_view path) {
 }
 
 TGenericFolder* TStorageInputs::AddFolder(std::string_view path) {
-  const std::string name = PathIncludeTrailingDelimiter(path);
+  const std::string name = PathIncludeTrailingDelimiter(ResolvedPath(path));
   bool made = false;
   auto* folder = ForceOf<TGenericFolder>(*this, name, made);
   folder->SetVolume(TWindowsVolume::CreateNamed(name).get());

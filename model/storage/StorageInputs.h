@@ -4,8 +4,14 @@
 // operations that add log locations to it. Folder inputs are named by their
 // path with a trailing "/"; FTP folders by their URL with a trailing "/".
 //
+// A relative path given to AddLocation, AddFile or AddFolder names a place
+// under the process's working folder and is stored as that absolute path:
+// the storage is read later from anywhere, and an import must find the same
+// file.
+//
 // Stored form: that of TInputs (the storage's "_Inputs" part).
 
+#include <string>
 #include <string_view>
 
 #include "model/inputs/Inputs.h"
@@ -40,6 +46,10 @@ class TStorageInputs : public TInputs {
   // URL without a user gets the anonymous one ("ftp://anonymous:@host/");
   // a URL that names its user keeps it.
   TGenericFolder* AddFTP(std::string_view url);
+  // A path beginning with "/" as given; a relative one joined to the working
+  // folder and normalised ("./" and ".." segments gone). Raises EInput when
+  // the working folder cannot be told.
+  std::string ResolvedPath(std::string_view path) const;
   // The URL with the anonymous user put in when it names none.
   static std::string WithFtpUser(std::string_view url);
 };

@@ -8,6 +8,7 @@
 // place of the old one only when it is complete, so a failed save leaves the
 // previous part whole.
 
+#include <cstdint>
 #include <string>
 
 class TAfsVolume;
@@ -20,6 +21,15 @@ inline constexpr int kPartReadCapacity = 65536;
 // Writes `object` as the part `name`; failures propagate. The volume is open.
 void SaveVolumePart(TAfsVolume& volume, const std::string& name, TAdvPersistent& object,
                     bool compressed);
+// A part read as plain bytes is kept whole in memory: at most this many.
+inline constexpr int64_t kPartBytesLimit = int64_t{1} << 30;
+
+// Writes `bytes` as the part `name`, exactly as given (the stored form of an
+// object this program cannot make, kept as it was read).
+void SaveVolumePartBytes(TAfsVolume& volume, const std::string& name, const std::string& bytes);
+// Reads the part `name` as it is stored; false when the volume has no such
+// file. A part above kPartBytesLimit raises.
+bool LoadVolumePartBytes(TAfsVolume& volume, const std::string& name, std::string& bytes);
 // Reads the part `name` into `object`; false, reading nothing, when the volume
 // has no such file. Failures propagate. The volume is open.
 bool LoadVolumePart(TAfsVolume& volume, const std::string& name, TAdvPersistent& object,

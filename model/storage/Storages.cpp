@@ -3,6 +3,7 @@
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvReaders.h"
 #include "foundation/support/AdvFileRoutines.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/inputs/Periods.h"
@@ -71,6 +72,13 @@ void TStorage::SetVolume(TAfsVolume* volume) {
 
 void TStorage::SetLoader(TLoader* loader) {
   loader_.reset(loader ? loader : new TLoader());
+  ForgetKeptLoader();
+}
+
+void TStorage::ForgetKeptLoader() {
+  kept_loader_class_.clear();
+  kept_loader_part_.clear();
+  kept_loader_has_part_ = false;
 }
 
 TAfsVolume& TStorage::RequireVolume(const char* method) const {
@@ -185,6 +193,9 @@ void TStorage::Assign(const TAdvObject* source) {
   if (!storage) return;
   path_ = storage->path_;
   SetLoader(AdvClone(storage->loader_.get()));
+  kept_loader_class_ = storage->kept_loader_class_;
+  kept_loader_part_ = storage->kept_loader_part_;
+  kept_loader_has_part_ = storage->kept_loader_has_part_;
   inputs_->Assign(storage->inputs_.get());
   periods_->Assign(storage->periods_.get());
   volume_read_only_ = storage->volume_read_only_;
@@ -200,15 +211,22 @@ void TStorage::Define(TAdvFiler& filer) {
   filer.Field("Version").DefineInteger(version);
   if (version != kVersion) VersionError("Define", version);
   filer.Field("Product").DefineString(product_);
-  std::string loader = loader_->ClassName();
+  std::string loader = kept_loader_class_.empty() ? loader_->ClassName() : kept_loader_class_;
   filer.Field("Loader").DefineString(loader);
-  TakeLoaderClass(loader);
+  if (IsA<TAdvReader>(&filer)) TakeLoaderClass(loader);
 }
 
 void TStorage::TakeLoaderClass(const std::string& name) {
+  ForgetKeptLoader();
   if (AsciiEqualsIgnoreCase(name, loader_->ClassName())) return;
   TAdvClass loader_class = Factory().GetClass(name);
-  if (!loader_class || !loader_class->InheritsFrom(TLoader::ClassInfo())) return;
+  if (!loader_class) {
+    // The loader library that registers it is missing here: its settings
+    // must survive until it is back.
+    kept_loader_class_ = name;
+    return;
+  }
+  if (!loader_class->InheritsFrom(TLoader::ClassInfo())) return;
   SetLoader(static_cast<TLoader*>(loader_class->CreateInstance()));
 }
 

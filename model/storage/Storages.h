@@ -81,8 +81,14 @@ class TStorage : public TAdvPersistent {
   // Owned; never none.
   TLoader* Loader() const { return loader_.get(); }
   // Frees the old loader and takes over the caller's reference to the new
-  // (a base TLoader for none).
+  // (a base TLoader for none). A loader kept unread (below) is given up.
   void SetLoader(TLoader* loader);
+  // The class the header names when no loader library here registers it:
+  // the storage then works with a plain loader but keeps the stored one
+  // unread, its class in the header and its "_Loader" part byte for byte,
+  // and writes both back on Save, until SetLoader replaces the loader.
+  // Empty when the storage's loader is its own.
+  const std::string& KeptLoaderClass() const { return kept_loader_class_; }
   TStorageInputs* Inputs() const { return inputs_.get(); }
   TPeriods* Periods() const { return periods_.get(); }
   THitFilters* Filters() const { return filters_.get(); }
@@ -222,11 +228,22 @@ class TStorage : public TAdvPersistent {
   void CountStores(const TAdvSet* days);
   void LoadDictionaries();
   // The loader's class from the header's "Loader": replaced when the stored
-  // name differs and names a registered loader class.
+  // name differs and names a registered loader class; kept unread when it
+  // names no registered class.
   void TakeLoaderClass(const std::string& name);
+  // "_Loader": read into the loader, or kept as stored while the loader is
+  // kept unread.
+  void LoadLoader();
+  void SaveLoader();
+  void ForgetKeptLoader();
 
   std::mutex use_;
   std::string path_;
+  // The loader kept unread (KeptLoaderClass): its class and, when the volume
+  // held one, its "_Loader" part as stored.
+  std::string kept_loader_class_;
+  std::string kept_loader_part_;
+  bool kept_loader_has_part_ = false;
   std::string product_;
   TRef<TAfsVolume> volume_;
   TRef<TLoader> loader_;

@@ -9,6 +9,7 @@
 #include "model/inputs/Periods.h"
 #include "model/loaders/Loaders.h"
 #include "model/selection/HitFilters.h"
+#include "model/storage/StorageParts.h"
 #include "model/storage/Storages.h"
 #include "platform/Files.h"
 
@@ -91,10 +92,28 @@ void TStorage::Load() {
   if (!Attempt([&] { LoadPart("_Periods", *periods_, true); }).empty()) periods_->Clear();
   if (periods_->Count() == 0 && !Attempt([&] { RebuildPeriods(); }).empty()) periods_->Clear();
   if (!Attempt([&] { LoadPart("_Inputs", *inputs_, true); }).empty()) inputs_->Clear();
-  if (!Attempt([&] { LoadPart("_Loader", *loader_, true); }).empty()) loader_->Reset();
+  LoadLoader();
   LoadDictionaries();
   Attempt([&] { LoadPart("_Filters", *filters_, true); });
   locked_ = volume.Exists(kLockfile);
+}
+
+void TStorage::LoadLoader() {
+  if (kept_loader_class_.empty()) {
+    if (!Attempt([&] { LoadPart("_Loader", *loader_, true); }).empty()) loader_->Reset();
+    return;
+  }
+  kept_loader_part_.clear();
+  kept_loader_has_part_ = false;
+  // A part that cannot be read is not written back: the volume keeps it.
+  Attempt([&] {
+    kept_loader_has_part_ =
+        LoadVolumePartBytes(RequireVolume("Load"), "_Loader", kept_loader_part_);
+  });
+}
+
+void TStorage::SaveLoader() {
+  SaveVolumePartBytes(RequireVolume("Save"), "_Loader", kept_loader_part_);
 }
 
 void TStorage::LoadDictionaries() {
@@ -120,17 +139,23 @@ void TStorage::Save() {
   if (!damage_.empty()) Error("Save", ReadOnlyReason());
   std::string failed;
   std::string first_failure;
-  auto save = [&](const std::string& name, TAdvPersistent& object, bool compressed) {
-    const std::string failure = Attempt([&] { SavePart(name, object, compressed); });
+  auto note = [&](const std::string& name, const std::string& failure) {
     if (failure.empty()) return;
     if (!failed.empty()) failed += ", ";
     failed += name.empty() ? "the header" : name;
     if (first_failure.empty()) first_failure = failure;
   };
+  auto save = [&](const std::string& name, TAdvPersistent& object, bool compressed) {
+    note(name, Attempt([&] { SavePart(name, object, compressed); }));
+  };
   save("", *this, false);
   save("_Periods", *periods_, true);
   save("_Inputs", *inputs_, true);
-  save("_Loader", *loader_, true);
+  if (kept_loader_class_.empty()) {
+    save("_Loader", *loader_, true);
+  } else if (kept_loader_has_part_) {
+    note("_Loader", Attempt([&] { SaveLoader(); }));
+  }
   for (const TDictionaryPart& part : DictionaryParts()) save(part.name, *part.object, true);
   save("_Filters", *filters_, true);
   if (!failed.empty()) {

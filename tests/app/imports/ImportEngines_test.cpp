@@ -4,8 +4,11 @@
 // under ThreadSanitizer (their names hold "Engine").
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -203,6 +206,92 @@ TEST_F(ImportEngine, LockedStorageIsRefused) {
   EXPECT_FALSE(ImportNew(storage));
   EXPECT_EQ(LinesOf(*inputs_), Lines{"7: Cannot import hits into a locked storage."});
   EXPECT_EQ(storage->GetHits(), 0u);
+}
+
+TEST_F(ImportEngine, ALogOfAnotherLayoutIsNamedInAnIssue) {
+  // The proxy's loader passes over lines of another layout without a word.
+  TStorage* storage = NewStorage("Mismatch", "Microsoft ISA Server",
+                                 WriteLog("notes.log", "hello world\nthis is no log\n"));
+  ASSERT_TRUE(storage);
+  ImportNew(storage);
+  EXPECT_EQ(storage->GetHits(), 0u);
+  ASSERT_EQ(inputs_->Problems().Count(), 1);
+  const TInputIssues& issues = *inputs_->Problems().GetInput(0)->Issues();
+  ASSERT_EQ(issues.Count(), 1);
+  EXPECT_NE(issues.GetIssue(0)->Message().find("notes.log"), std::string::npos)
+      << issues.GetIssue(0)->Message();
+  EXPECT_EQ(LinesOf(*inputs_), (Lines{"10: Some log files were not fully imported due to issues.",
+                                     "8: <b>1</b> log file issue was found."}));
+}
+
+TEST_F(ImportEngine, AFileThatCannotBeOpenedIsAnIssueNotAnEmptyImport) {
+  enum class Change { Removed, Folder };
+  const struct {
+    const char* label;
+    Change change;
+    bool reopened;  // the storage read back, so the file is checked again
+  } cases[] = {
+      {"missing when checked", Change::Removed, true},
+      {"vanished after its check", Change::Removed, false},
+      {"a folder in its place when checked", Change::Folder, true},
+      {"a folder in its place after its check", Change::Folder, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = "Unreadable" + std::to_string(n++);
+    const std::string log = WriteLog(name + ".log", import_testing::kSquidLog);
+    TStorage* storage = NewStorage(name, "Squid Proxy", log);
+    ASSERT_TRUE(storage);
+    if (c.reopened) {
+      storage->Open();
+      storage->Save();
+      storage->Close();
+      const std::string path = storage->Path();
+      storages_->CloseStorage(storage);
+      storage = storages_->OpenStorage(path);
+      ASSERT_TRUE(storage);
+    }
+    std::filesystem::remove(log);
+    if (c.change == Change::Folder) std::filesystem::create_directory(log);
+    inputs_->Clear();
+    ImportNew(storage);
+    EXPECT_EQ(storage->GetHits(), 0u);
+    ASSERT_EQ(inputs_->Problems().Count(), 1);
+    const TInput& input = *inputs_->Problems().GetInput(0);
+    ASSERT_EQ(input.Issues()->Count(), 1);
+    EXPECT_EQ(input.Issues()->GetInputIssue(0)->Style(), TInputIssueStyle::File)
+        << input.Issues()->GetIssue(0)->Message();
+    const Lines synopsis = LinesOf(*inputs_);
+    EXPECT_NE(std::find(synopsis.begin(), synopsis.end(), "8: <b>1</b> log file issue was found."),
+              synopsis.end())
+        << ::testing::PrintToString(synopsis);
+  }
+}
+
+TEST_F(ImportEngine, AReaderOfTheStorageWaitsForTheImportOnAnotherThread) {
+  TStorage* storage = NewStorage("Shared", "Squid Proxy", WriteLog("shared.log", SquidLines(50)));
+  ASSERT_TRUE(storage);
+  std::atomic<bool> import_done{false};
+  std::atomic<bool> reader_saw_done{false};
+  std::thread reader;
+  inputs_->SetOnIdle([&] {
+    if (reader.joinable()) return;
+    reader = std::thread([&] {
+      auto use = storage->Use();
+      reader_saw_done = import_done.load();
+    });
+  });
+  inputs_->SetStorage(storage);
+  inputs_->Reset();
+  EXPECT_TRUE(inputs_->ImportNew());
+  // Still between the import's open and close of the storage.
+  import_done = true;
+  inputs_->Finish();
+  ASSERT_TRUE(reader.joinable());
+  reader.join();
+  EXPECT_TRUE(reader_saw_done);
+  EXPECT_EQ(storage->GetHits(), 50u);
 }
 
 TEST_F(ImportEngine, ADroppedFtpLinkEndsTheInputWithAFileIssue) {

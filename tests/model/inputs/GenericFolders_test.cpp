@@ -248,7 +248,9 @@ TEST(GenericFiles, FileInputsOutsideAFolderHaveNoVolume) {
   }
   EXPECT_FALSE(file->Verify());
   EXPECT_FALSE(file->Enabled());
-  EXPECT_EQ(file->GetIssueCount(), 0);
+  ASSERT_EQ(file->GetIssueCount(), 1);  // passed over, and the user hears why
+  EXPECT_EQ(file->Issues()->GetInputIssue(0)->Style(), TInputIssueStyle::File);
+  EXPECT_EQ(file->Issues()->GetIssue(0)->Message(), "Invalid volume assigned to parent.");
 }
 
 TEST(GenericFiles, ReResolvesAndCommitsThroughTheVolume) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "foundation/streams/AdvStreams.h"
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/Hits.h"
 #include "model/loaders/Formats.h"
@@ -161,13 +164,14 @@ TEST(ImportProtocol, AFileSystemFailureEndsTheInputAsAFileIssueKeepingItsPlace) 
 
 TEST(ImportProtocol, FailuresAroundTheReadingBecomeIssues) {
   {
-    SCOPED_TRACE("no format: nothing read, no issue");
+    SCOPED_TRACE("no format: nothing read, the input named in an issue");
     TRun run("hh");
     run.loader->recognises = false;
     const TImportOutcome outcome = run.Import();
     EXPECT_FALSE(outcome.recognised);
     EXPECT_EQ(run.input->Index(), 0);
-    EXPECT_EQ(run.IssueStyles(), "");
+    ASSERT_EQ(run.IssueStyles(), "2");
+    EXPECT_NE(run.input->Issues()->GetIssue(0)->Message().find("proxy.log"), std::string::npos);
   }
   {
     SCOPED_TRACE("the loader fails");
@@ -196,6 +200,120 @@ TEST(ImportProtocol, FailuresAroundTheReadingBecomeIssues) {
     EXPECT_NE(run.input->Issues()->GetInputIssue(1)->Message().find("Close failed"),
               std::string::npos);
   }
+}
+
+TEST(ImportProtocol, AnInputReadFromItsStartThatGivesNothingIsAnIssue) {
+  const struct {
+    const char* label;
+    std::string script;
+    int64_t resumed_at;
+    bool accept;
+    const char* styles;
+  } cases[] = {
+      {"records of another layout", "nnnn", 0, true, "2"},
+      {"hits the filters refuse", "hhh", 0, false, ""},
+      {"bad records are their own issues", "nen", 0, true, "0"},
+      {"an empty log", "", 0, true, ""},
+      {"nothing new but records without a hit", "hhnn", 2, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TRun run(c.script);
+    run.input->SetIndex(c.resumed_at);
+    run.sink.accept = c.accept;
+    const TImportOutcome outcome = run.Import();
+    EXPECT_EQ(outcome.hits, 0u);
+    ASSERT_EQ(run.IssueStyles(), c.styles);
+    if (std::string(c.label) == "records of another layout") {
+      EXPECT_EQ(run.input->Issues()->GetIssue(0)->Message(),
+                "No hits were found in proxy.log; it may not be a log of this loader's format.");
+    }
+  }
+}
+
+// Reads the input's stream a line at a time from where the last import
+// stopped: the line "bad" is a bad record whose issue keeps the line's
+// range; any other line is a hit whose protocol is the line's length.
+class TLineFormat : public TFormat {
+  ADV_CLASS(TLineFormat, TFormat)
+
+  TTestStreamInput* input = nullptr;
+
+  void Open() override { input->Resume(); }
+  bool More() override { return input->GetStream()->Readable() > 0; }
+  bool ReadHitCounted(THit& hit, int64_t& bytes) override {
+    TAdvAccessStream* stream = input->GetStream();
+    first_ = stream->GetPosition();
+    std::string line;
+    char next = 0;
+    while (stream->Readable() > 0) {
+      stream->Read(&next, 1);
+      if (next == '\n') break;
+      line += next;
+    }
+    last_ = stream->GetPosition();
+    input->SetIndex(last_);
+    bytes = last_ - first_;
+    if (line == "bad") throw EFormat(this, "Read", "Bad line");
+    hit.SetProtocol(static_cast<uint8_t>(line.size()));
+    return true;
+  }
+  void RecordException(const std::exception& e) override {
+    input->Issues()->AddExceptionRange(e, first_, last_);
+  }
+
+ private:
+  int64_t first_ = 0;
+  int64_t last_ = 0;
+};
+
+class TLineLoader : public TLoader {
+  ADV_CLASS(TLineLoader, TLoader)
+
+  TRef<TLineFormat> format = MakeRef<TLineFormat>();
+  TFormat* FormatFor(TInput& /*input*/) override { return format.get(); }
+};
+
+// Keeps the protocol of every hit; after the second, runs `peek`.
+class TPeekingSink : public TImportSink {
+ public:
+  std::vector<uint8_t> protocols;
+  std::function<void()> peek;
+  bool Accepts(THit& /*hit*/) override { return true; }
+  int32_t AddHit(THit& hit) override {
+    protocols.push_back(hit.Protocol());
+    if (protocols.size() == 2 && peek) peek();
+    return 1;
+  }
+};
+
+TEST(ImportProtocol, AnIssueLineIsReadOnAnotherThreadWithoutMovingTheImport) {
+  const std::string log = "one\nbad\nthree\nfour\nfifth\n";
+  auto import = [&](bool peek) {
+    auto loader = MakeRef<TLineLoader>();
+    auto input = MakeRef<TTestStreamInput>();
+    input->SetName("lines.log");
+    input->SetSource(input_testing::MemoryOf(log).get());
+    loader->format->input = input.get();
+    TPeekingSink sink;
+    std::string seen;
+    if (peek) {
+      sink.peek = [&] {
+        ASSERT_EQ(input->Issues()->Count(), 1);
+        std::thread reader([&] { input->Issues()->GetInputIssue(0)->GetText(*input, seen); });
+        reader.join();
+      };
+    }
+    THit hit;
+    ImportInput(*loader, *input, hit, sink, {});
+    if (peek) EXPECT_EQ(seen, "bad\n");
+    EXPECT_EQ(input->Issues()->Count(), 1);
+    EXPECT_EQ(input->Index(), static_cast<int64_t>(log.size()));
+    return sink.protocols;
+  };
+  const std::vector<uint8_t> plain = import(false);
+  EXPECT_EQ(plain, (std::vector<uint8_t>{3, 5, 4, 5}));
+  EXPECT_EQ(import(true), plain);
 }
 
 TEST(ImportProtocol, AStopRequestEndsReading) {

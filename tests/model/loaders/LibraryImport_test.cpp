@@ -234,7 +234,7 @@ TEST_F(LibraryImport, ImportsThroughTheBoundLoadersAndLeavesNothingBehind) {
          {"alice 1", "bob 2", "carol 3"},
          {"Fake refuses 'bad one'", "Fake refuses 'bad two'"}},
         {"shut.log", fake_loader.get(), "TFakeShutFormat", {}, {"Fake format will not open"}},
-        {"other.log", fake_loader.get(), nullptr, {}, {}},
+        {"other.log", fake_loader.get(), nullptr, {}, {"No hits were found in other.log"}},
         {"custom.log", custom_loader.get(), "TCustomFormat", {"fred 512", "wilma 64"}, {}},
     };
     for (const Case& c : cases) {

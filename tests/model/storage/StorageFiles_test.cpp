@@ -33,6 +33,31 @@ class TTestLoader : public TLoader {
   ADV_CLASS(TTestLoader, TLoader)
 };
 
+// A loader class of a loader library that may be missing, with settings of
+// its own.
+class TLibraryLoader : public TLoader {
+  ADV_CLASS(TLibraryLoader, TLoader)
+ public:
+  std::string mode;
+  void Define(TAdvFiler& filer) override {
+    inherited::Define(filer);
+    filer.Field("Mode").DefineString(mode);
+  }
+};
+
+void RegisterLibraryLoader(bool registered) {
+  if (registered) {
+    Factory().Register(&TLibraryLoader::ClassInfo());
+    return;
+  }
+  TAdvHashable* entry = nullptr;
+  Factory().ForEach([&](TAdvHashable* item) {
+    if (static_cast<TAdvClassHashable*>(item)->ClassReference() == &TLibraryLoader::ClassInfo())
+      entry = item;
+  });
+  if (entry) Factory().Remove(entry);
+}
+
 // A storage whose parts named in `failing` cannot be written.
 class TFailingStorage : public TStorage {
   ADV_CLASS(TFailingStorage, TStorage)
@@ -221,6 +246,63 @@ TEST_F(StorageFiles, HeaderLoaderClassIsTakenOnlyWhenItIsARegisteredLoader) {
     EXPECT_EQ(IsA<TTestLoader>(storage->Loader()), c.test_loader);
     EXPECT_EQ(storage->Sources()->Text(0), "alice");  // the rest still loads
   }
+}
+
+TEST_F(StorageFiles, LoaderOfAMissingLibraryIsKeptByteForByteUntilReplaced) {
+  RegisterLibraryLoader(true);
+  {
+    TRef<TStorage> storage = NewStorage();
+    storage->CreateNew();
+    auto* loader = new TLibraryLoader();
+    loader->mode = "strict";
+    loader->SetTimezone("+02:00");
+    storage->SetLoader(loader);
+    storage->Save();
+    storage->Close();
+  }
+  std::string golden;
+  Edit([&](TStorage& storage) { golden = ReadFile(storage, "_Loader"); });
+  ASSERT_FALSE(golden.empty());
+
+  // Opened where the library is missing: a plain loader, saved over.
+  RegisterLibraryLoader(false);
+  {
+    TRef<TStorage> storage = LoadedStorage();
+    EXPECT_FALSE(IsA<TLibraryLoader>(storage->Loader()));
+    EXPECT_EQ(storage->KeptLoaderClass(), "TLibraryLoader");
+    storage->Open();
+    storage->Periods()->AddSize(45000, 10);
+    storage->Save();
+    storage->Close();
+  }
+  Edit([&](TStorage& storage) {
+    EXPECT_EQ(ReadFile(storage, "_Loader"), golden);
+    EXPECT_NE(ReadFile(storage, "").find("TLibraryLoader"), std::string::npos);
+  });
+
+  // The library back: the loader and its settings as they were.
+  RegisterLibraryLoader(true);
+  {
+    TRef<TStorage> storage = LoadedStorage();
+    auto* loader = AdvCast<TLibraryLoader>(storage->Loader());
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->mode, "strict");
+    EXPECT_EQ(loader->Timezone(), "+02:00");
+    EXPECT_TRUE(storage->KeptLoaderClass().empty());
+  }
+
+  // A loader the user chooses replaces the kept one.
+  RegisterLibraryLoader(false);
+  {
+    TRef<TStorage> storage = LoadedStorage();
+    storage->SetLoader(new TTestLoader());
+    EXPECT_TRUE(storage->KeptLoaderClass().empty());
+    storage->Open();
+    storage->Save();
+    storage->Close();
+  }
+  RegisterLibraryLoader(true);
+  EXPECT_TRUE(IsA<TTestLoader>(LoadedStorage()->Loader()));
 }
 
 TEST_F(StorageFiles, OtherHeaderVersionIsAVersionError) {

@@ -60,6 +60,36 @@ TEST_F(StorageInputs, FileLocationGoesIntoItsFolderInput) {
   EXPECT_EQ(others->AddFile(folder_ / "logs/a.log"), plain);
 }
 
+TEST_F(StorageInputs, RelativeLocationsAreTakenFromTheWorkingFolder) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder_ / "logs");
+  const std::string here = std::filesystem::current_path().string();
+  const struct {
+    const char* given;
+    std::string folder;
+    std::string file;
+  } cases[] = {
+      {"a.log", here + "/", here + "/a.log"},
+      {"./../logs/a.log", here + "/", here + "/a.log"},
+      {".", here + "/", ""},  // a folder location
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    TRef<TStorageInputs> inputs = MakeRef<TStorageInputs>();
+    TInput* input = inputs->AddLocation(c.given);
+    ASSERT_EQ(inputs->Count(), 1);
+    EXPECT_EQ(inputs->GetInput(0)->Name(), c.folder);
+    if (!c.file.empty()) {
+      EXPECT_EQ(input->Name(), c.file);
+      EXPECT_TRUE(input->Enabled()) << "the file was found where the user meant it";
+    }
+  }
+  TRef<TStorageInputs> inputs = MakeRef<TStorageInputs>();
+  EXPECT_EQ(inputs->AddFile("a.log")->Name(), here + "/a.log");
+  EXPECT_EQ(inputs->AddFolder("sub")->Name(), here + "/sub/");
+  std::filesystem::current_path(before);
+}
+
 TEST_F(StorageInputs, FtpUserIsAddedOnlyWhenTheUrlNamesNone) {
   const struct {
     const char* url;
