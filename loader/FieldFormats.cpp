@@ -80,6 +80,7 @@ bool TFieldFormat::ParseLine(std::string_view line, THit& hit) {
   FixUpSide(hit, true);
   FixUpSide(hit, false);
   hit.SetDateTime(GetDateTime());
+  RequireDate(hit);
   hit.SetStatus(static_cast<uint8_t>(GetStatus()));
   hit.SetStatusCode(static_cast<int16_t>(GetStatusCode()));
   hit.SetMethod(GetHTTPMethod());

@@ -30,7 +30,8 @@ class TFieldFormat : public TTextFormat {
   // Split, IsValid, the protocol, addresses, the user and site fixed up from
   // the addresses (or the unspecified text), the date, status, method,
   // category, agent, referrer, sizes and duration. False for a line that is
-  // not valid or whose protocol is not accepted.
+  // not valid or whose protocol is not accepted; raises for a date that
+  // could not be read (RequireDate).
   bool ParseLine(std::string_view line, THit& hit) override;
 
   // Splits the line at the separator's first character (SplitFields); a

@@ -74,6 +74,8 @@ bool TIndexFormat::IsValid() {
   return true;
 }
 
+std::string_view TIndexFormat::DateText() { return GetField(TIndexAttribute::Date); }
+
 void TIndexFormat::ComputeHighestIndex() {
   highest_index_ = std::max(-1, *std::max_element(indices_.begin(), indices_.end()));
 }

@@ -72,6 +72,9 @@ class TIndexFormat : public TFieldFormat {
   // has no field at the highest index.
   bool IsValid() override;
 
+  // The Date field.
+  std::string_view DateText() override;
+
   // Highest index := the largest index, -1 when none is mapped.
   virtual void ComputeHighestIndex();
   // The last field of the current line (searched from the end) equal to

@@ -225,8 +225,11 @@ bool TMicrosoftIISSMTPFormat::ParseLine(std::string_view line, THit& hit) {
     } else {
       const std::string_view argument = CommandArgument(GetField(TIndexAttribute::Resource));
       if (StartsWithInsensitive(argument, "FROM:")) {
+        // Read first: a date that cannot be read fails the line before it
+        // begins a message that later recipients would join.
+        const TDateTime start = LineDateTime();
         if (!session->BeingFilled()) session->BeginUpdate();
-        session->Start = LineDateTime();
+        session->Start = start;
         session->SetSender(AddressAfterColon(argument));
       }
     }

@@ -164,7 +164,8 @@ TDateTime TMicrosoftISAServerW3CFormat::GetDate() {
   const std::string_view text = GetField(A::Date);
   TDateTime date = 0;
   if (TryStrToDateTimeAs(text, "yyyy-mm-dd", date)) return date;
-  Warning("Invalid date: " + std::string(text), 2);
+  // Dated 0 the line would be stored on 1899-12-30: it gives no hit.
+  FailDate(text);
   return 0;
 }
 

@@ -50,8 +50,8 @@ class TMicrosoftISAServerW3CFormat : public TCommonFormat {
   // case.
   void MapFields(const THeaderNames& names) override;
 
-  // "yyyy-mm-dd" whatever the loader's date order; "Invalid date: " and 0
-  // when the text is no such date.
+  // "yyyy-mm-dd" whatever the loader's date order; raises "Unable to
+  // detect date format of '%s'" when the text is no such date.
   TDateTime GetDate() override;
   int GetStatus() override;
   // Secure Web for a tunnel ("SSL" in the protocol column).
