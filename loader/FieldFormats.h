@@ -74,6 +74,11 @@ class TFieldFormat : public TTextFormat {
   virtual std::string_view GetSite();
   virtual uint32_t GetSiteIP();
   virtual int GetSitePort();
+  // The texts the user's and the site's addresses were read from: what a
+  // side without a name shows when its address is no IPv4 address (an IPv6
+  // address, say). Empty here.
+  virtual std::string_view GetUserIPText();
+  virtual std::string_view GetSiteIPText();
   virtual std::string_view GetResource();
   virtual std::string_view GetQuery();
   virtual std::string_view GetProfile();
@@ -126,7 +131,8 @@ class TFieldFormat : public TTextFormat {
 
  private:
   // The user (or site) of the hit when its text is absent: the dotted
-  // address when there is one, else the unspecified text; when present and
+  // address when there is one, else the address text as written (an
+  // address that is not IPv4), else the unspecified text; when present and
   // the address is 0: the address the text spells, if any.
   void FixUpSide(THit& hit, bool user);
 

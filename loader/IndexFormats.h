@@ -119,6 +119,9 @@ class TIndexFormat : public TFieldFormat {
   std::string_view GetSite() override;
   uint32_t GetSiteIP() override;
   int GetSitePort() override;
+  // The User IP and Site IP fields.
+  std::string_view GetUserIPText() override;
+  std::string_view GetSiteIPText() override;
   std::string_view GetResource() override;
   std::string_view GetQuery() override;
   // Empty when unmapped.

@@ -115,7 +115,11 @@ bool TMicrosoftIISW3CFormat::GetSiteDetails(THit& hit) {
   inherited::GetSiteDetails(hit);
   const std::string_view query = GetField(TIndexAttribute::Query);
   hit.SetQuery(IsPresent(query) ? query : std::string_view());
-  if (!IsPresent(hit.Destination()) && hit.DestinationAddress() == 0) hit.SetDestination("Server");
+  // A server address that is no IPv4 address still names the server.
+  if (!IsPresent(hit.Destination()) && hit.DestinationAddress() == 0 &&
+      !IsPresent(GetSiteIPText())) {
+    hit.SetDestination("Server");
+  }
   return true;
 }
 

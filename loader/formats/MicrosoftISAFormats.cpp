@@ -35,13 +35,24 @@ bool StatusOfISACode(std::string_view code, int& status) {
 }
 
 // "address:port" read into the address and port; answers the address part
-// (the whole text without a ":").
+// (the whole text without a port). An IPv6 address has a port only in
+// brackets ("[2001:db8::7]:3345"); without them its colons are its own.
 std::string_view SplitAddressAndPort(TTextFormat& format, std::string_view text,
                                      uint32_t& address, int& port, bool& split) {
-  const std::size_t colon = text.find(':');
+  std::string_view host = text;
+  std::size_t colon = std::string_view::npos;
+  if (text.starts_with('[')) {
+    const std::size_t close = text.find(']');
+    host = text.substr(1, close == std::string_view::npos ? close : close - 1);
+    if (close != std::string_view::npos) colon = text.find(':', close);
+  } else if (const std::size_t first = text.find(':');
+             first != std::string_view::npos &&
+             text.find(':', first + 1) == std::string_view::npos) {
+    colon = first;
+    host = text.substr(0, colon);
+  }
   split = colon != std::string_view::npos;
-  if (!split) return text;
-  const std::string_view host = text.substr(0, colon);
+  if (!split) return host;
   address = format.ParseIP(host);
   port = format.ParseIntDef(text.substr(colon + 1), 0);
   return host;
