@@ -336,6 +336,27 @@ void TIsaFirewallHit::SetHit(const THit& hit) {
   hit_->Assign(&hit);
 }
 
+void TIsaFirewallHit::SetCounted() {
+  if (!hit_) return;
+  counted_ = true;
+  counted_in_ = hit_->BytesIn();
+  counted_out_ = hit_->BytesOut();
+  counted_duration_ = hit_->Duration();
+  hit_ = nullptr;
+}
+
+bool TIsaFirewallHit::TakeRest(THit& hit) const {
+  if (!counted_) return true;
+  // A count below the one counted (a record out of order) adds nothing.
+  const auto rest = [](uint32_t total, uint32_t counted) {
+    return total > counted ? total - counted : 0u;
+  };
+  hit.SetBytesIn(rest(hit.BytesIn(), counted_in_));
+  hit.SetBytesOut(rest(hit.BytesOut(), counted_out_));
+  hit.SetDuration(rest(hit.Duration(), counted_duration_));
+  return hit.BytesIn() != 0 || hit.BytesOut() != 0 || hit.Duration() != 0;
+}
+
 TMicrosoftISA2004FirewallW3CFormat::TMicrosoftISA2004FirewallW3CFormat()
     : connections_(MakeRef<TIsaFirewallTable>()) {}
 
@@ -345,9 +366,15 @@ void TMicrosoftISA2004FirewallW3CFormat::Open() {
   cap_reported_ = false;
 }
 
-void TMicrosoftISA2004FirewallW3CFormat::SkipEmitted() {
+void TMicrosoftISA2004FirewallW3CFormat::Reset() {
+  iterator_ = nullptr;
+  connections_->Clear();
+  inherited::Reset();
+}
+
+void TMicrosoftISA2004FirewallW3CFormat::SkipCounted() {
   while (iterator_->More() &&
-         static_cast<TIsaFirewallHit*>(iterator_->Current())->Emitted()) {
+         !static_cast<TIsaFirewallHit*>(iterator_->Current())->Pending()) {
     iterator_->Next();
   }
 }
@@ -357,7 +384,7 @@ bool TMicrosoftISA2004FirewallW3CFormat::More() {
     if (inherited::More()) return true;
     iterator_ = TAdvHashIterator::CreateOn(connections_.get());
     iterator_->First();
-    SkipEmitted();
+    SkipCounted();
   }
   return iterator_->More();
 }
@@ -368,10 +395,11 @@ bool TMicrosoftISA2004FirewallW3CFormat::ReadHitCounted(THit& hit, int64_t& byte
   if (!iterator_->More()) return false;
   auto* connection = static_cast<TIsaFirewallHit*>(iterator_->Current());
   hit.Assign(connection->Hit());
-  connection->SetEmitted();
+  const bool adds = connection->TakeRest(hit);
+  connection->SetCounted();
   iterator_->Next();
-  SkipEmitted();
-  return true;
+  SkipCounted();
+  return adds;
 }
 
 bool TMicrosoftISA2004FirewallW3CFormat::ParseHeader(std::string_view line) {
@@ -401,10 +429,10 @@ bool TMicrosoftISA2004FirewallW3CFormat::ParseLine(std::string_view line, THit& 
   if (action == "Terminate") {
     TIsaFirewallHit* connection = connections_->FindConnection(id);
     if (!connection) return true;
-    // One handed out at an input's end was counted then.
-    const bool counted = connection->Emitted();
+    // One handed out at an earlier import's end gives what it added since.
+    const bool adds = connection->TakeRest(hit);
     connections_->Delete(id);
-    return !counted;
+    return adds;
   }
   if (action != "Intermediate") return true;
   TIsaFirewallHit* connection = connections_->FindConnection(id);
@@ -418,6 +446,6 @@ bool TMicrosoftISA2004FirewallW3CFormat::ParseLine(std::string_view line, THit& 
     }
     connection = static_cast<TIsaFirewallHit*>(connections_->Force(id));
   }
-  if (!connection->Emitted()) connection->SetHit(hit);
+  connection->SetHit(hit);
   return false;
 }
