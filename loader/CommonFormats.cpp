@@ -162,9 +162,11 @@ void TCommonFormat::Reset() {
 
 // --- Date and time -------------------------------------------------------------
 
-TDateTime TCommonFormat::GetDate() {
+TDateTime TCommonFormat::GetDate() { return ParseDate(DateText()); }
+
+std::string_view TCommonFormat::DateText() {
   const std::string_view date = GetField(TIndexAttribute::Date);
-  return ParseDate(!SameInsensitive(date, EmptyValue()) ? date : std::string_view(file_date_));
+  return !SameInsensitive(date, EmptyValue()) ? date : std::string_view(file_date_);
 }
 
 TDateTime TCommonFormat::GetTime() {

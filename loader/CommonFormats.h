@@ -58,6 +58,8 @@ class TCommonFormat : public TIndexFormat {
   // The Date field when present (not the marker, any case), else the file
   // date.
   TDateTime GetDate() override;
+  // The text GetDate reads.
+  std::string_view DateText() override;
   // The Time field when present, else the time of the file date.
   TDateTime GetTime() override;
 

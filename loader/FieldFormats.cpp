@@ -80,6 +80,7 @@ bool TFieldFormat::ParseLine(std::string_view line, THit& hit) {
   FixUpSide(hit, true);
   FixUpSide(hit, false);
   hit.SetDateTime(GetDateTime());
+  RequireDate(hit);
   hit.SetStatus(static_cast<uint8_t>(GetStatus()));
   hit.SetStatusCode(static_cast<int16_t>(GetStatusCode()));
   hit.SetMethod(GetHTTPMethod());
@@ -107,6 +108,9 @@ void TFieldFormat::FixUpSide(THit& hit, bool user) {
   std::string_view side;
   if (address != 0) {
     side = DottedAddress(address, dotted);
+  } else if (const std::string_view written = user ? GetUserIPText() : GetSiteIPText();
+             IsPresent(written)) {
+    side = written;
   } else {
     GetUnspecified(side_text_);
     side = side_text_;
@@ -206,6 +210,8 @@ int TFieldFormat::GetUserPort() { return 0; }
 std::string_view TFieldFormat::GetSite() { return {}; }
 uint32_t TFieldFormat::GetSiteIP() { return 0; }
 int TFieldFormat::GetSitePort() { return 0; }
+std::string_view TFieldFormat::GetUserIPText() { return {}; }
+std::string_view TFieldFormat::GetSiteIPText() { return {}; }
 std::string_view TFieldFormat::GetResource() { return {}; }
 std::string_view TFieldFormat::GetQuery() { return {}; }
 std::string_view TFieldFormat::GetProfile() { return {}; }

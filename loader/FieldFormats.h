@@ -30,7 +30,8 @@ class TFieldFormat : public TTextFormat {
   // Split, IsValid, the protocol, addresses, the user and site fixed up from
   // the addresses (or the unspecified text), the date, status, method,
   // category, agent, referrer, sizes and duration. False for a line that is
-  // not valid or whose protocol is not accepted.
+  // not valid or whose protocol is not accepted; raises for a date that
+  // could not be read (RequireDate).
   bool ParseLine(std::string_view line, THit& hit) override;
 
   // Splits the line at the separator's first character (SplitFields); a
@@ -73,6 +74,11 @@ class TFieldFormat : public TTextFormat {
   virtual std::string_view GetSite();
   virtual uint32_t GetSiteIP();
   virtual int GetSitePort();
+  // The texts the user's and the site's addresses were read from: what a
+  // side without a name shows when its address is no IPv4 address (an IPv6
+  // address, say). Empty here.
+  virtual std::string_view GetUserIPText();
+  virtual std::string_view GetSiteIPText();
   virtual std::string_view GetResource();
   virtual std::string_view GetQuery();
   virtual std::string_view GetProfile();
@@ -125,7 +131,8 @@ class TFieldFormat : public TTextFormat {
 
  private:
   // The user (or site) of the hit when its text is absent: the dotted
-  // address when there is one, else the unspecified text; when present and
+  // address when there is one, else the address text as written (an
+  // address that is not IPv4), else the unspecified text; when present and
   // the address is 0: the address the text spells, if any.
   void FixUpSide(THit& hit, bool user);
 

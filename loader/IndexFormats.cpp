@@ -74,6 +74,8 @@ bool TIndexFormat::IsValid() {
   return true;
 }
 
+std::string_view TIndexFormat::DateText() { return GetField(TIndexAttribute::Date); }
+
 void TIndexFormat::ComputeHighestIndex() {
   highest_index_ = std::max(-1, *std::max_element(indices_.begin(), indices_.end()));
 }
@@ -122,6 +124,8 @@ int TIndexFormat::GetUserPort() { return ParseIntDef(GetField(TIndexAttribute::U
 std::string_view TIndexFormat::GetSite() { return GetField(TIndexAttribute::Site); }
 uint32_t TIndexFormat::GetSiteIP() { return ParseIP(GetField(TIndexAttribute::SiteIP)); }
 int TIndexFormat::GetSitePort() { return ParseIntDef(GetField(TIndexAttribute::SitePort), 0); }
+std::string_view TIndexFormat::GetUserIPText() { return GetField(TIndexAttribute::UserIP); }
+std::string_view TIndexFormat::GetSiteIPText() { return GetField(TIndexAttribute::SiteIP); }
 std::string_view TIndexFormat::GetResource() { return GetField(TIndexAttribute::Resource); }
 std::string_view TIndexFormat::GetQuery() { return GetField(TIndexAttribute::Query); }
 

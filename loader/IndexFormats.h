@@ -72,6 +72,9 @@ class TIndexFormat : public TFieldFormat {
   // has no field at the highest index.
   bool IsValid() override;
 
+  // The Date field.
+  std::string_view DateText() override;
+
   // Highest index := the largest index, -1 when none is mapped.
   virtual void ComputeHighestIndex();
   // The last field of the current line (searched from the end) equal to
@@ -116,6 +119,9 @@ class TIndexFormat : public TFieldFormat {
   std::string_view GetSite() override;
   uint32_t GetSiteIP() override;
   int GetSitePort() override;
+  // The User IP and Site IP fields.
+  std::string_view GetUserIPText() override;
+  std::string_view GetSiteIPText() override;
   std::string_view GetResource() override;
   std::string_view GetQuery() override;
   // Empty when unmapped.

@@ -82,6 +82,14 @@ class TTextFormat : public TStreamFormat {
   // cannot be. Raises EFormat "Unable to detect date format of '%s'" when no
   // order reads it.
   virtual TDateTime ParseDate(std::string_view date);
+  // Raises "Unable to detect date format of '%s'" (with DateText) when the
+  // hit lies within a day of date-time 0: its line's date could not be read,
+  // and stored it would open a period on 1899-12-30. Formats call it once
+  // they have dated the hit.
+  void RequireDate(const THit& hit);
+  // The text the current line's date was read from, for that issue; empty
+  // here.
+  virtual std::string_view DateText();
   // A time of day as a fraction of a day; raises "'%s' is not a valid time".
   virtual double ParseTime(std::string_view time);
   // A dotted IPv4 address, first part in the high byte; 0 for any other text.
@@ -134,6 +142,8 @@ class TTextFormat : public TStreamFormat {
  protected:
   ~TTextFormat() override;
 
+  // Raises "Unable to detect date format of '%s'" for the date text.
+  void FailDate(std::string_view date);
   // The line reader from Open to Close (formats set its options after
   // Open); none otherwise. Owned.
   TAdvTextAdapter* Reader() const { return reader_.get(); }

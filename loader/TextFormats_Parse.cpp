@@ -11,6 +11,7 @@
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvNetworks.h"
 #include "loader/DateParsers.h"
+#include "model/hits/Hits.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
@@ -70,14 +71,23 @@ TDateTime TTextFormat::LooseDateTime(std::string_view text) { return AdjustDateT
 void TTextFormat::Redetect(std::string_view date) {
   TDateParser& parser = DateParser();
   const std::string before = parser.GetIndices();
-  if (!parser.Detect(date)) {
-    Fail("Unable to detect date format of '" + std::string(date) + "'");
-  }
+  if (!parser.Detect(date)) FailDate(date);
   // Only a change is news: an order that already reads the date (its time
   // did not) stays, and the conversion below says why the line fails.
   const std::string after = parser.GetIndices();
   if (after != before) Warning("Date format was automatically changed to '" + after + "'", 1);
 }
+
+void TTextFormat::FailDate(std::string_view date) {
+  Fail("Unable to detect date format of '" + std::string(date) + "'");
+}
+
+void TTextFormat::RequireDate(const THit& hit) {
+  // No offset moves a date by a day: a real date is never this close to 0.
+  if (std::fabs(hit.DateTime()) < 1) FailDate(DateText());
+}
+
+std::string_view TTextFormat::DateText() { return {}; }
 
 double TTextFormat::ParseTime(std::string_view time) { return StrToTimeOfDay(time); }
 

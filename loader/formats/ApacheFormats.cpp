@@ -138,6 +138,8 @@ void TApacheFormat::Split(std::string_view line) {
   SetFieldCount(kApacheFields);
 }
 
+std::string_view TApacheFormat::DateText() { return Field(2); }
+
 bool TApacheFormat::ParseLine(std::string_view line, THit& hit) {
   SetFieldCount(0);
   Split(line);
@@ -168,6 +170,7 @@ bool TApacheFormat::ParseLine(std::string_view line, THit& hit) {
   hit.SetStatus(static_cast<uint8_t>(StatusFromCode(status)));
   hit.SetStatusCode(static_cast<int16_t>(ParseIntDef(status, 0)));
   hit.SetDateTime(DateToDateTime(Field(2)));
+  RequireDate(hit);
   hit.SetResource(url);
   GetUnspecified(unspecified_);
   hit.SetDestination(unspecified_);

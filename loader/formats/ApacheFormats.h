@@ -26,6 +26,8 @@ class TApacheFormat : public TFieldFormat {
   // The tokenizer: a token ended by a stop character counts, one that runs
   // to the line's end is stored but not counted.
   void Split(std::string_view line) override;
+  // Field 2.
+  std::string_view DateText() override;
 
  protected:
   ~TApacheFormat() override = default;

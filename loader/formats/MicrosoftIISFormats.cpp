@@ -1,7 +1,9 @@
 #include "loader/formats/MicrosoftIISFormats.h"
 
 #include <cmath>
+#include <utility>
 
+#include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -37,28 +39,61 @@ bool EndIISDataAt(TTextFormat& format, int64_t line_start) {
   return ended;
 }
 
+void TakeIISQuery(TIndexFormat& format, THit& hit) {
+  const std::string_view query = format.GetField(TIndexAttribute::Query);
+  hit.SetQuery(format.IsPresent(query) ? query : std::string_view());
+}
+
 // --- IIS Native ------------------------------------------------------------------
+
+namespace {
+
+using A = TIndexAttribute;
+
+// The native log's columns: client, user, date, time, service, server name,
+// server address, time taken, bytes received, bytes sent, status, Windows
+// status, method, target, parameters. Bytes sent (to the client) are the
+// bytes in, as "sc-bytes" are in the W3C log. No column holds a port or an
+// agent.
+constexpr std::pair<A, int32_t> kNativeColumns[] = {
+    {A::UserIP, 0},          {A::User, 1},        {A::Date, 2},       {A::Time, 3},
+    {A::Site, 5},            {A::SiteIP, 6},      {A::Duration, 7},   {A::DestinationSize, 8},
+    {A::SourceSize, 9},      {A::Status, 10},     {A::StatusCode, 10}, {A::Action, 12},
+    {A::HTTPMethod, 12},     {A::Resource, 13},   {A::Query, 14}};
+
+// Cells of the table formats stored before it was read by the list above,
+// one column off: the status as bytes out, the Windows status as the port,
+// the parameters as the agent, no query.
+struct TOffByOne {
+  A attribute;
+  int32_t stored;
+  int32_t mended;
+};
+constexpr TOffByOne kOffByOne[] = {
+    {A::DestinationSize, 10, 8}, {A::SitePort, 11, -1}, {A::Agent, 14, -1}, {A::Query, -1, 14}};
+
+}  // namespace
 
 TMicrosoftIISNativeFormat::TMicrosoftIISNativeFormat() {
   ClearIndices();
-  using A = TIndexAttribute;
-  SetIndex(A::UserIP, 0);
-  SetIndex(A::User, 1);
-  SetIndex(A::Date, 2);
-  SetIndex(A::Time, 3);
-  SetIndex(A::Site, 5);
-  SetIndex(A::SiteIP, 6);
-  SetIndex(A::Duration, 7);
-  SetIndex(A::SourceSize, 9);
-  SetIndex(A::DestinationSize, 10);
-  SetIndex(A::Status, 10);
-  SetIndex(A::StatusCode, 10);
-  SetIndex(A::SitePort, 11);
-  SetIndex(A::Action, 12);
-  SetIndex(A::HTTPMethod, 12);
-  SetIndex(A::Resource, 13);
-  SetIndex(A::Agent, 14);
+  for (const auto& [attribute, column] : kNativeColumns) SetIndex(attribute, column);
   SetServiceField(4);
+}
+
+void TMicrosoftIISNativeFormat::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  // A table stored with the old map takes the list's columns where it still
+  // holds the old ones; the loader's own "Indices" are laid over it at every
+  // import as before.
+  for (const TOffByOne& cell : kOffByOne) {
+    if (GetIndex(cell.attribute) == cell.stored) SetIndex(cell.attribute, cell.mended);
+  }
+}
+
+bool TMicrosoftIISNativeFormat::GetSiteDetails(THit& hit) {
+  inherited::GetSiteDetails(hit);
+  TakeIISQuery(*this, hit);
+  return true;
 }
 
 void TMicrosoftIISNativeFormat::Open() {
@@ -113,9 +148,12 @@ bool TMicrosoftIISW3CFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
 
 bool TMicrosoftIISW3CFormat::GetSiteDetails(THit& hit) {
   inherited::GetSiteDetails(hit);
-  const std::string_view query = GetField(TIndexAttribute::Query);
-  hit.SetQuery(IsPresent(query) ? query : std::string_view());
-  if (!IsPresent(hit.Destination()) && hit.DestinationAddress() == 0) hit.SetDestination("Server");
+  TakeIISQuery(*this, hit);
+  // A server address that is no IPv4 address still names the server.
+  if (!IsPresent(hit.Destination()) && hit.DestinationAddress() == 0 &&
+      !IsPresent(GetSiteIPText())) {
+    hit.SetDestination("Server");
+  }
   return true;
 }
 
@@ -225,8 +263,11 @@ bool TMicrosoftIISSMTPFormat::ParseLine(std::string_view line, THit& hit) {
     } else {
       const std::string_view argument = CommandArgument(GetField(TIndexAttribute::Resource));
       if (StartsWithInsensitive(argument, "FROM:")) {
+        // Read first: a date that cannot be read fails the line before it
+        // begins a message that later recipients would join.
+        const TDateTime start = LineDateTime();
         if (!session->BeingFilled()) session->BeginUpdate();
-        session->Start = LineDateTime();
+        session->Start = start;
         session->SetSender(AddressAfterColon(argument));
       }
     }

@@ -20,6 +20,9 @@
 // follows. Answers whether the data ended.
 bool EndIISDataAt(TTextFormat& format, int64_t line_start);
 
+// The query of an IIS line: its Query field, none for the empty-value marker.
+void TakeIISQuery(TIndexFormat& format, THit& hit);
+
 class TMicrosoftIISNativeFormat : public TMicrosoftProxyFormat {
   ADV_CLASS(TMicrosoftIISNativeFormat, TMicrosoftProxyFormat)
   ADV_FORMAT_NAME("IIS Native")
@@ -28,12 +31,17 @@ class TMicrosoftIISNativeFormat : public TMicrosoftProxyFormat {
 
   static bool Recognise(std::string_view /*head*/) { return true; }
 
+  // The inherited keys; a column map stored before the columns were mapped
+  // by the log's own list is mended where it still holds the old columns.
+  void Define(TAdvFiler& filer) override;
   // Reading starts over: the data has not ended.
   void Open() override;
   void Reset() override;
   bool More() override;
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
   void Split(std::string_view line) override;
+  // The query from the parameters column.
+  bool GetSiteDetails(THit& hit) override;
   int GetProtocol() override;
 
  protected:

@@ -35,13 +35,24 @@ bool StatusOfISACode(std::string_view code, int& status) {
 }
 
 // "address:port" read into the address and port; answers the address part
-// (the whole text without a ":").
+// (the whole text without a port). An IPv6 address has a port only in
+// brackets ("[2001:db8::7]:3345"); without them its colons are its own.
 std::string_view SplitAddressAndPort(TTextFormat& format, std::string_view text,
                                      uint32_t& address, int& port, bool& split) {
-  const std::size_t colon = text.find(':');
+  std::string_view host = text;
+  std::size_t colon = std::string_view::npos;
+  if (text.starts_with('[')) {
+    const std::size_t close = text.find(']');
+    host = text.substr(1, close == std::string_view::npos ? close : close - 1);
+    if (close != std::string_view::npos) colon = text.find(':', close);
+  } else if (const std::size_t first = text.find(':');
+             first != std::string_view::npos &&
+             text.find(':', first + 1) == std::string_view::npos) {
+    colon = first;
+    host = text.substr(0, colon);
+  }
   split = colon != std::string_view::npos;
-  if (!split) return text;
-  const std::string_view host = text.substr(0, colon);
+  if (!split) return host;
   address = format.ParseIP(host);
   port = format.ParseIntDef(text.substr(colon + 1), 0);
   return host;
@@ -164,7 +175,8 @@ TDateTime TMicrosoftISAServerW3CFormat::GetDate() {
   const std::string_view text = GetField(A::Date);
   TDateTime date = 0;
   if (TryStrToDateTimeAs(text, "yyyy-mm-dd", date)) return date;
-  Warning("Invalid date: " + std::string(text), 2);
+  // Dated 0 the line would be stored on 1899-12-30: it gives no hit.
+  FailDate(text);
   return 0;
 }
 
@@ -324,6 +336,27 @@ void TIsaFirewallHit::SetHit(const THit& hit) {
   hit_->Assign(&hit);
 }
 
+void TIsaFirewallHit::SetCounted() {
+  if (!hit_) return;
+  counted_ = true;
+  counted_in_ = hit_->BytesIn();
+  counted_out_ = hit_->BytesOut();
+  counted_duration_ = hit_->Duration();
+  hit_ = nullptr;
+}
+
+bool TIsaFirewallHit::TakeRest(THit& hit) const {
+  if (!counted_) return true;
+  // A count below the one counted (a record out of order) adds nothing.
+  const auto rest = [](uint32_t total, uint32_t counted) {
+    return total > counted ? total - counted : 0u;
+  };
+  hit.SetBytesIn(rest(hit.BytesIn(), counted_in_));
+  hit.SetBytesOut(rest(hit.BytesOut(), counted_out_));
+  hit.SetDuration(rest(hit.Duration(), counted_duration_));
+  return hit.BytesIn() != 0 || hit.BytesOut() != 0 || hit.Duration() != 0;
+}
+
 TMicrosoftISA2004FirewallW3CFormat::TMicrosoftISA2004FirewallW3CFormat()
     : connections_(MakeRef<TIsaFirewallTable>()) {}
 
@@ -333,9 +366,15 @@ void TMicrosoftISA2004FirewallW3CFormat::Open() {
   cap_reported_ = false;
 }
 
-void TMicrosoftISA2004FirewallW3CFormat::SkipEmitted() {
+void TMicrosoftISA2004FirewallW3CFormat::Reset() {
+  iterator_ = nullptr;
+  connections_->Clear();
+  inherited::Reset();
+}
+
+void TMicrosoftISA2004FirewallW3CFormat::SkipCounted() {
   while (iterator_->More() &&
-         static_cast<TIsaFirewallHit*>(iterator_->Current())->Emitted()) {
+         !static_cast<TIsaFirewallHit*>(iterator_->Current())->Pending()) {
     iterator_->Next();
   }
 }
@@ -345,7 +384,7 @@ bool TMicrosoftISA2004FirewallW3CFormat::More() {
     if (inherited::More()) return true;
     iterator_ = TAdvHashIterator::CreateOn(connections_.get());
     iterator_->First();
-    SkipEmitted();
+    SkipCounted();
   }
   return iterator_->More();
 }
@@ -356,10 +395,11 @@ bool TMicrosoftISA2004FirewallW3CFormat::ReadHitCounted(THit& hit, int64_t& byte
   if (!iterator_->More()) return false;
   auto* connection = static_cast<TIsaFirewallHit*>(iterator_->Current());
   hit.Assign(connection->Hit());
-  connection->SetEmitted();
+  const bool adds = connection->TakeRest(hit);
+  connection->SetCounted();
   iterator_->Next();
-  SkipEmitted();
-  return true;
+  SkipCounted();
+  return adds;
 }
 
 bool TMicrosoftISA2004FirewallW3CFormat::ParseHeader(std::string_view line) {
@@ -389,10 +429,10 @@ bool TMicrosoftISA2004FirewallW3CFormat::ParseLine(std::string_view line, THit& 
   if (action == "Terminate") {
     TIsaFirewallHit* connection = connections_->FindConnection(id);
     if (!connection) return true;
-    // One handed out at an input's end was counted then.
-    const bool counted = connection->Emitted();
+    // One handed out at an earlier import's end gives what it added since.
+    const bool adds = connection->TakeRest(hit);
     connections_->Delete(id);
-    return !counted;
+    return adds;
   }
   if (action != "Intermediate") return true;
   TIsaFirewallHit* connection = connections_->FindConnection(id);
@@ -406,6 +446,6 @@ bool TMicrosoftISA2004FirewallW3CFormat::ParseLine(std::string_view line, THit& 
     }
     connection = static_cast<TIsaFirewallHit*>(connections_->Force(id));
   }
-  if (!connection->Emitted()) connection->SetHit(hit);
+  connection->SetHit(hit);
   return false;
 }

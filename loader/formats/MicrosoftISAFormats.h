@@ -50,8 +50,8 @@ class TMicrosoftISAServerW3CFormat : public TCommonFormat {
   // case.
   void MapFields(const THeaderNames& names) override;
 
-  // "yyyy-mm-dd" whatever the loader's date order; "Invalid date: " and 0
-  // when the text is no such date.
+  // "yyyy-mm-dd" whatever the loader's date order; raises "Unable to
+  // detect date format of '%s'" when the text is no such date.
   TDateTime GetDate() override;
   int GetStatus() override;
   // Secure Web for a tunnel ("SSL" in the protocol column).
@@ -117,26 +117,37 @@ class TMicrosoftISA2004Format : public TCustomFormat {
 };
 
 // An open firewall connection: its ID and the last "Intermediate" record.
+// A connection still open at the end of an import is handed out then (so a
+// log that ends there loses nothing) and stays open: the next import of the
+// input goes on with it, and what it carries from then on is handed out
+// once more, as the bytes and time added since (its counts are running
+// totals), when it ends or at that import's end.
 class TIsaFirewallHit : public THashable {
   ADV_CLASS(TIsaFirewallHit, THashable)
 
+  // The last record; none once handed out and not updated since.
   const THit* Hit() const { return hit_.get(); }
   // Keeps a copy of `hit` (the entry's own, reused).
   void SetHit(const THit& hit);
-  // Handed out at the end of an input already: counted, never again. The
-  // copy is not needed any more; the entry stays until its Terminate.
-  bool Emitted() const { return emitted_; }
-  void SetEmitted() {
-    emitted_ = true;
-    hit_ = nullptr;
-  }
+  // Handed out at an import's end already.
+  bool Counted() const { return counted_; }
+  // To be handed out at an import's end: never counted, or updated since.
+  bool Pending() const { return hit_ != nullptr; }
+  // The copy is handed out: its bytes and time are counted, the copy goes.
+  void SetCounted();
+  // `hit` less what was counted already (nothing of it when never counted);
+  // false when it adds nothing.
+  bool TakeRest(THit& hit) const;
 
  protected:
   ~TIsaFirewallHit() override = default;
 
  private:
   TRef<THit> hit_;
-  bool emitted_ = false;
+  bool counted_ = false;
+  uint32_t counted_in_ = 0;
+  uint32_t counted_out_ = 0;
+  uint32_t counted_duration_ = 0;
 };
 
 class TIsaFirewallTable : public THash {
@@ -167,11 +178,15 @@ class TMicrosoftISA2004FirewallW3CFormat : public TMicrosoftISA2004W3CFormat {
   }
 
   void Open() override;
-  // The lines; at their end, each connection left open, once.
+  // The input restarts: so do its connections.
+  void Reset() override;
+  // The lines; at their end, each connection left open that has something
+  // not yet counted.
   bool More() override;
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
   // Joins the records of a connection: Establish and Intermediate give no
-  // hit (the last Intermediate is kept), Terminate gives the hit.
+  // hit (the last Intermediate is kept), Terminate gives the hit (only what
+  // it adds for a connection counted at an earlier import's end).
   bool ParseLine(std::string_view line, THit& hit) override;
   // A "#Fields:" line needs "connection ID" and "action" columns.
   bool ParseHeader(std::string_view line) override;
@@ -185,8 +200,8 @@ class TMicrosoftISA2004FirewallW3CFormat : public TMicrosoftISA2004W3CFormat {
   ~TMicrosoftISA2004FirewallW3CFormat() override = default;
 
  private:
-  // The iterator onto the next connection not yet handed out.
-  void SkipEmitted();
+  // The iterator onto the next connection with something to hand out.
+  void SkipCounted();
 
   std::vector<std::string> header_names_;
   int32_t connection_column_ = 0;

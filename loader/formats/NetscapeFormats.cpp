@@ -198,6 +198,7 @@ bool TNetscapeMessagingServiceFormat::ParseLine(std::string_view line, THit& hit
   static constexpr TCharSet kAngles("<>");
   hit.SetProtocol(kProtocolSMTP);
   hit.SetDateTime(GetDateTime());
+  RequireDate(hit);
   hit.SetBytesOut(static_cast<uint32_t>(ParseIntDef(GetField(A::DestinationSize), 0)));
   hit.SetSource(TrimChars(GetField(A::User), kAngles));
   hit.SetDestination(TrimChars(GetField(A::Site), kAngles));

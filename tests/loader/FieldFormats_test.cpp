@@ -164,9 +164,11 @@ TEST(FieldFormats, FieldsOfAnEarlierLineReadEmpty) {
   EXPECT_EQ(format->Field(100), "f100");
 }
 
-// Three columns, the middle one free text that may hold blanks.
+// Three columns, the middle one free text that may hold blanks; every line
+// dated.
 class TFreeTextFormat : public TFieldFormat {
   ADV_CLASS(TFreeTextFormat, TFieldFormat)
+  TDateTime GetDate() override { return 45000; }
   void Split(std::string_view line) override {
     SetFieldCount(SplitFieldsJoinSurplus(line, ' ', GetFields(), 3, 1, false, JoinBuffer()));
   }

@@ -285,25 +285,34 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts) {
+TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
+                      const std::vector<std::string>& names) {
+  // Each input named keeps its own log, its own issues and its place.
+  struct TNamedInput {
+    TRef<input_testing::TTestStreamInput> input;
+    std::string log;
+    int32_t issues_seen = 0;
+  };
+  std::map<std::string, TNamedInput> inputs;
   TImportRun run;
-  auto input = frame_testing::InputOf("", "access.log");
   auto hit = MakeRef<THit>();
-  std::string log;
-  int32_t issues_seen = 0;
   for (std::size_t import = 1; import <= parts.size(); ++import) {
-    log += parts[import - 1];
-    input->SetSource(input_testing::MemoryOf(log).get());
+    const std::string name = import <= names.size() ? names[import - 1] : "access.log";
+    TNamedInput& named = inputs[name];
+    if (!named.input) named.input = frame_testing::InputOf("", name);
+    TStreamInput& input = *named.input;
+    named.log += parts[import - 1];
+    named.input->SetSource(input_testing::MemoryOf(named.log).get());
     TCollectingSink sink(static_cast<int>(import), run.hits);
     run.outcomes.push_back(
-        ImportInput(loader, *input, *hit, sink, TImportLimits{.issue_limit = 0}));
+        ImportInput(loader, input, *hit, sink, TImportLimits{.issue_limit = 0}));
     if (import == 1) {
-      TFormat* format = loader.FormatFor(*input);
+      TFormat* format = loader.FormatFor(input);
       run.format = format ? format->Name() : std::string();
     }
-    TInputIssues& issues = *input->Issues();
-    for (; issues_seen < issues.Count(); ++issues_seen) {
-      const TInputIssue& issue = *issues.GetInputIssue(issues_seen);
+    TInputIssues& issues = *input.Issues();
+    for (; named.issues_seen < issues.Count(); ++named.issues_seen) {
+      const TInputIssue& issue = *issues.GetInputIssue(named.issues_seen);
       run.issues.push_back({static_cast<int>(import), static_cast<int>(issue.Style()),
                             issue.First(), issue.Last(), issue.Message()});
     }

@@ -80,8 +80,10 @@ struct TImportRun {
   std::vector<TImportOutcome> outcomes;
 };
 
-// Imports `parts` one after another into the same input, each import seeing
-// the log grown by the next part, all through one loader.
-TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts);
+// Imports `parts` one after another, all through one loader: part i into
+// the input named `names[i]` ("access.log" without one), each import seeing
+// that input's log grown by the part.
+TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
+                      const std::vector<std::string>& names = {});
 
 }  // namespace golden
