@@ -121,6 +121,9 @@ class THitText {
   bool Empty() const { return length_ == 0; }
   void Clear() { length_ = 0; }
   void Assign(std::string_view text);
+  // The part of `text` that Assign keeps: a longer text is held by its cut
+  // form only, so it is compared with held texts by that form.
+  static std::string_view Kept(std::string_view text);
 
  private:
   uint8_t length_ = 0;
