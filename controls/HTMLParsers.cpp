@@ -20,6 +20,8 @@ void THTMLParser::SetSource(TAdvStream* source) { source_ = TRef<TAdvStream>::Li
 
 void THTMLParser::Parse() {
   current_ = root_.get();
+  depth_ = 0;
+  flattened_.clear();
   root_->Children()->Clear();
   if (!source_) return;
   while (source_->Readable() > 0) {
@@ -47,20 +49,41 @@ void THTMLParser::ReadText() {
 void THTMLParser::ReadTag() {
   ReadUpTo('>');
   if (buffer_.empty()) return;
-  if (buffer_[0] != '/') {
-    auto* tag = new THTMLTag(buffer_);
-    current_->Add(tag);
-    if (!tag->SelfClosing()) current_ = tag;
+  if (buffer_[0] == '/') {
+    CloseTag();
+  } else {
+    OpenTag();
+  }
+}
+
+void THTMLParser::OpenTag() {
+  TRef<THTMLTag> tag = MakeRef<THTMLTag>(buffer_);
+  if (!tag->SelfClosing() && depth_ >= kMaxDepth) {
+    flattened_.push_back(tag->Name());
     return;
   }
+  THTMLTag* added = tag.get();
+  current_->Add(tag.release());
+  if (added->SelfClosing()) return;
+  current_ = added;
+  ++depth_;
+}
+
+void THTMLParser::CloseTag() {
   // Only the open tag may be closed, and the root (no tag open) never is.
   const auto* open = AdvCast<THTMLTag>(current_);
-  const std::string name = open ? open->Name() : std::string();
+  const bool flattened = !flattened_.empty();
+  const std::string name = flattened ? flattened_.back() : open ? open->Name() : std::string();
   const std::string_view closed = std::string_view(buffer_).substr(1);
-  if (open == nullptr || closed.substr(0, name.size()) != name) {
+  if ((!flattened && open == nullptr) || closed.substr(0, name.size()) != name) {
     Error("ReadTag", "Expected </" + name + ">, found <" + buffer_ + ">");
   }
+  if (flattened) {
+    flattened_.pop_back();
+    return;
+  }
   current_ = static_cast<THTMLNode*>(current_->Parent());
+  --depth_;
 }
 
 // ---- THTMLExtractor

@@ -7,10 +7,17 @@
 // Parsing reads the source a byte at a time: text up to "<", then a tag up
 // to ">". A closing tag must name the open tag (compared over the open tag's
 // name only); tags still open at the end are not an error.
+//
+// The tree is at most kMaxDepth tags deep, so that walking or freeing it
+// cannot exhaust the stack whatever the markup. A tag opened deeper is
+// flattened: it makes no node, its texts and self-closing tags go to the
+// deepest tag kept, so the plain text stays whole; its closing tag is
+// checked against it as for any other tag.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/HTMLTags.h"
 #include "foundation/objects/AdvExceptions.h"
@@ -24,6 +31,8 @@ ADV_EXCEPTION(EParser, EAdvanced);
 class THTMLParser : public TAdvObject {
   ADV_CLASS(THTMLParser, TAdvObject)
   ADV_RAISES(EParser)
+
+  static constexpr int32_t kMaxDepth = 256;
 
   THTMLParser();
 
@@ -50,11 +59,16 @@ class THTMLParser : public TAdvObject {
   bool ReadUpTo(char stop);
   void ReadText();
   void ReadTag();
+  void OpenTag();
+  void CloseTag();
 
   TRef<TAdvStream> source_;
   std::string buffer_;  // reused from parse to parse
   TRef<THTMLNode> root_;
   THTMLNode* current_ = nullptr;  // the root or a node below it
+  int32_t depth_ = 0;             // of current_: 0 for the root
+  // The names of the open tags flattened below current_, innermost last.
+  std::vector<std::string> flattened_;
 };
 
 class THTMLExtractor : public THTMLParser {

@@ -49,9 +49,11 @@ void TSMTPHit::Recycle() {
 }
 
 TSMTPHit* TSMTPHit::FindRecipient(std::string_view address) const {
+  // A record holds the address as its hit text keeps it.
+  const std::string_view held = THitText::Kept(address);
   for (int32_t i = Count() - 1; i >= 0; --i) {
     TSMTPHit* record = GetRecipientRecord(i);
-    if (StringCompareInsensitive(record->Recipient(), address) == 0) return record;
+    if (StringCompareInsensitive(record->Recipient(), held) == 0) return record;
   }
   return nullptr;
 }

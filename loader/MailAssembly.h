@@ -65,7 +65,8 @@ class TSMTPHit : public TAdvList {
   // message's class, appended, when there is none. Borrowed.
   TSMTPHit* AddRecipient(std::string_view address);
   // The recipient record for the address (any case; the later of two), or
-  // none. Borrowed.
+  // none. An address longer than a hit text is compared by the part a
+  // record keeps of it, so naming it again finds its record. Borrowed.
   TSMTPHit* FindRecipient(std::string_view address) const;
   TSMTPHit* GetRecipientRecord(int32_t index) const {
     return static_cast<TSMTPHit*>(GetObject(index));

@@ -3,14 +3,9 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/streams/AdvStreams.h"
+#include "foundation/support/Utf8Characters.h"
 
-std::size_t ShortStringLength(std::string_view text) {
-  if (text.size() <= 255) return text.size();
-  std::size_t length = 255;
-  // Step back while the first byte left out continues a character (10xxxxxx).
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return length;
-}
+std::size_t ShortStringLength(std::string_view text) { return CharacterCutLength(text, 255); }
 
 TRef<TAdvFiler> TAdvFiler::CreateOn(TAdvClass filer_class, TAdvStream* stream) {
   if (!filer_class || !filer_class->InheritsFrom(ClassInfo())) {

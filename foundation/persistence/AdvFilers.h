@@ -61,7 +61,9 @@ class TAdvStream;
 
 // The bytes of `text` a short string keeps: all of it up to 255 bytes,
 // otherwise the longest prefix of at most 255 bytes that does not end inside
-// a UTF-8 character.
+// a character, as the text reader takes characters (CharacterCutLength): a
+// well-formed UTF-8 sequence is kept whole or not at all, any other byte is
+// a character of its own.
 std::size_t ShortStringLength(std::string_view text);
 
 // Objects stored inside objects deeper than this are refused, on writing as

@@ -11,6 +11,7 @@
 #endif
 
 #include "foundation/streams/AdvTextAdapters.h"
+#include "foundation/support/Utf8Characters.h"
 #include "foundation/support/Windows1252.h"
 
 namespace {
@@ -62,37 +63,6 @@ std::size_t PlainRun(const uint8_t* p, const uint8_t* end) {
   return static_cast<std::size_t>(q - p);
 }
 
-// The length (2 to 4) of the well-formed UTF-8 sequence at `p`; 0 when the
-// bytes there are none (overlong forms, surrogates and code points above
-// U+10FFFF are not well-formed); -1 when they begin one that `end` cuts short.
-int Utf8Length(const uint8_t* p, const uint8_t* end) {
-  const uint8_t lead = p[0];
-  int length;
-  uint8_t low = 0x80;
-  uint8_t high = 0xBF;
-  if (lead < 0xC2) return 0;
-  if (lead < 0xE0) {
-    length = 2;
-  } else if (lead < 0xF0) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead < 0xF5) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (end - p <= i) return -1;
-    if (p[i] < low || p[i] > high) return 0;
-    low = 0x80;
-    high = 0xBF;
-  }
-  return length;
-}
-
 // True when the bytes are plain ASCII and well-formed UTF-8 only, so that
 // the line passes unchanged.
 bool PassesUnchanged(const uint8_t* p, const uint8_t* end) {
@@ -100,7 +70,7 @@ bool PassesUnchanged(const uint8_t* p, const uint8_t* end) {
     p += PlainRun(p, end);
     if (p == end) return true;
     if (*p < 0x80) return false;  // NUL or CR
-    const int length = Utf8Length(p, end);
+    const int length = Utf8SequenceLength(p, end);
     if (length <= 0) return false;
     p += length;
   }
@@ -212,7 +182,7 @@ auto TAdvTextAdapter::DecodeSingleByte(const uint8_t*& p, const uint8_t* end, bo
       continue;  // a lone CR is dropped
     }
     if (c >= 0x80) {
-      const int length = Utf8Length(p, end);
+      const int length = Utf8SequenceLength(p, end);
       if (length < 0 && !data_ended) return TDecodeStop::kNeedData;
       if (length > 0) {
         std::memcpy(line.out, p, static_cast<std::size_t>(length));

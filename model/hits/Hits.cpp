@@ -173,9 +173,13 @@ void CopyShort(char* to, const char* from, std::size_t length) {
 }  // namespace
 
 void THitText::Assign(std::string_view text) {
-  const std::size_t length = text.size() <= kCapacity ? text.size() : ShortStringLength(text);
+  const std::size_t length = Kept(text).size();
   CopyShort(data_.data(), text.data(), length);
   length_ = static_cast<uint8_t>(length);
+}
+
+std::string_view THitText::Kept(std::string_view text) {
+  return text.size() <= kCapacity ? text : text.substr(0, ShortStringLength(text));
 }
 
 void THitBlock::Encode(uint8_t* bytes) const {

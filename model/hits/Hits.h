@@ -110,7 +110,9 @@ void ComposeURL(uint8_t protocol, std::string_view destination, std::string_view
 // --- THitText ----------------------------------------------------------------
 
 // A text of at most 255 bytes held inline. Assigning a longer text keeps its
-// longest prefix that does not end inside a UTF-8 character.
+// longest prefix that does not end inside a character as the text reader
+// takes them (ShortStringLength): a byte that is not part of well-formed
+// UTF-8 counts as a character of its own.
 class THitText {
  public:
   static constexpr std::size_t kCapacity = 255;
@@ -121,6 +123,9 @@ class THitText {
   bool Empty() const { return length_ == 0; }
   void Clear() { length_ = 0; }
   void Assign(std::string_view text);
+  // The part of `text` that Assign keeps: a longer text is held by its cut
+  // form only, so it is compared with held texts by that form.
+  static std::string_view Kept(std::string_view text);
 
  private:
   uint8_t length_ = 0;

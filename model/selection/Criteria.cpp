@@ -81,6 +81,7 @@ void TCriterion::Prepare() {
     wildcards = wildcards || (strings && strings->Wildcards());
   }
   chain_ = std::move(chain);
+  expanded_.clear();  // a mask error may have ended the last expansion
 
   if (wildcards) {
     for (TAliases* link : chain_) {
@@ -105,6 +106,7 @@ void TCriterion::Prepare() {
     Expand(*includes_, 0);
   }
   chain_.clear();
+  expanded_.clear();
 }
 
 void TCriterion::Expand(const TAdvStrings& texts, std::size_t depth) {
@@ -113,9 +115,8 @@ void TCriterion::Expand(const TAdvStrings& texts, std::size_t depth) {
     const std::string& text = texts.GetString(i);
     masks_->AddMask("", text, true);
     if (!group) continue;
-    if (const auto* alias = AdvCast<TStringAlias>(group->FindByName(text))) {
-      Expand(alias->Patterns(), depth + 1);
-    }
+    const auto* alias = AdvCast<TStringAlias>(group->FindByName(text));
+    if (alias && expanded_.emplace(depth, alias).second) Expand(alias->Patterns(), depth + 1);
   }
 }
 

@@ -18,13 +18,16 @@
 // one thread at a time; workers run their own clones.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/collections/AdvStringLists.h"
 #include "model/selection/Filters.h"
 
+class TAlias;
 class TCatalogue;
 class TGroupAccess;
 class TStringMasks;
@@ -93,7 +96,10 @@ class TCriterion : public TFilter {
  private:
   // Adds each text as a pattern and, when the group at `depth` of the
   // relation chain has an alias of that name, that alias's patterns through
-  // the next group, and so on.
+  // the next group, and so on. An alias is expanded once per depth: what it
+  // adds does not depend on the path that reached it, and aliases naming the
+  // same aliases of the next group would otherwise double the walk at every
+  // link of the chain.
   void Expand(const TAdvStrings& texts, std::size_t depth);
   TAliases* FindGroup(std::string_view name) const;
 
@@ -109,6 +115,8 @@ class TCriterion : public TFilter {
   std::vector<TRef<TGroupAccess>> accessors_;
   bool sense_ = true;
   std::vector<TAliases*> chain_;  // while preparing
+  // While preparing: the aliases expanded, by depth.
+  std::set<std::pair<std::size_t, const TAlias*>> expanded_;
   std::string mapped_[2];  // reused by Matches
   std::string answer_;
   std::string scratch_;

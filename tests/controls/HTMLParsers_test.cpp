@@ -20,6 +20,23 @@ std::string Print(const THTMLNode& node) {
   return out;
 }
 
+// The tag reached by going down the first open (not self-closing) tag of each
+// level, and the number of levels.
+const THTMLTag* DeepestTag(const THTMLNode& root, int& depth) {
+  const THTMLTag* deepest = nullptr;
+  const THTMLNode* node = &root;
+  for (depth = 0;; ++depth) {
+    const THTMLTag* inner = nullptr;
+    for (int32_t i = 0; i < node->Children()->Count() && !inner; ++i) {
+      const auto* tag = AdvCast<THTMLTag>(node->Node(i));
+      if (tag && !tag->SelfClosing()) inner = tag;
+    }
+    if (!inner) return deepest;
+    deepest = inner;
+    node = inner;
+  }
+}
+
 THTMLNode& Parse(THTMLParser& parser, std::string_view markup) {
   auto memory = MakeRef<TAdvStretchMemory>();
   memory->Write(markup.data(), static_cast<int32_t>(markup.size()));
@@ -71,6 +88,46 @@ TEST(HTMLParsers, MismatchedClosingTagRaises) {
     EXPECT_EQ(error.Reason(), "Expected </b>, found </i>");
   }
   EXPECT_THROW(Parse(*parser, "x</b>"), EParser);  // nothing open
+}
+
+TEST(HTMLParsers, TagsNestedTooDeepAreFlattenedKeepingTheirText) {
+  // Far deeper than a walk of one frame a tag could go: each level opens a
+  // tag and writes a letter, a line break sits at the bottom, and each
+  // closing tag is followed by a letter.
+  constexpr int kLevels = 100000;
+  std::string markup;
+  std::string plain;
+  for (int i = 0; i < kLevels; ++i) {
+    const char letter = static_cast<char>('a' + i % 26);
+    markup += i % 2 ? "<i>" : "<b x>";
+    markup += letter;
+    plain += letter;
+  }
+  markup += "<br/>";
+  plain += "\r\n";
+  for (int i = kLevels - 1; i >= 0; --i) {
+    const char letter = static_cast<char>('A' + i % 26);
+    markup += i % 2 ? "</i>" : "</b>";
+    markup += letter;
+    plain += letter;
+  }
+
+  auto parser = MakeRef<THTMLParser>();
+  const THTMLNode& root = Parse(*parser, markup);
+  EXPECT_EQ(root.GetPlainText(), plain);
+  int depth = 0;
+  const THTMLTag* deepest = DeepestTag(root, depth);
+  EXPECT_EQ(depth, THTMLParser::kMaxDepth);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(deepest->Name(), (THTMLParser::kMaxDepth - 1) % 2 ? "i" : "b");
+
+  // A flattened tag's closing tag is checked like any other.
+  std::string crossed;
+  for (int i = 0; i < THTMLParser::kMaxDepth + 5; ++i) crossed += "<b>";
+  crossed += "x</i>";
+  EXPECT_THROW(Parse(*parser, crossed), EParser);
+  // A parse after a deep one starts at the root again.
+  EXPECT_EQ(Print(Parse(*parser, "<b>x</b>y")), "[b:x]y");
 }
 
 TEST(HTMLParsers, ExtractGivesPlainTextOrTheError) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "loader/TextFormats.h"
 #include "model/inputs/Issues.h"
@@ -83,6 +84,46 @@ TEST(MailAssembly, AMessageGivesOneHitPerRecipient) {
             (std::vector<std::string>{"fred@x.com>b@y.com Hello 0 0 100",
                                       "fred@x.com>c@y.com Hello 0 0 100"}));
   EXPECT_FALSE(cache->HasHits());
+}
+
+TEST(MailAssembly, AnAddressLongerThanAHitTextKeepsOneRecord) {
+  const std::string long_address = std::string(300, 'r') + "@example.org";
+  std::string upper = long_address;
+  for (char& c : upper) c = CharacterUpper(c);
+  // A two-byte character across byte 255: the record keeps the 254 bytes
+  // before it.
+  const std::string straddling = std::string(254, 's') + "\xC3\xA9" + "@example.org";
+  struct Case {
+    const char* name;
+    std::vector<std::string> addresses;
+    std::vector<std::string> recipients;  // the records, in order
+  };
+  const Case cases[] = {
+      {"named on three lines",
+       {long_address, "a@y.com", long_address, long_address},
+       {std::string(255, 'r'), "a@y.com"}},
+      {"named in another case", {long_address, upper}, {std::string(255, 'r')}},
+      {"a character across the cut",
+       {straddling, straddling, "a@y.com", straddling},
+       {std::string(254, 's'), "a@y.com"}},
+      // Both are held by the same 255 bytes, so their hits could not differ.
+      {"the same first 255 bytes",
+       {long_address, std::string(255, 'r') + "@other.example"},
+       {std::string(255, 'r')}},
+  };
+  auto manager = MakeRef<TSMTPHitManager>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSMTPHit* message = manager->Obtain(c.name);
+    message->BeginUpdate();
+    for (const std::string& address : c.addresses) message->AddRecipient(address);
+    std::vector<std::string> recipients;
+    for (int32_t i = 0; i < message->Count(); ++i) {
+      recipients.emplace_back(message->GetRecipientRecord(i)->Recipient());
+    }
+    EXPECT_EQ(recipients, c.recipients);
+    EXPECT_EQ(message->FindRecipient(c.addresses[0]), message->GetRecipientRecord(0));
+  }
 }
 
 TEST(MailAssembly, BuildHitRules) {

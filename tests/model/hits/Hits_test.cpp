@@ -158,6 +158,62 @@ TEST(THit, TextsKeep255BytesCutAtACharacterBoundary) {
   EXPECT_EQ(hit->Agent(), std::string(254, 'x'));
 }
 
+TEST(THit, TextsCutBytesThatAreNotUtf8AsCharactersOfTheirOwn) {
+  const std::string x254(254, 'x');
+  const std::string eacute = "\xC3\xA9";
+  std::string eacutes;  // 254 bytes of two-byte characters
+  for (int i = 0; i < 127; ++i) eacutes += eacute;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"only continuation bytes", std::string(300, '\x80'), std::string(255, '\x80')},
+      {"bytes no UTF-8 text holds", std::string(300, '\xFF'), std::string(255, '\xFF')},
+      {"stray continuation bytes across the cut", std::string(250, 'x') + std::string(10, '\x80'),
+       std::string(250, 'x') + std::string(5, '\x80')},
+      {"a sequence that breaks off after the cut", x254 + "\xE2\x82z", x254 + "\xE2"},
+      {"an overlong form across the cut", x254 + "\xC0\x80tail", x254 + "\xC0"},
+      {"a surrogate across the cut", x254 + "\xED\xA0\x80", x254 + "\xED"},
+      {"a stray byte after whole characters", eacutes + std::string(50, '\x80'), eacutes + "\x80"},
+      {"a lead byte without its continuation", x254 + "\xC3tail", x254 + "\xC3"},
+      // Well-formed characters across byte 255 go whole, as before.
+      {"two bytes across the cut", x254 + eacute + "tail", x254},
+      {"three bytes across the cut", std::string(253, 'x') + "\xE2\x82\xAC" + "tail",
+       std::string(253, 'x')},
+      {"four bytes across the cut", std::string(252, 'x') + "\xF0\x9F\x98\x80" + "tail",
+       std::string(252, 'x')},
+      {"two bytes ending at the cut", std::string(253, 'x') + eacute + "tail",
+       std::string(253, 'x') + eacute},
+      {"255 bytes kept as they are", std::string(255, '\x80'), std::string(255, '\x80')},
+  };
+  TRef<THit> hit = NewHit();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hit->SetResource(c.text);
+    EXPECT_EQ(hit->Resource(), c.kept);
+  }
+}
+
+TEST(THit, WellFormedTextsAreCutAsBefore) {
+  // Every character width at every position around the cut: well-formed
+  // UTF-8 loses just the character that does not fit, as it always did.
+  const std::string characters[] = {"a", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  TRef<THit> hit = NewHit();
+  for (const std::string& character : characters) {
+    for (std::size_t pad = 240; pad <= 256; ++pad) {
+      std::string text(pad, 'p');
+      while (text.size() < 270) text += character;
+      std::size_t kept = 255;
+      while ((static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) --kept;
+      SCOPED_TRACE(std::to_string(character.size()) + " bytes after " + std::to_string(pad));
+      hit->SetAgent(text);
+      EXPECT_EQ(hit->Agent(), text.substr(0, kept));
+    }
+  }
+}
+
 TEST(THit, TextsOfEveryShortLengthCopyWhole) {
   TRef<THit> hit = NewHit();
   std::string source;

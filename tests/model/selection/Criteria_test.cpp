@@ -118,6 +118,44 @@ TEST_F(Criteria, LoopingRelationsEndTheExpansion) {
   EXPECT_EQ(Passing(*sales, {"alice", "bob", "zed"}), "alice bob ");
 }
 
+TEST_F(Criteria, ALongLadderOfRelationsExpandsEachAliasOncePerGroup) {
+  // L0 -> L1 -> ... : in each group but the last, Ai and Bi both name the
+  // next group's two aliases, so the paths through the chain double at every
+  // link; the last group's aliases name the leaves. The longest chain an
+  // accessor follows (64 groups) could not finish if each path were walked.
+  for (int groups : {3, static_cast<int>(TGroupAccess::kMaxChain)}) {
+    SCOPED_TRACE(groups);
+    auto catalogue = MakeRef<TCatalogue>();
+    for (int i = 0; i < groups; ++i) {
+      auto* group = static_cast<TGroupAliases*>(catalogue->ForceGroup("L" + std::to_string(i)));
+      group->SetWildcards(false);
+      const std::string next = std::to_string(i + 1);
+      if (i + 1 < groups) group->SetRelation("L" + next);
+      for (std::string_view name : {"A", "B"}) {
+        const std::string alias = std::string(name) + std::to_string(i);
+        if (i + 1 < groups) {
+          AddAlias(*group, alias, "A" + next);
+          AddAlias(*group, alias, "B" + next);
+        } else {
+          AddAlias(*group, alias, "leaf-" + alias);
+        }
+      }
+    }
+    auto chosen = NewCriterion<TInputUsersCriterion>({"A0"});
+    chosen->SetCatalogue(catalogue.get());
+    chosen->SetAliases("L0");
+
+    const std::string last = std::to_string(groups - 1);
+    const std::string beyond = "A" + std::to_string(groups);
+    const std::string leaf_a = "leaf-A" + last;
+    const std::string leaf_b = "leaf-B" + last;
+    const std::string a_last = "A" + last;
+    const std::string b_last = "B" + last;
+    EXPECT_EQ(Passing(*chosen, {"A0", "B0", "A1", "B1", a_last, b_last, leaf_a, leaf_b, beyond}),
+              "A0 A1 B1 A" + last + " B" + last + " leaf-A" + last + " leaf-B" + last + " ");
+  }
+}
+
 TEST_F(Criteria, WildcardGroupsMapValuesThroughTheirChainFirst) {
   auto* sites = static_cast<TGroupAliases*>(catalogue_->ForceGroup("Sitenames"));
   sites->SetWildcards(true);
