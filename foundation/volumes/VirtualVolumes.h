@@ -20,7 +20,9 @@
 //   always has a page for the byte at Size (an empty file has one page). Free
 //   pages form a stack walked from its top ("$FREE".Tail) down through
 //   previous links to page 1; the top's next link is -1. The file never
-//   shrinks.
+//   shrinks. Pages are added by extending the file and freed pages are
+//   cleared as holes: bytes never written read as zeros and take no disk, so
+//   the container's disk use follows its data, not its size.
 //
 //   The directory is the content of the chain from page 0, one tagged object
 //   (see AdvFilers.h for the value forms):
@@ -153,10 +155,15 @@ class TVirtualStream : public TAdvFile {
   // Exactly `count` bytes at `offset`; the file ending before them raises
   // "Attempted to read past end of file".
   void ReadAt(int64_t offset, void* buffer, int32_t count) const;
-  // The two changes of the file; virtual so that a test can watch every one.
+  // The three changes of the file; virtual so that a test can watch every
+  // one.
   virtual void WriteAt(int64_t offset, const void* buffer, int32_t count) const;
-  // Ends (or extends with zeros) the file at `size`.
+  // Ends the file at `size`, or extends it: the bytes added are a hole that
+  // reads as zeros and takes no disk until written.
   virtual void Resize(int64_t size) const;
+  // Makes `count` bytes at `offset` read as zeros, as a hole where the file
+  // system allows.
+  virtual void Clear(int64_t offset, int64_t count) const;
 };
 
 // The volume's own handle on the container, with its lock.

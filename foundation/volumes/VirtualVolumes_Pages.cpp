@@ -8,14 +8,6 @@
 #include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
-namespace {
-
-// Freed pages are overwritten from this.
-constexpr int32_t kZeroBlock = 65536;
-const char kZeros[kZeroBlock] = {};
-
-}  // namespace
-
 // Addresses.
 
 int64_t TVirtualVolume::PageOffset(int32_t page) const {
@@ -167,12 +159,8 @@ void TVirtualVolume::ReservePages() {
 void TVirtualVolume::Deallocate(int32_t /*page*/) { Error("Deallocate", "Unimplemented"); }
 
 void TVirtualVolume::ZeroPage(int32_t page, int32_t from) {
-  const int64_t start = FileOffset(page, 0);
-  for (int32_t done = from; done < allocation_;) {
-    const int32_t step = std::min(kZeroBlock, allocation_ - done);
-    file_->WriteAt(start + done, kZeros, step);
-    done += step;
-  }
+  // A hole where the file system makes one: freed pages take no disk.
+  file_->Clear(FileOffset(page, 0) + from, allocation_ - from);
 }
 
 void TVirtualVolume::ClearDirectoryRest(const TVirtualFile& end) {

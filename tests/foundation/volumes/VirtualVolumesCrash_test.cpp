@@ -1,6 +1,6 @@
-// Crashes: a scripted run records the container's bytes after every write and
-// size change; each of those cuts is opened for writing and written on, and
-// no page may ever be in two places.
+// Crashes: a scripted run records the container's bytes after every write,
+// size change and clearing; each of those cuts is opened for writing and
+// written on, and no page may ever be in two places.
 
 #include <functional>
 #include <string>
@@ -27,6 +27,10 @@ class TRecordingFile : public TSafeFile {
   }
   void Resize(int64_t size) const override {
     TSafeFile::Resize(size);
+    cuts_->push_back(ReadWholeFile(Name()));
+  }
+  void Clear(int64_t offset, int64_t count) const override {
+    TSafeFile::Clear(offset, count);
     cuts_->push_back(ReadWholeFile(Name()));
   }
 
