@@ -163,23 +163,6 @@ void TVirtualVolume::ZeroPage(int32_t page, int32_t from) {
   file_->Clear(FileOffset(page, 0) + from, allocation_ - from);
 }
 
-void TVirtualVolume::ClearDirectoryRest(const TVirtualFile& end) {
-  int32_t page = end.page;
-  TVirtualLinks links = end.links;
-  ZeroPage(page, end.offset);
-  // The directory itself is stored: a damaged rest of its chain ends the
-  // clearing, not the writing.
-  const int32_t count = PageCount();
-  for (int64_t index = end.index + 1; links.next != -1; ++index) {
-    if (links.next < 2 || links.next >= count || index >= count) return;
-    const TVirtualLinks following = ReadLinks(links.next);
-    if (following.previous != page) return;
-    page = links.next;
-    links = following;
-    ZeroPage(page);
-  }
-}
-
 std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last,
                                                bool record) {
   TAdvCriticalScope directory(descriptors_->Critical());
