@@ -24,6 +24,7 @@ int64_t FileTimeOf(const struct statx_timestamp& stamp) {
 void TakeData(const struct statx& data, FileStatus& status) {
   status.owner_writable = (data.stx_mode & S_IWUSR) != 0;
   status.size = data.stx_size;
+  status.allocated = data.stx_blocks * 512;  // st_blocks counts 512-byte units
   status.device = (static_cast<uint64_t>(data.stx_dev_major) << 32) | data.stx_dev_minor;
   status.inode = data.stx_ino;
   status.creation_time = (data.stx_mask & STATX_BTIME) ? FileTimeOf(data.stx_btime) : 0;

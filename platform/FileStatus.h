@@ -23,6 +23,9 @@ struct FileStatus {
   // nowhere).
   bool owner_writable = false;
   uint64_t size = 0;
+  // Bytes of disk the file's blocks take: below `size` for a file with holes
+  // (ranges never written), which read as zeros.
+  uint64_t allocated = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
   int64_t creation_time = 0;  // 0 when the file system keeps no birth time

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -127,6 +128,30 @@ bool TruncateFile(FileHandle handle, int64_t size) {
     result = ftruncate(handle, static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
   return result == 0;
+}
+
+bool ZeroFileRange(FileHandle handle, int64_t offset, int64_t count) {
+  if (count <= 0) return true;
+  int result;
+  do {
+    result = fallocate(handle, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                       static_cast<off_t>(offset), static_cast<off_t>(count));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOSYS) return false;
+  // No holes here: write the zeros.
+  static const char kZeros[65536] = {};
+  for (int64_t done = 0; done < count;) {
+    const auto step = static_cast<std::size_t>(std::min<int64_t>(sizeof kZeros, count - done));
+    const ssize_t put = pwrite(handle, kZeros, step, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = EIO;
+      return false;
+    }
+    done += put;
+  }
+  return true;
 }
 
 bool SyncFile(FileHandle handle) { return fsync(handle) == 0; }

@@ -47,6 +47,10 @@ int64_t SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin);
 int64_t FileSizeOf(FileHandle handle);
 // Ends the file at `size` (or extends it with zeros); the position stays.
 bool TruncateFile(FileHandle handle, int64_t size);
+// Makes `count` bytes at `offset` read as zeros without changing the file's
+// size. Where the file system can, their disk blocks are given back (a hole);
+// elsewhere zeros are written.
+bool ZeroFileRange(FileHandle handle, int64_t offset, int64_t count);
 // Flushes the file's data and metadata to the disk.
 bool SyncFile(FileHandle handle);
 

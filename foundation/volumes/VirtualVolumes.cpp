@@ -7,6 +7,7 @@
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvFiles.h"
+#include "platform/Files.h"
 #include "platform/PositionedFiles.h"
 
 // Directory entries.
@@ -99,6 +100,12 @@ void TVirtualStream::WriteAt(int64_t offset, const void* buffer, int32_t count) 
 void TVirtualStream::Resize(int64_t size) const {
   if (!platform::TruncateFile(Handle(), size)) {
     Error("SetSize", "Unable to set the size of the file [" + SystemLastErrorText() + "]");
+  }
+}
+
+void TVirtualStream::Clear(int64_t offset, int64_t count) const {
+  if (!platform::ZeroFileRange(Handle(), offset, count)) {
+    Error("Write", "Unable to clear the requested bytes [" + SystemLastErrorText() + "]");
   }
 }
 

@@ -20,7 +20,9 @@
 //   always has a page for the byte at Size (an empty file has one page). Free
 //   pages form a stack walked from its top ("$FREE".Tail) down through
 //   previous links to page 1; the top's next link is -1. The file never
-//   shrinks.
+//   shrinks. Pages are added by extending the file and freed pages are
+//   cleared as holes: bytes never written read as zeros and take no disk, so
+//   the container's disk use follows its data, not its size.
 //
 //   The directory is the content of the chain from page 0, one tagged object
 //   (see AdvFilers.h for the value forms):
@@ -59,6 +61,16 @@
 // along links is bounded by their number: a bad link or a cycle raises EAfs
 // naming the page; a read never grows the file. Freeing a chain frees only the
 // part whose links agree, so no page is ever handed out twice.
+//
+// Storing the directory. The new directory goes into pages that the stored
+// one does not use first (the spare pages after its End, then pages free in
+// memory only or added to the container); then page 0, its first page, is
+// written in one piece with its next link leading to them. That write
+// commits it: a cut before it leaves the old directory whole, a cut after it
+// the new one. Only then are the old directory's pages zeroed; they stay at
+// the end of the chain, after End, as the next storing's spare pages, so the
+// directory takes turns between two sets of pages and every page stays
+// accounted for.
 //
 // Crashes. The directory is stored when a file is made, emptied, renamed,
 // deleted or closed after growing, not for every page a file takes, so the
@@ -153,10 +165,15 @@ class TVirtualStream : public TAdvFile {
   // Exactly `count` bytes at `offset`; the file ending before them raises
   // "Attempted to read past end of file".
   void ReadAt(int64_t offset, void* buffer, int32_t count) const;
-  // The two changes of the file; virtual so that a test can watch every one.
+  // The three changes of the file; virtual so that a test can watch every
+  // one.
   virtual void WriteAt(int64_t offset, const void* buffer, int32_t count) const;
-  // Ends (or extends with zeros) the file at `size`.
+  // Ends the file at `size`, or extends it: the bytes added are a hole that
+  // reads as zeros and takes no disk until written.
   virtual void Resize(int64_t size) const;
+  // Makes `count` bytes at `offset` read as zeros, as a hole where the file
+  // system allows.
+  virtual void Clear(int64_t offset, int64_t count) const;
 };
 
 // The volume's own handle on the container, with its lock.
@@ -322,12 +339,9 @@ class TVirtualVolume : public TAfsVolume {
   // Lays out an empty container: header, pages 0 and 1, "$ROOT" and "$FREE".
   void WriteVolumeHeader();
   void ReadDirectory();
-  // Writes the directory from the first byte of page 0, with the free
-  // stack's floor as the top of "$FREE". Pages the writing takes come from
-  // above the floor or from growing the container; when it took pages and
-  // what it would write now differs, it writes again, and raises after three
-  // passes that do not settle.
-  void WriteDirectory();
+  // Stores the directory (kPlain; see Storing the directory above), with
+  // the free stack's floor as the top of "$FREE".
+  void WriteDirectory() { StoreDirectory(TDirectoryStore::kPlain); }
   int64_t PageOffset(int32_t page) const;
   int64_t FileOffset(int32_t page, int32_t offset) const;
   TVirtualLinks ReadLinks(int32_t page);
@@ -370,9 +384,24 @@ class TVirtualVolume : public TAfsVolume {
   // Abandons a free stack that is damaged, cyclic or holds a page marked in
   // `used`.
   void ValidateFreeStack(const std::vector<uint8_t>& used);
-  // Raises the floor to the top, so that the next stored directory names
-  // every free page.
-  void RecordWholeStack();
+  enum class TDirectoryStore : uint8_t {
+    kPlain,
+    // The stored "$FREE" names the whole stack, so that pages free in memory
+    // only (reserved, or given back by emptied files) are recorded.
+    kRecordStack,
+  };
+  // Stores the directory into pages apart from the stored one's and commits
+  // it through page 0 (see Storing the directory above). The directory is
+  // serialised again after pages are taken, and the storing raises after
+  // three passes that do not settle.
+  void StoreDirectory(TDirectoryStore how);
+  // The pages of the stored directory chain after page 0, as far as their
+  // links agree (a damaged rest belongs to nothing).
+  std::vector<int32_t> DirectoryContinuation();
+  // Writes the links and the first `count` data bytes of a page in one piece.
+  void WritePageRecord(int32_t page, TVirtualLinks links, const char* data, int32_t count);
+  // Gives pages taken by Allocate and never used back to the free stack.
+  void ReleasePages(const std::vector<int32_t>& pages);
   // Lowers the floor past the next pages of the stack and stores the
   // directory, so that they can be handed out without storing it again.
   void ReservePages();
@@ -398,9 +427,6 @@ class TVirtualVolume : public TAfsVolume {
   void ZeroPages(const std::vector<int32_t>& pages);
   // Zeroes the page's data from byte `from` on.
   void ZeroPage(int32_t page, int32_t from = 0);
-  // Zeroes the directory chain after its last byte (`end` stands there), so
-  // that the names of deleted files do not linger behind End.
-  void ClearDirectoryRest(const TVirtualFile& end);
 
   TRef<TVirtualFiles> files_;
   TRef<TSafeFile> file_;
@@ -424,10 +450,11 @@ class TVirtualVolume : public TAfsVolume {
   // WriteDirectory is running: pages it takes must not come from the stack
   // it is storing.
   bool storing_ = false;
-  // The directory's own handle and the bytes of its last writing, reused.
-  TRef<TVirtualFile> directory_file_;
+  // The bytes of the directory's last storing and a page record, reused.
   std::string directory_bytes_;
-  // The length of the directory as last written; -1 when the chain may hold
-  // older bytes after it (until the first writing after an open).
+  std::string page_record_;
+  // The length of the directory as last stored, which tells its pages from
+  // the spare ones after End; -1 until the first storing after an open (the
+  // whole chain may hold older bytes).
   int64_t directory_length_ = -1;
 };

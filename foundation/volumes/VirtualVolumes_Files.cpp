@@ -99,8 +99,8 @@ void TVirtualVolume::CloseFile(TAfsHandle handle) {
   TAdvCriticalScope directory(descriptors_->Critical());
   try {
     if (Dirty() && file.entry && write_through_) {
-      RecordWholeStack();  // with what emptied files gave back
-      WriteDirectory();
+      // With the whole free stack: what emptied files gave back.
+      StoreDirectory(TDirectoryStore::kRecordStack);
     }
   } catch (...) {
     files_->Remove(&file);

@@ -8,14 +8,6 @@
 #include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
-namespace {
-
-// Freed pages are overwritten from this.
-constexpr int32_t kZeroBlock = 65536;
-const char kZeros[kZeroBlock] = {};
-
-}  // namespace
-
 // Addresses.
 
 int64_t TVirtualVolume::PageOffset(int32_t page) const {
@@ -167,29 +159,8 @@ void TVirtualVolume::ReservePages() {
 void TVirtualVolume::Deallocate(int32_t /*page*/) { Error("Deallocate", "Unimplemented"); }
 
 void TVirtualVolume::ZeroPage(int32_t page, int32_t from) {
-  const int64_t start = FileOffset(page, 0);
-  for (int32_t done = from; done < allocation_;) {
-    const int32_t step = std::min(kZeroBlock, allocation_ - done);
-    file_->WriteAt(start + done, kZeros, step);
-    done += step;
-  }
-}
-
-void TVirtualVolume::ClearDirectoryRest(const TVirtualFile& end) {
-  int32_t page = end.page;
-  TVirtualLinks links = end.links;
-  ZeroPage(page, end.offset);
-  // The directory itself is stored: a damaged rest of its chain ends the
-  // clearing, not the writing.
-  const int32_t count = PageCount();
-  for (int64_t index = end.index + 1; links.next != -1; ++index) {
-    if (links.next < 2 || links.next >= count || index >= count) return;
-    const TVirtualLinks following = ReadLinks(links.next);
-    if (following.previous != page) return;
-    page = links.next;
-    links = following;
-    ZeroPage(page);
-  }
+  // A hole where the file system makes one: freed pages take no disk.
+  file_->Clear(FileOffset(page, 0) + from, allocation_ - from);
 }
 
 std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first, int32_t last,

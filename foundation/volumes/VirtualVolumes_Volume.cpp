@@ -1,5 +1,6 @@
-// TVirtualVolume: making, opening, laying out and closing the container, its
-// header and its directory.
+// TVirtualVolume: making, opening, laying out and closing the container, and
+// its header. The directory's reading and storing are in
+// VirtualVolumes_Directory.cpp.
 
 #include <algorithm>
 #include <cstring>
@@ -8,87 +9,15 @@
 #include <vector>
 
 #include "foundation/objects/AsciiCase.h"
-#include "foundation/persistence/AdvReaders.h"
-#include "foundation/persistence/AdvWriters.h"
 #include "foundation/volumes/LittleEndian.h"
 #include "foundation/volumes/VirtualVolumes.h"
-
-namespace {
-
-// Collects what a writing filer sends, so that the directory reaches the
-// container in page-sized pieces instead of one byte at a time.
-class TStringSink : public TAdvStream {
-  ADV_CLASS(TStringSink, TAdvStream)
-
-  void SetTarget(std::string* target) { target_ = target; }
-  void Write(const void* buffer, int32_t count) override {
-    if (count > 0)
-      target_->append(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
-  }
-
- private:
-  std::string* target_ = nullptr;
-};
-
-}  // namespace
-
-// Reads the directory chain from page 0 a page at a time for the reading
-// filer, checking every link it follows. Bytes are served until the chain
-// ends: the stored directory ends with its own End value.
-class TVirtualChainReader : public TAdvStream {
-  ADV_CLASS(TVirtualChainReader, TAdvStream)
-
-  void SetVolume(TVirtualVolume* volume) {
-    volume_ = volume;
-    data_.assign(static_cast<std::size_t>(volume->GetAllocation()), '\0');
-    used_ = data_.size();  // nothing read yet
-  }
-
-  void Read(void* buffer, int32_t count) override {
-    auto* out = static_cast<char*>(buffer);
-    while (count > 0) {
-      if (used_ == data_.size()) NextPage();
-      const auto step =
-          std::min<std::size_t>(data_.size() - used_, static_cast<std::size_t>(count));
-      std::memcpy(out, data_.data() + used_, step);
-      used_ += step;
-      out += step;
-      count -= static_cast<int32_t>(step);
-    }
-  }
-
- private:
-  void NextPage() {
-    if (page_ < 0) {
-      page_ = 0;
-      links_ = volume_->ReadLinks(0);
-    } else {
-      const int32_t next = links_.next;
-      if (next == -1) volume_->Error("Read", "Attempt to read past end of file.");
-      links_ = volume_->FollowLink("Read", page_, next, index_ + 1, true);
-      page_ = next;
-      ++index_;
-    }
-    volume_->File()->ReadAt(volume_->FileOffset(page_, 0), data_.data(),
-                            static_cast<int32_t>(data_.size()));
-    used_ = 0;
-  }
-
-  TVirtualVolume* volume_ = nullptr;
-  std::string data_;
-  std::size_t used_ = 0;
-  int32_t page_ = -1;
-  int64_t index_ = 0;
-  TVirtualLinks links_;
-};
 
 // Making and destroying.
 
 TVirtualVolume::TVirtualVolume()
     : files_(MakeRef<TVirtualFiles>()),
       file_(MakeRef<TSafeFile>()),
-      descriptors_(MakeRef<TVirtualDescriptors>()),
-      directory_file_(MakeRef<TVirtualFile>()) {}
+      descriptors_(MakeRef<TVirtualDescriptors>()) {}
 
 TRef<TVirtualVolume> TVirtualVolume::CreateNamed(const std::string& path) {
   auto volume = MakeRef<TVirtualVolume>();
@@ -324,8 +253,10 @@ void TVirtualVolume::Close() {
     floor_ = 1;
   };
   try {
-    RecordWholeStack();  // reserved pages are not lost
-    if (Dirty() && file_->IsOpen()) WriteDirectory();
+    // Reserved pages and those freed since the last storing are not lost.
+    const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
+    const bool unrecorded = free && free->Tail() != floor_;
+    if ((Dirty() || unrecorded) && file_->IsOpen()) StoreDirectory(TDirectoryStore::kRecordStack);
   } catch (...) {
     forget();
     throw;
@@ -404,94 +335,6 @@ void TVirtualVolume::ComputePageCount() {
   const int64_t pages = data > 0 ? data / (int64_t{allocation_} + 8) : 0;
   page_count_ = static_cast<int32_t>(std::min<int64_t>(pages, std::numeric_limits<int32_t>::max()));
   ragged_end_ = data > pages * (int64_t{allocation_} + 8);
-}
-
-// Directory.
-
-void TVirtualVolume::ReadDirectory() {
-  TAdvCriticalScope directory(descriptors_->Critical());
-  TAdvCriticalScope shared(file_->Critical());
-  auto chain = MakeRef<TVirtualChainReader>();
-  chain->SetVolume(this);
-  auto reader = TAdvFiler::CreateOn<TAdvReader>(chain.get());
-  // A stored nil would make the reader release the directory itself.
-  const TAdvFilerType type = reader->Peek();
-  if (type != TAdvFilerType::Object) {
-    Error("ReadDirectory",
-          "Expected object TVirtualDescriptors but found '" + FilerTypeName(type) + "'");
-  }
-  TAdvObject* held = descriptors_.get();
-  reader->DefineObject(held, TVirtualDescriptors::ClassInfo());
-  const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
-  floor_ = free ? free->Tail() : 1;
-  directory_length_ = -1;  // what follows End is not known
-  dirty_ = false;
-}
-
-void TVirtualVolume::WriteDirectory() {
-  TAdvCriticalScope directory(descriptors_->Critical());
-  TAdvCriticalScope shared(file_->Critical());
-  auto sink = MakeRef<TStringSink>();
-  auto writer = TAdvFiler::CreateOn<TAdvWriter>(sink.get());
-  TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
-  // The stored "$FREE" names the floor, not the top: the pages above it may
-  // be taken without storing the directory again.
-  const auto serialise = [&](std::string& bytes) {
-    bytes.clear();
-    sink->SetTarget(&bytes);
-    const int32_t top = free ? free->Tail() : 1;
-    if (free) free->SetTail(floor_);
-    TAdvObject* object = descriptors_.get();
-    try {
-      writer->DefineObject(object);
-    } catch (...) {
-      if (free) free->SetTail(top);
-      throw;
-    }
-    if (free) free->SetTail(top);
-  };
-  storing_ = true;
-  try {
-    serialise(directory_bytes_);
-    std::string again;
-    for (int pass = 1;; ++pass) {
-      const uint64_t taken = allocations_;
-      TVirtualFile& handle = *directory_file_;
-      handle.entry.reset();
-      handle.page = 0;
-      handle.links = ReadLinks(0);
-      handle.index = 0;
-      handle.offset = 0;
-      handle.position = 0;
-      WriteBytes(handle, directory_bytes_.data(), static_cast<int32_t>(directory_bytes_.size()));
-      if (allocations_ == taken) break;
-      // Growing the chain changed what the directory holds (only a volume
-      // whose allocation changes entries does that): write it again.
-      serialise(again);
-      if (again == directory_bytes_) break;
-      if (pass == 3) {
-        Error("WriteDirectory", "The directory kept changing while it was stored.");
-      }
-      directory_bytes_.swap(again);
-    }
-  } catch (...) {
-    storing_ = false;
-    throw;
-  }
-  storing_ = false;
-  // A shorter directory than before leaves the end of the old one behind.
-  const auto length = static_cast<int64_t>(directory_bytes_.size());
-  if (directory_length_ < 0 || length < directory_length_) ClearDirectoryRest(*directory_file_);
-  directory_length_ = length;
-  dirty_ = false;
-}
-
-void TVirtualVolume::RecordWholeStack() {
-  const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
-  if (free && free->Tail() != floor_) {
-    floor_ = free->Tail();
-    SetDirty();
-  }
 }
 
 void TVirtualVolume::ValidateFreeStack(const std::vector<uint8_t>& used) {

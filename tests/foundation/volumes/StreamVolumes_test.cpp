@@ -23,12 +23,7 @@ TRef<TStreamVolume> VolumeOn(const std::string& host, uint8_t mode) {
 }
 
 std::vector<std::string> StreamNames(TAfsVolume* volume) {
-  std::vector<std::string> names;
-  TAfsIterator* iterator = volume->OpenIterator();
-  for (iterator->First(); iterator->More(); iterator->Next()) {
-    names.push_back(iterator->Current()->Name());
-  }
-  volume->CloseIterator(iterator);
+  std::vector<std::string> names = EntityNames(volume);
   std::sort(names.begin(), names.end());
   return names;
 }

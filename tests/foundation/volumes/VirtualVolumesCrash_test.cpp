@@ -1,8 +1,12 @@
-// Crashes: a scripted run records the container's bytes after every write and
-// size change; each of those cuts is opened for writing and written on, and
-// no page may ever be in two places.
+// Crashes: a scripted run records the container's bytes after every write,
+// size change and clearing; each of those cuts is opened for writing and
+// written on, and no page may ever be in two places.
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,10 @@ class TRecordingFile : public TSafeFile {
   }
   void Resize(int64_t size) const override {
     TSafeFile::Resize(size);
+    cuts_->push_back(ReadWholeFile(Name()));
+  }
+  void Clear(int64_t offset, int64_t count) const override {
+    TSafeFile::Clear(offset, count);
     cuts_->push_back(ReadWholeFile(Name()));
   }
 
@@ -94,12 +102,7 @@ bool WriteOn(const std::string& path, int32_t p) {
   } catch (const EAdvanced&) {
     return false;
   }
-  std::vector<std::string> names;
-  TAfsIterator* iterator = volume->OpenIterator();
-  for (iterator->First(); iterator->More(); iterator->Next()) {
-    names.push_back(iterator->Current()->Name());
-  }
-  volume->CloseIterator(iterator);
+  const std::vector<std::string> names = EntityNames(volume.get());
   const std::string more = Filled(2 * p + 3, 'm');
   for (const std::string& name : names) {
     auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), name);
@@ -147,21 +150,158 @@ TEST(VirtualVolumesCrash, EveryCutOpensAndNoPageIsEverInTwoPlaces) {
   }
 }
 
-// With 64-byte pages the directory spans many pages: a cut inside its
-// writing may leave one that cannot be read (a clear error), but never one
-// that hands out a page twice.
-TEST(VirtualVolumesCrash, CutsInsideALongDirectoryFailCleanlyOrHold) {
+// With 64-byte pages the directory spans many pages: it is stored into fresh
+// pages and committed by the one write of page 0, so a cut inside its storing
+// leaves the old directory or the new one, and every cut opens.
+TEST(VirtualVolumesCrash, CutsInsideALongDirectoryLeaveTheOldOrTheNew) {
   const int32_t p = 64;
   TTempFolder folder;
   const TCrashRun run = RecordScript(folder / "script.vfs", p);
+  ASSERT_GT(run.cuts.size(), 300u);
+  {
+    SCOPED_TRACE("the whole run");
+    ExpectPagesAccountedFor(ParseContainer(folder / "script.vfs"));
+  }
   const std::string path = folder / "cut.vfs";
-  std::size_t refused = 0;
   for (std::size_t k = run.laid_out; k < run.cuts.size(); ++k) {
     SCOPED_TRACE("cut after write " + std::to_string(k));
     WriteWholeFile(path, run.cuts[k]);
-    if (!WriteOn(path, p)) ++refused;
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
+    EXPECT_TRUE(WriteOn(path, p));
     if (::testing::Test::HasFailure()) break;
   }
-  // Most cuts fall outside the directory's writing.
-  EXPECT_LT(refused, (run.cuts.size() - run.laid_out) / 2);
+}
+
+namespace {
+
+// One change of a file, undone by writing back what it overwrote and setting
+// the old size again.
+struct TUndo {
+  int64_t offset = 0;
+  std::string old_bytes;
+  int64_t old_size = 0;
+};
+
+// The container's handle, remembering how to undo every change. Containers
+// of 64 KB pages are mostly holes: cuts are visited by undoing the run's
+// changes in place, one at a time from the last, instead of copying them.
+class TUndoFile : public TSafeFile {
+ public:
+  explicit TUndoFile(std::vector<TUndo>* log) : log_(log) {}
+
+  void WriteAt(int64_t offset, const void* buffer, int32_t count) const override {
+    Remember(offset, count);
+    TSafeFile::WriteAt(offset, buffer, count);
+  }
+  void Resize(int64_t size) const override {
+    Remember(size, 0);
+    TSafeFile::Resize(size);
+  }
+  void Clear(int64_t offset, int64_t count) const override {
+    Remember(offset, count);
+    TSafeFile::Clear(offset, count);
+  }
+
+ private:
+  void Remember(int64_t offset, int64_t count) const {
+    TUndo undo;
+    undo.offset = offset;
+    undo.old_size = GetSize();
+    const int64_t present = std::clamp<int64_t>(undo.old_size - offset, 0, count);
+    undo.old_bytes.resize(static_cast<std::size_t>(present));
+    ReadAt(offset, undo.old_bytes.data(), static_cast<int32_t>(present));
+    log_->push_back(std::move(undo));
+  }
+
+  std::vector<TUndo>* log_;
+};
+
+class TUndoVolume : public TVirtualVolume {
+ public:
+  explicit TUndoVolume(std::vector<TUndo>* log) {
+    ReplaceFile(TRef<TSafeFile>(new TUndoFile(log)));
+  }
+};
+
+void UndoOne(const std::string& path, const TUndo& undo) {
+  {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(undo.offset);
+    file.write(undo.old_bytes.data(), static_cast<std::streamsize>(undo.old_bytes.size()));
+  }
+  std::filesystem::resize_file(path, static_cast<uintmax_t>(undo.old_size));
+}
+
+void UndoAll(const std::string& path, std::vector<TUndo>& log) {
+  for (auto undo = log.rbegin(); undo != log.rend(); ++undo) UndoOne(path, *undo);
+  log.clear();
+}
+
+std::string LongName(int i) { return "reports/2026/december/hits-" + std::to_string(10000 + i); }
+
+}  // namespace
+
+// A storage of about 1,500 files: its directory spans two 64 KB pages. Every
+// cut of a file's making, a deletion and the last Close opens, for reading
+// with the directory before or after one of them, and for writing.
+TEST(VirtualVolumesCrash, DirectoryOfSeveralLargePagesIsOldOrNewAfterEveryCut) {
+  const int32_t p = 65536;
+  TTempFolder folder;
+  const std::string path = folder / "storage.vfs";
+  std::set<std::string> names;
+  {
+    auto volume = TVirtualVolume::CreateNamed(path);
+    volume->SetAllocation(p);
+    volume->SetMode(kAfsModeReadWrite);
+    volume->SetWriteThrough(false);  // one storing, at Close
+    volume->Open();
+    for (int i = 0; i < 1500; ++i) {
+      names.insert(LongName(i));
+      volume->CloseFile(volume->OpenFile(LongName(i), kAfsModeCreate, kAfsShareRead));
+    }
+    volume->Close();
+  }
+  ASSERT_GT(ParseContainer(path).next[0], 1) << "the directory spans more than page 0";
+
+  // The states a cut may show, in order.
+  std::vector<std::set<std::string>> states{names};
+  std::vector<TUndo> run;
+  {
+    auto volume = MakeRef<TUndoVolume>(&run);
+    volume->SetName(path);
+    volume->SetMode(kAfsModeReadWrite);
+    volume->Open();
+    WriteWholeEntity(volume.get(), "added", "new hits");
+    states.push_back(states.back());
+    states.back().insert("added");
+    volume->Delete(LongName(700));
+    states.push_back(states.back());
+    states.back().erase(LongName(700));
+    volume->Close();
+  }
+  ASSERT_GT(run.size(), 10u);
+
+  for (std::size_t k = run.size() + 1; k-- > 0;) {
+    SCOPED_TRACE("cut after change " + std::to_string(k));
+    if (k < run.size()) UndoOne(path, run[k]);
+    std::vector<TUndo> check;
+    auto volume = MakeRef<TUndoVolume>(&check);
+    volume->SetName(path);
+    volume->SetMode(kAfsModeRead);
+    ASSERT_NO_THROW(volume->Open());
+    const std::vector<std::string> listed = EntityNames(volume.get());
+    const std::set<std::string> seen(listed.begin(), listed.end());
+    EXPECT_NE(std::find(states.begin(), states.end(), seen), states.end());
+    volume->Close();
+    volume->SetMode(kAfsModeReadWrite);
+    ASSERT_NO_THROW(volume->Open());
+    WriteWholeEntity(volume.get(), "probe", "written after the cut");
+    volume->Close();
+    volume->SetMode(kAfsModeRead);
+    volume->Open();
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "probe"), "written after the cut");
+    volume->Close();
+    UndoAll(path, check);
+    if (::testing::Test::HasFailure()) break;
+  }
 }

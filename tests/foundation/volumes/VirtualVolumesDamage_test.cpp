@@ -92,7 +92,12 @@ TEST(VirtualVolumesDamage, HeaderAndDirectoryFaultsStopTheOpen) {
        "Page 99999 lies outside the container."},
       {"directory link to page 1", [](auto& path) { PatchFile(path, PageAt(p, 0), Int32(1)); },
        "The page chain is broken at page 0."},
-      {"directory ends early", [](auto& path) { PatchFile(path, PageAt(p, 2), Int32(-1)); },
+      {"directory ends early",
+       [](auto& path) {
+         // The directory's second page: where page 0 leads.
+         const int32_t second = LoadInt32(ReadWholeFile(path), PageAt(p, 0));
+         PatchFile(path, PageAt(p, second), Int32(-1));
+       },
        "Attempt to read past end of file."},
   };
   for (const Case& c : cases) {

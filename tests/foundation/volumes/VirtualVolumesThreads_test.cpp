@@ -36,6 +36,13 @@ class TOwnerWritesMeanwhile : public TAdvFiler {
   }
 };
 
+// Long names, so that the directory spans several pages and each storing of
+// it takes pages while other threads write.
+std::string Scratch(int worker, int round) {
+  return "tmp/" + std::string(60, 's') + "/" + std::to_string(worker) + "-" +
+         std::to_string(round);
+}
+
 std::string ReadAll(TAfsStream* stream) {
   stream->SetPosition(0);
   std::string bytes(static_cast<std::size_t>(stream->GetSize()), '\0');
@@ -84,7 +91,7 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
           file->Stream()->Write(piece.data(), static_cast<int32_t>(piece.size()));
           expected += piece;
           // Small files come and go beside the big one.
-          const std::string scratch = "tmp/" + std::to_string(worker) + "-" + std::to_string(round);
+          const std::string scratch = Scratch(worker, round);
           const TAfsHandle small = volume->OpenFile(scratch, kAfsModeReadWrite, kAfsShareRead);
           volume->Write(small, piece.data(), static_cast<int32_t>(piece.size() % 700));
           volume->CloseFile(small);
@@ -114,7 +121,9 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
   for (int i = 0; i <= kWorkers; ++i) EXPECT_EQ(failures[i], "") << "thread " << i;
 
   volume->Close();
-  ExpectPagesAccountedFor(ParseContainer(path));
+  const StoredContainer stored = ParseContainer(path);
+  ExpectPagesAccountedFor(stored);
+  EXPECT_GT(stored.next[0], 1) << "the directory spans several pages";
   volume->SetMode(kAfsModeRead);
   volume->Open();
   for (int worker = 0; worker < kWorkers; ++worker) {
@@ -122,8 +131,8 @@ TEST(VirtualVolumesThreads, WorkersWriteAndReadTheirOwnFilesAtOnce) {
     EXPECT_EQ(ReadAll(files[worker]->Stream()), written[worker]) << worker;
     files[worker]->Close();
   }
-  EXPECT_EQ(volume->Exists("tmp/3-1"), true);
-  EXPECT_EQ(volume->Exists("tmp/3-2"), false);
+  EXPECT_EQ(volume->Exists(Scratch(3, 1)), true);
+  EXPECT_EQ(volume->Exists(Scratch(3, 2)), false);
 }
 
 // The directory is stored by whichever thread changes it, while the owners of

@@ -62,17 +62,22 @@ TEST(VirtualVolumes, StoresFilesAndDirectoryAcrossPagesByteForByte) {
   WriteWholeEntity(volume.get(), "a.txt", content);
   volume->Close();
 
-  // Laying out took pages 2 and 3 for the directory (95 bytes); "a.txt" got
-  // page 4, its directory entry page 5, and its 33rd byte page 6.
+  // Each storing of the directory writes it into pages the stored one does
+  // not use, then page 0; the replaced pages stay, zeroed, at the chain's end
+  // for the next storing. Laying out stored 95 bytes in pages 0, 2, 3.
+  // Making "a.txt" took page 4 and stored 124 bytes in 0, 5, 6, 7 (then 2,
+  // 3). Its 33rd byte took page 8. Closing it stored the directory in 0, 2,
+  // 3 and the new page 9 (then 5, 6, 7, zeroed).
   const std::string directory =
-      Directory(3, Entry("$ROOT", 0, 0, 0) + Entry("a.txt", 4, 40, 6) + Entry("$FREE", 1, 0, 1));
+      Directory(3, Entry("$ROOT", 0, 0, 0) + Entry("a.txt", 4, 40, 8) + Entry("$FREE", 1, 0, 1));
   ASSERT_EQ(directory.size(), 124u);
   const std::string expected =
       Header(32) + PageRecord(32, 2, -1, directory.substr(0, 32)) + PageRecord(32, -1, -1) +
       PageRecord(32, 3, 0, directory.substr(32, 32)) +
-      PageRecord(32, 5, 2, directory.substr(64, 32)) +
-      PageRecord(32, 6, -1, content.substr(0, 32)) + PageRecord(32, -1, 3, directory.substr(96)) +
-      PageRecord(32, -1, 4, content.substr(32));
+      PageRecord(32, 9, 2, directory.substr(64, 32)) +
+      PageRecord(32, 8, -1, content.substr(0, 32)) + PageRecord(32, 6, 9) + PageRecord(32, 7, 5) +
+      PageRecord(32, -1, 6) + PageRecord(32, -1, 4, content.substr(32)) +
+      PageRecord(32, 5, 3, directory.substr(96));
   EXPECT_EQ(ReadWholeFile(path), expected);
 
   volume->SetMode(kAfsModeRead);
@@ -484,6 +489,30 @@ TEST(VirtualVolumes, DeletedFilesLeaveNoTrace) {
   const StoredContainer stored = ParseContainer(path);
   EXPECT_EQ(stored.directory_rest, std::string(stored.directory_rest.size(), '\0'));
   ExpectPagesAccountedFor(stored);
+}
+
+// Every storing writes the directory apart from the stored one: it takes
+// turns between two sets of pages, so storing it again and again neither
+// grows the container nor leaves a page unaccounted for.
+TEST(VirtualVolumes, RestoringTheDirectoryTakesTurnsBetweenTwoSetsOfPages) {
+  TTempFolder folder;
+  const std::string path = folder / "turns.vfs";
+  auto volume = NewVolume(path, 64);
+  for (int i = 0; i < 8; ++i) WriteWholeEntity(volume.get(), "file" + std::to_string(i), "x");
+  volume->Rename("file0", "renamed");
+  const int32_t pages = ParseContainer(path).page_count;
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    volume->Rename(i % 2 ? "file0" : "renamed", i % 2 ? "renamed" : "file0");
+    const StoredContainer stored = ParseContainer(path);
+    EXPECT_EQ(stored.page_count, pages);
+    ExpectPagesAccountedFor(stored);
+    if (::testing::Test::HasFailure()) break;
+  }
+  volume->Close();
+  volume->SetMode(kAfsModeRead);
+  volume->Open();
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "renamed"), "x");
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,17 @@ inline std::string ReadWholeEntity(TAfsVolume* volume, const std::string& name) 
   file->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
   file->Close();
   return bytes;
+}
+
+// The names a volume's iterator yields, in its order.
+inline std::vector<std::string> EntityNames(TAfsVolume* volume) {
+  std::vector<std::string> names;
+  TAfsIterator* iterator = volume->OpenIterator();
+  for (iterator->First(); iterator->More(); iterator->Next()) {
+    names.push_back(iterator->Current()->Name());
+  }
+  volume->CloseIterator(iterator);
+  return names;
 }
 
 // Runs `action`, which must raise an exception of class E whose text holds

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/FileStatus.h"
 #include "tests/foundation/volumes/ContainerChecks.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 
@@ -34,6 +35,45 @@ TEST(Volumes, StorageContainerUses64KPagesAndIsMadeWhenMissing) {
   auto again = TVFSVolume::CreateNamed(path);
   again->Open();
   EXPECT_TRUE(again->Exists("periods"));
+}
+
+// A new storage is mostly pages that hold a few bytes: the container's
+// disk use follows its data, not its size. Pages never written, and pages
+// freed by a deletion or an emptying, are holes that read as zeros.
+TEST(Volumes, StorageContainerTakesDiskForItsDataOnly) {
+  TTempFolder folder;
+  const std::string path = folder / "storage.vfs";
+  auto volume = TVFSVolume::CreateNamed(path);
+  volume->Open();
+  for (int i = 0; i < 16; ++i) {
+    WriteWholeEntity(volume.get(), "Part" + std::to_string(i), "header " + std::to_string(i));
+  }
+  WriteWholeEntity(volume.get(), "Large", std::string(3 * 65536 + 10, 'L'));
+  WriteWholeEntity(volume.get(), "Emptied", std::string(2 * 65536, 'E'));
+  WriteWholeEntity(volume.get(), "Emptied", "short");
+  WriteWholeEntity(volume.get(), "Gone", std::string(2 * 65536, 'G'));
+  volume->Delete("Gone");
+
+  // A page never written past its first bytes reads as zeros (the read
+  // stays inside the file's one page).
+  auto part = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "Part3");
+  part->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  std::string page(65536 - 1, 'x');
+  part->Stream()->Read(page.data(), static_cast<int32_t>(page.size()));
+  part->Close();
+  EXPECT_EQ(page.substr(0, 8), "header 3");
+  EXPECT_EQ(page.find_first_not_of('\0', 8), std::string::npos);
+  volume->Close();
+
+  const StoredContainer stored = ParseContainer(path);
+  ExpectPagesAccountedFor(stored);
+  EXPECT_GE(stored.page_count, 25);
+  platform::FileStatus status;
+  ASSERT_TRUE(platform::QueryFile(path, status));
+  EXPECT_EQ(status.size, stored.bytes.size());
+  // The data: the large file's four pages, and a 4 KB block (the usual
+  // smallest) for each of the other pages in use.
+  EXPECT_LT(status.allocated, 4 * 65536 + 30 * 4096) << "of " << status.size << " bytes";
 }
 
 TEST(Volumes, NamedStreamStorageOnlyOnNtfs) {

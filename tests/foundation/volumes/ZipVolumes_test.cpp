@@ -60,15 +60,7 @@ class TArchive {
   // The whole entry read through an entity's stream.
   std::string ReadEntry(const std::string& name) { return ReadWholeEntity(volume_.get(), name); }
 
-  std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    TAfsIterator* iterator = volume_->OpenIterator();
-    for (iterator->First(); iterator->More(); iterator->Next()) {
-      names.push_back(iterator->Current()->Name());
-    }
-    volume_->CloseIterator(iterator);
-    return names;
-  }
+  std::vector<std::string> Names() { return EntityNames(volume_.get()); }
 
  private:
   TTempFolder folder_;
