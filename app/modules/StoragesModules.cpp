@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t kFailure = 7;
+constexpr uint8_t kStorageFailure = 7;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void TStoragesModule::BindLibraries() {
     AddSynopsis(Format("The loader library <b>%s</b> was not loaded.",
                        {EncodeHTML(skipped.file_name)}) +
                     " <i>" + EncodeHTML(skipped.reason) + " </i>",
-                kFailure);
+                kStorageFailure);
   }
   loader_engine_->Registry().SetSorted(true);
 }
@@ -53,7 +53,7 @@ void TStoragesModule::Load() {
       Report("Could not locate any loader libraries in the folder <b>" +
                  EncodeHTML(loader_engine_->LibraryFolder()) + ".</b> " +
                  "You may need to reinstall the software.",
-             kFailure);
+             kStorageFailure);
       return;
     }
     try {
@@ -67,7 +67,7 @@ void TStoragesModule::Load() {
       }
     }
   } catch (...) {
-    Report("Issues were found while opening the loader libaries.", kFailure);
+    Report("Issues were found while opening the loader libaries.", kStorageFailure);
   }
 }
 
@@ -82,7 +82,7 @@ void TStoragesModule::Save() {
   } catch (...) {
     Report(Format("Unable to save the loader defaults <b>%s.</b>",
                   {EncodeHTML(loader_engine_->DefaultsPath())}),
-           kFailure);
+           kStorageFailure);
   }
 }
 
@@ -101,7 +101,7 @@ TStorage* TStoragesModule::CreateStorage(const std::string& file) {
     return storage;
   } catch (...) {
     storages_->Remove(storage);
-    Report(Format("Unable to create the storage <b>%s.</b>", {ShownName(path)}), kFailure);
+    Report(Format("Unable to create the storage <b>%s.</b>", {ShownName(path)}), kStorageFailure);
     return nullptr;
   }
 }
@@ -114,7 +114,7 @@ TStorage* TStoragesModule::OpenStorage(const std::string& file) {
     return storages_->Open(file);
   } catch (...) {
     Report(Format("Unable to open the storage <b>%s.</b>", {ShownName(storages_->Path(file))}),
-           kFailure);
+           kStorageFailure);
     return nullptr;
   }
 }
@@ -125,7 +125,7 @@ void TStoragesModule::CloseStorage(TStorage* storage) {
   try {
     storages_->Remove(storage);
   } catch (...) {
-    Report(Format("Unable to delete storage <b>%s.</b>", {ShownName(path)}), kFailure);
+    Report(Format("Unable to delete storage <b>%s.</b>", {ShownName(path)}), kStorageFailure);
   }
 }
 
@@ -135,7 +135,7 @@ void TStoragesModule::DeleteStorage(TStorage* storage) {
     storage->Delete();
   } catch (...) {
     Report(Format("Unable to permanently delete storage <b>%s.</b>", {ShownName(storage->Path())}),
-           kFailure);
+           kStorageFailure);
   }
   CloseStorage(storage);
 }
@@ -149,7 +149,7 @@ void TStoragesModule::ChangeStorage(TStorage* storage, const char* read_only_lin
     storage->Open();
     try {
       if (storage->ReadOnly()) {
-        Report(Format(read_only_line, {name}), kFailure);
+        Report(Format(read_only_line, {name}), kStorageFailure);
       } else {
         change(*storage);
         storage->Save();
@@ -160,7 +160,7 @@ void TStoragesModule::ChangeStorage(TStorage* storage, const char* read_only_lin
     }
     storage->Close();
   } catch (...) {
-    Report(Format(failure_line, {name}), kFailure);
+    Report(Format(failure_line, {name}), kStorageFailure);
   }
 }
 
@@ -231,7 +231,7 @@ bool TStoragesModule::UpgradeFile(const std::string& file, TAdvClass upgrade_cla
     if (!upgrade->Succeeded()) AddSynopsis(upgrade->Message(), 1);
     else OpenStorage(target);
   } catch (...) {
-    Report(Format("Unable to upgrade <b>%s.</b>", {EncodeHTML(PathFilename(file))}), kFailure);
+    Report(Format("Unable to upgrade <b>%s.</b>", {EncodeHTML(PathFilename(file))}), kStorageFailure);
   }
   return true;
 }

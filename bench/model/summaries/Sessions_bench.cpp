@@ -165,7 +165,7 @@ void BM_PageViews(benchmark::State& state) {
 BENCHMARK(BM_PageViews);
 
 // The import's hits: plain hits with their own texts, 1,000 users.
-void BM_PageAnalysis(benchmark::State& state) {
+void BM_SessionPageAnalysis(benchmark::State& state) {
   const std::vector<TStep> steps = Steps();
   std::vector<TRef<THit>> hits;
   hits.reserve(kRing);
@@ -209,8 +209,8 @@ void BM_PageAnalysis(benchmark::State& state) {
   analysis->Finish();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageAnalysis);
+BENCHMARK(BM_SessionPageAnalysis);
 // A 10 M-hit log: memory must stay where a short run leaves it.
-BENCHMARK(BM_PageAnalysis)->Iterations(10000000)->Name("BM_PageAnalysis/log_10M");
+BENCHMARK(BM_SessionPageAnalysis)->Iterations(10000000)->Name("BM_PageAnalysis/log_10M");
 
 }  // namespace

@@ -118,12 +118,12 @@ void LoadXML(TAdvPersistent& object, std::string_view text) {
   object.LoadFromStreamWith(memory.get(), &R::ClassInfo());
 }
 
-// The message of the E that `action` raises.
-template <class E = EAdvanced, class F>
+// The message of the FilerElement that `action` raises.
+template <class FilerElement = EAdvanced, class F>
 std::string MessageOf(F&& action) {
   try {
     action();
-  } catch (const E& e) {
+  } catch (const FilerElement& e) {
     return e.Message();
   }
   return "<nothing raised>";

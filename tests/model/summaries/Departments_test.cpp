@@ -74,7 +74,7 @@ class DepartmentsTest : public ::testing::Test {
   TRef<TStorage> storage_ = MakeRef<TStorage>();
 };
 
-std::string BrowsingTimes(TSummaries& collection) {
+std::string DepartmentBrowsingTimes(TSummaries& collection) {
   std::string out;
   collection.First();
   std::vector<std::string> lines;
@@ -109,9 +109,9 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
             "  Sales hits=3 in=30 out=0 time=0\n");
   // ann and anne browse two minutes apart: summed, as the group does not
   // unite its members.
-  EXPECT_EQ(BrowsingTimes(*departments), "IT=1 Sales=3 dee=1 ");
+  EXPECT_EQ(DepartmentBrowsingTimes(*departments), "IT=1 Sales=3 dee=1 ");
   departments_group.SetUnionOriginal(true);
-  EXPECT_EQ(BrowsingTimes(*Grouped(&level)), "IT=1 Sales=120002 dee=1 ");
+  EXPECT_EQ(DepartmentBrowsingTimes(*Grouped(&level)), "IT=1 Sales=120002 dee=1 ");
 
   // The filter of a department holds its members' names and indexes, and
   // tests the names only.
