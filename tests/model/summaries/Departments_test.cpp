@@ -14,7 +14,7 @@
 namespace {
 
 // A level reduced to its collections by default name.
-class TTestLevel : public TLevelCollections {
+class TDepartmentLevel : public TLevelCollections {
  public:
   TSummaries* CollectionByDefaultName(std::string_view name) override {
     for (const TRef<TSummaries>& collection : collections) {
@@ -94,7 +94,7 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
   AddAlias(departments_group, "Sales", "ann*");
   AddAlias(departments_group, "Sales", "bob");
   AddAlias(departments_group, "IT", "cy");
-  TTestLevel level;
+  TDepartmentLevel level;
   level.collections.push_back(Users({{"ann", 0}, {"anne", 2}, {"bob", 30}, {"cy", 0}, {"dee", 0}}));
 
   auto departments = Grouped(&level);
@@ -134,7 +134,7 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
 }
 
 TEST_F(DepartmentsTest, FinishRegroupsWithTheGroupAsItIsNow) {
-  TTestLevel level;
+  TDepartmentLevel level;
   level.collections.push_back(Users({{"ann", 0}, {"bob", 0}}));
   auto departments = Grouped(&level);
   EXPECT_EQ(departments->GetCount(), 2);  // no group: every user alone
@@ -148,13 +148,13 @@ TEST_F(DepartmentsTest, FinishRegroupsWithTheGroupAsItIsNow) {
 TEST_F(DepartmentsTest, WithoutALevelThereAreNoUsers) {
   AddAlias(Group("Departments"), "Sales", "*");
   EXPECT_EQ(Grouped(nullptr)->GetCount(), 0);
-  TTestLevel level;  // a level without users
+  TDepartmentLevel level;  // a level without users
   EXPECT_EQ(Grouped(&level)->GetCount(), 0);
 }
 
 TEST_F(DepartmentsTest, AGroupSpeltInAnotherCaseKeepsTheName) {
   AddAlias(Group("departments"), "Sales", "*");
-  TTestLevel level;
+  TDepartmentLevel level;
   level.collections.push_back(Users({{"ann", 0}}));
   TRef<TDepartments> departments;
   ASSERT_NO_THROW(departments = Grouped(&level));
