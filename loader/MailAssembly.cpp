@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kUnspecified = "<Unspecified>";
+constexpr std::string_view kUnspecifiedSubject = "<Unspecified>";
 
 uint32_t ClampToCardinal(int64_t value) {
   if (value <= 0) return 0;
@@ -20,7 +20,7 @@ uint32_t ClampToCardinal(int64_t value) {
 
 // --- TSMTPHit --------------------------------------------------------------------
 
-TSMTPHit::TSMTPHit() { subject_.Assign(kUnspecified); }
+TSMTPHit::TSMTPHit() { subject_.Assign(kUnspecifiedSubject); }
 
 TSMTPHit* TSMTPHit::AddRecipient(std::string_view address) {
   if (TSMTPHit* found = FindRecipient(address)) return found;
@@ -42,7 +42,7 @@ void TSMTPHit::Recycle() {
   SetCount(0);
   message_id_.Clear();
   BeginUpdate();
-  subject_.Assign(kUnspecified);
+  subject_.Assign(kUnspecifiedSubject);
   BytesConsumed = 0;
   StatusCode = 0;
   being_filled_ = false;
@@ -111,7 +111,7 @@ void TSMTPHit::BuildHit(THit& hit, int64_t& bytes) const {
   hit.SetBytesIn(ClampToCardinal(SizeIn));
   hit.SetBytesOut(ClampToCardinal(SizeOut));
   hit.SetStatus(Failed ? kStatusFailed : kStatusSuccessful);
-  hit.SetResource(subject_.Empty() ? kUnspecified : subject_.View());
+  hit.SetResource(subject_.Empty() ? kUnspecifiedSubject : subject_.View());
   bytes = BytesConsumed;
   hit.SetStatusCode(static_cast<int16_t>(StatusCode));
   if (StatusCode >= 400) hit.SetStatus(kStatusFailed);

@@ -2,11 +2,14 @@
 # Configures and builds into ${TALLADOR_BUILD:-build}. TALLADOR_SANITIZE=ON
 # builds with AddressSanitizer and UndefinedBehaviorSanitizer;
 # TALLADOR_BENCH=OFF leaves the benchmarks out; TALLADOR_PCH=ON precompiles
-# the test framework's headers (for builds without a warm compiler cache).
+# the test framework's headers and TALLADOR_UNITY=ON compiles sources in
+# batches (both for builds without a warm compiler cache); TALLADOR_LINKER=lld
+# links with lld.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${TALLADOR_BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${TALLADOR_BUILD_TYPE:-RelWithDebInfo} \
   -DTALLADOR_SANITIZE=${TALLADOR_SANITIZE:-OFF} -DTALLADOR_TSAN=${TALLADOR_TSAN:-OFF} \
-  -DTALLADOR_BENCH=${TALLADOR_BENCH:-ON} -DTALLADOR_PCH=${TALLADOR_PCH:-OFF} >/dev/null
+  -DTALLADOR_BENCH=${TALLADOR_BENCH:-ON} -DTALLADOR_PCH=${TALLADOR_PCH:-OFF} \
+  -DTALLADOR_UNITY=${TALLADOR_UNITY:-OFF} -DTALLADOR_LINKER=${TALLADOR_LINKER:-} >/dev/null
 cmake --build "$build" -- ${TALLADOR_NINJA_FLAGS:-}

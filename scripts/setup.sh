@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev libdeflate-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint8_t kFailure = 7;
+constexpr uint8_t kStorageFailure = 7;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void TStoragesModule::BindLibraries() {
     AddSynopsis(Format("The loader library <b>%s</b> was not loaded.",
                        {EncodeHTML(skipped.file_name)}) +
                     " <i>" + EncodeHTML(skipped.reason) + " </i>",
-                kFailure);
+                kStorageFailure);
   }
   loader_engine_->Registry().SetSorted(true);
 }
@@ -56,7 +56,7 @@ void TStoragesModule::Load() {
       Report("Could not locate any loader libraries in the folder <b>" +
                  EncodeHTML(loader_engine_->LibraryFolder()) + ".</b> " +
                  "You may need to reinstall the software.",
-             kFailure);
+             kStorageFailure);
       return;
     }
     try {
@@ -70,7 +70,7 @@ void TStoragesModule::Load() {
       }
     }
   } catch (...) {
-    Report("Issues were found while opening the loader libaries.", kFailure);
+    Report("Issues were found while opening the loader libaries.", kStorageFailure);
   }
 }
 
@@ -85,7 +85,7 @@ void TStoragesModule::Save() {
   } catch (...) {
     Report(Format("Unable to save the loader defaults <b>%s.</b>",
                   {EncodeHTML(loader_engine_->DefaultsPath())}),
-           kFailure);
+           kStorageFailure);
   }
 }
 
@@ -104,7 +104,7 @@ TStorage* TStoragesModule::CreateStorage(const std::string& file) {
     return storage;
   } catch (...) {
     storages_->Remove(storage);
-    Report(Format("Unable to create the storage <b>%s.</b>", {ShownName(path)}), kFailure);
+    Report(Format("Unable to create the storage <b>%s.</b>", {ShownName(path)}), kStorageFailure);
     return nullptr;
   }
 }
@@ -117,7 +117,7 @@ TStorage* TStoragesModule::OpenStorage(const std::string& file) {
     return storages_->Open(file);
   } catch (...) {
     Report(Format("Unable to open the storage <b>%s.</b>", {ShownName(storages_->Path(file))}),
-           kFailure);
+           kStorageFailure);
     return nullptr;
   }
 }
@@ -128,7 +128,7 @@ void TStoragesModule::CloseStorage(TStorage* storage) {
   try {
     storages_->Remove(storage);
   } catch (...) {
-    Report(Format("Unable to delete storage <b>%s.</b>", {ShownName(path)}), kFailure);
+    Report(Format("Unable to delete storage <b>%s.</b>", {ShownName(path)}), kStorageFailure);
   }
 }
 
@@ -138,7 +138,7 @@ void TStoragesModule::DeleteStorage(TStorage* storage) {
     storage->Delete();
   } catch (...) {
     Report(Format("Unable to permanently delete storage <b>%s.</b>", {ShownName(storage->Path())}),
-           kFailure);
+           kStorageFailure);
   }
   CloseStorage(storage);
 }
@@ -152,7 +152,7 @@ void TStoragesModule::ChangeStorage(TStorage* storage, const char* read_only_lin
     storage->Open();
     try {
       if (storage->ReadOnly()) {
-        Report(Format(read_only_line, {name}), kFailure);
+        Report(Format(read_only_line, {name}), kStorageFailure);
       } else {
         change(*storage);
         storage->Save();
@@ -163,7 +163,7 @@ void TStoragesModule::ChangeStorage(TStorage* storage, const char* read_only_lin
     }
     storage->Close();
   } catch (...) {
-    Report(Format(failure_line, {name}), kFailure);
+    Report(Format(failure_line, {name}), kStorageFailure);
   }
 }
 
@@ -234,7 +234,7 @@ bool TStoragesModule::UpgradeFile(const std::string& file, TAdvClass upgrade_cla
     if (!upgrade->Succeeded()) AddSynopsis(upgrade->Message(), 1);
     else OpenStorage(target);
   } catch (...) {
-    Report(Format("Unable to upgrade <b>%s.</b>", {EncodeHTML(PathFilename(file))}), kFailure);
+    Report(Format("Unable to upgrade <b>%s.</b>", {EncodeHTML(PathFilename(file))}), kStorageFailure);
   }
   return true;
 }

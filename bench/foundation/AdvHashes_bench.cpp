@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> Names(int count, const char* prefix) {
+std::vector<std::string> HashNames(int count, const char* prefix) {
   std::vector<std::string> names;
   names.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
@@ -18,7 +18,7 @@ std::vector<std::string> Names(int count, const char* prefix) {
 }
 
 void BM_HashInsert(benchmark::State& state) {
-  const auto names = Names(static_cast<int>(state.range(0)), "host");
+  const auto names = HashNames(static_cast<int>(state.range(0)), "host");
   for (auto _ : state) {
     auto hash = MakeRef<TAdvStringHash>();
     for (const std::string& name : names) {
@@ -33,8 +33,8 @@ void BM_HashInsert(benchmark::State& state) {
 BENCHMARK(BM_HashInsert)->Arg(1000)->Arg(100000);
 
 void BM_HashGetByName(benchmark::State& state) {
-  const auto names = Names(static_cast<int>(state.range(0)), "host");
-  const auto misses = Names(static_cast<int>(state.range(0)), "miss");
+  const auto names = HashNames(static_cast<int>(state.range(0)), "host");
+  const auto misses = HashNames(static_cast<int>(state.range(0)), "miss");
   auto hash = MakeRef<TAdvStringHash>();
   for (const std::string& name : names) {
     auto item = MakeRef<TAdvStringHashable>();
@@ -54,7 +54,7 @@ BENCHMARK(BM_HashGetByName)->Arg(1000)->Arg(100000);
 
 void BM_HashForce(benchmark::State& state) {
   // Counting by key: mostly hits after the first round, as the summaries do.
-  const auto names = Names(static_cast<int>(state.range(0)), "user");
+  const auto names = HashNames(static_cast<int>(state.range(0)), "user");
   auto key = MakeRef<TAdvStringHashable>();
   for (auto _ : state) {
     auto hash = MakeRef<TAdvStringHash>();

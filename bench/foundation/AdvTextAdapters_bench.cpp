@@ -50,7 +50,7 @@ std::string MakeProxyLog(bool mixed) {
   return log;
 }
 
-TRef<TAdvMemory> MemoryOf(const std::string& bytes) {
+TRef<TAdvMemory> AdapterMemoryOf(const std::string& bytes) {
   auto memory = TAdvMemory::CreateCapacity(static_cast<int32_t>(bytes.size()));
   memory->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   return memory;
@@ -75,13 +75,13 @@ void ReadLog(benchmark::State& state, TAdvMemory& memory) {
 }
 
 void BM_TextAdapterAsciiLog(benchmark::State& state) {
-  static TRef<TAdvMemory> memory = MemoryOf(MakeProxyLog(false));
+  static TRef<TAdvMemory> memory = AdapterMemoryOf(MakeProxyLog(false));
   ReadLog(state, *memory);
 }
 BENCHMARK(BM_TextAdapterAsciiLog)->Unit(benchmark::kMillisecond);
 
 void BM_TextAdapterMixedLog(benchmark::State& state) {
-  static TRef<TAdvMemory> memory = MemoryOf(MakeProxyLog(true));
+  static TRef<TAdvMemory> memory = AdapterMemoryOf(MakeProxyLog(true));
   ReadLog(state, *memory);
 }
 BENCHMARK(BM_TextAdapterMixedLog)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kChunk = 65536;
+constexpr int32_t kZipChunk = 65536;
 
 // The archives written for the run, removed at its end.
 struct TArchives {
@@ -46,13 +46,13 @@ void BM_ZipEntryRead(benchmark::State& state) {
   const auto method = static_cast<uint16_t>(state.range(0));
   auto volume = TZipVolume::CreateNamed(ArchivePath(method));
   volume->Open();
-  std::string buffer(kChunk, '\0');
+  std::string buffer(kZipChunk, '\0');
   int64_t bytes = 0;
   for (auto _ : state) {
     const TAfsHandle handle = volume->OpenFile("access.log", kAfsModeRead, kAfsShareRead);
     int64_t left = volume->GetFileSize(handle);
     while (left > 0) {
-      const auto count = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
+      const auto count = static_cast<int32_t>(std::min<int64_t>(left, kZipChunk));
       volume->Read(handle, buffer.data(), count);
       left -= count;
     }

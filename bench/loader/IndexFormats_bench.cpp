@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kLines = 50000;
+constexpr int kIndexFormatsLines = 50000;
 
 // The columns in log order, with the header name and the attribute of each.
 struct TColumn {
@@ -77,14 +77,14 @@ void AppendLine(std::string& log, int i) {
          ".example.org http://portal.example.org/start\r\n";
 }
 
-std::string Log(bool with_header) {
+std::string IndexLog(bool with_header) {
   std::string log;
   if (with_header) {
     log = "#Software: bench\r\n#Version: 1.0\r\n#Fields:";
     for (const TColumn& column : kColumns) (log += ' ') += column.header;
     log += "\r\n";
   }
-  for (int i = 0; i < kLines; ++i) AppendLine(log, i);
+  for (int i = 0; i < kIndexFormatsLines; ++i) AppendLine(log, i);
   return log;
 }
 
@@ -93,13 +93,13 @@ void ReadAll(benchmark::State& state, TIndexFormat& format, const std::string& l
 }
 
 void BM_CommonFormatParseLine(benchmark::State& state) {
-  static const std::string log = Log(true);
+  static const std::string log = IndexLog(true);
   ReadAll(state, *MakeRef<TBenchW3CFormat>(), log);
 }
 BENCHMARK(BM_CommonFormatParseLine)->Unit(benchmark::kMillisecond);
 
 void BM_CustomFormatParseLine(benchmark::State& state) {
-  static const std::string log = Log(false);
+  static const std::string log = IndexLog(false);
   ReadAll(state, *MakeRef<TBenchCustomFormat>(), log);
 }
 BENCHMARK(BM_CustomFormatParseLine)->Unit(benchmark::kMillisecond);

@@ -14,14 +14,14 @@
 
 namespace {
 
-constexpr int kLines = 20000;
+constexpr int kLineSplittingLines = 20000;
 
-// `kLines` lines of 14 columns with varied lengths, `separator` between the
+// `kLineSplittingLines` lines of 14 columns with varied lengths, `separator` between the
 // columns, the agent column quoted when `quote` is set.
-std::vector<std::string> Log(char separator, bool quote) {
+std::vector<std::string> SplitLog(char separator, bool quote) {
   std::vector<std::string> lines;
-  lines.reserve(kLines);
-  for (int i = 0; i < kLines; ++i) {
+  lines.reserve(kLineSplittingLines);
+  for (int i = 0; i < kLineSplittingLines; ++i) {
     std::string agent = "Mozilla/5.0 (X11; Linux x86_64) Build/" + std::to_string(i % 97);
     if (!quote) {
       for (char& c : agent) c = c == ' ' ? '+' : c;
@@ -68,7 +68,7 @@ void RunSplit(benchmark::State& state, const std::vector<std::string>& lines, Sp
 }
 
 void BM_SplitFields(benchmark::State& state) {
-  static const std::vector<std::string> lines = Log(' ', false);
+  static const std::vector<std::string> lines = SplitLog(' ', false);
   RunSplit(state, lines, [](std::string_view line, std::span<std::string_view> fields) {
     return SplitFields(line, ' ', fields, false);
   });
@@ -76,7 +76,7 @@ void BM_SplitFields(benchmark::State& state) {
 BENCHMARK(BM_SplitFields);
 
 void BM_SplitQuotedFields(benchmark::State& state) {
-  static const std::vector<std::string> lines = Log(',', true);
+  static const std::vector<std::string> lines = SplitLog(',', true);
   RunSplit(state, lines, [](std::string_view line, std::span<std::string_view> fields) {
     return SplitQuotedFields(line, ',', fields, true);
   });
@@ -84,7 +84,7 @@ void BM_SplitQuotedFields(benchmark::State& state) {
 BENCHMARK(BM_SplitQuotedFields);
 
 void BM_SplitFieldsJoinSurplus(benchmark::State& state) {
-  static const std::vector<std::string> lines = Log(' ', true);
+  static const std::vector<std::string> lines = SplitLog(' ', true);
   std::string joined;
   RunSplit(state, lines, [&](std::string_view line, std::span<std::string_view> fields) {
     return SplitFieldsJoinSurplus(line, ' ', fields, 14, 11, false, joined);

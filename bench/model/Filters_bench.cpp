@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr std::size_t kHitCount = 1 << 12;
+constexpr std::size_t kFilterHitCount = 1 << 12;
 
 std::vector<TRef<THit>> HitsBefore(TDateTime now) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> offset(0.0, 60.0);
-  std::vector<double> times(kHitCount);
+  std::vector<double> times(kFilterHitCount);
   for (double& time : times) time = now - offset(random);
   std::sort(times.begin(), times.end());
   std::vector<TRef<THit>> hits;
@@ -54,7 +54,7 @@ void RunList(benchmark::State& state, TFilters& list, const std::vector<TRef<THi
   std::size_t i = 0;
   int64_t accepted = 0;
   for (auto _ : state) {
-    accepted += list.Accepts(*hits[i++ & (kHitCount - 1)]);
+    accepted += list.Accepts(*hits[i++ & (kFilterHitCount - 1)]);
   }
   list.Unprepare();
   benchmark::DoNotOptimize(accepted);

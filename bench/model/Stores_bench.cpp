@@ -1,4 +1,4 @@
-// Day stores and dictionaries on a generated web-log day: store write
+// StoreDay stores and dictionaries on a generated web-log day: store write
 // (intern, encode, compress, container write), the twelve interns alone,
 // store read (container read, inflate, decode into the reused hit), text by
 // index; bytes stored per hit and allocations per hit.
@@ -32,7 +32,7 @@ namespace {
 using bench_model::FilledRing;
 using bench_model::WebDay;
 
-WebDay& Day() { return bench_model::SharedDay(); }
+WebDay& StoreDay() { return bench_model::SharedDay(); }
 
 TAdvCompressor* NewCompressor(int64_t choice) {
   switch (choice) {
@@ -115,7 +115,7 @@ class BenchStorage {
 // Writes hits numbered [first, last) of the day through the store.
 void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
   for (int64_t n = first; n < last; ++n) {
-    Day().Fill(hit, n);
+    StoreDay().Fill(hit, n);
     store.SelectDay(hit.GetDayNumber());
     store.WriteHit(hit);
   }
@@ -126,7 +126,7 @@ void BM_StoreWrite(benchmark::State& state) {
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
   TRef<THit> hit(new THit());
-  FilledRing ring(Day());
+  FilledRing ring(StoreDay());
   storage.BeginUpdate();
   // Warm: the buffers and the first block exist before counting.
   WriteHits(*store, *hit, 0, 10240);
@@ -153,12 +153,12 @@ BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 102
 
 // The twelve interns of a hit.
 void BM_Interns(benchmark::State& state) {
-  WebDay& day = Day();
+  WebDay& day = StoreDay();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
   TRef<THit> hit(new THit());
-  FilledRing ring(Day());
+  FilledRing ring(StoreDay());
   storage.BeginUpdate();
   int64_t n = 0;
   for (; n < 10240; ++n) {
@@ -176,7 +176,7 @@ BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::
 
 // The generator's fill alone, which the two above leave out.
 void BM_Fill(benchmark::State& state) {
-  WebDay& day = Day();
+  WebDay& day = StoreDay();
   TRef<THit> hit(new THit());
   int64_t n = 0;
   for (auto _ : state) {
@@ -190,7 +190,7 @@ BENCHMARK(BM_Fill);
 // Reads a day of hits back into one reused hit.
 void BM_StoreRead(benchmark::State& state) {
   constexpr int kHits = 500000;
-  Day();
+  StoreDay();
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   {
@@ -260,7 +260,7 @@ const std::vector<uint8_t>& PlainBlock() {
     std::vector<uint8_t> bytes(TCompressed::kMaxBlockSize);
     const int64_t hits = TCompressed::kMaxBlockSize / static_cast<int64_t>(THitBlock::kSize);
     for (int64_t n = 0; n < hits; ++n) {
-      Day().Fill(*hit, n);
+      StoreDay().Fill(*hit, n);
       store->Intern(*hit);
       hit->SaveBlock(bytes.data() + n * static_cast<int64_t>(THitBlock::kSize));
     }

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kFirstLine = 79;
 constexpr std::size_t kLine = 80;
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kPartLineEnd = "\r\n";
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"'; }
 
@@ -31,12 +31,12 @@ std::string Base64Encode(std::string_view bytes) {
 
 std::string Base64BreakLines(std::string_view text) {
   std::string result;
-  result.reserve(text.size() + (text.size() / kLine + 1) * kLineEnd.size());
+  result.reserve(text.size() + (text.size() / kLine + 1) * kPartLineEnd.size());
   std::size_t done = 0;
   std::size_t line = kFirstLine;
   // A break only where at least two characters follow it.
   while (text.size() - done >= line + 2) {
-    result.append(text.substr(done, line)).append(kLineEnd);
+    result.append(text.substr(done, line)).append(kPartLineEnd);
     done += line;
     line = kLine;
   }
@@ -64,10 +64,10 @@ std::string TMimeHeaders::TrimValue(std::string_view text) {
 void TMimeHeaders::SetHeaderText(std::string_view text) {
   Clear();
   while (!text.empty()) {
-    const std::size_t end = text.find(kLineEnd);
+    const std::size_t end = text.find(kPartLineEnd);
     Add(text.substr(0, end));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + kLineEnd.size());
+    text.remove_prefix(end + kPartLineEnd.size());
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kBlankLine = "\r\n\r\n";
+constexpr std::string_view kReadLineEnd = "\r\n";
+constexpr std::string_view kReadBlankLine = "\r\n\r\n";
 // Read caches of the searches: the header is near the start, parts are long.
 constexpr int32_t kHeaderCache = 256;
 constexpr int32_t kPartsCache = 65536;
@@ -68,19 +68,19 @@ void TMhtVolume::ReadHeader() {
   no_multipart_.clear();
   auto searcher = TStreamSearcher::CreateOn(file_.get(), kHeaderCache);
   file_->SetPosition(0);
-  const int64_t header_end = searcher->Find(kBlankLine);
+  const int64_t header_end = searcher->Find(kReadBlankLine);
   if (header_end < 0) Error("Open", "Unable to read the document header (" + Name() + ")");
   auto headers = MakeRef<TMimeHeaders>();
   headers->SetHeaderText(ReadRange(0, header_end));
   subject_ = headers->GetHeader("Subject");
   page_path_ = headers->GetHeader("X-AFS-PagePath");
   boundary_ = BoundaryOf(headers->GetHeader("Content-Type"));
-  const int64_t text_start = header_end + static_cast<int64_t>(kBlankLine.size());
+  const int64_t text_start = header_end + static_cast<int64_t>(kReadBlankLine.size());
   file_->SetPosition(text_start);
-  const int64_t text_end = searcher->Find(kBlankLine);
+  const int64_t text_end = searcher->Find(kReadBlankLine);
   const int64_t stop = text_end < 0 ? file_->GetSize() : text_end;
   no_multipart_ = ReadRange(text_start, stop);
-  first_part_ = text_end < 0 ? stop : text_end + static_cast<int64_t>(kBlankLine.size());
+  first_part_ = text_end < 0 ? stop : text_end + static_cast<int64_t>(kReadBlankLine.size());
 }
 
 void TMhtVolume::ReadParts() {
@@ -89,7 +89,7 @@ void TMhtVolume::ReadParts() {
   if (boundary_.empty()) return;
   const std::string delimiter = Delimiter();
   const auto width = static_cast<int64_t>(delimiter.size());
-  const auto blank = static_cast<int64_t>(kBlankLine.size());
+  const auto blank = static_cast<int64_t>(kReadBlankLine.size());
   auto searcher = TStreamSearcher::CreateOn(file_.get(), kPartsCache);
   file_->SetPosition(first_part_);
   int64_t at = searcher->Find(delimiter);
@@ -99,11 +99,11 @@ void TMhtVolume::ReadParts() {
       return;
     }
     file_->SetPosition(at + width);
-    const int64_t header_end = searcher->Find(kBlankLine);
+    const int64_t header_end = searcher->Find(kReadBlankLine);
     if (header_end < 0) return;
     // The header lines start on the line after the delimiter.
     std::string header = ReadRange(at + width, header_end);
-    const std::size_t first_line = header.find(kLineEnd);
+    const std::size_t first_line = header.find(kReadLineEnd);
     header.erase(0, first_line == std::string::npos ? header.size() : first_line + 2);
     auto headers = MakeRef<TMimeHeaders>();
     headers->SetHeaderText(header);

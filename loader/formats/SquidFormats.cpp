@@ -11,7 +11,7 @@ namespace {
 
 using A = TIndexAttribute;
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool IsSquidDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
@@ -67,7 +67,7 @@ bool TSquidFormat::GetSizes(THit& hit) {
 int TSquidFormat::StatusFromCode(std::string_view text) {
   digits_.clear();
   for (const char c : text) {
-    if (IsDigitChar(c)) digits_ += c;
+    if (IsSquidDigit(c)) digits_ += c;
   }
   return TCustomFormat::StatusFromCode(digits_);
 }
@@ -84,7 +84,7 @@ TDateTime TSquidFormat::GetDateTime() {
   int decimals = -1;  // -1: no point yet
   bool plain = !text.empty();
   for (const char c : text) {
-    if (IsDigitChar(c) && digits < 15) {
+    if (IsSquidDigit(c) && digits < 15) {
       mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
       ++digits;
       if (decimals >= 0) ++decimals;
@@ -106,7 +106,7 @@ TDateTime TSquidFormat::GetDateTime() {
 int TSquidFormat::GetStatusCode() {
   std::string_view text = GetField(A::Status);
   std::size_t first = 0;
-  while (first < text.size() && !IsDigitChar(text[first])) ++first;
+  while (first < text.size() && !IsSquidDigit(text[first])) ++first;
   return ParseIntDef(text.substr(first), 0);
 }
 
@@ -135,7 +135,7 @@ bool TSquidNativeFormat::GetSiteDetails(THit& hit) {
   }
   if (slashes == 3) --at;
   std::size_t digits = at;
-  while (digits > 0 && IsDigitChar(site[digits - 1])) --digits;
+  while (digits > 0 && IsSquidDigit(site[digits - 1])) --digits;
   int port = 0;
   if (digits < at && digits > 0 && site[digits - 1] == ':') {
     port = ParseIntDef(site.substr(digits, at - digits), 0);

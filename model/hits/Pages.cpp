@@ -13,11 +13,11 @@ namespace {
 std::atomic<uint64_t> next_creation{1};
 
 template <class T>
-int Order(T a, T b) {
+int OrderOf(T a, T b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int ByDate(const TPage* a, const TPage* b) { return Order(a->GetDateTime(), b->GetDateTime()); }
+int ByDate(const TPage* a, const TPage* b) { return OrderOf(a->GetDateTime(), b->GetDateTime()); }
 
 // A comparison, then the date when equal.
 int ThenByDate(int compared, const TPage* a, const TPage* b) {
@@ -101,7 +101,7 @@ std::size_t TPage::GetKey(char* buffer) const {
 
 int TPage::CompareTo(const TPage& other) const {
   if (last_ != other.last_) return last_ < other.last_ ? -1 : 1;
-  return Order(creation_, other.creation_);
+  return OrderOf(creation_, other.creation_);
 }
 
 int32_t TPage::GetDayNumber() const { return static_cast<int32_t>(start_ / kMillisecondsPerDay); }
@@ -285,26 +285,26 @@ void TPages::SortWith(int (*compare)(const TPage*, const TPage*)) {
 }
 
 int TPages::CompareByProtocol(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->Protocol(), b->Protocol()), a, b);
+  return ThenByDate(OrderOf(a->Protocol(), b->Protocol()), a, b);
 }
 int TPages::CompareByDate(const TPage* a, const TPage* b) { return ByDate(a, b); }
 int TPages::CompareBySource(const TPage* a, const TPage* b) {
   return ThenByDate(Texts(a->Source(), b->Source()), a, b);
 }
 int TPages::CompareBySourceAddress(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->SourceAddress(), b->SourceAddress()), a, b);
+  return ThenByDate(OrderOf(a->SourceAddress(), b->SourceAddress()), a, b);
 }
 int TPages::CompareBySourcePort(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->SourcePort(), b->SourcePort()), a, b);
+  return ThenByDate(OrderOf(a->SourcePort(), b->SourcePort()), a, b);
 }
 int TPages::CompareByDestination(const TPage* a, const TPage* b) {
   return ThenByDate(Texts(a->Destination(), b->Destination()), a, b);
 }
 int TPages::CompareByDestinationAddress(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->DestinationAddress(), b->DestinationAddress()), a, b);
+  return ThenByDate(OrderOf(a->DestinationAddress(), b->DestinationAddress()), a, b);
 }
 int TPages::CompareByDestinationPort(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->DestinationPort(), b->DestinationPort()), a, b);
+  return ThenByDate(OrderOf(a->DestinationPort(), b->DestinationPort()), a, b);
 }
 int TPages::CompareByResource(const TPage* a, const TPage* b) {
   return ThenByDate(Texts(a->Resource(), b->Resource()), a, b);
@@ -319,15 +319,15 @@ int TPages::CompareByCategory(const TPage* a, const TPage* b) {
   return ThenByDate(Texts(a->Category(), b->Category()), a, b);
 }
 int TPages::CompareByBytesIn(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->BytesIn(), b->BytesIn()), a, b);
+  return ThenByDate(OrderOf(a->BytesIn(), b->BytesIn()), a, b);
 }
 int TPages::CompareByBytesOut(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->BytesOut(), b->BytesOut()), a, b);
+  return ThenByDate(OrderOf(a->BytesOut(), b->BytesOut()), a, b);
 }
 int TPages::CompareByDuration(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->Duration(), b->Duration()), a, b);
+  return ThenByDate(OrderOf(a->Duration(), b->Duration()), a, b);
 }
 int TPages::CompareByStatus(const TPage* a, const TPage* b) {
-  return ThenByDate(Order(a->Status(), b->Status()), a, b);
+  return ThenByDate(OrderOf(a->Status(), b->Status()), a, b);
 }
 int TPages::CompareByContent(const TPage* a, const TPage* b) { return ByDate(a, b); }

@@ -118,7 +118,7 @@ void TTalladorHits::Clear() {
 
 namespace {
 
-int ThenByDate(int result, const THit* a, const THit* b) {
+int ThenByHitDate(int result, const THit* a, const THit* b) {
   return result != 0 ? result : THits::CompareByDate(a, b);
 }
 
@@ -127,7 +127,7 @@ int ThenByDate(int result, const THit* a, const THit* b) {
 int ByFetched(std::string_view (THit::*fetch)(), const THit* a, const THit* b) {
   std::string_view x = (const_cast<THit*>(a)->*fetch)();
   std::string_view y = (const_cast<THit*>(b)->*fetch)();
-  return ThenByDate(StringCompareInsensitive(x, y), a, b);
+  return ThenByHitDate(StringCompareInsensitive(x, y), a, b);
 }
 
 }  // namespace

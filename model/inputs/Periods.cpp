@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kNoFirstDay = std::numeric_limits<int32_t>::max();
 constexpr int32_t kNoLastDay = std::numeric_limits<int32_t>::min();
 
-int32_t Order(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int32_t PeriodOrder(int64_t a, int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 int32_t DayOf(TDateTime value) { return static_cast<int32_t>(DateDay(value)); }
 
@@ -51,11 +51,11 @@ void TPeriod::Define(TAdvFiler& filer) {
 TPeriods::TPeriods() { SetSorted(true); }
 
 int32_t TPeriods::CompareItem(const TAdvObject* a, const TAdvObject* b) const {
-  return Order(static_cast<const TPeriod*>(a)->Date(), static_cast<const TPeriod*>(b)->Date());
+  return PeriodOrder(static_cast<const TPeriod*>(a)->Date(), static_cast<const TPeriod*>(b)->Date());
 }
 
 int32_t TPeriods::CompareWithDay(const TAdvObject* period, int32_t day) {
-  return Order(static_cast<const TPeriod*>(period)->Date(), day);
+  return PeriodOrder(static_cast<const TPeriod*>(period)->Date(), day);
 }
 
 void TPeriods::Merge(const TPeriods& periods) {
@@ -145,7 +145,7 @@ void TPeriodGroup::Assign(const TAdvObject* source) {
 }
 
 int32_t TPeriodGroups::CompareItem(const TAdvObject* a, const TAdvObject* b) const {
-  return Order(static_cast<const TPeriodGroup*>(a)->First(),
+  return PeriodOrder(static_cast<const TPeriodGroup*>(a)->First(),
                static_cast<const TPeriodGroup*>(b)->First());
 }
 
@@ -228,7 +228,7 @@ void TPeriodGroups::SortByFirst() { SortedBy(); }
 
 void TPeriodGroups::SortBySize() {
   SortedBy([](const TAdvObject* a, const TAdvObject* b) {
-    return Order(static_cast<const TPeriodGroup*>(a)->Size(),
+    return PeriodOrder(static_cast<const TPeriodGroup*>(a)->Size(),
                  static_cast<const TPeriodGroup*>(b)->Size());
   });
 }

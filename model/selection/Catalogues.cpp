@@ -18,7 +18,7 @@
 
 namespace {
 
-int32_t Sign(int c) { return (c > 0) - (c < 0); }
+int32_t SignOf(int c) { return (c > 0) - (c < 0); }
 
 struct TKnownGroup {
   std::string_view name;
@@ -93,11 +93,11 @@ TRef<TCatalogue> TCatalogue::CreateFor(const TAdvClassInfo& group_class) {
 // ---- comparisons and sorts
 
 int32_t TCatalogue::CompareByName(const TAliases* a, const TAliases* b) {
-  return Sign(StringCompareInsensitive(a->Name(), b->Name()));
+  return SignOf(StringCompareInsensitive(a->Name(), b->Name()));
 }
 
 int32_t TCatalogue::CompareByDescription(const TAliases* a, const TAliases* b) {
-  return Sign(StringCompareInsensitive(a->Description(), b->Description()));
+  return SignOf(StringCompareInsensitive(a->Description(), b->Description()));
 }
 
 int32_t TCatalogue::CompareByCount(const TAliases* a, const TAliases* b) {
@@ -105,7 +105,7 @@ int32_t TCatalogue::CompareByCount(const TAliases* a, const TAliases* b) {
 }
 
 int32_t TCatalogue::CompareWithName(const TAliases* group, std::string_view name) {
-  return Sign(StringCompareInsensitive(group ? std::string_view(group->Name()) : "", name));
+  return SignOf(StringCompareInsensitive(group ? std::string_view(group->Name()) : "", name));
 }
 
 void TCatalogue::SortBy(const TCompare& compare) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::string_view kStorageExtension = ".Storage";
+constexpr std::string_view kStorageSuffix = ".Storage";
 constexpr std::size_t kMaxDateFields = 11;
 // Years 1 to 9999, as the date routines encode them.
 constexpr int64_t kMaxMonthOffset = 12 * 10000;
@@ -128,7 +128,7 @@ std::string StorageRelativeName(std::string_view folder, std::string_view path) 
     const std::string prefix = PathIncludeTrailingDelimiter(folder);
     if (StartsWithIgnoringCase(path, prefix)) path.remove_prefix(prefix.size());
   }
-  if (StringEndsWith(path, kStorageExtension)) path.remove_suffix(kStorageExtension.size());
+  if (StringEndsWith(path, kStorageSuffix)) path.remove_suffix(kStorageSuffix.size());
   return std::string(path);
 }
 

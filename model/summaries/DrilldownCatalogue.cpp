@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array kRows = {
+constexpr std::array kDrilldownRows = {
     TDrilldownRow{"TDepartments", "TDepartmentView", 0, 0},
     TDrilldownRow{"TUsers", "TUserView", 2, 1},
     TDrilldownRow{"TSourceAddresses", "TSourceAddressView", 3, 2},
@@ -56,11 +56,11 @@ constexpr std::array<std::string_view, 1> kExtensions = {"TExtensions"};
 constexpr std::array<std::string_view, 1> kDepartments = {"TDepartments"};
 constexpr std::array<std::string_view, 1> kEmails = {"TEmails"};
 // Drilling into web or mail dimensions takes the other kind away.
-constexpr std::array<std::string_view, 13> kWeb = {
+constexpr std::array<std::string_view, 13> kWebDrilldowns = {
     "TUsers",      "TSites",      "TSessions",  "TResources", "TBrowsers",
     "TWebsiteDomains", "TSuffixes", "TURLs",    "TExtensions", "TDepartments",
     "TKeywords",   "TQueries",    "TReferers"};
-constexpr std::array<std::string_view, 6> kMail = {"TEmails",   "TSenders",        "TRecipients",
+constexpr std::array<std::string_view, 6> kMailDrilldowns = {"TEmails",   "TSenders",        "TRecipients",
                                                    "TSubjects", "TSenderDomains", "TRecipientDomains"};
 
 template <std::size_t N>
@@ -81,12 +81,12 @@ constexpr std::array kFixedRules = {
 
 // The fixed rules, then every mail dimension excluding the web ones and
 // every web dimension excluding the mail ones.
-std::array<TDrilldownRule, kFixedRules.size() + kMail.size() + kWeb.size()> BuildRules() {
-  std::array<TDrilldownRule, kFixedRules.size() + kMail.size() + kWeb.size()> rules{};
+std::array<TDrilldownRule, kFixedRules.size() + kMailDrilldowns.size() + kWebDrilldowns.size()> BuildRules() {
+  std::array<TDrilldownRule, kFixedRules.size() + kMailDrilldowns.size() + kWebDrilldowns.size()> rules{};
   std::size_t at = 0;
   for (const TDrilldownRule& rule : kFixedRules) rules[at++] = rule;
-  for (std::string_view mail : kMail) rules[at++] = {mail, Names(kNone), Names(kWeb)};
-  for (std::string_view web : kWeb) rules[at++] = {web, Names(kNone), Names(kMail)};
+  for (std::string_view mail : kMailDrilldowns) rules[at++] = {mail, Names(kNone), Names(kWebDrilldowns)};
+  for (std::string_view web : kWebDrilldowns) rules[at++] = {web, Names(kNone), Names(kMailDrilldowns)};
   return rules;
 }
 
@@ -109,7 +109,7 @@ void AddClasses(TSummariesClasses& to, std::span<const std::string_view> names) 
 
 }  // namespace
 
-std::span<const TDrilldownRow> DrilldownRows() { return kRows; }
+std::span<const TDrilldownRow> DrilldownRows() { return kDrilldownRows; }
 
 std::span<const TDrilldownRule> DrilldownRules() {
   static const auto rules = BuildRules();

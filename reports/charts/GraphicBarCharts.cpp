@@ -9,7 +9,7 @@
 
 namespace {
 
-int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
+int32_t RoundPixels(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 }  // namespace
 
@@ -79,9 +79,9 @@ TRect TGraphicBarChart::BarRect(int32_t i, int32_t count, int32_t j, int32_t poi
   double slot = across / points;
   double group_start = j * slot + across / (20.0 * points);
   double group = slot - across / (10.0 * points);
-  int32_t from = Round(group_start + group * i / count);
-  int32_t to = Round(group_start + group * (i + 1) / count);
-  int32_t length = Round(along * value / ScaleMaximum());
+  int32_t from = RoundPixels(group_start + group * i / count);
+  int32_t to = RoundPixels(group_start + group * (i + 1) / count);
+  int32_t length = RoundPixels(along * value / ScaleMaximum());
   if (vertical_) {
     return {plot_.left + from, plot_.bottom - length, plot_.left + to, plot_.bottom};
   }
@@ -97,7 +97,7 @@ void TGraphicBarChart::PaintSeries(int32_t index, int32_t count) {
   series.Lower = mean - deviation;
   double along = vertical_ ? plot_.bottom - plot_.top : plot_.right - plot_.left;
   auto position = [&](double value) {
-    int32_t length = Round(along * std::clamp(value / ScaleMaximum(), 0.0, 1.0));
+    int32_t length = RoundPixels(along * std::clamp(value / ScaleMaximum(), 0.0, 1.0));
     return vertical_ ? plot_.bottom - length : plot_.left + length;
   };
   const int32_t stops[3] = {position(series.Lower), position(series.Mean),

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
+std::string ReadSettingsText(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
@@ -55,7 +55,7 @@ class SettingsTest : public ::testing::Test {
   // The bytes of the defaults' file.
   std::string DefaultFile() {
     EXPECT_TRUE(SaveSettingsFile(*root_, file_));
-    return ReadAll(file_);
+    return ReadSettingsText(file_);
   }
 
   // Loads `bytes` as a settings file into fresh defaults.
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, ReadsBackWhatItWrote) {
   EXPECT_TRUE(l.AnonymiseUsers);
   EXPECT_EQ(l.LastSimpleReport().TemplateName, "Mine");
   ASSERT_TRUE(SaveSettingsFile(*loaded, file_));
-  EXPECT_EQ(ReadAll(file_), first);
+  EXPECT_EQ(ReadSettingsText(file_), first);
 }
 
 TEST_F(SettingsTest, AnEarlierFileEndingAfterLastStorageKeepsEveryOptionalDefault) {
@@ -215,8 +215,8 @@ TEST_F(SettingsTest, AFileThatFailsToLoadIsKeptAsBakAndLogged) {
   log->Files().AddFile(log_file.string());
   TRef<TTestSettingsRoot> loaded = Defaults();
   EXPECT_FALSE(LoadSettingsFile(*loaded, file_, log.get()));
-  EXPECT_EQ(ReadAll(file_ + ".bak"), bytes);
-  const std::string line = ReadAll(log_file);
+  EXPECT_EQ(ReadSettingsText(file_ + ".bak"), bytes);
+  const std::string line = ReadSettingsText(log_file);
   EXPECT_NE(line.find("WARNING: The settings file"), std::string::npos) << line;
   EXPECT_NE(line.find(".bak"), std::string::npos) << line;
   EXPECT_FALSE(LoadSettingsFile(*loaded, (folder_ / "missing").string(), log.get()));

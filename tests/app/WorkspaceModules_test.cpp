@@ -27,7 +27,6 @@
 namespace {
 
 using support_testing::TEnvironmentScope;
-using support_testing::TTempFolder;
 
 // Counts what the modules ask of the shared files.
 class TRecordingHooks : public TApplicationHooks {
@@ -59,7 +58,7 @@ class WorkspaceModulesTest : public ::testing::Test {
   }
   ~WorkspaceModulesTest() override { app_->Finalise(); }
 
-  TTempFolder home_;
+  support_testing::TTempFolder home_;
   TEnvironmentScope environment_{{"HOME", home_.Path()},
                                  {"XDG_CONFIG_HOME", home_ / "config"},
                                  {"XDG_DATA_HOME", home_ / "data"},

@@ -21,7 +21,6 @@
 
 namespace {
 
-using support_testing::TTempFolder;
 
 // A log file read from the disk, opened for each import as a file input is.
 class TLogFile : public TStreamInput {
@@ -98,7 +97,7 @@ void WriteFile(const std::string& path, const std::string& bytes, bool append = 
   std::ofstream(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) << bytes;
 }
 
-std::string Utf16(std::string_view ascii, bool mark) {
+std::string Utf16Bytes(std::string_view ascii, bool mark) {
   std::string out = mark ? "\xFF\xFE" : "";
   for (const char c : ascii) {
     out += c;
@@ -108,7 +107,7 @@ std::string Utf16(std::string_view ascii, bool mark) {
 }
 
 TEST(TextFormats, ReadsLinesAfterTheHeaderAndPassesOverEmptyOnes) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   WriteFile(path, "#Version: 1\r\n#Fields: x\r\none\r\n\r\n  two\nthree");
   TImport import(path);
@@ -121,7 +120,7 @@ TEST(TextFormats, ReadsLinesAfterTheHeaderAndPassesOverEmptyOnes) {
 }
 
 TEST(TextFormats, AFileOfHeadersOnlyHandsItsLastHeaderToParseLine) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   WriteFile(path, "#one\n#two\n#three\n");
   TImport import(path);
@@ -131,7 +130,7 @@ TEST(TextFormats, AFileOfHeadersOnlyHandsItsLastHeaderToParseLine) {
 }
 
 TEST(TextFormats, AGrownLogIsReadOnFromWhereTheLastImportStopped) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   WriteFile(path, "#h\na\nb\n");
   TImport import(path);
@@ -146,7 +145,7 @@ TEST(TextFormats, AGrownLogIsReadOnFromWhereTheLastImportStopped) {
 }
 
 TEST(TextFormats, AShrunkenLogIsReadAgainFromItsHeader) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   WriteFile(path, "#h\na\nb\nc\n");
   TImport import(path);
@@ -158,7 +157,7 @@ TEST(TextFormats, AShrunkenLogIsReadAgainFromItsHeader) {
 }
 
 TEST(TextFormats, ResetRereadsAfterTheHeaderAndCommitMarksAllRead) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   WriteFile(path, "#h\na\nb\n");
   TImport import(path);
@@ -179,7 +178,7 @@ TEST(TextFormats, ResetRereadsAfterTheHeaderAndCommitMarksAllRead) {
 }
 
 TEST(TextFormats, AFailedLineBecomesAnIssueWithItsByteRange) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   WriteFile(path, "a\r\nbad\r\nc\r\n");
   TImport import(path);
@@ -192,7 +191,7 @@ TEST(TextFormats, AFailedLineBecomesAnIssueWithItsByteRange) {
 }
 
 TEST(TextFormats, AnOverlongLineIsOneIssueAndReadingGoesOnAfterIt) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   struct Case {
     std::string before;  // a header or a line, or nothing (the header test meets it)
@@ -223,7 +222,7 @@ TEST(TextFormats, AnOverlongLineIsOneIssueAndReadingGoesOnAfterIt) {
 }
 
 TEST(TextFormats, ResumeKeepsTheEncodingFoundAtTheStartOfTheInput) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
   struct Case {
     const char* name;
@@ -234,9 +233,9 @@ TEST(TextFormats, ResumeKeepsTheEncodingFoundAtTheStartOfTheInput) {
   const std::string kWideA("\0\x01", 2);
   const Case cases[] = {
       // U+0100 first: a zero byte, then another, as 8-bit text would begin.
-      {"UTF-16 with a mark", Utf16("#h\r\na\r\n", true), kWideA + Utf16("b\r\n", false),
+      {"UTF-16 with a mark", Utf16Bytes("#h\r\na\r\n", true), kWideA + Utf16Bytes("b\r\n", false),
        {"\xC4\x80" "b"}},
-      {"UTF-16 without a mark", Utf16("#h\r\na\r\n", false), kWideA + Utf16("b\r\n", false),
+      {"UTF-16 without a mark", Utf16Bytes("#h\r\na\r\n", false), kWideA + Utf16Bytes("b\r\n", false),
        {"\xC4\x80" "b"}},
       // U+4100 first: a byte, then a zero byte, as UTF-16 without a mark would begin.
       {"UTF-16 big-endian", std::string("\xFE\xFF\0#\0\n\0a\0\n", 10),
@@ -292,9 +291,9 @@ TEST(TextFormats, ALogOfUnknownSizeIsReadToItsEnd) {
 }
 
 TEST(TextFormats, UnicodeLinesCountTheirTextLengthPlusTwo) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string path = folder / "a.log";
-  WriteFile(path, Utf16("abc\r\nd\r\n", true));
+  WriteFile(path, Utf16Bytes("abc\r\nd\r\n", true));
   TImport import(path);
   EXPECT_EQ(import.Run(), (Lines{"abc", "d"}));
   EXPECT_EQ(import.bytes, (std::vector<int64_t>{5, 3}));
@@ -343,7 +342,7 @@ TEST(TextFormats, ParsesAddressesNumbersAndTimes) {
 
 TEST(TextFormats, ParseDateSwitchesTheLoadersOrderOnceWithADateWarning) {
   const TLocaleScope locale{TLocale{}};
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   auto input = MakeRef<TLogFile>();
   input->SetPath(folder / "a.log");
   auto format = MakeRef<TRecordingFormat>();

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kLines = 50000;
+constexpr int kSquidLines = 50000;
 
 // One native line; `i` varies every value (methods, ports, idents, codes).
-void AppendLine(std::string& log, int i) {
+void AppendSquidLine(std::string& log, int i) {
   const auto n = [](int value) { return std::to_string(value); };
   log += n(1781524800 + i / 7) + '.' + n(100 + i % 900) + ' ' + n(i % 9000) + " 10.1." +
          n(i % 200) + '.' + n(1 + i % 250) + (i % 11 ? " TCP_MISS/200 " : " TCP_DENIED/403 ") +
@@ -37,7 +37,7 @@ void AppendLine(std::string& log, int i) {
 void BM_SquidNativeParseLine(benchmark::State& state) {
   static const std::string log = [] {
     std::string text;
-    for (int i = 0; i < kLines; ++i) AppendLine(text, i);
+    for (int i = 0; i < kSquidLines; ++i) AppendSquidLine(text, i);
     return text;
   }();
   auto loader = MakeRef<TSquidLoader>();

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr int kLines = 50000;
+constexpr int kWebLines = 50000;
 
 std::string N(int value) { return std::to_string(value); }
 
 std::string Generated(const std::string& header, const std::function<void(std::string&, int)>& line) {
   std::string log = header;
-  for (int i = 0; i < kLines; ++i) line(log, i);
+  for (int i = 0; i < kWebLines; ++i) line(log, i);
   return log;
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr std::size_t kRing = 1 << 14;
+constexpr std::size_t kSessionRing = 1 << 14;
 constexpr uint32_t kUsers = 1000;
 constexpr uint32_t kHosts = 500;
 constexpr uint32_t kResources = 20000;
@@ -59,7 +59,7 @@ std::vector<TStep> Steps() {
   };
   std::vector<TUser> users(kActive);
   for (TUser& user : users) user.next = random() % 60000;
-  std::vector<TStep> steps(kRing);
+  std::vector<TStep> steps(kSessionRing);
   int64_t now = 0;
   for (TStep& step : steps) {
     auto at = std::min_element(users.begin(), users.end(),
@@ -132,7 +132,7 @@ void FeedBound(benchmark::State& state, Collection& collection) {
   int64_t time = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    const TStep& step = steps[i++ & (kRing - 1)];
+    const TStep& step = steps[i++ & (kSessionRing - 1)];
     time += step.delay;
     Load(*hit, step, time);
     collection.AddHit(*hit);
@@ -165,11 +165,11 @@ void BM_PageViews(benchmark::State& state) {
 BENCHMARK(BM_PageViews);
 
 // The import's hits: plain hits with their own texts, 1,000 users.
-void BM_PageAnalysis(benchmark::State& state) {
+void BM_SessionPageAnalysis(benchmark::State& state) {
   const std::vector<TStep> steps = Steps();
   std::vector<TRef<THit>> hits;
-  hits.reserve(kRing);
-  for (std::size_t i = 0; i < kRing; ++i) {
+  hits.reserve(kSessionRing);
+  for (std::size_t i = 0; i < kSessionRing; ++i) {
     const TStep& step = steps[i];
     auto hit = MakeRef<THit>();
     hit->Clear();
@@ -194,8 +194,8 @@ void BM_PageAnalysis(benchmark::State& state) {
   int64_t time = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    const TStep& step = steps[i & (kRing - 1)];
-    THit& hit = *hits[i++ & (kRing - 1)];
+    const TStep& step = steps[i & (kSessionRing - 1)];
+    THit& hit = *hits[i++ & (kSessionRing - 1)];
     time += step.delay;
     hit.SetDateTime(kFirstDay + static_cast<double>(time) / 86400000.0);
     benchmark::DoNotOptimize(analysis->AddHit(hit));
@@ -209,8 +209,8 @@ void BM_PageAnalysis(benchmark::State& state) {
   analysis->Finish();
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PageAnalysis);
+BENCHMARK(BM_SessionPageAnalysis);
 // A 10 M-hit log: memory must stay where a short run leaves it.
-BENCHMARK(BM_PageAnalysis)->Iterations(10000000)->Name("BM_PageAnalysis/log_10M");
+BENCHMARK(BM_SessionPageAnalysis)->Iterations(10000000)->Name("BM_PageAnalysis/log_10M");
 
 }  // namespace

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr std::size_t kRing = 1 << 16;
+constexpr std::size_t kTimeRing = 1 << 16;
 using TBlock = std::array<uint8_t, THitBlock::kSize>;
 
 // A storage whose "_Sources" and "_Destinations" hold `users` addresses
@@ -55,11 +55,11 @@ std::vector<TBlock> Blocks(std::size_t users, int32_t first_day, int32_t days, u
   std::mt19937 random(7);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const double log_users = std::log(static_cast<double>(users));
-  std::vector<TBlock> blocks(kRing);
-  for (std::size_t i = 0; i < kRing; ++i) {
+  std::vector<TBlock> blocks(kTimeRing);
+  for (std::size_t i = 0; i < kTimeRing; ++i) {
     THitBlock block;
     block.Protocol = protocol;
-    block.DateTime = first_day + static_cast<double>(days) * static_cast<double>(i) / kRing;
+    block.DateTime = first_day + static_cast<double>(days) * static_cast<double>(i) / kTimeRing;
     block.SourceIndex = std::min(static_cast<uint32_t>(std::exp(uniform(random) * log_users)) - 1,
                                  static_cast<uint32_t>(users - 1));
     block.DestinationIndex = static_cast<uint32_t>(random() % users);
@@ -88,7 +88,7 @@ void Count(benchmark::State& state, TSummaries& collection, TStorage& storage,
   const int64_t since = counting_new::Allocations();
   std::size_t i = 0;
   for (auto _ : state) {
-    load(*hit, blocks[i++ & (kRing - 1)]);
+    load(*hit, blocks[i++ & (kTimeRing - 1)]);
     collection.AddHit(*hit);
   }
   state.counters["allocs_per_hit"] =
@@ -121,7 +121,7 @@ void BM_DatesWithUsers(benchmark::State& state) {
   const int64_t bytes_before = counting_new::AllocatedBytes();
   std::size_t next = 0;
   Count(state, *dates, *storage, blocks, [&](TTalladorHit& hit, const TBlock&) {
-    const THitBlock& fields = decoded[next++ & (kRing - 1)];
+    const THitBlock& fields = decoded[next++ & (kTimeRing - 1)];
     hit.SetDateTime(fields.DateTime);
     hit.Block().SourceIndex = fields.SourceIndex;
   });
@@ -146,7 +146,7 @@ void BM_Hours(benchmark::State& state) {
   hours->Prepare();
   std::size_t next = 0;
   Count(state, *hours, *storage, blocks, [&](TTalladorHit& hit, const TBlock&) {
-    hit.SetDateTime(times[next++ & (kRing - 1)]);
+    hit.SetDateTime(times[next++ & (kTimeRing - 1)]);
   });
 }
 BENCHMARK(BM_Hours);

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using import_testing::ImportFixture;
 using import_testing::LinesOf;
-using Lines = std::vector<std::string>;
+using InputModulesLines = std::vector<std::string>;
 
 class InputModule : public ImportFixture {};
 
@@ -41,11 +41,11 @@ TEST_F(InputModule, ExpandsFilesBeforeSubFoldersIgnoringCase) {
   inputs_->SetStorage(storage);
   inputs_->Reset();
   inputs_->AddInput(inputs_->Engine(), *folder);
-  Lines names;
+  InputModulesLines names;
   for (int32_t i = 0; i < inputs_->Engine().Inputs().Count(); ++i) {
     names.push_back(fs::relative(inputs_->Engine().Inputs().GetInput(i)->Name(), logs_));
   }
-  EXPECT_EQ(names, (Lines{"A.log", "b.log", "c/a.log", "c/x.log"}));
+  EXPECT_EQ(names, (InputModulesLines{"A.log", "b.log", "c/a.log", "c/x.log"}));
   inputs_->Finish();
 }
 
@@ -54,7 +54,7 @@ TEST_F(InputModule, AStopDuringExpansionEndsTheImport) {
   ASSERT_TRUE(storage);
   inputs_->SetOnIdle([&] { inputs_->Stop(); });
   EXPECT_FALSE(ImportNew(storage));
-  EXPECT_EQ(LinesOf(*inputs_), Lines{"7: Import was interrupted by the user."});
+  EXPECT_EQ(LinesOf(*inputs_), InputModulesLines{"7: Import was interrupted by the user."});
   EXPECT_EQ(inputs_->Engine().Inputs().Count(), 0);
   EXPECT_EQ(storage->GetHits(), 0u);
 }
@@ -63,14 +63,14 @@ TEST_F(InputModule, RefusesWithoutAStorageOrInputs) {
   inputs_->Reset();
   EXPECT_FALSE(inputs_->CanRun());
   EXPECT_FALSE(inputs_->ImportNew());
-  EXPECT_EQ(LinesOf(*inputs_), Lines{"7: <b>You need to select a storage to update.</b>"});
+  EXPECT_EQ(LinesOf(*inputs_), InputModulesLines{"7: <b>You need to select a storage to update.</b>"});
   inputs_->Finish();
 
   storages_->Load();
   TStorage* empty = storages_->CreateStorage(storages_->Storages().Path("Empty"));
   ASSERT_TRUE(empty);
   EXPECT_FALSE(ImportNew(empty));
-  EXPECT_EQ(LinesOf(*inputs_), Lines{"11: <b>No files were checked.</b>"});
+  EXPECT_EQ(LinesOf(*inputs_), InputModulesLines{"11: <b>No files were checked.</b>"});
   EXPECT_EQ(inputs_->Synopsis().Name(), "Input Summary");
 }
 
@@ -106,7 +106,7 @@ TEST_F(InputModule, NamesInputsWithoutTheirPasswords) {
 TEST(InputFactory, NamesEveryInputClassInItsOrder) {
   auto factory = MakeRef<TInputFactory>();
   RegisterInputClasses(*factory);
-  const Lines expected = {"TGenericFile File TdlgFile",
+  const InputModulesLines expected = {"TGenericFile File TdlgFile",
                           "TGZipFile GZIP File TdlgGZipFile",
                           "TBzipFile Bzip2 File TdlgFile",
                           "TGenericFolder Folder TdlgFolder",
@@ -117,7 +117,7 @@ TEST(InputFactory, NamesEveryInputClassInItsOrder) {
                           "TZipContainer Zip file TdlgZipfile",
                           "TMsSqlHost Microsoft SQL Server TdlgSqlHost",
                           "TMySqlHost MySQL Server TdlgSqlHost"};
-  Lines entries;
+  InputModulesLines entries;
   for (int32_t i = 0; i < factory->Count(); ++i) {
     const TInputFactoryEntry& entry = factory->GetEntry(i);
     entries.push_back(std::string(entry.input_class->name) + " " + entry.caption + " " +

@@ -18,14 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using import_testing::ImportFixture;
 using import_testing::LinesOf;
-using Lines = std::vector<std::string>;
+using LoaderEnginesLines = std::vector<std::string>;
 
 class LoaderEngine : public ImportFixture {};
 
 TEST_F(LoaderEngine, BindsTheLibraryOnceAndSortsItsLoaders) {
   storages_->Load();
   const TLoaderEngine& engine = storages_->LoaderEngine();
-  EXPECT_EQ(LinesOf(*storages_), Lines{});
+  EXPECT_EQ(LinesOf(*storages_), LoaderEnginesLines{});
   ASSERT_TRUE(engine.HasClasses());
   EXPECT_GE(engine.Registry().IndexOfName("Squid Proxy"), 0);
   EXPECT_GE(engine.Registry().IndexOfName("Apache"), 0);
@@ -50,7 +50,7 @@ TEST_F(LoaderEngine, WithoutLibrariesNothingIsOpenedOrRewritten) {
     const char* name;
     fs::perms folder_mode;
     bool library;
-    Lines lines;
+    LoaderEnginesLines lines;
   };
   auto missing = [&](const std::string& folder) {
     return "7: Could not locate any loader libraries in the folder <b>" + folder +
@@ -63,7 +63,7 @@ TEST_F(LoaderEngine, WithoutLibrariesNothingIsOpenedOrRewritten) {
   // An empty folder.
   fs::remove(loaders_ + "/libloader.so");
   storages_->Load();
-  EXPECT_EQ(LinesOf(*storages_), Lines{missing(loaders_)});
+  EXPECT_EQ(LinesOf(*storages_), LoaderEnginesLines{missing(loaders_)});
   // A library in a folder others may write to is not loaded.
   storages_ = MakeRef<TStoragesModule>();
   storages_->SetStorageFiles(files.get());
@@ -73,7 +73,7 @@ TEST_F(LoaderEngine, WithoutLibrariesNothingIsOpenedOrRewritten) {
   storages_->LoaderEngine().SetLibraryFolder(open_folder);
   storages_->LoaderEngine().SetUserDefaultsFolder(temp_.File("settings"));
   storages_->Load();
-  const Lines lines = LinesOf(*storages_);
+  const LoaderEnginesLines lines = LinesOf(*storages_);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("7: The loader library <b>" + open_folder + "/libloader.so</b> was not loaded. <i>not trusted:", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1], missing(open_folder));
@@ -120,14 +120,14 @@ TEST_F(LoaderEngine, DefaultsAreCopiedSavedAndReadBack) {
 
 TEST_F(LoaderEngine, DamagedDefaultsAreIgnored) {
   const std::string settings = temp_.File("settings");
-  const Lines damaged = {"", std::string("\x01\x02\x03garbage", 10)};
+  const LoaderEnginesLines damaged = {"", std::string("\x01\x02\x03garbage", 10)};
   for (const std::string& bytes : damaged) {
     TTempFolder::Write(settings + "/Default.Loaders", bytes);
     storages_ = MakeRef<TStoragesModule>();
     storages_->LoaderEngine().SetLibraryFolder(loaders_);
     storages_->LoaderEngine().SetUserDefaultsFolder(settings);
     storages_->Load();
-    EXPECT_EQ(LinesOf(*storages_), Lines{});
+    EXPECT_EQ(LinesOf(*storages_), LoaderEnginesLines{});
     EXPECT_EQ(storages_->LoaderEngine().Defaults().Count(), 0);
   }
 }

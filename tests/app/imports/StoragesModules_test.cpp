@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using import_testing::ImportFixture;
 using import_testing::LinesOf;
-using Lines = std::vector<std::string>;
+using StoragesModulesLines = std::vector<std::string>;
 
 // Writes a new, empty storage at the target; refuses files named "bad".
 class TTestUpgrade : public TUpgradeAction {
@@ -50,7 +50,7 @@ TEST_F(StoragesModule, OpensOnlyStorageFiles) {
   TTempFolder::Write(log, "x");
   EXPECT_EQ(storages_->OpenStorage(log), nullptr);
   EXPECT_EQ(LinesOf(*storages_),
-            Lines{"7: Unable to open the storage <b>access.log.</b> <i>" + log +
+            StoragesModulesLines{"7: Unable to open the storage <b>access.log.</b> <i>" + log +
                   " is not a valid Storage. </i>"});
   EXPECT_TRUE(storages_->IsEmpty());
   EXPECT_EQ(storages_->Synopsis().Name(), "Storage Summary");
@@ -65,7 +65,7 @@ TEST_F(StoragesModule, CreatesSavesReopensAndDeletesStorages) {
   ASSERT_TRUE(first && second);
   EXPECT_EQ(storages_->CreateStorage(storages_folder_ + "/missing/C.Storage"), nullptr);
   EXPECT_EQ(LinesOf(*storages_),
-            Lines{"7: Unable to create the storage <b>missing/C.</b> <i>Unable to create the "
+            StoragesModulesLines{"7: Unable to create the storage <b>missing/C.</b> <i>Unable to create the "
                   "volume. </i>"});
   EXPECT_EQ(storages_->Storages().Count(), 2);
   storages_->Save();
@@ -112,7 +112,7 @@ TEST_F(StoragesModule, ClearsDataAndPeriods) {
   EXPECT_EQ(storage->Periods()->Count(), 0);
   storages_->ClearData(storage);
   EXPECT_EQ(storage->GetHits(), 0u);
-  EXPECT_EQ(LinesOf(*storages_), Lines{});
+  EXPECT_EQ(LinesOf(*storages_), StoragesModulesLines{});
 }
 
 TEST_F(StoragesModule, UpgradedFilesGetTheFirstFreeNumber) {
@@ -128,7 +128,7 @@ TEST_F(StoragesModule, UpgradedFilesGetTheFirstFreeNumber) {
   EXPECT_EQ(storages_->CurrentUpgrade(), nullptr);
 
   EXPECT_TRUE(storages_->UpgradeFile(WriteLog("bad.dat", "?"), &TTestUpgrade::ClassInfo()));
-  EXPECT_EQ(LinesOf(*storages_), Lines{"1: The file <b>bad.dat</b> is not an old storage."});
+  EXPECT_EQ(LinesOf(*storages_), StoragesModulesLines{"1: The file <b>bad.dat</b> is not an old storage."});
   EXPECT_EQ(storages_->Storages().Count(), 1);
 }
 

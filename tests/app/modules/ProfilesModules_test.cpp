@@ -14,7 +14,7 @@
 namespace {
 
 // Each profile as "name[includes/excludes]", blank-separated.
-std::string Contents(const TProfiles& profiles) {
+std::string ProfileContents(const TProfiles& profiles) {
   std::string text;
   for (int32_t i = 0; i < profiles.GetCount(); ++i) {
     const TProfile* profile = profiles.GetProfile(i);
@@ -86,7 +86,7 @@ TEST_F(ProfilesModulesTest, MergeTriesTheCurrentThenTheOlderForms) {
     SCOPED_TRACE(c.what);
     Reset();
     module_->Merge(c.file);
-    EXPECT_EQ(Contents(module_->Profiles()), c.contents);
+    EXPECT_EQ(ProfileContents(module_->Profiles()), c.contents);
     EXPECT_EQ(SynopsisText(*module_), c.synopsis);
     EXPECT_EQ(context_.profile_publications, c.synopsis.empty() ? 1 : 0);
     EXPECT_EQ(context_.guard, 0);
@@ -100,7 +100,7 @@ TEST_F(ProfilesModulesTest, LoadReportsItsFailureAndAnnouncesInEveryCase) {
   module_->Clear();
   context_.profile_publications = 0;
   module_->Load();
-  EXPECT_EQ(Contents(module_->Profiles()), "News[news/]");
+  EXPECT_EQ(ProfileContents(module_->Profiles()), "News[news/]");
   EXPECT_FALSE(module_->TryLoadFromFile(folder_.File("Missing.Profiles")));
   EXPECT_EQ(SynopsisText(*module_),
             "7:Unable to open from file <b>Missing.Profiles.</b> <i>…</i>\n");
@@ -121,7 +121,7 @@ TEST_F(ProfilesModulesTest, CsvFailuresLeaveTheProfilesWhole) {
   module_->ImportCsv(missing);
   module_->MergeCsv(missing);
   module_->ExportCsv(folder_.File("no/such/folder/out.csv"));
-  EXPECT_EQ(Contents(module_->Profiles()), "News[news/]");
+  EXPECT_EQ(ProfileContents(module_->Profiles()), "News[news/]");
   EXPECT_EQ(SynopsisText(*module_),
             "7:Unable to import from file <b>" + missing + ".</b> <i>…</i>\n" +
                 "7:Unable to merge from import file <b>" + missing + ".</b> <i>…</i>\n" +
@@ -130,9 +130,9 @@ TEST_F(ProfilesModulesTest, CsvFailuresLeaveTheProfilesWhole) {
   EXPECT_EQ(context_.profile_publications, 0);
 
   module_->MergeCsv(csv);
-  EXPECT_EQ(Contents(module_->Profiles()), "News[news/] Shops[shop/]");
+  EXPECT_EQ(ProfileContents(module_->Profiles()), "News[news/] Shops[shop/]");
   module_->ImportCsv(csv);
-  EXPECT_EQ(Contents(module_->Profiles()), "Shops[shop/]");
+  EXPECT_EQ(ProfileContents(module_->Profiles()), "Shops[shop/]");
   EXPECT_EQ(context_.profile_publications, 2);
 }
 

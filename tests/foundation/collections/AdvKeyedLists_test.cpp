@@ -36,7 +36,7 @@ struct StringKeys {
 
 // "key:tag;" per place, "-" for a place without an object.
 template <class Keys>
-std::string Pairs(const typename Keys::List& list) {
+std::string KeyedPairs(const typename Keys::List& list) {
   std::string text;
   for (int32_t i = 0; i < list.Count(); ++i) {
     const auto* object = static_cast<const TTestTagged*>(list.GetObject(i));
@@ -60,24 +60,24 @@ TYPED_TEST(AdvKeyedLists, KeysStayWithTheirObjects) {
   auto list = MakeRef<typename Keys::List>();
   for (int tag : {3, 1, 4, 5, 9}) Keys::Insert(*list, list->Count(), tag);  // grows once
   Keys::Insert(*list, 0, 2);
-  EXPECT_EQ(Pairs<Keys>(*list), "2:2;3:3;1:1;4:4;5:5;9:9;");
+  EXPECT_EQ(KeyedPairs<Keys>(*list), "2:2;3:3;1:1;4:4;5:5;9:9;");
 
   list->Remove(list->GetObject(2));
-  EXPECT_EQ(Pairs<Keys>(*list), "2:2;3:3;4:4;5:5;9:9;");
+  EXPECT_EQ(KeyedPairs<Keys>(*list), "2:2;3:3;4:4;5:5;9:9;");
   EXPECT_EQ(list->IndexOf(list->GetObject(3)), 3);  // by identity
   list->SetDirection(-1);
   list->SetSorted(true);
-  EXPECT_EQ(Pairs<Keys>(*list), "9:9;5:5;4:4;3:3;2:2;");
+  EXPECT_EQ(KeyedPairs<Keys>(*list), "9:9;5:5;4:4;3:3;2:2;");
   list->SetSorted(false);
 
   list->SetCount(3);
   EXPECT_EQ(TTestTagged::destroyed, 3);
   list->SetCount(5);  // places given up and taken again hold neither key nor object
   list->SetCapacity(20);
-  EXPECT_EQ(Pairs<Keys>(*list), "9:9;5:5;4:4;" + empty + empty);
+  EXPECT_EQ(KeyedPairs<Keys>(*list), "9:9;5:5;4:4;" + empty + empty);
 
   TRef<typename Keys::List> copy(AdvClone(list.get()));
-  EXPECT_EQ(Pairs<Keys>(*copy), Pairs<Keys>(*list));
+  EXPECT_EQ(KeyedPairs<Keys>(*copy), KeyedPairs<Keys>(*list));
   EXPECT_NE(copy->GetObject(0), list->GetObject(0));
   list.reset();
   copy.reset();

@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-using Dup = TAdvDuplicates;
+using ListDup = TAdvDuplicates;
 
 int g_destroyed = 0;
 
@@ -93,13 +93,13 @@ TEST(AdvLists, ReleasesEachItemOnce) {
 
 TEST(AdvLists, AddTakesOverTheReferenceEvenWhenRefused) {
   auto list = ListOf({1, 2});
-  list->SetDuplicates(Dup::DuplicatesIgnore);
+  list->SetDuplicates(ListDup::DuplicatesIgnore);
   g_destroyed = 0;
   EXPECT_EQ(list->Add(new TCounted(2)), 1);  // ignored: the given object is released
   EXPECT_EQ(g_destroyed, 1);
   EXPECT_EQ(list->Count(), 2);
 
-  list->SetDuplicates(Dup::DuplicatesError);
+  list->SetDuplicates(ListDup::DuplicatesError);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { list->Add(new TCounted(1)); }),
             "Item already exists in list");
   EXPECT_EQ(g_destroyed, 2);

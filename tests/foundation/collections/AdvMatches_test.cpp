@@ -10,11 +10,11 @@
 
 namespace {
 
-using Dup = TAdvDuplicates;
+using MatchDup = TAdvDuplicates;
 
 const void* P(intptr_t number) { return reinterpret_cast<const void*>(number); }
 
-std::string Pairs(const TAdvIntegerMatch& match) {
+std::string MatchPairs(const TAdvIntegerMatch& match) {
   std::string text;
   for (int32_t i = 0; i < match.Count(); ++i) {
     text += std::to_string(match.GetKey(i)) + "=" + std::to_string(match.GetValue(i)) + ";";
@@ -22,7 +22,7 @@ std::string Pairs(const TAdvIntegerMatch& match) {
   return text;
 }
 
-std::string Pairs(const TAdvStringIntegerMatch& match) {
+std::string MatchPairs(const TAdvStringIntegerMatch& match) {
   std::string text;
   for (int32_t i = 0; i < match.Count(); ++i) {
     text += match.GetKey(i) + "=" + std::to_string(match.GetValue(i)) + ";";
@@ -30,7 +30,7 @@ std::string Pairs(const TAdvStringIntegerMatch& match) {
   return text;
 }
 
-std::string Pairs(const TAdvPointerMatch& match) {
+std::string MatchPairs(const TAdvPointerMatch& match) {
   std::string text;
   for (int32_t i = 0; i < match.Count(); ++i) {
     text += std::to_string(reinterpret_cast<intptr_t>(match.GetKey(i))) + "=" +
@@ -53,7 +53,7 @@ TEST(AdvMatches, KeepsKeyOrderWhenSorted) {
   auto integers = MakeRef<TAdvIntegerMatch>();
   integers->SetSorted(true);
   for (int32_t key : {5, -3, 9, 0}) integers->Add(key, key * 10);
-  EXPECT_EQ(Pairs(*integers), "-3=-30;0=0;5=50;9=90;");
+  EXPECT_EQ(MatchPairs(*integers), "-3=-30;0=0;5=50;9=90;");
   EXPECT_EQ(integers->IndexByKey(5), 2);
   EXPECT_TRUE(integers->ExistsByKey(-3));
   EXPECT_FALSE(integers->ExistsByKey(4));
@@ -61,7 +61,7 @@ TEST(AdvMatches, KeepsKeyOrderWhenSorted) {
   auto texts = MakeRef<TAdvStringIntegerMatch>();
   texts->SetSorted(true);
   for (const char* key : {"beta", "Alpha", "gamma", "ALPHB"}) texts->Add(key, 1);
-  EXPECT_EQ(Pairs(*texts), "Alpha=1;ALPHB=1;beta=1;gamma=1;");
+  EXPECT_EQ(MatchPairs(*texts), "Alpha=1;ALPHB=1;beta=1;gamma=1;");
   EXPECT_EQ(texts->IndexByKey("GAMMA"), 3);
 
   // Pointer keys order as signed numbers.
@@ -70,7 +70,7 @@ TEST(AdvMatches, KeepsKeyOrderWhenSorted) {
   pointers->Add(P(8), 1);
   pointers->Add(P(-8), 2);
   pointers->Add(P(0), 3);
-  EXPECT_EQ(Pairs(*pointers), "-8=2;0=3;8=1;");
+  EXPECT_EQ(MatchPairs(*pointers), "-8=2;0=3;8=1;");
   EXPECT_EQ(pointers->IndexByKey(P(8)), 2);
   EXPECT_EQ(pointers->IndexByKey(P(9)), -1);
 }
@@ -80,24 +80,24 @@ TEST(AdvMatches, AddFollowsTheDuplicatesRuleOnKeys) {
   texts->SetSorted(true);
   texts->Add("KEY", 1);
   EXPECT_EQ(texts->Add("key", 2), 0);  // accepted: the leftmost place of the key
-  texts->SetDuplicates(Dup::DuplicatesIgnore);
+  texts->SetDuplicates(MatchDup::DuplicatesIgnore);
   EXPECT_EQ(texts->Add("Key", 3), 0);
   EXPECT_EQ(texts->Count(), 2);
-  texts->SetDuplicates(Dup::DuplicatesError);
+  texts->SetDuplicates(MatchDup::DuplicatesError);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { texts->Add("Key", 5); }),
             "Key already exists in list (Key=5)");
   EXPECT_EQ(MethodOf<EAdvItems>([&] { texts->Add("Key", 5); }), "Add");
 
   auto integers = MakeRef<TAdvIntegerMatch>();
   integers->Add(3, 1);
-  integers->SetDuplicates(Dup::DuplicatesIgnore);
+  integers->SetDuplicates(MatchDup::DuplicatesIgnore);
   EXPECT_EQ(integers->Add(3, 2), 0);
-  EXPECT_EQ(Pairs(*integers), "3=1;");
-  integers->SetDuplicates(Dup::DuplicatesError);
+  EXPECT_EQ(MatchPairs(*integers), "3=1;");
+  integers->SetDuplicates(MatchDup::DuplicatesError);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { integers->Add(3, 4); }), "Key already exists in list (3=4)");
 
   auto pointers = MakeRef<TAdvPointerMatch>();
-  pointers->SetDuplicates(Dup::DuplicatesError);
+  pointers->SetDuplicates(MatchDup::DuplicatesError);
   pointers->Add(P(-16), 1);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { pointers->Add(P(-16), 32); }),
             "Key already exists in list (-16=32)");
@@ -118,7 +118,7 @@ TEST(AdvMatches, MatchesByTextKey) {
   texts->SetDefault(-1);
   EXPECT_EQ(texts->GetMatch("two"), -1);
   texts->SetMatch("two", 2);
-  EXPECT_EQ(Pairs(*texts), "one=11;two=2;");
+  EXPECT_EQ(MatchPairs(*texts), "one=11;two=2;");
   texts->SetKey(1, "deux");
   EXPECT_EQ(texts->GetMatch("DEUX"), 2);
 }
@@ -129,12 +129,12 @@ TEST(AdvMatches, AddAllAddsEachPairInTurn) {
   auto more = MakeRef<TAdvPointerMatch>();
   more->Add(P(2), 20);
   more->Add(P(1), 30);
-  pointers->SetDuplicates(Dup::DuplicatesIgnore);
+  pointers->SetDuplicates(MatchDup::DuplicatesIgnore);
   pointers->AddAll(*more);
-  EXPECT_EQ(Pairs(*pointers), "1=10;2=20;");
-  pointers->SetDuplicates(Dup::DuplicatesAccept);
+  EXPECT_EQ(MatchPairs(*pointers), "1=10;2=20;");
+  pointers->SetDuplicates(MatchDup::DuplicatesAccept);
   pointers->AddAll(*pointers);
-  EXPECT_EQ(Pairs(*pointers), "1=10;2=20;1=10;2=20;");
+  EXPECT_EQ(MatchPairs(*pointers), "1=10;2=20;1=10;2=20;");
 }
 
 TEST(AdvMatches, StoresKeyAndValuePerItem) {
@@ -146,17 +146,17 @@ TEST(AdvMatches, StoresKeyAndValuePerItem) {
                                   Bytes({8, 8, 2, 7, 0, 0, 0, 2, 255, 255, 255, 255, 9, 9}));
 
   integers->Add(-3, 4);
-  EXPECT_EQ(Pairs(*Reloaded(*integers)), "7=-1;-3=4;");
+  EXPECT_EQ(MatchPairs(*Reloaded(*integers)), "7=-1;-3=4;");
 
   auto texts = MakeRef<TAdvStringIntegerMatch>();
   texts->Add("Zed", 26);
   texts->Add("a", 1);
   texts->SetSorted(true);
-  EXPECT_EQ(Pairs(*Reloaded(*texts)), "a=1;Zed=26;");
+  EXPECT_EQ(MatchPairs(*Reloaded(*texts)), "a=1;Zed=26;");
 
   auto pointers = MakeRef<TAdvPointerMatch>();
   pointers->Add(P(-5), -2000000000);
-  EXPECT_EQ(Pairs(*Reloaded(*pointers)), "-5=-2000000000;");
+  EXPECT_EQ(MatchPairs(*Reloaded(*pointers)), "-5=-2000000000;");
   // A real address does not fit the stored 32-bit form: refused, not cut.
   pointers->Add(P(intptr_t{1} << 40), 1);
   auto memory2 = MakeRef<TAdvStretchMemory>();
@@ -167,14 +167,14 @@ TEST(AdvMatches, AssignCopiesPairsOfTheSameKind) {
   auto integers = MakeRef<TAdvIntegerMatch>();
   integers->Add(1, 2);
   TRef<TAdvIntegerMatch> copy(AdvClone(integers.get()));
-  EXPECT_EQ(Pairs(*copy), "1=2;");
+  EXPECT_EQ(MatchPairs(*copy), "1=2;");
   auto texts = MakeRef<TAdvStringIntegerMatch>();
   EXPECT_THROW(texts->Assign(integers.get()), EAdvAssign);
   texts->Add("a", 1);
   texts->SetForced(true);
   texts->SetDefault(-7);
   TRef<TAdvStringIntegerMatch> forced(AdvClone(texts.get()));
-  EXPECT_EQ(Pairs(*forced), "a=1;");
+  EXPECT_EQ(MatchPairs(*forced), "a=1;");
   EXPECT_EQ(forced->GetMatch("absent"), -7);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { integers->GetValue(1); }), "Index 1 out of bounds (Count 1)");
 }

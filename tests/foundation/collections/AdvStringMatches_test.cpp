@@ -13,7 +13,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-using Dup = TAdvDuplicates;
+using StringMatchDup = TAdvDuplicates;
 
 std::string Pairs(const TAdvStringMatch& match) {
   std::string text;
@@ -48,10 +48,10 @@ TEST(AdvStringMatches, FindsKeysIgnoringCaseSortedOrNot) {
 TEST(AdvStringMatches, AddFollowsTheDuplicatesRuleOnKeys) {
   auto match = MatchOf({{"k", "1"}});
   EXPECT_EQ(match->Add("K", "2"), 1);  // accepted
-  match->SetDuplicates(Dup::DuplicatesIgnore);
+  match->SetDuplicates(StringMatchDup::DuplicatesIgnore);
   EXPECT_EQ(match->Add("k", "3"), 0);
   EXPECT_EQ(Pairs(*match), "k=1;K=2;");  // the stored value is kept
-  match->SetDuplicates(Dup::DuplicatesError);
+  match->SetDuplicates(StringMatchDup::DuplicatesError);
   EXPECT_EQ(ReasonOf<EAdvItems>([&] { match->Add("k", "4"); }), "Key already exists in list (k=4)");
   EXPECT_EQ(match->Count(), 2);
 }

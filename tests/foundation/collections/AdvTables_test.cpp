@@ -10,7 +10,7 @@
 namespace {
 
 // The walk every document writer makes, written as "|cell|cell|" lines.
-std::string Written(TAdvTable& table) {
+std::string TableWritten(TAdvTable& table) {
   const TAdvColumns& columns = *table.Columns();
   auto row = [&](auto&& cell) {
     std::string line = "|";
@@ -56,7 +56,7 @@ TEST(AdvTables, BaseTableHasOnlyHeaderAndFooter) {
   table->Columns()->GetColumn(1)->SetFooter("total");
   table->First();
   EXPECT_FALSE(table->More());
-  EXPECT_EQ(Written(*table), "|Name|Hits|\n||total|\n");
+  EXPECT_EQ(TableWritten(*table), "|Name|Hits|\n||total|\n");
   EXPECT_EQ(table->GetText(0), "0");
   EXPECT_EQ(table->RowClass(), "");
 }
@@ -67,7 +67,7 @@ TEST(AdvTables, SourceRowsSkipInvisibleColumns) {
   Title(*table, {"A", "B", "C"});
   table->Columns()->GetColumn(2)->SetVisible(false);
   table->Columns()->SetShowFooter(false);
-  EXPECT_EQ(Written(*table), "|A|B|\n|0.5|r0|\n|10.5|r1|\n");
+  EXPECT_EQ(TableWritten(*table), "|A|B|\n|0.5|r0|\n|10.5|r1|\n");
 }
 
 TEST(AdvTables, SetsTheColumnCount) {

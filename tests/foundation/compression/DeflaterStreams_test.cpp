@@ -24,7 +24,7 @@ struct Entry {
   TRef<TZDecompressionStream> stream;
 };
 
-std::string ReasonOf(const std::function<void()>& action) {
+std::string DeflateReasonOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const EDecompressionError& e) {
@@ -56,8 +56,8 @@ TEST(DeflaterStreams, ReadRawDeflateInPiecesAndSeek) {
   EXPECT_EQ(entry.Read(50), plain.substr(12345, 50));
   EXPECT_EQ(entry.stream->Produced(), 12395);
 
-  EXPECT_EQ(ReasonOf([&] { entry.stream->Seek(-1); }), "Invalid ZStream operation!");
-  EXPECT_EQ(ReasonOf([&] { entry.stream->Write("x", 1); }), "Invalid ZStream operation!");
+  EXPECT_EQ(DeflateReasonOf([&] { entry.stream->Seek(-1); }), "Invalid ZStream operation!");
+  EXPECT_EQ(DeflateReasonOf([&] { entry.stream->Write("x", 1); }), "Invalid ZStream operation!");
 }
 
 // A zip entry's window ends with the deflate data: inflate may have taken the
@@ -70,7 +70,7 @@ TEST(DeflaterStreams, DeliverTheLastMatchWhenTheDataEndsTheStream) {
     std::string text = entry.Read(bulk);
     while (text.size() < plain.size()) text += entry.Read(1);
     EXPECT_EQ(text, plain);
-    EXPECT_EQ(ReasonOf([&] { entry.Read(1); }), "Read past end of file.");
+    EXPECT_EQ(DeflateReasonOf([&] { entry.Read(1); }), "Read past end of file.");
   }
 }
 
@@ -92,7 +92,7 @@ TEST(DeflaterStreams, NeverReadPastTheRecordedSize) {
     Entry entry(plain);
     entry.stream->SetUncompressedSize(c.recorded);
     EXPECT_EQ(entry.Read(c.readable), plain.substr(0, static_cast<std::size_t>(c.readable)));
-    EXPECT_EQ(ReasonOf([&] { entry.Read(1); }), c.reason);
+    EXPECT_EQ(DeflateReasonOf([&] { entry.Read(1); }), c.reason);
   }
 }
 
@@ -103,7 +103,7 @@ TEST(DeflaterStreams, RaiseOnDamagedDataWithoutLooping) {
     auto file = samples::MemoryOf(data.substr(0, data.size() / 2));
     auto stream = TAdvAccessStreamAdapter::CreateOn<TZDecompressionStream>(file.get());
     std::string text(plain.size(), '\0');
-    EXPECT_EQ(ReasonOf([&] { stream->Read(text.data(), static_cast<int32_t>(text.size())); }),
+    EXPECT_EQ(DeflateReasonOf([&] { stream->Read(text.data(), static_cast<int32_t>(text.size())); }),
               "Unexpected end of compressed data.");
   }
   // Raw deflate has no checksum: a changed byte may decode to other text, but

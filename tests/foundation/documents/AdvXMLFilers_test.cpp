@@ -100,7 +100,7 @@ TRef<TAdvMemory> MemoryWith(std::string_view text) {
   return TRef<TAdvMemory>(memory.release());
 }
 
-std::string TextOf(const TAdvMemory& memory) {
+std::string XmlTextOf(const TAdvMemory& memory) {
   return std::string(reinterpret_cast<const char*>(memory.GetData()),
                      static_cast<std::size_t>(memory.GetSize()));
 }
@@ -109,7 +109,7 @@ template <class W = TAdvXMLWriter>
 std::string SavedXML(TAdvPersistent& object) {
   auto memory = MakeRef<TAdvStretchMemory>();
   object.SaveToStreamWith(memory.get(), &W::ClassInfo());
-  return TextOf(*memory);
+  return XmlTextOf(*memory);
 }
 
 template <class R = TAdvXMLReader>
@@ -118,12 +118,12 @@ void LoadXML(TAdvPersistent& object, std::string_view text) {
   object.LoadFromStreamWith(memory.get(), &R::ClassInfo());
 }
 
-// The message of the E that `action` raises.
-template <class E = EAdvanced, class F>
-std::string MessageOf(F&& action) {
+// The message of the FilerElement that `action` raises.
+template <class FilerElement = EAdvanced, class F>
+std::string FilerMessageOf(F&& action) {
   try {
     action();
-  } catch (const E& e) {
+  } catch (const FilerElement& e) {
     return e.Message();
   }
   return "<nothing raised>";
@@ -187,7 +187,7 @@ constexpr std::string_view kSampleXML =
     "  </object>\r\n"
     "</object>\r\n";
 
-void ExpectSameKinds(const TXmlKinds& a, const TXmlKinds& b) {
+void ExpectSameFilerKinds(const TXmlKinds& a, const TXmlKinds& b) {
   EXPECT_EQ(a.flag, b.flag);
   EXPECT_EQ(a.integer, b.integer);
   EXPECT_EQ(a.cardinal, b.cardinal);
@@ -256,7 +256,7 @@ TEST(AdvXMLFilers, WritesEveryKindOnItsOwnLine) {
 
   auto back = MakeRef<TXmlKinds>();
   LoadXML(*back, kSampleXML);
-  ExpectSameKinds(*kinds, *back);
+  ExpectSameFilerKinds(*kinds, *back);
 }
 
 TEST(AdvXMLFilers, RoundTripsEveryKindAtItsLimits) {
@@ -303,7 +303,7 @@ TEST(AdvXMLFilers, RoundTripsEveryKindAtItsLimits) {
     auto back = MakeRef<TXmlKinds>();
     back->leaf = LeafOf("released by the stored nil");
     LoadXML(*back, SavedXML(*kinds));
-    ExpectSameKinds(*kinds, *back);
+    ExpectSameFilerKinds(*kinds, *back);
   }
 }
 
@@ -419,7 +419,7 @@ TEST(AdvXMLFilers, RaisesTheConversionErrorForBadIntegers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
     TXMLFragment fragment(c.xml);
-    const std::string message = MessageOf<EConvertError>([&] {
+    const std::string message = FilerMessageOf<EConvertError>([&] {
       int32_t integer = 0;
       uint32_t cardinal = 0;
       int64_t big = 0;
@@ -497,7 +497,7 @@ TEST(AdvXMLFilers, ReadsValuesInOrderWithoutComparingKeys) {
   }
   auto back = MakeRef<TXmlKinds>();
   LoadXML(*back, renamed);
-  ExpectSameKinds(*kinds, *back);
+  ExpectSameFilerKinds(*kinds, *back);
 
   // Elements in another order do not load.
   std::string reordered(kSampleXML);
@@ -505,7 +505,7 @@ TEST(AdvXMLFilers, ReadsValuesInOrderWithoutComparingKeys) {
   const std::string real = "  <real name=\"Real\">-1.5E-7</real>\r\n";
   reordered.replace(reordered.find(tiny), tiny.size(), real);
   reordered.replace(reordered.rfind(real), real.size(), tiny);
-  EXPECT_EQ(MessageOf<EAdvStream>([&] { LoadXML(*back, reordered); }),
+  EXPECT_EQ(FilerMessageOf<EAdvStream>([&] { LoadXML(*back, reordered); }),
             "(TAdvXMLParser.ConsumeOpen): Expected 'integer8' but found 'real'");
 }
 
@@ -548,7 +548,7 @@ TEST(AdvXMLFilers, MakesObjectsOnlyOfTheExpectedClass) {
     auto target = MakeRef<TXmlLeaf>();
     if (c.hold) target->next = LeafOf("held");
     const int made_before = TXmlOther::made;
-    const std::string message = MessageOf([&] { LoadXML(*target, edited); });
+    const std::string message = FilerMessageOf([&] { LoadXML(*target, edited); });
     if (c.message.empty()) {
       EXPECT_EQ(message, "<nothing raised>");
       ASSERT_TRUE(target->next);
@@ -562,7 +562,7 @@ TEST(AdvXMLFilers, MakesObjectsOnlyOfTheExpectedClass) {
   // An untyped variable takes any persistent class, but never a plain one.
   TXMLFragment plain("<object name=\"o\" classname=\"TXmlPlain\"></object>");
   TAdvObject* object = nullptr;
-  EXPECT_NE(MessageOf<EAdvFiler>([&] {
+  EXPECT_NE(FilerMessageOf<EAdvFiler>([&] {
               plain.reader->DefineObject(object);
             }).find("Object TXmlPlain is not persistent"),
             std::string::npos);
@@ -583,11 +583,11 @@ TEST(AdvXMLFilers, ObjectFieldsOfNilOrMissingValues) {
 
   // An element of another type is no object field.
   TRef<TXmlLeaf> kept = LeafOf("kept");
-  EXPECT_EQ(MessageOf<EAdvFiler>([&] { fragment.reader->DefineObject(kept); }),
+  EXPECT_EQ(FilerMessageOf<EAdvFiler>([&] { fragment.reader->DefineObject(kept); }),
             "(TAdvXMLReader.DefineObject): Expected an object or nil but found 'integer'");
   EXPECT_EQ(kept->name, "kept");
   auto root = LeafOf("root");
-  EXPECT_NE(MessageOf<EAdvFiler>([&] {
+  EXPECT_NE(FilerMessageOf<EAdvFiler>([&] {
               LoadXML(*root, "<?xml version=\"1.0\"?>\r\n<object name=\"XmlLeaf\">");
             }).find("Expected an object or nil but found '?xml'"),
             std::string::npos);
@@ -604,7 +604,7 @@ TEST(AdvXMLFilers, ObjectFieldsOfNilOrMissingValues) {
 
   // A stored nil root leaves the object that loads it alive.
   root->name = "root";
-  EXPECT_NE(MessageOf<EAdvFiler>([&] {
+  EXPECT_NE(FilerMessageOf<EAdvFiler>([&] {
               LoadXML(*root, "<nil name=\"XmlLeaf\"></nil>");
             }).find("Expected object TXmlLeaf but found nil"),
             std::string::npos);
@@ -655,7 +655,7 @@ TEST(AdvXMLFilers, TranslatesClassNamesBothWays) {
     TAdvObject* object = chain.get();
     writer->Field("Root").DefineObject(object);
   }
-  const std::string xml = TextOf(*memory);
+  const std::string xml = XmlTextOf(*memory);
   EXPECT_EQ(xml.find("TXmlLeaf"), std::string::npos);
   EXPECT_TRUE(xml.starts_with("<object name=\"Root\" classname=\"TProfiles\">\r\n")) << xml;
 
@@ -672,7 +672,7 @@ TEST(AdvXMLFilers, TranslatesClassNamesBothWays) {
   memory->Reset();
   auto plain = TAdvFiler::CreateOn<TAdvXMLReader>(memory.get());
   TRef<TXmlLeaf> untranslated;
-  EXPECT_NE(MessageOf([&] { plain->DefineObject(untranslated); }).find("Unknown class TProfiles"),
+  EXPECT_NE(FilerMessageOf([&] { plain->DefineObject(untranslated); }).find("Unknown class TProfiles"),
             std::string::npos);
 }
 
@@ -695,7 +695,7 @@ TEST(AdvXMLFilers, BoundsTheNestingOfStoredObjects) {
   for (int i = 0; i < kXMLMaxDepth + 1; ++i) {
     deep_xml += "<object name=\"Next\" classname=\"TXmlLeaf\"><string name=\"Name\">n</string>";
   }
-  const std::string message = MessageOf<EAdvFiler>([&] { LoadXML(*back, deep_xml); });
+  const std::string message = FilerMessageOf<EAdvFiler>([&] { LoadXML(*back, deep_xml); });
   EXPECT_NE(message.find("nested deeper than 256 levels"), std::string::npos) << message;
 
   support_testing::TTempFolder folder;
@@ -703,7 +703,7 @@ TEST(AdvXMLFilers, BoundsTheNestingOfStoredObjects) {
   fits->SaveToFileWith(file, &TAdvXMLWriter::ClassInfo());
   const std::string saved = support_testing::ReadWholeFile(file);
   auto deep = make_chain(kXMLMaxDepth);
-  EXPECT_EQ(MessageOf<EAdvFiler>([&] { deep->SaveToFileWith(file, &TAdvXMLWriter::ClassInfo()); }),
+  EXPECT_EQ(FilerMessageOf<EAdvFiler>([&] { deep->SaveToFileWith(file, &TAdvXMLWriter::ClassInfo()); }),
             "(TAdvXMLWriter.DefineString): Elements nested deeper than 256 levels cannot be read "
             "back");
   EXPECT_EQ(support_testing::ReadWholeFile(file), saved);
@@ -716,7 +716,7 @@ TEST(AdvXMLFilers, ReportsATruncatedDocument) {
   auto memory = MemoryWith(xml.substr(0, xml.size() / 2));
   auto cache = TAdvCacheAdapter::CreateSized(memory.get(), TAdvCacheAdapter::kDefaultCacheSize);
   auto back = MakeRef<TXmlKinds>();
-  const std::string message = MessageOf<EAdvStream>(
+  const std::string message = FilerMessageOf<EAdvStream>(
       [&] { back->LoadFromStreamWith(cache.get(), &TAdvXMLReader::ClassInfo()); });
   EXPECT_NE(message.find("Unexpected end of the XML text at offset"), std::string::npos) << message;
 }

@@ -25,7 +25,7 @@ using net_testing::TSmtpRecorder;
 using net_testing::WriteText;
 
 // 2007-07-01 07:05:03.600 UTC: 09:05:03.600 in Central European summer time.
-constexpr int64_t kNow = 1183273503600;
+constexpr int64_t kSmtpNow = 1183273503600;
 
 class AdvSMTPsWithServer : public ::testing::Test {
  protected:
@@ -39,7 +39,7 @@ class AdvSMTPsWithServer : public ::testing::Test {
   }
 
   static TSmtpRecorder* server_;
-  TFixedClock clock_{kNow};
+  TFixedClock clock_{kSmtpNow};
   TClockScope clock_scope_{clock_};
   TSwitchingTimeZone zone_{3600, kSummer2007Start, kSummer2007End};
   TTimeZoneScope zone_scope_{zone_};

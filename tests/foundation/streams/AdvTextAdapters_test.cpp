@@ -14,7 +14,7 @@
 
 namespace {
 
-TRef<TAdvMemory> MemoryOf(const std::string& bytes) {
+TRef<TAdvMemory> AdaptedMemoryOf(const std::string& bytes) {
   auto memory = TAdvMemory::CreateCapacity(static_cast<int32_t>(bytes.size()));
   memory->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   memory->SetPosition(0);
@@ -134,7 +134,7 @@ TEST(AdvTextAdapters, ReadsEncodingsAndLineEnds) {
   };
   for (const TLinesCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto memory = MemoryOf(c.input);
+    auto memory = AdaptedMemoryOf(c.input);
     auto adapter = TAdvTextAdapter::CreateOn(memory.get());
     adapter->Reset();
     adapter->SetTrimLeft(c.trim_left);
@@ -163,7 +163,7 @@ TEST(AdvTextAdapters, DetectsTheEncodingFromTheFirstBlock) {
     // Whole, and from streams that hand out one or two bytes at a time.
     for (int64_t chunk : {0, 1, 2}) {
       SCOPED_TRACE(c.input + " in chunks of " + std::to_string(chunk));
-      TRef<TAdvStream> stream = chunk == 0 ? TRef<TAdvStream>(MemoryOf(c.input))
+      TRef<TAdvStream> stream = chunk == 0 ? TRef<TAdvStream>(AdaptedMemoryOf(c.input))
                                            : TRef<TAdvStream>(ChunkedOf(c.input, chunk));
       auto adapter = TAdvTextAdapter::CreateOn(stream.get());
       adapter->Reset();
@@ -176,7 +176,7 @@ TEST(AdvTextAdapters, DetectsTheEncodingFromTheFirstBlock) {
 }
 
 TEST(AdvTextAdapters, HandsOutZeroTerminatedLinesAndEmptyOnesAtTheEnd) {
-  auto memory = MemoryOf("  one\r\n\xE9t\xE9\nlast");
+  auto memory = AdaptedMemoryOf("  one\r\n\xE9t\xE9\nlast");
   auto adapter = TAdvTextAdapter::CreateOn(memory.get());
   adapter->Reset();
   EXPECT_STREQ(adapter->ReadLine(), "one");
@@ -207,7 +207,7 @@ TEST(AdvTextAdapters, FindsLineEndsAndOtherBytesAtEveryOffset) {
     for (std::size_t offset = 0; offset <= 40; ++offset) {
       SCOPED_TRACE(std::to_string(offset) + " before " + stop.read);
       const std::string plain(offset, 'a');
-      auto memory = MemoryOf(plain + stop.stop + "next\n");
+      auto memory = AdaptedMemoryOf(plain + stop.stop + "next\n");
       auto adapter = TAdvTextAdapter::CreateOn(memory.get());
       adapter->Reset();
       EXPECT_EQ(ReadAll(*adapter), (std::vector<std::string>{plain + stop.read, "next"}));
@@ -335,7 +335,7 @@ TEST(AdvTextAdapters, ReadsAcrossBlocksOfEverySize) {
       SCOPED_TRACE("form " + std::to_string(static_cast<int>(form)) + ", chunk " +
                    std::to_string(chunk));
       // Chunk 0: a memory stream, read in whole blocks of 65,536 bytes.
-      TRef<TAdvStream> stream = chunk == 0 ? TRef<TAdvStream>(MemoryOf(g.bytes))
+      TRef<TAdvStream> stream = chunk == 0 ? TRef<TAdvStream>(AdaptedMemoryOf(g.bytes))
                                            : TRef<TAdvStream>(ChunkedOf(g.bytes, chunk));
       auto adapter = TAdvTextAdapter::CreateOn(stream.get());
       adapter->Reset();
@@ -399,7 +399,7 @@ TEST(AdvTextAdapters, ReadsCharactersSplitAtTheBlockSize) {
 
 TEST(AdvTextAdapters, MovesBackToRecordedLineEnds) {
   const TGenerated g = Generate(TForm::kSingleByte, 150'000, 11);
-  auto memory = MemoryOf(g.bytes);
+  auto memory = AdaptedMemoryOf(g.bytes);
   auto adapter = TAdvTextAdapter::CreateOn(memory.get());
   adapter->Reset();
   adapter->SetTrimLeft(false);
@@ -443,7 +443,7 @@ TEST(AdvTextAdapters, MovesForwardInAStreamThatCannotBePositioned) {
 }
 
 TEST(AdvTextAdapters, StopsAtTheEndOffset) {
-  auto memory = MemoryOf("0123456789ABCDEF\nxyz\n");
+  auto memory = AdaptedMemoryOf("0123456789ABCDEF\nxyz\n");
   auto adapter = TAdvTextAdapter::CreateOn(memory.get());
   EXPECT_EQ(adapter->EndOffset(), 0);
   EXPECT_FALSE(adapter->More());  // nothing to read before the owner sets it up
@@ -458,7 +458,7 @@ TEST(AdvTextAdapters, StopsAtTheEndOffset) {
   EXPECT_EQ(ReadAll(*adapter), std::vector<std::string>({"456789ABCDEF", "xyz"}));
 
   // A sequence cut by the offset is read as its Windows-1252 bytes.
-  auto cut = MemoryOf("abcdefghi\xC3\xA9z\n");
+  auto cut = AdaptedMemoryOf("abcdefghi\xC3\xA9z\n");
   auto cut_adapter = TAdvTextAdapter::CreateOn(cut.get());
   cut_adapter->SetEndOffset(10);
   cut_adapter->MoveTo(0);
@@ -491,7 +491,7 @@ TEST(AdvTextAdapters, RefusesLinesOf65536Characters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto memory = MemoryOf(c.input);
+    auto memory = AdaptedMemoryOf(c.input);
     auto adapter = TAdvTextAdapter::CreateOn(memory.get());
     adapter->Reset();
     if (c.too_long) {
@@ -505,7 +505,7 @@ TEST(AdvTextAdapters, RefusesLinesOf65536Characters) {
 }
 
 TEST(AdvTextAdapters, ReadsOnAfterALineTooLong) {
-  auto memory = MemoryOf(std::string(65536, 'a') + "bc\nnext\n");
+  auto memory = AdaptedMemoryOf(std::string(65536, 'a') + "bc\nnext\n");
   auto adapter = TAdvTextAdapter::CreateOn(memory.get());
   adapter->Reset();
   EXPECT_THROW(adapter->ReadLine(), EAdvTextAdapter);

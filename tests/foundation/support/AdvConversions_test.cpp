@@ -10,7 +10,7 @@
 
 namespace {
 
-TLocale German() {
+TLocale GermanConversions() {
   TLocale l;
   l.decimal_separator = ',';
   l.thousand_separator = '.';
@@ -53,7 +53,7 @@ TEST(AdvConversions, RealsInTheGeneralForm) {
     EXPECT_EQ(RealToString(c.value), c.text);
   }
   EXPECT_EQ(ExtendedToString(0.1L), "0.1");
-  TLocaleScope german(German());
+  TLocaleScope german(GermanConversions());
   EXPECT_EQ(RealToString(1.5), "1,5");
 }
 
@@ -76,7 +76,7 @@ TEST(AdvConversions, RealsAsNumbersAndCurrency) {
     EXPECT_EQ(RealToStringCurrency(c.value, c.decimals), c.text);
   }
   {
-    TLocaleScope german(German());
+    TLocaleScope german(GermanConversions());
     EXPECT_EQ(RealToStringCurrency(0.05, 4), "0,0500 \xE2\x82\xAC");  // ends in the symbol
     EXPECT_EQ(RealToStringNumber(1234.5, 1), "1.234,5");
   }
@@ -166,7 +166,7 @@ TEST(AdvConversions, ReadsRealsWithTheLocaleSeparator) {
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), "'x1' is not a valid floating point value");
   }
-  TLocaleScope german(German());
+  TLocaleScope german(GermanConversions());
   EXPECT_EQ(StringToReal("1,5"), 1.5);
   EXPECT_THROW(StringToReal("1.5"), EConvertError);
 }
@@ -210,7 +210,7 @@ TEST(AdvConversions, ReadsCurrency) {
       EXPECT_EQ(e.Reason(), "'$x' is not a valid floating point value");
     }
   }
-  TLocaleScope german(German());
+  TLocaleScope german(GermanConversions());
   EXPECT_EQ(StringCurrencyToReal("1.234,50 \xE2\x82\xAC"), 1234.5);
 }
 

@@ -49,27 +49,27 @@ class TRecordedVolume : public TVirtualVolume {
   }
 };
 
-std::string Filled(std::size_t size, char c) { return std::string(size, c); }
+std::string CrashFilled(std::size_t size, char c) { return std::string(size, c); }
 
 // Every kind of change: files made, grown with a handle open while others
 // are written, deleted, emptied and renamed; a large file's pages freed and
 // taken again by another, past several reservations and beyond.
 void Script(TVirtualVolume* volume, int32_t p) {
-  WriteWholeEntity(volume, "a", Filled(3 * p + 10, 'a'));
-  WriteWholeEntity(volume, "b", Filled(100, 'b'));
+  WriteWholeEntity(volume, "a", CrashFilled(3 * p + 10, 'a'));
+  WriteWholeEntity(volume, "b", CrashFilled(100, 'b'));
   auto open = TAfsEntity::CreateOn<TAfsFile>(volume, "c");
   open->OpenWithMode(kAfsModeCreate, kAfsShareRead);
-  const std::string c = Filled(5 * p, 'c');
+  const std::string c = CrashFilled(5 * p, 'c');
   open->Stream()->Write(c.data(), static_cast<int32_t>(c.size()));
-  WriteWholeEntity(volume, "d", Filled(2 * p, 'd'));
+  WriteWholeEntity(volume, "d", CrashFilled(2 * p, 'd'));
   open->Stream()->Write(c.data(), p / 2);
   open->Close();
   volume->Delete("a");
-  WriteWholeEntity(volume, "big", Filled(60 * p, 'B'));
+  WriteWholeEntity(volume, "big", CrashFilled(60 * p, 'B'));
   volume->Delete("big");
   // More than was freed: the rest comes from growing the container.
-  WriteWholeEntity(volume, "e", Filled(70 * p + 7, 'e'));
-  WriteWholeEntity(volume, "b", Filled(3 * p + 1, 'b'), kAfsModeCreate);
+  WriteWholeEntity(volume, "e", CrashFilled(70 * p + 7, 'e'));
+  WriteWholeEntity(volume, "b", CrashFilled(3 * p + 1, 'b'), kAfsModeCreate);
   volume->Rename("d", "d2");
   volume->Close();
 }
@@ -103,7 +103,7 @@ bool WriteOn(const std::string& path, int32_t p) {
     return false;
   }
   const std::vector<std::string> names = EntityNames(volume.get());
-  const std::string more = Filled(2 * p + 3, 'm');
+  const std::string more = CrashFilled(2 * p + 3, 'm');
   for (const std::string& name : names) {
     auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), name);
     file->OpenWithMode(kAfsModeReadWrite, kAfsShareRead);
@@ -111,7 +111,7 @@ bool WriteOn(const std::string& path, int32_t p) {
     file->Stream()->Write(more.data(), static_cast<int32_t>(more.size()));
     file->Close();
   }
-  const std::string after = Filled(12 * p + 5, 'n');
+  const std::string after = CrashFilled(12 * p + 5, 'n');
   WriteWholeEntity(volume.get(), "after", after);
   volume->Close();
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TRef<TWindowsVolume> VolumeOn(const std::string& folder, uint8_t mode) {
+TRef<TWindowsVolume> WindowsVolumeOn(const std::string& folder, uint8_t mode) {
   auto volume = TWindowsVolume::CreateNamed(folder);
   volume->SetMode(mode);
   return volume;
@@ -40,7 +40,7 @@ std::vector<std::pair<std::string, std::string>> Listing(TAfsVolume* volume) {
 TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
   TTempFolder temp;
   const std::string root = temp / "logs/";
-  auto volume = VolumeOn(root, kAfsModeReadWrite);
+  auto volume = WindowsVolumeOn(root, kAfsModeReadWrite);
   volume->Open();  // made with its parents
   EXPECT_TRUE(volume->VolumeExists());
   EXPECT_GT(volume->GetAllocation(), 0);
@@ -94,13 +94,13 @@ TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
 
 TEST(WindowsVolumes, OpenedForReadingNeverCreatesAnything) {
   TTempFolder temp;
-  auto missing = VolumeOn(temp / "absent/", kAfsModeRead);
+  auto missing = WindowsVolumeOn(temp / "absent/", kAfsModeRead);
   ExpectRaises<EAfs>([&] { missing->Open(); }, "Could not open volume.");
   EXPECT_FALSE(fs::exists(temp / "absent"));
 
   fs::create_directory(temp / "logs");
   WriteWholeFile(temp / "logs/kept.log", "kept");
-  auto volume = VolumeOn(temp / "logs/", kAfsModeRead);
+  auto volume = WindowsVolumeOn(temp / "logs/", kAfsModeRead);
   volume->Open();
   for (uint8_t mode : {kAfsModeRead, kAfsModeReadWrite, kAfsModeCreate}) {
     SCOPED_TRACE(static_cast<int>(mode));
@@ -120,7 +120,7 @@ TEST(WindowsVolumes, OpenedForReadingNeverCreatesAnything) {
 TEST(WindowsVolumes, RefusesNamesThatLeaveItsFolder) {
   TTempFolder temp;
   const std::string root = temp / "volume/";
-  auto volume = VolumeOn(root, kAfsModeCreate);
+  auto volume = WindowsVolumeOn(root, kAfsModeCreate);
   volume->Open();
   WriteWholeFile(root + "inside.log", "x");
   WriteWholeFile(temp / "outside.log", "secret");
@@ -155,7 +155,7 @@ TEST(WindowsVolumes, IteratesFilesAndSubFoldersWithoutFollowingFolderLinks) {
   WriteWholeFile(root + "2004/inner.log", "inner");
   fs::create_directory_symlink("..", root + "2004/loop");        // back up the tree
   fs::create_symlink(root + "access.log", root + "linked.log");  // a link is never opened
-  auto volume = VolumeOn(root, kAfsModeRead);
+  auto volume = WindowsVolumeOn(root, kAfsModeRead);
   volume->Open();
 
   using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -182,7 +182,7 @@ TEST(WindowsVolumes, IteratesFilesAndSubFoldersWithoutFollowingFolderLinks) {
   EXPECT_EQ(Listing(sub->Volume()), (Entries{{"deep/", "folder"}, {"inner.log", "file"}}));
   EXPECT_EQ(ReadWholeEntity(sub->Volume(), "inner.log"), "inner");
 
-  auto gone = VolumeOn(temp / "gone/", kAfsModeRead);
+  auto gone = WindowsVolumeOn(temp / "gone/", kAfsModeRead);
   TAfsIterator* failing = gone->OpenIterator();
   ExpectRaises<EAfs>([&] { failing->First(); }, "(TWindowsIterator.First)");
   gone->CloseIterator(failing);
@@ -201,7 +201,7 @@ TEST(WindowsVolumes, LinksInsideTheFolderNeverLeadOutside) {
   fs::create_directory_symlink(outside, root + "away");
   fs::create_symlink(outside + "secret.log", root + "leak.log");
   ASSERT_EQ(::mkfifo((root + "pipe").c_str(), 0600), 0);  // would block an open
-  auto volume = VolumeOn(root, kAfsModeCreate);
+  auto volume = WindowsVolumeOn(root, kAfsModeCreate);
   volume->Open();
 
   for (const std::string name : {"away/secret.log", "leak.log", "away/new.log", "pipe"}) {
@@ -236,7 +236,7 @@ TEST(WindowsVolumes, SubFolderReplacedByALinkLeadsNowhere) {
   fs::create_directories(root + "sub");
   fs::create_directories(temp / "outside");
   WriteWholeFile(temp / "outside/secret.log", "secret");
-  auto volume = VolumeOn(root, kAfsModeReadWrite);
+  auto volume = WindowsVolumeOn(root, kAfsModeReadWrite);
   volume->Open();
   TAfsIterator* iterator = volume->OpenIterator();
   iterator->First();

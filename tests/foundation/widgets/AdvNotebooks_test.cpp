@@ -13,7 +13,7 @@
 namespace {
 
 // The captions, with the visible page in brackets.
-std::string Describe(TAdvNotebook& book) {
+std::string DescribeNotebook(TAdvNotebook& book) {
   std::string out;
   TAdvPageAccess& pages = book.PageAccess();
   for (int i = 0; i < pages.GetCount(); ++i) {
@@ -38,7 +38,7 @@ std::unique_ptr<TAdvNotebook> MakeBook() {
 TEST(AdvNotebooks, StartsWithOneDefaultPageShown) {
   TAdvNotebook book;
   EXPECT_EQ(book.size(), QSize(150, 150));
-  EXPECT_EQ(Describe(book), "[Default]");
+  EXPECT_EQ(DescribeNotebook(book), "[Default]");
   EXPECT_EQ(book.PageIndex(), 0);
   EXPECT_EQ(book.Pages()[0]->geometry(), book.rect());
 }
@@ -51,7 +51,7 @@ TEST(AdvNotebooks, ShowsOnePageAndReportsTheChange) {
     ++changes;
   });
   book->SetPageIndex(2);
-  EXPECT_EQ(Describe(*book), "A,B,[C]");
+  EXPECT_EQ(DescribeNotebook(*book), "A,B,[C]");
   book->SetPageIndex(2);   // shown already
   book->SetPageIndex(3);   // no such page
   book->SetPageIndex(-1);  // no such page
@@ -92,7 +92,7 @@ TEST(AdvNotebooks, PageListEditsKeepTheShownPage) {
     auto book = MakeBook();
     book->SetPageIndex(c.shown);
     c.edit(book->PageAccess());
-    EXPECT_EQ(Describe(*book), c.after);
+    EXPECT_EQ(DescribeNotebook(*book), c.after);
     EXPECT_EQ(book->PageIndex(), c.index);
   }
 }
@@ -120,7 +120,7 @@ TEST(AdvNotebooks, BadIndexesRaise) {
   } catch (const EAdvanced& e) {
     EXPECT_EQ(e.Message(), "(Move): List index out of bounds (5)");
   }
-  EXPECT_EQ(Describe(*book), "[A],B,C");
+  EXPECT_EQ(DescribeNotebook(*book), "[A],B,C");
 }
 
 TEST(AdvNotebooks, FocusMovesToTheNewPagesFirstControl) {

@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace golden;
 
-std::string Joined(const std::vector<std::string>& rows) {
+std::string GoldenJoined(const std::vector<std::string>& rows) {
   std::string text;
   for (const std::string& row : rows) text += row + "\n";
   return text;
@@ -58,7 +58,7 @@ TEST_P(GoldenFolders, ImportGivesTheWrittenFormatHitsAndIssues) {
   const TImportRun run = RunImports(*loader, parts);
 
   EXPECT_EQ(run.format, c.format);
-  EXPECT_EQ(Joined(run.hits), Joined(c.hits));
+  EXPECT_EQ(GoldenJoined(run.hits), GoldenJoined(c.hits));
   ASSERT_EQ(run.issues.size(), c.issues.size()) << [&] {
     std::string got;
     for (const TIssueRow& issue : run.issues) {

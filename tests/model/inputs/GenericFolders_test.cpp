@@ -19,7 +19,6 @@
 using input_testing::RegisterClasses;
 using input_testing::RoundTrip;
 using input_testing::Saved;
-using support_testing::TTempFolder;
 
 namespace {
 
@@ -66,7 +65,7 @@ std::string ReadAll(TStreamInput& input) {
 }  // namespace
 
 TEST(GenericFolders, SearchTakesMatchingFilesZipArchivesAndSubFolders) {
-  TTempFolder root;
+  support_testing::TTempFolder root;
   root.Write("a.log", "a line\n");
   root.Write("b.txt", "not a log\n");
   root.Write("c.zip", ZipOf({{"x.log", "zipped\n"}, {"y.txt", "other\n"}}));
@@ -141,7 +140,7 @@ TEST(GenericFolders, AFolderThatCannotBeSearchedIsDisabledWithItsIssue) {
 
 TEST(GenericFolders, StoredNameIsScrambledAndOldFormsLoad) {
   RegisterClasses();
-  TTempFolder root;
+  support_testing::TTempFolder root;
   auto folder = FolderOn(root.Path(), "*.log");
   auto file = MakeRef<TGenericFile>();
   file->SetName(root.Path() + "a.log");
@@ -255,7 +254,7 @@ TEST(GenericFiles, FileInputsOutsideAFolderHaveNoVolume) {
 
 TEST(GenericFiles, ReResolvesAndCommitsThroughTheVolume) {
   RegisterClasses();
-  TTempFolder root;
+  support_testing::TTempFolder root;
   root.Write("a.log", "0123456789");
   auto folder = FolderOn(root.Path());
   ASSERT_TRUE(folder->Verify());
@@ -275,7 +274,7 @@ TEST(GenericFiles, ReResolvesAndCommitsThroughTheVolume) {
 }
 
 TEST(ZipContainers, OnlyMatchingEntriesAndReVerifyRefreshes) {
-  TTempFolder root;
+  support_testing::TTempFolder root;
   const std::string path = root.Write("c.zip", ZipOf({{"a.log", "aa\n"}, {"b.txt", "b\n"}}));
   auto zip = MakeRef<TZipContainer>();
   zip->SetName(path);

@@ -11,7 +11,7 @@ using namespace input_testing;
 
 namespace {
 
-int32_t Day(int year, int month, int day) {
+int32_t PeriodDay(int year, int month, int day) {
   return static_cast<int32_t>(DateEncode(year, month, day));
 }
 
@@ -38,23 +38,23 @@ class TOldPeriod : public TAdvPersistent {
 
 TEST(Periods, KeptSortedAndEndUpdateDropsEmptyDays) {
   TPeriods periods;
-  periods.AddSize(Day(2024, 3, 5), 50);
-  periods.AddSize(Day(2024, 3, 1), 10);
-  periods.AddSize(Day(2024, 3, 2), 20);
-  periods.AddSize(Day(2024, 3, 1), 5);
+  periods.AddSize(PeriodDay(2024, 3, 5), 50);
+  periods.AddSize(PeriodDay(2024, 3, 1), 10);
+  periods.AddSize(PeriodDay(2024, 3, 2), 20);
+  periods.AddSize(PeriodDay(2024, 3, 1), 5);
   ASSERT_EQ(periods.Count(), 3);
-  EXPECT_EQ(periods.GetFirstDay(), Day(2024, 3, 1));
-  EXPECT_EQ(periods.GetLastDay(), Day(2024, 3, 5));
+  EXPECT_EQ(periods.GetFirstDay(), PeriodDay(2024, 3, 1));
+  EXPECT_EQ(periods.GetLastDay(), PeriodDay(2024, 3, 5));
   EXPECT_EQ(periods.GetPeriod(0)->Size(), 15);
-  EXPECT_EQ(periods.IndexOfDay(Day(2024, 3, 2)), 1);
-  EXPECT_EQ(periods.IndexOfDay(Day(2024, 3, 3)), -1);
+  EXPECT_EQ(periods.IndexOfDay(PeriodDay(2024, 3, 2)), 1);
+  EXPECT_EQ(periods.IndexOfDay(PeriodDay(2024, 3, 3)), -1);
   EXPECT_EQ(periods.GetSize(), 85);
   {
     TLocaleScope locale(DayMonthYear());
     EXPECT_EQ(periods.Description(), "3 days (01/03/2024 - 05/03/2024)");
   }
   periods.BeginUpdate();
-  periods.AddSize(Day(2024, 3, 2), 1);
+  periods.AddSize(PeriodDay(2024, 3, 2), 1);
   periods.EndUpdate();
   ASSERT_EQ(periods.Count(), 1);
   {
@@ -111,16 +111,16 @@ TEST(PeriodGroups, CaptionsAndBoundsByKind) {
     int32_t last;
   };
   const Case cases[] = {
-      {TPeriodKind::Days, Day(2024, 12, 30), "Monday, 30/12/2024", Day(2024, 12, 30),
-       Day(2024, 12, 30)},
-      {TPeriodKind::Weeks, Day(2024, 12, 30), "Week 53, 2024", Day(2024, 12, 29),
-       Day(2024, 12, 31)},
-      {TPeriodKind::Weeks, Day(2025, 1, 1), "Week 01, 2025", Day(2025, 1, 1), Day(2025, 1, 4)},
-      {TPeriodKind::Months, Day(2024, 2, 10), "February, 2024", Day(2024, 2, 1),
-       Day(2024, 2, 29)},
-      {TPeriodKind::Quarters, Day(2024, 8, 10), "Quarter 3, 2024", Day(2024, 7, 1),
-       Day(2024, 9, 30)},
-      {TPeriodKind::Years, Day(2024, 8, 10), "Year 2024", Day(2024, 1, 1), Day(2024, 12, 31)},
+      {TPeriodKind::Days, PeriodDay(2024, 12, 30), "Monday, 30/12/2024", PeriodDay(2024, 12, 30),
+       PeriodDay(2024, 12, 30)},
+      {TPeriodKind::Weeks, PeriodDay(2024, 12, 30), "Week 53, 2024", PeriodDay(2024, 12, 29),
+       PeriodDay(2024, 12, 31)},
+      {TPeriodKind::Weeks, PeriodDay(2025, 1, 1), "Week 01, 2025", PeriodDay(2025, 1, 1), PeriodDay(2025, 1, 4)},
+      {TPeriodKind::Months, PeriodDay(2024, 2, 10), "February, 2024", PeriodDay(2024, 2, 1),
+       PeriodDay(2024, 2, 29)},
+      {TPeriodKind::Quarters, PeriodDay(2024, 8, 10), "Quarter 3, 2024", PeriodDay(2024, 7, 1),
+       PeriodDay(2024, 9, 30)},
+      {TPeriodKind::Years, PeriodDay(2024, 8, 10), "Year 2024", PeriodDay(2024, 1, 1), PeriodDay(2024, 12, 31)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
@@ -135,10 +135,10 @@ TEST(PeriodGroups, CaptionsAndBoundsByKind) {
 
 TEST(PeriodGroups, PeriodsGoIntoTheGroupOfTheirDay) {
   TPeriods periods;
-  periods.AddSize(Day(2024, 12, 30), 1);
-  periods.AddSize(Day(2024, 12, 31), 2);
-  periods.AddSize(Day(2025, 1, 2), 4);
-  periods.Force(Day(2025, 1, 2))->AddIssue();
+  periods.AddSize(PeriodDay(2024, 12, 30), 1);
+  periods.AddSize(PeriodDay(2024, 12, 31), 2);
+  periods.AddSize(PeriodDay(2025, 1, 2), 4);
+  periods.Force(PeriodDay(2025, 1, 2))->AddIssue();
   TPeriodGroups groups;
   groups.SetKind(TPeriodKind::Weeks);
   groups.AddPeriods(periods);
@@ -147,8 +147,8 @@ TEST(PeriodGroups, PeriodsGoIntoTheGroupOfTheirDay) {
   EXPECT_EQ(groups.GetGroup(0)->Size(), 3);
   EXPECT_TRUE(groups.GetGroup(0)->HasNoIssues());
   EXPECT_EQ(groups.GetIssues(), 1);
-  EXPECT_EQ(groups.IndexOfDay(Day(2025, 1, 3)), 1);
-  EXPECT_FALSE(groups.ContainsDay(Day(2025, 1, 5)));
+  EXPECT_EQ(groups.IndexOfDay(PeriodDay(2025, 1, 3)), 1);
+  EXPECT_FALSE(groups.ContainsDay(PeriodDay(2025, 1, 5)));
   groups.SortBySize();
   EXPECT_EQ(groups.GetGroup(0)->Size(), 3);
 }

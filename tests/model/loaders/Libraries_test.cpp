@@ -29,7 +29,7 @@ std::string Place(const std::string& library, const std::string& folder, const s
   return path;
 }
 
-std::string Describe(const TSkippedLibraries& skipped) {
+std::string DescribeLibrary(const TSkippedLibraries& skipped) {
   std::string text;
   for (const TSkippedLibrary& entry : skipped) {
     text += fs::path(entry.file_name).filename().string() + ": " + entry.reason + "\n";
@@ -66,7 +66,7 @@ TEST_F(LoaderLibrariesTest, LoadsTheRightCategoryNewestFirstAndReportsBrokenFile
   EXPECT_EQ(VersionToString(libraries->GetLibrary(0)->Version()), "4.3.1.2");
   EXPECT_EQ(VersionToString(libraries->GetLibrary(1)->Version()), "4.3.0.10");
   EXPECT_TRUE(libraries->GetLibrary(0)->Active());
-  ASSERT_EQ(skipped.size(), 1u) << Describe(skipped);
+  ASSERT_EQ(skipped.size(), 1u) << DescribeLibrary(skipped);
   EXPECT_EQ(fs::path(skipped[0].file_name).filename(), "d-broken.so");
   EXPECT_NE(skipped[0].reason.find("TalladorNoSuchFunction"), std::string::npos)
       << skipped[0].reason;
@@ -79,13 +79,13 @@ TEST_F(LoaderLibrariesTest, TheNewestLibraryWinsANameInTheRegistryAndTheFactory)
   TRef<TLoaderLibraries> libraries = MakeRef<TLoaderLibraries>();
   TSkippedLibraries skipped;
   libraries->LoadFolder(folder_, skipped);
-  ASSERT_EQ(libraries->Count(), 2) << Describe(skipped);
+  ASSERT_EQ(libraries->Count(), 2) << DescribeLibrary(skipped);
   const void* newest = platform::LibraryIdentity(libraries->GetLibrary(0)->Handle());
 
   TRef<TLoaderClasses> registry = MakeRef<TLoaderClasses>();
   registry->SetSorted(true);
   libraries->BindInto(*registry, Factory(), skipped);
-  EXPECT_TRUE(skipped.empty()) << Describe(skipped);
+  EXPECT_TRUE(skipped.empty()) << DescribeLibrary(skipped);
   ASSERT_EQ(registry->Count(), 3);
   EXPECT_EQ(registry->GetFormatName(0), "New only");
   EXPECT_EQ(registry->GetFormatName(1), "Old only");
@@ -117,7 +117,7 @@ TEST_F(LoaderLibrariesTest, AFolderWithoutLibrariesGivesNone) {
   libraries->LoadFolder(folder_, skipped);
   libraries->LoadFolder(folder_files_.File("missing"), skipped);
   EXPECT_EQ(libraries->Count(), 0);
-  EXPECT_TRUE(skipped.empty()) << Describe(skipped);
+  EXPECT_TRUE(skipped.empty()) << DescribeLibrary(skipped);
 }
 
 // No code of a library runs unless it and its folder are trusted: not even

@@ -25,7 +25,7 @@ TRef<TAdvStrings> ListOf(std::initializer_list<std::string_view> texts) {
   return list;
 }
 
-std::string Bytes(TAdvStretchMemory& stream) {
+std::string CsvBytes(TAdvStretchMemory& stream) {
   return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
 
@@ -60,7 +60,7 @@ TEST(CSVs, WrittenLinesReadBackUnchanged) {
     csv->WriteFields({"x", "y"});
     csv->WriteField("solo");
   }
-  EXPECT_EQ(Bytes(*stream),
+  EXPECT_EQ(CsvBytes(*stream),
             "\"Sales \"\"East\"\"\",\"a,b\",\" lead\",\"q\"\"q\"\r\n\r\n\"x\",\"y\"\r\n\"solo\"\r\n");
   stream->SetPosition(0);
   auto csv = TCSV::CreateOn(stream.get());

@@ -19,7 +19,7 @@
 
 namespace {
 
-void AddAlias(TAliases& group, std::string_view name, std::string_view pattern) {
+void AddCriterionAlias(TAliases& group, std::string_view name, std::string_view pattern) {
   static_cast<TStringAlias*>(group.ForceByName(name))->AddPattern(pattern);
 }
 
@@ -56,12 +56,12 @@ class Criteria : public ::testing::Test {
   Criteria() {
     context_.catalogue = catalogue_.get();
     TAliases* departments = catalogue_->ForceGroup("Departments");
-    AddAlias(*departments, "Sales", "alice");
-    AddAlias(*departments, "Sales", "Bobby");
-    AddAlias(*departments, "Support", "Carl");
+    AddCriterionAlias(*departments, "Sales", "alice");
+    AddCriterionAlias(*departments, "Sales", "Bobby");
+    AddCriterionAlias(*departments, "Support", "Carl");
     TAliases* users = catalogue_->ForceGroup("Usernames");
-    AddAlias(*users, "Bobby", "bob");
-    AddAlias(*users, "Carl", "carol");
+    AddCriterionAlias(*users, "Bobby", "bob");
+    AddCriterionAlias(*users, "Carl", "carol");
     static_cast<TGroupAliases*>(departments)->SetWildcards(false);
     static_cast<TGroupAliases*>(users)->SetWildcards(false);
   }
@@ -110,8 +110,8 @@ TEST_F(Criteria, AliasesExpandThroughRelationsAndUnknownInvertsTheSense) {
 TEST_F(Criteria, LoopingRelationsEndTheExpansion) {
   auto* users = static_cast<TGroupAliases*>(catalogue_->FindGroup("Usernames"));
   users->SetRelation("Departments");  // Departments -> Usernames -> Departments
-  AddAlias(*users, "Sales", "zed");
-  AddAlias(*users, "Bobby", "Sales");  // would expand Sales again, and again
+  AddCriterionAlias(*users, "Sales", "zed");
+  AddCriterionAlias(*users, "Bobby", "Sales");  // would expand Sales again, and again
   auto sales = NewCriterion<TInputUsersCriterion>({"Sales"});
   sales->SetCatalogue(catalogue_.get());
   sales->SetAliases("Departments");
@@ -159,8 +159,8 @@ TEST_F(Criteria, ALongLadderOfRelationsExpandsEachAliasOncePerGroup) {
 TEST_F(Criteria, WildcardGroupsMapValuesThroughTheirChainFirst) {
   auto* sites = static_cast<TGroupAliases*>(catalogue_->ForceGroup("Sitenames"));
   sites->SetWildcards(true);
-  AddAlias(*sites, "Search", "*.search.example");
-  AddAlias(*sites, "Mail", "mail.example");
+  AddCriterionAlias(*sites, "Search", "*.search.example");
+  AddCriterionAlias(*sites, "Mail", "mail.example");
   auto search = NewCriterion<TInputSitesCriterion>({"Sea*"});
   search->SetCatalogue(catalogue_.get());
   search->SetAliases("Sitenames");
@@ -191,7 +191,7 @@ TEST_F(Criteria, DepartmentsMapTheSourceAndNeedTheGroup) {
   TRef<TCatalogue> empty = MakeRef<TCatalogue>();
   context_.catalogue = empty.get();
   EXPECT_EQ(Passing(*departments, {"alice", "dave"}), "");
-  AddAlias(*empty->ForceGroup("Departments"), "Sales", "dave");
+  AddCriterionAlias(*empty->ForceGroup("Departments"), "Sales", "dave");
   EXPECT_EQ(Passing(*departments, {"alice", "dave"}), "dave ");
 }
 

@@ -20,7 +20,6 @@
 
 using support_testing::TRecordingUiServices;
 using volumes_testing::ExpectRaises;
-using volumes_testing::TTempFolder;
 
 namespace {
 
@@ -116,8 +115,8 @@ class StorageLists : public ::testing::Test {
     context_.runner = &runner_;
   }
 
-  TTempFolder folder_;
-  TTempFolder upgraded_;
+  volumes_testing::TTempFolder folder_;
+  volumes_testing::TTempFolder upgraded_;
   TRef<TStorages> storages_ = MakeRef<TStorages>();
   TStoragesContext context_;
   TFakeRunner runner_;
@@ -207,7 +206,7 @@ TEST_F(StorageLists, AnOldStorageIsNotUpgradedWithoutConsent) {
 }
 
 TEST_F(StorageLists, UpgradesAnOldStorageIntoANumberedCopy) {
-  TTempFolder other;
+  volumes_testing::TTempFolder other;
   MakeStorageFile(folder_ / "Old.Storage", 13);
   MakeStorageFile(other / "Old.Storage", 13);
   TRecordingUiServices ui;

@@ -14,7 +14,7 @@
 namespace {
 
 // A level reduced to its collections by default name.
-class TTestLevel : public TLevelCollections {
+class TDepartmentLevel : public TLevelCollections {
  public:
   TSummaries* CollectionByDefaultName(std::string_view name) override {
     for (const TRef<TSummaries>& collection : collections) {
@@ -74,7 +74,7 @@ class DepartmentsTest : public ::testing::Test {
   TRef<TStorage> storage_ = MakeRef<TStorage>();
 };
 
-std::string BrowsingTimes(TSummaries& collection) {
+std::string DepartmentBrowsingTimes(TSummaries& collection) {
   std::string out;
   collection.First();
   std::vector<std::string> lines;
@@ -94,7 +94,7 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
   AddAlias(departments_group, "Sales", "ann*");
   AddAlias(departments_group, "Sales", "bob");
   AddAlias(departments_group, "IT", "cy");
-  TTestLevel level;
+  TDepartmentLevel level;
   level.collections.push_back(Users({{"ann", 0}, {"anne", 2}, {"bob", 30}, {"cy", 0}, {"dee", 0}}));
 
   auto departments = Grouped(&level);
@@ -111,9 +111,9 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
             "  Sales hits=3 in=30 out=0 time=0\n");
   // ann and anne browse two minutes apart: summed, as the group does not
   // unite its members.
-  EXPECT_EQ(BrowsingTimes(*departments), "IT=1 Sales=3 dee=1 ");
+  EXPECT_EQ(DepartmentBrowsingTimes(*departments), "IT=1 Sales=3 dee=1 ");
   departments_group.SetUnionOriginal(true);
-  EXPECT_EQ(BrowsingTimes(*Grouped(&level)), "IT=1 Sales=120002 dee=1 ");
+  EXPECT_EQ(DepartmentBrowsingTimes(*Grouped(&level)), "IT=1 Sales=120002 dee=1 ");
 
   // The filter of a department holds its members' names and indexes, and
   // tests the names only.
@@ -136,7 +136,7 @@ TEST_F(DepartmentsTest, GroupTheLevelsUsers) {
 }
 
 TEST_F(DepartmentsTest, FinishRegroupsWithTheGroupAsItIsNow) {
-  TTestLevel level;
+  TDepartmentLevel level;
   level.collections.push_back(Users({{"ann", 0}, {"bob", 0}}));
   auto departments = Grouped(&level);
   EXPECT_EQ(departments->GetCount(), 2);  // no group: every user alone
@@ -150,13 +150,13 @@ TEST_F(DepartmentsTest, FinishRegroupsWithTheGroupAsItIsNow) {
 TEST_F(DepartmentsTest, WithoutALevelThereAreNoUsers) {
   AddAlias(Group("Departments"), "Sales", "*");
   EXPECT_EQ(Grouped(nullptr)->GetCount(), 0);
-  TTestLevel level;  // a level without users
+  TDepartmentLevel level;  // a level without users
   EXPECT_EQ(Grouped(&level)->GetCount(), 0);
 }
 
 TEST_F(DepartmentsTest, AGroupSpeltInAnotherCaseKeepsTheName) {
   AddAlias(Group("departments"), "Sales", "*");
-  TTestLevel level;
+  TDepartmentLevel level;
   level.collections.push_back(Users({{"ann", 0}}));
   TRef<TDepartments> departments;
   ASSERT_NO_THROW(departments = Grouped(&level));

@@ -34,7 +34,7 @@ class TTestColours : public TFixedTotals {
   TRef<TCodeFilter> NewCodeFilter() const override { return MakeRef<TTestColourFilter>(); }
 };
 
-TRef<TTestColours> Counted(std::initializer_list<uint8_t> codes) {
+TRef<TTestColours> FixedCounted(std::initializer_list<uint8_t> codes) {
   auto colours = MakeRef<TTestColours>();
   auto hit = MakeRef<THit>();
   for (uint8_t code : codes) {
@@ -51,7 +51,7 @@ TRef<TTestColours> Counted(std::initializer_list<uint8_t> codes) {
 }  // namespace
 
 TEST(FixedTotals, ItemsExistFromTheStartButOnlyThoseWithHitsShow) {
-  auto colours = Counted({});
+  auto colours = FixedCounted({});
   EXPECT_EQ(colours->CodeCount(), 3);
   EXPECT_EQ(colours->GetCount(), 0);
   EXPECT_FALSE(colours->HasItems());
@@ -59,7 +59,7 @@ TEST(FixedTotals, ItemsExistFromTheStartButOnlyThoseWithHitsShow) {
   EXPECT_EQ(colours->Get("green")->Name(), "Green");
   EXPECT_EQ(static_cast<TCodeTotal*>(colours->Get("Blue"))->Code(), 2);
 
-  colours = Counted({2, 0, 2, 7, 200});  // 7 and 200: outside the table (a damaged store)
+  colours = FixedCounted({2, 0, 2, 7, 200});  // 7 and 200: outside the table (a damaged store)
   EXPECT_EQ(colours->GetCount(), 2);
   EXPECT_EQ(PrintSummary(*colours),
             "TestColours hits=0\n"
@@ -80,9 +80,9 @@ TEST(FixedTotals, ItemsExistFromTheStartButOnlyThoseWithHitsShow) {
 }
 
 TEST(FixedTotals, ResetMergeAndCopyKeepTheTable) {
-  auto colours = Counted({0, 1});
+  auto colours = FixedCounted({0, 1});
   colours->SetHits(4);
-  auto other = Counted({1, 2, 2});
+  auto other = FixedCounted({1, 2, 2});
   other->SetHits(3);
   colours->Merge(*other);
   EXPECT_EQ(colours->Hits(), 7u);
@@ -119,7 +119,7 @@ TEST(FixedTotals, CodeItemsNameThemselvesAndCopyTheirCode) {
 }
 
 TEST(FixedTotals, FilterKeepsExactlyTheHitsItsItemsCounted) {
-  auto colours = Counted({0, 1, 2, 2, 5});
+  auto colours = FixedCounted({0, 1, 2, 2, 5});
   auto list = MakeRef<TAdvList>();
   list->Add(colours->Get("Red")->Link());
   list->Add(colours->Get("Blue")->Link());

@@ -28,7 +28,7 @@ class TFailingSource : public THashSummaries {
   static const TAdvClassInfo& ItemClass() { return TFailingItem::ClassInfo(); }
 };
 
-std::string Names(const TAdvList& list) {
+std::string GroupNames(const TAdvList& list) {
   std::string out;
   for (int32_t i = 0; i < list.Count(); ++i) {
     out += static_cast<const TSummary*>(list.GetObject(i))->Name() + ' ';
@@ -87,10 +87,10 @@ TEST_F(GroupsTest, GroupsHoldTheSumsOfTheirMembers) {
   groups->BeginMembers();
   groups->GetMembers(*members, x);
   groups->EndMembers();
-  EXPECT_EQ(Names(*members), "a b ");
+  EXPECT_EQ(GroupNames(*members), "a b ");
   auto mapped = MakeRef<TAdvList>();
   groups->AddMembers(*mapped, x);
-  EXPECT_EQ(Names(*mapped), "a b ");
+  EXPECT_EQ(GroupNames(*mapped), "a b ");
 
   groups->Reset();
   EXPECT_EQ(groups->GetCount(), 0);
@@ -131,7 +131,7 @@ TEST_F(GroupsTest, ARelationGroupsThroughTheParentAndALoopEndsTheChain) {
             "  X hits=3 in=250 out=25 time=4\n");
   auto members = MakeRef<TAdvList>();
   groups->AddMembers(*members, *groups->Get("X"));
-  EXPECT_EQ(Names(*members), "a b ");
+  EXPECT_EQ(GroupNames(*members), "a b ");
 
   groups->SetGroupAlias(&Group("Plain"));
   EXPECT_EQ(groups->Parent(), nullptr);

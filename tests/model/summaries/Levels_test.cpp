@@ -46,7 +46,7 @@ TRef<TLevel> NewLevel(std::string_view name = "Organization") {
   return level;
 }
 
-void Analyse(TLevel& level, const std::vector<TRef<THit>>& hits) {
+void AnalyseLevels(TLevel& level, const std::vector<TRef<THit>>& hits) {
   level.SetFirstDay(45000);
   level.SetLastDay(45000);
   level.Prepare();
@@ -86,7 +86,7 @@ TEST(Levels, RoutesHitsByProtocolToTheCollectionsCountingIt) {
     level->AddSummaries(*sites);
     level->SetShowSummaries(true);
     level->SetProtocolMask(mask);
-    Analyse(*level, MixedHits());
+    AnalyseLevels(*level, MixedHits());
     EXPECT_EQ(SiteHits(*sites), expected);
     // Every hit is counted by the level, the damaged one too.
     EXPECT_EQ(level->Hits(), 5u);
@@ -101,7 +101,7 @@ TEST(Levels, KeepsCompactCopiesOfTheAcceptedHits) {
   ann->SetSource("ann");
   std::vector<TRef<THit>> hits = MixedHits();
   hits.push_back(ann);
-  Analyse(*level, hits);
+  AnalyseLevels(*level, hits);
   const TKeptHits& kept = level->GetHits();
   // The damaged hit reaches nothing, ann's hit is filtered away.
   ASSERT_EQ(kept.Count(), 4);
@@ -116,7 +116,7 @@ TEST(Levels, KeepsCompactCopiesOfTheAcceptedHits) {
   // A hit with content marks the list; Merge unites; Truncate releases.
   auto other = NewLevel();
   other->SetShowHits(true);
-  Analyse(*other, {Hit(kProtocolHTTP, "with", 0)});
+  AnalyseLevels(*other, {Hit(kProtocolHTTP, "with", 0)});
   EXPECT_TRUE(other->GetHits().HasContent());
   level->Merge(*other);
   EXPECT_EQ(level->GetHits().Count(), 5);
@@ -142,7 +142,7 @@ TEST(Levels, MakesTheSourceOfADerivedCollection) {
   auto days = MakeRef<TDays>();
   level->AddSummaries(*days);
   level->SetShowSummaries(true);
-  Analyse(*level, MixedHits());
+  AnalyseLevels(*level, MixedHits());
   ASSERT_EQ(level->GetSummaryCount(), 2);
   EXPECT_NE(AdvCast<TDates>(level->GetSummary(1)), nullptr);
   // The derived days hold the sums of the dates: the four routed hits, all

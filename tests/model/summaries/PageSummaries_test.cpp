@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int64_t kBase = int64_t{45000} * 86400000;
+constexpr int64_t kSummaryBase = int64_t{45000} * 86400000;
 
 struct THitFields {
   const char* user;
-  int64_t time;  // milliseconds after kBase
+  int64_t time;  // milliseconds after kSummaryBase
   const char* url;
   uint8_t protocol = kProtocolHTTP;
   uint8_t status = kStatusSuccessful;
@@ -35,7 +35,7 @@ TRef<THit> MakeHit(const THitFields& fields) {
   hit->SetSource(fields.user);
   hit->ApplyURL(fields.url);
   hit->SetCategory(fields.category);
-  hit->SetDateTime(static_cast<double>(kBase + fields.time) / 86400000.0);
+  hit->SetDateTime(static_cast<double>(kSummaryBase + fields.time) / 86400000.0);
   return hit;
 }
 
@@ -49,7 +49,7 @@ std::string Print(const TPageSummary& summary) {
   std::string text;
   for (int32_t i = 0; i < views->Count(); ++i) {
     const TPageView& view = *views->GetPageView(i);
-    const int64_t at = static_cast<int64_t>(view.Start * 86400000.0 + 0.5) - kBase;
+    const int64_t at = static_cast<int64_t>(view.Start * 86400000.0 + 0.5) - kSummaryBase;
     text += view.User + " @" + std::to_string(at) + " " + view.Address + " [" +
             std::to_string(view.Hits) + "] " + view.Urls + "\n";
   }
@@ -185,7 +185,7 @@ TEST(PageSummaries, PageviewViewRows) {
   EXPECT_EQ(rows, (std::vector<std::string>{"RowEven ann http://h.com/a.html 2",
                                             "RowOdd bob  4"}));
   view->First();
-  const std::string start = DateTimeFormatShort(static_cast<double>(kBase) / 86400000.0);
+  const std::string start = DateTimeFormatShort(static_cast<double>(kSummaryBase) / 86400000.0);
   EXPECT_EQ(view->GetText(0), start);
   // A page view is named after its start when asked.
   auto* user = static_cast<TUserItem*>(summary->Users().Find("ann"));
@@ -219,7 +219,7 @@ TEST(PageSummaries, HitsOfTwoStoragesKeepTheirOwnTexts) {
   auto feed = [&](TStorage& storage, uint32_t user, uint32_t resource, int64_t time) {
     THitBlock block;
     block.Protocol = kProtocolHTTP;
-    block.DateTime = static_cast<double>(kBase + time) / 86400000.0;
+    block.DateTime = static_cast<double>(kSummaryBase + time) / 86400000.0;
     block.SourceIndex = user;
     block.DestinationIndex = 0;
     block.ResourceIndex = resource;

@@ -46,7 +46,7 @@ std::vector<std::string> DictionaryOf(std::size_t w) {
 }
 
 // Feeds `hits` to `tree` as read back from a storage with `dictionary`.
-void Feed(TSummaryList& tree, const std::vector<std::string>& dictionary,
+void FeedThreads(TSummaryList& tree, const std::vector<std::string>& dictionary,
           const std::vector<TNamedHit>& hits) {
   auto hit = MakeRef<THit>();
   for (const TNamedHit& named : hits) {
@@ -61,7 +61,7 @@ void RunWorker(TSummaryList& tree, const std::vector<std::string>& dictionary,
          const std::vector<TNamedHit>& hits) {
   static_cast<TTestAgents*>(tree.Member(1))->SetDictionary(&dictionary);
   tree.Prepare();
-  Feed(tree, dictionary, hits);
+  FeedThreads(tree, dictionary, hits);
   tree.Complete();
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 using documents_testing::TScriptFiles;
 using support_testing::ReadWholeFile;
-using support_testing::TTempFolder;
 using volumes_testing::ReadWholeEntity;
 
 using TWrite = std::function<void(TAdvFramedHTML&)>;
@@ -101,7 +100,7 @@ class FramedWriter : public ::testing::Test {
     return site;
   }
 
-  TTempFolder folder_;
+  support_testing::TTempFolder folder_;
   TScriptFiles files_;
   TRef<TAdvFramedHTML> framed_;
   TRef<TAdvStringMatch> images_;

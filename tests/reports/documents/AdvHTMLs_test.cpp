@@ -14,7 +14,6 @@ namespace {
 using documents_testing::TScriptFiles;
 using documents_testing::TTestTable;
 using support_testing::ReadWholeFile;
-using support_testing::TTempFolder;
 
 // An HTML writer over a folder volume.
 class HtmlWriter : public ::testing::Test {
@@ -37,7 +36,7 @@ class HtmlWriter : public ::testing::Test {
     return page.substr(start, page.rfind("</body>") - start);
   }
 
-  TTempFolder folder_;
+  support_testing::TTempFolder folder_;
   TRef<TWindowsVolume> volume_;
   TRef<TAdvHTML> html_;
 };

@@ -9,7 +9,6 @@
 
 namespace {
 
-using support_testing::TTempFolder;
 
 // A picture with enough detail for the quality to matter.
 QImage NoisyPicture() {
@@ -54,7 +53,7 @@ TEST(ImageCompressor, ANullPictureCannotBeStored) {
 }
 
 TEST(ImageCompressor, LoadFileReportsEachFailure) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   auto compressor = MakeRef<TAdvImageCompressor>();
   const std::string missing = folder / "missing.png";
   const std::string garbage = folder.Write("drawing.wmf", "not a picture");

@@ -15,7 +15,6 @@ namespace {
 using documents_testing::TScriptFiles;
 using documents_testing::TTestTable;
 using support_testing::ReadWholeFile;
-using support_testing::TTempFolder;
 
 // A writer of class T over a folder volume, and the bytes it wrote.
 template <class T>
@@ -30,10 +29,10 @@ class TWriterOnFolder {
   T& operator*() const { return *writer_; }
   T* operator->() const { return writer_.get(); }
   std::string Bytes() const { return ReadWholeFile(folder_ / "Report.out"); }
-  const TTempFolder& Folder() const { return folder_; }
+  const support_testing::TTempFolder& Folder() const { return folder_; }
 
  private:
-  TTempFolder folder_;
+  support_testing::TTempFolder folder_;
   TRef<TWindowsVolume> volume_;
   TRef<T> writer_;
 };
