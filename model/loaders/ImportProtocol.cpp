@@ -39,12 +39,17 @@ bool MustStop(const TImportLimits& limits, const TInput& input, int64_t issue_li
   return false;
 }
 
-// The input's reading lock for one step of the import (none for an input
-// that is not a stream input).
-std::unique_lock<std::mutex> HoldReading(TInput& input) {
+// The input's reading lock, shared with a reader of an issue's line; none
+// for an input that is not a stream input. Looked up once an import, not
+// once a record.
+std::mutex* ReadingLockOf(TInput& input) {
   auto* stream_input = AdvCast<TStreamInput>(&input);
-  return stream_input ? std::unique_lock<std::mutex>(stream_input->ReadingLock())
-                      : std::unique_lock<std::mutex>();
+  return stream_input ? &stream_input->ReadingLock() : nullptr;
+}
+
+// Holds `reading` (if any) for one step of the import.
+std::unique_lock<std::mutex> HoldReading(std::mutex* reading) {
+  return reading ? std::unique_lock<std::mutex>(*reading) : std::unique_lock<std::mutex>();
 }
 
 void SetOpenForImport(TInput& input, bool open) {
@@ -53,12 +58,13 @@ void SetOpenForImport(TInput& input, bool open) {
 
 // Each record is read under the input's reading lock; the hit is handed to
 // the sink outside it.
-void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
-                 const TImportLimits& limits, int64_t issue_limit, TImportOutcome& outcome) {
+void ReadRecords(TFormat& format, TInput& input, std::mutex* reading, THit& hit,
+                 TImportSink& sink, const TImportLimits& limits, int64_t issue_limit,
+                 TImportOutcome& outcome) {
   for (;;) {
     int64_t bytes = 0;
     {
-      std::unique_lock<std::mutex> hold = HoldReading(input);
+      std::unique_lock<std::mutex> hold = HoldReading(reading);
       if (!format.More() || MustStop(limits, input, issue_limit, outcome)) return;
       try {
         if (!format.ReadHitCounted(hit, bytes)) continue;
@@ -80,7 +86,7 @@ void ReadRecords(TFormat& format, TInput& input, THit& hit, TImportSink& sink,
     } catch (const EAfs&) {
       throw;
     } catch (const EAdvanced& e) {
-      std::unique_lock<std::mutex> hold = HoldReading(input);
+      std::unique_lock<std::mutex> hold = HoldReading(reading);
       format.RecordException(e);
     }
   }
@@ -110,8 +116,9 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
   std::exception_ptr failure;
   TFormat* opened = nullptr;
   bool read_from_start = false;
+  std::mutex* reading = ReadingLockOf(input);
   try {
-    std::unique_lock<std::mutex> hold = HoldReading(input);
+    std::unique_lock<std::mutex> hold = HoldReading(reading);
     input.Open();
     SetOpenForImport(input, true);
     read_from_start = input.GetPosition() == 0 && input.GetSize() > 0;
@@ -121,7 +128,7 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
       format->Open();
       opened = format;
       hold.unlock();
-      ReadRecords(*format, input, hit, sink, limits, issue_limit, outcome);
+      ReadRecords(*format, input, reading, hit, sink, limits, issue_limit, outcome);
     }
   } catch (...) {
     failure = std::current_exception();
@@ -137,7 +144,7 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
     }
   };
   {
-    std::unique_lock<std::mutex> hold = HoldReading(input);
+    std::unique_lock<std::mutex> hold = HoldReading(reading);
     SetOpenForImport(input, false);
     if (opened) close([&] { opened->Close(); });
     close([&] { input.Close(); });
