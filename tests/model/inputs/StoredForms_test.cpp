@@ -115,7 +115,7 @@ TEST_F(StoredInputForms, InputTree) {
   ASSERT_NE(folder_back, nullptr);
   EXPECT_EQ(folder_back->Name(), "/logs/");
   EXPECT_EQ(folder_back->GetVolume()->Name(), "/logs/");
-  EXPECT_EQ(folder_back->GetVolume()->ClassName(), "TWindowsVolume");
+  EXPECT_STREQ(folder_back->GetVolume()->ClassName(), "TWindowsVolume");
   EXPECT_TRUE(folder_back->Enabled());
   EXPECT_EQ(folder_back->Checked(), 45000.25);
   EXPECT_TRUE(folder_back->Collapsed());
@@ -199,7 +199,7 @@ TEST_F(StoredInputForms, SqlHost) {
   EXPECT_EQ(loaded->Name(), "dbserver");
   ASSERT_EQ(loaded->GetInputCount(), 1);
   EXPECT_EQ(loaded->GetInput(0)->Name(), "weblogs");
-  EXPECT_EQ(loaded->GetInput(0)->ClassName(), "TSqlDatabase");
+  EXPECT_STREQ(loaded->GetInput(0)->ClassName(), "TSqlDatabase");
   EXPECT_EQ(loaded->Username(), "sa");
   EXPECT_EQ(loaded->Password(), "secret");
   EXPECT_FALSE(loaded->Integrated());

@@ -258,14 +258,14 @@ TEST_F(StoredSelectionForms, Criteria) {
   EXPECT_TRUE(loaded->Enabled());
   ASSERT_EQ(loaded->GetCount(), 2);
   const TCriterion* users_back = loaded->GetCriterion(0);
-  EXPECT_EQ(users_back->ClassName(), "TUsersCriterion");
+  EXPECT_STREQ(users_back->ClassName(), "TUsersCriterion");
   EXPECT_TRUE(users_back->Enabled());
   EXPECT_EQ(users_back->Aliases(), "Departments");
   EXPECT_EQ(Texts(users_back->Includes()), "fred;mary;");
   EXPECT_EQ(Texts(users_back->Excludes()), "bob;");
   EXPECT_EQ(users_back->Style(), TCriterionStyle::Exclude);
   const TCriterion* sites_back = loaded->GetCriterion(1);
-  EXPECT_EQ(sites_back->ClassName(), "TInputSitesCriterion");
+  EXPECT_STREQ(sites_back->ClassName(), "TInputSitesCriterion");
   EXPECT_FALSE(sites_back->Enabled());
   EXPECT_EQ(Texts(sites_back->Includes()), "*.example;");
   EXPECT_EQ(sites_back->Style(), TCriterionStyle::Include);
