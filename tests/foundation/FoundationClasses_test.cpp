@@ -1,12 +1,13 @@
 #include "foundation/FoundationClasses.h"
 
 #include <set>
-#include <sstream>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFactories.h"
+#include "tests/foundation/persistence/FactoryNames.h"
 
 namespace {
 
@@ -73,26 +74,15 @@ constexpr const char* kStoredClassNames =
     "TGenericFile TGenericFiles TTriggers THitTriggers TSizeTrigger TProfileTrigger";
 
 std::set<std::string> StoredClassNames() {
-  std::set<std::string> names;
-  std::istringstream words(kStoredClassNames);
-  for (std::string name; words >> name;) names.insert(name);
-  return names;
-}
-
-// The stored name of every entry of `factory`.
-std::set<std::string> NamesOf(const TAdvFactory& factory) {
-  std::set<std::string> names;
-  factory.ForEach([&](TAdvHashable* item) {
-    names.insert(static_cast<TAdvClassHashable*>(item)->Name());
-  });
-  return names;
+  const std::vector<std::string> words = NameWords(kStoredClassNames);
+  return {words.begin(), words.end()};
 }
 
 TEST(FoundationClasses, RegistersTheStoredClassesUnderTheirOwnNames) {
   ASSERT_EQ(StoredClassNames().size(), 322u);
   auto factory = MakeRef<TAdvFactory>();
   RegisterFoundationClasses(*factory);
-  const std::set<std::string> names = NamesOf(*factory);
+  const std::set<std::string> names = FactoryNames(*factory);
 
   // The foundation's stored classes: none may be missing.
   for (const char* name :
@@ -145,7 +135,7 @@ TEST(FoundationClasses, RegisteringAgainChangesNothing) {
 
   // The global factory gets the same entries.
   RegisterFoundationClasses();
-  for (const std::string& name : NamesOf(*factory)) {
+  for (const std::string& name : FactoryNames(*factory)) {
     SCOPED_TRACE(name);
     EXPECT_EQ(Factory().GetClass(name), factory->GetClass(name));
   }

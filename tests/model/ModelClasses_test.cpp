@@ -1,7 +1,6 @@
 #include "model/ModelClasses.h"
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 
 #include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvFactories.h"
+#include "tests/foundation/persistence/FactoryNames.h"
 
 namespace {
 
@@ -99,26 +99,13 @@ const std::vector<std::pair<std::string, std::string>> kRenamedStoredNames = {
     {"TFile", "TGenericFile"},
 };
 
-std::vector<std::string> ModelStoredNames() {
-  std::vector<std::string> names;
-  std::istringstream words(kModelStoredNames);
-  for (std::string name; words >> name;) names.push_back(name);
-  return names;
-}
-
-std::set<std::string> NamesOf(const TAdvFactory& factory) {
-  std::set<std::string> names;
-  factory.ForEach([&](TAdvHashable* item) {
-    names.insert(static_cast<TAdvClassHashable*>(item)->Name());
-  });
-  return names;
-}
+std::vector<std::string> ModelStoredNames() { return NameWords(kModelStoredNames); }
 
 class ModelClasses : public ::testing::Test {
  protected:
   ModelClasses() {
     RegisterFoundationClasses(*factory_);
-    foundation_names_ = NamesOf(*factory_);
+    foundation_names_ = FactoryNames(*factory_);
     RegisterModelClasses(*factory_);
   }
 
@@ -146,16 +133,16 @@ TEST_F(ModelClasses, RegistersNothingButTheStoredNames) {
   std::set<std::string> known(foundation_names_);
   for (const std::string& name : ModelStoredNames()) known.insert(name);
   for (const auto& [stored, made] : kRenamedStoredNames) known.insert(stored);
-  for (const std::string& name : NamesOf(*factory_)) {
+  for (const std::string& name : FactoryNames(*factory_)) {
     EXPECT_TRUE(known.contains(name)) << name << " is registered but not a stored name";
   }
 }
 
 TEST_F(ModelClasses, RegisteringAgainChangesNothing) {
-  const std::set<std::string> names = NamesOf(*factory_);
+  const std::set<std::string> names = FactoryNames(*factory_);
   const TAdvClass folder = factory_->GetClass("TFolder");
   RegisterModelClasses(*factory_);
-  EXPECT_EQ(NamesOf(*factory_), names);
+  EXPECT_EQ(FactoryNames(*factory_), names);
   EXPECT_EQ(factory_->GetClass("tfolder"), folder);
 
   // The global factory gets the same entries.
