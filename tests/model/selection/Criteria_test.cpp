@@ -134,10 +134,10 @@ TEST_F(Criteria, ALongLadderOfRelationsExpandsEachAliasOncePerGroup) {
       for (std::string_view name : {"A", "B"}) {
         const std::string alias = std::string(name) + std::to_string(i);
         if (i + 1 < groups) {
-          AddAlias(*group, alias, "A" + next);
-          AddAlias(*group, alias, "B" + next);
+          AddCriterionAlias(*group, alias, "A" + next);
+          AddCriterionAlias(*group, alias, "B" + next);
         } else {
-          AddAlias(*group, alias, "leaf-" + alias);
+          AddCriterionAlias(*group, alias, "leaf-" + alias);
         }
       }
     }
