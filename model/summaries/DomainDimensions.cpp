@@ -53,7 +53,11 @@ std::string_view TSuffixes::KeyOf(std::string_view name) const {
   return key_;
 }
 
-TSummary* TSuffixes::AddHit(THit& hit) { return Force(HitSuffixOf(hit))->AddHit(hit); }
+TSummary* TSuffixes::AddHit(THit& hit) {
+  TSummary* item =
+      ByIndex().Find(hit, hit.DestinationIndex(), [&] { return Force(HitSuffixOf(hit)); });
+  return item->AddHit(hit);
+}
 
 TRef<TFilter> TSuffixes::Filter(const TSummary& item) { return NameFilterOf<TSuffixFilter>(item); }
 

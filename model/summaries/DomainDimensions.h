@@ -16,6 +16,7 @@
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/DimensionFilters.h"
 #include "model/summaries/DimensionTable.h"
+#include "model/summaries/StoredIndexItems.h"
 #include "model/summaries/TotalViews.h"
 #include "model/summaries/Totals.h"
 
@@ -68,8 +69,10 @@ class TWebsiteDomainsFilter : public TWebsiteDomainsFilterBase {
   ADV_CLASS(TWebsiteDomainsFilter, TWebsiteDomainsFilterBase)
 };
 
-class TSuffixes : public TDerivedTotals {
-  DIMENSION_CLASS(TSuffixes, TDerivedTotals)
+// Fed hits directly, the suffix of a stored destination is derived once.
+using TSuffixesBase = TCountedByStoredIndex<TDerivedTotals>;
+class TSuffixes : public TSuffixesBase {
+  DIMENSION_CLASS(TSuffixes, TSuffixesBase)
 
   TSuffixes() = default;
 

@@ -3,8 +3,13 @@
 #include "model/summaries/DimensionFilters.h"
 
 TSummary* TInternetUsers::AddHit(THit& hit) {
-  TSummary* source = Force(hit.GetSource())->AddHit(hit);
-  if (hit.Protocol() == kProtocolSMTP) Force(hit.GetDestination())->AddHit(hit);
+  TSummary* source =
+      ByIndex(0).Find(hit, hit.SourceIndex(), [&] { return Force(hit.GetSource()); })->AddHit(hit);
+  if (hit.Protocol() == kProtocolSMTP) {
+    ByIndex(1)
+        .Find(hit, hit.DestinationIndex(), [&] { return Force(hit.GetDestination()); })
+        ->AddHit(hit);
+  }
   return source;
 }
 

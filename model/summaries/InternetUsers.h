@@ -9,6 +9,7 @@
 #include "model/hits/Hits.h"
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/DimensionTable.h"
+#include "model/summaries/StoredIndexItems.h"
 #include "model/summaries/TotalViews.h"
 #include "model/summaries/Totals.h"
 
@@ -18,8 +19,10 @@ class TInternetUser : public TTotal {
   TInternetUser() = default;
 };
 
-class TInternetUsers : public TTotals {
-  DIMENSION_CLASS(TInternetUsers, TTotals)
+// Sources and destinations are indexes into two dictionaries: two tables.
+using TInternetUsersBase = TCountedByStoredIndex<TTotals, 2>;
+class TInternetUsers : public TInternetUsersBase {
+  DIMENSION_CLASS(TInternetUsers, TInternetUsersBase)
 
   TInternetUsers() = default;
 

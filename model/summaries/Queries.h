@@ -8,17 +8,19 @@
 #include "model/hits/Hits.h"
 #include "model/summaries/DimensionFilters.h"
 #include "model/summaries/DimensionTable.h"
+#include "model/summaries/StoredIndexItems.h"
 #include "model/summaries/TotalViews.h"
 
 inline std::string_view HitQueryOf(THit& hit) { return hit.GetQuery(); }
 
 TEXT_FILTER_PAIR(TQueryFilter, TQueriesFilter, HitQueryOf)
 
-using TQueriesBase = TNameFiltered<TTotals, TQueryFilter, TQueriesFilter>;
+using TQueriesBase = TCountedByStoredIndex<TNameFiltered<TTotals, TQueryFilter, TQueriesFilter>>;
 class TQueries : public TQueriesBase {
   DIMENSION_CLASS(TQueries, TQueriesBase)
 
-  // The item of the hit's query; none for a hit without one.
+  // The item of the hit's query (by its index for a stored hit); none for a
+  // hit without one.
   TSummary* AddHit(THit& hit) override;
   // "Most common %s".
   void AddPrimaries(TPrimaries& primaries) override;

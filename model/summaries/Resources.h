@@ -8,18 +8,20 @@
 #include "model/hits/Hits.h"
 #include "model/summaries/DimensionFilters.h"
 #include "model/summaries/DimensionTable.h"
+#include "model/summaries/StoredIndexItems.h"
 #include "model/summaries/TotalViews.h"
 
 inline std::string_view HitResourceOf(THit& hit) { return hit.GetResource(); }
 
 TEXT_FILTER_PAIR(TResourceFilter, TResourcesFilter, HitResourceOf)
 
-using TResourcesBase = TNameFiltered<TTotals, TResourceFilter, TResourcesFilter>;
+using TResourcesBase =
+    TCountedByStoredIndex<TNameFiltered<TTotals, TResourceFilter, TResourcesFilter>>;
 class TResources : public TResourcesBase {
   DIMENSION_CLASS(TResources, TResourcesBase)
 
-  // The item of the hit's resource.
-  TSummary* AddHit(THit& hit) override { return Force(HitResourceOf(hit))->AddHit(hit); }
+  // The item of the hit's resource (by its index for a stored hit).
+  TSummary* AddHit(THit& hit) override;
   // The hits row.
   void AddPrimaries(TPrimaries& primaries) override;
 

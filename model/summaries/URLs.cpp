@@ -44,9 +44,30 @@ void TURL::Assign(const TAdvObject* source) {
 
 // ---- TURLs
 
+namespace {
+
+// The stored indexes a hit's URL is made of, as ComposeURL puts it together.
+uint64_t StoredURLKey(const THit& hit, uint8_t protocol) {
+  if (IsURLProtocol(protocol)) {
+    return TStoredIndexItems::Key(hit.DestinationIndex(), hit.ResourceIndex());
+  }
+  if (protocol == kProtocolNNTP) {
+    return TStoredIndexItems::Key(hit.DestinationAddressIndex(), hit.DestinationIndex());
+  }
+  return hit.DestinationIndex();
+}
+
+}  // namespace
+
 TSummary* TURLs::AddHit(THit& hit) {
-  GetHitURL(hit, url_);
-  return Force(url_)->AddHit(hit);
+  const auto by_url = [&] {
+    GetHitURL(hit, url_);
+    return Force(url_);
+  };
+  const uint8_t protocol = hit.Protocol();
+  // Codes past the table come only from damaged stores.
+  if (protocol >= kProtocolCount) [[unlikely]] return by_url()->AddHit(hit);
+  return ByIndex(protocol).Find(hit, StoredURLKey(hit, protocol), by_url)->AddHit(hit);
 }
 
 TRef<TFilter> TURLs::Filter(const TSummary& item) { return NameFilterOf<TURLFilter>(item); }

@@ -10,6 +10,7 @@
 
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/DimensionTable.h"
+#include "model/summaries/StoredIndexItems.h"
 #include "model/summaries/TotalViews.h"
 #include "model/summaries/Totals.h"
 
@@ -40,15 +41,18 @@ class TURL : public TTotal {
   std::string category_;
 };
 
-class TURLs : public TTotals {
-  DIMENSION_CLASS(TURLs, TTotals)
+// A stored hit's URL is known by the indexes of the texts it is made of,
+// one table per protocol (the protocol gives the prefix).
+using TURLsBase = TCountedByStoredIndex<TTotals, kProtocolCount>;
+class TURLs : public TURLsBase {
+  DIMENSION_CLASS(TURLs, TURLsBase)
 
   TURLs() = default;
 
   static const TAdvClassInfo& ItemClass() { return TURL::ClassInfo(); }
 
-  // The item of the hit's full URL counts it; the collection's own Hits are
-  // not counted.
+  // The item of the hit's full URL counts it (found by the URL's stored
+  // indexes after its first hit); the collection's own Hits are not counted.
   TSummary* AddHit(THit& hit) override;
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;

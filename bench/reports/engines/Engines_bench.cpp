@@ -44,6 +44,7 @@
 #include "reports/engines/OutputEngines.h"
 #include "reports/engines/ReportActions.h"
 #include "reports/engines/SummaryActions.h"
+#include "tests/reports/engines/WebBrowsingCollections.h"
 
 namespace {
 
@@ -150,21 +151,7 @@ BenchStorages& Storages() {
   return storages;
 }
 
-TRef<TSummaryList> WebBrowsingList() {
-  static const char* kClasses[] = {
-      "TDepartments", "TUsers",      "TSites",        "TProtocols",   "TMonths",
-      "TWeeks",       "TDays",       "TDates",        "THours",       "TCategories",
-      "TExtensions",  "TBrowsers",   "TReferers",     "TSucceededs",  "TBlockeds",
-      "TCacheds",     "TStatusCodes", "THttpMethods", "TSuffixes",    "TKeywords",
-      "TResources",   "TQueries",    "TURLs",         "TSessions",    "TInternetUsers",
-      "TWebsiteDomains"};
-  TRef<TSummaryList> list = MakeRef<TSummaryList>();
-  // Dimensions not built into this program yet are left out.
-  for (const char* name : kClasses) {
-    if (Factory().GetClass(name)) list->Add(Factory().Make(name).release());
-  }
-  return list;
-}
+TRef<TSummaryList> WebBrowsingList() { return engine_testing::WebBrowsingCollections(); }
 
 // The dimensions of the "Web Browsing Analysis" style, as a new analysis
 // counts them; without the profile categories when `categories` is false.

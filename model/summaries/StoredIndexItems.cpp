@@ -1,0 +1,48 @@
+#include "model/summaries/StoredIndexItems.h"
+
+namespace {
+
+// The first table: room for the few hundred indexes most dimensions meet
+// without growing.
+constexpr std::size_t kFirstIndexSlots = 1024;
+
+}  // namespace
+
+void TStoredIndexItems::Clear() {
+  std::vector<TSlot>().swap(slots_);
+  mask_ = 0;
+  shift_ = 64;
+  count_ = 0;
+  storage_ = nullptr;
+  full_key_item_ = nullptr;
+  has_full_key_ = false;
+}
+
+void TStoredIndexItems::Rebind(const TStorage* storage) {
+  Clear();
+  storage_ = storage;
+}
+
+void TStoredIndexItems::Remember(uint64_t index, TSummary* item) {
+  // At most half full: a miss ends within a few slots.
+  if (2 * (count_ + 1) > slots_.size()) Grow();
+  std::size_t at = Home(index);
+  while (slots_[at].index != kEmpty) at = (at + 1) & mask_;
+  slots_[at] = {index, item};
+  ++count_;
+}
+
+void TStoredIndexItems::Grow() {
+  std::vector<TSlot> old = std::move(slots_);
+  const std::size_t size = old.empty() ? kFirstIndexSlots : 2 * old.size();
+  slots_.assign(size, TSlot{kEmpty, nullptr});
+  mask_ = size - 1;
+  shift_ = 64;
+  for (std::size_t n = size; n > 1; n >>= 1) --shift_;
+  for (const TSlot& slot : old) {
+    if (slot.index == kEmpty) continue;
+    std::size_t at = Home(slot.index);
+    while (slots_[at].index != kEmpty) at = (at + 1) & mask_;
+    slots_[at] = slot;
+  }
+}
