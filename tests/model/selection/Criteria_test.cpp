@@ -14,6 +14,7 @@
 #include "model/selection/CriterionKinds.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profiles.h"
+#include "model/selection/StringAliases.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/selection/SelectionTesting.h"
 
@@ -134,10 +135,10 @@ TEST_F(Criteria, ALongLadderOfRelationsExpandsEachAliasOncePerGroup) {
       for (std::string_view name : {"A", "B"}) {
         const std::string alias = std::string(name) + std::to_string(i);
         if (i + 1 < groups) {
-          AddAlias(*group, alias, "A" + next);
-          AddAlias(*group, alias, "B" + next);
+          static_cast<TStringAlias*>(group->ForceByName(alias))->AddPattern("A" + next);
+          static_cast<TStringAlias*>(group->ForceByName(alias))->AddPattern("B" + next);
         } else {
-          AddAlias(*group, alias, "leaf-" + alias);
+          static_cast<TStringAlias*>(group->ForceByName(alias))->AddPattern("leaf-" + alias);
         }
       }
     }
