@@ -52,6 +52,7 @@ void TCheckAction::Initialise() {
     store->SetVolume(storage_->Volume());
     store->ForWriting();
   }
+  hit_store_->SetDeflateOnWorker(deflate_on_worker_);
   // The hit stays unbound: a bound hit would fill a text the record left
   // empty from the dictionaries, by the indexes of the hit stored before it.
 }
@@ -82,6 +83,8 @@ void TCheckAction::Finalise() {
     }
   };
   step([&] { hit_store_->Close(); });
+  // The deflate thread ends with the import.
+  step([&] { hit_store_->SetDeflateOnWorker(false); });
   step([&] { content_store_->Close(); });
   if (update_begun_) {
     update_begun_ = false;
@@ -140,6 +143,7 @@ void TCheckEngine::Initialise() {
     action->SetIgnoreLimit(ignore_limit_);
     action->SetStorage(storage);
     action->SetProfileOnImport(profile_on_import_);
+    action->SetDeflateOnWorker(deflate_on_worker_);
   }
   for (int32_t i = 0; actions > 0 && i < Inputs().Count(); ++i) {
     GetCheckAction(i % actions)->AddInput(Inputs().GetInput(i));

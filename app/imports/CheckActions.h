@@ -6,7 +6,9 @@
 // the inputs of an import to its action and refuses a locked storage.
 //
 // The stores stay open, and the storage in update mode, from the action's
-// Initialise to its Finalise, on its worker. The profiler is begun and ended
+// Initialise to its Finalise, on its worker. The hit store deflates its
+// blocks on a thread of its own while the worker reads on (DeflateOnWorker,
+// on by default): the same stored bytes, the deflate off the reading path. The profiler is begun and ended
 // on the main thread (the catalogue and profiles it opens are the main
 // thread's), around the workers' run.
 //
@@ -34,6 +36,9 @@ class TCheckAction : public TInputAction {
   void SetStorage(TStorage* storage) { storage_ = storage; }
   void SetProfileOnImport(bool profile) { profile_on_import_ = profile; }
   bool ProfileOnImport() const { return profile_on_import_; }
+  // The hit store's blocks deflated on a thread of their own (TCompressed).
+  void SetDeflateOnWorker(bool on_worker) { deflate_on_worker_ = on_worker; }
+  bool DeflateOnWorker() const { return deflate_on_worker_; }
   TInputProfiler& Profiler() const { return *profiler_; }
 
   // Inputs taken so far in this run.
@@ -83,6 +88,7 @@ class TCheckAction : public TInputAction {
   std::atomic<int64_t> total_bytes_{0};
   uint32_t counted_ = 0;
   bool profile_on_import_ = false;
+  bool deflate_on_worker_ = true;
   bool update_begun_ = false;
   std::string category_;  // reused by the profile look-up
 };
@@ -99,6 +105,9 @@ class TCheckEngine : public TInputEngine {
   void SetIgnoreLimit(bool ignore) { ignore_limit_ = ignore; }
   // The setting "ProfileOnImport".
   void SetProfileOnImport(bool profile) { profile_on_import_ = profile; }
+  // Handed to every action (TCheckAction::SetDeflateOnWorker); on by default.
+  void SetDeflateOnWorker(bool on_worker) { deflate_on_worker_ = on_worker; }
+  bool DeflateOnWorker() const { return deflate_on_worker_; }
 
   // The actions' counts of inputs taken.
   virtual int32_t GetInputsRead() const;
@@ -119,5 +128,6 @@ class TCheckEngine : public TInputEngine {
 
   bool ignore_limit_ = false;
   bool profile_on_import_ = false;
+  bool deflate_on_worker_ = true;
   bool profiling_ = false;
 };

@@ -5,7 +5,11 @@
 //
 // The argument picks the block compressor: 0 libdeflate at level 1 (the
 // stores' default), 1 zlib at its default level, 2 libdeflate at level 6,
-// 3 libdeflate at level 9.
+// 3 libdeflate at level 9. BM_StoreWriteDeflatingOnWorker is BM_StoreWrite
+// with the blocks deflated on the store's worker thread, as the import
+// writes: hits per second of wall time, which is the writing thread's as
+// long as the worker keeps up (a rate no better than BM_StoreWrite's means
+// the writer waits for the worker).
 
 #include <algorithm>
 #include <cstdlib>
@@ -121,10 +125,11 @@ void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
   }
 }
 
-void BM_StoreWrite(benchmark::State& state) {
+void WriteStoreDay(benchmark::State& state, bool deflate_on_worker) {
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
+  store->SetDeflateOnWorker(deflate_on_worker);
   TRef<THit> hit(new THit());
   FilledRing ring(StoreDay());
   storage.BeginUpdate();
@@ -147,9 +152,15 @@ void BM_StoreWrite(benchmark::State& state) {
   state.counters["record_bytes_per_hit"] = static_cast<double>(records) / n;
   state.counters["bytes_per_hit"] = static_cast<double>(records + parts) / n;
 }
+
+void BM_StoreWrite(benchmark::State& state) { WriteStoreDay(state, false); }
 // One whole day, so that the bytes per hit are those of a real day store.
 BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10240)
     ->Unit(benchmark::kMillisecond);
+
+void BM_StoreWriteDeflatingOnWorker(benchmark::State& state) { WriteStoreDay(state, true); }
+BENCHMARK(BM_StoreWriteDeflatingOnWorker)->Arg(0)->Iterations(WebDay::kHitsPerDay - 10240)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The twelve interns of a hit.
 void BM_Interns(benchmark::State& state) {

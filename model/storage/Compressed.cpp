@@ -6,6 +6,7 @@
 
 #include "foundation/compression/ZLibCompressors.h"
 #include "foundation/persistence/AdvPersistents.h"
+#include "model/storage/BlockDeflateQueues.h"
 #include "model/storage/DeflateCompressors.h"
 
 namespace {
@@ -39,6 +40,7 @@ TCompressed::~TCompressed() {
     if (Stream()) Close();
   } catch (const EAdvanced&) {
   }
+  // Blocks still in flight (no stream to write them to) go with the queue.
 }
 
 TRef<TCompressed> TCompressed::CreateOn(TAdvAccessStream* stream, int32_t write_capacity,
@@ -63,6 +65,38 @@ void TCompressed::SetCompressor(TAdvCompressor* compressor) {
   ClearDecoded();
   compressor_.reset(compressor);
   LimitDecompression(compressor);
+  if (deflate_on_worker_) RemakeDeflateQueue();
+}
+
+void TCompressed::SetDeflateOnWorker(bool on_worker) {
+  if (on_worker == deflate_on_worker_) return;
+  deflate_on_worker_ = on_worker;
+  RemakeDeflateQueue();
+}
+
+void TCompressed::RemakeDeflateQueue() {
+  // The blocks in flight are written first; with no stream to write them to,
+  // or when that fails, they go with the queue.
+  try {
+    if (Stream()) DrainDeflateQueue();
+  } catch (...) {
+    deflate_queue_.reset();
+    throw;
+  }
+  deflate_queue_.reset();
+  auto* deflate = dynamic_cast<TDeflateCompressor*>(compressor_.get());
+  if (!deflate_on_worker_ || !deflate) return;
+  const int level = deflate->Level();
+  deflate_queue_ = std::make_unique<TBlockDeflateQueue>(
+      [level]() -> TAdvCompressor* { return new TDeflateCompressor(level); });
+}
+
+void TCompressed::DrainDeflateQueue() {
+  if (!deflate_queue_ || deflate_queue_->Pending() == 0) return;
+  TAdvAccessStream& inner = Adapted("WriteBlock");
+  deflate_queue_->Drain([&](const uint8_t* data, int32_t length) {
+    WriteStoredBlock(inner, data, length);
+  });
 }
 
 void TCompressed::Read(void* buffer, int32_t count) {
@@ -113,13 +147,23 @@ void TCompressed::WriteBlock() {
   if (write_count_ == 0) return;
   TAdvAccessStream& inner = Adapted("WriteBlock");
   ClearDecoded();  // the compressor's memory is about to hold the block
-  int32_t length = compressor_->Compress(write_buffer_.data(), write_count_);
+  if (deflate_queue_) {
+    deflate_queue_->Push(write_buffer_, write_count_, [&](const uint8_t* data, int32_t length) {
+      WriteStoredBlock(inner, data, length);
+    });
+  } else {
+    const int32_t length = compressor_->Compress(write_buffer_.data(), write_count_);
+    WriteStoredBlock(inner, compressor_->GetBuffer(), length);
+  }
+  write_count_ = 0;
+}
+
+void TCompressed::WriteStoredBlock(TAdvAccessStream& inner, const uint8_t* data, int32_t length) {
   uint8_t header[4];
   for (int i = 0; i < 4; ++i) header[i] = static_cast<uint8_t>(uint32_t(length) >> (8 * i));
   inner.Write(header, 4);
-  inner.Write(compressor_->GetBuffer(), length);
+  inner.Write(data, length);
   position_ += 4 + int64_t{length};
-  write_count_ = 0;
   size_ = std::max(size_, position_);
 }
 
@@ -149,6 +193,7 @@ void TCompressed::Restore() {
 void TCompressed::Flush() {
   if (write_count_ > 0) WriteBlock();
   write_count_ = 0;
+  DrainDeflateQueue();
   ClearDecoded();
 }
 

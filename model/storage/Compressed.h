@@ -19,9 +19,12 @@
 // block." or the compressor's error, before anything is allocated for it.
 //
 // The adapter does not own its inner stream; it and the stream belong to one
-// thread at a time.
+// thread at a time. With DeflateOnWorker, blocks are deflated on a worker of
+// the adapter's own (see BlockDeflateQueues.h); the inner stream is still
+// written on the adapter's thread only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/persistence/AdvReaders.h"
@@ -31,6 +34,7 @@
 
 class TAdvCompressor;
 class TAdvPersistent;
+class TBlockDeflateQueue;
 
 class TCompressed : public TAdvAccessStreamAdapter {
   ADV_CLASS(TCompressed, TAdvAccessStreamAdapter)
@@ -60,6 +64,15 @@ class TCompressed : public TAdvAccessStreamAdapter {
   // default is TDeflateCompressor at kBlockLevel.
   void SetCompressor(TAdvCompressor* compressor);
   TAdvCompressor* Compressor() const { return compressor_.get(); }
+
+  // Blocks are deflated on a worker thread while the next block fills (up to
+  // three blocks at once), then written in order by the writing thread: the
+  // same bytes as in line. Flush, SetPosition, Open and Close wait for them;
+  // a failure comes back from the write or Flush that meets it. Only with a
+  // TDeflateCompressor; with any other compressor blocks deflate in line.
+  // Turning it off writes the blocks in flight and stops the worker.
+  void SetDeflateOnWorker(bool on_worker);
+  bool DeflateOnWorker() const { return deflate_on_worker_; }
 
   // Copies from the decoded block, restoring the next block whenever it runs
   // out, until `count` bytes are copied.
@@ -128,6 +141,12 @@ class TCompressed : public TAdvAccessStreamAdapter {
     decoded_size_ = 0;
     decoded_position_ = 0;
   }
+  // The queue when on a worker and the compressor allows it; none otherwise
+  // (the blocks in flight written first).
+  void RemakeDeflateQueue();
+  void DrainDeflateQueue();
+  // One deflated block with its length in front on the inner stream.
+  void WriteStoredBlock(TAdvAccessStream& inner, const uint8_t* data, int32_t length);
 
   TRef<TAdvBinaryReader> reader_;
   TRef<TAdvBinaryWriter> writer_;
@@ -143,4 +162,6 @@ class TCompressed : public TAdvAccessStreamAdapter {
   std::vector<uint8_t> write_buffer_;
   int32_t write_capacity_ = kDefaultWriteCapacity;
   int32_t write_count_ = 0;
+  bool deflate_on_worker_ = false;
+  std::unique_ptr<TBlockDeflateQueue> deflate_queue_;
 };
