@@ -5,7 +5,7 @@
 #include "model/selection/Catalogues.h"
 
 namespace {
-constexpr std::string_view kDepartments = "Departments";
+constexpr std::string_view kDepartmentsGroup = "Departments";
 constexpr std::string_view kUsers = "Users";
 }  // namespace
 
@@ -18,7 +18,7 @@ TDepartments::~TDepartments() = default;
 void TDepartments::BindGroup() {
   TCatalogue* catalogue = ModelContext().ApplicationCatalogue();
   SetCatalogue(catalogue);
-  SetGroupAlias(catalogue ? AdvCast<TGroupAliases>(catalogue->FindGroup(kDepartments)) : nullptr);
+  SetGroupAlias(catalogue ? AdvCast<TGroupAliases>(catalogue->FindGroup(kDepartmentsGroup)) : nullptr);
 }
 
 void TDepartments::SetName(std::string_view name) {
