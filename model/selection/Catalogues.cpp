@@ -71,13 +71,13 @@ std::string FoldedName(std::string_view name) {
   return folded;
 }
 
-const std::string& RelationOf(const TAliases* group) {
+}  // namespace
+
+const std::string& GroupRelation(const TAliases* group) {
   static const std::string none;
   const auto* strings = AdvCast<const TStringAliases>(group);
   return strings ? strings->Relation() : none;
 }
-
-}  // namespace
 
 TCatalogue::TCatalogue() : group_class_(&TGroupAliases::ClassInfo()) {}
 
@@ -188,7 +188,7 @@ bool TCatalogue::WouldLoop(std::string_view group, std::string_view relation) co
     seen.push_back(current);
     const TAliases* next = FindGroup(current);
     if (!next) return false;
-    current = RelationOf(next);
+    current = GroupRelation(next);
   }
   return false;
 }
@@ -201,7 +201,7 @@ std::string TCatalogue::DescribeLoops() const {
   for (int32_t i = Count() - 1; i >= 0; --i) by_name[FoldedName(GetAliases(i)->Name())] = i;
   std::vector<int32_t> next(count, -1);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& relation = RelationOf(GetAliases(static_cast<int32_t>(i)));
+    const std::string& relation = GroupRelation(GetAliases(static_cast<int32_t>(i)));
     if (relation.empty()) continue;
     const auto found = by_name.find(FoldedName(relation));
     if (found != by_name.end()) next[i] = found->second;

@@ -21,6 +21,10 @@
 #include "foundation/collections/AdvLists.h"
 #include "model/selection/GroupAliases.h"
 
+// The name of the group whose aliases `group`'s aliases expand into: its
+// relation; empty for none, or for a group that is not of text aliases.
+const std::string& GroupRelation(const TAliases* group);
+
 class TCatalogue : public TAdvList {
   ADV_CLASS(TCatalogue, TAdvList)
 

@@ -29,11 +29,6 @@ void KeepValueRules(TRef<TAdvStrings>& list) {
   list->SetSeparator(", ");
 }
 
-const std::string& RelationOf(const TAliases* group) {
-  static const std::string none;
-  const auto* strings = AdvCast<TStringAliases>(group);
-  return strings ? strings->Relation() : none;
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ void TCriterion::Prepare() {
   std::vector<TAliases*> chain;
   bool wildcards = false;
   for (TAliases* link = group; link && chain.size() < TGroupAccess::kMaxChain;
-       link = FindGroup(RelationOf(link))) {
+       link = FindGroup(GroupRelation(link))) {
     if (std::find(chain.begin(), chain.end(), link) != chain.end()) break;
     chain.push_back(link);
     const auto* strings = AdvCast<TStringAliases>(link);
