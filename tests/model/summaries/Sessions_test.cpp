@@ -15,13 +15,13 @@ namespace {
 
 // A day well after 1899, so that times before a session's start stay
 // positive.
-constexpr int64_t kBase = int64_t{45000} * 86400000;
+constexpr int64_t kSessionsDayBase = int64_t{45000} * 86400000;
 
 TRef<THit> HitAt(int64_t milliseconds, uint32_t bytes_in = 0) {
   auto hit = MakeRef<THit>();
   hit->Clear();
   hit->SetProtocol(kProtocolHTTP);
-  hit->SetDateTime(static_cast<double>(kBase + milliseconds) / 86400000.0);
+  hit->SetDateTime(static_cast<double>(kSessionsDayBase + milliseconds) / 86400000.0);
   hit->SetBytesIn(bytes_in);
   return hit;
 }
@@ -30,14 +30,14 @@ void Feed(TSessions& sessions, std::initializer_list<int64_t> times) {
   for (int64_t time : times) sessions.AddHit(*HitAt(time));
 }
 
-// "start..end hits" per session, relative to kBase, in list order.
+// "start..end hits" per session, relative to kSessionsDayBase, in list order.
 std::string Print(TSessions& sessions) {
   std::string text;
   sessions.First();
   while (sessions.More()) {
     auto* session = static_cast<TSession*>(sessions.Next());
-    text += std::to_string(session->Start() - kBase) + ".." +
-            std::to_string(session->End() - kBase) + " " + std::to_string(session->Hits()) + "\n";
+    text += std::to_string(session->Start() - kSessionsDayBase) + ".." +
+            std::to_string(session->End() - kSessionsDayBase) + " " + std::to_string(session->Hits()) + "\n";
   }
   return text;
 }
@@ -70,13 +70,13 @@ TEST(Sessions, NamesDurationsAndTheBridgedName) {
   auto sessions = MakeRef<TSessions>();
   Feed(*sessions, {100000, 700000});
   // The bridge moves nothing back; the merged session keeps the earlier name.
-  const std::string earlier = DateTimeFormatShort(static_cast<double>(kBase + 100000) / 86400000.0);
+  const std::string earlier = DateTimeFormatShort(static_cast<double>(kSessionsDayBase + 100000) / 86400000.0);
   TSummary* bridged = sessions->AddHit(*HitAt(400000));
   EXPECT_EQ(bridged->Name(), earlier);
   ASSERT_EQ(sessions->GetCount(), 1);
   // A hit before the start renames it.
   sessions->AddHit(*HitAt(50000));
-  EXPECT_EQ(bridged->Name(), DateTimeFormatShort(static_cast<double>(kBase + 50000) / 86400000.0));
+  EXPECT_EQ(bridged->Name(), DateTimeFormatShort(static_cast<double>(kSessionsDayBase + 50000) / 86400000.0));
   sessions->Prepare();
   sessions->Complete();
   auto* session = static_cast<TSession*>(bridged);
@@ -108,7 +108,7 @@ TEST(Sessions, MergeJoinsInsertsAndSwallows) {
   auto* merged = static_cast<TSession*>(ours->Next());
   EXPECT_EQ(merged->Duration(), 100001 + 1);  // summed, not recomputed
   EXPECT_EQ(merged->Name(),
-            DateTimeFormatShort(static_cast<double>(kBase + 350000) / 86400000.0));
+            DateTimeFormatShort(static_cast<double>(kSessionsDayBase + 350000) / 86400000.0));
   // The other collection is left as it was.
   EXPECT_EQ(Print(*theirs), "350000..450000 2\n2000000..2000000 1\n");
 }
@@ -119,7 +119,7 @@ TEST(Sessions, DeleteDuringIterationAndReset) {
   sessions->First();
   while (sessions->More()) {
     TSummary* session = sessions->Next();
-    if (static_cast<TSession*>(session)->Start() - kBase == 1000000) sessions->Delete(*session);
+    if (static_cast<TSession*>(session)->Start() - kSessionsDayBase == 1000000) sessions->Delete(*session);
   }
   EXPECT_EQ(Print(*sessions), "0..0 1\n2000000..2000000 1\n");
   auto stranger = MakeRef<TSession>();
