@@ -41,6 +41,26 @@ class EngineFixture : public ::testing::Test {
   // closed; the answer is not open.
   TRef<TStorage> WriteStorage(const std::string& name, const std::vector<TDaySpec>& days,
                               int32_t content_day = 0) {
+    return WriteStorageWith(name, [&](TStorage& storage, THitStore& store, THit& hit) {
+      for (const TDaySpec& spec : days) {
+        int64_t content = -1;
+        if (spec.day == content_day) content = WriteContent(storage, spec.day);
+        for (int n = spec.first; n < spec.first + spec.count; ++n) {
+          storage_testing::FillHit(hit, n);
+          hit.SetDateTime(spec.day + (n % 1000) / 1440.0);
+          if (n == spec.first) hit.SetContentOffset(content);
+          store.SelectDay(spec.day);
+          store.WriteHit(hit);
+        }
+      }
+    });
+  }
+
+  // A storage file `name` whose hits `write_hits(storage, store, hit)` writes
+  // through the store (with `hit` to fill); saved and closed, the answer is
+  // not open.
+  template <class WriteHits>
+  TRef<TStorage> WriteStorageWith(const std::string& name, WriteHits&& write_hits) {
     TRef<TStorage> storage(new TStorage());
     storage->SetPath(folder_ / name);
     storage->SetVolume(TStorage::NewVolumeFor(storage->Path(), nullptr).release());
@@ -51,17 +71,7 @@ class EngineFixture : public ::testing::Test {
     store->SetVolume(storage->Volume());
     store->ForWriting();
     TRef<THit> hit = MakeRef<THit>();
-    for (const TDaySpec& spec : days) {
-      int64_t content = -1;
-      if (spec.day == content_day) content = WriteContent(*storage, spec.day);
-      for (int n = spec.first; n < spec.first + spec.count; ++n) {
-        storage_testing::FillHit(*hit, n);
-        hit->SetDateTime(spec.day + (n % 1000) / 1440.0);
-        if (n == spec.first) hit->SetContentOffset(content);
-        store->SelectDay(spec.day);
-        store->WriteHit(*hit);
-      }
-    }
+    write_hits(*storage, *store, *hit);
     store->Close();
     storage->EndUpdate();
     storage->RebuildPeriods();

@@ -103,31 +103,17 @@ class EngineWorkers : public engine_testing::EngineFixture {
 
   template <class TakesDay>
   TRef<TStorage> Write(const std::string& name, TakesDay&& takes_day) {
-    TRef<TStorage> storage(new TStorage());
-    storage->SetPath(folder_ / name);
-    storage->SetVolume(TStorage::NewVolumeFor(storage->Path(), nullptr).release());
-    storage->CreateNew();
-    storage->BeginUpdate();
-    TRef<THitStore> store = MakeRef<THitStore>();
-    store->SetStorage(storage.get());
-    store->SetVolume(storage->Volume());
-    store->ForWriting();
-    TGeneratedWeek week;
-    TRef<THit> hit = MakeRef<THit>();
-    for (int day = 0; day < kWeekDays; ++day) {
-      for (int n = 0; n < kHitsPerWeekDay; ++n) {
-        week.Fill(*hit, day, n);
-        if (!takes_day(day)) continue;
-        store->SelectDay(kFirstWeekDay + day);
-        store->WriteHit(*hit);
+    return WriteStorageWith(name, [&](TStorage&, THitStore& store, THit& hit) {
+      TGeneratedWeek week;
+      for (int day = 0; day < kWeekDays; ++day) {
+        for (int n = 0; n < kHitsPerWeekDay; ++n) {
+          week.Fill(hit, day, n);
+          if (!takes_day(day)) continue;
+          store.SelectDay(kFirstWeekDay + day);
+          store.WriteHit(hit);
+        }
       }
-    }
-    store->Close();
-    storage->EndUpdate();
-    storage->RebuildPeriods();
-    storage->Save();
-    storage->Close();
-    return storage;
+    });
   }
 
   std::vector<TStorage*> Parts() const {
