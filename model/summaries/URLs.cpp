@@ -15,20 +15,21 @@ void GetHitURL(THit& hit, std::string& url) {
 TSummary* TURL::AddHit(THit& hit) {
   CountHit(hit);
   protocol_ = hit.Protocol();
-  host_.assign(hit.GetDestination());
-  resource_.assign(hit.GetResource());
-  category_.assign(hit.Category());
+  host_.Assign(hit.GetDestination(), Pool());
+  resource_.Assign(hit.GetResource(), Pool());
+  category_.Assign(hit.Category(), Pool());
   return this;
 }
 
 std::string TURL::GetGroupName(TGroupAccess& access) const {
   std::string group;
-  access.Map(host_, true, group);
+  access.Map(host_.View(), true, group);
   const std::string_view prefix =
       protocol_ < kProtocolCount ? ProtocolPrefixes[protocol_] : std::string_view{};
   std::string name;
-  name.reserve(prefix.size() + group.size() + resource_.size());
-  name.append(prefix).append(group).append(resource_);
+  const std::string_view resource = resource_.View();
+  name.reserve(prefix.size() + group.size() + resource.size());
+  name.append(prefix).append(group).append(resource);
   return name;
 }
 
@@ -37,9 +38,9 @@ void TURL::Assign(const TAdvObject* source) {
   const auto* other = AdvCast<const TURL>(source);
   if (!other) return;
   protocol_ = other->protocol_;
-  host_ = other->host_;
-  resource_ = other->resource_;
-  category_ = other->category_;
+  host_.Assign(other->Host(), Pool());
+  resource_.Assign(other->Resource(), Pool());
+  category_.Assign(other->Category(), Pool());
 }
 
 // ---- TURLs
