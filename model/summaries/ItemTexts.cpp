@@ -1,5 +1,6 @@
 #include "model/summaries/ItemTexts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -29,11 +30,17 @@ void TItemText::Replace(std::string_view text, TSummaryPool* pool) {
   } else if (capacity_ >= size) {
     std::memmove(data_, text.data(), size);
   } else {
-    char* grown = new char[size];
+    // A text named once takes its size; one renamed again and again (a
+    // collection's look-up probe) doubles, as a string would.
+    const uint32_t capacity =
+        capacity_ ? std::max(size, static_cast<uint32_t>(std::min<uint64_t>(
+                                       2 * uint64_t{capacity_}, std::numeric_limits<uint32_t>::max())))
+                  : size;
+    char* grown = new char[capacity];
     std::memcpy(grown, text.data(), size);
     if (capacity_) delete[] data_;
     data_ = grown;
-    capacity_ = size;
+    capacity_ = capacity;
   }
   size_ = size;
 }

@@ -3,7 +3,7 @@
 // A text a summary item holds (its name, a URL's host): a short text in
 // the object itself; a longer one copied into the item's pool when it has
 // one, so that the item allocates nothing of its own, otherwise into memory
-// of the item's own, reused while the text fits. Assigning the bytes it
+// of the item's own, reused while the text fits (and grown by doubling). Assigning the bytes it
 // already holds changes nothing, so an item that notes a text of every hit
 // copies it only when it differs.
 
