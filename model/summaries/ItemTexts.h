@@ -24,7 +24,9 @@ class TItemText {
     if (capacity_) delete[] data_;
   }
 
-  std::string_view View() const { return {size_ <= kInline ? inline_ : data_, size_}; }
+  std::string_view View() const {
+    return {capacity_ == 0 && size_ <= kInline ? inline_ : data_, size_};
+  }
 
   // `text` held from now on (a long one in `pool` when there is one).
   void Assign(std::string_view text, TSummaryPool* pool) {
@@ -36,8 +38,8 @@ class TItemText {
   void Replace(std::string_view text, TSummaryPool* pool);
 
   uint32_t size_ = 0;
-  // Of the memory data_ owns (delete[]); 0 when the text is inline or the
-  // pool's.
+  // Of the memory data_ owns (delete[]), kept for shorter texts too; 0 when
+  // the text is inline or the pool's.
   uint32_t capacity_ = 0;
   union {
     char* data_;
