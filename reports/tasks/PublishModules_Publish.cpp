@@ -17,7 +17,7 @@
 namespace {
 
 // The message of the exception being handled.
-std::string HandledMessage(const TModule& module) {
+std::string PublishFailureMessage(const TModule& module) {
   std::string message;
   module.ExceptionMessage(std::current_exception(), message);
   return message;
@@ -83,7 +83,7 @@ bool TPublishModule::PublishToLocation() {
     return true;
   } catch (...) {
     Report("<b>Failed to copy the document to " + EncodeHTML(folder) + ".</b> " +
-               EncodeHTML(HandledMessage(*this)),
+               EncodeHTML(PublishFailureMessage(*this)),
            7);
     return false;
   }

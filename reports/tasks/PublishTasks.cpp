@@ -131,7 +131,7 @@ void TPublishTask::Define(TAdvFiler& filer) {
 
 namespace {
 
-void AddLines(TAdvStrings& to, const TAdvStrings& from) {
+void AddEmailLines(TAdvStrings& to, const TAdvStrings& from) {
   for (int32_t i = 0; i < from.Count(); ++i) to.Add(from.GetString(i));
 }
 
@@ -141,11 +141,11 @@ void TEmailTask::SendSMTP(const std::string& server, int32_t port, const std::st
                           const std::string& sender) {
   auto mail = MakeRef<TAdvMail>();
   mail->SetFrom(sender);
-  AddLines(mail->Recipients(), *tos_);
-  AddLines(mail->Cc(), *ccs_);
-  AddLines(mail->Bcc(), *bccs_);
+  AddEmailLines(mail->Recipients(), *tos_);
+  AddEmailLines(mail->Cc(), *ccs_);
+  AddEmailLines(mail->Bcc(), *bccs_);
   mail->SetSubject(Subject);
-  AddLines(mail->Body(), *body_);
+  AddEmailLines(mail->Body(), *body_);
   if (HtmlBody) mail->SetContentType("text/html");
   if (!attachment.empty()) mail->Attachments().Add(attachment);
   // Freeing the mail ends the connection, after a failure too.
@@ -161,11 +161,11 @@ void TEmailTask::SendMAPI(const std::string& profile, const std::string& passwor
     mapi->SetPassword(password);
     mapi->Logon();
   }
-  AddLines(mapi->To(), *tos_);
-  AddLines(mapi->Cc(), *ccs_);
-  AddLines(mapi->Bcc(), *bccs_);
+  AddEmailLines(mapi->To(), *tos_);
+  AddEmailLines(mapi->Cc(), *ccs_);
+  AddEmailLines(mapi->Bcc(), *bccs_);
   mapi->SetSubject(Subject);
-  AddLines(mapi->Body(), *body_);
+  AddEmailLines(mapi->Body(), *body_);
   if (!attachment.empty()) mapi->Attachments().Add(attachment);
   // A mail client that is missing, or a user who cancels the message, sends
   // nothing: that is no success.

@@ -38,7 +38,7 @@ void CollectReportFiles(const std::string& base, const std::string& relative,
 }
 
 // Reads a file of the volume whole, into a block libzip frees.
-void* ReadWhole(TWindowsVolume& volume, const std::string& name, int64_t& size) {
+void* ReadReportFile(TWindowsVolume& volume, const std::string& name, int64_t& size) {
   const TAfsHandle handle = volume.OpenFile(name, kAfsModeRead, 0);
   void* block = nullptr;
   try {
@@ -60,9 +60,9 @@ void* ReadWhole(TWindowsVolume& volume, const std::string& name, int64_t& size) 
   return block;
 }
 
-void AddEntry(zip_t* archive, TWindowsVolume& volume, const std::string& name) {
+void AddReportEntry(zip_t* archive, TWindowsVolume& volume, const std::string& name) {
   int64_t size = 0;
-  void* block = ReadWhole(volume, name, size);
+  void* block = ReadReportFile(volume, name, size);
   zip_source_t* source = zip_source_buffer(archive, block, static_cast<zip_uint64_t>(size), 1);
   if (!source) {
     std::free(block);
@@ -101,7 +101,7 @@ void ZipReport(const std::string& document, const std::string& zip_path) {
     ZipFailed("Unable to create the zip file: " + message);
   }
   try {
-    for (const std::string& name : names) AddEntry(archive, *volume, name);
+    for (const std::string& name : names) AddReportEntry(archive, *volume, name);
   } catch (...) {
     zip_discard(archive);
     FileDelete(temporary);

@@ -186,6 +186,22 @@ TEST_F(PublishModules, DatePatternsAndThePrefixMakeTheFileName) {
       << AllLines();
 }
 
+TEST_F(PublishModules, TheWordFormatsDoNotStartAndSaySo) {
+  for (uint8_t format : {1, 5}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    task_->Format = format;
+    EXPECT_THROW(task_->DocumentClass(), EAdvanced);
+    Run();
+    EXPECT_FALSE(module_->Started());
+    EXPECT_EQ(AllLines(), "Unable to start the document <b>Sales.</b> <i>Publish format " +
+                              std::to_string(format) +
+                              " (Word document) is not available in this version. </i>\n");
+    EXPECT_TRUE(ReportEntries().empty());
+  }
+  task_->Format = 4;
+  EXPECT_STREQ(task_->DocumentClass().name, "TMhtDocument");
+}
+
 // "Replace it?" answered No keeps the old report; a scheduled run asks
 // nothing and replaces it.
 TEST_F(PublishModules, AnExistingReportIsReplacedOnlyWhenAllowed) {
