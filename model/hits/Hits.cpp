@@ -305,8 +305,10 @@ void THit::ApplyURL(std::string_view text) {
   char resource[THitText::kCapacity + 1];
   std::size_t path_length = std::min(path_end - path_start, THitText::kCapacity);
   resource[0] = '/';
-  // An empty URL's view may hold no buffer at all; memcpy must not see it.
-  if (path_length > 0) std::memcpy(resource + 1, text.data() + path_start, path_length);
+  // An empty URL's view may hold no buffer at all; no copy must see it.
+  // CopyShort, since the compiler's own form of this copy is a string move
+  // instruction whose start costs more than the whole of a short path.
+  if (path_length > 0) CopyShort(resource + 1, text.data() + path_start, path_length);
   resource_.Assign(std::string_view(resource, path_length + 1));
   destination_.Assign(text.substr(host_start, host_end - host_start));
 }
