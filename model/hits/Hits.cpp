@@ -177,7 +177,9 @@ void CopyShort(char* to, const char* from, std::size_t length) {
 }  // namespace
 
 void THitText::Assign(std::string_view text) {
-  const std::size_t length = Kept(text).size();
+  // Kept's rule spelt out here: the library's exported Kept is called
+  // through its link table, not inlined, and most texts are short.
+  const std::size_t length = text.size() <= kCapacity ? text.size() : ShortStringLength(text);
   CopyShort(data_.data(), text.data(), length);
   length_ = static_cast<uint8_t>(length);
 }
