@@ -122,3 +122,15 @@ void TPublishTask::Define(TAdvFiler& filer) {
   if (BooleanFollows(filer)) filer.Field("DynamicCharts").DefineBoolean(DynamicCharts);
   if (BooleanFollows(filer)) filer.Field("ZipCompress").DefineBoolean(ZipCompress);
 }
+
+void TEmailTask::SendSMTP(const std::string&, int32_t, const std::string&, const std::string&) {
+  Error("SendSMTP", "not built");
+}
+
+void TEmailTask::SendMAPI(const std::string&, const std::string&, const std::string&, bool) {
+  Error("SendMAPI", "not built");
+}
+
+std::string TPublishTask::GetDatePrefix() const { Error("GetDatePrefix", "not built"); }
+std::string TPublishTask::GetFileName() const { Error("GetFileName", "not built"); }
+const TAdvClassInfo& TPublishTask::DocumentClass() const { Error("DocumentClass", "not built"); }
