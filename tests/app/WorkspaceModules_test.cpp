@@ -12,6 +12,10 @@
 #include "app/modules/AliasesModules.h"
 #include "app/modules/BrowseModules.h"
 #include "app/modules/ProfilesModules.h"
+#include "app/modules/StoragesModules.h"
+#include "model/selection/Synopses.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/Storages.h"
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 #include "model/ModelContext.h"
@@ -124,6 +128,32 @@ TEST_F(WorkspaceModulesTest, TheAnalysisModulesAreWiredAndGiveTheSortDefaults) {
   for (const char* pair : {"Users=Hits;", "Emails=Received;", "Senders=Messages;", "Hours=Hits;"}) {
     EXPECT_NE(pairs.find(pair), std::string::npos) << pair << " in " << pairs;
   }
+}
+
+// A report task names its storages as the user chose them, often bare
+// ("Web"); the model opens them through the storages module, which
+// completes the name and tells the user of a failure.
+TEST_F(WorkspaceModulesTest, TheModelOpensAStorageByItsBareNameThroughTheStoragesModule) {
+  auto* module = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
+  ASSERT_NE(module, nullptr);
+  module->Storages().SetFolder(home_ / "storages");
+  std::filesystem::create_directories(home_ / "storages");
+  TStorage* made = module->CreateStorage(module->Storages().Path("Web"));
+  ASSERT_NE(made, nullptr);
+  const std::string path = made->Path();
+  module->CloseStorage(made);
+  ASSERT_EQ(module->Storages().Count(), 0);
+
+  TStorage* opened = ModelContext().OpenStorage("Web");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Path(), path);
+  EXPECT_EQ(ModelContext().OpenStorage(path), opened);
+
+  EXPECT_EQ(ModelContext().OpenStorage("Missing"), nullptr);
+  const TSynopsis& synopsis = module->Synopsis();
+  ASSERT_GT(synopsis.Count(), 0);
+  EXPECT_EQ(synopsis.GetChild(synopsis.Count() - 1)->Name(),
+            "Unable to open the storage <b>Missing.</b> <i>Storage does not exist </i>");
 }
 
 }  // namespace
