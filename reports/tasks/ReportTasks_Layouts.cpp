@@ -56,15 +56,6 @@ std::string CaptionOf(const TElement& element) {
   return caption;
 }
 
-// Calls `visit` for the element and every element below it, parents first.
-template <class Visit>
-void WalkTree(TElement& element, Visit&& visit) {
-  visit(element);
-  if (auto* branch = AdvCast<TBranchElement>(&element)) {
-    for (int32_t i = 0; i < branch->GetCount(); ++i) WalkTree(*branch->GetElement(i), visit);
-  }
-}
-
 struct TLayoutPair {
   std::string summaries;
   std::string alias;
@@ -196,7 +187,7 @@ void TReportParams::ApplyTo(TTemplate& template_, TDrilldowns& drilldowns, TCata
     param.ReportType = ReportType;
     param.ApplyTo(template_);
   }
-  WalkTree(template_.Root(), [&](TElement& element) {
+  ForEachElement(template_.Root(), [&](TElement& element) {
     if (element.Summaries().empty()) return;
     TRef<TSummaries> empty = drilldowns.CreateByName(element.Summaries());
     if (!empty) Error("ApplyTo", "Summaries '" + element.Summaries() + "' not registered");
@@ -230,7 +221,7 @@ void TReportTask::PrepareTemplate() {
   const TSimpleReport& layout = ReportType == 1 ? *simple_ : *session_;
   layout.ApplyToTemplate(*template_);
   TBranchElement& root = template_->Root();
-  WalkTree(root, [&](TElement& element) {
+  ForEachElement(root, [&](TElement& element) {
     auto* branch = AdvCast<TBranchElement>(&element);
     if (!branch) return;
     branch->Overview().SetVisible(branch == &root ? OrgOverview : DrillOverview);

@@ -246,3 +246,13 @@ class TDisplayElement : public TElement {
   TRef<TTableDisplay> table_;
   TRef<TChartDisplay> chart_;
 };
+
+// Calls `visit` with the element and every element below it, each parent
+// before its children, children in order.
+template <class Visit>
+void ForEachElement(TElement& element, Visit&& visit) {
+  visit(element);
+  if (auto* branch = AdvCast<TBranchElement>(&element)) {
+    for (int32_t i = 0; i < branch->GetCount(); ++i) ForEachElement(*branch->GetElement(i), visit);
+  }
+}

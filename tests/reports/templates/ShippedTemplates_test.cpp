@@ -99,16 +99,6 @@ TRef<TTemplates> GenerateShippedTemplates() {
   return templates;
 }
 
-template <class Visit>
-void VisitShippedElements(TElement& element, Visit&& visit) {
-  visit(element);
-  if (auto* branch = AdvCast<TBranchElement>(&element)) {
-    for (int32_t i = 0; i < branch->GetCount(); ++i) {
-      VisitShippedElements(*branch->GetElement(i), visit);
-    }
-  }
-}
-
 class ShippedTemplates : public ::testing::Test {
  protected:
   ShippedTemplates() { RegisterAllClasses(); }
@@ -132,7 +122,7 @@ TEST_F(ShippedTemplates, EveryElementNamesAKnownSummaryAndNoMissingAlias) {
   for (int32_t t = 0; t < templates->Count(); ++t) {
     TTemplate& shipped = *templates->GetTemplate(t);
     EXPECT_FALSE(shipped.Description().empty()) << shipped.Name();
-    VisitShippedElements(shipped.Root(), [&](TElement& element) {
+    ForEachElement(shipped.Root(), [&](TElement& element) {
       if (!element.Parent()) return;
       SCOPED_TRACE(shipped.Name() + ": " + element.Name());
       ++named;
