@@ -235,7 +235,8 @@ bool TTemplateModule::CanGenerate() const {
 
 bool TTemplateModule::Generate() {
   TProfilerHold profiler(profiler_source_);
-  progress_ = progress_factory_ ? progress_factory_() : nullptr;
+  // A scheduled run shows nothing: nobody is there to cancel it.
+  if (!ScheduledRun() && progress_factory_) progress_ = progress_factory_();
   if (!progress_) progress_ = std::make_unique<THeadlessReportProgress>();
   engine_runs_ = 0;
   bool result = false;

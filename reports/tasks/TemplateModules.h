@@ -90,7 +90,8 @@ class TTemplateModule : public TPublishModule {
   // The settings' "HideFilters": the subtitles leave the custom filters out.
   bool HideFilters() const { return hide_filters_; }
   void SetHideFilters(bool hide) { hide_filters_ = hide; }
-  // Makes the progress of each Generate; empty: the headless one.
+  // Makes the progress of each Generate that is not a scheduled run; empty:
+  // the headless one.
   void SetProgressFactory(TReportProgressFactory factory) { progress_factory_ = std::move(factory); }
 
   // Owned; bound to the workspace's profiles by SetProfiles.
