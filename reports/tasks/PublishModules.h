@@ -117,6 +117,31 @@ class TPublishModule : public TModule {
   ~TPublishModule() override;
 
  private:
+  // StartDocument's steps: the document opened in a new private folder of
+  // the reports folder, and its title page.
+  void OpenInPrivateFolder();
+  void WriteTitlePage();
+  // The document; raises from `method` when none is being written.
+  TDocument& ActiveDocument(const char* method) const;
+  // Zips the document where it lies and deletes its sources; false, with a
+  // synopsis line, when that failed (the document is kept).
+  bool TryZip();
+  void ZipInPlace();
+  // Moves the written document (or its zip) and its files folder from the
+  // private folder to TargetPath, replacing an older report of that name.
+  void MoveIntoPlace();
+  void RemovePrivateFolder();
+  // Closes a document still open, removes the private folder, frees the
+  // document.
+  void ReleaseDocument();
+  // Publish's steps after the zip; each answers false when it failed.
+  bool PublishDisplay();
+  bool PublishToLocation();
+  bool PublishByEmail();
+  void PublishExecutable();
+  // The published file: the document, or its zip.
+  std::string PublishedPath() const;
+
   TEmailSettings* settings_ = nullptr;
   TPublishTask* publish_task_ = nullptr;
   std::string reports_folder_;
@@ -136,4 +161,6 @@ class TPublishModule : public TModule {
   std::string target_path_;     // where the document is published
   std::string private_folder_;  // the temporary folder it is written in
   std::string published_file_;
+  bool zipped_ = false;
+  bool zip_failed_ = false;
 };
