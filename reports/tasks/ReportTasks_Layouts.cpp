@@ -32,7 +32,7 @@ TElement* ElementAtPath(TBranchElement& root, const TAdvIntegers* path) {
   return element;
 }
 
-bool SamePath(const TElement& element, const TAdvIntegers* path) {
+bool ElementIsAtPath(const TElement& element, const TAdvIntegers* path) {
   if (!path) return false;
   auto own = MakeRef<TAdvIntegers>();
   ElementPath(element, *own);
@@ -50,7 +50,7 @@ bool OfElementType(const TElement& element, uint8_t element_type) {
   return false;
 }
 
-std::string CaptionOf(const TElement& element) {
+std::string ElementCaptionText(const TElement& element) {
   std::string caption;
   element.GetCaption(caption);
   return caption;
@@ -128,7 +128,7 @@ void TReportParam::LoadFromElement(const TElement& element, bool with_selection)
   ElementPath(element, *Path);
   NeedsPath = false;
   if (!element.Summaries().empty()) {
-    Title = CaptionOf(element);
+    Title = ElementCaptionText(element);
     Summaries = element.Summaries();
     Aliases = element.Aliases();
     Aliased = element.IsAliased();
@@ -142,14 +142,14 @@ void TReportParam::LoadFromElement(const TElement& element, bool with_selection)
 }
 
 bool TReportParam::MatchesBranch(const TElement& element) const {
-  return SamePath(element, Path.get()) && CaptionOf(element) == Title &&
+  return ElementIsAtPath(element, Path.get()) && ElementCaptionText(element) == Title &&
          element.Summaries() == Summaries && element.Aliases() == Aliases &&
          element.IsAliased() == Aliased && element.SortColumn() == RankBy &&
          OfElementType(element, ElementType);
 }
 
 bool TReportParam::MatchesDisplay(const TElement& element) const {
-  return SamePath(element, Path.get()) && CaptionOf(element) == Title &&
+  return ElementIsAtPath(element, Path.get()) && ElementCaptionText(element) == Title &&
          element.Summaries() == Summaries && OfElementType(element, ElementType);
 }
 

@@ -38,7 +38,7 @@ namespace {
 // lists are freed as they are written.
 constexpr int32_t kKeptListDepth = 2;
 
-int32_t EntriesOf(const TReport& report) {
+int32_t ReportEntryCount(const TReport& report) {
   const TSummaries* summaries = report.GetSummaries();
   return summaries ? summaries->GetCount() : 0;
 }
@@ -84,7 +84,7 @@ void TTemplateModule::WriteBranch(TBranchElement& branch, TLevel& level, int32_t
   const bool root = branch.Parent() == nullptr;
   if (root || report->HasRows()) {
     std::string title;
-    branch.GetTitle(EntriesOf(*report), title);
+    branch.GetTitle(ReportEntryCount(*report), title);
     Heading(title, true);
     WriteDescription(branch);
     for (int32_t k = 0; k < list->GetCount() && !Stopping(); ++k) {
@@ -106,7 +106,7 @@ void TTemplateModule::WriteDisplay(TDisplayElement& element, TReport& report) {
   if (!report.HasRows() || Stopping()) return;
   if (!element.Chart().IsVisible() && !element.Table().IsVisible()) return;
   std::string title;
-  element.GetTitle(EntriesOf(report), title);
+  element.GetTitle(ReportEntryCount(report), title);
   Heading(title, false);
   try {
     WriteDescription(element);

@@ -111,7 +111,7 @@ class TCancellingProgress : public TReportProgress {
   bool cancelled_ = false;
 };
 
-std::string FileText(const std::string& path) {
+std::string PublishedText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
@@ -182,7 +182,7 @@ TEST_F(TemplateModule, TheShippedUsersAndSitesTemplateGivesTheFiguresCountedByHa
   Import("Web", kTwoDayLog);
   UseShipped("Users and sites");
   ASSERT_TRUE(Run()) << testing::PrintToString(import_testing::LinesOf(*module_));
-  const std::string text = FileText(Published());
+  const std::string text = PublishedText(Published());
   // The title page carries today's date: the report is compared from its
   // first section on; its subtitles are the template's and the period's.
   EXPECT_NE(text.find("\r\nThe busiest users and the sites each of them visited most.\r\n"),
@@ -218,7 +218,7 @@ TEST_F(TemplateModule, EachDepthIsCountedInOnePassOverAllTheRowsAbove) {
   // The top level, then the 50 users' levels together, then their 100
   // sites' levels together.
   EXPECT_EQ(module_->EngineRuns(), 3);
-  const std::string text = FileText(Published());
+  const std::string text = PublishedText(Published());
   EXPECT_NE(text.find("user49"), std::string::npos);
   EXPECT_NE(text.find("site1.example.com"), std::string::npos);
   // Every level was dropped when the report was written.
@@ -323,9 +323,14 @@ TEST_F(TemplateModule, AViewOfOneRowHasNoChart) {
   EXPECT_EQ(pictures_of("Web"), pictures_of("Single") + 1);
 }
 
-TEST_F(TemplateModule, SavingUnderAHeldNameReplacesThatTemplate) {
+TEST_F(TemplateModule, ARunIsKeptAsTheLastReportAndSavingUnderAHeldNameReplacesThatTemplate) {
   Import("Web", kTwoDayLog);
   UseShipped("Days");
+  auto last = MakeRef<TReportTask>();
+  auto last_simple = MakeRef<TReportTask>();
+  auto last_session = MakeRef<TReportTask>();
+  module_->SetLastReportTasks(last.get(), last_simple.get(), last_session.get());
+  module_->ReportTask().CanCommitTask = true;
   templates_->Force("Kept copy")->SetDescription("old");
   module_->ReportTask().SaveAction = 2;
   module_->ReportTask().NewName = "kept COPY";
@@ -333,6 +338,12 @@ TEST_F(TemplateModule, SavingUnderAHeldNameReplacesThatTemplate) {
   ASSERT_EQ(templates_->Count(), 1);
   EXPECT_NE(templates_->Find("Kept copy")->Description(), "old");
   EXPECT_GT(templates_->Find("Kept copy")->Root().GetCount(), 0);
+  // A template report is the last report; the simple and session ones are
+  // kept for their own types only.
+  EXPECT_EQ(last->TemplateName, "Days");
+  EXPECT_EQ(last->StorageNames().Count(), 1);
+  EXPECT_EQ(last_simple->TemplateName, "");
+  EXPECT_EQ(last_session->TemplateName, "");
 
   module_->ReportTask().NewName = "Fresh";
   ASSERT_TRUE(Run());

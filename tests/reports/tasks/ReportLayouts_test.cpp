@@ -44,7 +44,7 @@ void PrintLayout(const TElement& element, LayoutLines& lines) {
                   std::to_string(element.Selection().Column()));
 }
 
-std::string PathText(const TAdvIntegers* path) {
+std::string ParamPathText(const TAdvIntegers* path) {
   if (!path) return "none";
   std::string text;
   for (int32_t i = 0; i < path->Count(); ++i) text += (i ? "," : "") + std::to_string(path->GetInteger(i));
@@ -103,7 +103,7 @@ TEST_F(ReportLayouts, AParameterAppliesAtItsPathAndAPathLeadingNowhereIsRefused)
   auto template_ = LayoutTemplate({true, false, true, false});
   TElement& sites = *AdvCast<TBranchElement>(template_->Root().GetElement(1))->GetElement(0);
   auto param = TReportParam::CreateFromElement(sites);
-  EXPECT_EQ(PathText(param->Path.get()), "[0,1]");
+  EXPECT_EQ(ParamPathText(param->Path.get()), "[0,1]");
   EXPECT_EQ(param->Title, "Sitenames Overview");
   EXPECT_EQ(param->ElementType, 1);
   EXPECT_TRUE(param->MatchesDisplay(sites));
@@ -217,7 +217,7 @@ TEST_F(ReportLayouts, OlderParametersGetThePathsOfTheLayout) {
     EXPECT_TRUE(task->ParamsNeedPaths);
     std::vector<std::string> paths;
     for (int32_t p = 0; p < task->Params().Count(); ++p) {
-      paths.push_back(PathText(task->Params().GetParam(p)->Path.get()));
+      paths.push_back(ParamPathText(task->Params().GetParam(p)->Path.get()));
     }
     EXPECT_EQ(paths, c.paths);
   }

@@ -47,7 +47,7 @@ TRef<TDisplayElement> ShippedDisplay(const std::string& name, const std::string&
 
 // "Users and sites": the busiest users, and for each of them the sites
 // visited most, with an overview of sites and days beside each user.
-void AddUsersAndSites(TTemplates& templates) {
+void AddShippedUsersAndSites(TTemplates& templates) {
   TTemplate& shipped = *templates.Force("Users and sites");
   shipped.SetDescription("The busiest users and the sites each of them visited most.");
   TBranchElement& root = shipped.Root();
@@ -71,7 +71,7 @@ void AddUsersAndSites(TTemplates& templates) {
 
 // "Days": the hits day by day, and for each day its busiest users and
 // sites.
-void AddDays(TTemplates& templates) {
+void AddShippedDays(TTemplates& templates) {
   TTemplate& shipped = *templates.Force("Days");
   shipped.SetDescription("Activity day by day, with the busiest users and sites of each day.");
   TBranchElement& root = shipped.Root();
@@ -94,8 +94,8 @@ void AddDays(TTemplates& templates) {
 
 TRef<TTemplates> GenerateShippedTemplates() {
   auto templates = MakeRef<TTemplates>();
-  AddUsersAndSites(*templates);
-  AddDays(*templates);
+  AddShippedUsersAndSites(*templates);
+  AddShippedDays(*templates);
   return templates;
 }
 
