@@ -126,6 +126,13 @@ void TTemplateModule::WalkElements(TBranchElement& root, TLevel& top) {
   root.SetLevels(root_lists.release());
 
   const std::vector<TElement*> order = BreadthFirst(root);
+  // The levels live only for this walk, whatever ends it.
+  struct TLevelsDrop {
+    const std::vector<TElement*>& elements;
+    ~TLevelsDrop() {
+      for (TElement* element : elements) element->SetLevels(nullptr);
+    }
+  } drop{order};
   auto pending = MakeRef<TSummaryList>();
   int32_t computed_depth = 0;
   for (TElement* element : order) {
@@ -154,7 +161,6 @@ void TTemplateModule::WalkElements(TBranchElement& root, TLevel& top) {
     }
     WriteElement(root, top, 0);
   }
-  for (TElement* element : order) element->SetLevels(nullptr);
 }
 
 void TTemplateModule::ComputeChildLevels(TBranchElement& parent, TBranchElement& child,

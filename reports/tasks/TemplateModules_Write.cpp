@@ -223,7 +223,10 @@ void TTemplateModule::DateRangeSubtitle() {
   }
   // The task's period filters, prepared as a run prepares them.
   auto selects = MakeRef<TSelects>();
-  selects->SetCatalogue(catalogue_);
+  // Opening needs a catalogue; without the workspace's, an empty one.
+  TRef<TCatalogue> catalogue = TRef<TCatalogue>::Linked(catalogue_);
+  if (!catalogue) catalogue = MakeRef<TCatalogue>();
+  selects->SetCatalogue(catalogue.get());
   selects->AddHitFilters(report_task_->Filters());
   std::vector<int32_t> days;
   selects->Open();
