@@ -208,4 +208,6 @@ class TReportTasks : public TTasks {
   }
   // ParamsNeedPaths of the last task; false for none.
   bool GetLastParamsFlag() const;
+  // By TemplateName, ignoring case.
+  int32_t CompareItem(const TAdvObject* a, const TAdvObject* b) const override;
 };

@@ -8,6 +8,7 @@
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvReaders.h"
+#include "foundation/support/AdvStrings.h"
 #include "model/summaries/Drilldowns.h"
 #include "model/summaries/Selections.h"
 #include "model/summaries/Summaries.h"
@@ -254,6 +255,11 @@ void TReportTask::Load(TAdvFiler& filer) {
     if (layout.ShowLevel[level]) next_path(-1, level);
   }
   next_path(0, used);
+}
+
+int32_t TReportTasks::CompareItem(const TAdvObject* a, const TAdvObject* b) const {
+  return StringCompareInsensitive(static_cast<const TReportTask*>(a)->TemplateName,
+                                  static_cast<const TReportTask*>(b)->TemplateName);
 }
 
 bool TReportTasks::GetLastParamsFlag() const {

@@ -223,6 +223,15 @@ TEST_F(ReportLayouts, OlderParametersGetThePathsOfTheLayout) {
   }
   auto tasks = MakeRef<TReportTasks>();
   EXPECT_FALSE(tasks->GetLastParamsFlag());
+  // Tasks compare by their template's name, ignoring case.
+  auto weekly = MakeRef<TReportTask>();
+  weekly->TemplateName = "Weekly";
+  auto other = MakeRef<TReportTask>();
+  other->TemplateName = "WEEKLY";
+  tasks->Add(weekly.release());
+  EXPECT_EQ(tasks->IndexOf(other.get()), 0);
+  tasks->GetTask(0)->ParamsNeedPaths = true;
+  EXPECT_TRUE(tasks->GetLastParamsFlag());
 }
 
 TEST_F(ReportLayouts, PreparingASimpleReportAppliesTheOverviewFlagsAndChartOptions) {
