@@ -261,10 +261,22 @@ TEST_F(TemplateModule, ARunThatCannotBeMadeSaysWhyAndPublishesNothing) {
          module.ReportTask().TemplateInstance().Root().Add(users.release());
        },
        "10: <b>Report</b> has not been published as it was interrupted."},
+      {"no storage found",
+       [](TTemplateModule& module) {
+         module.ReportTask().StorageNames().Clear();
+         module.ReportTask().StorageNames().AddNew("Gone <old>", false);
+         auto users = MakeRef<TDisplayElement>();
+         users->SetSummaries("Users");
+         module.ReportTask().TemplateInstance().Root().Add(users.release());
+       },
+       "1: The storages selected for analysis were not found <b>(Gone &lt;old&gt;).</b>"},
   };
   Import("Web", kTwoDayLog);
+  auto imported = MakeRef<TStorageNames>();
+  imported->Assign(&module_->ReportTask().StorageNames());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    module_->ReportTask().StorageNames().Assign(imported.get());
     module_->ReportTask().TemplateInstance().Root().Clear();
     module_->ReportTask().Filters().Clear();
     module_->SetProgressFactory({});
