@@ -13,6 +13,9 @@
 #include "app/modules/BrowseModules.h"
 #include "app/modules/ProfilesModules.h"
 #include "app/modules/StoragesModules.h"
+#include "app/ModuleHooks.h"
+#include "reports/tasks/TemplateModules.h"
+#include "reports/templates/TemplatesModules.h"
 #include "model/selection/Synopses.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
@@ -128,6 +131,27 @@ TEST_F(WorkspaceModulesTest, TheAnalysisModulesAreWiredAndGiveTheSortDefaults) {
   for (const char* pair : {"Users=Hits;", "Emails=Received;", "Senders=Messages;", "Hours=Hits;"}) {
     EXPECT_NE(pairs.find(pair), std::string::npos) << pair << " in " << pairs;
   }
+}
+
+// The template module reaches the workspace: the template list, the alias
+// catalogue, the open storages, the drilldowns, the settings' last report
+// tasks; an interactive start asks before replacing a report.
+TEST_F(WorkspaceModulesTest, TheTemplateModuleIsMadeAndWired) {
+  TTemplateModule* module = TemplateModuleOf(*app_);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Synopsis().Name(), "Template Summary");
+  auto* templates = AdvCast<TTemplatesModule>(app_->Module(TModuleKind::Templates));
+  ASSERT_NE(templates, nullptr);
+  EXPECT_EQ(module->Templates(), &templates->Templates());
+  EXPECT_EQ(module->Catalogue(), &AliasesModuleOf(*app_)->Catalogue());
+  EXPECT_EQ(module->Storages(),
+            &AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages))->Storages());
+  EXPECT_EQ(module->Drilldowns(), &DrilldownModuleOf(*app_)->Drilldowns());
+  EXPECT_EQ(module->GetProfiles(), &ProfilesModuleOf(*app_)->Profiles());
+  EXPECT_EQ(module->LastReportTask(), &app_->Settings().LastReport());
+  EXPECT_EQ(module->LastSimpleReportTask(), &app_->Settings().LastSimpleReport());
+  EXPECT_EQ(module->Settings(), &app_->Settings().Emails());
+  EXPECT_FALSE(module->ScheduledRun());
 }
 
 // A report task names its storages as the user chose them, often bare
