@@ -296,6 +296,15 @@ TEST_F(PublishModules, ZipReportsStoreNoLinks) {
   EXPECT_EQ(entries, (std::vector<std::string>{"Sales.html", "Sales.html.zip", "Sales_files"}));
 }
 
+TEST_F(PublishModules, AZipThatCannotBeWrittenLeavesItsSourcesAndNoFile) {
+  const std::string document = folder_.Write("Zipped/Sales.html", "root");
+  folder_.Write("Zipped/Sales_files/page1.html", "page");
+  EXPECT_THROW(ZipReport(document, folder_ / "missing/Sales.html.zip"), EAdvanced);
+  EXPECT_FALSE(fs::exists(folder_ / "missing"));
+  EXPECT_EQ(FolderFiles(folder_ / "Zipped"),
+            (std::vector<std::string>{"Sales.html", "Sales_files/page1.html"}));
+}
+
 TEST_F(PublishModules, ALocationGetsACopyAZipOrTheExtractedFiles) {
   struct Case {
     uint8_t format;
