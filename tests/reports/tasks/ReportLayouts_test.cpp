@@ -51,7 +51,7 @@ std::string ParamPathText(const TAdvIntegers* path) {
   return "[" + text + "]";
 }
 
-TRef<TTemplate> LayoutTemplate(std::initializer_list<bool> shown) {
+TRef<TTemplate> LayoutTemplate(const std::vector<bool>& shown) {
   auto layout = MakeRef<TSimpleReport>();
   int i = 0;
   for (bool show : shown) layout->ShowLevel[i++] = show;
@@ -67,7 +67,7 @@ class ReportLayouts : public ::testing::Test {
 
 TEST_F(ReportLayouts, SimpleLayoutsBuildABranchPerLevelAndAnOverviewDisplayEach) {
   struct Case {
-    std::initializer_list<bool> shown;
+    std::vector<bool> shown;
     LayoutLines expected;
   };
   const std::vector<Case> cases = {
@@ -83,7 +83,7 @@ TEST_F(ReportLayouts, SimpleLayoutsBuildABranchPerLevelAndAnOverviewDisplayEach)
         "      B Sites/Sitenames [Days]", "        D Days Overview Days/ top5@2"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::vector<bool>(c.shown)));
+    SCOPED_TRACE(testing::PrintToString(c.shown));
     auto template_ = LayoutTemplate(c.shown);
     LayoutLines lines;
     PrintLayout(template_->Root(), lines);
@@ -172,7 +172,7 @@ TEST_F(ReportLayouts, ASessionParameterReachesTheSiblingsOfTheSameSummaries) {
 
 // A simple report task of the shown levels with `count` parameters, saved
 // and cut back to the form of older files (no element paths).
-std::string OldSimpleTask(std::initializer_list<bool> shown, int count) {
+std::string OldSimpleTask(const std::vector<bool>& shown, int count) {
   auto task = MakeRef<TReportTask>();
   task->SetReportType(1);
   int i = 0;
@@ -188,7 +188,7 @@ std::string OldSimpleTask(std::initializer_list<bool> shown, int count) {
 
 TEST_F(ReportLayouts, OlderParametersGetThePathsOfTheLayout) {
   struct Case {
-    std::initializer_list<bool> shown;
+    std::vector<bool> shown;
     int count;
     std::vector<std::string> paths;  // empty: refused
   };
@@ -200,7 +200,7 @@ TEST_F(ReportLayouts, OlderParametersGetThePathsOfTheLayout) {
       {{true, true, true, false}, 2, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::vector<bool>(c.shown)));
+    SCOPED_TRACE(testing::PrintToString(c.shown));
     const std::string xml = OldSimpleTask(c.shown, c.count);
     ASSERT_EQ(xml.find("Element Type"), std::string::npos);
     auto task = MakeRef<TReportTask>();
