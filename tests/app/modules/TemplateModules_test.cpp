@@ -26,6 +26,7 @@
 #include "model/selection/Synopses.h"
 #include "model/storage/StorageNames.h"
 #include "model/summaries/Selections.h"
+#include "model/summaries/SummaryLists.h"
 #include "reports/engines/ProfilerSources.h"
 #include "reports/tasks/PublishTasks.h"
 #include "reports/tasks/ReportTasks.h"
@@ -121,7 +122,12 @@ class TemplateModule : public import_testing::ImportFixture {
   void SetUp() override {
     ImportFixture::SetUp();
     reports_ = Folder("reports") + "/";
-    module_ = MakeRef<TTemplateModule>();
+    UseModule(MakeRef<TTemplateModule>());
+  }
+  // Makes `module` the one the test runs, set up as the application sets
+  // one up, writing text reports without showing them.
+  void UseModule(TRef<TTemplateModule> module) {
+    module_ = std::move(module);
     module_->SetStorages(&storages_->Storages());
     module_->SetTemplates(templates_.get());
     module_->SetCatalogue(catalogue_.get());
@@ -290,6 +296,45 @@ TEST_F(TemplateModule, ARunThatCannotBeMadeSaysWhyAndPublishesNothing) {
     EXPECT_FALSE(fs::exists(Published()));
     EXPECT_EQ(profilers_.acquired, profilers_.released);
     EXPECT_FALSE(profilers_.Open());
+  }
+}
+
+// Records, each time a branch of depth 3 is written, how many level lists
+// it still holds.
+class TListCountingTemplateModule : public TTemplateModule {
+ public:
+  void WriteElement(TElement& element, TLevel& level, int32_t index) override {
+    if (AdvCast<TBranchElement>(&element) && element.GetDepth() == 3 && element.Levels()) {
+      held.push_back(element.Levels()->Count());
+    }
+    TTemplateModule::WriteElement(element, level, index);
+  }
+  std::vector<int32_t> held;
+};
+
+TEST_F(TemplateModule, ListsDeeperThanTwoAreFreedAsTheyAreWritten) {
+  auto* counting = new TListCountingTemplateModule();
+  UseModule(TRef<TTemplateModule>(counting));
+  Import("Fifty", FiftyUsersLog());
+  TBranchElement* parent = &module_->ReportTask().TemplateInstance().Root();
+  for (const char* summaries : {"Users", "Sites", "Days"}) {
+    auto branch = MakeRef<TBranchElement>();
+    branch->SetSummaries(summaries);
+    branch->Selection().SelectAll();
+    TBranchElement* next = branch.get();
+    parent->Add(branch.release());
+    parent = next;
+  }
+  auto hours = MakeRef<TDisplayElement>();
+  hours->SetSummaries("Hours");
+  parent->Add(hours.release());
+  ASSERT_TRUE(Run()) << testing::PrintToString(import_testing::LinesOf(*module_));
+  EXPECT_EQ(module_->EngineRuns(), 4);
+  // One list for each of the 100 user-and-site rows, each freed once its
+  // rows were written: the branch holds one list fewer at every write.
+  ASSERT_EQ(counting->held.size(), 100u);
+  for (std::size_t i = 0; i < counting->held.size(); ++i) {
+    EXPECT_EQ(counting->held[i], static_cast<int32_t>(100 - i));
   }
 }
 
