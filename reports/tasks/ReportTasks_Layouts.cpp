@@ -251,9 +251,15 @@ void TReportTask::Load(TAdvFiler& filer) {
     for (int32_t k = 0; k < ones; ++k) param.Path->Add(1);
     param.NeedsPath = false;
   };
-  for (int level = 1; level < 4; ++level) {
-    if (layout.ShowLevel[level]) next_path(-1, level);
+  // The places ApplyToTemplate gives the layout's pairs (the shown levels
+  // with a summary): the branch of each pair but the last at [1], [1, 1],
+  // ..., then the last display. Counting the pairs rather than the level
+  // numbers keeps the paths true when a level between is hidden.
+  int32_t pairs = 0;
+  for (int level = 0; level < 4; ++level) {
+    if (layout.ShowLevel[level] && !layout.Level[level].empty()) ++pairs;
   }
+  for (int32_t branch = 1; branch < pairs; ++branch) next_path(-1, branch);
   next_path(0, used);
 }
 

@@ -196,7 +196,8 @@ TEST_F(ReportLayouts, OlderParametersGetThePathsOfTheLayout) {
       {{true, false, false, false}, 1, {"[0]"}},
       {{true, true, false, false}, 2, {"[1]", "[0,1]"}},
       {{true, true, true, true}, 4, {"[1]", "[1,1]", "[1,1,1]", "[0,1,1,1]"}},
-      {{true, false, true, false}, 2, {"[1,1]", "[0,1]"}},
+      // A hidden level between: the paths of the template's elements.
+      {{true, false, true, false}, 2, {"[1]", "[0,1]"}},
       {{true, true, true, false}, 2, {}},
   };
   for (const Case& c : cases) {
@@ -215,6 +216,11 @@ TEST_F(ReportLayouts, OlderParametersGetThePathsOfTheLayout) {
     }
     ReadXml(xml, *task);
     EXPECT_TRUE(task->ParamsNeedPaths);
+    // Every rebuilt path leads to an element of the layout's template.
+    task->PrepareTemplate();
+    for (int32_t p = 0; p < task->Params().Count(); ++p) {
+      EXPECT_NO_THROW(task->Params().GetParam(p)->ApplyTo(task->TemplateInstance())) << p;
+    }
     std::vector<std::string> paths;
     for (int32_t p = 0; p < task->Params().Count(); ++p) {
       paths.push_back(ParamPathText(task->Params().GetParam(p)->Path.get()));
