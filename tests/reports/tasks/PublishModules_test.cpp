@@ -360,6 +360,14 @@ TEST_F(PublishModules, DisplayIsSkippedWithoutADisplayAndFailsClearlyWithoutAVie
                       7))
       << AllLines();
   EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.vxr"});
+
+  // The other formats open in the desktop's program, from where they were
+  // published.
+  task_->Format = 3;
+  TRecordingUiServices ui;
+  Run();
+  EXPECT_EQ(ui.opened, std::vector<std::string>{reports_ + "Sales.txt"});
+  EXPECT_EQ(AllLines(), "");
 }
 
 // A registered viewer's stub makes the program; without one the failure is
