@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "foundation/persistence/AdvReaders.h"
@@ -80,6 +81,32 @@ TEST_F(References, ManyValuesGrowTheTableAndKeepTheirIndexes) {
   // Outside an update every text is appended, found or not.
   EXPECT_EQ(reference->Intern("/v1"), 20000);
   EXPECT_EQ(reference->Intern("/v1"), 20001);
+}
+
+// Texts of every length up to three of the look-up's 16-byte steps, read in
+// pieces that overlap at the end: a case variant finds its text, a text that
+// differs in one byte anywhere does not.
+TEST_F(References, EveryLengthFindsItsCaseVariantsOnly) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV";
+  for (std::size_t length = 0; length <= letters.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::string text = letters.substr(0, length);
+    const int32_t index = reference->Intern(text);
+    ASSERT_EQ(index, reference->Count() - 1);  // new: no shorter text matched
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(reference->Intern(upper), index);
+    EXPECT_EQ(TInternTable::HashText(upper), TInternTable::HashText(text));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = text;
+      other[at] = '0';
+      const int32_t count = reference->Count();
+      EXPECT_EQ(reference->Intern(other), count) << "differing at " << at;
+    }
+  }
+  reference->EndUpdate();
 }
 
 TEST_F(References, AddressesAreKeptAsNumbers) {
