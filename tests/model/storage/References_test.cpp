@@ -109,6 +109,56 @@ TEST_F(References, EveryLengthFindsItsCaseVariantsOnly) {
   reference->EndUpdate();
 }
 
+// A value interned twice in a row is found again without a look-up; that
+// shortcut must not outlive the values it points into.
+TEST_F(References, ARepeatedValueIsFoundAgainOnlyWhileItsValuesStand) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("Alice"), 0);
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  EXPECT_EQ(reference->Intern("bob"), 1);
+  EXPECT_EQ(reference->Intern("Bob"), 1);
+  EXPECT_EQ(reference->Intern("carol"), 2);  // same length, not the same text
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  // Emptied in the update: the last value is gone with the others.
+  reference->Clear();
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  EXPECT_EQ(reference->Count(), 1);
+  EXPECT_EQ(reference->Intern("zed"), 1);
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  EXPECT_EQ(reference->Intern("zed"), 1);
+  reference->EndUpdate();
+  // Outside an update every text is appended, the last one too.
+  EXPECT_EQ(reference->Intern("zed"), 2);
+  EXPECT_EQ(reference->Intern("zed"), 3);
+
+  // Another dictionary's values assigned in an update.
+  TRef<TReference> other(new TReference());
+  other->Intern("x");
+  other->Intern("alice");
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  reference->Assign(other.get());
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("alice"), 1);
+  EXPECT_EQ(reference->Intern("zed"), 2);
+  reference->EndUpdate();
+
+  TRef<TIPReference> addresses(new TIPReference());
+  addresses->BeginUpdate();
+  EXPECT_EQ(addresses->InternAddress(7), 0);
+  EXPECT_EQ(addresses->InternAddress(7), 0);
+  EXPECT_EQ(addresses->InternAddress(9), 1);
+  addresses->Clear();
+  EXPECT_EQ(addresses->InternAddress(9), 0);
+  EXPECT_EQ(addresses->Count(), 1);
+  EXPECT_EQ(addresses->InternAddress(7), 1);
+  EXPECT_EQ(addresses->InternAddress(7), 1);
+  addresses->EndUpdate();
+  EXPECT_EQ(addresses->InternAddress(7), 2);
+  EXPECT_EQ(addresses->Count(), 3);
+}
+
 TEST_F(References, AddressesAreKeptAsNumbers) {
   TRef<TIPReference> reference(new TIPReference());
   reference->BeginUpdate();
