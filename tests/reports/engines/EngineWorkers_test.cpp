@@ -128,8 +128,9 @@ class EngineWorkers : public engine_testing::EngineFixture {
   std::vector<TStorage*> SplitWeek(int workers) {
     std::vector<TStorage*> split;
     for (int part = 0; part < workers; ++part) {
-      kept_.push_back(Write("Split" + std::to_string(workers) + "-" + std::to_string(part) + ".Storage",
-                            [part, workers](int day) { return day % workers == part; }));
+      const std::string name =
+          "Split" + std::to_string(workers) + "-" + std::to_string(part) + ".Storage";
+      kept_.push_back(Write(name, [part, workers](int day) { return day % workers == part; }));
       split.push_back(kept_.back().get());
     }
     return split;
