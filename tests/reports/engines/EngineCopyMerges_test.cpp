@@ -2,6 +2,7 @@
 // to them: copy 0 must end holding every copy in copy order (as a serial
 // merge leaves it), whatever the count; copies of one storage complete on one
 // thread in order; a failed step is raised once the threads have ended.
+// Named for engines so that the ThreadSanitizer build runs it.
 
 #include "reports/engines/CopyMerges.h"
 
