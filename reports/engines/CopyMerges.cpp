@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 void RunSideBySide(const TCopyMerge::TParts& steps, int32_t threads) {
@@ -22,7 +23,13 @@ void RunSideBySide(const TCopyMerge::TParts& steps, int32_t threads) {
   const int32_t started = std::clamp(threads, 1, count);
   std::vector<std::thread> workers;
   workers.reserve(started);
-  for (int32_t t = 0; t < started; ++t) workers.emplace_back(work);
+  try {
+    for (int32_t t = 0; t < started; ++t) workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the calling thread takes the steps left, so that
+    // none is lost and every thread started is still joined.
+    work();
+  }
   for (std::thread& worker : workers) worker.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);

@@ -50,6 +50,7 @@ struct TCopyMerge {
 void CompleteAndMergeCopies(const TCopyMerge& merge);
 
 // Runs every step, up to `threads` at a time on threads of their own; the
-// calling thread only waits. The failure of the lowest failed step is raised
+// calling thread only waits (it runs the steps left itself when the system
+// gives no more threads). The failure of the lowest failed step is raised
 // again once every thread has ended.
 void RunSideBySide(const TCopyMerge::TParts& steps, int32_t threads);
