@@ -121,8 +121,9 @@ void BM_NewAnalysis(benchmark::State& state) {
 BENCHMARK(BM_NewAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // N equal storages on N workers: the read alone (arg 1 = 0), and the read
-// with the counting of the style's dimensions and the merge of the N lists
-// on the main thread (arg 1 = 1).
+// with the counting of the style's dimensions and the merge of the N lists,
+// pairwise on threads of their own (arg 1 = 1). Target of the read and
+// count: a speed-up of at least 0.8 N over one worker at N = 4 and 8.
 void BM_StorageWorkers(benchmark::State& state) {
   const int workers = static_cast<int>(state.range(0));
   const bool counting = state.range(1) != 0;
