@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "model/hits/Hits.h"
-#include "model/hits/TalladorHits.h"
 #include "model/summaries/Summaries.h"
 
 class TStoredIndexItems {
@@ -70,14 +69,7 @@ class TStoredIndexItems {
 
   // The storage whose dictionaries the hit's indexes point into: that of a
   // hit read from a storage; none for a hit that holds its texts itself.
-  static const TStorage* StorageOf(const THit& hit) {
-    // The reader's hits are of exactly this class: no walk up the classes.
-    if (&hit.ClassType() == &TTalladorHit::ClassInfo()) [[likely]] {
-      return static_cast<const TTalladorHit&>(hit).Storage();
-    }
-    const auto* stored = AdvCast<const TTalladorHit>(&hit);
-    return stored ? stored->Storage() : nullptr;
-  }
+  static const TStorage* StorageOf(const THit& hit) { return hit.IndexedStorage(); }
   std::size_t Home(uint64_t index) const {
     // Fibonacci hashing: consecutive indexes spread over the table.
     return static_cast<std::size_t>((index * 0x9E3779B97F4A7C15u) >> shift_) & mask_;
