@@ -10,6 +10,7 @@
 #include "model/summaries/InternetUsers.h"
 #include "model/summaries/Queries.h"
 #include "model/summaries/Resources.h"
+#include "model/summaries/Senders.h"
 #include "model/summaries/URLs.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 #include "tests/model/storage/StoredHits.h"
@@ -126,7 +127,8 @@ TEST_F(StoredIndexItems, CountingByIndexMakesTheItemsCountingByTextMakes) {
       {"resources", [] { return TRef<TSummaries>(MakeRef<TResources>().release()); }},
       {"queries", [] { return TRef<TSummaries>(MakeRef<TQueries>().release()); }},
       {"internet users", [] { return TRef<TSummaries>(MakeRef<TInternetUsers>().release()); }},
-      {"suffixes", [] { return TRef<TSummaries>(MakeRef<TSuffixes>().release()); }}};
+      {"suffixes", [] { return TRef<TSummaries>(MakeRef<TSuffixes>().release()); }},
+      {"senders", [] { return TRef<TSummaries>(MakeRef<TSenders>().release()); }}};
   for (const auto& [name, make] : classes) {
     for (const bool filtered : {false, true}) {
       SCOPED_TRACE(std::string(name) + (filtered ? " filtered" : " unfiltered"));
