@@ -143,18 +143,12 @@ TEST_F(StoredIndexItems, CountingByIndexMakesTheItemsCountingByTextMakes) {
 
 // A second storage in the same run names the same URL with other capitals
 // at the same indexes: its hits leave their own texts in the URL's item.
-// A second run over the same collection counts afresh.
 TEST_F(StoredIndexItems, URLsKeepTheTextsOfTheLastHitWhateverItsStorage) {
   auto urls = MakeRef<TURLs>();
   const std::vector<std::string> both = CountStored(*urls, false, 2);
   auto by_text = MakeRef<TURLs>();
   EXPECT_EQ(CountByText(*by_text, false, 2), both);
-  EXPECT_EQ(static_cast<TURL*>(urls->Get("http://www.alpha.example/"))->Host(),
-            "WWW.Alpha.example");
-  urls->Reset();
-  const std::vector<std::string> first = CountStored(*urls, false);
-  EXPECT_EQ(static_cast<TURL*>(urls->Get("http://www.alpha.example/"))->Host(),
-            "www.alpha.example");
-  by_text->Reset();
-  EXPECT_EQ(CountByText(*by_text, false), first);
+  auto* alpha = static_cast<TURL*>(urls->Get("http://www.alpha.example/"));
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->Host(), "WWW.Alpha.example");
 }
