@@ -13,11 +13,11 @@
 // shared with a reader of an issue's line only under ReadingLock.
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "model/inputs/Inputs.h"
+#include "model/inputs/ReadingTurns.h"
 
 class TAdvAccessStream;
 
@@ -62,7 +62,7 @@ class TStreamInput : public TInput {
   // and by whoever reads the input's stream beside a running import (an
   // issue's line, TInputIssue::GetText): the stream's position is the
   // import's between two steps.
-  std::mutex& ReadingLock() const { return reading_lock_; }
+  TReadingTurn& ReadingLock() const { return reading_lock_; }
   // An import has the input open; read and set under ReadingLock.
   bool OpenForImport() const { return open_for_import_; }
   void SetOpenForImport(bool open) { open_for_import_ = open; }
@@ -89,7 +89,7 @@ class TStreamInput : public TInput {
   int64_t index_ = 0;
   int64_t count_ = 0;
   int64_t used_ = 0;
-  mutable std::mutex reading_lock_;
+  mutable TReadingTurn reading_lock_;
   bool open_for_import_ = false;
   bool resume_headers_known_ = false;
   std::string resume_fields_;
