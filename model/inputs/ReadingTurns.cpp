@@ -5,7 +5,10 @@
 
 #include "platform/ProcessBarriers.h"
 
-TReadingTurn::TReadingTurn() : barrier_(platform::HasHeavyBarrier()) {}
+TReadingTurn::TReadingTurn() : TReadingTurn(true) {}
+
+TReadingTurn::TReadingTurn(bool process_barrier)
+    : barrier_(process_barrier && platform::HasHeavyBarrier()) {}
 
 void TReadingTurn::WaitForReader() {
   importing_.store(false, std::memory_order_release);

@@ -22,7 +22,10 @@
 
 class TReadingTurn {
  public:
+  // With the process barrier where the system has it.
   TReadingTurn();
+  // With it only when `process_barrier` and the system has it.
+  explicit TReadingTurn(bool process_barrier);
   TReadingTurn(const TReadingTurn&) = delete;
   TReadingTurn& operator=(const TReadingTurn&) = delete;
 
@@ -45,6 +48,8 @@ class TReadingTurn {
   // A reader's turn: waits for the import's step in progress, if any.
   void lock();
   void unlock();
+
+  bool UsesProcessBarrier() const { return barrier_; }
 
  private:
   // The import steps aside and waits on the readers' mutex, which it then
