@@ -6,6 +6,8 @@
 #include "app/WorkspaceModules.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/ProfilesModules.h"
+#include "app/modules/StoragesModules.h"
+#include "model/storage/StorageLists.h"
 
 void TApplicationContext::ReportProblem(const std::string& text) { log_.Write(text, 2); }
 
@@ -19,6 +21,13 @@ TProfiles* TApplicationContext::ApplicationProfiles() {
   const TTallador* app = TalladorApplication();
   TProfilesModule* profiles = app ? ProfilesModuleOf(*app) : nullptr;
   return profiles ? &profiles->Profiles() : nullptr;
+}
+
+TStorage* TApplicationContext::OpenStorage(const std::string& path) {
+  const TTallador* app = TalladorApplication();
+  auto* storages = app ? AdvCast<TStoragesModule>(app->Module(TModuleKind::Storages)) : nullptr;
+  if (!storages) return nullptr;
+  return storages->OpenStorage(storages->Storages().Path(path));
 }
 
 void TApplicationContext::PublishAliases() {

@@ -25,6 +25,10 @@ class TApplicationContext : public TSettingsContext {
   // outside the application's run or without the module.
   TCatalogue* ApplicationCatalogue() override;
   TProfiles* ApplicationProfiles() override;
+  // Through the storages module's OpenStorage, which tells the user of a
+  // failure; a bare name is completed by the storage list's Path (the
+  // storages folder in front, ".Storage" after). None without the module.
+  TStorage* OpenStorage(const std::string& path) override;
   // A change of the aliases or the profiles goes to the shared files.
   void PublishAliases() override;
   void PublishProfiles() override;

@@ -18,7 +18,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "reports/tasks/ReportProgresses.h"
 
 class TTallador;
 
@@ -97,6 +100,12 @@ class TApplicationHooks {
   virtual void AliasesChanged(TTallador& /*app*/) {}
   virtual void PublishProfiles(TTallador& /*app*/) {}
   virtual void PublishAliases(TTallador& /*app*/) {}
+
+  // --- The progress window of a report run (the template module's); none:
+  // the run shows nothing and cannot be cancelled.
+  virtual std::unique_ptr<TReportProgress> CreateReportProgress(TTallador& /*app*/) {
+    return nullptr;
+  }
 
   // --- The dock guides: loads them from the guides file (which exists).
   virtual void LoadGuides(TTallador& /*app*/, const std::string& /*file*/) {}

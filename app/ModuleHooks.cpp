@@ -1,9 +1,62 @@
 #include "app/ModuleHooks.h"
 
 #include "app/AnalysisModules.h"
+#include "app/ApplicationHooks.h"
+#include "app/Settings.h"
+#include "app/Talladors.h"
 #include "app/WorkspaceModules.h"
+#include "app/modules/AliasesModules.h"
 #include "app/modules/ImportHooks.h"
+#include "app/modules/ProfilesModules.h"
+#include "app/modules/StoragesModules.h"
+#include "reports/tasks/DrilldownModules.h"
+#include "reports/tasks/TemplateModules.h"
 #include "reports/templates/TemplatesModules.h"
+
+namespace {
+
+void WireTemplate(TTallador& app) {
+  TTemplateModule* module = TemplateModuleOf(app);
+  if (!module) return;
+  TSettings& settings = app.Settings();
+  if (auto* templates = AdvCast<TTemplatesModule>(app.Module(TModuleKind::Templates))) {
+    module->SetTemplates(&templates->Templates());
+  }
+  if (TProfilesModule* profiles = ProfilesModuleOf(app)) {
+    module->SetProfiles(&profiles->Profiles());
+    module->SetProfilerSource(profiles);
+  }
+  if (TAliasesModule* aliases = AliasesModuleOf(app)) module->SetCatalogue(&aliases->Catalogue());
+  if (auto* storages = AdvCast<TStoragesModule>(app.Module(TModuleKind::Storages))) {
+    module->SetStorages(&storages->Storages());
+  }
+  if (TDrilldownModule* drilldowns = DrilldownModuleOf(app)) {
+    module->SetDrilldowns(&drilldowns->Drilldowns());
+  }
+  module->SetSettings(&settings.Emails());
+  module->SetMetrics(&settings.Metrics());
+  module->SetLastReportTasks(&settings.LastReport(), &settings.LastSimpleReport(),
+                             &settings.LastSessionReport());
+  module->SetScheduledRun(app.IsTaskCommand());
+  module->SetProgressFactory([&app] { return app.Hooks().CreateReportProgress(app); });
+}
+
+void ApplyTemplateSettings(TTallador& app) {
+  TTemplateModule* module = TemplateModuleOf(app);
+  if (!module) return;
+  const TSettings& settings = app.Settings();
+  module->SetProductTitle(app.Title());
+  module->SetReportDescription(settings.ReportDescription);
+  module->SetStylesFolder(app.ProgramFolderOf("Styles"));
+  module->SetReportsFolder(app.UserFolderOf("Reports"));
+  module->SetLogo(settings.Logo);
+  module->SetCompany(settings.Company);
+  module->SetHideFilters(settings.HideFilters);
+  if (!settings.ReportStyle.empty()) module->SetReportStyle(settings.ReportStyle);
+  module->SetMaxEmailAttachmentSize(settings.MaxEmailAttachmentSize);
+}
+
+}  // namespace
 
 const char* ModuleKindName(TModuleKind kind) {
   static constexpr const char* kNames[kModuleKindCount] = {
@@ -15,7 +68,14 @@ const char* ModuleKindName(TModuleKind kind) {
 
 void InstallModuleHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Templates].create = [] { return TRef<TModule>(new TTemplatesModule()); };
+  hooks[TModuleKind::Template].create = [] { return TRef<TModule>(new TTemplateModule()); };
+  hooks[TModuleKind::Template].wire = &WireTemplate;
+  hooks[TModuleKind::Template].apply_settings = &ApplyTemplateSettings;
   InstallAnalysisModuleHooks(hooks);
   InstallImportHooks(hooks);
   InstallWorkspaceModuleHooks(hooks);
+}
+
+TTemplateModule* TemplateModuleOf(const TTallador& app) {
+  return AdvCast<TTemplateModule>(app.Module(TModuleKind::Template));
 }

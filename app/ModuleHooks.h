@@ -24,6 +24,7 @@
 class TAdvStringMatch;
 class TModule;
 class TTallador;
+class TTemplateModule;
 
 enum class TModuleKind : uint8_t {
   Drilldown,
@@ -103,7 +104,12 @@ struct TModuleHooks {
   }
 };
 
-// Fills `hooks` with the modules the program has: the templates module, and
+// The template module of the application (made and wired here); nullptr
+// when absent.
+TTemplateModule* TemplateModuleOf(const TTallador& app);
+
+// Fills `hooks` with the modules the program has: the templates and template
+// modules, and
 // every part installed through the functions it calls (the drilldown and
 // report modules, the storages and input modules, the aliases, profiles and
 // browse modules).

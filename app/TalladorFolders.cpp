@@ -62,7 +62,8 @@ void FillFolderTables(const TTalladorFolders& folders, TPaths& program_paths, TP
   program_paths.SetMatch("Settings", folders.settings);
   program_paths.SetMatch("Temp", folders.temp);
   program_paths.SetMatch("Help", folders.program + "Help/");
-  program_paths.SetMatch("Styles", folders.program + "Styles/");
+  // The report styles are shipped data, read where the installation put them.
+  program_paths.SetMatch("Styles", folders.common + "Styles/");
   user_paths.SetMatch("Logs", folders.documents + "Logs/");
   user_paths.SetMatch("Loaders", folders.loaders);
   user_paths.SetMatch("Scripts", folders.program + "Scripts/");

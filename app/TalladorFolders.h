@@ -9,7 +9,9 @@
 //   C  shipped data      the installation's read-only data folder, found from
 //                        the program's path: <program folder>/../share/
 //                        <maker>/<product>/ (the build tree has the same
-//                        layout); it holds "Defaults/" and "Samples/"
+//                        layout); it holds "Defaults/", "Samples/" and the
+//                        report styles, "Styles/" (the program table's
+//                        "Styles")
 //   G  configuration     S + "Configuration/"
 //   H  shared files      $XDG_CONFIG_HOME/<maker>/Shared Files/
 //   L  loaders           the program folder

@@ -1,6 +1,7 @@
 // The XML form of stored objects: any registered class read through the
-// class factory, and the value holders, which read documents until the
-// stream ends.
+// class factory (the report side's too: templates, report tasks and their
+// parameters come as XML files), and the value holders, which read
+// documents until the stream ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,17 @@
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvMemories.h"
 #include "fuzz/FuzzInputs.h"
+#include "model/ModelClasses.h"
+#include "reports/ReportClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzzing::RegisterClassesOnce();
+  static const bool reports_registered = [] {
+    RegisterModelClasses();
+    RegisterReportClasses();
+    return true;
+  }();
+  (void)reports_registered;
   auto memory = fuzzing::MemoryOf(data, size);
   try {
     auto reader = TAdvFiler::CreateOn<TAdvXMLReader>(memory.get());

@@ -56,6 +56,7 @@ bool TCommonFormat::IsHeaderLine(std::string_view line, int32_t /*line_number*/)
 
 bool TCommonFormat::ParseLine(std::string_view line, THit& hit) {
   if (!IsCommentLine(line)) return inherited::ParseLine(line, hit);
+  KeepLaterHeader(line);
   if (!ParseHeader(line)) Warning("Unknown header field", 2);
   return false;
 }
@@ -115,16 +116,46 @@ void TCommonFormat::SkipHeader() {
   header_indices_ = Indices();
   header_file_date_ = file_date_;
   header_state_kept_ = true;
-  const int64_t resume_at = RequireInput("SkipHeader").Index();
-  if (resume_at > HeaderEnd()) ApplyLaterHeaders(resume_at);
+  TStreamInput& input = RequireInput("SkipHeader");
+  const int64_t resume_at = input.Index();
+  if (resume_at <= HeaderEnd()) {
+    // Read from the header on: no later line has been read yet.
+    input.SetResumeHeaders({}, {});
+  } else if (input.ResumeHeadersKnown()) {
+    ApplyResumeHeaders(input);
+  } else {
+    ApplyLaterHeaders(resume_at);
+  }
+}
+
+void TCommonFormat::KeepLaterHeader(std::string_view line) {
+  TStreamInput* input = Input();
+  if (!input) return;
+  // ParseHeader's own precedence: a "#Fields:" line is never a date line.
+  if (Contains(line, kFields)) {
+    input->SetResumeFields(line);
+  } else if (Contains(line, kDate)) {
+    input->SetResumeDate(line);
+  }
+}
+
+void TCommonFormat::ApplyResumeHeaders(const TStreamInput& input) {
+  later_fields_ = input.ResumeFields();
+  later_date_ = input.ResumeDate();
+  ApplyLaterFieldsAndDate();
+}
+
+void TCommonFormat::ApplyLaterFieldsAndDate() {
+  if (!later_fields_.empty()) ParseHeader(later_fields_);
+  if (!later_date_.empty()) ParseHeader(later_date_);
 }
 
 void TCommonFormat::ApplyLaterHeaders(int64_t resume_at) {
   TStreamInput& input = RequireInput("SkipHeader");
+  // Known only once the whole stretch has been read.
+  input.ForgetResumeHeaders();
   input.SetIndex(HeaderEnd());
   Resume();
-  bool found_fields = false;
-  bool found_date = false;
   bool rest_of_long_line = false;
   while (More() && Reader()->GetPosition() < resume_at) {
     std::string_view line;
@@ -136,19 +167,14 @@ void TCommonFormat::ApplyLaterHeaders(int64_t resume_at) {
       continue;
     }
     if (std::exchange(rest_of_long_line, false) || !IsCommentLine(line)) continue;
-    // ParseHeader's own precedence: a "#Fields:" line is never a date line.
-    if (Contains(line, kFields)) {
-      later_fields_.assign(line);
-      found_fields = true;
-    } else if (Contains(line, kDate)) {
-      later_date_.assign(line);
-      found_date = true;
-    }
+    KeepLaterHeader(line);
   }
-  if (found_fields) ParseHeader(later_fields_);
-  if (found_date) ParseHeader(later_date_);
   input.SetIndex(resume_at);
   Resume();
+  later_fields_ = input.ResumeFields();
+  later_date_ = input.ResumeDate();
+  input.SetResumeHeaders(later_fields_, later_date_);
+  ApplyLaterFieldsAndDate();
 }
 
 void TCommonFormat::Reset() {
@@ -158,6 +184,8 @@ void TCommonFormat::Reset() {
     file_date_ = header_file_date_;
   }
   inherited::Reset();
+  // Reading goes on just after the header: no later line is read yet.
+  if (Reader()) RequireInput("Reset").SetResumeHeaders({}, {});
 }
 
 // --- Date and time -------------------------------------------------------------

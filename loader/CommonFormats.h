@@ -14,6 +14,8 @@
 
 #include "loader/IndexFormats.h"
 
+class TStreamInput;
+
 class TCommonFormat : public TIndexFormat {
   ADV_CLASS(TCommonFormat, TIndexFormat)
 
@@ -34,7 +36,9 @@ class TCommonFormat : public TIndexFormat {
   bool ParseLine(std::string_view line, THit& hit) override;
   // The header at the top; then, when the import resumes past it, the last
   // "#Fields:" and "#Date:" lines between the header and the resume point,
-  // so reading goes on with the mapping in force there.
+  // so reading goes on with the mapping in force there. The input keeps
+  // those lines as they are read (its resume headers); only an input that
+  // does not know them has its log read again up to the resume point.
   void SkipHeader() override;
   // Reading restarts after the header, with the header's mapping and date
   // again (a later "#Fields:" line applies when it is read anew).
@@ -77,8 +81,13 @@ class TCommonFormat : public TIndexFormat {
 
  private:
   // Reads from the header's end up to `resume_at` and applies the last
-  // "#Fields:" and "#Date:" lines found there.
+  // "#Fields:" and "#Date:" lines found there; the input keeps them.
   void ApplyLaterHeaders(int64_t resume_at);
+  // Applies the lines the input kept (an empty one is none).
+  void ApplyResumeHeaders(const TStreamInput& input);
+  void ApplyLaterFieldsAndDate();
+  // The input keeps a "#Fields:" or "#Date:" line read past the header.
+  void KeepLaterHeader(std::string_view line);
 
   std::string comment_marker_ = "#";
   std::string file_date_;
@@ -87,8 +96,8 @@ class TCommonFormat : public TIndexFormat {
   bool header_state_kept_ = false;
   TIndexTable header_indices_{};
   std::string header_file_date_;
-  // The last "#Fields:" line met by ApplyLaterHeaders: the field table
-  // refers to it until the next line is split.
+  // The last "#Fields:" line applied on resuming: the field table refers to
+  // it until the next line is split.
   std::string later_fields_;
   std::string later_date_;
 };

@@ -97,33 +97,49 @@ bool TDateParser::EncodeDate(bool complete_year, TDateTime& date) const {
   return TryEncodeDateParts(year, tokens_[month_token_], tokens_[day_token_], date);
 }
 
-bool TDateParser::RecallStrict(std::string_view text, TDateTime& value) {
+bool TDateParser::RecallStrict(std::string_view text, TDateTime& value, TReadResult& result) {
   const TStrictMemo& memo = strict_memo_;
-  if (!memo.valid || memo.length != text.size() || memo.day_token != day_token_ ||
+  if (!memo.valid || memo.length > text.size() || memo.day_token != day_token_ ||
       memo.month_token != month_token_ || memo.year_token != year_token_ ||
-      std::memcmp(memo.text, text.data(), text.size()) != 0) {
+      std::memcmp(memo.text, text.data(), memo.length) != 0) {
+    return false;
+  }
+  // With a time the date part ends where a digit follows; the same part
+  // before a digit reads the same tokens and stops at the same place.
+  if (memo.time_follows ? memo.length == text.size() || !IsDigit(text[memo.length])
+                        : memo.length != text.size()) {
     return false;
   }
   std::copy(std::begin(memo.tokens), std::end(memo.tokens), tokens_);
-  value = memo.value;
+  TDateTime time = 0;
+  if (memo.time_follows && !TryStrToTimeOfDay(text.substr(memo.length), time)) {
+    value = 0;
+    result = TReadResult::kInvalid;
+    return true;
+  }
+  value = memo.date + time;
+  result = TReadResult::kDate;
   return true;
 }
 
-void TDateParser::MemoStrict(std::string_view text, TDateTime value) {
+void TDateParser::MemoStrict(std::string_view text, std::size_t date_end, bool time_follows,
+                             TDateTime date) {
   TStrictMemo& memo = strict_memo_;
-  memo.valid = text.size() <= TStrictMemo::kTextCapacity;
+  const std::size_t length = time_follows ? date_end : text.size();
+  memo.valid = length <= TStrictMemo::kTextCapacity;
   if (!memo.valid) return;
-  std::memcpy(memo.text, text.data(), text.size());
-  memo.length = static_cast<uint8_t>(text.size());
+  std::memcpy(memo.text, text.data(), length);
+  memo.length = static_cast<uint8_t>(length);
+  memo.time_follows = time_follows;
   memo.day_token = day_token_;
   memo.month_token = month_token_;
   memo.year_token = year_token_;
   std::copy(std::begin(tokens_), std::end(tokens_), memo.tokens);
-  memo.value = value;
+  memo.date = date;
 }
 
 TDateParser::TReadResult TDateParser::ReadStrict(std::string_view text, TDateTime& value) {
-  if (RecallStrict(text, value)) return TReadResult::kDate;
+  if (TReadResult recalled; RecallStrict(text, value, recalled)) return recalled;
   value = 0;
   std::size_t at = 0;
   SkipBlanks(text, at);
@@ -138,11 +154,11 @@ TDateParser::TReadResult TDateParser::ReadStrict(std::string_view text, TDateTim
   if (!EncodeDate(true, date)) return TReadResult::kInvalid;
   SkipBlanks(text, at);
   TDateTime time = 0;
-  if (at < text.size() && IsDigit(text[at]) && !TryStrToTimeOfDay(text.substr(at), time)) {
-    return TReadResult::kInvalid;
-  }
+  const bool time_follows = at < text.size() && IsDigit(text[at]);
+  // The date is remembered whether or not its time reads.
+  MemoStrict(text, at, time_follows, date);
+  if (time_follows && !TryStrToTimeOfDay(text.substr(at), time)) return TReadResult::kInvalid;
   value = date + time;
-  MemoStrict(text, value);
   return TReadResult::kDate;
 }
 

@@ -108,19 +108,25 @@ class TDateParser : public TAdvPersistent {
   int year_token_ = 2;
   uint16_t tokens_[3] = {0, 0, 0};
 
-  // A log repeats its date on line after line: the last strict reading that
-  // gave a date, keyed by the text and the order it was read in.
+  // A log repeats its date on line after line, with or without a time
+  // after it: the last strict reading that gave a date, keyed by the order
+  // it was read in and by its date part (up to where a time begins), which
+  // is the whole text when no time followed it.
   struct TStrictMemo {
     static constexpr std::size_t kTextCapacity = 32;
     char text[kTextCapacity];
     uint8_t length = 0;
     bool valid = false;
+    // A time (a digit) followed the date part; else the text ended there or
+    // went on with other characters, and the whole text is the key.
+    bool time_follows = false;
     int day_token = 0, month_token = 0, year_token = 0;
     uint16_t tokens[3] = {0, 0, 0};
-    TDateTime value = 0;
+    TDateTime date = 0;
   };
-  bool RecallStrict(std::string_view text, TDateTime& value);
-  void MemoStrict(std::string_view text, TDateTime value);
+  // Whether the memo reads the text (its result then in `result`).
+  bool RecallStrict(std::string_view text, TDateTime& value, TReadResult& result);
+  void MemoStrict(std::string_view text, std::size_t date_end, bool time_follows, TDateTime date);
   TStrictMemo strict_memo_;
 };
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -57,6 +58,36 @@ class TFieldSink {
   std::size_t count_ = 0;
 };
 
+constexpr std::size_t kSeparatorMaskBytes = 64;
+
+// Bit i set when byte i of the block at `p` is the separator; the block is
+// the next 64 bytes or the `left` bytes that remain, whichever is fewer (a
+// short block is copied out first, so no load passes the line's end).
+uint64_t SeparatorMask(const char* p, std::size_t left, char separator) {
+  char tail[kSeparatorMaskBytes];
+  if (left < kSeparatorMaskBytes) {
+    std::memcpy(tail, p, left);
+    // Filler that never matches: the separator with its low bit flipped.
+    std::memset(tail + left, separator ^ 1, kSeparatorMaskBytes - left);
+    p = tail;
+  }
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(separator);
+  uint64_t matches = 0;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    matches |= static_cast<uint64_t>(
+                   static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+               << (16 * part);
+  }
+  return matches;
+#else
+  uint64_t matches = 0;
+  for (std::size_t i = 0; i < kSeparatorMaskBytes; ++i) matches |= uint64_t{p[i] == separator} << i;
+  return matches;
+#endif
+}
+
 // Finds a one-byte separator from a position on. Fields are short, so the
 // search compares 64 bytes at once and keeps their matches as a bit mask for
 // the next fields: a field costs a bit scan, not a call and a mispredicted
@@ -93,17 +124,7 @@ class TSeparatorSearch {
   static constexpr std::size_t kBlock = 64;
 
 #if defined(__SSE2__)
-  uint64_t Matches(const char* block) const {
-    const __m128i wanted = _mm_set1_epi8(separator_);
-    uint64_t matches = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-      matches |= static_cast<uint64_t>(
-                     static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-                 << (16 * part);
-    }
-    return matches;
-  }
+  uint64_t Matches(const char* block) const { return SeparatorMask(block, kBlock, separator_); }
 #endif
 
   std::string_view line_;
@@ -140,16 +161,38 @@ bool EqualsInsensitive(std::string_view a, std::string_view b) {
 
 int SplitFields(std::string_view line, char separator, std::span<std::string_view> fields,
                 bool keep_empty) {
-  const bool skip_blanks = !(keep_empty && separator == ' ');
-  TFieldSink sink(fields);
-  TSeparatorSearch search(line, separator);
+  // One walk over the line's separator bits, 64 bytes at a time: a field
+  // costs a bit scan, with no call and no search restarted. Blanks after a
+  // blank separator are separators already, whose empty fields are dropped
+  // without keep_empty (and kept with it), so only another separator skips
+  // the blanks after it itself.
+  const bool skip_blanks = separator != ' ';
+  const char* const data = line.data();
+  const std::size_t size = line.size();
+  const std::size_t capacity = fields.size();
+  std::size_t count = 0;
   std::size_t start = 0;
-  while (start < line.size()) {
-    start = PlainField(line, start, search, keep_empty, sink);
-    if (start == kNone) break;
-    if (skip_blanks) start = SkipBlanks(line, start);
+  for (std::size_t block_at = 0; block_at < size; block_at += kSeparatorMaskBytes) {
+    if (start >= block_at + kSeparatorMaskBytes) continue;
+    uint64_t matches = SeparatorMask(data + block_at, size - block_at, separator);
+    if (start > block_at) matches &= ~uint64_t{0} << (start - block_at);
+    for (; matches != 0; matches &= matches - 1) {
+      const std::size_t end = block_at + static_cast<unsigned>(std::countr_zero(matches));
+      if (end < start) continue;  // a separator among skipped blanks
+      if (end > start || keep_empty) {
+        if (count == capacity) return static_cast<int>(count);
+        fields[count++] = std::string_view(data + start, end - start);
+      }
+      start = end + 1;
+      if (skip_blanks) {
+        while (start < size && data[start] == ' ') ++start;
+      }
+    }
   }
-  return sink.Count();
+  if (start < size && count < capacity) {
+    fields[count++] = std::string_view(data + start, size - start);
+  }
+  return static_cast<int>(count);
 }
 
 int SplitByString(std::string_view line, std::string_view separator,
@@ -368,11 +411,33 @@ std::size_t SplitHostAndPort(std::string_view text, char separator, std::string_
   return position;
 }
 
+std::size_t FindEitherChar(std::string_view text, std::size_t from, char a, char b) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while sixteen remain; the rest one by one.
+  const __m128i first = _mm_set1_epi8(a);
+  const __m128i second = _mm_set1_epi8(b);
+  for (; at + 16 <= size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+      return at + static_cast<unsigned>(std::countr_zero(mask));
+    }
+  }
+#endif
+  for (; at < size; ++at) {
+    if (data[at] == a || data[at] == b) return at;
+  }
+  return size;
+}
+
 std::string_view StripTimeZone(std::string_view& cursor) {
   std::size_t cut = 0;
   while (cut < cursor.size()) {
     const char c = cursor[cut];
-    if (c == '+' || c == '-' || c == ']' || cursor.substr(cut, 3) == "GMT") break;
+    if (c == '+' || c == '-' || c == ']' || (c == 'G' && cursor.substr(cut, 3) == "GMT")) break;
     ++cut;
   }
   const std::string_view text = cursor.substr(0, cut);

@@ -90,6 +90,10 @@ std::string_view FieldAfterSeparators(std::string_view text, char separator, int
 // or to the end when there is none.
 std::string_view NextToken(std::string_view& cursor, char c);
 
+// The position of the first `a` or `b` in `text` at or after `from`; the
+// text's size when there is none.
+std::size_t FindEitherChar(std::string_view text, std::size_t from, char a, char b);
+
 // `text` without members of `set` at either end.
 std::string_view TrimChars(std::string_view text, const TCharSet& set);
 

@@ -14,6 +14,7 @@ packages=(
   libxml2-utils
   shared-mime-info
   libcurl4-openssl-dev
+  libzip-dev
   libssl-dev
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server

@@ -4,7 +4,18 @@
 // by the input module's check action on its worker. Reported: lines per
 // second of wall time and of the process's processor time (one worker does
 // the work: per core), the process's peak memory during the import over
-// its size before it, stored bytes per hit and allocations per line.
+// its size before it, stored bytes per hit and allocations per line, and
+// the distinct texts the dictionaries hold in memory after it with their
+// bytes (the peak should grow with them only: compare the peaks of two
+// sizes against their distinct texts for the bytes each costs beyond its
+// text). Run each size in a process of its own for the peak: memory an
+// import freed stays with the process and lowers the next one's.
+//
+// BM_WholeImport's Apache log draws its referrers from so many that they
+// keep growing with its length; BM_WholeImportRepeatedLog imports an Apache
+// log that repeats its first 65,536 lines' texts (a real log's shape: the
+// same clients, pages and agents day after day) with times that go on, so
+// its texts do not grow with its length.
 //
 // The engine is polled every 5 ms here instead of the views' 100 ms, so
 // that the end of a run is seen at once.
@@ -14,6 +25,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -30,6 +42,7 @@
 #include "model/ModelClasses.h"
 #include "model/loaders/Loaders.h"
 #include "model/storage/StorageInputs.h"
+#include "model/storage/References.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
 #include "reports/ReportClasses.h"
@@ -64,13 +77,18 @@ class TBenchFolder {
   fs::path path_;
 };
 
-std::string WriteLog(const std::string& folder, TLogKind kind, int64_t lines) {
+// The log of `lines` lines; with `repeat_every` above 0 the texts of its
+// lines repeat from that line on (the times go on).
+std::string WriteLog(const std::string& folder, TLogKind kind, int64_t lines,
+                     int64_t repeat_every = 0) {
   const std::string path = folder + (kind == TLogKind::ApacheCombined ? "/access.log" : "/squid.log");
   std::ofstream out(path, std::ios::binary);
-  log_generators::TLogWriter writer(kind);
+  auto writer = std::make_unique<log_generators::TLogWriter>(kind);
   std::string block;
   for (int64_t i = 0; i < lines; ++i) {
-    writer.AppendLine(block, i, lines);
+    if (repeat_every > 0 && i > 0 && i % repeat_every == 0)
+      writer = std::make_unique<log_generators::TLogWriter>(kind);
+    writer->AppendLine(block, i, lines);
     if (block.size() > (1 << 20)) {
       out << block;
       block.clear();
@@ -95,18 +113,41 @@ int64_t CurrentMemory() { return StatusBytes("VmRSS"); }
 // The peak starts again from the current size.
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-void BM_WholeImport(benchmark::State& state) {
+// The distinct texts of the dictionaries an import holds in memory whole,
+// and their bytes. The resources and queries are left out: they hold one
+// window of 500,000 texts in memory at a time, and write each full one out.
+struct TDistinctTexts {
+  int64_t count = 0;
+  int64_t bytes = 0;
+};
+
+TDistinctTexts DistinctTexts(const TStorage& storage) {
+  TDistinctTexts texts;
+  for (const TReference* reference :
+       {storage.Sources(), storage.Destinations(), storage.Agents(), storage.Referers(),
+        storage.Extensions(), storage.Keywords(), storage.HTTPMethods(), storage.Profiles()}) {
+    texts.count += reference->Count();
+    for (int32_t i = 0; i < reference->Count(); ++i)
+      texts.bytes += static_cast<int64_t>(reference->Text(i).size());
+  }
+  for (const TIPReference* addresses : {storage.SourceIP(), storage.DestinationIP()}) {
+    texts.count += addresses->Count();
+    texts.bytes += 4 * static_cast<int64_t>(addresses->Count());
+  }
+  return texts;
+}
+
+void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
+                        int64_t repeat_every) {
   RegisterFoundationClasses();
   RegisterModelClasses();
   RegisterReportClasses();
   RegisterAppClasses();
-  const auto kind = static_cast<TLogKind>(state.range(0));
-  const int64_t lines = state.range(1);
   TBenchFolder folder;
   const std::string loaders = folder.Sub("loaders");
   fs::copy_file(TALLADOR_LOADER_LIBRARY, loaders + "/libloader.so");
   fs::permissions(loaders + "/libloader.so", fs::perms::owner_all, fs::perm_options::replace);
-  const std::string log = WriteLog(folder.Sub("logs"), kind, lines);
+  const std::string log = WriteLog(folder.Sub("logs"), kind, lines, repeat_every);
 
   auto storages = MakeRef<TStoragesModule>();
   storages->Storages().SetFolder(folder.Sub("storages"));
@@ -120,6 +161,7 @@ void BM_WholeImport(benchmark::State& state) {
   int64_t allocations = 0;
   uint64_t hits = 0;
   int64_t stored = 0;
+  TDistinctTexts texts;
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -152,6 +194,7 @@ void BM_WholeImport(benchmark::State& state) {
     allocations += counting_new::Allocations() - allocations_before;
     peak = std::max(peak, PeakMemory() - baseline);
     hits = storage->GetHits();
+    texts = DistinctTexts(*storage);
     stored = static_cast<int64_t>(fs::file_size(storage->Path()));
     storages->DeleteStorage(storage);
     state.ResumeTiming();
@@ -168,10 +211,31 @@ void BM_WholeImport(benchmark::State& state) {
   state.counters["bytes/hit"] = static_cast<double>(stored) / static_cast<double>(hits);
   state.counters["allocs/line"] =
       static_cast<double>(allocations) / (static_cast<double>(lines) * runs);
+  state.counters["distinct_texts"] = static_cast<double>(texts.count);
+  state.counters["text_MB_in_memory"] = static_cast<double>(texts.bytes) / (1 << 20);
+}
+
+// Targets: >= 1.5 M lines per second of processor time (all threads), that
+// is <= 0.67 us a line, for Squid and Apache at 1 M and 8 M lines; a peak
+// that grows with the distinct texts only.
+void BM_WholeImport(benchmark::State& state) {
+  ImportGeneratedLog(state, static_cast<TLogKind>(state.range(0)), state.range(1), 0);
 }
 BENCHMARK(BM_WholeImport)
     ->ArgNames({"squid", "lines"})
     ->ArgsProduct({{0, 1}, {1 << 20, 8 << 20}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Target: the same peak at 1 M and 8 M lines, the texts being the same.
+void BM_WholeImportRepeatedLog(benchmark::State& state) {
+  ImportGeneratedLog(state, TLogKind::ApacheCombined, state.range(0), 1 << 16);
+}
+BENCHMARK(BM_WholeImportRepeatedLog)
+    ->ArgName("lines")
+    ->Arg(1 << 20)
+    ->Arg(8 << 20)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

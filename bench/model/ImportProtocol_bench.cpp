@@ -1,15 +1,20 @@
 // The import loop's own cost per record: a format that hands out a prepared
 // hit for every record and a sink that takes every hit, so what is measured
 // is the protocol between them (the limit tests, the counting on the input).
-// The loop must not allocate per record.
+// The loop must not allocate per record. Argument 1 reads a stream input,
+// whose reading turn each record's read takes; BM_ReadingTurnTaken sets an
+// import step's turn beside an uncontended mutex, which the turn replaced.
 
 #include <cstdint>
+#include <mutex>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
 #include "model/hits/Hits.h"
+#include "foundation/streams/AdvMemories.h"
 #include "model/inputs/Inputs.h"
+#include "model/inputs/StreamInputs.h"
 #include "model/loaders/Formats.h"
 #include "model/loaders/ImportProtocol.h"
 #include "model/loaders/Loaders.h"
@@ -41,9 +46,19 @@ class TTakingSink : public TImportSink {
   int32_t AddHit(THit& /*hit*/) override { return 1; }
 };
 
+// A stream input over an empty memory stream.
+class TMemoryStreamInput : public TStreamInput {
+  ADV_CLASS(TMemoryStreamInput, TStreamInput)
+  TAdvAccessStream* GetStream() override { return memory_.get(); }
+
+ private:
+  TRef<TAdvStretchMemory> memory_ = MakeRef<TAdvStretchMemory>();
+};
+
 void BM_ImportLoop(benchmark::State& state) {
   auto loader = MakeRef<TCountedLoader>();
-  auto input = MakeRef<TInput>();
+  TRef<TInput> input = state.range(0) ? TRef<TInput>(MakeRef<TMemoryStreamInput>())
+                                      : MakeRef<TInput>();
   auto hit = MakeRef<THit>();
   TTakingSink sink;
   std::atomic<bool> stop{false};
@@ -60,6 +75,24 @@ void BM_ImportLoop(benchmark::State& state) {
   state.counters["allocs_per_record"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations() * kRecords);
 }
-BENCHMARK(BM_ImportLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLoop)->ArgName("stream")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One import step's take and release, uncontended: 0 the reading turn, 1 a
+// std::mutex.
+void BM_ReadingTurnTaken(benchmark::State& state) {
+  TReadingTurn turn;
+  std::mutex mutex;
+  for (auto _ : state) {
+    if (state.range(0)) {
+      std::lock_guard<std::mutex> hold(mutex);
+      benchmark::ClobberMemory();
+    } else {
+      turn.BeginImportStep();
+      benchmark::ClobberMemory();
+      turn.EndImportStep();
+    }
+  }
+}
+BENCHMARK(BM_ReadingTurnTaken)->ArgName("mutex")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -55,14 +55,17 @@ class BenchFolder {
 };
 
 // The import of hits [0, count) spread over `days` days, as the check action
-// does it; the clock stops while the ring is filled.
-void Import(TStorage& storage, int64_t count, int days, benchmark::State* state) {
+// does it (with the blocks deflated on the store's worker, as the import
+// engine has them, or in line); the clock stops while the ring is filled.
+void Import(TStorage& storage, int64_t count, int days, benchmark::State* state,
+            bool deflate_on_worker = false) {
   FilledRing ring(Day());
   TRef<THit> local(new THit());
   TRef<THitStore> store(new THitStore());
   storage.BeginUpdate();
   store->SetStorage(&storage);
   store->SetVolume(storage.Volume());
+  store->SetDeflateOnWorker(deflate_on_worker);
   store->ForWriting();
   const int64_t per_day = (count + days - 1) / days;
   for (int64_t n = 0; n < count; ++n) {
@@ -81,7 +84,7 @@ void Import(TStorage& storage, int64_t count, int days, benchmark::State* state)
   storage.Save();
 }
 
-void BM_StorageImport(benchmark::State& state) {
+void ImportStorage(benchmark::State& state, bool deflate_on_worker) {
   const int64_t hits = state.range(0);
   RegisterModelClasses();
   Day();
@@ -93,7 +96,7 @@ void BM_StorageImport(benchmark::State& state) {
     state.ResumeTiming();
     TRef<TStorage> storage = folder.NewStorage();
     const int64_t before = counting_new::Allocations();
-    Import(*storage, hits, 4, &state);
+    Import(*storage, hits, 4, &state, deflate_on_worker);
     allocations += counting_new::Allocations() - before;
     storage->Close();
     state.PauseTiming();
@@ -106,8 +109,15 @@ void BM_StorageImport(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations() * hits);
   state.counters["resident_growth_MB"] = static_cast<double>(resident) / (1 << 20);
 }
+void BM_StorageImport(benchmark::State& state) { ImportStorage(state, false); }
 BENCHMARK(BM_StorageImport)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// Target: >= 3 M hits/s, the blocks deflated on the store's worker as the
+// import engine writes them.
+void BM_StorageImportDeflatingOnWorker(benchmark::State& state) { ImportStorage(state, true); }
+BENCHMARK(BM_StorageImportDeflatingOnWorker)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2)->UseRealTime();
 
 constexpr int64_t kReadHits = 1200000;
 

@@ -162,14 +162,13 @@ void BM_StoreWriteDeflatingOnWorker(benchmark::State& state) { WriteStoreDay(sta
 BENCHMARK(BM_StoreWriteDeflatingOnWorker)->Arg(0)->Iterations(WebDay::kHitsPerDay - 10240)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The twelve interns of a hit.
-void BM_Interns(benchmark::State& state) {
-  WebDay& day = StoreDay();
+// The twelve interns of a hit, on `day`.
+void InternDay(benchmark::State& state, WebDay& day) {
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, 0);
   TRef<THit> hit(new THit());
-  FilledRing ring(StoreDay());
+  FilledRing ring(day);
   storage.BeginUpdate();
   int64_t n = 0;
   for (; n < 10240; ++n) {
@@ -183,7 +182,15 @@ void BM_Interns(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   storage.EndUpdate();
 }
+
+// Target: 6 M hits a second.
+void BM_Interns(benchmark::State& state) { InternDay(state, StoreDay()); }
 BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
+
+// The same on a day whose hits come in bursts from one client, site and
+// agent, as real logs do: what remembering a field's last texts can win.
+void BM_InternsBursts(benchmark::State& state) { InternDay(state, bench_model::SharedBurstyDay()); }
+BENCHMARK(BM_InternsBursts)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
 
 // The generator's fill alone, which the two above leave out.
 void BM_Fill(benchmark::State& state) {

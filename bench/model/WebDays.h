@@ -9,6 +9,11 @@
 //
 // The draws are made once into compact recipes; Fill copies one recipe's
 // texts into a hit, as a log format would, without allocating.
+//
+// Each hit draws its client, host, agent and referrer afresh unless `burst`
+// is given: then that share of the hits repeats the previous hit's four, as
+// a real log does when a page and the objects it embeds are fetched one
+// after another by the same browser from the same site.
 
 #include <cmath>
 #include <cstdint>
@@ -26,7 +31,8 @@ class WebDay {
   static constexpr int kHitsPerDay = 30 * 86400;
   static constexpr int32_t kDay = 45000;
 
-  explicit WebDay(int recipes = 1 << 20, uint64_t seed = 20240315) : random_(seed) {
+  explicit WebDay(int recipes = 1 << 20, uint64_t seed = 20240315, double burst = 0)
+      : random_(seed), burst_(burst) {
     for (int i = 0; i < 3000; ++i) {
       clients_.push_back("user" + std::to_string(i * 7919 % 100000));
     }
@@ -118,10 +124,19 @@ class WebDay {
     r.bytes_out = static_cast<uint32_t>(std::min(size(random_), 4e9));
     r.duration = static_cast<uint32_t>(std::min(time(random_), 4e9));
     r.source_port = static_cast<uint16_t>(32768 + random_() % 28000);
+    // Drawn only for a bursty day, so that the plain day stays as it was.
+    if (burst_ > 0 && !recipes_.empty() && uniform_(random_) < burst_) {
+      const Recipe& previous = recipes_.back();
+      r.client = previous.client;
+      r.host = previous.host;
+      r.agent = previous.agent;
+      r.referer = previous.referer;
+    }
     return r;
   }
 
   std::mt19937_64 random_;
+  double burst_;
   std::uniform_real_distribution<double> uniform_{0.0, 1.0};
   std::vector<std::string> clients_, hosts_, resources_, queries_, agents_, referers_;
   std::vector<Recipe> recipes_;
@@ -130,6 +145,13 @@ class WebDay {
 // The one day of the benchmark program, drawn on first use.
 inline WebDay& SharedDay() {
   static WebDay day;
+  return day;
+}
+
+// The same day in bursts: seven hits in ten repeat the previous hit's
+// client, host, agent and referrer.
+inline WebDay& SharedBurstyDay() {
+  static WebDay day(1 << 20, 20240315, 0.7);
   return day;
 }
 

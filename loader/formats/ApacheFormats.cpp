@@ -65,10 +65,9 @@ class TApacheTokenizer {
   std::size_t FindStop(std::string_view stops) const {
     const char a = stops[0];
     const char b = stops.size() > 1 ? stops[1] : a;
-    for (std::size_t i = cursor_; i < line_.size(); ++i) {
-      const char c = line_[i];
-      if (c != a && c != b) continue;
-      if (c == '"' && i > cursor_ && line_[i - 1] == '\\') continue;
+    for (std::size_t i = FindEitherChar(line_, cursor_, a, b); i < line_.size();
+         i = FindEitherChar(line_, i + 1, a, b)) {
+      if (line_[i] == '"' && i > cursor_ && line_[i - 1] == '\\') continue;
       return i;
     }
     return line_.size();

@@ -12,8 +12,9 @@ namespace {
 
 using A = TIndexAttribute;
 
+// Texts of different lengths never compare equal: most skip the call.
 bool EqualsInsensitive(std::string_view a, std::string_view b) {
-  return StringCompareInsensitive(a, b) == 0;
+  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -173,8 +174,14 @@ void TMicrosoftISAServerW3CFormat::MapFields(const THeaderNames& names) {
 
 TDateTime TMicrosoftISAServerW3CFormat::GetDate() {
   const std::string_view text = GetField(A::Date);
+  if (last_date_read_ && text == last_date_text_) return last_date_;
   TDateTime date = 0;
-  if (TryStrToDateTimeAs(text, "yyyy-mm-dd", date)) return date;
+  if (TryStrToDateTimeAs(text, "yyyy-mm-dd", date)) {
+    last_date_text_.assign(text);
+    last_date_ = date;
+    last_date_read_ = true;
+    return date;
+  }
   // Dated 0 the line would be stored on 1899-12-30: it gives no hit.
   FailDate(text);
   return 0;

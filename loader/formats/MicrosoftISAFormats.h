@@ -75,6 +75,11 @@ class TMicrosoftISAServerW3CFormat : public TCommonFormat {
   int32_t filter_rule_ = 0;
   bool secure_tunnel_ = false;
   int32_t tunnel_port_ = 0;
+  // Lines repeat their date: the last date text read and its date, kept
+  // from line to line (the layout's reading of a text never changes).
+  std::string last_date_text_;
+  TDateTime last_date_ = 0;
+  bool last_date_read_ = false;
 };
 
 class TMicrosoftISA2004W3CFormat : public TMicrosoftISAServerW3CFormat {

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvDates.h"
@@ -173,7 +177,9 @@ void CopyShort(char* to, const char* from, std::size_t length) {
 }  // namespace
 
 void THitText::Assign(std::string_view text) {
-  const std::size_t length = Kept(text).size();
+  // Kept's rule spelt out here: the library's exported Kept is called
+  // through its link table, not inlined, and most texts are short.
+  const std::size_t length = text.size() <= kCapacity ? text.size() : ShortStringLength(text);
   CopyShort(data_.data(), text.data(), length);
   length_ = static_cast<uint8_t>(length);
 }
@@ -211,6 +217,39 @@ std::size_t THit::GetKey(char* buffer) const {
   return length;
 }
 
+namespace {
+
+// The first of the characters that split a URL (":", "@", "<" and "/") at
+// or after `from`, or the text's end; sixteen bytes at a time while sixteen
+// remain, since most of a host is letters and dots.
+std::size_t NextURLMark(std::string_view text, std::size_t from) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = from;
+#if defined(__SSE2__)
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i at_sign = _mm_set1_epi8('@');
+  const __m128i angle = _mm_set1_epi8('<');
+  const __m128i slash = _mm_set1_epi8('/');
+  for (; at + 16 <= size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i marks =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, colon), _mm_cmpeq_epi8(bytes, at_sign)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, angle), _mm_cmpeq_epi8(bytes, slash)));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marks))) {
+      return at + static_cast<unsigned>(std::countr_zero(mask));
+    }
+  }
+#endif
+  for (; at < size; ++at) {
+    const char c = data[at];
+    if (c == ':' || c == '@' || c == '<' || c == '/') return at;
+  }
+  return size;
+}
+
+}  // namespace
+
 void THit::ApplyURL(const char* text) {
   if (text == nullptr) Error("ApplyURL", "Parameter not assigned");
   ApplyURL(std::string_view(text));
@@ -229,7 +268,7 @@ void THit::ApplyURL(std::string_view text) {
   auto terminate = [&](std::size_t at) {
     if (host_end == std::string_view::npos && at >= host_start) host_end = at;
   };
-  for (std::size_t i = 0; i < end; ++i) {
+  for (std::size_t i = NextURLMark(text, 0); i < end; i = NextURLMark(text, i + 1)) {
     char c = text[i];
     if (c == ':') {
       terminate(i);
@@ -268,8 +307,10 @@ void THit::ApplyURL(std::string_view text) {
   char resource[THitText::kCapacity + 1];
   std::size_t path_length = std::min(path_end - path_start, THitText::kCapacity);
   resource[0] = '/';
-  // An empty URL's view may hold no buffer at all; memcpy must not see it.
-  if (path_length > 0) std::memcpy(resource + 1, text.data() + path_start, path_length);
+  // An empty URL's view may hold no buffer at all; no copy must see it.
+  // CopyShort, since the compiler's own form of this copy is a string move
+  // instruction whose start costs more than the whole of a short path.
+  if (path_length > 0) CopyShort(resource + 1, text.data() + path_start, path_length);
   resource_.Assign(std::string_view(resource, path_length + 1));
   destination_.Assign(text.substr(host_start, host_end - host_start));
 }

@@ -34,6 +34,7 @@
 #include "foundation/persistence/AdvPersistents.h"
 
 class TAdvStream;
+class TStorage;
 
 // --- Constant tables ---------------------------------------------------------
 
@@ -335,6 +336,15 @@ class THit : public TAdvPersistent {
   uint32_t ResourceIndex() const { return block_.ResourceIndex; }
   int32_t ProfileIndex() const { return block_.ProfileIndex; }
 
+  // The storage whose dictionaries the index fields point into: set on a
+  // hit bound to a storage (TTalladorHit), none on a hit that holds its
+  // texts itself. Counting reads it on every hit, so it is a plain field,
+  // not a class test. Not copied by Assign; loading a record keeps it.
+  const TStorage* IndexedStorage() const { return indexed_storage_; }
+
+ protected:
+  void SetIndexedStorage(const TStorage* storage) { indexed_storage_ = storage; }
+
  private:
   void ClearAllButBlock() {
     for (THitText* text : {&source_, &destination_, &resource_, &query_, &agent_, &referer_,
@@ -362,6 +372,7 @@ class THit : public TAdvPersistent {
   THitBlock block_;
   int32_t match_position_ = 0;
   uint32_t match_length_ = 0;
+  const TStorage* indexed_storage_ = nullptr;
 };
 
 // --- THits -----------------------------------------------------------------------

@@ -104,7 +104,7 @@ void TTalladorHit::GetURL(std::string& text) {
 void TTalladorHit::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   if (const auto* other = dynamic_cast<const TTalladorHit*>(source)) {
-    storage_ = other->storage_;
+    SetStorage(other->storage_);
     storage_path_ = other->storage_path_;
   }
 }

@@ -25,7 +25,10 @@ class TTalladorHit : public THit {
 
   // The storage the hit was read from; borrowed, none for an unbound hit.
   TStorage* Storage() const { return storage_; }
-  void SetStorage(TStorage* storage) { storage_ = storage; }
+  void SetStorage(TStorage* storage) {
+    storage_ = storage;
+    SetIndexedStorage(storage);
+  }
   // The file path of that storage, set on hits with content so that the
   // content can be found again once the store is closed.
   const std::string& StoragePath() const { return storage_path_; }

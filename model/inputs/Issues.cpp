@@ -59,7 +59,7 @@ void TInputIssue::GetText(TStreamInput& input, std::string& text) const {
   text.clear();
   if (first_ < 0 || last_ < 0 || last_ <= first_) return;
   const int64_t wanted = std::min(last_ - first_, kIssueLineLimit);
-  std::lock_guard<std::mutex> hold(input.ReadingLock());
+  std::lock_guard<TReadingTurn> hold(input.ReadingLock());
   if (input.OpenForImport()) {
     // Beside a running import: its stream goes back to where the import
     // left it, and the input stays open.

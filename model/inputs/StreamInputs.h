@@ -4,15 +4,20 @@
 // were imported.
 //
 // Stored form, after TInput's: "Index" int64, "Count" int64, "Used" int64
-// ("Used" read only when present, so older files load with 0).
+// ("Used" read only when present, so older files load with 0), then, only
+// while the resume headers are known, "ResumeFields" and "ResumeDate"
+// strings (an input stored without them resumes by reading its log again
+// from its header on).
 //
 // Threads: an import reads the input on its worker; the input's stream is
 // shared with a reader of an issue's line only under ReadingLock.
 
 #include <cstdint>
-#include <mutex>
+#include <string>
+#include <string_view>
 
 #include "model/inputs/Inputs.h"
+#include "model/inputs/ReadingTurns.h"
 
 class TAdvAccessStream;
 
@@ -57,10 +62,25 @@ class TStreamInput : public TInput {
   // and by whoever reads the input's stream beside a running import (an
   // issue's line, TInputIssue::GetText): the stream's position is the
   // import's between two steps.
-  std::mutex& ReadingLock() const { return reading_lock_; }
+  TReadingTurn& ReadingLock() const { return reading_lock_; }
   // An import has the input open; read and set under ReadingLock.
   bool OpenForImport() const { return open_for_import_; }
   void SetOpenForImport(bool open) { open_for_import_ = open; }
+
+  // The last "#Fields:" and "#Date:" lines a self-describing log holds
+  // between its header at the top and Index (each empty when it holds
+  // none), so that an import resumes at Index without reading the log again
+  // up to it. Unknown for an input stored before they were kept, and once
+  // Index moves past lines no import read (Reset, Commit, a replaced log).
+  bool ResumeHeadersKnown() const { return resume_headers_known_; }
+  const std::string& ResumeFields() const { return resume_fields_; }
+  const std::string& ResumeDate() const { return resume_date_; }
+  // Known from here on, with these lines (empty: none).
+  void SetResumeHeaders(std::string_view fields, std::string_view date);
+  // The reader has just read one of them; known stays as it is.
+  void SetResumeFields(std::string_view line) { resume_fields_.assign(line); }
+  void SetResumeDate(std::string_view line) { resume_date_.assign(line); }
+  void ForgetResumeHeaders();
 
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
@@ -69,8 +89,11 @@ class TStreamInput : public TInput {
   int64_t index_ = 0;
   int64_t count_ = 0;
   int64_t used_ = 0;
-  mutable std::mutex reading_lock_;
+  mutable TReadingTurn reading_lock_;
   bool open_for_import_ = false;
+  bool resume_headers_known_ = false;
+  std::string resume_fields_;
+  std::string resume_date_;
 };
 
 class TStreamInputs : public TInputs {

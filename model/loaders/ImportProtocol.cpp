@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <limits>
-#include <mutex>
 #include <utility>
 
 #include "foundation/volumes/AfsEntities.h"
@@ -39,32 +38,46 @@ bool MustStop(const TImportLimits& limits, const TInput& input, int64_t issue_li
   return false;
 }
 
-// The input's reading lock, shared with a reader of an issue's line; none
+// The input's reading turn, shared with a reader of an issue's line; none
 // for an input that is not a stream input. Looked up once an import, not
 // once a record.
-std::mutex* ReadingLockOf(TInput& input) {
+TReadingTurn* ReadingLockOf(TInput& input) {
   auto* stream_input = AdvCast<TStreamInput>(&input);
   return stream_input ? &stream_input->ReadingLock() : nullptr;
 }
 
-// Holds `reading` (if any) for one step of the import.
-std::unique_lock<std::mutex> HoldReading(std::mutex* reading) {
-  return reading ? std::unique_lock<std::mutex>(*reading) : std::unique_lock<std::mutex>();
-}
+// One step of the import in the input's reading turn (if any), from here to
+// End or the scope's end; inline, as every record's read is one.
+class TImportReadingStep {
+ public:
+  explicit TImportReadingStep(TReadingTurn* reading) : reading_(reading) {
+    if (reading_) reading_->BeginImportStep();
+  }
+  ~TImportReadingStep() { End(); }
+  TImportReadingStep(const TImportReadingStep&) = delete;
+  TImportReadingStep& operator=(const TImportReadingStep&) = delete;
+
+  void End() {
+    if (reading_) std::exchange(reading_, nullptr)->EndImportStep();
+  }
+
+ private:
+  TReadingTurn* reading_;
+};
 
 void SetOpenForImport(TInput& input, bool open) {
   if (auto* stream_input = AdvCast<TStreamInput>(&input)) stream_input->SetOpenForImport(open);
 }
 
-// Each record is read under the input's reading lock; the hit is handed to
+// Each record is read under the input's reading turn; the hit is handed to
 // the sink outside it.
-void ReadRecords(TFormat& format, TInput& input, std::mutex* reading, THit& hit,
+void ReadRecords(TFormat& format, TInput& input, TReadingTurn* reading, THit& hit,
                  TImportSink& sink, const TImportLimits& limits, int64_t issue_limit,
                  TImportOutcome& outcome) {
   for (;;) {
     int64_t bytes = 0;
     {
-      std::unique_lock<std::mutex> hold = HoldReading(reading);
+      TImportReadingStep step(reading);
       if (!format.More() || MustStop(limits, input, issue_limit, outcome)) return;
       try {
         if (!format.ReadHitCounted(hit, bytes)) continue;
@@ -86,7 +99,7 @@ void ReadRecords(TFormat& format, TInput& input, std::mutex* reading, THit& hit,
     } catch (const EAfs&) {
       throw;
     } catch (const EAdvanced& e) {
-      std::unique_lock<std::mutex> hold = HoldReading(reading);
+      TImportReadingStep step(reading);
       format.RecordException(e);
     }
   }
@@ -116,9 +129,9 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
   std::exception_ptr failure;
   TFormat* opened = nullptr;
   bool read_from_start = false;
-  std::mutex* reading = ReadingLockOf(input);
+  TReadingTurn* reading = ReadingLockOf(input);
   try {
-    std::unique_lock<std::mutex> hold = HoldReading(reading);
+    TImportReadingStep step(reading);
     input.Open();
     SetOpenForImport(input, true);
     read_from_start = input.GetPosition() == 0 && input.GetSize() > 0;
@@ -127,7 +140,7 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
     if (format) {
       format->Open();
       opened = format;
-      hold.unlock();
+      step.End();
       ReadRecords(*format, input, reading, hit, sink, limits, issue_limit, outcome);
     }
   } catch (...) {
@@ -144,7 +157,7 @@ TImportOutcome ImportInput(TLoader& loader, TInput& input, THit& hit, TImportSin
     }
   };
   {
-    std::unique_lock<std::mutex> hold = HoldReading(reading);
+    TImportReadingStep step(reading);
     SetOpenForImport(input, false);
     if (opened) close([&] { opened->Close(); });
     close([&] { input.Close(); });

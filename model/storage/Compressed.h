@@ -57,7 +57,15 @@ class TCompressed : public TAdvAccessStreamAdapter {
 
   // The level of the default block compressor. Measured on a generated web
   // day, level 1 writes twice as fast as level 6 and reads as fast, for 10 %
-  // more bytes; the import's write is the tighter budget.
+  // more bytes; the import's write is the tighter budget. It stays so with
+  // the blocks deflated on the store's worker, whose processor time counts
+  // in the import's all the same. A whole import of a generated Apache log
+  // of 1 M lines stores per hit (whole storage) 31.9 bytes at level 1, 31.1
+  // at 2, 30.4 at 3, 30.1 at 4, 28.9 at 6 and 27.6 at 9 (gzip -6 of the log:
+  // 25.0 bytes a line); deflating a day's block costs per hit 0.46 us at
+  // level 1, 0.73 at 2, 1.0 at 4, 1.55 at 6 and 10.5 at 9. Level 6's 9 %
+  // fewer bytes would add 1.1 us a hit, more than the import's whole target
+  // of 0.67 us a line; level 2's 2 % would add 0.27 us, 40 % of it.
   static constexpr int kBlockLevel = 1;
 
   // Replaces the block compressor (any compressor of zlib streams); the

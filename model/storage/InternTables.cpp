@@ -16,6 +16,24 @@ uint32_t Mix(uint64_t x) {
   return static_cast<uint32_t>(x);
 }
 
+// The 128-bit product of two words, its halves XORed.
+uint64_t FoldedProduct(uint64_t a, uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+uint64_t Load64(const char* at) {
+  uint64_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
+uint64_t Load32(const char* at) {
+  uint32_t value;
+  std::memcpy(&value, at, sizeof value);
+  return value;
+}
+
 // The first prime of the table not below `wanted`, or 0.
 uint32_t PrimeNotBelow(uint64_t wanted) { return THash::PrimeCapacity(wanted); }
 
@@ -68,22 +86,35 @@ void TInternTable::Resize(uint32_t capacity) {
 }
 
 uint32_t TInternTable::HashText(std::string_view text) {
-  // Eight bytes at a time with bit 5 set in each: upper and lower case
-  // letters hash alike (so do a few other pairs, which only costs a compare).
+  // Sixteen bytes a step, folded by one wide multiply, with bit 5 set in
+  // each byte: upper and lower case letters hash alike (so do a few other
+  // pairs, which only costs a compare). The last step reads the text's last
+  // bytes, overlapping the ones before, so that no step copies a remainder.
+  // Every byte XORed with kOdd keeps bit 5 set, so no product is zero.
   constexpr uint64_t kFold = 0x2020202020202020ull;
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t chunk;
-    std::memcpy(&chunk, text.data() + i, 8);
-    h = (h ^ (chunk | kFold)) * 0x100000001B3ull;
-    h ^= h >> 29;
+  constexpr uint64_t kOdd = 0xC3A5C85C97CB3127ull & ~kFold;
+  const char* bytes = text.data();
+  const std::size_t size = text.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  uint64_t first = 0, second = 0;
+  if (size > 16) {
+    std::size_t i = 0;
+    for (; size - i > 16; i += 16) {
+      h = FoldedProduct((Load64(bytes + i) | kFold) ^ kOdd, (Load64(bytes + i + 8) | kFold) ^ h);
+    }
+    first = Load64(bytes + size - 16);
+    second = Load64(bytes + size - 8);
+  } else if (size >= 8) {
+    first = Load64(bytes);
+    second = Load64(bytes + size - 8);
+  } else if (size >= 4) {
+    first = Load32(bytes);
+    second = Load32(bytes + size - 4);
+  } else if (size > 0) {
+    const auto byte = [&](std::size_t at) { return uint64_t{static_cast<uint8_t>(bytes[at])}; };
+    first = byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1);
   }
-  if (i < text.size()) {
-    uint64_t chunk = 0;
-    std::memcpy(&chunk, text.data() + i, text.size() - i);
-    h = (h ^ (chunk | (kFold >> (8 * (8 - (text.size() - i)))))) * 0x100000001B3ull;
-  }
+  h = FoldedProduct((first | kFold) ^ kOdd, (second | kFold) ^ h);
   return Mix(h);
 }
 

@@ -114,7 +114,12 @@ int32_t TMultiReference::Intern(std::string_view text) {
 int32_t TMultiReference::InternHashed(std::string_view text, uint32_t hash) {
   if (text.empty()) return kNoIndex;
   // Windows are whole: one that starts below Capacity ends within it.
-  if (window_start_ >= Capacity()) Error("Intern", "The dictionary is full.");
+  // Capacity divides: it is remembered for the window size it was made for.
+  if (capacity_size_ != window_size_) {
+    capacity_ = Capacity();
+    capacity_size_ = window_size_;
+  }
+  if (window_start_ >= capacity_) Error("Intern", "The dictionary is full.");
   const int64_t index = window_->InternHashed(text, hash) + window_start_;
   if (window_->Count() >= window_size_) NextWindow();
   return static_cast<int32_t>(index);

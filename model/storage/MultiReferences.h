@@ -104,4 +104,6 @@ class TMultiReference : public TAdvNamed {
   bool loaded_ = false;
   bool changed_ = false;
   TAfsVolume* volume_ = nullptr;
+  int64_t capacity_ = 0;       // Capacity() for capacity_size_
+  int32_t capacity_size_ = 0;  // 0: not made yet
 };

@@ -189,6 +189,7 @@ void TReference::ReserveTable(int32_t count) {
 }
 
 void TReference::Prepare() {
+  ForgetLast();
   int32_t count = values_->Count();
   ReserveTable(count);
   for (int32_t i = 0; i < count; ++i) {
@@ -204,6 +205,7 @@ void TReference::Prepare() {
 }
 
 void TReference::Clear() {
+  ForgetLast();
   table_.Release();
   values_->Clear();
 }
@@ -223,13 +225,19 @@ int32_t TReference::Intern(std::string_view text) {
 }
 
 int32_t TReference::InternHashed(std::string_view text, uint32_t hash) {
+  // Outside an update every text is appended: nothing is remembered then.
+  if (prepared_ && IsLast(hash) && SameText(values_->TextAt(LastPayload()), text)) {
+    return values_->IndexAt(LastPayload());
+  }
   const uint64_t record = table_.FindOrAdd(
       hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); },
       [&] { return values_->RecordOf(values_->Add(text)); }, prepared_);
+  if (prepared_) SetLast(hash, record);
   return values_->IndexAt(record);
 }
 
 void TReference::EndUpdate() {
+  ForgetLast();
   prepared_ = false;
   table_.Release();
 }
@@ -238,6 +246,7 @@ void TReference::GetText(int32_t index, std::string& text) const { text.assign(T
 
 void TReference::Define(TAdvFiler& filer) {
   inherited::Define(filer);
+  ForgetLast();
   filer.Field("Items").DefineObject(values_);
   if (!values_) values_.reset(new TStringReferences());  // a stored Nil
 }
@@ -245,6 +254,7 @@ void TReference::Define(TAdvFiler& filer) {
 void TReference::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   values_->Assign(static_cast<const TReference*>(source)->values_.get());
+  ForgetLast();
   table_.Release();
   prepared_ = false;
 }
@@ -261,6 +271,7 @@ std::string DottedAddress(uint32_t address) {
 TIPReference::TIPReference() : addresses_(new TCardinalReferences()) {}
 
 void TIPReference::Prepare() {
+  ForgetLast();
   int32_t count = addresses_->Count();
   ReserveTable(count);
   for (int32_t i = 0; i < count; ++i) {
@@ -285,10 +296,13 @@ void TIPReference::Release() {
 }
 
 int32_t TIPReference::InternAddress(uint32_t address) {
-  return static_cast<int32_t>(Table().FindOrAdd(
+  if (Prepared() && IsLast(address)) return static_cast<int32_t>(LastPayload());
+  const uint64_t index = Table().FindOrAdd(
       TInternTable::HashNumber(address),
       [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; },
-      [&] { return static_cast<uint64_t>(addresses_->Add(address)); }, Prepared()));
+      [&] { return static_cast<uint64_t>(addresses_->Add(address)); }, Prepared());
+  if (Prepared()) SetLast(address, index);
+  return static_cast<int32_t>(index);
 }
 
 void TIPReference::GetText(int32_t index, std::string& text) const {

@@ -206,10 +206,25 @@ class TReference : public TBaseReference {
   void ReserveTable(int32_t count);
   TInternTable& Table() { return table_; }
 
+  // The last value interned during an update, as its key (a hash, an
+  // address) and payload (where its record begins, its index): consecutive
+  // hits often repeat a user, a site, an agent, and finding that value again
+  // costs a compare instead of a look-up. Forgotten whenever the values or
+  // the table change otherwise than by interning.
+  bool IsLast(uint32_t key) const { return last_payload_ != TInternTable::kNone && last_key_ == key; }
+  uint64_t LastPayload() const { return last_payload_; }
+  void SetLast(uint32_t key, uint64_t payload) {
+    last_key_ = key;
+    last_payload_ = payload;
+  }
+  void ForgetLast() { last_payload_ = TInternTable::kNone; }
+
  private:
   TRef<TStringReferences> values_;
   TInternTable table_;
   bool prepared_ = false;
+  uint32_t last_key_ = 0;
+  uint64_t last_payload_ = TInternTable::kNone;
 };
 
 // A dictionary of IPv4 addresses; keyed by the number itself.

@@ -106,51 +106,71 @@ void TStore::SelectDay(int32_t day) {
 
 void TStore::SetDay(int32_t day) { file_->SetName(DayName(day)); }
 
-// The twelve look-ups wait for memory together: every hash is made and its
-// slot fetched first, then the text each slot likely leads to, then the texts
-// are interned in the import's order.
+// The twelve look-ups wait for memory together: each text is hashed and its
+// table's slot fetched at once, the large dictionaries' first (resources,
+// referrers, queries: the likely cache misses) so that their slots arrive
+// while the others are hashed; then the texts the slots likely lead to are
+// fetched; then the texts are interned in the import's order. An empty
+// resource, query or profile is no dictionary's value: it is not hashed.
 void TStore::Intern(THit& hit) {
   TStorage& s = *storage_;
   THitBlock& block = hit.Block();
-  const std::string_view extension = hit.GetExtension();
-  hit.GetKeywords(keywords_);
-  const std::string_view texts[kHashedTexts] = {hit.Source(),   hit.Destination(), hit.Agent(),
-                                               extension,      hit.Referer(),     hit.Query(),
-                                               keywords_,      hit.Resource(),    hit.Method(),
-                                               hit.Category()};
-  uint32_t hashes[kHashedTexts];
-  for (int i = 0; i < kHashedTexts; ++i) hashes[i] = TInternTable::HashText(texts[i]);
-  const auto each_text_table = [&](auto&& step) {
-    step(*s.Sources(), hashes[0]);
-    step(*s.Destinations(), hashes[1]);
-    step(*s.Agents(), hashes[2]);
-    step(*s.Extensions(), hashes[3]);
-    step(*s.Referers(), hashes[4]);
-    step(*s.Queries(), hashes[5]);
-    step(*s.Keywords(), hashes[6]);
-    step(*s.Resources(), hashes[7]);
-    step(*s.HTTPMethods(), hashes[8]);
+  TMultiReference& resources = *s.Resources();
+  TReference& referers = *s.Referers();
+  TMultiReference& queries = *s.Queries();
+  TReference& sources = *s.Sources();
+  TReference& agents = *s.Agents();
+  TReference& destinations = *s.Destinations();
+  TReference& extensions = *s.Extensions();
+  TReference& keywords = *s.Keywords();
+  TReference& methods = *s.HTTPMethods();
+  const auto hashed = [](const auto& table, std::string_view text) {
+    const uint32_t hash = TInternTable::HashText(text);
+    table.Prefetch(hash);
+    return hash;
   };
-  each_text_table([](const auto& table, uint32_t hash) { table.Prefetch(hash); });
+  const auto hashed_unless_empty = [&](const TMultiReference& table, std::string_view text) {
+    return text.empty() ? 0 : hashed(table, text);
+  };
+  const std::string_view resource = hit.Resource();
+  const std::string_view query = hit.Query();
+  const uint32_t resource_hash = hashed_unless_empty(resources, resource);
+  const uint32_t referer_hash = hashed(referers, hit.Referer());
+  const uint32_t query_hash = hashed_unless_empty(queries, query);
+  const uint32_t source_hash = hashed(sources, hit.Source());
+  const uint32_t agent_hash = hashed(agents, hit.Agent());
+  const uint32_t destination_hash = hashed(destinations, hit.Destination());
   s.DestinationIP()->PrefetchAddress(hit.DestinationAddress());
   s.SourceIP()->PrefetchAddress(hit.SourceAddress());
+  const std::string_view extension = hit.GetExtension();
+  const uint32_t extension_hash = hashed(extensions, extension);
+  hit.GetKeywords(keywords_);
+  const uint32_t keyword_hash = hashed(keywords, keywords_);
+  const uint32_t method_hash = hashed(methods, hit.Method());
+  const std::string_view category = hit.Category();
+  const uint32_t category_hash = category.empty() ? 0 : TInternTable::HashText(category);
+
   // The slots are on their way: fetch the texts they lead to.
-  each_text_table([](const auto& table, uint32_t hash) { table.PrefetchValue(hash); });
+  if (!resource.empty()) resources.PrefetchValue(resource_hash);
+  referers.PrefetchValue(referer_hash);
+  if (!query.empty()) queries.PrefetchValue(query_hash);
+  sources.PrefetchValue(source_hash);
+  agents.PrefetchValue(agent_hash);
+  destinations.PrefetchValue(destination_hash);
 
   auto index = [](int32_t value) { return static_cast<uint32_t>(value); };
-  block.SourceIndex = index(s.Sources()->InternHashed(texts[0], hashes[0]));
-  block.DestinationIndex = index(s.Destinations()->InternHashed(texts[1], hashes[1]));
-  block.AgentIndex = index(s.Agents()->InternHashed(texts[2], hashes[2]));
-  block.ExtensionIndex = index(s.Extensions()->InternHashed(texts[3], hashes[3]));
-  block.RefererIndex = index(s.Referers()->InternHashed(texts[4], hashes[4]));
-  block.QueryIndex = index(s.Queries()->InternHashed(texts[5], hashes[5]));
-  block.KeywordIndex = index(s.Keywords()->InternHashed(texts[6], hashes[6]));
+  block.SourceIndex = index(sources.InternHashed(hit.Source(), source_hash));
+  block.DestinationIndex = index(destinations.InternHashed(hit.Destination(), destination_hash));
+  block.AgentIndex = index(agents.InternHashed(hit.Agent(), agent_hash));
+  block.ExtensionIndex = index(extensions.InternHashed(extension, extension_hash));
+  block.RefererIndex = index(referers.InternHashed(hit.Referer(), referer_hash));
+  block.QueryIndex = index(queries.InternHashed(query, query_hash));
+  block.KeywordIndex = index(keywords.InternHashed(keywords_, keyword_hash));
   block.DestinationAddressIndex = index(s.DestinationIP()->InternAddress(hit.DestinationAddress()));
   block.SourceAddressIndex = index(s.SourceIP()->InternAddress(hit.SourceAddress()));
-  block.ResourceIndex = index(s.Resources()->InternHashed(texts[7], hashes[7]));
-  block.MethodIndex = index(s.HTTPMethods()->InternHashed(texts[8], hashes[8]));
-  block.ProfileIndex =
-      texts[9].empty() ? -1 : s.Profiles()->InternHashed(texts[9], hashes[9]);
+  block.ResourceIndex = index(resources.InternHashed(resource, resource_hash));
+  block.MethodIndex = index(methods.InternHashed(hit.Method(), method_hash));
+  block.ProfileIndex = category.empty() ? -1 : s.Profiles()->InternHashed(category, category_hash);
 }
 
 void TStore::ForWriting() {

@@ -86,7 +86,6 @@ class TStore : public TCompressed {
   TRef<TAfsFile> file_;
   std::string name_pattern_;
   int32_t day_ = kNoDay;
-  static constexpr int kHashedTexts = 10;
   std::string keywords_;  // reused by Intern
 };
 

@@ -9,6 +9,7 @@
 #include "model/summaries/Overviews.h"
 
 void TCategories::Prepare() {
+  ForgetRecent();
   inherited::Prepare();
   const TProfiles* profiles = ModelContext().ApplicationProfiles();
   if (!profiles) return;
@@ -16,9 +17,41 @@ void TCategories::Prepare() {
   Force(profiles->Unknown());
 }
 
-TSummary* TCategories::AddHit(THit& hit) { return Force(hit.Category())->AddHit(hit); }
+TSummary* TCategories::AddHit(THit& hit) {
+  const std::string_view category = hit.Category();
+  for (const TRecentCategory& recent : recent_) {
+    if (recent.item && recent.text == category) return recent.item->AddHit(hit);
+  }
+  TSummary* item = Force(category);
+  TRecentCategory& slot = recent_[next_recent_];
+  next_recent_ = (next_recent_ + 1) % kRecentCategories;
+  slot.text.assign(category);
+  slot.item = item;
+  return item->AddHit(hit);
+}
+
+void TCategories::ForgetRecent() {
+  for (TRecentCategory& recent : recent_) recent.item = nullptr;
+  next_recent_ = 0;
+}
+
+void TCategories::Reset() {
+  ForgetRecent();
+  inherited::Reset();
+}
+
+void TCategories::Delete(TSummary& item) {
+  ForgetRecent();
+  inherited::Delete(item);
+}
+
+void TCategories::Assign(const TAdvObject* source) {
+  ForgetRecent();
+  inherited::Assign(source);
+}
 
 void TCategories::Complete() {
+  ForgetRecent();
   inherited::Complete();
   std::vector<TSummary*> unused;
   First();

@@ -5,6 +5,10 @@
 // profiling). Every profile of the workspace, and the profiles' Unknown name,
 // is present from Prepare; those left without hits are dropped at Complete.
 
+#include <array>
+#include <cstddef>
+#include <string>
+
 #include "model/hits/Hits.h"
 #include "model/summaries/DimensionTable.h"
 #include "model/summaries/TotalViews.h"
@@ -30,6 +34,9 @@ class TCategories : public TTotals {
   TSummary* AddHit(THit& hit) override;
   // The base's, then every item without hits deleted.
   void Complete() override;
+  void Reset() override;
+  void Delete(TSummary& item) override;
+  void Assign(const TAdvObject* source) override;
   // Force (the item's name), then Merge.
   void MergeItem(TSummary& item) override;
   // Both are a TCategoriesFilter of the item names.
@@ -40,6 +47,21 @@ class TCategories : public TTotals {
 
  protected:
   ~TCategories() override = default;
+
+ private:
+  // The last few categories met, each with the item Force gave for exactly
+  // that text: a run has a handful of profiles, so a hit finds its item by
+  // comparing a short text instead of hashing it. Emptied whenever an item
+  // may go (Prepare, Complete, Reset, Delete, Assign).
+  struct TRecentCategory {
+    std::string text;
+    TSummary* item = nullptr;
+  };
+  static constexpr std::size_t kRecentCategories = 8;
+  void ForgetRecent();
+
+  std::array<TRecentCategory, kRecentCategories> recent_;
+  std::size_t next_recent_ = 0;
 };
 
 // The view of categories: the totals view.

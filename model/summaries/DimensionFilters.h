@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/collections/AdvLists.h"
 #include "foundation/support/AdvConversions.h"
@@ -161,9 +162,13 @@ int32_t CompareBaseValues(const TSummary& a, const TSummary& b, Otherwise&& othe
 //
 // Counting goes through ForceNumber, which keeps the items of recent numbers
 // in a direct-mapped table (1024 slots, 8 KB) in front of the hash: a hit's
-// number is mostly one of a few hundred (ports, codes), and the table spares
-// their hash look-up. Reset and Assign, which drop the items, empty it.
-template <class Base, class ItemFilter, class ListFilter>
+// number is mostly one of a few hundred (codes), and the table spares their
+// hash look-up. A collection whose numbers are spread over a small range
+// (ports: `DirectRange` 65,536) keeps every item of that range in a flat
+// table instead (made on the first hit, 8 bytes a number), so that
+// thousands of distinct numbers cost no hash look-up either. Reset, Delete
+// and Assign, which drop items, empty both.
+template <class Base, class ItemFilter, class ListFilter, uint32_t DirectRange = 0>
 class TNumberKeyed : public Base {
  public:
   TSummary* Force(std::string_view name) override { return Base::Force(NumberOfName(name)); }
@@ -173,6 +178,14 @@ class TNumberKeyed : public Base {
 
   // The item of the number, made when missing. Borrowed.
   TBase* ForceNumber(uint32_t number) {
+    if constexpr (DirectRange > 0) {
+      if (number < DirectRange) [[likely]] {
+        if (direct_.empty()) [[unlikely]] direct_.assign(DirectRange, nullptr);
+        TBase*& item = direct_[number];
+        if (!item) [[unlikely]] item = Base::Force(number);
+        return item;
+      }
+    }
     // Fibonacci hashing spreads numbers of a common stride (ports, codes).
     TBase*& recent = recent_[(number * 0x9E3779B1u) >> (32 - kRecentBits)];
     if (!recent || recent->Value() != number) recent = Base::Force(number);
@@ -180,11 +193,15 @@ class TNumberKeyed : public Base {
   }
 
   void Reset() override {
-    recent_.fill(nullptr);
+    ForgetItems();
     Base::Reset();
   }
+  void Delete(TSummary& item) override {
+    ForgetItems();
+    Base::Delete(item);
+  }
   void Assign(const TAdvObject* source) override {
-    recent_.fill(nullptr);
+    ForgetItems();
     Base::Assign(source);
   }
 
@@ -200,5 +217,12 @@ class TNumberKeyed : public Base {
 
  private:
   static constexpr int kRecentBits = 10;
+
+  void ForgetItems() {
+    recent_.fill(nullptr);
+    std::vector<TBase*>().swap(direct_);
+  }
+
   std::array<TBase*, std::size_t{1} << kRecentBits> recent_{};
+  std::vector<TBase*> direct_;
 };

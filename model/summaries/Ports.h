@@ -42,7 +42,11 @@ class TPorts : public TBases {
 NUMBER_FILTER_PAIR(TSourcePortFilter, TSourcePortsFilter, HitSourcePortOf)
 NUMBER_FILTER_PAIR(TDestinationPortFilter, TDestinationPortsFilter, HitDestinationPortOf)
 
-using TSourcePortsBase = TNumberKeyed<TPorts, TSourcePortFilter, TSourcePortsFilter>;
+// Ports are 16-bit: every port's item is found in a flat table.
+constexpr uint32_t kPortRange = 65536;
+
+using TSourcePortsBase =
+    TNumberKeyed<TPorts, TSourcePortFilter, TSourcePortsFilter, kPortRange>;
 class TSourcePorts : public TSourcePortsBase {
   DIMENSION_CLASS(TSourcePorts, TSourcePortsBase)
 
@@ -53,7 +57,7 @@ class TSourcePorts : public TSourcePortsBase {
 };
 
 using TDestinationPortsBase =
-    TNumberKeyed<TPorts, TDestinationPortFilter, TDestinationPortsFilter>;
+    TNumberKeyed<TPorts, TDestinationPortFilter, TDestinationPortsFilter, kPortRange>;
 class TDestinationPorts : public TDestinationPortsBase {
   DIMENSION_CLASS(TDestinationPorts, TDestinationPortsBase)
 

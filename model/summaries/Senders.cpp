@@ -20,7 +20,9 @@ std::string_view HitRecipient(THit& hit) { return hit.GetDestination(); }
 
 std::string TSender::GetFullText() const { return MailtoText(Name()); }
 
-TSummary* TSenders::AddHit(THit& hit) { return Force(hit.GetSource())->AddHit(hit); }
+TSummary* TSenders::AddHit(THit& hit) {
+  return ByIndex().Find(hit, hit.SourceIndex(), [&] { return Force(hit.GetSource()); })->AddHit(hit);
+}
 
 TRef<TFilter> TSenders::Filter(const TSummary& item) { return NameFilterOf<TSenderFilter>(item); }
 

@@ -13,6 +13,7 @@
 #include "model/summaries/DimensionTable.h"
 #include "model/summaries/DictionaryDimension.h"
 #include "model/summaries/FiniteSummaries.h"
+#include "model/summaries/StoredIndexItems.h"
 
 // The overview rows of senders and recipients: number, messages, sizes
 // received and sent, download time.
@@ -32,14 +33,17 @@ class TSender : public TTotal {
   std::string GetFullText() const override;
 };
 
-class TSenders : public TTotals {
-  DIMENSION_CLASS(TSenders, TTotals)
+// A stored hit's sender is known by its Source index.
+using TSendersBase = TCountedByStoredIndex<TTotals>;
+class TSenders : public TSendersBase {
+  DIMENSION_CLASS(TSenders, TSendersBase)
 
   TSenders() = default;
 
   static const TAdvClassInfo& ItemClass() { return TSender::ClassInfo(); }
 
-  // The item of the hit's Source.
+  // The item of the hit's Source (found by its stored index after the
+  // index's first hit).
   TSummary* AddHit(THit& hit) override;
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;

@@ -10,7 +10,12 @@
 //
 // An open-addressed table of keys made of one index or two (see Key), the
 // key of all bits set held apart, owned by the collection; its size follows
-// the distinct keys met, not the dictionary. Indexes are those of one
+// the distinct keys met, not the dictionary. A dense table (an unfiltered
+// collection, which meets most of the dictionary) keeps the items of keys
+// below kDenseLimit in a flat array indexed by the key instead, grown to the
+// highest key met: no hashing, and the dictionary's order (its most used
+// texts come first) keeps the hot slots together. Keys it cannot hold (pair
+// keys, indexes past the limit) and answers of no item go to the open table. Indexes are those of one
 // storage: a hit of another storage empties the table first, and a hit that
 // holds its texts itself (no storage) is always looked up by text. The item
 // pointers are borrowed from the collection, so the collection empties the
@@ -21,7 +26,6 @@
 #include <vector>
 
 #include "model/hits/Hits.h"
-#include "model/hits/TalladorHits.h"
 #include "model/summaries/Summaries.h"
 
 class TStoredIndexItems {
@@ -39,6 +43,9 @@ class TStoredIndexItems {
     const TStorage* storage = StorageOf(hit);
     if (!storage) [[unlikely]] return by_text();
     if (storage != storage_) [[unlikely]] Rebind(storage);
+    if (index < dense_.size()) [[likely]] {
+      if (TSummary* item = dense_[index]) [[likely]] return item;
+    }
     if (index == kEmpty) [[unlikely]] {
       if (!has_full_key_) {
         full_key_item_ = by_text();
@@ -58,11 +65,20 @@ class TStoredIndexItems {
     return item;
   }
 
+  // A number that names the table's current storage binding, unique in the
+  // process: equal bindings and equal keys stand for equal texts. 0 before
+  // the first stored hit and after Clear.
+  uint64_t Binding() const { return binding_; }
+
   // Forgets every index and gives back the table's memory.
   void Clear();
+  // Whether keys go to the flat array (see above); kept by Clear.
+  void SetDense(bool dense) { dense_mode_ = dense; }
 
  private:
   static constexpr uint64_t kEmpty = ~uint64_t{0};
+  // Keys from here on are never held in the flat array (at most 512 MB).
+  static constexpr uint64_t kDenseLimit = uint64_t{1} << 26;
   struct TSlot {
     uint64_t index;
     TSummary* item;
@@ -70,14 +86,7 @@ class TStoredIndexItems {
 
   // The storage whose dictionaries the hit's indexes point into: that of a
   // hit read from a storage; none for a hit that holds its texts itself.
-  static const TStorage* StorageOf(const THit& hit) {
-    // The reader's hits are of exactly this class: no walk up the classes.
-    if (&hit.ClassType() == &TTalladorHit::ClassInfo()) [[likely]] {
-      return static_cast<const TTalladorHit&>(hit).Storage();
-    }
-    const auto* stored = AdvCast<const TTalladorHit>(&hit);
-    return stored ? stored->Storage() : nullptr;
-  }
+  static const TStorage* StorageOf(const THit& hit) { return hit.IndexedStorage(); }
   std::size_t Home(uint64_t index) const {
     // Fibonacci hashing: consecutive indexes spread over the table.
     return static_cast<std::size_t>((index * 0x9E3779B97F4A7C15u) >> shift_) & mask_;
@@ -86,13 +95,16 @@ class TStoredIndexItems {
   void Remember(uint64_t index, TSummary* item);
   void Grow();
 
+  std::vector<TSummary*> dense_;
   std::vector<TSlot> slots_;
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t count_ = 0;
   const TStorage* storage_ = nullptr;
+  uint64_t binding_ = 0;
   TSummary* full_key_item_ = nullptr;
   bool has_full_key_ = false;
+  bool dense_mode_ = false;
 };
 
 // A text-keyed collection (`Base`, a TSummaries) with `Tables` index tables
@@ -101,8 +113,11 @@ class TStoredIndexItems {
 template <class Base, int Tables = 1>
 class TCountedByStoredIndex : public Base {
  public:
+  // A collection counting every hit meets most of each dictionary: flat
+  // arrays; a filtered one, few of its entries: open tables.
   void Prepare() override {
     ForgetIndexes();
+    for (TStoredIndexItems& table : by_index_) table.SetDense(!this->Filtered());
     Base::Prepare();
   }
   void Complete() override {

@@ -15,10 +15,29 @@ void GetHitURL(THit& hit, std::string& url) {
 TSummary* TURL::AddHit(THit& hit) {
   CountHit(hit);
   protocol_ = hit.Protocol();
+  stored_binding_ = 0;
   host_.Assign(hit.GetDestination(), Pool());
   resource_.Assign(hit.GetResource(), Pool());
   category_.Assign(hit.Category(), Pool());
   return this;
+}
+
+TSummary* TURL::AddStoredHit(THit& hit, uint64_t binding, uint64_t key) {
+  if (binding == 0 || binding != stored_binding_ || key != stored_key_) [[unlikely]] {
+    AddHit(hit);
+    stored_binding_ = binding;
+    stored_key_ = key;
+    return this;
+  }
+  CountHit(hit);
+  protocol_ = hit.Protocol();
+  category_.Assign(hit.Category(), Pool());
+  return this;
+}
+
+void TURL::Reset() {
+  inherited::Reset();
+  stored_binding_ = 0;
 }
 
 std::string TURL::GetGroupName(TGroupAccess& access) const {
@@ -38,6 +57,7 @@ void TURL::Assign(const TAdvObject* source) {
   const auto* other = AdvCast<const TURL>(source);
   if (!other) return;
   protocol_ = other->protocol_;
+  stored_binding_ = 0;
   host_.Assign(other->Host(), Pool());
   resource_.Assign(other->Resource(), Pool());
   category_.Assign(other->Category(), Pool());
@@ -67,8 +87,17 @@ TSummary* TURLs::AddHit(THit& hit) {
   };
   const uint8_t protocol = hit.Protocol();
   // Codes past the table come only from damaged stores.
-  if (protocol >= kProtocolCount) [[unlikely]] return by_url()->AddHit(hit);
-  return ByIndex(protocol).Find(hit, StoredURLKey(hit, protocol), by_url)->AddHit(hit);
+  if (protocol >= kProtocolCount || !hit.IndexedStorage()) [[unlikely]] {
+    return by_url()->AddHit(hit);
+  }
+  TStoredIndexItems& table = ByIndex(protocol);
+  const uint64_t key = StoredURLKey(hit, protocol);
+  TSummary* item = table.Find(hit, key, by_url);
+  // Only a URL protocol's key holds both texts the item keeps; the item
+  // class is TURL's unless a descendant chose another.
+  if (!IsURLProtocol(protocol)) return item->AddHit(hit);
+  if (auto* url = AdvCast<TURL>(item)) [[likely]] return url->AddStoredHit(hit, table.Binding(), key);
+  return item->AddHit(hit);
 }
 
 TRef<TFilter> TURLs::Filter(const TSummary& item) { return NameFilterOf<TURLFilter>(item); }

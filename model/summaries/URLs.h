@@ -28,6 +28,14 @@ class TURL : public TTotal {
 
   // The total's count, then the protocol, host, resource and category.
   TSummary* AddHit(THit& hit) override;
+  // AddHit for a stored hit of a URL protocol whose destination and
+  // resource indexes make the key `key` in the index table of binding
+  // `binding` (TStoredIndexItems): the host and resource are fetched only
+  // when the key differs from the last hit's, since the same key of the
+  // same binding stands for the same texts.
+  TSummary* AddStoredHit(THit& hit, uint64_t binding, uint64_t key);
+  // The total's reset; the last key forgotten.
+  void Reset() override;
   // The protocol's prefix, the accessor's group of the host, the resource.
   std::string GetGroupName(TGroupAccess& access) const override;
   // The URL: the item's name.
@@ -38,6 +46,10 @@ class TURL : public TTotal {
  private:
   // Kept in the item's pool; a hit with the texts held changes nothing.
   uint8_t protocol_ = 0;
+  // The binding and key of the last stored hit that set host_ and
+  // resource_; binding 0 after a hit holding its own texts.
+  uint64_t stored_binding_ = 0;
+  uint64_t stored_key_ = 0;
   TItemText host_;
   TItemText resource_;
   TItemText category_;

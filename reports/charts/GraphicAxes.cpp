@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 std::string Cut(const std::string& text, std::size_t count) { return text.substr(0, count); }
 
@@ -119,7 +118,7 @@ void TGraphicChartNamedAxis::Measure(int32_t space_left) {
     return;
   }
   Angle = RotatedAngle(slot, space_left);
-  Size = Round(c * std::sin(Angle)) + BlankWidth() + Round(std::cos(Angle) + 1) * title + 1;
+  Size = RoundToPixel(c * std::sin(Angle)) + BlankWidth() + RoundToPixel(std::cos(Angle) + 1) * title + 1;
 }
 
 void TGraphicChartNamedAxis::Draw(const TRect& rect) {
@@ -132,17 +131,17 @@ void TGraphicChartNamedAxis::Draw(const TRect& rect) {
       int32_t height = Chart().TextHeight();
       for (int32_t i = 0; i < count; ++i) {
         std::string label = LabelText(i);
-        int32_t slot_left = rect.left + Round(i * slot);
-        int32_t slot_right = rect.left + Round((i + 1) * slot);
+        int32_t slot_left = rect.left + RoundToPixel(i * slot);
+        int32_t slot_right = rect.left + RoundToPixel((i + 1) * slot);
         if (Angle == 0) {
           int32_t width = Chart().TextWidth(label);
           Chart().TextOut(slot_left + (slot_right - slot_left - width) / 2, rect.top + 1, label);
           continue;
         }
         double width = Chart().TextWidth(label + " ");
-        int32_t x = slot_right - Round(std::cos(Angle) * width + std::sin(Angle) * height +
+        int32_t x = slot_right - RoundToPixel(std::cos(Angle) * width + std::sin(Angle) * height +
                                        slot / 3);
-        int32_t y = rect.top + Round(width * std::sin(Angle));
+        int32_t y = rect.top + RoundToPixel(width * std::sin(Angle));
         TextOutRotated(x, y, Angle * 180 / kPi, label);
       }
     } else {
@@ -154,8 +153,8 @@ void TGraphicChartNamedAxis::Draw(const TRect& rect) {
         std::string wrapped = WrapText(LabelText(i), width);
         QStringList lines = ToQString(wrapped).split(QLatin1Char('\n'));
         for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, width);
-        QRect box(rect.left, rect.top + Round(i * slot), rect.right - rect.left - blank,
-                  Round(slot));
+        QRect box(rect.left, rect.top + RoundToPixel(i * slot), rect.right - rect.left - blank,
+                  RoundToPixel(slot));
         canvas.drawText(box, Qt::AlignRight | Qt::AlignVCenter, lines.join(QLatin1Char('\n')));
       }
     }
@@ -305,13 +304,13 @@ void TGraphicChartNumberedAxis::DrawHorizontal(const TRect& rect) {
   QPen grid(QColor(128, 128, 128), 1, Qt::DotLine);
   int32_t top_of_grid = Chart().TextHeight();
   for (int32_t i = 0; i <= steps; ++i) {
-    int32_t x = rect.left + Round(static_cast<double>(i) * width / steps);
+    int32_t x = rect.left + RoundToPixel(static_cast<double>(i) * width / steps);
     canvas.setPen(grid);
     canvas.drawLine(x, top_of_grid, x, rect.top);
     std::string label = FormatValue(Maximum, i * step);
     int32_t label_width = Chart().TextWidth(label);
     int32_t left = x - label_width / 2;
-    if (crowded || i == steps) left -= Round(label_width / 2.0 * i / steps);
+    if (crowded || i == steps) left -= RoundToPixel(label_width / 2.0 * i / steps);
     canvas.setPen(Qt::black);
     Chart().TextOut(left, rect.top + 1, label);
   }
@@ -334,7 +333,7 @@ void TGraphicChartNumberedAxis::DrawVertical(const TRect& rect) {
   label_at(rect.bottom, 0);
   int32_t bitmap_width = Chart().Bitmap().width();
   for (int32_t i = 1; i <= steps; ++i) {
-    int32_t y = rect.bottom - Round(static_cast<double>(i) * height / steps);
+    int32_t y = rect.bottom - RoundToPixel(static_cast<double>(i) * height / steps);
     label_at(y, i * step);
     if (i < steps) {
       canvas.setPen(grid);

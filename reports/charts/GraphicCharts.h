@@ -9,6 +9,7 @@
 // A system colour as Background is resolved from the application's palette,
 // which only the main thread reads; other threads pass plain colours.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,9 @@
 
 #include "foundation/support/AdvRectangles.h"
 #include "reports/charts/AdvCharts.h"
+
+// A drawing coordinate rounded to the nearest pixel, halves away from zero.
+inline int32_t RoundToPixel(double value) { return static_cast<int32_t>(std::lround(value)); }
 
 class QPainter;
 class TGraphicChartAxis;

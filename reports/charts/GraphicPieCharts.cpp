@@ -10,24 +10,23 @@
 
 namespace {
 
-int32_t Round(double value) { return static_cast<int32_t>(std::lround(value)); }
 double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 // The unscaled offsets of the ellipse point at `angle` within the box.
-int32_t UnscaledX(int32_t r, double angle) { return Round(r - r * std::sin(Radians(angle))); }
-int32_t UnscaledY(int32_t r, double angle) { return Round(r - r * std::cos(Radians(angle))); }
+int32_t UnscaledX(int32_t r, double angle) { return RoundToPixel(r - r * std::sin(Radians(angle))); }
+int32_t UnscaledY(int32_t r, double angle) { return RoundToPixel(r - r * std::cos(Radians(angle))); }
 
-int QtAngle(double angle) { return Round((90 + angle) * 16); }
+int QtAngle(double angle) { return RoundToPixel((90 + angle) * 16); }
 
 QRectF EllipseBox(const TGraphicPieChart::TPieBox& box, int32_t down) {
-  return QRectF(box.x0, box.y0 + down, 2 * box.r, Round(2 * box.r * box.ratio));
+  return QRectF(box.x0, box.y0 + down, 2 * box.r, RoundToPixel(2 * box.r * box.ratio));
 }
 
 }  // namespace
 
 TPoint TGraphicPieChart::PiePoint(const TPieBox& box, double angle) {
   return {box.x0 + UnscaledX(box.r, angle),
-          box.y0 + Round(UnscaledY(box.r, angle) * box.ratio)};
+          box.y0 + RoundToPixel(UnscaledY(box.r, angle) * box.ratio)};
 }
 
 TGraphicPieChart::TPieBox TGraphicPieChart::Measure() {
@@ -37,11 +36,11 @@ TGraphicPieChart::TPieBox TGraphicPieChart::Measure() {
   int32_t t = TitleHeight();
   int32_t width = Bitmap().width();
   int32_t height = Bitmap().height();
-  box.r = std::min(Round((height - h - t - 8) * 0.45 / box.ratio), Round(width * 0.45));
+  box.r = std::min(RoundToPixel((height - h - t - 8) * 0.45 / box.ratio), RoundToPixel(width * 0.45));
   box.r = std::max(box.r, 0);
   int32_t d = 2 * box.r;
   box.x0 = width / 2 - box.r;
-  box.y0 = (height - Round(d * box.ratio) - h - t - 8) / 2 + h;
+  box.y0 = (height - RoundToPixel(d * box.ratio) - h - t - 8) / 2 + h;
   return box;
 }
 
@@ -113,8 +112,8 @@ void TGraphicPieChart::PaintLabels(const TPieBox& box, double total) {
     const TAdvChartPoint& point = series.Point(i);
     double e = s - point.Value1 / total * 360;
     int32_t side = (s >= -180 && e >= -180) ? 1 : (s <= -180 && e <= -180) ? -1 : 0;
-    int32_t top = side == 0 ? h + Round(d * box.ratio) + box.y0
-                            : Round((side * h + (UnscaledY(box.r, s) + UnscaledY(box.r, e)) *
+    int32_t top = side == 0 ? h + RoundToPixel(d * box.ratio) + box.y0
+                            : RoundToPixel((side * h + (UnscaledY(box.r, s) + UnscaledY(box.r, e)) *
                                                     box.ratio) /
                                     2) +
                                   box.y0;

@@ -3,6 +3,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "reports/documents/AdvFramedHTMLs.h"
 #include "reports/documents/AdvTextWriters.h"
+#include "reports/documents/Documents.h"
 
 void RegisterDocumentClasses(TAdvFactory& factory) {
   factory.RegisterArray({
@@ -14,5 +15,11 @@ void RegisterDocumentClasses(TAdvFactory& factory) {
       &TFrameTOC::ClassInfo(),
       &TFramePage::ClassInfo(),
       &TAdvFramedHTML::ClassInfo(),
+      &TDocument::ClassInfo(),
+      &TWebDocument::ClassInfo(),
+      &TExcelDocument::ClassInfo(),
+      &TTextDocument::ClassInfo(),
+      &TMhtDocument::ClassInfo(),
+      &TLooseHtmlDocument::ClassInfo(),
   });
 }

@@ -2,5 +2,6 @@
 
 class TAdvFactory;
 
-// Registers the document writers with the class factory.
+// Registers the document writers and the report documents with the class
+// factory.
 void RegisterDocumentClasses(TAdvFactory& factory);

@@ -1,9 +1,13 @@
 #include "reports/engines/ReportActions.h"
 
+#include <vector>
+
 #include "model/hits/TalladorHits.h"
 #include "model/selection/HitFilters.h"
 #include "model/storage/StorageLists.h"
+#include "model/summaries/Summaries.h"
 #include "model/summaries/SummaryLists.h"
+#include "reports/engines/CopyMerges.h"
 
 void TReportAction::SetSummaryList(TRef<TSummaryList> list) { summary_list_ = std::move(list); }
 
@@ -56,11 +60,42 @@ void TReportEngine::Finalise() {
 
 void TReportEngine::MergeActions() {
   if (Stopped()) return;
-  summary_list_->Complete();
-  for (int32_t i = 1; i < Actions()->Count(); ++i) {
-    TSummaryList* list = GetReportAction(i)->SummaryList();
-    if (!list) continue;
-    list->Complete();
-    summary_list_->Merge(*list);
+  std::vector<TSummaryList*> lists;
+  std::vector<const TStorage*> storages;
+  for (int32_t i = 0; i < Actions()->Count(); ++i) {
+    if (TSummaryList* list = GetReportAction(i)->SummaryList()) {
+      lists.push_back(list);
+      storages.push_back(list->Storage());
+    }
   }
+  TCopyMerge merge;
+  merge.count = static_cast<int32_t>(lists.size());
+  merge.threads = merge.count;
+  merge.complete = [&](int32_t copy) { lists[copy]->Complete(); };
+  merge.complete_key = [&](int32_t copy) -> const void* { return storages[copy]; };
+  merge.merge_parts = [&](int32_t into, int32_t from, TCopyMerge::TParts& parts) {
+    TSummaryList& target = *lists[into];
+    TSummaryList& source = *lists[from];
+    // Lists of another shape: Merge raises its own failure.
+    if (source.Count() != target.Count()) {
+      parts.push_back([&target, &source] { target.Merge(source); });
+      return;
+    }
+    for (int32_t m = 0; m < target.Count(); ++m) {
+      parts.push_back([&target, &source, m] { target.Member(m)->Merge(*source.Member(m)); });
+    }
+  };
+  // A merged copy's items are freed beside one another rather than all on
+  // the main thread when the actions drop the lists. Only a collection's
+  // items: what copies share (a level's filters, the catalogue) is released
+  // on the main thread.
+  merge.release_parts = [&](int32_t copy, TCopyMerge::TParts& parts) {
+    TSummaryList& list = *lists[copy];
+    for (int32_t m = 0; m < list.Count(); ++m) {
+      if (auto* collection = AdvCast<TSummaries>(list.Member(m))) {
+        parts.push_back([collection] { collection->Reset(); });
+      }
+    }
+  };
+  CompleteAndMergeCopies(merge);
 }

@@ -7,8 +7,9 @@
 // clone of it.
 //
 // Threads: as the output engine. The engine's list is written by action 0
-// only while the workers run, and receives the others' lists in Finalise,
-// on the main thread.
+// only while the workers run. In Finalise the lists complete and merge into
+// it pairwise, member by member, on threads of their own while the main
+// thread waits (CopyMerges.h).
 
 #include <cstdint>
 

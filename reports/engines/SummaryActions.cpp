@@ -9,6 +9,7 @@
 #include "model/summaries/Levels.h"
 #include "model/summaries/Selects.h"
 #include "model/summaries/Summaries.h"
+#include "reports/engines/CopyMerges.h"
 
 namespace {
 
@@ -107,13 +108,36 @@ void TSummaryEngine::Finalise() {
 }
 
 void TSummaryEngine::MergeActions() {
-  target_->Complete();
-  for (int32_t i = 1; i < Actions()->Count(); ++i) {
-    TSummary* target = GetSummaryAction(i)->Target();
-    if (!target) continue;
-    target->Complete();
-    target_->Merge(*target);
+  std::vector<TSummary*> copies;
+  for (int32_t i = 0; i < Actions()->Count(); ++i) {
+    if (TSummary* target = GetSummaryAction(i)->Target()) copies.push_back(target);
   }
+  // Action 0 counts into the target itself.
+  if (copies.empty() || copies.front() != target_) copies.insert(copies.begin(), target_);
+  TCopyMerge merge;
+  merge.count = static_cast<int32_t>(copies.size());
+  merge.threads = merge.count;
+  merge.complete = [&](int32_t copy) { copies[copy]->Complete(); };
+  merge.complete_key = [&](int32_t copy) -> const void* { return copies[copy]->Storage(); };
+  merge.merge_parts = [&](int32_t into, int32_t from, TCopyMerge::TParts& parts) {
+    parts.push_back([&copies, into, from] { copies[into]->Merge(*copies[from]); });
+  };
+  // As the report engine's: a merged copy's collections free their items
+  // side by side; the rest of the copy goes on the main thread.
+  merge.release_parts = [&](int32_t copy, TCopyMerge::TParts& parts) {
+    std::vector<TSummaries*> collections;
+    if (auto* level = AdvCast<TLevel>(copies[copy])) {
+      for (int32_t i = 0; i < level->GetSummaryCount(); ++i) {
+        collections.push_back(level->GetSummary(i));
+      }
+    } else if (auto* collection = AdvCast<TSummaries>(copies[copy])) {
+      collections.push_back(collection);
+    }
+    for (TSummaries* collection : collections) {
+      parts.push_back([collection] { collection->Reset(); });
+    }
+  };
+  CompleteAndMergeCopies(merge);
 }
 
 void TSummaryEngine::EndActions() {

@@ -12,8 +12,9 @@
 // action on the main thread).
 //
 // Threads: as the output engine. The target is written by action 0 only
-// while the workers run, and receives the others' copies in Finalise, on the
-// main thread.
+// while the workers run. In Finalise the copies complete and merge into it
+// pairwise on threads of their own while the main thread waits
+// (CopyMerges.h).
 
 #include <cstdint>
 

@@ -2,6 +2,8 @@
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvReaders.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/StorageNames.h"
 #include "reports/templates/Styles.h"
 
 TDrilldownTask::TDrilldownTask() : style_(new TStyle()) {}
@@ -12,6 +14,16 @@ TRef<TDrilldownTask> TDrilldownTask::CreateNamed(std::string_view name) {
   TRef<TDrilldownTask> task(new TDrilldownTask());
   task->Name.assign(name);
   return task;
+}
+
+bool TDrilldownTask::HasStorages(const TStorages& open) const {
+  if (!HasStorages() || !style_->HasSummaries()) return false;
+  std::string resolved;
+  for (int32_t i = 0; i < StorageNames().Count(); ++i) {
+    StorageNames().GetName(i)->GetResolvedName(resolved);
+    if (!open.Find(resolved)) return false;
+  }
+  return true;
 }
 
 void TDrilldownTask::Assign(const TAdvObject* source) {

@@ -14,6 +14,7 @@
 #include "foundation/collections/AdvLists.h"
 #include "reports/tasks/Tasks.h"
 
+class TStorages;
 class TStyle;
 
 class TDrilldownTask : public TAnalysisTask {
@@ -25,6 +26,12 @@ class TDrilldownTask : public TAnalysisTask {
   std::string Name;
   // The summaries of the analysis. Owned.
   TStyle& Style() const { return *style_; }
+
+  // Ready to run over the workspace's open storages: a storage is listed,
+  // the style has summaries, and every listed name (its date patterns
+  // resolved) is one of `open`.
+  bool HasStorages(const TStorages& open) const;
+  using TFilteredTask::HasStorages;
 
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;

@@ -1,7 +1,13 @@
 #include "reports/tasks/PublishTasks.h"
 
+#include "foundation/net/AdvMAPIs.h"
+#include "foundation/net/AdvSMTPs.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvReaders.h"
+#include "foundation/support/AdvDates.h"
+#include "foundation/support/DateTimeFormats.h"
+#include "model/storage/StorageNames.h"
+#include "reports/documents/Documents.h"
 
 namespace {
 
@@ -122,3 +128,56 @@ void TPublishTask::Define(TAdvFiler& filer) {
   if (BooleanFollows(filer)) filer.Field("DynamicCharts").DefineBoolean(DynamicCharts);
   if (BooleanFollows(filer)) filer.Field("ZipCompress").DefineBoolean(ZipCompress);
 }
+
+namespace {
+
+void AddEmailLines(TAdvStrings& to, const TAdvStrings& from) {
+  for (int32_t i = 0; i < from.Count(); ++i) to.Add(from.GetString(i));
+}
+
+}  // namespace
+
+void TEmailTask::SendSMTP(const std::string& server, int32_t port, const std::string& attachment,
+                          const std::string& sender) {
+  auto mail = MakeRef<TAdvMail>();
+  mail->SetFrom(sender);
+  AddEmailLines(mail->Recipients(), *tos_);
+  AddEmailLines(mail->Cc(), *ccs_);
+  AddEmailLines(mail->Bcc(), *bccs_);
+  mail->SetSubject(Subject);
+  AddEmailLines(mail->Body(), *body_);
+  if (HtmlBody) mail->SetContentType("text/html");
+  if (!attachment.empty()) mail->Attachments().Add(attachment);
+  // Freeing the mail ends the connection, after a failure too.
+  mail->Connect(server + ":" + std::to_string(port));
+  mail->Send();
+}
+
+void TEmailTask::SendMAPI(const std::string& profile, const std::string& password,
+                          const std::string& attachment, bool use_active_session) {
+  auto mapi = MakeRef<TAdvMAPI>();
+  if (!use_active_session) {
+    mapi->SetProfile(profile);
+    mapi->SetPassword(password);
+    mapi->Logon();
+  }
+  AddEmailLines(mapi->To(), *tos_);
+  AddEmailLines(mapi->Cc(), *ccs_);
+  AddEmailLines(mapi->Bcc(), *bccs_);
+  mapi->SetSubject(Subject);
+  AddEmailLines(mapi->Body(), *body_);
+  if (!attachment.empty()) mapi->Attachments().Add(attachment);
+  // A mail client that is missing, or a user who cancels the message, sends
+  // nothing: that is no success.
+  if (!mapi->Send()) Error("SendMAPI", "The mail client did not send the message.");
+}
+
+std::string TPublishTask::GetDatePrefix() const { return FormatDateTime("yyyy-mm-dd", DateNow()); }
+
+std::string TPublishTask::GetFileName() const {
+  std::string name = Prefix ? GetDatePrefix() + " " : std::string();
+  name += ExpandDatePatterns(DocumentName);
+  return name;
+}
+
+const TAdvClassInfo& TPublishTask::DocumentClass() const { return DocumentClassOf(Format); }

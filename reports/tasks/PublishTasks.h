@@ -1,8 +1,9 @@
 #pragma once
 
 // What to do with a finished report: the publish task and its three parts.
-// This unit holds their stored keys, defaults and copies; publishing itself
-// comes with the publish module.
+// This unit holds their stored keys, defaults and copies, the document file
+// name and the sending of mail; publishing itself is the publish module's
+// (PublishModules.h).
 //
 // Stored form (Define), after TTask's "Enabled":
 //   TDisplayTask   nothing more
@@ -56,6 +57,18 @@ class TEmailTask : public TTask {
   void Clear() override;
   bool HasRecipients() const { return tos_->Count() > 0; }
 
+  // Mails the subject, the body lines (as "text/html" when HtmlBody) and the
+  // attachment (none when empty) to Tos, Ccs and Bccs from `sender` through
+  // the SMTP server `server`:`port`; the connection ends also after a
+  // failure, which raises on.
+  virtual void SendSMTP(const std::string& server, int32_t port, const std::string& attachment,
+                        const std::string& sender);
+  // The same through the user's mail client; unless the active session is
+  // used, the session logs on to `profile` with `password` first. The
+  // password is never put into a message, a log or an error text.
+  virtual void SendMAPI(const std::string& profile, const std::string& password,
+                        const std::string& attachment, bool use_active_session);
+
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
 
@@ -87,6 +100,15 @@ class TPublishTask : public TTask {
 
   // The defaults, but ZipCompress is kept.
   void Clear() override;
+
+  // Today (by the clock in force) as "yyyy-mm-dd".
+  std::string GetDatePrefix() const;
+  // The date prefix and a blank when Prefix is on, then DocumentName with
+  // its date patterns expanded.
+  std::string GetFileName() const;
+  // The document class of Format (Documents.h: DocumentClassOf); formats
+  // that are not available raise.
+  const TAdvClassInfo& DocumentClass() const;
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
 

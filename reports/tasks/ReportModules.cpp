@@ -186,15 +186,7 @@ bool TReportModule::SaveContent(TTalladorHit& hit, const std::string& file, bool
 TOutputErrors& TReportModule::GetErrors() const { return summary_engine_->Errors(); }
 
 bool TReportModule::CanAnalyse() const {
-  if (!storages_ || storages_->Count() == 0 || !task_) return false;
-  if (!task_->HasStorages() || !task_->Style().HasSummaries()) return false;
-  const TStorageNames& names = task_->StorageNames();
-  std::string resolved;
-  for (int32_t i = 0; i < names.Count(); ++i) {
-    names.GetName(i)->GetResolvedName(resolved);
-    if (!storages_->Find(resolved)) return false;
-  }
-  return true;
+  return storages_ && storages_->Count() > 0 && task_ && task_->HasStorages(*storages_);
 }
 
 TLevel* TReportModule::CurrentLevel() const { return levels_->GetCurrent(); }

@@ -16,6 +16,10 @@ TElement::~TElement() = default;
 
 void TElement::SetLevels(TSummaryList* levels) { levels_.reset(levels); }
 
+void TElement::ShareSelection(TSelection& selection) {
+  selection_ = TRef<TSelection>::Linked(&selection);
+}
+
 void TElement::GetSummaryName(std::string& text) const {
   if (!parent_) {
     text = "Organization";

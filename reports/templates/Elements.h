@@ -55,8 +55,11 @@ class TElement : public TAdvPersistent {
   // The alias group applied; empty for none.
   const std::string& Aliases() const { return aliases_; }
   void SetAliases(std::string_view name) { aliases_.assign(name); }
-  // Which rows remain. Owned.
+  // Which rows remain. Owned; ShareSelection makes another element's
+  // selection this one's too (one more reference), so that both change
+  // together.
   TSelection& Selection() const { return *selection_; }
+  void ShareSelection(TSelection& selection);
   int32_t SortColumn() const { return sort_column_; }
   void SetSortColumn(int32_t column) { sort_column_ = column; }
   // 1 ascending, -1 descending.
@@ -243,3 +246,13 @@ class TDisplayElement : public TElement {
   TRef<TTableDisplay> table_;
   TRef<TChartDisplay> chart_;
 };
+
+// Calls `visit` with the element and every element below it, each parent
+// before its children, children in order.
+template <class Visit>
+void ForEachElement(TElement& element, Visit&& visit) {
+  visit(element);
+  if (auto* branch = AdvCast<TBranchElement>(&element)) {
+    for (int32_t i = 0; i < branch->GetCount(); ++i) ForEachElement(*branch->GetElement(i), visit);
+  }
+}

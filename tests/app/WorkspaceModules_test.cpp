@@ -12,6 +12,13 @@
 #include "app/modules/AliasesModules.h"
 #include "app/modules/BrowseModules.h"
 #include "app/modules/ProfilesModules.h"
+#include "app/modules/StoragesModules.h"
+#include "app/ModuleHooks.h"
+#include "reports/tasks/TemplateModules.h"
+#include "reports/templates/TemplatesModules.h"
+#include "model/selection/Synopses.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/Storages.h"
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 #include "model/ModelContext.h"
@@ -124,6 +131,53 @@ TEST_F(WorkspaceModulesTest, TheAnalysisModulesAreWiredAndGiveTheSortDefaults) {
   for (const char* pair : {"Users=Hits;", "Emails=Received;", "Senders=Messages;", "Hours=Hits;"}) {
     EXPECT_NE(pairs.find(pair), std::string::npos) << pair << " in " << pairs;
   }
+}
+
+// The template module reaches the workspace: the template list, the alias
+// catalogue, the open storages, the drilldowns, the settings' last report
+// tasks; an interactive start asks before replacing a report.
+TEST_F(WorkspaceModulesTest, TheTemplateModuleIsMadeAndWired) {
+  TTemplateModule* module = TemplateModuleOf(*app_);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Synopsis().Name(), "Template Summary");
+  auto* templates = AdvCast<TTemplatesModule>(app_->Module(TModuleKind::Templates));
+  ASSERT_NE(templates, nullptr);
+  EXPECT_EQ(module->Templates(), &templates->Templates());
+  EXPECT_EQ(module->Catalogue(), &AliasesModuleOf(*app_)->Catalogue());
+  EXPECT_EQ(module->Storages(),
+            &AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages))->Storages());
+  EXPECT_EQ(module->Drilldowns(), &DrilldownModuleOf(*app_)->Drilldowns());
+  EXPECT_EQ(module->GetProfiles(), &ProfilesModuleOf(*app_)->Profiles());
+  EXPECT_EQ(module->LastReportTask(), &app_->Settings().LastReport());
+  EXPECT_EQ(module->LastSimpleReportTask(), &app_->Settings().LastSimpleReport());
+  EXPECT_EQ(module->Settings(), &app_->Settings().Emails());
+  EXPECT_FALSE(module->ScheduledRun());
+}
+
+// A report task names its storages as the user chose them, often bare
+// ("Web"); the model opens them through the storages module, which
+// completes the name and tells the user of a failure.
+TEST_F(WorkspaceModulesTest, TheModelOpensAStorageByItsBareNameThroughTheStoragesModule) {
+  auto* module = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
+  ASSERT_NE(module, nullptr);
+  module->Storages().SetFolder(home_ / "storages");
+  std::filesystem::create_directories(home_ / "storages");
+  TStorage* made = module->CreateStorage(module->Storages().Path("Web"));
+  ASSERT_NE(made, nullptr);
+  const std::string path = made->Path();
+  module->CloseStorage(made);
+  ASSERT_EQ(module->Storages().Count(), 0);
+
+  TStorage* opened = ModelContext().OpenStorage("Web");
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Path(), path);
+  EXPECT_EQ(ModelContext().OpenStorage(path), opened);
+
+  EXPECT_EQ(ModelContext().OpenStorage("Missing"), nullptr);
+  const TSynopsis& synopsis = module->Synopsis();
+  ASSERT_GT(synopsis.Count(), 0);
+  EXPECT_EQ(synopsis.GetChild(synopsis.Count() - 1)->Name(),
+            "Unable to open the storage <b>Missing.</b> <i>Storage does not exist </i>");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/streams/AdvFiles.h"
+#include "foundation/streams/AdvTextAdapters.h"
 #include "loader/DateParsers.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/loader/FrameTesting.h"
@@ -117,16 +118,31 @@ TEST_F(CommonFormats, StoreTheFileDateAndCommentMarkerAfterTheTable) {
   EXPECT_EQ(copy->CommentMarker(), ";");
 }
 
+// Counts the bytes read through it from the stream beneath.
+class TReadCountingStream : public TAdvAccessStreamAdapter {
+  ADV_CLASS(TReadCountingStream, TAdvAccessStreamAdapter)
+  void Read(void* buffer, int32_t count) override {
+    inherited::Read(buffer, count);
+    bytes_read += count;
+  }
+  int64_t bytes_read = 0;
+};
+
 // A log restarted mid-file, imported in two runs on a file that grows.
 class CommonFormatsResumed : public CommonFormats {
  protected:
   void Write(const std::string& text, bool append) {
     std::ofstream(path_, std::ios::binary | (append ? std::ios::app : std::ios::trunc)) << text;
   }
-  Texts Run(TCommonFormat& format, int limit = 1 << 30) {
+  // The import's hits; `bytes_read` := the bytes it read from the file.
+  Texts Run(TCommonFormat& format, int limit = 1 << 30, int64_t* bytes_read = nullptr) {
     auto file = TAdvFile::CreateOpen(path_, TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
-    input_->SetSource(file.get());
-    return index_testing::Import(format, *input_, limit);
+    auto counting = MakeRef<TReadCountingStream>();
+    counting->SetStream(file.get());
+    input_->SetSource(counting.get());
+    Texts hits = index_testing::Import(format, *input_, limit);
+    if (bytes_read) *bytes_read = counting->bytes_read;
+    return hits;
   }
 
   support_testing::TTempFolder folder_;
@@ -181,6 +197,91 @@ TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
                           "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10",
                           "2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10",
                           "2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"}));
+  }
+}
+
+// A long log resumed by an input as stored after its first import reads
+// the new lines and the first block it takes the encoding from, not the log
+// again from its header; an input stored before it kept the headers reads
+// the log again. Both give the hits a fresh import of the whole log gives.
+TEST_F(CommonFormatsResumed, ReadsOnlyTheNewBytesWithTheHeadersTheInputKept) {
+  std::string log = "#Software: Product 1.0\n#Fields: Date Time User Site\n";
+  for (int i = 0; i < 12000; ++i) log += "2008-01-14 10:00:00 fred a" + std::to_string(i) + ".com\n";
+  log += "#Date: 2008-02-01 00:00:00\n#Fields: Time Site User\n";
+  for (int i = 0; i < 12000; ++i) log += "10:00:01 b" + std::to_string(i) + ".com jim\n";
+  const std::string appended =
+      "10:00:02 c.com ann\n#Date: 2008-02-02 00:00:00\n10:00:03 d.com ann\n"
+      "#Fields: Date Time Site User\n2008-03-01 08:00:00 e.com bob\n";
+  constexpr int64_t kBlock = TAdvTextAdapter::kBlockSize;
+  ASSERT_GT(log.size(), 10u * kBlock);
+
+  Write(log + appended, false);
+  input_ = MakeRef<input_testing::TTestStreamInput>();
+  input_->SetName(path_);
+  const Texts whole = Run(*MakeRef<TPlainW3CFormat>());
+  ASSERT_EQ(whole.size(), 24003u);
+
+  Write(log, false);
+  input_ = MakeRef<input_testing::TTestStreamInput>();
+  input_->SetName(path_);
+  const Texts first = Run(*MakeRef<TPlainW3CFormat>());
+  EXPECT_TRUE(input_->ResumeHeadersKnown());
+  EXPECT_EQ(input_->ResumeFields(), "#Fields: Time Site User");
+  EXPECT_EQ(input_->ResumeDate(), "#Date: 2008-02-01 00:00:00");
+  Write(appended, true);
+  const auto stored = input_testing::RoundTrip(*input_);
+
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "headers kept" : "stored before headers were kept");
+    input_ = input_testing::RoundTrip(*stored);
+    ASSERT_TRUE(input_->ResumeHeadersKnown());
+    if (!kept) input_->ForgetResumeHeaders();
+    int64_t bytes_read = 0;
+    Texts resumed = first;
+    const Texts rest = Run(*MakeRef<TPlainW3CFormat>(), 1 << 30, &bytes_read);
+    resumed.insert(resumed.end(), rest.begin(), rest.end());
+    EXPECT_EQ(resumed, whole);
+    EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{});
+    if (kept) {
+      // The first block twice (the header, the encoding), then the new bytes.
+      EXPECT_LE(bytes_read, static_cast<int64_t>(appended.size()) + 2 * kBlock);
+    } else {
+      EXPECT_GE(bytes_read, static_cast<int64_t>(log.size()));
+    }
+    EXPECT_TRUE(input_->ResumeHeadersKnown());
+    EXPECT_EQ(input_->ResumeFields(), "#Fields: Date Time Site User");
+    EXPECT_EQ(input_->ResumeDate(), "#Date: 2008-02-02 00:00:00");
+  }
+}
+
+// Only the inputs that know their resume headers store them: every other
+// input keeps the form it had. A log moved to its end unread, or read again
+// from its start, does not know them.
+TEST(StreamInputResumeHeaders, AreStoredOnlyWhileKnownAndForgottenWhenIndexJumps) {
+  frame_testing::RegisterClasses();
+  const auto saved = [](TStreamInput& input) {
+    auto memory = input_testing::Saved(input);
+    return std::string(reinterpret_cast<const char*>(memory->GetData()),
+                       static_cast<std::size_t>(memory->GetSize()));
+  };
+  auto input = frame_testing::InputOf("#Fields: Date\n");
+  const std::string plain = saved(*input);
+  input->SetResumeHeaders("#Fields: Time", "");
+  auto back = input_testing::RoundTrip(*input);
+  EXPECT_TRUE(back->ResumeHeadersKnown());
+  EXPECT_EQ(back->ResumeFields(), "#Fields: Time");
+  EXPECT_EQ(back->ResumeDate(), "");
+  input->ForgetResumeHeaders();
+  EXPECT_EQ(saved(*input), plain);
+  EXPECT_FALSE(input_testing::RoundTrip(*input)->ResumeHeadersKnown());
+
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "Commit" : "Reset");
+    input->SetResumeHeaders("#Fields: Time", "#Date: 2008-01-01");
+    if (commit) input->Commit();
+    else input->Reset();
+    EXPECT_FALSE(input->ResumeHeadersKnown());
+    EXPECT_EQ(input->ResumeFields(), "");
   }
 }
 

@@ -100,6 +100,30 @@ TEST_F(DateParsers, RepeatedDateFollowsAChangedOrder) {
   EXPECT_EQ(Stamp(parser->Convert(long_text)), "2008-03-04 10:11:12.000");
 }
 
+// Lines repeat a date with another time each: a parser that has read
+// texts before answers every text as a new parser does, whether the date
+// part is the one it read last or only begins like it.
+TEST_F(DateParsers, RepeatedDateWithOtherTimesReadsAsANewParserDoes) {
+  const char* const texts[] = {
+      "10/Oct/2000:13:55:36", "10/Oct/2000:13:55:37", "10/Oct/2000:99:55:37",
+      "10/Oct/2000:14:00:00", "10/Oct/2000",          "10/Oct/2000:",
+      "10/Oct/2000:7",        "10/Oct/20001:10:00",   "10/Oct/2000 xx",
+      "10/Oct/2000:13:55:36", "11/Oct/2000:13:55:36", "11/Oct/2000: 1:02",
+      "11/Oct/2000:1:02 PM",  "11/Oct/2000:13:55:36",
+  };
+  auto parser = Parser("D/M/Y");
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    auto fresh = Parser("D/M/Y");
+    TDateTime expected = -1;
+    TDateTime value = -1;
+    const bool read = fresh->TryConvert(text, expected);
+    EXPECT_EQ(parser->TryConvert(text, value), read);
+    EXPECT_EQ(Stamp(value), Stamp(expected));
+    for (int token = 0; token < 3; ++token) EXPECT_EQ(parser->Token(token), fresh->Token(token));
+  }
+}
+
 TEST_F(DateParsers, ConversionErrors) {
   auto parser = Parser("D/M/Y");
   EXPECT_EQ(Refusal([&] { parser->Convert("12/01"); }),

@@ -67,6 +67,57 @@ TEST(LoaderSupport, SplitFieldsFindsSeparatorsAtEveryOffset) {
   }
 }
 
+// The split rule spelt out character by character, to hold the block-wise
+// splitter to on long lines.
+int SplitFieldsByRule(std::string_view line, char separator, std::span<std::string_view> fields,
+                      bool keep_empty) {
+  const bool skip_blanks = !(keep_empty && separator == ' ');
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t end = start;
+    while (end < line.size() && line[end] != separator) ++end;
+    if (end == line.size() || end > start || keep_empty) {
+      if (count == fields.size()) break;
+      fields[count++] = line.substr(start, end - start);
+    }
+    if (end == line.size()) break;
+    start = end + 1;
+    while (skip_blanks && start < line.size() && line[start] == ' ') ++start;
+  }
+  return static_cast<int>(count);
+}
+
+// Lines of up to 300 bytes, so that fields, runs of separators and runs of
+// blanks cross the 64-byte blocks the splitter looks at, with a field array
+// that fills up on the longer ones.
+TEST(LoaderSupport, SplitFieldsAcrossBlocksFollowsTheRule) {
+  uint32_t state = 12345;
+  const auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16; };
+  for (const char separator : {' ', '\t', ','}) {
+    for (int round = 0; round < 400; ++round) {
+      std::string line;
+      const std::size_t length = next() % 300;
+      while (line.size() < length) {
+        const uint32_t pick = next() % 8;
+        line += pick == 0 ? separator : pick == 1 ? ' ' : static_cast<char>('a' + pick);
+      }
+      for (const bool keep_empty : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "separator " << int(separator) << " keep "
+                                        << keep_empty << " line '" << line << "'");
+        std::array<std::string_view, 101> fields;
+        std::array<std::string_view, 101> expected;
+        const int count = SplitFieldsByRule(line, separator, expected, keep_empty);
+        ASSERT_EQ(SplitFields(line, separator, fields, keep_empty), count);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(fields[i].data(), expected[i].data()) << "field " << i;
+          ASSERT_EQ(fields[i].size(), expected[i].size()) << "field " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(LoaderSupport, SplitsStopWhenTheArrayIsFull) {
   std::array<std::string_view, 2> two;
   EXPECT_EQ(SplitFields("a,b,c,d", ',', two, false), 2);

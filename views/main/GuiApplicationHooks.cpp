@@ -10,6 +10,7 @@
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtGuards.h"
 #include "views/main/MainWindowShells.h"
+#include "views/main/ReportProgressDialogs.h"
 
 TGuiApplicationHooks::TGuiApplicationHooks() {
   SetFontFaceProvider([] {
@@ -71,4 +72,8 @@ void TGuiApplicationHooks::FreeMainWindow() {
   if (!window_) return;
   window_->RunFinalise();
   delete window_.data();
+}
+
+std::unique_ptr<TReportProgress> TGuiApplicationHooks::CreateReportProgress(TTallador& /*app*/) {
+  return std::make_unique<TQtReportProgress>();
 }

@@ -30,6 +30,8 @@ class TGuiApplicationHooks final : public TApplicationHooks {
   void ShowWindow() override;
   void SaveControls(TTallador& app) override;
   void FreeMainWindow() override;
+  // The "Please Wait" window with its Cancel button.
+  std::unique_ptr<TReportProgress> CreateReportProgress(TTallador& app) override;
 
  private:
   QPointer<TfrmTalladorShell> window_;

@@ -81,15 +81,7 @@ class ReportContainers : public ::testing::Test {
   }
 
   static void Register(const std::string& library) {
-    auto registry = MakeRef<TAdvRegistry>();
-    registry->SetRootKey(kHKeyClassesRoot);
-    registry->SetWriting(true);
-    std::string identifier = "{5D2E8C31-7A44-4B0C-9E21-3F6A0B7C1D42}";
-    registry->SetKey(std::string(kReportViewerProgId) + "\\CLSID");
-    registry->Field("").DefineString(identifier);
-    registry->SetKey("CLSID\\" + identifier + "\\InProcServer32");
-    std::string path = library;
-    registry->Field("").DefineString(path);
+    volumes_testing::RegisterReportViewer(library);
   }
 
   TTempFolder folder_;

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
+#include "foundation/documents/AdvRegistries.h"
 #include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/ReportViewers.h"
 
 namespace volumes_testing {
 
@@ -148,6 +150,20 @@ void ExpectRaises(F&& action, const std::string& fragment) {
   } catch (const E& e) {
     EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
   }
+}
+
+// Registers `library` as the report viewer in the settings of the
+// HKEY_CLASSES_ROOT keys (ReportViewers.h); the stub is looked for beside it.
+inline void RegisterReportViewer(const std::string& library) {
+  auto registry = MakeRef<TAdvRegistry>();
+  registry->SetRootKey(kHKeyClassesRoot);
+  registry->SetWriting(true);
+  std::string identifier = "{5D2E8C31-7A44-4B0C-9E21-3F6A0B7C1D42}";
+  registry->SetKey(std::string(kReportViewerProgId) + "\\CLSID");
+  registry->Field("").DefineString(identifier);
+  registry->SetKey("CLSID\\" + identifier + "\\InProcServer32");
+  std::string path = library;
+  registry->Field("").DefineString(path);
 }
 
 }  // namespace volumes_testing

@@ -242,6 +242,15 @@ TEST(THit, ApplyURLSplitsHostPathAndQuery) {
       {"ftp://a:b@files.example/pub/?", "files.example", "/pub/", ""},
       {"//x//y", "x", "//y", ""},
       {"", "", "/", ""},
+      // Hosts and names longer than the sixteen bytes looked at at once.
+      {"http://www.a-rather-long-host-name.example.com:8080/a/b?c=d",
+       "www.a-rather-long-host-name.example.com", "/a/b", "c=d"},
+      {"sixteen-or-more-characters@a-rather-long-host-name.example/p",
+       "a-rather-long-host-name.example", "/p", ""},
+      {"a-rather-long-name-before <someone@a-rather-long-host.example>",
+       "someone@a-rather-long-host.example", "/", ""},
+      {"a-host-name-without-any-mark-at-all.example.com",
+       "a-host-name-without-any-mark-at-all.example.com", "/", ""},
   };
   for (const Case& c : cases) {
     TRef<THit> hit = WebHit(c.url);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "foundation/persistence/AdvReaders.h"
@@ -80,6 +81,82 @@ TEST_F(References, ManyValuesGrowTheTableAndKeepTheirIndexes) {
   // Outside an update every text is appended, found or not.
   EXPECT_EQ(reference->Intern("/v1"), 20000);
   EXPECT_EQ(reference->Intern("/v1"), 20001);
+}
+
+// Texts of every length up to three of the look-up's 16-byte steps, read in
+// pieces that overlap at the end: a case variant finds its text, a text that
+// differs in one byte anywhere does not.
+TEST_F(References, EveryLengthFindsItsCaseVariantsOnly) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV";
+  for (std::size_t length = 0; length <= letters.size(); ++length) {
+    SCOPED_TRACE(length);
+    const std::string text = letters.substr(0, length);
+    const int32_t index = reference->Intern(text);
+    ASSERT_EQ(index, reference->Count() - 1);  // new: no shorter text matched
+    std::string upper = text;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(reference->Intern(upper), index);
+    EXPECT_EQ(TInternTable::HashText(upper), TInternTable::HashText(text));
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = text;
+      other[at] = '0';
+      const int32_t count = reference->Count();
+      EXPECT_EQ(reference->Intern(other), count) << "differing at " << at;
+    }
+  }
+  reference->EndUpdate();
+}
+
+// A value interned twice in a row is found again without a look-up; that
+// shortcut must not outlive the values it points into.
+TEST_F(References, ARepeatedValueIsFoundAgainOnlyWhileItsValuesStand) {
+  TRef<TReference> reference(new TReference());
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("Alice"), 0);
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  EXPECT_EQ(reference->Intern("bob"), 1);
+  EXPECT_EQ(reference->Intern("Bob"), 1);
+  EXPECT_EQ(reference->Intern("carol"), 2);  // same length, not the same text
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  // Emptied in the update: the last value is gone with the others.
+  reference->Clear();
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  EXPECT_EQ(reference->Count(), 1);
+  EXPECT_EQ(reference->Intern("zed"), 1);
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  EXPECT_EQ(reference->Intern("zed"), 1);
+  reference->EndUpdate();
+  // Outside an update every text is appended, the last one too.
+  EXPECT_EQ(reference->Intern("zed"), 2);
+  EXPECT_EQ(reference->Intern("zed"), 3);
+
+  // Another dictionary's values assigned in an update.
+  TRef<TReference> other(new TReference());
+  other->Intern("x");
+  other->Intern("alice");
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("alice"), 0);
+  reference->Assign(other.get());
+  reference->BeginUpdate();
+  EXPECT_EQ(reference->Intern("alice"), 1);
+  EXPECT_EQ(reference->Intern("zed"), 2);
+  reference->EndUpdate();
+
+  TRef<TIPReference> addresses(new TIPReference());
+  addresses->BeginUpdate();
+  EXPECT_EQ(addresses->InternAddress(7), 0);
+  EXPECT_EQ(addresses->InternAddress(7), 0);
+  EXPECT_EQ(addresses->InternAddress(9), 1);
+  addresses->Clear();
+  EXPECT_EQ(addresses->InternAddress(9), 0);
+  EXPECT_EQ(addresses->Count(), 1);
+  EXPECT_EQ(addresses->InternAddress(7), 1);
+  EXPECT_EQ(addresses->InternAddress(7), 1);
+  addresses->EndUpdate();
+  EXPECT_EQ(addresses->InternAddress(7), 2);
+  EXPECT_EQ(addresses->Count(), 3);
 }
 
 TEST_F(References, AddressesAreKeptAsNumbers) {

@@ -161,3 +161,41 @@ TEST(DerivedDimensions, CategoriesHoldEveryProfileUntilComplete) {
   hit->SetCategory("Sport");
   EXPECT_FALSE(filter->Accepts(*hit));
 }
+
+// More categories than the collection keeps at hand, met in turn and in
+// other capitals: each hit still counts in the item of its category's name
+// (named as first met), and a second run counts afresh.
+TEST(DerivedDimensions, CategoriesCountEveryHitWhateverTheOrderOfTheirNames) {
+  TRecordingContext context;
+  auto profiles = MakeRef<TProfiles>();
+  context.profiles = profiles.get();
+  auto categories = MakeRef<TCategories>();
+  auto hit = MakeRef<THit>();
+  FillText(*hit, "u", "www.example.com");
+  const auto run = [&](int hits) {
+    categories->Prepare();
+    for (int n = 0; n < hits; ++n) {
+      const std::string number = std::to_string((n * 7) % 11);
+      hit->SetCategory((n % 3 == 0 ? "Profile" : "PROFILE") + number);
+      categories->AddHit(*hit);
+    }
+    categories->Complete();
+  };
+  // The first hits meet Profile0, PROFILE7, PROFILE3, Profile10, PROFILE6,
+  // PROFILE2, Profile9, PROFILE5, PROFILE1, Profile8 and PROFILE4.
+  const auto expected = [](int each) {
+    std::string printed = "Profiles hits=0\n";
+    for (const char* name : {"Profile0", "PROFILE1", "Profile10", "PROFILE2", "PROFILE3",
+                             "PROFILE4", "PROFILE5", "PROFILE6", "PROFILE7", "Profile8",
+                             "Profile9"}) {
+      printed += std::string("  ") + name + " hits=" + std::to_string(each) +
+                 " in=" + std::to_string(10 * each) + " out=" + std::to_string(each) + " time=0\n";
+    }
+    return printed;
+  };
+  run(66);
+  EXPECT_EQ(PrintSummary(*categories), expected(6));
+  categories->Reset();
+  run(11);
+  EXPECT_EQ(PrintSummary(*categories), expected(1));
+}

@@ -25,50 +25,11 @@ using volumes_testing::ReadWholeEntity;
 
 using TWrite = std::function<void(TAdvFramedHTML&)>;
 
-// The names of every file of a volume, sorted.
-std::vector<std::string> FileNames(TAfsVolume* volume) {
-  std::vector<std::string> names;
-  TAfsIterator* iterator = volume->OpenIterator();
-  for (iterator->First(); iterator->More(); iterator->Next()) {
-    names.push_back(iterator->Current()->Name());
-  }
-  volume->CloseIterator(iterator);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The files of a folder and its sub-folders, relative to it, sorted.
-std::vector<std::string> FolderFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) {
-      names.push_back(std::filesystem::relative(entry.path(), folder).string());
-    }
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Standard output and error of a command.
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return "cannot run " + command;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-    output.append(buffer.data(), n);
-  pclose(pipe);
-  return output;
-}
-
-bool HaveXmllint() { return RunCommand("command -v xmllint").find("xmllint") != std::string::npos; }
-
-// A value that the HTML parser reads from the page.
-std::string XPath(const std::string& page, const std::string& expression) {
-  std::string value = RunCommand("xmllint --html --xpath '" + expression + "' '" + page + "'");
-  if (value.ends_with('\n')) value.pop_back();
-  return value;
-}
+using documents_testing::FileNames;
+using documents_testing::FolderFiles;
+using documents_testing::HaveXmllint;
+using documents_testing::RunCommand;
+using documents_testing::XPath;
 
 class FramedWriter : public ::testing::Test {
  protected:

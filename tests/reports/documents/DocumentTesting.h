@@ -4,7 +4,11 @@
 // draws a plain picture, image files made on the spot, and the one script of
 // operations every writer's golden output comes from.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +17,10 @@
 
 #include "foundation/collections/AdvTables.h"
 #include "reports/charts/AdvCharts.h"
+#include "foundation/volumes/AfsEntities.h"
 #include "reports/documents/AdvDocuments.h"
 #include "tests/foundation/support/FileTesting.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
 
 namespace documents_testing {
 
@@ -163,6 +169,46 @@ inline void WriteScript(TAdvDocument& document, const TScriptFiles& files) {
   document.Paragraph("Last words");
   document.EndSection();
   document.Close();
+}
+
+// The names of every file of a volume, sorted.
+inline std::vector<std::string> FileNames(TAfsVolume* volume) {
+  std::vector<std::string> names = volumes_testing::EntityNames(volume);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The files of a folder and its sub-folders, relative to it, sorted.
+inline std::vector<std::string> FolderFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      names.push_back(std::filesystem::relative(entry.path(), folder).string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Standard output and error of a command.
+inline std::string RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return "cannot run " + command;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+    output.append(buffer.data(), n);
+  pclose(pipe);
+  return output;
+}
+
+inline bool HaveXmllint() { return RunCommand("command -v xmllint").find("xmllint") != std::string::npos; }
+
+// A value that the HTML parser reads from the page.
+inline std::string XPath(const std::string& page, const std::string& expression) {
+  std::string value = RunCommand("xmllint --html --xpath '" + expression + "' '" + page + "'");
+  if (value.ends_with('\n')) value.pop_back();
+  return value;
 }
 
 }  // namespace documents_testing

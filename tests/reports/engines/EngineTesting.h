@@ -32,6 +32,19 @@ struct TDaySpec {
   int count;
 };
 
+// Writes bytes over the block header of a day store, so that reading the
+// day fails.
+inline void DamageStoreDay(TStorage& storage, int32_t day) {
+  storage.Open();
+  TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(storage.Volume(), std::to_string(day));
+  file->OpenWithMode(kAfsModeReadWrite, kAfsShareExclusive);
+  file->Stream()->SetPosition(4);
+  const char bad[4] = {'\x7F', '\x7F', '\x7F', '\x7F'};
+  file->Stream()->Write(bad, 4);
+  file->Close();
+  storage.Close();
+}
+
 class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture() { RegisterAllClasses(); }
@@ -82,17 +95,7 @@ class EngineFixture : public ::testing::Test {
 
   // Replaces the first block length of the day store with one no block may
   // have, so that reading it fails.
-  void DamageDay(TStorage& storage, int32_t day) {
-    storage.Open();
-    TRef<TAfsFile> file =
-        TAfsEntity::CreateOn<TAfsFile>(storage.Volume(), std::to_string(day));
-    file->OpenWithMode(kAfsModeReadWrite, kAfsShareExclusive);
-    file->Stream()->SetPosition(4);
-    const char bad[4] = {'\x7F', '\x7F', '\x7F', '\x7F'};
-    file->Stream()->Write(bad, 4);
-    file->Close();
-    storage.Close();
-  }
+  void DamageDay(TStorage& storage, int32_t day) { DamageStoreDay(storage, day); }
 
   // A storage read back from its file, as the workspace would hold it.
   TRef<TStorage> Reload(const TStorage& storage) {

@@ -1,8 +1,9 @@
 // A generated week of web hits counted both ways: in one storage on one
-// worker, and split by day over four storages on four workers whose copies
-// are merged. Every collection of the web browsing dimensions must hold the
-// same items with the same totals, through the report engine (a list of
-// collections) and through the summary engine (a level).
+// worker, and split by day over several storages on as many workers whose
+// copies are merged (pairwise, in rounds: see CopyMerges.h). Every
+// collection of the web browsing dimensions must hold the same items with
+// the same totals, through the report engine (a list of collections) and
+// through the summary engine (a level), whatever the number of workers.
 
 #include <cctype>
 #include <cstdint>
@@ -122,6 +123,19 @@ class EngineWorkers : public engine_testing::EngineFixture {
     return parts;
   }
 
+  // The week day by day in storage day % workers of `workers` new storages
+  // (with eight, the last holds no day); kept by the fixture.
+  std::vector<TStorage*> SplitWeek(int workers) {
+    std::vector<TStorage*> split;
+    for (int part = 0; part < workers; ++part) {
+      const std::string name =
+          "Split" + std::to_string(workers) + "-" + std::to_string(part) + ".Storage";
+      kept_.push_back(Write(name, [part, workers](int day) { return day % workers == part; }));
+      split.push_back(kept_.back().get());
+    }
+    return split;
+  }
+
   // The list counted over `storages` by the report engine.
   TRef<TSummaryList> CountList(const std::vector<TStorage*>& storages) {
     TRef<TSummaryList> list = WebBrowsingCollections();
@@ -159,6 +173,7 @@ class EngineWorkers : public engine_testing::EngineFixture {
 
   TRef<TStorage> whole_;
   std::vector<TRef<TStorage>> parts_;
+  std::vector<TRef<TStorage>> kept_;
   TRef<TCatalogue> catalogue_ = MakeRef<TCatalogue>();
 };
 
@@ -173,7 +188,62 @@ std::string PrintedIgnoringCase(const TSummaries& collection) {
   return printed;
 }
 
+// Every collection of `merged` holds the items of the same collection of
+// `alone`, with the same counts and totals, and its own hits.
+void ExpectSameCollections(const std::vector<TSummaries*>& alone,
+                           const std::vector<TSummaries*>& merged) {
+  ASSERT_EQ(merged.size(), alone.size());
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(alone[i]->GetName());
+    EXPECT_EQ(merged[i]->GetName(), alone[i]->GetName());
+    EXPECT_EQ(merged[i]->Hits(), alone[i]->Hits());
+    EXPECT_EQ(merged[i]->GetCount(), alone[i]->GetCount());
+    EXPECT_EQ(PrintedIgnoringCase(*merged[i]), PrintedIgnoringCase(*alone[i]));
+  }
+}
+
+std::vector<TSummaries*> CollectionsOfList(const TSummaryList& list) {
+  std::vector<TSummaries*> collections;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    collections.push_back(static_cast<TSummaries*>(list.Member(i)));
+  }
+  return collections;
+}
+
+std::vector<TSummaries*> CollectionsOfLevel(const TLevel& level) {
+  std::vector<TSummaries*> collections;
+  for (int32_t i = 0; i < level.GetSummaryCount(); ++i) collections.push_back(level.GetSummary(i));
+  return collections;
+}
+
+// The worker counts the pairwise merge meets: alone, one pair, an odd copy
+// left over for a later round (three, five), and a full tree of eight whose
+// last storage holds no day.
+constexpr int kMergedWorkerCounts[] = {1, 2, 3, 5, 8};
+
 }  // namespace
+
+TEST_F(EngineWorkers, TheReportEngineCountsAWeekOnAnyNumberOfWorkersAsOnOne) {
+  TRef<TSummaryList> one = CountList({whole_.get()});
+  for (int workers : kMergedWorkerCounts) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    TRef<TSummaryList> merged = CountList(SplitWeek(workers));
+    ExpectSameCollections(CollectionsOfList(*one), CollectionsOfList(*merged));
+  }
+}
+
+TEST_F(EngineWorkers, TheSummaryEngineCountsAWeekOnAnyNumberOfWorkersAsOnOne) {
+  TRef<TLevel> one = CountLevel({whole_.get()});
+  ASSERT_EQ(one->Hits(), kWeekHits);
+  for (int workers : kMergedWorkerCounts) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    TRef<TLevel> merged = CountLevel(SplitWeek(workers));
+    EXPECT_EQ(merged->Hits(), kWeekHits);
+    EXPECT_EQ(merged->HitSummary().Hits(), one->HitSummary().Hits());
+    EXPECT_EQ(merged->HitSummary().HitList().Count(), one->HitSummary().HitList().Count());
+    ExpectSameCollections(CollectionsOfLevel(*one), CollectionsOfLevel(*merged));
+  }
+}
 
 TEST_F(EngineWorkers, TheReportEngineCountsAWeekOnFourWorkersAsOnOne) {
   TRef<TSummaryList> one = CountList({whole_.get()});
