@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/objects/AsciiCase.h"
 #include "model/summaries/DomainDimensions.h"
 #include "model/summaries/InternetUsers.h"
 #include "model/summaries/Queries.h"
@@ -38,7 +39,11 @@ void FillIndexedHit(THit& hit, int n, bool shouted) {
     hit.SetDestination(n % 2 ? "Boss@corp.example" : "boss@corp.example");
     hit.SetResource("plans");
   } else {
-    hit.SetDestination((shouted ? kShoutedHosts : kHosts)[(n / 2) % 4]);
+    // The table is chosen before it is indexed: GCC 12's -fsanitize=undefined
+    // (the sanitizer build) evaluates the index of `(c ? a : b)[i]` in one
+    // branch only and reads it uninitialised in the other.
+    const char* const* hosts = shouted ? kShoutedHosts : kHosts;
+    hit.SetDestination(hosts[(n / 2) % 4]);
     hit.SetResource(kResources[(n / 3) % 5]);
     if (n % 4 == 1) hit.SetQuery(n % 8 == 1 ? "q=Word" : "q=word");
   }
@@ -143,6 +148,7 @@ TEST_F(StoredIndexItems, CountingByIndexMakesTheItemsCountingByTextMakes) {
 
 // A second storage in the same run names the same URL with other capitals
 // at the same indexes: its hits leave their own texts in the URL's item.
+// A second run over the same collection counts afresh.
 TEST_F(StoredIndexItems, URLsKeepTheTextsOfTheLastHitWhateverItsStorage) {
   auto urls = MakeRef<TURLs>();
   const std::vector<std::string> both = CountStored(*urls, false, 2);
@@ -151,4 +157,41 @@ TEST_F(StoredIndexItems, URLsKeepTheTextsOfTheLastHitWhateverItsStorage) {
   auto* alpha = static_cast<TURL*>(urls->Get("http://www.alpha.example/"));
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(alpha->Host(), "WWW.Alpha.example");
+  urls->Reset();
+  const std::vector<std::string> first = CountStored(*urls, false);
+  alpha = static_cast<TURL*>(urls->Get("http://www.alpha.example/"));
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->Host(), "www.alpha.example");
+  by_text->Reset();
+  EXPECT_EQ(CountByText(*by_text, false), first);
+}
+
+// The storages read back hold the very hits the fixture made, in order: the
+// texts each spelled as the storage first met them, the numbers as made.
+TEST_F(StoredIndexItems, TheStoragesHoldTheHitsWritten) {
+  const auto texts_of = [](THit& hit) {
+    std::string text = std::to_string(hit.Protocol()) + " " + std::string(hit.GetSource()) +
+                       " " + std::string(hit.GetDestination()) + " " +
+                       std::string(hit.GetResource()) + " " + std::string(hit.GetQuery()) + " " +
+                       std::to_string(hit.BytesIn()) + " " + std::to_string(hit.BytesOut()) + " " +
+                       std::to_string(hit.Duration());
+    for (char& c : text) c = AsciiLower(c);
+    return text;
+  };
+  for (int s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s == 0 ? "first storage" : "shouted storage");
+    std::vector<std::string> made;
+    auto want = MakeRef<THit>();
+    for (int n = 0; n < kIndexedHits; ++n) {
+      FillIndexedHit(*want, n, s == 1);
+      made.push_back(texts_of(*want));
+    }
+    std::vector<std::string> read;
+    TStorage& storage = *storages_[static_cast<std::size_t>(s)];
+    storage.Open();
+    auto hit = MakeRef<TTalladorHit>();
+    stored_hits::ReadStoredHits(storage, *hit, [&](THit& h) { read.push_back(texts_of(h)); });
+    storage.Close();
+    EXPECT_EQ(read, made);
+  }
 }
