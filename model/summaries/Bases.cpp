@@ -65,7 +65,7 @@ void TBases::Merge(const TSummary& other) {
     if (TBase* present = items.Get(item.Value())) {
       present->Merge(item);
     } else {
-      items.Insert(AdvClone(&item));
+      items.InsertCopy(item);
     }
   });
 }
@@ -77,6 +77,7 @@ void TBases::Assign(const TAdvObject* source) {
   TBaseHash& items = Items();
   items.Clear();
   if (other->items_) {
-    other->items_->ForEach([&items](const TAdvHashable* item) { items.Insert(AdvClone(item)); });
+    other->items_->ForEach(
+        [&items](const TAdvHashable* item) { items.InsertCopy(static_cast<const TSummary&>(*item)); });
   }
 }

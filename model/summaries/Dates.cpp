@@ -191,7 +191,7 @@ void TDates::Assign(const TAdvObject* source) {
 
 TRef<TFilter> TDates::Filter(const TSummary& item) {
   const auto* date = AdvCast<const TDate>(&item);
-  if (!date) Error("Filter", "Not a date: " + item.Name());
+  if (!date) Error("Filter", "Not a date: " + std::string(item.Name()));
   auto filter = MakeRef<TDateFilter>(date->Day());
   filter->SetEnabled(true);
   return filter;

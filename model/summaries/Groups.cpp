@@ -148,7 +148,7 @@ void TGroups::AddMembers(TAdvList& list, TSummary& group) {
 
 std::string TGroups::GetCaption() const {
   if (!source_) return {};
-  std::string caption = source_->Name();
+  std::string caption(source_->Name());
   if (const TGroupAliases* alias = GetGroupAlias()) caption += " (" + alias->Name() + ")";
   return caption;
 }
@@ -156,7 +156,7 @@ std::string TGroups::GetCaption() const {
 std::string TGroups::GetNoun() const {
   if (!source_) return {};
   if (const TGroupAliases* alias = GetGroupAlias()) return alias->Name();
-  return source_->Name();
+  return std::string(source_->Name());
 }
 
 void TGroups::Reset() {

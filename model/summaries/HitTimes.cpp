@@ -33,6 +33,12 @@ void THitTimes::Union(const THitTimes& other) {
   // A few spans go in one by one; more are merged in one walk over both.
   constexpr std::size_t kMergeAbove = 16;
   if (other.spans_.size() <= kMergeAbove) {
+    // At most one growth, to room for every span (doubling, so that a
+    // series of unions grows the spans as often as pushes would).
+    const std::size_t most = spans_.size() + other.spans_.size();
+    if (most > spans_.capacity()) {
+      spans_.reserve(std::max({most, 2 * spans_.capacity(), kFirstSpans}));
+    }
     for (const TSpan& span : other.spans_) AddRange(span.Start, span.Finish);
     return;
   }

@@ -50,6 +50,8 @@ class THitTimes {
         return;
       }
     } else {
+      // Room for a few spans at once: most times of a key give several.
+      if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
       spans_.push_back({time, time});
       return;
     }
@@ -71,6 +73,8 @@ class THitTimes {
   int64_t WithGap(int64_t finish) const {
     return finish > INT64_MAX - gap_ ? INT64_MAX : finish + gap_;
   }
+
+  static constexpr std::size_t kFirstSpans = 4;
 
   std::vector<TSpan> spans_;
   int64_t gap_ = kDefaultSessionGap;

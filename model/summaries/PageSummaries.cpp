@@ -252,7 +252,7 @@ void TPageSession::Translate(TPageUrls& table, const std::vector<int32_t>& desti
   for (TPageUrls::TUrl url : urls) table_->Append(urls_, url);
 }
 
-const std::string& TPageSession::GetName() const {
+std::string_view TPageSession::GetName() const {
   if (!lazy_name_) lazy_name_ = std::make_unique<std::string>(DateTimeFormatShort(GetStartTime()));
   return *lazy_name_;
 }

@@ -163,7 +163,7 @@ class TPageSession : public TSession {
                  const std::vector<int32_t>& resources);
 
   void Rename() override { lazy_name_.reset(); }
-  const std::string& GetName() const override;
+  std::string_view GetName() const override;
 
  private:
   void SetPage(TPageUrls::TUrl url);

@@ -25,7 +25,7 @@ TRef<TSummary> TSummary::Create(const TAdvClassInfo& item_class, std::string_vie
 void TSummary::SetName(std::string_view name) { SetNameUnchecked(name); }
 
 void TSummary::SetNameUnchecked(std::string_view name) {
-  name_.assign(name);
+  name_.Assign(name, pool_);
   CalculateHashCode();
 }
 
@@ -39,17 +39,17 @@ void TSummary::SetGroupName(std::string_view name) {
   group_name_->assign(name);
 }
 
-void TSummary::CalculateHashCode() { SetHashCode(StringHashBase27(name_)); }
+void TSummary::CalculateHashCode() { SetHashCode(StringHashBase27(Name())); }
 
 bool TSummary::Equals(const TAdvHashable* other) const {
   if (!other || other->HashCode() != HashCode()) return false;
   const auto* named = AdvCast<const TSummary>(other);
-  return named && AsciiEqualsIgnoreCase(name_, named->name_);
+  return named && AsciiEqualsIgnoreCase(Name(), named->Name());
 }
 
 std::string TSummary::GetGroupName(TGroupAccess& access) const {
   std::string group;
-  access.Map(name_, true, group);
+  access.Map(Name(), true, group);
   return group;
 }
 
@@ -59,7 +59,7 @@ void TSummary::Assign(const TAdvObject* source) {
   if (!other) throw EAdvAssign(this, source);
   // The hash code came with the source (an item keyed by a value or an index
   // keeps that key), so the name is copied as it is.
-  name_ = other->name_;
+  name_.Assign(other->Name(), pool_);
   hits_ = other->hits_;
   first_day_ = other->first_day_;
   last_day_ = other->last_day_;
@@ -69,9 +69,9 @@ void TSummary::Assign(const TAdvObject* source) {
 
 void TSummary::Define(TAdvFiler& filer) {
   inherited::Define(filer);
-  std::string name = name_;
+  std::string name(Name());
   filer.Field("Name").DefineString(name);
-  if (name != name_) SetName(name);
+  if (name != Name()) SetName(name);
 }
 
 // ---- Class records
@@ -141,12 +141,12 @@ TSummary* TSummaries::Get(std::string_view /*name*/) {
 }
 
 std::string TSummaries::GetCaption() const {
-  if (qualifier_.empty()) return Name();
-  return Name() + " (" + qualifier_ + ")";
+  if (qualifier_.empty()) return std::string(Name());
+  return std::string(Name()) + " (" + qualifier_ + ")";
 }
 
 std::string TSummaries::GetNoun() const {
-  return qualifier_.empty() ? Name() : qualifier_;
+  return qualifier_.empty() ? std::string(Name()) : qualifier_;
 }
 
 void TSummaries::Assign(const TAdvObject* source) {

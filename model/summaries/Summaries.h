@@ -28,11 +28,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/persistence/AdvHashes.h"
+#include "model/summaries/ItemTexts.h"
 
 class TAdvList;
 class TFilter;
@@ -43,6 +45,7 @@ class TOveralls;
 class TPrimaries;
 class TStorage;
 class TKeyedMember;
+class TSummaryPool;
 
 ADV_EXCEPTION(ESummaries, EAdvanced);
 
@@ -58,8 +61,9 @@ class TSummary : public TAdvHashable {
   // constructor. The caller owns it.
   static TRef<TSummary> Create(const TAdvClassInfo& item_class, std::string_view name);
 
-  const std::string& Name() const { return name_; }
-  virtual const std::string& GetName() const { return name_; }
+  // The name; for an item made in a pool (SummaryPools.h), kept there.
+  std::string_view Name() const { return name_.View(); }
+  virtual std::string_view GetName() const { return name_.View(); }
   // Name := name, then the hash code follows it.
   virtual void SetName(std::string_view name);
 
@@ -126,14 +130,27 @@ class TSummary : public TAdvHashable {
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
 
+  // Summary objects come from the heap, except the items a collection makes
+  // in its pool (TSummaryPool::Make), which give their memory back to it
+  // (SummaryPools.cpp).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* at, std::size_t size) noexcept;
+  static void operator delete(TSummary* item, std::destroying_delete_t, std::size_t size) noexcept;
+
  protected:
   // For the collections' defaults: the name without SetName's check.
   void SetNameUnchecked(std::string_view name);
+  // The pool the item was made in, where its texts go; none for an object
+  // made on the heap.
+  TSummaryPool* Pool() const { return pool_; }
 
  private:
+  friend class TSummaryPool;
+
   // The counters come last, next to those of descendants; the group name,
   // which only groups set, is held apart to keep items small.
-  std::string name_;
+  TItemText name_;
+  TSummaryPool* pool_ = nullptr;
   std::unique_ptr<std::string> group_name_;
   TStorage* storage_ = nullptr;
   int32_t first_day_ = 0;

@@ -35,10 +35,27 @@ TSummary* TSummaryHashBase::GetProbe() const {
       Lookup(probe->HashCode(), [probe](const TAdvHashable& item) { return item.Equals(probe); }));
 }
 
+void TSummaryHashBase::Clear() {
+  inherited::Clear();
+  pool_.Renew();
+}
+
+TSummary* TSummaryHashBase::PooledCopy(const TSummary& item) {
+  TRef<TSummary> copy(pool_.Get().Make(item.ClassType()));
+  copy->Assign(&item);
+  return copy.release();
+}
+
 TSummary* TSummaryHashBase::InsertProbeCopy() {
-  TRef<TAdvHashable> copy(Duplicate(probe_.get()));
-  Link(copy.get());
-  return static_cast<TSummary*>(copy.release());
+  TSummary* copy = PooledCopy(*probe_);
+  Link(copy);
+  return copy;
+}
+
+TSummary* TSummaryHashBase::InsertCopy(const TSummary& item) {
+  TSummary* copy = PooledCopy(item);
+  Insert(copy);
+  return copy;
 }
 
 TSummary* TSummaryHashBase::ForceProbe() {
@@ -54,7 +71,7 @@ TSummary* TSummaryHashBase::ForceProbe() {
 namespace {
 
 // Names mostly come back as they were stored: bytes first, case second.
-bool SameName(const std::string& stored, std::string_view name) {
+bool SameName(std::string_view stored, std::string_view name) {
   return stored.size() == name.size() &&
          (std::memcmp(stored.data(), name.data(), name.size()) == 0 ||
           AsciiEqualsIgnoreCase(stored, name));
@@ -127,7 +144,7 @@ void THashSummaries::Merge(const TSummary& other) {
     if (TSummary* present = items.Get(item->Name())) {
       present->Merge(*item);
     } else {
-      items.Insert(AdvClone(item));
+      items.InsertCopy(*item);
     }
   }
 }
@@ -139,6 +156,7 @@ void THashSummaries::Assign(const TAdvObject* source) {
   TSummaryHash& items = Items();
   items.Clear();
   if (other->items_) {
-    other->items_->ForEach([&items](const TAdvHashable* item) { items.Insert(AdvClone(item)); });
+    other->items_->ForEach(
+        [&items](const TAdvHashable* item) { items.InsertCopy(static_cast<const TSummary&>(*item)); });
   }
 }

@@ -6,7 +6,9 @@
 // Every summary hash keeps a probe: one item of its item class, made with
 // the table. A look-up sets the probe's key (or compares the key directly)
 // and allocates nothing; Force inserts a copy of the probe (a fresh item with
-// that key and zero counters) only for a key seen the first time.
+// that key and zero counters) only for a key seen the first time. The items
+// a hash makes, and their names, come from its pool (SummaryPools.h): a new
+// key costs no allocation of its own; Clear starts a new pool.
 //
 // Capacities: 1009 buckets at first; growth takes the first prime of
 // THash::kPrimes not below 2 x capacity + 1, and past the last prime raises
@@ -18,6 +20,7 @@
 
 #include "foundation/persistence/AdvHashes.h"
 #include "model/summaries/Summaries.h"
+#include "model/summaries/SummaryPools.h"
 
 // The probe, the capacities and the probe look-ups the summary hashes share.
 class TSummaryHashBase : public TAdvHash {
@@ -36,6 +39,12 @@ class TSummaryHashBase : public TAdvHash {
 
   // The next prime capacity; raises past the last one.
   void GrowCapacity() override;
+  // Every item released; the items made from now on go to a new pool.
+  void Clear() override;
+
+  // Inserts a copy of `item` (of its own class) made in the pool, as
+  // Insert(AdvClone(&item)) would; no look-up. Borrowed.
+  TSummary* InsertCopy(const TSummary& item);
 
  protected:
   // `item_class` must be a TSummary class.
@@ -47,8 +56,12 @@ class TSummaryHashBase : public TAdvHash {
   TSummary* InsertProbeCopy();
 
  private:
+  // A copy of `item` made in the pool; the caller owns it.
+  TSummary* PooledCopy(const TSummary& item);
+
   const TAdvClassInfo* item_class_;
   TRef<TSummary> probe_;
+  TSummaryPoolRef pool_;
 };
 
 // Items keyed by name, ignoring ASCII case.

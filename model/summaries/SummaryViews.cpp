@@ -341,7 +341,7 @@ int32_t TSummaryView::GetChartColumn() const {
   const int32_t count = GetColumnCount();
   int32_t chosen = sort_column_;
   if (chosen == kRankColumn || chosen == kNameColumn || IsPercentage(chosen)) {
-    const std::string prefix = summaries_ ? ModelContext().SummarySort(summaries_->Name()) : "";
+    const std::string prefix = summaries_ ? ModelContext().SummarySort(std::string(summaries_->Name())) : "";
     if (!prefix.empty()) {
       for (int32_t i = count - 1; i >= 2; --i) {
         const std::string& title = ColumnTitle(i);

@@ -16,9 +16,9 @@ TSummary* TURL::AddHit(THit& hit) {
   CountHit(hit);
   protocol_ = hit.Protocol();
   stored_binding_ = 0;
-  host_.assign(hit.GetDestination());
-  resource_.assign(hit.GetResource());
-  category_.assign(hit.Category());
+  host_.Assign(hit.GetDestination(), Pool());
+  resource_.Assign(hit.GetResource(), Pool());
+  category_.Assign(hit.Category(), Pool());
   return this;
 }
 
@@ -31,7 +31,7 @@ TSummary* TURL::AddStoredHit(THit& hit, uint64_t binding, uint64_t key) {
   }
   CountHit(hit);
   protocol_ = hit.Protocol();
-  category_.assign(hit.Category());
+  category_.Assign(hit.Category(), Pool());
   return this;
 }
 
@@ -42,12 +42,13 @@ void TURL::Reset() {
 
 std::string TURL::GetGroupName(TGroupAccess& access) const {
   std::string group;
-  access.Map(host_, true, group);
+  access.Map(host_.View(), true, group);
   const std::string_view prefix =
       protocol_ < kProtocolCount ? ProtocolPrefixes[protocol_] : std::string_view{};
   std::string name;
-  name.reserve(prefix.size() + group.size() + resource_.size());
-  name.append(prefix).append(group).append(resource_);
+  const std::string_view resource = resource_.View();
+  name.reserve(prefix.size() + group.size() + resource.size());
+  name.append(prefix).append(group).append(resource);
   return name;
 }
 
@@ -57,9 +58,9 @@ void TURL::Assign(const TAdvObject* source) {
   if (!other) return;
   protocol_ = other->protocol_;
   stored_binding_ = 0;
-  host_ = other->host_;
-  resource_ = other->resource_;
-  category_ = other->category_;
+  host_.Assign(other->Host(), Pool());
+  resource_.Assign(other->Resource(), Pool());
+  category_.Assign(other->Category(), Pool());
 }
 
 // ---- TURLs

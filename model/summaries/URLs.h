@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/selection/ValueFilters.h"
+#include "model/summaries/ItemTexts.h"
 #include "model/summaries/DimensionTable.h"
 #include "model/summaries/StoredIndexItems.h"
 #include "model/summaries/TotalViews.h"
@@ -21,9 +22,9 @@ class TURL : public TTotal {
 
   // Of the last hit counted.
   uint8_t Protocol() const { return protocol_; }
-  const std::string& Host() const { return host_; }
-  const std::string& Resource() const { return resource_; }
-  const std::string& Category() const { return category_; }
+  std::string_view Host() const { return host_.View(); }
+  std::string_view Resource() const { return resource_.View(); }
+  std::string_view Category() const { return category_.View(); }
 
   // The total's count, then the protocol, host, resource and category.
   TSummary* AddHit(THit& hit) override;
@@ -38,19 +39,20 @@ class TURL : public TTotal {
   // The protocol's prefix, the accessor's group of the host, the resource.
   std::string GetGroupName(TGroupAccess& access) const override;
   // The URL: the item's name.
-  std::string GetFullText() const override { return Name(); }
+  std::string GetFullText() const override { return std::string(Name()); }
   // The total's fields and the URL's parts.
   void Assign(const TAdvObject* source) override;
 
  private:
+  // Kept in the item's pool; a hit with the texts held changes nothing.
   uint8_t protocol_ = 0;
   // The binding and key of the last stored hit that set host_ and
   // resource_; binding 0 after a hit holding its own texts.
   uint64_t stored_binding_ = 0;
   uint64_t stored_key_ = 0;
-  std::string host_;
-  std::string resource_;
-  std::string category_;
+  TItemText host_;
+  TItemText resource_;
+  TItemText category_;
 };
 
 // A stored hit's URL is known by the indexes of the texts it is made of,

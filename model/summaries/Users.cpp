@@ -1,8 +1,8 @@
 #include "model/summaries/Users.h"
 
-std::string MailtoText(const std::string& name) {
-  if (name.find('@') == std::string::npos) return {};
-  return "mailto:" + name;
+std::string MailtoText(std::string_view name) {
+  if (name.find('@') == std::string_view::npos) return {};
+  return "mailto:" + std::string(name);
 }
 
 std::string TUser::GetFullText() const { return MailtoText(Name()); }

@@ -5,6 +5,7 @@
 // and its filter pair over the hit's Source.
 
 #include <string>
+#include <string_view>
 
 #include "model/summaries/DictionaryDimension.h"
 #include "model/summaries/DimensionFilters.h"
@@ -21,7 +22,7 @@ class TUser : public TSpannedTime {
 };
 
 // "mailto:" and `name` when it holds "@"; empty otherwise.
-std::string MailtoText(const std::string& name);
+std::string MailtoText(std::string_view name);
 
 using TUsersBase = TDictionaryDimension<TSpannedTimes, &TStorage::Sources, &THit::SourceIndex>;
 

@@ -74,7 +74,7 @@ std::string BrowsingTimes(TDates& dates) {
   std::sort(items.begin(), items.end(),
             [](const TDate* a, const TDate* b) { return a->Day() < b->Day(); });
   for (const TDate* date : items) {
-    out += date->Name() + "=" + std::to_string(date->GetBrowsingTime()) + " ";
+    out += std::string(date->Name()) + "=" + std::to_string(date->GetBrowsingTime()) + " ";
   }
   return out;
 }

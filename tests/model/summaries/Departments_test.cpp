@@ -80,7 +80,7 @@ std::string DepartmentBrowsingTimes(TSummaries& collection) {
   std::vector<std::string> lines;
   while (collection.More()) {
     const auto* time = static_cast<const TTime*>(collection.Next());
-    lines.push_back(time->Name() + "=" + std::to_string(time->GetBrowsingTime()));
+    lines.push_back(std::string(time->Name()) + "=" + std::to_string(time->GetBrowsingTime()));
   }
   std::sort(lines.begin(), lines.end());
   for (const std::string& line : lines) out += line + " ";

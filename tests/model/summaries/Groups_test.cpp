@@ -31,7 +31,7 @@ class TFailingSource : public THashSummaries {
 std::string GroupNames(const TAdvList& list) {
   std::string out;
   for (int32_t i = 0; i < list.Count(); ++i) {
-    out += static_cast<const TSummary*>(list.GetObject(i))->Name() + ' ';
+    out += std::string(static_cast<const TSummary*>(list.GetObject(i))->Name()) + ' ';
   }
   return out;
 }

@@ -155,7 +155,7 @@ TEST_F(IndexedDimensions, EachFilterKeepsExactlyTheHitsItsItemCounted) {
         // The item that counted the hit, seen alone.
         TRef<TSummaries> alone = Counted(*dimension, {fields}, filtered);
         const bool counted = alone->GetCount() == 1;
-        const std::string key = counted ? ItemsOf(*alone)[0]->Name() : "";
+        const std::string key = counted ? std::string(ItemsOf(*alone)[0]->Name()) : "";
         EXPECT_EQ(any->Accepts(Fill(fields)), counted);
         for (TSummary* item : items) {
           TRef<TFilter> one = all->Filter(*item);

@@ -136,7 +136,7 @@ inline std::string PrintWithTimes(TSummaries& collection) {
 // The level's name and hits, each collection, the kept hits (each one when
 // `each_hit`) and the page views.
 inline std::string PrintLevel(TLevel& level, bool each_hit = false) {
-  std::string out = "Level " + level.Name() + " hits=" + std::to_string(level.Hits()) + "\n";
+  std::string out = "Level " + std::string(level.Name()) + " hits=" + std::to_string(level.Hits()) + "\n";
   for (int32_t i = 0; i < level.GetSummaryCount(); ++i) out += PrintWithTimes(*level.GetSummary(i));
   const TKeptHits& kept = level.GetHits();
   out += "  Individual hits " + std::to_string(kept.Count()) +

@@ -43,7 +43,7 @@ std::string PrintEmails(TEmails& emails) {
             [](const TEmail* a, const TEmail* b) { return a->Name() < b->Name(); });
   std::string out;
   for (const TEmail* email : items) {
-    out += email->Name() + " hits=" + std::to_string(email->Hits()) +
+    out += std::string(email->Name()) + " hits=" + std::to_string(email->Hits()) +
            " sent=" + std::to_string(email->Sent()) +
            " received=" + std::to_string(email->Received()) +
            " in=" + std::to_string(email->Incoming()) +

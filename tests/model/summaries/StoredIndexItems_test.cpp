@@ -64,7 +64,9 @@ std::vector<std::string> ItemsOf(TSummaries& collection) {
       text += " " + std::to_string(total->Incoming()) + " " + std::to_string(total->Outgoing()) +
               " " + std::to_string(total->DownloadTime());
     }
-    if (auto* url = AdvCast<TURL>(item)) text += " " + url->Host() + " " + url->Resource();
+    if (auto* url = AdvCast<TURL>(item)) {
+      text += " " + std::string(url->Host()) + " " + std::string(url->Resource());
+    }
     items.push_back(text);
   }
   return items;

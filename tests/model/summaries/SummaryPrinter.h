@@ -49,7 +49,7 @@ inline void PrintItem(const TSummary& item, int depth, std::string& out) {
   if (auto* collection = AdvCast<TSummaries>(const_cast<TSummary*>(&item))) {
     PrintCollection(*collection, depth, out);
   } else {
-    PrintLine(item, item.Name(), depth, out);
+    PrintLine(item, std::string(item.Name()), depth, out);
   }
 }
 

@@ -55,13 +55,13 @@ std::vector<std::string> TopByScan(TTotalView& view, TSummaries& collection, int
     if (static_cast<int32_t>(rows.size()) > keep) rows.pop_back();
   }
   std::vector<std::string> names;
-  for (TSummary* row : rows) names.push_back(row->GetName());
+  for (TSummary* row : rows) names.emplace_back(row->GetName());
   return names;
 }
 
 std::vector<std::string> RowList(const TSummaryView& view) {
   std::vector<std::string> names;
-  for (int32_t i = 0; i < view.GetCount(); ++i) names.push_back(view.GetSummaryRow(i)->GetName());
+  for (int32_t i = 0; i < view.GetCount(); ++i) names.emplace_back(view.GetSummaryRow(i)->GetName());
   return names;
 }
 
@@ -128,7 +128,7 @@ TEST(SummaryViews, ShowTopOfAllOrWithoutComparerKeepsTheCollectionOrder) {
   auto sites = MakeSites(TwentyFiveSites());
   std::vector<std::string> order;
   sites->First();
-  while (sites->More()) order.push_back(sites->Next()->GetName());
+  while (sites->More()) order.emplace_back(sites->Next()->GetName());
   auto view = BoundView(*sites);
 
   view->ShowTop(TTotalView::kHitsColumn, -1, 30);

@@ -1,0 +1,173 @@
+#include "model/summaries/SummaryPools.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "model/summaries/Summaries.h"
+
+namespace {
+
+// The first block is small (most collections meet a few keys); each new one
+// doubles up to the largest, and a request of more than a quarter of it has
+// a block of its own.
+constexpr std::size_t kFirstPoolBlock = 4096;
+constexpr std::size_t kLargestPoolBlock = 65536;
+constexpr std::size_t kItemAlignment = alignof(std::max_align_t);
+
+// The pool the next summary allocation of this thread comes from: set by
+// TSummaryPool::Make for the one instance it makes.
+thread_local TSummaryPool* placing_pool = nullptr;
+// The memory of the instance Make is making, for the cleanup of a
+// constructor that raises.
+thread_local void* placed_at = nullptr;
+thread_local TSummaryPool* placed_pool = nullptr;
+
+std::size_t AlignUp(std::size_t value, std::size_t alignment) {
+  return (value + alignment - 1) & ~(alignment - 1);
+}
+
+}  // namespace
+
+// ---- TSummaryPool
+
+TSummaryPool::~TSummaryPool() {
+  for (TBlock* block = blocks_; block;) {
+    TBlock* next = block->next;
+    ::operator delete(static_cast<void*>(block));
+    block = next;
+  }
+}
+
+void TSummaryPool::Release() {
+  if (users_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+TSummary* TSummaryPool::Make(const TAdvClassInfo& item_class) {
+  // Only a summary class's own instance may take the pool's memory: the
+  // constructor of anything else could make a summary of its own first.
+  if (!item_class.InheritsFrom(TSummary::ClassInfo()) || !item_class.create) {
+    throw ESummaries("Create", std::string("Class ") + item_class.name + " is not a summary");
+  }
+  placing_pool = this;
+  TAdvObject* made = nullptr;
+  try {
+    made = item_class.CreateInstance();
+  } catch (...) {
+    placing_pool = nullptr;
+    placed_at = nullptr;
+    throw;
+  }
+  auto* item = static_cast<TSummary*>(made);
+  if (placed_at == static_cast<void*>(item) && placed_pool == this) item->pool_ = this;
+  placing_pool = nullptr;
+  placed_at = nullptr;
+  return item;
+}
+
+std::string_view TSummaryPool::KeepText(std::string_view text) {
+  if (text.empty()) return {};
+  char* at = static_cast<char*>(Carve(text.size(), 1));
+  std::memcpy(at, text.data(), text.size());
+  return {at, text.size()};
+}
+
+void* TSummaryPool::AllocateItem(std::size_t size) {
+  size = std::max(AlignUp(size, kItemAlignment), sizeof(void*));
+  for (TFreeList& list : free_) {
+    if (list.size == size && list.head) {
+      void* at = list.head;
+      list.head = *static_cast<void**>(at);
+      return at;
+    }
+  }
+  return Carve(size, kItemAlignment);
+}
+
+void TSummaryPool::FreeItem(void* at, std::size_t size) {
+  size = std::max(AlignUp(size, kItemAlignment), sizeof(void*));
+  // A size with no list (more than four sizes in one pool) stays unused
+  // until the pool goes.
+  for (TFreeList& list : free_) {
+    if (list.size == size || (list.size == 0 && !list.head)) {
+      list.size = size;
+      *static_cast<void**>(at) = list.head;
+      list.head = at;
+      break;
+    }
+  }
+  Release();
+}
+
+void* TSummaryPool::Carve(std::size_t size, std::size_t alignment) {
+  if (size > kLargestPoolBlock / 4) return NewBlock(size, true);
+  auto address = reinterpret_cast<std::uintptr_t>(cursor_);
+  std::size_t skip = AlignUp(address, alignment) - address;
+  if (!cursor_ || skip + size > static_cast<std::size_t>(end_ - cursor_)) {
+    NewBlock(size, false);
+    skip = 0;
+  }
+  char* at = cursor_ + skip;
+  cursor_ = at + size;
+  return at;
+}
+
+char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
+  std::size_t bytes = size;
+  if (!apart) {
+    next_block_ = next_block_ ? std::min(2 * next_block_, kLargestPoolBlock) : kFirstPoolBlock;
+    bytes = std::max(size, next_block_);
+  }
+  // The header keeps the bytes after it aligned for any item.
+  static_assert(sizeof(TBlock) % kItemAlignment == 0);
+  auto* block = static_cast<TBlock*>(::operator new(sizeof(TBlock) + bytes));
+  block->next = blocks_;
+  block->size = bytes;
+  blocks_ = block;
+  reserved_ += bytes;
+  char* data = reinterpret_cast<char*>(block + 1);
+  if (!apart) {
+    cursor_ = data;
+    end_ = data + bytes;
+  }
+  return data;
+}
+
+// ---- TSummary's allocation
+
+void* TSummary::operator new(std::size_t size) {
+  TSummaryPool* pool = placing_pool;
+  if (!pool) return ::operator new(size);
+  // Taken by this instance only: whatever its constructor makes comes from
+  // the heap.
+  placing_pool = nullptr;
+  void* at = pool->AllocateItem(size);
+  pool->Link();
+  placed_at = at;
+  placed_pool = pool;
+  return at;
+}
+
+void TSummary::operator delete(void* at, std::size_t size) noexcept {
+  // Only a constructor that raised comes here (a delete expression destroys
+  // through the operator below).
+  if (at && at == placed_at) {
+    TSummaryPool* pool = placed_pool;
+    placed_at = nullptr;
+    placed_pool = nullptr;
+    pool->FreeItem(at, size);
+    return;
+  }
+  ::operator delete(at);
+}
+
+void TSummary::operator delete(TSummary* item, std::destroying_delete_t, std::size_t size) noexcept {
+  TSummaryPool* pool = item->pool_;
+  item->~TSummary();
+  if (pool) {
+    pool->FreeItem(item, size);
+  } else {
+    ::operator delete(static_cast<void*>(item));
+  }
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+// The memory of a summary collection's items: the items themselves and the
+// texts they hold (names, and texts such as a URL's host), carved from
+// blocks that the pool frees when it goes. A collection meeting a million
+// keys then makes a few hundred allocations instead of millions, and keeps
+// no allocator overhead per item.
+//
+// Lifetime: the pool is counted. The collection that owns it holds one count
+// (TSummaryPoolRef) and every item made in it holds another, given back when
+// the item is destroyed: an item that outlives its collection through a TRef
+// keeps the pool, and so its own texts, alive; the pool goes with the last
+// of them. A destroyed item's memory serves the next item of its size;
+// texts go only with the pool (an item is named once, when it is made).
+//
+// Not locked, as the items are not: one thread uses a pool and its items at
+// a time (they pass between threads by hand-over). The count is atomic all
+// the same, so that the pool goes exactly once.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct TAdvClassInfo;
+class TSummary;
+
+class TSummaryPool {
+ public:
+  TSummaryPool(const TSummaryPool&) = delete;
+  TSummaryPool& operator=(const TSummaryPool&) = delete;
+
+  // A new pool, counted once for the caller.
+  static TSummaryPool* New() { return new TSummaryPool(); }
+  void Link() { users_.fetch_add(1, std::memory_order_relaxed); }
+  // Gives back one count; the last one frees the pool and its blocks.
+  void Release();
+
+  // A new instance of `item_class` (a TSummary class, through its virtual
+  // constructor) made in the pool; the caller owns its reference. Raises
+  // ESummaries for a class that is not a summary.
+  TSummary* Make(const TAdvClassInfo& item_class);
+  // A copy of `text` that lasts as long as the pool.
+  std::string_view KeepText(std::string_view text);
+
+  // Bytes of the blocks held.
+  std::size_t ReservedBytes() const { return reserved_; }
+
+ private:
+  friend class TSummary;
+
+  // A block: its header, then its bytes.
+  struct TBlock {
+    TBlock* next;
+    std::size_t size;
+  };
+  // Freed items of one size, chained through their first bytes.
+  struct TFreeList {
+    std::size_t size = 0;
+    void* head = nullptr;
+  };
+
+  TSummaryPool() = default;
+  ~TSummaryPool();
+
+  // Memory for an item of `size` bytes (from the free list of its size or
+  // the current block), aligned for any item.
+  void* AllocateItem(std::size_t size);
+  // The memory of an item destroyed; the item's count given back.
+  void FreeItem(void* at, std::size_t size);
+  // `size` bytes aligned to `alignment` from the current block, a new block
+  // when it is full.
+  void* Carve(std::size_t size, std::size_t alignment);
+  // A new block of at least `size` bytes; the current one unless `apart`.
+  char* NewBlock(std::size_t size, bool apart);
+
+  std::atomic<int64_t> users_{1};
+  TBlock* blocks_ = nullptr;
+  char* cursor_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t next_block_ = 0;
+  std::size_t reserved_ = 0;
+  std::array<TFreeList, 4> free_{};
+};
+
+// The owner's count of a pool, made on first use and replaced by Renew
+// (the items present keep the old one until they go).
+class TSummaryPoolRef {
+ public:
+  TSummaryPoolRef() = default;
+  TSummaryPoolRef(const TSummaryPoolRef&) = delete;
+  TSummaryPoolRef& operator=(const TSummaryPoolRef&) = delete;
+  ~TSummaryPoolRef() { Renew(); }
+
+  TSummaryPool& Get() {
+    if (!pool_) [[unlikely]] pool_ = TSummaryPool::New();
+    return *pool_;
+  }
+  // The items made from now on go to a new pool.
+  void Renew() {
+    if (pool_) pool_->Release();
+    pool_ = nullptr;
+  }
+
+ private:
+  TSummaryPool* pool_ = nullptr;
+};

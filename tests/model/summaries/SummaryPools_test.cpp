@@ -1,0 +1,152 @@
+#include "model/summaries/SummaryPools.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "model/hits/Hits.h"
+#include "model/summaries/Bases.h"
+#include "model/summaries/Totals.h"
+#include "model/summaries/URLs.h"
+
+namespace {
+
+// A total whose constructor raises while `pool_test_raise` is set.
+bool pool_test_raise = false;
+class TRaisingPoolTotal : public TTotal {
+  ADV_CLASS(TRaisingPoolTotal, TTotal)
+
+  TRaisingPoolTotal() {
+    if (pool_test_raise) throw std::runtime_error("refused");
+  }
+};
+
+TRef<TURLs> PoolTestURLs(int count) {
+  auto urls = MakeRef<TURLs>();
+  auto hit = MakeRef<THit>();
+  urls->Prepare();
+  for (int n = 0; n < count; ++n) {
+    hit->Clear();
+    hit->SetProtocol(kProtocolHTTP);
+    hit->SetDestination("www.site" + std::to_string(n % 7) + ".example");
+    hit->SetResource("/section/item" + std::to_string(n) + ".html");
+    hit->SetCategory("News");
+    hit->SetBytesIn(10);
+    urls->AddHit(*hit);
+  }
+  urls->Complete();
+  return urls;
+}
+
+TEST(SummaryPools, AnItemOutlivesItsCollectionWithItsTexts) {
+  TRef<TURLs> urls = PoolTestURLs(5000);
+  TRef<TSummary> kept = TRef<TSummary>::Linked(urls->Get("http://www.site3.example/section/item4000.html"));
+  ASSERT_TRUE(kept);
+  TRef<TURLs> copy(static_cast<TURLs*>(urls->Clone()));
+  urls.reset();
+
+  auto& url = static_cast<TURL&>(*kept);
+  EXPECT_EQ(url.Name(), "http://www.site3.example/section/item4000.html");
+  EXPECT_EQ(url.Host(), "www.site3.example");
+  EXPECT_EQ(url.Resource(), "/section/item4000.html");
+  EXPECT_EQ(url.Category(), "News");
+  EXPECT_EQ(url.Hits(), 1u);
+  EXPECT_EQ(url.Incoming(), 10);
+
+  // The copy's items are its own: they live on after the original's pool
+  // has gone with the kept item.
+  kept.reset();
+  ASSERT_EQ(copy->GetCount(), 5000);
+  auto* copied = static_cast<TURL*>(copy->Get("http://www.site6.example/section/item13.html"));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->Host(), "www.site6.example");
+  EXPECT_EQ(copied->Hits(), 1u);
+}
+
+TEST(SummaryPools, ResetAndMergeKeepEveryItemWhole) {
+  TRef<TURLs> urls = PoolTestURLs(3000);
+  TRef<TURLs> other = PoolTestURLs(4000);
+  TRef<TSummary> held = TRef<TSummary>::Linked(urls->Get("http://www.site0.example/section/item7.html"));
+  ASSERT_TRUE(held);
+  urls->Reset();
+  EXPECT_EQ(urls->GetCount(), 0);
+  EXPECT_EQ(held->Name(), "http://www.site0.example/section/item7.html");
+
+  urls->Merge(*PoolTestURLs(3000));
+  urls->Merge(*other);
+  other.reset();
+  ASSERT_EQ(urls->GetCount(), 4000);
+  struct TMergedCase {
+    const char* url;
+    uint64_t hits;
+  } cases[] = {{"http://www.site0.example/section/item7.html", 2},
+               {"http://www.site3.example/section/item2999.html", 2},
+               {"http://www.site4.example/section/item3000.html", 1},
+               {"http://www.site2.example/section/item3999.html", 1}};
+  for (const TMergedCase& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto* url = static_cast<TURL*>(urls->Get(c.url));
+    ASSERT_NE(url, nullptr);
+    EXPECT_NE(url, held.get());
+    EXPECT_EQ(url->Hits(), c.hits);
+    EXPECT_EQ(url->Resource(), std::string_view(c.url).substr(24));
+  }
+}
+
+TEST(SummaryPools, FreedItemsServeTheNextOnes) {
+  TSummaryPool* pool = TSummaryPool::New();
+  for (int n = 0; n < 20000; ++n) {
+    TRef<TSummary> item(pool->Make(n % 2 ? TTotal::ClassInfo() : TURL::ClassInfo()));
+    EXPECT_EQ(item->Hits(), 0u);
+  }
+  // One item at a time: its memory comes back, and the pool keeps its first
+  // block (20,000 items would take megabytes).
+  EXPECT_LE(pool->ReservedBytes(), std::size_t{4096});
+  TRef<TSummary> first(pool->Make(TBase::ClassInfo()));
+  TRef<TSummary> second(pool->Make(TBase::ClassInfo()));
+  EXPECT_NE(first.get(), second.get());
+  pool->Release();
+  // The items keep the pool.
+  second->SetName("still here");
+  EXPECT_EQ(second->Name(), "still here");
+  EXPECT_TRUE(IsA<TBase>(first.get()));
+}
+
+TEST(SummaryPools, RefusedOrRaisingClassesLeaveThePoolSound) {
+  TSummaryPool* pool = TSummaryPool::New();
+  EXPECT_THROW(pool->Make(TAdvObject::ClassInfo()), ESummaries);
+  pool_test_raise = true;
+  EXPECT_THROW(pool->Make(TRaisingPoolTotal::ClassInfo()), std::runtime_error);
+  EXPECT_THROW(MakeRef<TRaisingPoolTotal>(), std::runtime_error);
+  pool_test_raise = false;
+  TRef<TSummary> made(pool->Make(TRaisingPoolTotal::ClassInfo()));
+  TRef<TSummary> heap = MakeRef<TRaisingPoolTotal>();
+  pool->Release();
+  made->SetName("made after the failures");
+  heap->SetName("on the heap");
+  EXPECT_EQ(made->Name(), "made after the failures");
+  EXPECT_EQ(heap->Name(), "on the heap");
+}
+
+TEST(SummaryPools, AHeapItemReusesItsNameMemory) {
+  TRef<TSummary> item = TSummary::Create(TTotal::ClassInfo(), "short");
+  const std::string longer(100, 'x');
+  struct TRenameCase {
+    std::string name;
+  } cases[] = {{longer}, {"y" + longer}, {"ab"}, {""}, {"ABC"}};
+  for (const TRenameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    item->SetName(c.name);
+    EXPECT_EQ(item->Name(), c.name);
+    TRef<TSummary> other = TSummary::Create(TTotal::ClassInfo(), c.name);
+    EXPECT_EQ(other->HashCode(), item->HashCode());
+    EXPECT_TRUE(item->Equals(other.get()));
+  }
+  // A name made from the item's own name.
+  item->SetName(longer);
+  item->SetName(item->Name().substr(10));
+  EXPECT_EQ(item->Name(), longer.substr(10));
+}
+
+}  // namespace
