@@ -180,6 +180,9 @@ void TTemplateModule::AddOverviewPair(const std::string& summaries, const std::s
                     ? AdvCast<TGroupAliases>(catalogue_->FindGroup(alias))
                     : nullptr;
   if (group && group->IsUsable()) {
+    // The level's collection is known by its alias from here on, as a
+    // report element aliased alike names it.
+    collection->SetQualifier(alias);
     groups_->SetCatalogue(catalogue_);
     groups_->SetGroupAlias(group);
     groups_->SetSource(collection);
