@@ -112,6 +112,6 @@ TTemplateModule* TemplateModuleOf(const TTallador& app);
 // modules, and
 // every part installed through the functions it calls (the drilldown and
 // report modules, the storages and input modules, the aliases, profiles and
-// browse modules).
+// browse modules, the tasks and result modules).
 void InstallModuleHooks(TModuleHooks& hooks);
 

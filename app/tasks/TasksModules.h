@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/tasks/SchedulerBindings.h"
 #include "reports/tasks/DocumentModules.h"
 
-class TAdvSchedulerBinding;
 class TBatchTask;
 class TBatchTasks;
 
