@@ -5,7 +5,33 @@
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
+#include "app/tasks/TaskModules.h"
 #include "app/tasks/TasksModules.h"
+#include "app/Settings.h"
+#include "app/WorkspaceModules.h"
+#include "app/modules/AliasesModules.h"
+#include "app/modules/InputModules.h"
+#include "app/modules/StoragesModules.h"
+#include "foundation/collections/AdvStringLists.h"
+#include "reports/tasks/TemplateModules.h"
+
+namespace {
+
+void WireTaskModule(TTallador& app) {
+  TTaskModule* module = TaskModuleOf(app);
+  if (module == nullptr) return;
+  if (TTasksModule* tasks = TasksModuleOf(app)) module->SetTasks(&tasks->Tasks());
+  module->SetStoragesModule(AdvCast<TStoragesModule>(app.Module(TModuleKind::Storages)));
+  module->SetInputModule(AdvCast<TInputModule>(app.Module(TModuleKind::Input)));
+  module->SetTemplateModule(TemplateModuleOf(app));
+  module->SetResultModule(ResultModuleOf(app));
+  if (TAliasesModule* aliases = AliasesModuleOf(app)) module->SetCatalogue(&aliases->Catalogue());
+  module->SetEmailSettings(&app.Settings().Emails());
+  module->SenderName = app.Title();
+  module->set_departments_rebind = [&app](bool rebind) { app.DepartmentsRebind() = rebind; };
+}
+
+}  // namespace
 
 void InstallTaskHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Tasks].create = [] { return TRef<TModule>(new TTasksModule()); };
@@ -14,6 +40,8 @@ void InstallTaskHooks(TModuleHooks& hooks) {
       tasks->Tasks().JobNamePattern = app.Title() + " [%s]";
     }
   };
+  hooks[TModuleKind::Task].create = [] { return TRef<TModule>(new TTaskModule()); };
+  hooks[TModuleKind::Task].wire = &WireTaskModule;
   hooks[TModuleKind::Result].create = [] { return TRef<TModule>(new TResultModule()); };
   // The task's name when the request names a task that can run; otherwise
   // the reason it cannot.
@@ -24,6 +52,18 @@ void InstallTaskHooks(TModuleHooks& hooks) {
     name = match.task != nullptr ? match.task->Name : match.reason;
     return match.task != nullptr;
   };
+  // The task's Unique joins the queue, also when the request named it.
+  hooks.workspace.queue_task = [](TTallador& app, const std::string& id) {
+    TTasksModule* tasks = TasksModuleOf(app);
+    TTaskModule* module = TaskModuleOf(app);
+    if (tasks == nullptr || module == nullptr) return;
+    const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
+    if (match.task != nullptr) module->Queue().Add(match.task->Unique);
+  };
+}
+
+TTaskModule* TaskModuleOf(const TTallador& app) {
+  return AdvCast<TTaskModule>(app.Module(TModuleKind::Task));
 }
 
 TTasksModule* TasksModuleOf(const TTallador& app) {

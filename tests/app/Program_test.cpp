@@ -9,7 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppClasses.h"
+#include "app/tasks/BatchTasks.h"
+#include "foundation/FoundationClasses.h"
+#include "model/ModelClasses.h"
 #include "model/selection/Catalogues.h"
+#include "reports/ReportClasses.h"
 #include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
 
@@ -89,6 +94,41 @@ TEST_F(ProgramTest, FirstrunWritesNothingButTheFirstLogLine) {
   EXPECT_EQ(RunProgram({"/firstrun"}), 0);
   EXPECT_FALSE(fs::exists(home_.SettingsFile()));
   EXPECT_EQ(TTestHome::Count(home_.LogText(), "\r\n"), 1);
+}
+
+// A task named by the request is found by its id or its one name; without a
+// display it cannot run yet, and says so.
+TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
+  RegisterFoundationClasses();
+  RegisterModelClasses();
+  RegisterReportClasses();
+  RegisterAppClasses();
+  auto tasks = MakeRef<TBatchTasks>();
+  const char* stored[][2] = {{"Nightly", "00000000908DE640"},
+                             {"Twice", "00000000908DE641"},
+                             {"Twice", "00000000908DE642"}};
+  for (const auto& each : stored) {
+    auto task = MakeRef<TBatchTask>();
+    task->Name = each[0];
+    task->Unique = each[1];
+    tasks->Add(task.release());
+  }
+  const fs::path file = home_.SettingsFolder() / "Configuration" / "Default.Tasks";
+  fs::create_directories(file.parent_path());
+  tasks->SaveToFile(file.string());
+  const struct {
+    const char* request;
+    const char* logged;
+  } cases[] = {
+      {"Nightly", "The scheduled task 'Nightly' cannot run: the program has no window"},
+      {"00000000908de640", "The scheduled task '00000000908de640' cannot run"},
+      {"Twice", "The scheduled task 'Twice' is not known."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(RunProgram({"-Task", c.request}), 1);
+    EXPECT_NE(home_.LogText().find(c.logged), std::string::npos) << home_.LogText();
+  }
 }
 
 TEST_F(ProgramTest, AnUnknownTaskEndsWithExitCode1AfterSaving) {
