@@ -89,6 +89,9 @@ struct TWorkspaceHooks {
   std::function<bool(TTallador&, const std::string& id, std::string& name)> find_task;
   // Appends a task id to the task module's queue. Unset: nothing.
   std::function<void(TTallador&, const std::string& id)> queue_task;
+  // Runs the task a "-Task" request names without a window; the program's
+  // exit code. Unset: the task cannot run without a window (1).
+  std::function<int(TTallador&, const std::string& id)> run_task_without_window;
   // Adds the default "SummarySort" pairs from the drilldowns registered with
   // the drilldown module (the settings' defaults). Unset: none.
   std::function<void(const TTallador&, TAdvStringMatch& sort)> summary_sort_defaults;

@@ -1,11 +1,14 @@
 #include "app/tasks/TaskHooks.h"
 
+#include <iostream>
+
 #include "app/ModuleHooks.h"
 #include "app/Talladors.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
 #include "app/tasks/TaskModules.h"
+#include "app/tasks/TaskRunners.h"
 #include "app/tasks/TasksModules.h"
 #include "app/Settings.h"
 #include "app/WorkspaceModules.h"
@@ -59,6 +62,9 @@ void InstallTaskHooks(TModuleHooks& hooks) {
     if (tasks == nullptr || module == nullptr) return;
     const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
     if (match.task != nullptr) module->Queue().Add(match.task->Unique);
+  };
+  hooks.workspace.run_task_without_window = [](TTallador& app, const std::string& id) {
+    return RunTaskWithoutWindow(app, id, std::cout, std::cerr);
   };
 }
 

@@ -96,8 +96,9 @@ TEST_F(ProgramTest, FirstrunWritesNothingButTheFirstLogLine) {
   EXPECT_EQ(TTestHome::Count(home_.LogText(), "\r\n"), 1);
 }
 
-// A task named by the request is found by its id or its one name; without a
-// display it cannot run yet, and says so.
+// A task named by the request is found by its id or its one name and runs
+// without a window; a request that names no single task ends with 1 and
+// says why.
 TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
   RegisterFoundationClasses();
   RegisterModelClasses();
@@ -118,17 +119,24 @@ TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
   tasks->SaveToFile(file.string());
   const struct {
     const char* request;
+    int exit_code;
     const char* logged;
   } cases[] = {
-      {"Nightly", "The scheduled task 'Nightly' cannot run: the program has no window"},
-      {"00000000908de640", "The scheduled task '00000000908de640' cannot run"},
-      {"Twice", "The scheduled task 'Twice' is not known."},
+      {"Nightly", 0, "There were no specified actions for this task."},
+      {"00000000908de640", 0, "Nightly started at"},
+      {"Twice", 1, "2 tasks are named 'Twice': give the task's id instead."},
+      {"Nobody", 1, "No task has the id or the name 'Nobody'."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
-    EXPECT_EQ(RunProgram({"-Task", c.request}), 1);
+    EXPECT_EQ(RunProgram({"-Task", c.request}), c.exit_code);
     EXPECT_NE(home_.LogText().find(c.logged), std::string::npos) << home_.LogText();
   }
+  // The run left its result and its state for the scheduler.
+  const fs::path results = home_.SettingsFolder() / "Configuration";
+  EXPECT_TRUE(fs::exists(results / "00000000908DE640.Results"));
+  EXPECT_EQ(support_testing::ReadWholeFile((results / "00000000908DE640.State").string()),
+            "exit 0\n");
 }
 
 TEST_F(ProgramTest, AnUnknownTaskEndsWithExitCode1AfterSaving) {
