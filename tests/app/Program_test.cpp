@@ -14,7 +14,9 @@
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
 #include "model/selection/Catalogues.h"
+#include "model/storage/StorageNames.h"
 #include "reports/ReportClasses.h"
+#include "reports/tasks/InputTasks.h"
 #include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
 
@@ -105,13 +107,18 @@ TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
   RegisterReportClasses();
   RegisterAppClasses();
   auto tasks = MakeRef<TBatchTasks>();
-  const char* stored[][2] = {{"Nightly", "00000000908DE640"},
-                             {"Twice", "00000000908DE641"},
-                             {"Twice", "00000000908DE642"}};
+  const char* stored[][2] = {{"Nightly", "00000000908DE640"}, {"Twice", "00000000908DE641"},
+                             {"Twice", "00000000908DE642"},   {"Imports", "00000000908DE643"},
+                             {"Off", "00000000908DE644"}};
   for (const auto& each : stored) {
     auto task = MakeRef<TBatchTask>();
     task->Name = each[0];
     task->Unique = each[1];
+    // The program's folder holds no loader library here.
+    if (task->Name == "Imports" || task->Name == "Off") {
+      task->Check().StorageNames().AddNew("Web", false);
+    }
+    task->SetEnabled(task->Name != "Off");
     tasks->Add(task.release());
   }
   const fs::path file = home_.SettingsFolder() / "Configuration" / "Default.Tasks";
@@ -126,6 +133,8 @@ TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
       {"00000000908de640", 0, "Nightly started at"},
       {"Twice", 1, "2 tasks are named 'Twice': give the task's id instead."},
       {"Nobody", 1, "No task has the id or the name 'Nobody'."},
+      {"Imports", 2, "Unable to locate Loaders. No hits were imported."},
+      {"Off", 2, "Unable to locate Loaders. No hits were imported."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);
@@ -137,6 +146,8 @@ TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
   EXPECT_TRUE(fs::exists(results / "00000000908DE640.Results"));
   EXPECT_EQ(support_testing::ReadWholeFile((results / "00000000908DE640.State").string()),
             "exit 0\n");
+  EXPECT_EQ(support_testing::ReadWholeFile((results / "00000000908DE643.State").string()),
+            "exit 2\n");
 }
 
 TEST_F(ProgramTest, AnUnknownTaskEndsWithExitCode1AfterSaving) {
