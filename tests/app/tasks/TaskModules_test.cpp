@@ -21,12 +21,32 @@
 #include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
 #include "reports/tasks/InputTasks.h"
+#include "model/ModelContext.h"
+#include "model/selection/Metrics.h"
+#include "model/selection/Profiles.h"
 #include "reports/tasks/PublishTasks.h"
+#include "reports/tasks/ReportTasks.h"
+#include "reports/tasks/TemplateModules.h"
+#include "reports/templates/Templates.h"
+#include "tests/TestData.h"
 #include "tests/app/imports/ImportTesting.h"
 
 namespace {
 
 using namespace import_testing;
+
+// Opens storages through the storages module, as the application's context
+// does: a report opens the storages its task names.
+class TStoragesOpeningContext : public TModelContext {
+ public:
+  explicit TStoragesOpeningContext(TStoragesModule& storages) : storages_(storages) {}
+  TStorage* OpenStorage(const std::string& path) override {
+    return storages_.OpenStorage(storages_.Storages().Path(path));
+  }
+
+ private:
+  TStoragesModule& storages_;
+};
 
 // The result's line tree as "style text" lines, indented two blanks a
 // level; the elapsed times of item lines cut off.
@@ -196,6 +216,65 @@ TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {
   TStorage* fresh = storages_->Storages().Find(storages_->Storages().Path("Fresh"));
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->GetHits(), 3u);
+}
+
+TEST_F(TaskModuleTest, RunsAReportAndGivesTheTemplateModuleItsOwnTaskBack) {
+  storages_->Load();
+  TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", kSquidLog));
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(ImportNew(web));
+  auto templates = MakeRef<TTemplates>();
+  auto metrics = MakeRef<TMetrics>();
+  auto profiles = MakeRef<TProfiles>();
+  auto reports = MakeRef<TTemplateModule>();
+  reports->SetStorages(&storages_->Storages());
+  reports->SetTemplates(templates.get());
+  reports->SetCatalogue(catalogue_.get());
+  reports->SetMetrics(metrics.get());
+  reports->SetProfiles(profiles.get());
+  const std::string folder = Folder("reports") + "/";
+  reports->SetReportsFolder(folder);
+  reports->SetStylesFolder((TestDataFolder() / "../data/Styles/").string());
+  reports->SetScheduledRun(true);
+  reports->ReportTask().TemplateName = "the dock's own";
+  module_->SetTemplateModule(reports.get());
+  TStoragesOpeningContext context(*storages_);
+  TModelContext* before = SetModelContext(&context);
+  bool rebound = false;
+  std::vector<bool> rebinds;
+  module_->set_departments_rebind = [&](bool rebind) {
+    rebinds.push_back(rebind);
+    rebound = rebind;
+  };
+
+  auto shipped = MakeRef<TTemplates>();
+  shipped->LoadFromFile(
+      (TestDataFolder() / "../data/Defaults/Configuration/Default.Templates").string());
+  TTemplate* users_and_sites = shipped->Find("Users and sites");
+  ASSERT_TRUE(users_and_sites);
+  TBatchTask& task = AddTask("Report");
+  auto report = MakeRef<TReportTask>();
+  report->TemplateName = "Users and sites";
+  report->TemplateInstance().Assign(users_and_sites);
+  report->StorageNames().AddNew("Web", false);
+  report->Publish().Format = 3;
+  report->Publish().Prefix = false;
+  report->Publish().DocumentName = "Nightly <web>";
+  report->Publish().Display().SetEnabled(false);
+  task.Reports().Add(report.release());
+
+  const bool ran = module_->RunTask(&task);
+  SetModelContext(before);
+  EXPECT_TRUE(ran);
+  const std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find('\n', tree.find("Nightly")) + 1),
+            "2 <b>Generate report</b>\n"
+            "  16 Nightly &lt;web&gt;\n")
+      << tree;
+  EXPECT_TRUE(std::filesystem::exists(folder + "Nightly <web>.txt"));
+  EXPECT_EQ(rebinds, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(rebound);
+  EXPECT_EQ(reports->ReportTask().TemplateName, "the dock's own");
 }
 
 }  // namespace
