@@ -29,6 +29,8 @@
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/Templates.h"
 #include "tests/TestData.h"
+#include "tests/foundation/net/NetTesting.h"
+#include "reports/tasks/EmailSettings.h"
 #include "tests/app/imports/ImportTesting.h"
 
 namespace {
@@ -275,6 +277,45 @@ TEST_F(TaskModuleTest, RunsAReportAndGivesTheTemplateModuleItsOwnTaskBack) {
   EXPECT_EQ(rebinds, (std::vector<bool>{true, false}));
   EXPECT_FALSE(rebound);
   EXPECT_EQ(reports->ReportTask().TemplateName, "the dock's own");
+}
+
+TEST_F(TaskModuleTest, TheNotificationMailsTheResultAsHtmlOrSaysWhyItCouldNot) {
+  net_testing::TSmtpRecorder recorder;
+  if (!recorder.Ready()) GTEST_SKIP() << "no SMTP recorder (python3-aiosmtpd)";
+  const std::string address = recorder.Address();
+  auto settings = MakeRef<TEmailSettings>();
+  settings->Transport = 0;
+  settings->Server = address.substr(0, address.rfind(':'));
+  settings->Port = std::stoi(address.substr(address.rfind(':') + 1));
+  settings->Sender = "tallador@example.org";
+  module_->SetEmailSettings(settings.get());
+  TBatchTask& task = AddTask("Mailed & <done>");
+  task.Notify().SetEnabled(true);
+  task.Notify().Tos().Add("ops@example.org");
+  task.Notify().Subject = "kept";
+
+  EXPECT_FALSE(module_->RunTask(&task));
+  EXPECT_EQ(Tree(),
+            "7 There were no specified actions for this task.\n"
+            "17 Successfully <b>emailed</b> results to specified recipients.\n");
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  const std::string data = recorder.Data(recorder.Messages()[0]);
+  EXPECT_NE(data.find("Subject: Tallador Ambertin Task Notification"), std::string::npos) << data;
+  EXPECT_NE(data.find("text/html"), std::string::npos) << data;
+  EXPECT_NE(data.find("<li>Mailed &amp; &lt;done&gt; started at <b>"), std::string::npos) << data;
+  EXPECT_NE(data.find("<li>There were no specified actions for this task.</li>"),
+            std::string::npos)
+      << data;
+  EXPECT_NE(data.find("<b>Sent by Tallador Ambertin</b><br>"), std::string::npos) << data;
+  // The stored task keeps its own mail.
+  EXPECT_EQ(task.Notify().Subject, "kept");
+  EXPECT_EQ(task.Notify().Body().Count(), 0);
+
+  settings->Port = 1;  // nothing listens there
+  EXPECT_FALSE(module_->RunTask(&task));
+  const std::string tree = Tree();
+  EXPECT_NE(tree.find("7 <b>Failed to send results by email.</b> <i>"), std::string::npos) << tree;
+  EXPECT_EQ(recorder.Messages().size(), 1u);
 }
 
 }  // namespace
