@@ -220,6 +220,25 @@ TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {
   EXPECT_EQ(fresh->GetHits(), 3u);
 }
 
+TEST_F(TaskModuleTest, AnItemWithoutItsStorageFailsAndTheRunGoesOn) {
+  storages_->Load();
+  TBatchTask& task = AddTask("Gone");
+  task.Check().StorageNames().AddNew("Missing", false);
+  auto csv = MakeRef<TImportCsvTask>();
+  csv->Alias = "Departments";
+  csv->CsvFile = WriteLog("d.csv", "ann,Sales\n");
+  task.CsvImports().Add(csv.release());
+  EXPECT_TRUE(module_->RunTask(&task));
+  const std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find("  15 Missing\n") + 13),
+            "1 <b>Import new hits</b>\n"
+            "  15 Missing\n")
+      << tree;
+  // The storages module's own line tells why, under the item.
+  EXPECT_NE(tree.find("    7 Unable to open the storage <b>Missing.</b>"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("4 <b>Import CSV</b>\n  16 Imported\n"), std::string::npos) << tree;
+}
+
 TEST_F(TaskModuleTest, RunsAReportAndGivesTheTemplateModuleItsOwnTaskBack) {
   storages_->Load();
   TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", kSquidLog));
