@@ -4,12 +4,22 @@
 
 #include "app/Logs.h"
 #include "app/Settings.h"
+#include "app/tasks/BatchTasks.h"
+#include "app/tasks/TaskItems.h"
+#include "app/tasks/TaskResults.h"
 #include "foundation/persistence/AdvFactories.h"
 
 void RegisterAppClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     Factory().RegisterArray(
-        {&TLogFiles::ClassInfo(), &TTextLog::ClassInfo(), &TSettings::ClassInfo()});
+        {&TLogFiles::ClassInfo(), &TTextLog::ClassInfo(), &TSettings::ClassInfo(),
+         &TTaskResult::ClassInfo(), &TTaskResults::ClassInfo(),
+         &TTaskImportIntoNewStorage::ClassInfo(), &TTaskImportDatabaseIntoNewStorage::ClassInfo(),
+         &TTaskImportIntoNewStorages::ClassInfo(), &TTaskSplitStorage::ClassInfo(),
+         &TTaskSplitStorages::ClassInfo(), &TTaskImportUser::ClassInfo(),
+         &TTaskImportUsers::ClassInfo(), &TTaskResolveIP::ClassInfo(),
+         &TTaskResolveIPs::ClassInfo(), &TImportCsvTask::ClassInfo(),
+         &TImportCsvTasks::ClassInfo(), &TBatchTask::ClassInfo(), &TBatchTasks::ClassInfo()});
   });
 }

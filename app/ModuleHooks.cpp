@@ -9,6 +9,7 @@
 #include "app/modules/ImportHooks.h"
 #include "app/modules/ProfilesModules.h"
 #include "app/modules/StoragesModules.h"
+#include "app/tasks/TaskHooks.h"
 #include "reports/tasks/DrilldownModules.h"
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/TemplatesModules.h"
@@ -74,6 +75,7 @@ void InstallModuleHooks(TModuleHooks& hooks) {
   InstallAnalysisModuleHooks(hooks);
   InstallImportHooks(hooks);
   InstallWorkspaceModuleHooks(hooks);
+  InstallTaskHooks(hooks);
 }
 
 TTemplateModule* TemplateModuleOf(const TTallador& app) {

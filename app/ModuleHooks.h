@@ -89,6 +89,9 @@ struct TWorkspaceHooks {
   std::function<bool(TTallador&, const std::string& id, std::string& name)> find_task;
   // Appends a task id to the task module's queue. Unset: nothing.
   std::function<void(TTallador&, const std::string& id)> queue_task;
+  // Runs the task a "-Task" request names without a window; the program's
+  // exit code. Unset: the task cannot run without a window (1).
+  std::function<int(TTallador&, const std::string& id)> run_task_without_window;
   // Adds the default "SummarySort" pairs from the drilldowns registered with
   // the drilldown module (the settings' defaults). Unset: none.
   std::function<void(const TTallador&, TAdvStringMatch& sort)> summary_sort_defaults;
@@ -112,6 +115,6 @@ TTemplateModule* TemplateModuleOf(const TTallador& app);
 // modules, and
 // every part installed through the functions it calls (the drilldown and
 // report modules, the storages and input modules, the aliases, profiles and
-// browse modules).
+// browse modules, the tasks and result modules).
 void InstallModuleHooks(TModuleHooks& hooks);
 

@@ -110,8 +110,15 @@ void TTallador::RunMainWindow() {
     }
     BeforeMessageLoop();
     TVorlex::Run();
+  } else if (task && task_known && module_hooks_.workspace.run_task_without_window) {
+    exit_code_ = module_hooks_.workspace.run_task_without_window(*this, task_id);
   } else if (task) {
     // Without a main window nothing can run a task: a known one fails too.
+    // An unknown one: the look-up's reason, when it gave one.
+    if (!task_known && !task_name.empty()) {
+      std::fprintf(stderr, "%s\n", task_name.c_str());
+      log_->Write(task_name, 3);
+    }
     log_->Write("The scheduled task '" + task_id +
                     (task_known ? "' cannot run: the program has no window to run it in."
                                 : "' is not known."),

@@ -9,7 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "app/AppClasses.h"
+#include "app/tasks/BatchTasks.h"
+#include "foundation/FoundationClasses.h"
+#include "model/ModelClasses.h"
 #include "model/selection/Catalogues.h"
+#include "model/storage/StorageNames.h"
+#include "reports/ReportClasses.h"
+#include "reports/tasks/InputTasks.h"
 #include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
 
@@ -89,6 +96,58 @@ TEST_F(ProgramTest, FirstrunWritesNothingButTheFirstLogLine) {
   EXPECT_EQ(RunProgram({"/firstrun"}), 0);
   EXPECT_FALSE(fs::exists(home_.SettingsFile()));
   EXPECT_EQ(TTestHome::Count(home_.LogText(), "\r\n"), 1);
+}
+
+// A task named by the request is found by its id or its one name and runs
+// without a window; a request that names no single task ends with 1 and
+// says why.
+TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
+  RegisterFoundationClasses();
+  RegisterModelClasses();
+  RegisterReportClasses();
+  RegisterAppClasses();
+  auto tasks = MakeRef<TBatchTasks>();
+  const char* stored[][2] = {{"Nightly", "00000000908DE640"}, {"Twice", "00000000908DE641"},
+                             {"Twice", "00000000908DE642"},   {"Imports", "00000000908DE643"},
+                             {"Off", "00000000908DE644"}};
+  for (const auto& each : stored) {
+    auto task = MakeRef<TBatchTask>();
+    task->Name = each[0];
+    task->Unique = each[1];
+    // The program's folder holds no loader library here.
+    if (task->Name == "Imports" || task->Name == "Off") {
+      task->Check().StorageNames().AddNew("Web", false);
+    }
+    task->SetEnabled(task->Name != "Off");
+    tasks->Add(task.release());
+  }
+  const fs::path file = home_.SettingsFolder() / "Configuration" / "Default.Tasks";
+  fs::create_directories(file.parent_path());
+  tasks->SaveToFile(file.string());
+  const struct {
+    const char* request;
+    int exit_code;
+    const char* logged;
+  } cases[] = {
+      {"Nightly", 0, "There were no specified actions for this task."},
+      {"00000000908de640", 0, "Nightly started at"},
+      {"Twice", 1, "2 tasks are named 'Twice': give the task's id instead."},
+      {"Nobody", 1, "No task has the id or the name 'Nobody'."},
+      {"Imports", 2, "Unable to locate Loaders. No hits were imported."},
+      {"Off", 2, "Unable to locate Loaders. No hits were imported."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(RunProgram({"-Task", c.request}), c.exit_code);
+    EXPECT_NE(home_.LogText().find(c.logged), std::string::npos) << home_.LogText();
+  }
+  // The run left its result and its state for the scheduler.
+  const fs::path results = home_.SettingsFolder() / "Configuration";
+  EXPECT_TRUE(fs::exists(results / "00000000908DE640.Results"));
+  EXPECT_EQ(support_testing::ReadWholeFile((results / "00000000908DE640.State").string()),
+            "exit 0\n");
+  EXPECT_EQ(support_testing::ReadWholeFile((results / "00000000908DE643.State").string()),
+            "exit 2\n");
 }
 
 TEST_F(ProgramTest, AnUnknownTaskEndsWithExitCode1AfterSaving) {

@@ -4,6 +4,7 @@
 
 #include "app/Automations.h"
 #include "app/Logs.h"
+#include "app/ModuleHooks.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "controls/FontRules.h"
@@ -51,9 +52,16 @@ void TGuiApplicationHooks::ShowMain(TTallador& /*app*/) {
 }
 
 void TGuiApplicationHooks::RunScheduledTask(TTallador& app, const std::string& id) {
-  app.Log().Write("The scheduled task '" + id + "' cannot run: the window has no tasks dock yet.",
-                  3);
-  app.SetExitCode(1);
+  // Until a tasks dock runs it behind a tray icon, the task runs as it does
+  // without a display; the hidden window never shows.
+  const auto& run = app.ModuleHooks().workspace.run_task_without_window;
+  if (run) {
+    app.SetExitCode(run(app, id));
+  } else {
+    app.Log().Write("The scheduled task '" + id + "' cannot run: the window has no tasks dock yet.",
+                    3);
+    app.SetExitCode(1);
+  }
   app.Terminate();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "app/ModuleHooks.h"
 #include "app/Settings.h"
 #include "app/TalladorAmbertins.h"
 #include "controls/FontRules.h"
@@ -82,6 +83,19 @@ TEST_F(MainWindowShellTest, AScheduledTaskTheShellCannotRunEndsTheRunAsFailed) {
   hooks_.RunScheduledTask(*app_, "0123456789ABCDEF");
   EXPECT_TRUE(app_->Terminated());  // the loop will not wait behind the hidden window
   EXPECT_EQ(app_->ExitCode(), 1);
+}
+
+TEST_F(MainWindowShellTest, AScheduledTaskRunsThroughTheWindowlessRunner) {
+  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, false));
+  std::string ran;
+  app_->ModuleHooks().workspace.run_task_without_window = [&](TTallador&, const std::string& id) {
+    ran = id;
+    return 2;
+  };
+  hooks_.RunScheduledTask(*app_, "0123456789ABCDEF");
+  EXPECT_EQ(ran, "0123456789ABCDEF");
+  EXPECT_TRUE(app_->Terminated());
+  EXPECT_EQ(app_->ExitCode(), 2);
 }
 
 TEST(ViewCounts, ARefilledViewFocusesItsFirstRowWhenItShowsItsSelection) {

@@ -1,0 +1,81 @@
+#include "app/tasks/TaskHooks.h"
+
+#include <iostream>
+
+#include "app/ModuleHooks.h"
+#include "app/Talladors.h"
+#include "app/tasks/BatchTasks.h"
+#include "app/tasks/ResultModules.h"
+#include "app/tasks/TaskLookups.h"
+#include "app/tasks/TaskModules.h"
+#include "app/tasks/TaskRunners.h"
+#include "app/tasks/TasksModules.h"
+#include "app/Settings.h"
+#include "app/WorkspaceModules.h"
+#include "app/modules/AliasesModules.h"
+#include "app/modules/InputModules.h"
+#include "app/modules/StoragesModules.h"
+#include "foundation/collections/AdvStringLists.h"
+#include "reports/tasks/TemplateModules.h"
+
+namespace {
+
+void WireTaskModule(TTallador& app) {
+  TTaskModule* module = TaskModuleOf(app);
+  if (module == nullptr) return;
+  if (TTasksModule* tasks = TasksModuleOf(app)) module->SetTasks(&tasks->Tasks());
+  module->SetStoragesModule(AdvCast<TStoragesModule>(app.Module(TModuleKind::Storages)));
+  module->SetInputModule(AdvCast<TInputModule>(app.Module(TModuleKind::Input)));
+  module->SetTemplateModule(TemplateModuleOf(app));
+  module->SetResultModule(ResultModuleOf(app));
+  if (TAliasesModule* aliases = AliasesModuleOf(app)) module->SetCatalogue(&aliases->Catalogue());
+  module->SetEmailSettings(&app.Settings().Emails());
+  module->SenderName = app.Title();
+  module->set_departments_rebind = [&app](bool rebind) { app.DepartmentsRebind() = rebind; };
+}
+
+}  // namespace
+
+void InstallTaskHooks(TModuleHooks& hooks) {
+  hooks[TModuleKind::Tasks].create = [] { return TRef<TModule>(new TTasksModule()); };
+  hooks[TModuleKind::Tasks].wire = [](TTallador& app) {
+    if (TTasksModule* tasks = TasksModuleOf(app)) {
+      tasks->Tasks().JobNamePattern = app.Title() + " [%s]";
+    }
+  };
+  hooks[TModuleKind::Task].create = [] { return TRef<TModule>(new TTaskModule()); };
+  hooks[TModuleKind::Task].wire = &WireTaskModule;
+  hooks[TModuleKind::Result].create = [] { return TRef<TModule>(new TResultModule()); };
+  // The task's name when the request names a task that can run; otherwise
+  // the reason it cannot.
+  hooks.workspace.find_task = [](TTallador& app, const std::string& id, std::string& name) {
+    TTasksModule* tasks = TasksModuleOf(app);
+    if (tasks == nullptr) return false;
+    const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
+    name = match.task != nullptr ? match.task->Name : match.reason;
+    return match.task != nullptr;
+  };
+  // The task's Unique joins the queue, also when the request named it.
+  hooks.workspace.queue_task = [](TTallador& app, const std::string& id) {
+    TTasksModule* tasks = TasksModuleOf(app);
+    TTaskModule* module = TaskModuleOf(app);
+    if (tasks == nullptr || module == nullptr) return;
+    const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
+    if (match.task != nullptr) module->Queue().Add(match.task->Unique);
+  };
+  hooks.workspace.run_task_without_window = [](TTallador& app, const std::string& id) {
+    return RunTaskWithoutWindow(app, id, std::cout, std::cerr);
+  };
+}
+
+TTaskModule* TaskModuleOf(const TTallador& app) {
+  return AdvCast<TTaskModule>(app.Module(TModuleKind::Task));
+}
+
+TTasksModule* TasksModuleOf(const TTallador& app) {
+  return AdvCast<TTasksModule>(app.Module(TModuleKind::Tasks));
+}
+
+TResultModule* ResultModuleOf(const TTallador& app) {
+  return AdvCast<TResultModule>(app.Module(TModuleKind::Result));
+}

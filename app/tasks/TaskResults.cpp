@@ -1,0 +1,83 @@
+#include "app/tasks/TaskResults.h"
+
+#include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/DateTimeFormats.h"
+#include "model/selection/Metrics.h"
+#include "model/selection/Synopses.h"
+
+namespace {
+
+constexpr uint8_t kTaskResultRootStyle = 6;
+
+}  // namespace
+
+std::string TaskResultTimeText(TDateTime value) { return FormatDateTime("ddddd tt", value); }
+
+TTaskResult::TTaskResult() : synopsis_(new TSynopsis()) { Clear(); }
+
+TTaskResult::~TTaskResult() = default;
+
+void TTaskResult::Clear() {
+  synopsis_->Clear();
+  synopsis_->SetStyle(kTaskResultRootStyle);
+  synopsis_->SetName(Name);
+  Start = 0;
+  Finish = 0;
+}
+
+void TTaskResult::UpdateCaption() {
+  synopsis_->SetStyle(kTaskResultRootStyle);
+  const std::string name = EncodeHTML(Name);
+  std::string caption;
+  if (Start > 0 && (Finish <= 0 || Start > Finish)) {
+    caption = Format("%s started at <b>%s.</b>", {name, TaskResultTimeText(Start)});
+  } else if (Start > 0) {
+    caption = Format("%s started at <b>%s</b> and ran for <b>%s.</b>",
+                     {name, TaskResultTimeText(Start), FormatDuration(GetDuration())});
+  } else if (!Name.empty()) {
+    caption = Format("<b>No results for %s are available.</b>", {name});
+  } else {
+    caption = "<b>No results are available.</b>";
+  }
+  synopsis_->SetName(caption);
+}
+
+const std::string& TTaskResult::GetCaption() const { return synopsis_->Name(); }
+
+void TTaskResult::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  const auto* other = static_cast<const TTaskResult*>(source);
+  Name = other->Name;
+  Unique = other->Unique;
+  Start = other->Start;
+  Finish = other->Finish;
+  synopsis_->Assign(other->synopsis_.get());
+}
+
+void TTaskResult::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Name").DefineString(Name);
+  filer.Field("Unique").DefineString(Unique);
+  filer.Field("Start").DefineReal(Start);
+  filer.Field("Finish").DefineReal(Finish);
+  filer.Field("Synopsis").DefineObject(synopsis_);
+}
+
+void TTaskResult::SaveToFile(const std::string& file_name, uint32_t mode) {
+  SaveToFileWith(file_name, &TAdvXMLWriter::ClassInfo(), mode);
+}
+
+void TTaskResult::LoadFromFile(const std::string& file_name) {
+  LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+}
+
+void TTaskResults::SaveToFile(const std::string& file_name, uint32_t mode) {
+  SaveToFileWith(file_name, &TAdvXMLWriter::ClassInfo(), mode);
+}
+
+void TTaskResults::LoadFromFile(const std::string& file_name) {
+  LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+}

@@ -1,0 +1,340 @@
+#include "app/tasks/TaskModules.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/modules/InputModules.h"
+#include "app/modules/StoragesModules.h"
+#include "app/tasks/BatchTasks.h"
+#include "app/tasks/ResultModules.h"
+#include "app/tasks/TaskItems.h"
+#include "app/tasks/TaskResults.h"
+#include "foundation/collections/AdvStringLists.h"
+#include "model/selection/Aliases.h"
+#include "model/selection/Catalogues.h"
+#include "model/selection/Synopses.h"
+#include "model/storage/StorageInputs.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/StorageNames.h"
+#include "model/storage/Storages.h"
+#include "reports/tasks/InputTasks.h"
+#include "model/ModelContext.h"
+#include "model/selection/Metrics.h"
+#include "model/selection/Profiles.h"
+#include "reports/tasks/PublishTasks.h"
+#include "reports/tasks/ReportTasks.h"
+#include "reports/tasks/TemplateModules.h"
+#include "reports/templates/Templates.h"
+#include "tests/TestData.h"
+#include "tests/foundation/net/NetTesting.h"
+#include "reports/tasks/EmailSettings.h"
+#include "tests/app/imports/ImportTesting.h"
+
+namespace {
+
+using namespace import_testing;
+
+// Opens storages through the storages module, as the application's context
+// does: a report opens the storages its task names.
+class TStoragesOpeningContext : public TModelContext {
+ public:
+  explicit TStoragesOpeningContext(TStoragesModule& storages) : storages_(storages) {}
+  TStorage* OpenStorage(const std::string& path) override {
+    return storages_.OpenStorage(storages_.Storages().Path(path));
+  }
+
+ private:
+  TStoragesModule& storages_;
+};
+
+// The result's line tree as "style text" lines, indented two blanks a
+// level; the elapsed times of item lines cut off.
+void TreeOf(const TSynopsis& node, int depth, std::string& out) {
+  for (int32_t i = 0; i < node.Count(); ++i) {
+    const TSynopsis& line = *node.GetChild(i);
+    std::string name = line.Name();
+    const std::size_t timed = name.rfind(" (");
+    if (timed != std::string::npos && name.back() == ')') name.erase(timed);
+    out += std::string(depth * 2, ' ') + std::to_string(line.Style()) + " " + name + "\n";
+    TreeOf(line, depth + 1, out);
+  }
+}
+
+class TaskModuleTest : public ImportFixture {
+ protected:
+  void SetUp() override {
+    ImportFixture::SetUp();
+    results_ = MakeRef<TResultModule>();
+    results_->SetFolder(Folder("results") + "/");
+    tasks_ = MakeRef<TBatchTasks>();
+    catalogue_ = MakeRef<TCatalogue>();
+    module_ = MakeRef<TTaskModule>();
+    module_->SetTasks(tasks_.get());
+    module_->SetStoragesModule(storages_.get());
+    module_->SetInputModule(inputs_.get());
+    module_->SetResultModule(results_.get());
+    module_->SetCatalogue(catalogue_.get());
+    module_->SenderName = "Tallador Ambertin";
+  }
+  void TearDown() override {
+    module_ = nullptr;
+    ImportFixture::TearDown();
+  }
+  TBatchTask& AddTask(const std::string& name) {
+    auto task = MakeRef<TBatchTask>();
+    task->Name = name;
+    task->Unique = "00000000908DE64" + std::to_string(tasks_->Count());
+    TBatchTask& added = *task;
+    tasks_->Add(task.release());
+    return added;
+  }
+  std::string Tree() const {
+    std::string out;
+    TreeOf(results_->Current().Synopsis(), 0, out);
+    return out;
+  }
+
+  TRef<TResultModule> results_;
+  TRef<TBatchTasks> tasks_;
+  TRef<TCatalogue> catalogue_;
+  TRef<TTaskModule> module_;
+};
+
+TEST_F(TaskModuleTest, ATaskWithoutActionsSaysSoAndStillSavesItsResult) {
+  TBatchTask& task = AddTask("Empty");
+  EXPECT_FALSE(module_->RunTask(&task));
+  EXPECT_EQ(Tree(), "7 There were no specified actions for this task.\n");
+  EXPECT_GT(results_->Current().Finish, 0);
+  EXPECT_TRUE(results_->HasResult(task));
+  EXPECT_EQ(results_->Last().Name, "Empty");
+  EXPECT_FALSE(module_->RunByUnique("0000000000000000"));
+}
+
+TEST_F(TaskModuleTest, NoLoadersOrADisabledTaskRunNoAction) {
+  TBatchTask& task = AddTask("Nightly");
+  auto csv = MakeRef<TImportCsvTask>();
+  csv->Alias = "Departments";
+  csv->CsvFile = WriteLog("d.csv", "ann,Sales\n");
+  task.CsvImports().Add(csv.release());
+  {
+    SCOPED_TRACE("no loader library bound");
+    EXPECT_TRUE(module_->RunTask(&task));
+    EXPECT_EQ(Tree(), "8 Unable to locate Loaders. No hits were imported.\n");
+  }
+  storages_->Load();
+  {
+    SCOPED_TRACE("disabled");
+    task.SetEnabled(false);
+    EXPECT_TRUE(module_->RunTask(&task));
+    EXPECT_EQ(Tree(), "7 <b>Run task</b>: Task skipped because it is disabled.\n");
+  }
+  EXPECT_FALSE(catalogue_->ExistsGroup("Departments"));
+}
+
+TEST_F(TaskModuleTest, ImportsCsvFilesAndMarksWhatIsNotAvailableYetAndGoesOn) {
+  storages_->Load();
+  const std::string log = WriteLog("web.log", kSquidLog);
+  TStorage* web = NewStorage("Web", "Squid Proxy", log);
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(ImportNew(web));  // the storage with its input saved
+  const std::string web_path = web->Path();
+  const uint64_t hits_before = web->GetHits();
+  std::ofstream(log, std::ios::app) << std::string(kSquidLog).substr(0, 120) << "\n";
+
+  TBatchTask& task = AddTask("Nightly");
+  task.Check().StorageNames().AddNew("Web", false);
+  auto missing = MakeRef<TImportCsvTask>();
+  missing->Alias = "Departments";
+  missing->CsvFile = logs_ + "/none<1>.csv";
+  task.CsvImports().Add(missing.release());
+  auto csv = MakeRef<TImportCsvTask>();
+  csv->Alias = "Departments";
+  csv->CsvFile = WriteLog("d.csv", "ann,Sales\n");
+  task.CsvImports().Add(csv.release());
+  auto split = MakeRef<TTaskSplitStorage>();
+  split->StorageName().SetName("Web");
+  split->Summary = "Users";
+  task.SplitStorages().Add(split.release());
+  auto resolve = MakeRef<TTaskResolveIP>();
+  resolve->Alias = "Hosts";
+  task.ResolveIps().Add(resolve.release());
+
+  EXPECT_TRUE(module_->RunTask(&task));
+  const std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find("  16 Web\n") + 9),
+            "1 <b>Import new hits</b>\n"
+            "  16 Web\n")
+      << tree;
+  EXPECT_NE(tree.find("4 <b>Import CSV</b>\n"
+                      "  15 Failed to import CSV: CSV file <b>" +
+                      logs_ + "/none&lt;1&gt;.csv</b> did not exist.\n"
+                      "4 <b>Import CSV</b>\n"
+                      "  16 Imported\n"
+                      "4 <b>Resolve IPs</b>\n"
+                      "  15 Hosts\n"
+                      "    7 Resolve IPs is not available in this version.\n"
+                      "1 <b>Split storage</b>\n"
+                      "  15 Web\n"
+                      "    7 Split storage is not available in this version.\n"),
+            std::string::npos)
+      << tree;
+  ASSERT_TRUE(catalogue_->ExistsGroup("Departments"));
+  // The storage open before the run is open again, with the new hit.
+  TStorage* again = storages_->Storages().Find(web_path);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->GetHits(), hits_before + 1);
+  EXPECT_TRUE(results_->HasResult(task));
+}
+
+TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {
+  storages_->Load();
+  TBatchTask& task = AddTask("New");
+  auto import = MakeRef<TTaskImportIntoNewStorage>();
+  import->StorageName().SetName("Fresh");
+  import->Loader = "Squid Proxy";
+  import->EnsureInputs().AddFile(WriteLog("fresh.log", kSquidLog));
+  task.ImportIntoNewStorages().Add(import.release());
+  {
+    SCOPED_TRACE("a stop asked for before the run leaves the actions unrun");
+    module_->Stop();
+    EXPECT_TRUE(module_->RunTask(&task));
+    EXPECT_EQ(Tree(),
+              "1 <b>Import into new storage</b>\n"
+              "  0 Fresh\n"
+              "10 <b>New</b> may not have completed as it was interrupted.\n");
+  }
+  module_->Queue().Add(task.Unique);
+  module_->Reset();
+  EXPECT_EQ(module_->Synopsis().Count(), 0);
+  EXPECT_TRUE(module_->RunQueued());
+  const std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find('\n', tree.find("Fresh")) + 1),
+            "1 <b>Import into new storage</b>\n"
+            "  16 Fresh\n")
+      << tree;
+  TStorage* fresh = storages_->Storages().Find(storages_->Storages().Path("Fresh"));
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->GetHits(), 3u);
+}
+
+TEST_F(TaskModuleTest, AnItemWithoutItsStorageFailsAndTheRunGoesOn) {
+  storages_->Load();
+  TBatchTask& task = AddTask("Gone");
+  task.Check().StorageNames().AddNew("Missing", false);
+  auto csv = MakeRef<TImportCsvTask>();
+  csv->Alias = "Departments";
+  csv->CsvFile = WriteLog("d.csv", "ann,Sales\n");
+  task.CsvImports().Add(csv.release());
+  EXPECT_TRUE(module_->RunTask(&task));
+  const std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find("  15 Missing\n") + 13),
+            "1 <b>Import new hits</b>\n"
+            "  15 Missing\n")
+      << tree;
+  // The storages module's own line tells why, under the item.
+  EXPECT_NE(tree.find("    7 Unable to open the storage <b>Missing.</b>"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("4 <b>Import CSV</b>\n  16 Imported\n"), std::string::npos) << tree;
+}
+
+TEST_F(TaskModuleTest, RunsAReportAndGivesTheTemplateModuleItsOwnTaskBack) {
+  storages_->Load();
+  TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", kSquidLog));
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(ImportNew(web));
+  auto templates = MakeRef<TTemplates>();
+  auto metrics = MakeRef<TMetrics>();
+  auto profiles = MakeRef<TProfiles>();
+  auto reports = MakeRef<TTemplateModule>();
+  reports->SetStorages(&storages_->Storages());
+  reports->SetTemplates(templates.get());
+  reports->SetCatalogue(catalogue_.get());
+  reports->SetMetrics(metrics.get());
+  reports->SetProfiles(profiles.get());
+  const std::string folder = Folder("reports") + "/";
+  reports->SetReportsFolder(folder);
+  reports->SetStylesFolder((TestDataFolder() / "../data/Styles/").string());
+  reports->SetScheduledRun(true);
+  reports->ReportTask().TemplateName = "the dock's own";
+  module_->SetTemplateModule(reports.get());
+  TStoragesOpeningContext context(*storages_);
+  TModelContext* before = SetModelContext(&context);
+  bool rebound = false;
+  std::vector<bool> rebinds;
+  module_->set_departments_rebind = [&](bool rebind) {
+    rebinds.push_back(rebind);
+    rebound = rebind;
+  };
+
+  auto shipped = MakeRef<TTemplates>();
+  shipped->LoadFromFile(
+      (TestDataFolder() / "../data/Defaults/Configuration/Default.Templates").string());
+  TTemplate* users_and_sites = shipped->Find("Users and sites");
+  ASSERT_TRUE(users_and_sites);
+  TBatchTask& task = AddTask("Report");
+  auto report = MakeRef<TReportTask>();
+  report->TemplateName = "Users and sites";
+  report->TemplateInstance().Assign(users_and_sites);
+  report->StorageNames().AddNew("Web", false);
+  report->Publish().Format = 3;
+  report->Publish().Prefix = false;
+  report->Publish().DocumentName = "Nightly <web>";
+  report->Publish().Display().SetEnabled(false);
+  task.Reports().Add(report.release());
+
+  const bool ran = module_->RunTask(&task);
+  SetModelContext(before);
+  EXPECT_TRUE(ran);
+  const std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find('\n', tree.find("Nightly")) + 1),
+            "2 <b>Generate report</b>\n"
+            "  16 Nightly &lt;web&gt;\n")
+      << tree;
+  EXPECT_TRUE(std::filesystem::exists(folder + "Nightly <web>.txt"));
+  EXPECT_EQ(rebinds, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(rebound);
+  EXPECT_EQ(reports->ReportTask().TemplateName, "the dock's own");
+}
+
+TEST_F(TaskModuleTest, TheNotificationMailsTheResultAsHtmlOrSaysWhyItCouldNot) {
+  net_testing::TSmtpRecorder recorder;
+  if (!recorder.Ready()) GTEST_SKIP() << "no SMTP recorder (python3-aiosmtpd)";
+  const std::string address = recorder.Address();
+  auto settings = MakeRef<TEmailSettings>();
+  settings->Transport = 0;
+  settings->Server = address.substr(0, address.rfind(':'));
+  settings->Port = std::stoi(address.substr(address.rfind(':') + 1));
+  settings->Sender = "tallador@example.org";
+  module_->SetEmailSettings(settings.get());
+  TBatchTask& task = AddTask("Mailed & <done>");
+  task.Notify().SetEnabled(true);
+  task.Notify().Tos().Add("ops@example.org");
+  task.Notify().Subject = "kept";
+
+  EXPECT_FALSE(module_->RunTask(&task));
+  EXPECT_EQ(Tree(),
+            "7 There were no specified actions for this task.\n"
+            "17 Successfully <b>emailed</b> results to specified recipients.\n");
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  const std::string data = recorder.Data(recorder.Messages()[0]);
+  EXPECT_NE(data.find("Subject: Tallador Ambertin Task Notification"), std::string::npos) << data;
+  EXPECT_NE(data.find("text/html"), std::string::npos) << data;
+  EXPECT_NE(data.find("<li>Mailed &amp; &lt;done&gt; started at <b>"), std::string::npos) << data;
+  EXPECT_NE(data.find("<li>There were no specified actions for this task.</li>"),
+            std::string::npos)
+      << data;
+  EXPECT_NE(data.find("<b>Sent by Tallador Ambertin</b><br>"), std::string::npos) << data;
+  // The stored task keeps its own mail.
+  EXPECT_EQ(task.Notify().Subject, "kept");
+  EXPECT_EQ(task.Notify().Body().Count(), 0);
+
+  settings->Port = 1;  // nothing listens there
+  EXPECT_FALSE(module_->RunTask(&task));
+  const std::string tree = Tree();
+  EXPECT_NE(tree.find("7 <b>Failed to send results by email.</b> <i>"), std::string::npos) << tree;
+  EXPECT_EQ(recorder.Messages().size(), 1u);
+}
+
+}  // namespace
