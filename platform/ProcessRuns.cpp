@@ -3,6 +3,7 @@
 // neither a child that never reads nor one that never stops writing can
 // block this process.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -68,35 +69,51 @@ int MillisecondsLeft(RunClock::time_point deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// Keeps what fits of `bytes` in the run's output and notes the rest.
-void KeepOutput(ProcessRun& run, const char* bytes, std::size_t count, std::size_t max_output) {
-  const std::size_t room = max_output - std::min(max_output, run.output.size());
-  run.output.append(bytes, std::min(room, count));
-  if (count > room) run.output_cut = true;
+// Keeps what fits of `bytes` in `kept` and tells whether some did not fit.
+bool KeepBytes(std::string& kept, const char* bytes, std::size_t count, std::size_t max_output) {
+  const std::size_t room = max_output - std::min(max_output, kept.size());
+  kept.append(bytes, std::min(room, count));
+  return count > room;
 }
 
-// Feeds and drains the child until its output ends or the deadline passes.
-// Answers 0, ETIMEDOUT or the errno of poll.
-int ServeChildPipes(int input_fd, int output_fd, const std::string& input,
+// Reads what `fd` has into `kept`; closes it and sets it to -1 at its end.
+void DrainChildPipe(int& fd, std::string& kept, bool& cut, std::size_t max_output) {
+  char buffer[16384];
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  if (got > 0) {
+    if (KeepBytes(kept, buffer, static_cast<std::size_t>(got), max_output)) cut = true;
+  } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
+// Feeds and drains the child until its output and error output end or the
+// deadline passes; closes the three ends. Answers 0, ETIMEDOUT or the errno
+// of poll. A negative descriptor is skipped by poll.
+int ServeChildPipes(int input_fd, int output_fd, int error_fd, const std::string& input,
                     std::size_t max_output, RunClock::time_point deadline, ProcessRun& run) {
   std::size_t written = 0;
+  auto close_all = [&] {
+    for (int* fd : {&input_fd, &output_fd, &error_fd})
+      if (*fd >= 0) ::close(*fd), *fd = -1;
+  };
   if (input.empty()) ::close(input_fd), input_fd = -1;
-  char buffer[16384];
-  while (output_fd >= 0) {
-    pollfd fds[2] = {{output_fd, POLLIN, 0}, {input_fd, POLLOUT, 0}};
+  bool errors_cut = false;
+  while (output_fd >= 0 || error_fd >= 0) {
+    pollfd fds[3] = {{output_fd, POLLIN, 0}, {error_fd, POLLIN, 0}, {input_fd, POLLOUT, 0}};
     const int wait = MillisecondsLeft(deadline);
     if (wait == 0) {
-      if (input_fd >= 0) ::close(input_fd);
+      close_all();
       return ETIMEDOUT;
     }
-    const int ready = ::poll(fds, input_fd >= 0 ? 2 : 1, wait);
-    if (ready < 0) {
+    if (::poll(fds, 3, wait) < 0) {
       if (errno == EINTR) continue;
       const int code = errno;
-      if (input_fd >= 0) ::close(input_fd);
+      close_all();
       return code;
     }
-    if (input_fd >= 0 && fds[1].revents != 0) {
+    if (input_fd >= 0 && fds[2].revents != 0) {
       const ssize_t sent = ::write(input_fd, input.data() + written, input.size() - written);
       if (sent > 0) written += static_cast<std::size_t>(sent);
       if ((sent < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
@@ -104,16 +121,12 @@ int ServeChildPipes(int input_fd, int output_fd, const std::string& input,
         input_fd = -1;
       }
     }
-    if (fds[0].revents != 0) {
-      const ssize_t got = ::read(output_fd, buffer, sizeof buffer);
-      if (got > 0) {
-        KeepOutput(run, buffer, static_cast<std::size_t>(got), max_output);
-      } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-        output_fd = -1;  // closed by the caller
-      }
-    }
+    if (output_fd >= 0 && fds[0].revents != 0)
+      DrainChildPipe(output_fd, run.output, run.output_cut, max_output);
+    if (error_fd >= 0 && fds[1].revents != 0)
+      DrainChildPipe(error_fd, run.errors, errors_cut, max_output);
   }
-  if (input_fd >= 0) ::close(input_fd);
+  close_all();
   return 0;
 }
 
@@ -136,24 +149,28 @@ int RunProcessWithInput(const std::string& program, const std::vector<std::strin
   run = ProcessRun();
   RunPipe to_child;
   RunPipe from_child;
-  if (::pipe2(to_child.fds, O_CLOEXEC) != 0 || ::pipe2(from_child.fds, O_CLOEXEC) != 0)
+  RunPipe errors_of_child;
+  if (::pipe2(to_child.fds, O_CLOEXEC) != 0 || ::pipe2(from_child.fds, O_CLOEXEC) != 0 ||
+      ::pipe2(errors_of_child.fds, O_CLOEXEC) != 0)
     return errno;
   ProcessHandle child = -1;
-  if (const int code =
-          SpawnProgramWithPipes(program, arguments, to_child.fds[0], from_child.fds[1], child))
+  if (const int code = SpawnProgramWithPipes(program, arguments, to_child.fds[0],
+                                             from_child.fds[1], errors_of_child.fds[1], child))
     return code;
   to_child.Close(0);
   from_child.Close(1);
-  ::fcntl(to_child.fds[1], F_SETFL, O_NONBLOCK);
-  ::fcntl(from_child.fds[0], F_SETFL, O_NONBLOCK);
+  errors_of_child.Close(1);
+  for (int fd : {to_child.fds[1], from_child.fds[0], errors_of_child.fds[0]})
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
 
   const auto deadline = RunClock::now() + std::chrono::milliseconds(limits.timeout_ms);
   int code = 0;
   {
     SigpipeBlock sigpipe_block;
-    code = ServeChildPipes(to_child.fds[1], from_child.fds[0], input, limits.max_output, deadline,
-                           run);
-    to_child.fds[1] = -1;  // closed by ServeChildPipes
+    code = ServeChildPipes(to_child.fds[1], from_child.fds[0], errors_of_child.fds[0], input,
+                           limits.max_output, deadline, run);
+    // ServeChildPipes closed them.
+    to_child.fds[1] = from_child.fds[0] = errors_of_child.fds[0] = -1;
   }
   int raw = 0;
   if (code == 0) code = AwaitChild(child, deadline, raw);

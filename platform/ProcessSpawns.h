@@ -10,11 +10,11 @@
 
 namespace platform {
 
-// Starts `program` with `input_fd` as its standard input and `output_fd` as
-// its standard output, leading a process group of its own. Answers 0 or the
-// errno of posix_spawnp.
+// Starts `program` with `input_fd`, `output_fd` and `error_fd` as its
+// standard input, output and error, leading a process group of its own.
+// Answers 0 or the errno of posix_spawnp.
 int SpawnProgramWithPipes(const std::string& program, const std::vector<std::string>& arguments,
-                          int input_fd, int output_fd, ProcessHandle& pid);
+                          int input_fd, int output_fd, int error_fd, ProcessHandle& pid);
 
 // `status` from a wait status as waitpid gives it.
 void NoteProcessStatus(int raw, ProcessStatus& status);

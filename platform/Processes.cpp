@@ -50,11 +50,12 @@ int SpawnProgram(const std::string& program, const std::vector<std::string>& arg
 }  // namespace
 
 int SpawnProgramWithPipes(const std::string& program, const std::vector<std::string>& arguments,
-                          int input_fd, int output_fd, ProcessHandle& pid) {
+                          int input_fd, int output_fd, int error_fd, ProcessHandle& pid) {
   posix_spawn_file_actions_t actions;
   if (const int code = posix_spawn_file_actions_init(&actions)) return code;
   posix_spawn_file_actions_adddup2(&actions, input_fd, 0);
   posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
+  posix_spawn_file_actions_adddup2(&actions, error_fd, 2);
   pid_t child = -1;
   const int code = SpawnProgram(program, arguments, &actions, true, child);
   posix_spawn_file_actions_destroy(&actions);

@@ -20,8 +20,9 @@ platform::ProcessRun RunShell(const std::string& script, const std::string& inpu
 TEST(ProcessRuns, FeedsInputAndCollectsOutputAndExitCode) {
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "line " + std::to_string(i) + "\n";  // beyond a pipe
-  const platform::ProcessRun run = RunShell("cat; exit 3", input);
+  const platform::ProcessRun run = RunShell("cat; echo oops >&2; exit 3", input);
   EXPECT_EQ(run.output, input);
+  EXPECT_EQ(run.errors, "oops\n");
   EXPECT_FALSE(run.output_cut);
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.status.exited);
