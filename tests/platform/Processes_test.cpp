@@ -10,7 +10,7 @@
 
 namespace {
 
-platform::ProcessRun RunShell(const std::string& script, const std::string& input,
+platform::ProcessRun RunShellWithInput(const std::string& script, const std::string& input,
                               platform::ProcessLimits limits = {}) {
   platform::ProcessRun run;
   EXPECT_EQ(platform::RunProcessWithInput("/bin/sh", {"-c", script}, input, limits, run), 0);
@@ -20,7 +20,7 @@ platform::ProcessRun RunShell(const std::string& script, const std::string& inpu
 TEST(ProcessRuns, FeedsInputAndCollectsOutputAndExitCode) {
   std::string input;
   for (int i = 0; i < 20000; ++i) input += "line " + std::to_string(i) + "\n";  // beyond a pipe
-  const platform::ProcessRun run = RunShell("cat; echo oops >&2; exit 3", input);
+  const platform::ProcessRun run = RunShellWithInput("cat; echo oops >&2; exit 3", input);
   EXPECT_EQ(run.output, input);
   EXPECT_EQ(run.errors, "oops\n");
   EXPECT_FALSE(run.output_cut);
@@ -32,7 +32,7 @@ TEST(ProcessRuns, FeedsInputAndCollectsOutputAndExitCode) {
 TEST(ProcessRuns, KeepsOnlyTheBoundOfOutputAndDrainsTheRest) {
   platform::ProcessLimits limits;
   limits.max_output = 10;
-  const platform::ProcessRun run = RunShell("head -c 300000 /dev/zero | tr '\\0' x", "", limits);
+  const platform::ProcessRun run = RunShellWithInput("head -c 300000 /dev/zero | tr '\\0' x", "", limits);
   EXPECT_EQ(run.output, std::string(10, 'x'));
   EXPECT_TRUE(run.output_cut);
   EXPECT_TRUE(run.status.exited);
@@ -40,7 +40,7 @@ TEST(ProcessRuns, KeepsOnlyTheBoundOfOutputAndDrainsTheRest) {
 }
 
 TEST(ProcessRuns, AChildThatNeverReadsItsInputStillEnds) {
-  const platform::ProcessRun run = RunShell("exec 0<&-; echo done", std::string(1 << 20, 'y'));
+  const platform::ProcessRun run = RunShellWithInput("exec 0<&-; echo done", std::string(1 << 20, 'y'));
   EXPECT_EQ(run.output, "done\n");
   EXPECT_TRUE(run.status.exited);
 }
@@ -53,7 +53,7 @@ TEST(ProcessRuns, TimeOutEndsTheWholeProcessGroup) {
   platform::ProcessLimits limits;
   limits.timeout_ms = 300;
   const platform::ProcessRun run =
-      RunShell("(sleep 0.6; touch '" + marker + "') & echo started; sleep 30", "", limits);
+      RunShellWithInput("(sleep 0.6; touch '" + marker + "') & echo started; sleep 30", "", limits);
   EXPECT_TRUE(run.timed_out);
   EXPECT_FALSE(run.status.exited);
   EXPECT_EQ(run.status.signal, SIGKILL);

@@ -32,14 +32,14 @@ esac
 const std::string kForeignLines = "MAILTO=me@example.org\n15 3 * * * /usr/bin/backup 50\\% off\n";
 const std::string kExampleUnique = "00A1B2C3D4E5F607";
 
-std::string ReadText(const fs::path& path) {
+std::string ReadFakeTableFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-void WriteText(const fs::path& path, const std::string& text) {
+void WriteFakeTableFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -52,7 +52,7 @@ class FakeCrontabSchedulers : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "state");
-    WriteText(root_ / "bin" / "crontab", kFakeCrontabScript);
+    WriteFakeTableFile(root_ / "bin" / "crontab", kFakeCrontabScript);
     fs::permissions(root_ / "bin" / "crontab", fs::perms::owner_all);
     SaveVariable("PATH", (root_ / "bin").string() + ":" + Variable("PATH"));
     SaveVariable("FAKE_CRONTAB_FILE", Table().string());
@@ -116,11 +116,11 @@ TEST_F(FakeCrontabSchedulers, WithoutCrontabNothingIsConnectedOrWritten) {
 }
 
 TEST_F(FakeCrontabSchedulers, SaveOpenAndDeleteKeepForeignLinesByteForByte) {
-  WriteText(Table(), kForeignLines);
+  WriteFakeTableFile(Table(), kForeignLines);
   TAdvScheduler scheduler({}, StateFolder());
   ASSERT_TRUE(scheduler.Connected());
   SaveExampleJob(scheduler);
-  const std::string table = ReadText(Table());
+  const std::string table = ReadFakeTableFile(Table());
   EXPECT_EQ(table.rfind(kForeignLines, 0), 0u);
   EXPECT_EQ(table.find("# tallador-job "), table.rfind("# tallador-job ")) << table;
   EXPECT_NE(table.find("30 9 * * * LANG="), std::string::npos) << table;
@@ -148,17 +148,17 @@ TEST_F(FakeCrontabSchedulers, SaveOpenAndDeleteKeepForeignLinesByteForByte) {
   EXPECT_FALSE(scheduler.TriggerIsDue(kExampleUnique, 1, now));
   EXPECT_FALSE(scheduler.TriggerIsDue("FFFFFFFFFFFFFFFF", 0, now));
   opened.Save();  // saved again, the job replaces itself
-  EXPECT_EQ(ReadText(Table()), table);
+  EXPECT_EQ(ReadFakeTableFile(Table()), table);
   EXPECT_EQ(opened.Triggers.GetTrigger(opened.Triggers.Add()).Index(), 1);
 
   EXPECT_TRUE(scheduler.Delete(opened.Name));
-  EXPECT_EQ(ReadText(Table()), kForeignLines);
+  EXPECT_EQ(ReadFakeTableFile(Table()), kForeignLines);
   EXPECT_FALSE(scheduler.Delete(opened.Name));
   TAdvScheduledTask gone;
   gone.Name = opened.Name;
   EXPECT_FALSE(scheduler.Open(gone));
   EXPECT_TRUE(scheduler.Activate(gone));  // a new job, not written until saved
-  EXPECT_EQ(ReadText(Table()), kForeignLines);
+  EXPECT_EQ(ReadFakeTableFile(Table()), kForeignLines);
 }
 
 TEST_F(FakeCrontabSchedulers, NothingIsWrittenAfterAFailedOrCutRead) {
@@ -179,7 +179,7 @@ TEST_F(FakeCrontabSchedulers, NothingIsWrittenAfterAFailedOrCutRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteText(Table(), c.table);
+    WriteFakeTableFile(Table(), c.table);
     ::setenv("FAKE_CRONTAB_FAIL", c.fail, 1);
     ::setenv("FAKE_CRONTAB_HANG", c.hang, 1);
     TAdvScheduler scheduler({"crontab", 300, c.max_bytes}, StateFolder());
@@ -194,14 +194,14 @@ TEST_F(FakeCrontabSchedulers, NothingIsWrittenAfterAFailedOrCutRead) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
     EXPECT_FALSE(scheduler.Delete("Job"));
-    EXPECT_EQ(ReadText(Table()), c.table);
+    EXPECT_EQ(ReadFakeTableFile(Table()), c.table);
   }
 }
 
 TEST_F(FakeCrontabSchedulers, AUserWithoutATableGetsOne) {
   TAdvScheduler scheduler({}, StateFolder());
   SaveExampleJob(scheduler);
-  EXPECT_EQ(ReadText(Table()).rfind(std::string(kCrontabBegin) + "\n", 0), 0u);
+  EXPECT_EQ(ReadFakeTableFile(Table()).rfind(std::string(kCrontabBegin) + "\n", 0), 0u);
 }
 
 TEST_F(FakeCrontabSchedulers, DisabledJobsAndBadUniquesAreNeverScheduled) {
@@ -215,13 +215,13 @@ TEST_F(FakeCrontabSchedulers, DisabledJobsAndBadUniquesAreNeverScheduled) {
   task.Triggers.GetTrigger(0).Commit();
   task.SetEnabled(false);
   task.Save();
-  EXPECT_NE(ReadText(Table()).find("\n#@reboot "), std::string::npos);
+  EXPECT_NE(ReadFakeTableFile(Table()).find("\n#@reboot "), std::string::npos);
   EXPECT_EQ(task.GetStatusText(), "Disabled");
 
   task.SetEnabled(true);
   task.SetParameters("-Task \"../../x\"");
   task.Save();
-  const std::string table = ReadText(Table());
+  const std::string table = ReadFakeTableFile(Table());
   EXPECT_EQ(table.find("@reboot"), std::string::npos) << table;
   EXPECT_NE(table.find("# tallador-trigger 0 "), std::string::npos);  // the trigger is kept
 }
@@ -234,7 +234,7 @@ TEST_F(FakeCrontabSchedulers, StatusComesFromTheRunnersFiles) {
   ASSERT_TRUE(scheduler.Open(task));
   EXPECT_FALSE(task.HasAccount());
   EXPECT_EQ(task.GetStatusText(), "Unknown");
-  WriteText(root_ / "state" / (kExampleUnique + ".State"), "exit 0\n");
+  WriteFakeTableFile(root_ / "state" / (kExampleUnique + ".State"), "exit 0\n");
   EXPECT_EQ(task.GetStatusText(), "Ready");
   {
     platform::FileLock lock;
@@ -267,7 +267,7 @@ TEST_F(FakeCrontabSchedulers, IdleOnlyHasNoValidTriggersAndLogonAnAutostartEntry
   task.Save();
   EXPECT_EQ(task.GetScheduleText(), "2 scheduled times");
   const fs::path entry = root_ / "config" / "autostart" / ("tallador-task-" + kExampleUnique + ".desktop");
-  EXPECT_NE(ReadText(entry).find("-Task \"" + kExampleUnique + "\" --trigger 0"), std::string::npos);
+  EXPECT_NE(ReadFakeTableFile(entry).find("-Task \"" + kExampleUnique + "\" --trigger 0"), std::string::npos);
   task.SetEnabled(false);
   task.Save();
   EXPECT_FALSE(fs::exists(entry));

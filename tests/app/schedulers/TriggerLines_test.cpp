@@ -20,14 +20,14 @@ TTaskTriggerRecord TriggerOfKind(TTriggerKind kind) {
   return record;
 }
 
-TTaskTriggerRecord Weekly(uint16_t weeks, uint16_t days) {
+TTaskTriggerRecord WeeklyTrigger(uint16_t weeks, uint16_t days) {
   TTaskTriggerRecord record = TriggerOfKind(TTriggerKind::Weekly);
   record.SetUnionWord(0, weeks);
   record.SetUnionWord(2, days);
   return record;
 }
 
-TTaskTriggerRecord MonthlyByWeek(uint16_t which, uint16_t days, uint16_t months) {
+TTaskTriggerRecord MonthlyByWeekTrigger(uint16_t which, uint16_t days, uint16_t months) {
   TTaskTriggerRecord record = TriggerOfKind(TTriggerKind::MonthlyByDayOfWeek);
   record.SetUnionWord(0, which);
   record.SetUnionWord(2, days);
@@ -35,7 +35,7 @@ TTaskTriggerRecord MonthlyByWeek(uint16_t which, uint16_t days, uint16_t months)
   return record;
 }
 
-TTaskTriggerRecord MonthlyByDate(uint32_t days, uint16_t months) {
+TTaskTriggerRecord MonthlyByDateTrigger(uint32_t days, uint16_t months) {
   TTaskTriggerRecord record = TriggerOfKind(TTriggerKind::MonthlyByDate);
   record.SetUnionWord(0, static_cast<uint16_t>(days));
   record.SetUnionWord(2, static_cast<uint16_t>(days >> 16));
@@ -43,7 +43,7 @@ TTaskTriggerRecord MonthlyByDate(uint32_t days, uint16_t months) {
   return record;
 }
 
-TTaskTriggerRecord Daily(uint16_t days) {
+TTaskTriggerRecord DailyTrigger(uint16_t days) {
   TTaskTriggerRecord record = TriggerOfKind(TTriggerKind::Daily);
   record.SetUnionWord(0, days);
   return record;
@@ -55,9 +55,9 @@ TCronCommand ExampleCommand() {
 }
 
 TEST(TriggerLines, EachKindBecomesItsCronTimesOrNoLine) {
-  TTaskTriggerRecord disabled = Daily(1);
+  TTaskTriggerRecord disabled = DailyTrigger(1);
   disabled.flags = kTriggerDisabled;
-  TTaskTriggerRecord bad_time = Daily(1);
+  TTaskTriggerRecord bad_time = DailyTrigger(1);
   bad_time.start_hour = 24;
   struct Case {
     const char* name;
@@ -65,15 +65,15 @@ TEST(TriggerLines, EachKindBecomesItsCronTimesOrNoLine) {
     std::string times;
   } cases[] = {
       {"once", TriggerOfKind(TTriggerKind::Once), "30 9 1 12 *"},
-      {"daily", Daily(1), "30 9 * * *"},
-      {"every third day: superset", Daily(3), "30 9 * * *"},
-      {"weekly Mon, Wed every 2 weeks", Weekly(2, 2 | 8), "30 9 * * 1,3"},
-      {"weekly without days", Weekly(1, 0), ""},
-      {"monthly on 1st and 31st of Jan, Dec", MonthlyByDate(1u | (1u << 30), 1 | 2048),
+      {"daily", DailyTrigger(1), "30 9 * * *"},
+      {"every third day: superset", DailyTrigger(3), "30 9 * * *"},
+      {"weekly Mon, Wed every 2 weeks", WeeklyTrigger(2, 2 | 8), "30 9 * * 1,3"},
+      {"weekly without days", WeeklyTrigger(1, 0), ""},
+      {"monthly on 1st and 31st of Jan, Dec", MonthlyByDateTrigger(1u | (1u << 30), 1 | 2048),
        "30 9 1,31 1,12 *"},
-      {"last Friday of every month", MonthlyByWeek(5, 32, 0xFFF),
+      {"last Friday of every month", MonthlyByWeekTrigger(5, 32, 0xFFF),
        "30 9 * 1,2,3,4,5,6,7,8,9,10,11,12 5"},
-      {"monthly by week without a week", MonthlyByWeek(0, 32, 0xFFF), ""},
+      {"monthly by week without a week", MonthlyByWeekTrigger(0, 32, 0xFFF), ""},
       {"idle", TriggerOfKind(TTriggerKind::Idle), ""},
       {"system start", TriggerOfKind(TTriggerKind::SystemStart), "@reboot"},
       {"logon", TriggerOfKind(TTriggerKind::Logon), ""},
@@ -88,7 +88,7 @@ TEST(TriggerLines, EachKindBecomesItsCronTimesOrNoLine) {
 }
 
 TEST(TriggerLines, ALineQuotesEverythingAndSetsItsEnvironment) {
-  EXPECT_EQ(CronTriggerLine(Weekly(1, 2), 3, ExampleCommand()),
+  EXPECT_EQ(CronTriggerLine(WeeklyTrigger(1, 2), 3, ExampleCommand()),
             "30 9 * * 1 LANG='de_DE.UTF-8' TZ='Europe/Berlin' XDG_CONFIG_HOME='/home/u/.config/' "
             "'/opt/it'\\''s 100\\%/TalladorAmbertin43' -Task '00A1B2C3D4E5F607' --trigger 3 "
             ">/dev/null 2>&1");
@@ -102,7 +102,7 @@ TEST(TriggerLines, ALineQuotesEverythingAndSetsItsEnvironment) {
     SCOPED_TRACE(unique);
     TCronCommand command = ExampleCommand();
     command.unique = unique;
-    EXPECT_EQ(CronTriggerLine(Daily(1), 0, command), "");
+    EXPECT_EQ(CronTriggerLine(DailyTrigger(1), 0, command), "");
     EXPECT_EQ(AutostartEntryText(0, command), "");
   }
 }
@@ -117,10 +117,10 @@ TEST(TriggerLines, LogonBecomesAnAutostartEntry) {
 }
 
 TEST(TriggerLines, DueChecksNarrowTheSuperset) {
-  TTaskTriggerRecord ended = Daily(1);
+  TTaskTriggerRecord ended = DailyTrigger(1);
   ended.flags = kTriggerHasEndDate;
   ended.end_year = 2026, ended.end_month = 12, ended.end_day = 10;
-  TTaskTriggerRecord disabled = Daily(1);
+  TTaskTriggerRecord disabled = DailyTrigger(1);
   disabled.flags = kTriggerDisabled;
   struct Case {
     const char* name;
@@ -128,21 +128,21 @@ TEST(TriggerLines, DueChecksNarrowTheSuperset) {
     int year, month, day;
     bool due;
   } cases[] = {
-      {"before the begin date", Daily(1), 2026, 11, 30, false},
-      {"on the begin date", Daily(1), 2026, 12, 1, true},
-      {"every third day, day 3", Daily(3), 2026, 12, 4, true},
-      {"every third day, day 2", Daily(3), 2026, 12, 3, false},
+      {"before the begin date", DailyTrigger(1), 2026, 11, 30, false},
+      {"on the begin date", DailyTrigger(1), 2026, 12, 1, true},
+      {"every third day, day 3", DailyTrigger(3), 2026, 12, 4, true},
+      {"every third day, day 2", DailyTrigger(3), 2026, 12, 3, false},
       {"end date passed", ended, 2026, 12, 11, false},
       {"on the end date", ended, 2026, 12, 10, true},
       {"disabled", disabled, 2026, 12, 1, false},
       {"once, next year's same day", TriggerOfKind(TTriggerKind::Once), 2027, 12, 1, false},
-      {"every 2 weeks on Monday, before the begin date", Weekly(2, 2), 2026, 11, 30, false},
-      {"every 2 weeks on Monday, week 1", Weekly(2, 2), 2026, 12, 7, false},
-      {"every 2 weeks on Monday, week 2", Weekly(2, 2), 2026, 12, 14, true},
-      {"last Friday: 25 Dec 2026", MonthlyByWeek(5, 32, 0xFFF), 2026, 12, 25, true},
-      {"last Friday: 18 Dec 2026", MonthlyByWeek(5, 32, 0xFFF), 2026, 12, 18, false},
-      {"second Tuesday: 8 Dec 2026", MonthlyByWeek(2, 4, 0xFFF), 2026, 12, 8, true},
-      {"second Tuesday: 15 Dec 2026", MonthlyByWeek(2, 4, 0xFFF), 2026, 12, 15, false},
+      {"every 2 weeks on Monday, before the begin date", WeeklyTrigger(2, 2), 2026, 11, 30, false},
+      {"every 2 weeks on Monday, week 1", WeeklyTrigger(2, 2), 2026, 12, 7, false},
+      {"every 2 weeks on Monday, week 2", WeeklyTrigger(2, 2), 2026, 12, 14, true},
+      {"last Friday: 25 Dec 2026", MonthlyByWeekTrigger(5, 32, 0xFFF), 2026, 12, 25, true},
+      {"last Friday: 18 Dec 2026", MonthlyByWeekTrigger(5, 32, 0xFFF), 2026, 12, 18, false},
+      {"second Tuesday: 8 Dec 2026", MonthlyByWeekTrigger(2, 4, 0xFFF), 2026, 12, 8, true},
+      {"second Tuesday: 15 Dec 2026", MonthlyByWeekTrigger(2, 4, 0xFFF), 2026, 12, 15, false},
       {"system start", TriggerOfKind(TTriggerKind::SystemStart), 2027, 3, 3, true},
       {"idle never", TriggerOfKind(TTriggerKind::Idle), 2027, 3, 3, false},
   };
@@ -160,11 +160,11 @@ TEST(TriggerLines, NextRunFollowsTheSameRules) {
     TTaskTriggerRecord record;
     TDateTime next;  // 0: none
   } cases[] = {
-      {"daily: tomorrow", Daily(1), DateEncode(2026, 12, 16) + at_930},
-      {"every 7 days from Dec 1: Dec 22", Daily(7), DateEncode(2026, 12, 22) + at_930},
+      {"daily: tomorrow", DailyTrigger(1), DateEncode(2026, 12, 16) + at_930},
+      {"every 7 days from Dec 1: Dec 22", DailyTrigger(7), DateEncode(2026, 12, 22) + at_930},
       {"once, passed", TriggerOfKind(TTriggerKind::Once), 0},
-      {"last Friday", MonthlyByWeek(5, 32, 0xFFF), DateEncode(2026, 12, 25) + at_930},
-      {"29 Feb only", MonthlyByDate(1u << 28, 2), DateEncode(2028, 2, 29) + at_930},
+      {"last Friday", MonthlyByWeekTrigger(5, 32, 0xFFF), DateEncode(2026, 12, 25) + at_930},
+      {"29 Feb only", MonthlyByDateTrigger(1u << 28, 2), DateEncode(2028, 2, 29) + at_930},
       {"system start", TriggerOfKind(TTriggerKind::SystemStart), 0},
   };
   for (const Case& c : cases) {
@@ -182,12 +182,12 @@ TEST(TriggerLines, NextRunFollowsTheSameRules) {
 TEST(TriggerLines, TextsForStartAndLogonAreExact) {
   EXPECT_EQ(TriggerText(TriggerOfKind(TTriggerKind::SystemStart)), "Run at system startup");
   EXPECT_EQ(TriggerText(TriggerOfKind(TTriggerKind::Logon)), "Run at user logon");
-  EXPECT_EQ(TriggerText(MonthlyByWeek(5, 32, 0xFFF)).rfind("At 09:30 on the Last Fri of every month", 0),
+  EXPECT_EQ(TriggerText(MonthlyByWeekTrigger(5, 32, 0xFFF)).rfind("At 09:30 on the Last Fri of every month", 0),
             0u);
 }
 
 TEST(TriggerLines, RecordsRoundTripThroughHexAndRejectBadText) {
-  TTaskTriggerRecord record = MonthlyByWeek(5, 32 | 64, 0x0F0);
+  TTaskTriggerRecord record = MonthlyByWeekTrigger(5, 32 | 64, 0x0F0);
   record.flags = kTriggerDisabled | kTriggerHasEndDate;
   record.random_minutes = 0xBEEF;
   const std::string hex = TriggerRecordToHex(record);
