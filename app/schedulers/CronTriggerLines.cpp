@@ -86,7 +86,7 @@ std::string CronTriggerLine(const TTaskTriggerRecord& record, int index,
   line += times;
   for (const auto& [name, value] : command.environment) line += " " + name + "=" + CronShellQuote(value);
   line += " " + CronShellQuote(command.program) + " -Task " + CronShellQuote(command.unique) +
-          " --trigger " + std::to_string(index) + " >/dev/null 2>&1";
+          " --trigger " + std::to_string(index) + " >/dev/null";
   // cron has no way to carry a line break (or a NUL) inside a line.
   if (line.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos) return "";
   return line;

@@ -3,7 +3,7 @@
 // A trigger as the line of the user's crontab that starts the program, or,
 // for a logon trigger, as an XDG autostart entry:
 //
-//   line  := times " " assignments " " program " -Task " unique " --trigger " n " >/dev/null 2>&1"
+//   line  := times " " assignments " " program " -Task " unique " --trigger " n " >/dev/null"
 //   times := "@reboot" | minute " " hour " " days " " months " " weekdays
 //
 // cron starts the line at a superset of the trigger's times (every day for
@@ -12,7 +12,9 @@
 // start does not count. cron runs the line with /bin/sh and a bare
 // environment, so the line sets the locale, the zone and the XDG folders
 // itself, and every value is single-quoted, with "%" (cron's line break)
-// written "\%". A disabled trigger's line is kept, commented out.
+// written "\%". The run's result text (standard output) is dropped; its
+// failures (standard error) reach the user as cron's mail. A disabled
+// trigger's line is kept, commented out.
 
 #include <string>
 #include <utility>

@@ -125,7 +125,7 @@ TEST_F(FakeCrontabSchedulers, SaveOpenAndDeleteKeepForeignLinesByteForByte) {
   EXPECT_EQ(table.find("# tallador-job "), table.rfind("# tallador-job ")) << table;
   EXPECT_NE(table.find("30 9 * * * LANG="), std::string::npos) << table;
   EXPECT_NE(table.find("'/opt/tallador/TalladorAmbertin43' -Task '" + kExampleUnique +
-                       "' --trigger 0 >/dev/null 2>&1\n"),
+                       "' --trigger 0 >/dev/null\n"),
             std::string::npos)
       << table;
   EXPECT_EQ(scheduler.GetTasksFolder(), table.substr(kForeignLines.size()));

@@ -25,7 +25,7 @@ std::string ExampleBlock() {
          "# tallador-program /opt/Tallador%25/bin\n" +
          "# tallador-parameters -Task \"00A1B2C3D4E5F607\"\n" +
          "# tallador-trigger 0 " + RecordHex(1) + "\n" +
-         "0 9 * * * '/opt/Tallador\\%/bin' -Task '00A1B2C3D4E5F607' --trigger 0 >/dev/null 2>&1\n" +
+         "0 9 * * * '/opt/Tallador\\%/bin' -Task '00A1B2C3D4E5F607' --trigger 0 >/dev/null\n" +
          "# tallador-trigger 1 " + RecordHex(7) + "\n" + BlockEnd();
 }
 

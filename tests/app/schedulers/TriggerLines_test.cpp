@@ -91,7 +91,7 @@ TEST(TriggerLines, ALineQuotesEverythingAndSetsItsEnvironment) {
   EXPECT_EQ(CronTriggerLine(WeeklyTrigger(1, 2), 3, ExampleCommand()),
             "30 9 * * 1 LANG='de_DE.UTF-8' TZ='Europe/Berlin' XDG_CONFIG_HOME='/home/u/.config/' "
             "'/opt/it'\\''s 100\\%/TalladorAmbertin43' -Task '00A1B2C3D4E5F607' --trigger 3 "
-            ">/dev/null 2>&1");
+            ">/dev/null");
   TTaskTriggerRecord disabled = TriggerOfKind(TTriggerKind::SystemStart);
   disabled.flags = kTriggerDisabled;
   const std::string line = CronTriggerLine(disabled, 0, ExampleCommand());
