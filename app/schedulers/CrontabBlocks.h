@@ -17,8 +17,9 @@
 //   index   := decimal, 0 ... 9999
 //   record  := 96 hex digits (TaskTriggerRecords.h)
 //   name, text := bytes, with "%", control bytes and DEL as "%" 2 hex digits
-//   line    := a line that does not start with "# tallador-" or "# <<<"
-//              (CronTriggerLines.h writes it; kept as read)
+//   line    := a non-empty line that is not the end marker and does not
+//              start with "# tallador-" (CronTriggerLines.h writes it; kept
+//              as read)
 //
 // A second begin marker, a begin without an end, or any line of the block
 // that does not fit the grammar makes the table unreadable: the caller then
