@@ -35,4 +35,19 @@ void FileLock::Close() {
   handle_ = -1;
 }
 
+bool FileLockIsHeld(const std::string& path) {
+  int handle;
+  do {
+    handle = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) return false;
+  int result;
+  do {
+    result = flock(handle, LOCK_SH | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  const bool held = result != 0 && errno == EWOULDBLOCK;
+  close(handle);  // lets go of the probe's own lock too
+  return held;
+}
+
 }  // namespace platform

@@ -27,4 +27,9 @@ class FileLock {
   int handle_ = -1;
 };
 
+// True when another holder has the lock of the existing lock file `path`
+// (a FileLock elsewhere); false when the file is missing, cannot be opened
+// or is free. The probe never creates the file and never waits.
+bool FileLockIsHeld(const std::string& path);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 // and the standard handles; handles opened by the platform layers are not
 // inherited (they are opened close-on-exec).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,33 @@ int TerminateProcess(ProcessHandle pid);
 // StartProcess, then WaitProcess.
 int RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                ProcessStatus& status);
+
+// What RunProcessWithInput gives the child and how long it waits.
+struct ProcessLimits {
+  std::size_t max_output = 1 << 20;  // bytes of standard output kept
+  int timeout_ms = 30000;            // after this the child's group is ended
+};
+
+// How RunProcessWithInput went. `output` holds the first max_output bytes
+// of the child's standard output; `output_cut` tells that more came (the
+// rest is read and dropped, so the child never blocks on a full pipe).
+// `errors` holds the first max_output bytes of its standard error.
+// `timed_out` tells that the child's process group was ended (SIGKILL) when
+// the time ran out; `status` then holds that signal.
+struct ProcessRun {
+  ProcessStatus status;
+  std::string output;
+  bool output_cut = false;
+  std::string errors;
+  bool timed_out = false;
+};
+
+// Starts `program` in a process group of its own, writes `input` to its
+// standard input and closes it, and collects its standard output and error,
+// until both end and the child has ended, or the time runs out. Answers
+// 0, or the errno of a failure to start, to make the pipes or to wait (the
+// child is ended and reaped then too).
+int RunProcessWithInput(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& input, const ProcessLimits& limits, ProcessRun& run);
 
 }  // namespace platform

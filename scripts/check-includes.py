@@ -45,7 +45,8 @@ CORE = ("platform", "foundation", "model")
 QT_ONLY = "foundation/widgets"
 
 # Folders that mirror the source tree, and the top-level layer each may use.
-MIRRORS = {"tests": None, "bench": None, "fuzz": "loader"}
+# Fuzz targets read outside bytes up to the application core (the crontab).
+MIRRORS = {"tests": None, "bench": None, "fuzz": "app"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
