@@ -25,6 +25,7 @@ inline constexpr char kUserTasksFile[] = "Default.Tasks";
 
 // `examples`, `configuration` and `logs` are folders ending with '/'. True
 // when the example was installed; false when the user has tasks already,
-// nothing is shipped, or the copy failed (nothing is then left half made).
+// nothing is shipped, or the copy failed (no tasks file is then left half
+// written).
 bool InstallExampleTasks(const std::string& examples, const std::string& configuration,
                          const std::string& logs);

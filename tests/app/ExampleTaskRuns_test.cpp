@@ -8,8 +8,6 @@
 // (227,840 in, 2,048 out by one POST), 192.0.2.10 7 (9,984), 192.0.2.20 5
 // (217,344); 521,216 bytes in all, 0.50 MB.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/AppClasses.h"
 #include "app/tasks/BatchTasks.h"
@@ -36,8 +36,8 @@ namespace fs = std::filesystem;
 
 // The rows of the report's "Busiest users" table and its total, in CSV.
 constexpr const char* kExampleCsvRows[] = {
-    R"("1","anna","14","0.06")",      R"("2","ben","10","0.22")",
-    R"("3","192.0.2.10","7","0.01")", R"("4","192.0.2.20","5","0.21")",
+    R"("1","anna","14","0.06")",       R"("2","ben","10","0.22")",
+    R"("3","192.0.2.10","7","0.01")",  R"("4","192.0.2.20","5","0.21")",
     R"("","Total: 4","36","0.50 MB")", R"("Total hits","36")",
 };
 // The same rows' first cells in the HTML files.
@@ -48,11 +48,13 @@ constexpr const char* kExampleHtmlRows[] = {
     "<td>192.0.2.20</td>\r\n<td>5</td>\r\n<td>0.21</td>",
 };
 
-bool Holds(const std::string& text, const std::string& part) {
+bool ExampleOutputHolds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-std::string ReadText(const fs::path& file) { return support_testing::ReadWholeFile(file.string()); }
+std::string ReadExampleRunFile(const fs::path& file) {
+  return support_testing::ReadWholeFile(file.string());
+}
 
 // Runs the program to its end (two minutes at most), its output kept.
 platform::ProcessRun RunTallador(const std::vector<std::string>& arguments,
@@ -67,7 +69,7 @@ platform::ProcessRun RunTallador(const std::vector<std::string>& arguments,
 }
 
 // Waits up to a minute for the condition, looking every 2 ms.
-bool WaitUntil(const std::function<bool()>& condition) {
+bool WaitForExampleRun(const std::function<bool()>& condition) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (std::chrono::steady_clock::now() < end) {
     if (condition()) return true;
@@ -105,18 +107,19 @@ class TExampleHome : public TTestHome {
   // The sample log repeated `times` times: a run long enough to be caught
   // in the middle.
   void LengthenLog(int times) const {
-    const std::string lines = ReadText(Log());
+    const std::string lines = ReadExampleRunFile(Log());
     std::ofstream out(Log(), std::ios::binary | std::ios::trunc);
     for (int i = 0; i < times; ++i) out << lines;
   }
   // The settings' e-mail options: SMTP through the server at `address`.
   void MailThroughSmtp(const std::string& address) const {
-    std::string xml = ReadText(SettingsFile());
+    std::string xml = ReadExampleRunFile(SettingsFile());
     const std::size_t emails = xml.find(R"(<object name="Emails" classname="TEmailSettings">)");
     ASSERT_NE(emails, std::string::npos);
     const std::size_t colon = address.rfind(':');
     const std::pair<std::string, std::string> changes[] = {
-        {R"(<enumerated name="Style">1</enumerated>)", R"(<enumerated name="Style">0</enumerated>)"},
+        {R"(<enumerated name="Style">1</enumerated>)",
+         R"(<enumerated name="Style">0</enumerated>)"},
         {"<![CDATA[server]]>", "<![CDATA[" + address.substr(0, colon) + "]]>"},
         {R"(<integer name="Port">25</integer>)",
          R"(<integer name="Port">)" + address.substr(colon + 1) + "</integer>"},
@@ -143,14 +146,15 @@ class ExampleTaskRuns : public ::testing::Test {
 
   // The reports hold the hand-counted figures.
   void ExpectTheFigures(const TExampleHome& home) const {
-    const std::string csv = ReadText(home.Reports() / "Example.csv");
-    for (const char* row : kExampleCsvRows) EXPECT_TRUE(Holds(csv, row)) << row << "\n" << csv;
+    const std::string csv = ReadExampleRunFile(home.Reports() / "Example.csv");
+    for (const char* row : kExampleCsvRows)
+      EXPECT_TRUE(ExampleOutputHolds(csv, row)) << row << "\n" << csv;
     ASSERT_TRUE(fs::exists(home.Reports() / "Example.html"));
     std::string pages;
     for (const auto& page : fs::directory_iterator(home.Reports() / "Example_files")) {
-      if (page.path().extension() == ".html") pages += ReadText(page.path());
+      if (page.path().extension() == ".html") pages += ReadExampleRunFile(page.path());
     }
-    for (const char* row : kExampleHtmlRows) EXPECT_TRUE(Holds(pages, row)) << row;
+    for (const char* row : kExampleHtmlRows) EXPECT_TRUE(ExampleOutputHolds(pages, row)) << row;
   }
 };
 
@@ -164,8 +168,10 @@ TEST_F(ExampleTaskRuns, AFreshHomeInstallsImportsAndReportsAndRunsAgain) {
   uint32_t mode = 0;
   ASSERT_TRUE(platform::FileModeOf(home.Tasks().string(), &mode));
   EXPECT_EQ(mode, 0600u);
-  EXPECT_EQ(ReadText(home.Log()), ReadText(TestDataFolder() / "../docs/examples/Example.log"));
-  EXPECT_TRUE(Holds(ReadText(home.Tasks()), "<![CDATA[" + home.Log().string() + "]]>"));
+  EXPECT_EQ(ReadExampleRunFile(home.Log()),
+            ReadExampleRunFile(TestDataFolder() / "../docs/examples/Example.log"));
+  EXPECT_TRUE(ExampleOutputHolds(ReadExampleRunFile(home.Tasks()),
+                                 "<![CDATA[" + home.Log().string() + "]]>"));
 
   EXPECT_TRUE(fs::is_regular_file(home.Storage()));
   ExpectTheFigures(home);
@@ -173,11 +179,12 @@ TEST_F(ExampleTaskRuns, AFreshHomeInstallsImportsAndReportsAndRunsAgain) {
   EXPECT_TRUE(fs::exists(home.SettingsFolder() / "Configuration" / (unique + ".Results")));
   // The result, as text, on standard output and in the text log.
   EXPECT_EQ(run.output.rfind("Example started at ", 0), 0u) << run.output;
-  EXPECT_TRUE(Holds(run.output, "\n  Import into new storage\n    Example (")) << run.output;
-  EXPECT_TRUE(Holds(run.output, "\n  Generate report\n    Example (")) << run.output;
+  EXPECT_TRUE(ExampleOutputHolds(run.output, "\n  Import into new storage\n    Example ("))
+      << run.output;
+  EXPECT_TRUE(ExampleOutputHolds(run.output, "\n  Generate report\n    Example (")) << run.output;
   const std::string log = home.LogText();
-  EXPECT_TRUE(Holds(log, "] Example started at ")) << log;
-  EXPECT_TRUE(Holds(log, "]   Generate report\r\n")) << log;
+  EXPECT_TRUE(ExampleOutputHolds(log, "] Example started at ")) << log;
+  EXPECT_TRUE(ExampleOutputHolds(log, "]   Generate report\r\n")) << log;
 
   // The task makes its storage anew: a second run counts the same.
   EXPECT_EQ(RunTallador({"-Task", "Example"}).status.exit_code, 0);
@@ -195,8 +202,8 @@ TEST_F(ExampleTaskRuns, TheResultIsMailedBySmtpAndTheMailClientNeedsADisplay) {
   // The mail options a new user has: the desktop's mail client.
   const platform::ProcessRun by_client = RunTallador({"-Task", "Example"});
   EXPECT_EQ(by_client.status.exit_code, 2);
-  EXPECT_TRUE(Holds(by_client.errors,
-                    "Failed to send results by email. The mail client needs a display"))
+  EXPECT_TRUE(ExampleOutputHolds(
+      by_client.errors, "Failed to send results by email. The mail client needs a display"))
       << by_client.errors;
   ExpectTheFigures(home);
 
@@ -205,17 +212,18 @@ TEST_F(ExampleTaskRuns, TheResultIsMailedBySmtpAndTheMailClientNeedsADisplay) {
   home.MailThroughSmtp(recorder.Address());
   const platform::ProcessRun by_smtp = RunTallador({"-Task", "Example"});
   EXPECT_EQ(by_smtp.status.exit_code, 0) << by_smtp.errors;
-  EXPECT_TRUE(Holds(by_smtp.output, "\n  Successfully emailed results to specified recipients."))
+  EXPECT_TRUE(ExampleOutputHolds(by_smtp.output,
+                                 "\n  Successfully emailed results to specified recipients."))
       << by_smtp.output;
   ASSERT_EQ(recorder.Messages().size(), 1u);
   const std::string envelope = recorder.Envelope(recorder.Messages()[0]);
-  EXPECT_TRUE(Holds(envelope, "ops@example.org")) << envelope;
+  EXPECT_TRUE(ExampleOutputHolds(envelope, "ops@example.org")) << envelope;
   const std::string data = recorder.Data(recorder.Messages()[0]);
-  for (const char* part : {"Subject: Vorlex Tallador Ambertin 4.3 Task Notification",
-                           "<li>Example started at <b>", "<li><b>Import into new storage</b></li>",
-                           "<li><b>Generate report</b></li>",
-                           "<b>Sent by Vorlex Tallador Ambertin 4.3</b><br>"}) {
-    EXPECT_TRUE(Holds(data, part)) << part << "\n" << data;
+  for (const char* part :
+       {"Subject: Vorlex Tallador Ambertin 4.3 Task Notification", "<li>Example started at <b>",
+        "<li><b>Import into new storage</b></li>", "<li><b>Generate report</b></li>",
+        "<b>Sent by Vorlex Tallador Ambertin 4.3</b><br>"}) {
+    EXPECT_TRUE(ExampleOutputHolds(data, part)) << part << "\n" << data;
   }
 }
 
@@ -230,11 +238,10 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
     const char* said;  // on standard error, else standard output
     bool storage_made;
   } cases[] = {
-      {"an unknown task", nullptr, false, "Nobody", 1,
-       "No task has the id or the name 'Nobody'.", false},
-      {"a missing log",
-       [](const TExampleHome& home) { fs::remove(home.Log()); }, false, "Example", 2,
-       "There was no data found in the storages for the specified periods.", true},
+      {"an unknown task", nullptr, false, "Nobody", 1, "No task has the id or the name 'Nobody'.",
+       false},
+      {"a missing log", [](const TExampleHome& home) { fs::remove(home.Log()); }, false, "Example",
+       2, "There was no data found in the storages for the specified periods.", true},
       {"a disabled task",
        [](const TExampleHome& home) {
          home.EditTask([](TBatchTask& task) { task.SetEnabled(false); });
@@ -262,7 +269,7 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
     }
     const platform::ProcessRun run = RunTallador({"-Task", c.task}, program);
     EXPECT_EQ(run.status.exit_code, c.exit_code);
-    EXPECT_TRUE(Holds(run.errors + run.output, c.said)) << run.errors << run.output;
+    EXPECT_TRUE(ExampleOutputHolds(run.errors + run.output, c.said)) << run.errors << run.output;
     EXPECT_EQ(fs::exists(home.Storage()), c.storage_made);
   }
 }
@@ -275,12 +282,12 @@ platform::ProcessHandle StartLongExampleRun(const TExampleHome& home, int times)
   home.LengthenLog(times);
   platform::ProcessHandle pid = 0;
   if (platform::StartProcess(TALLADOR_PROGRAM, {"-Task", "Example"}, pid) != 0) return 0;
-  EXPECT_TRUE(WaitUntil([&] { return fs::exists(home.Storage()); }));
+  EXPECT_TRUE(WaitForExampleRun([&] { return fs::exists(home.Storage()); }));
   return pid;
 }
 
 // The exit code of the run, -1 for one that did not exit by itself.
-int EndOfRun(platform::ProcessHandle pid) {
+int ExampleRunExitCode(platform::ProcessHandle pid) {
   platform::ProcessStatus status;
   EXPECT_EQ(platform::WaitProcess(pid, status), 0);
   EXPECT_TRUE(status.exited);
@@ -292,8 +299,9 @@ TEST_F(ExampleTaskRuns, SigtermStopsTheRunWhichEndsWith2) {
   const platform::ProcessHandle pid = StartLongExampleRun(home, 5000);
   ASSERT_NE(pid, 0);
   platform::TerminateProcess(pid);
-  EXPECT_EQ(EndOfRun(pid), 2);
-  EXPECT_TRUE(Holds(home.LogText(), "Example may not have completed as it was interrupted."))
+  EXPECT_EQ(ExampleRunExitCode(pid), 2);
+  EXPECT_TRUE(
+      ExampleOutputHolds(home.LogText(), "Example may not have completed as it was interrupted."))
       << home.LogText();
 }
 
@@ -305,7 +313,7 @@ TEST_F(ExampleTaskRuns, ASecondStartHandsTheTaskToTheRunningOneWhichRunsItNext) 
   EXPECT_EQ(second.status.exit_code, 0) << second.errors;
   // It ran nothing itself.
   EXPECT_EQ(second.output, "");
-  EXPECT_EQ(EndOfRun(first), 0);
+  EXPECT_EQ(ExampleRunExitCode(first), 0);
   EXPECT_EQ(TTestHome::Count(home.LogText(), "] Example started at "), 2) << home.LogText();
 }
 

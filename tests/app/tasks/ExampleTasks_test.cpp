@@ -6,10 +6,10 @@
 
 #include "app/tasks/ExampleTasks.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
@@ -30,13 +30,13 @@ namespace fs = std::filesystem;
 using namespace tasks_testing;
 
 constexpr char kExampleGolden[] = "../docs/examples/Example.Tasks";
-constexpr char kShippedTemplates[] = "../data/Defaults/Configuration/Default.Templates";
+constexpr char kExampleTemplatesFile[] = "../data/Defaults/Configuration/Default.Templates";
 // The publish formats the example writes: HTML files, then CSV.
 constexpr uint8_t kExampleFormats[] = {6, 2};
 
 TRef<TBatchTasks> GenerateExampleTasks() {
   auto templates = MakeRef<TTemplates>();
-  templates->LoadFromFile((TestDataFolder() / kShippedTemplates).string());
+  templates->LoadFromFile((TestDataFolder() / kExampleTemplatesFile).string());
   const TTemplate* shipped = templates->Find("Users and sites");
   if (shipped == nullptr) return nullptr;
 
@@ -165,8 +165,8 @@ TEST_F(ExampleInstalls, CopiesTheLogBesideAnyOtherFileAndPointsTheImportAtIt) {
 TEST_F(ExampleInstalls, LeavesTheUsersTasksAndRefusesWhatCannotBeInstalled) {
   const struct {
     const char* name;
-    const char* user_tasks;      // the user's Default.Tasks; none when null
-    const char* shipped_tasks;   // replaces the shipped file; "" removes it
+    const char* user_tasks;     // the user's Default.Tasks; none when null
+    const char* shipped_tasks;  // replaces the shipped file; "" removes it
   } cases[] = {
       {"the user has tasks", "mine", nullptr},
       {"nothing shipped", nullptr, ""},
