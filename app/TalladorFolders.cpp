@@ -1,5 +1,6 @@
 #include "app/TalladorFolders.h"
 
+#include "app/tasks/ExampleTasks.h"
 #include "foundation/support/AdvFileSupport.h"
 #include "foundation/support/AdvFolders.h"
 #include "platform/Folders.h"
@@ -78,6 +79,8 @@ void CopyFirstUseFiles(const TTalladorFolders& folders) {
     FolderCopy(folders.common + "Defaults", folders.settings, "*", true, kFileAttributesAny);
   }
   if (folders.documents.empty()) return;
+  InstallExampleTasks(folders.common + "Examples/", folders.configuration,
+                      folders.documents + "Logs/");
   const std::string samples = folders.common + "Samples/";
   if (FolderExists(folders.documents)) {
     CopySamples(samples, folders.documents);

@@ -9,9 +9,9 @@
 //   C  shipped data      the installation's read-only data folder, found from
 //                        the program's path: <program folder>/../share/
 //                        <maker>/<product>/ (the build tree has the same
-//                        layout); it holds "Defaults/", "Samples/" and the
-//                        report styles, "Styles/" (the program table's
-//                        "Styles")
+//                        layout); it holds "Defaults/", "Samples/", the
+//                        example task in "Examples/" and the report
+//                        styles, "Styles/" (the program table's "Styles")
 //   G  configuration     S + "Configuration/"
 //   H  shared files      $XDG_CONFIG_HOME/<maker>/Shared Files/
 //   L  loaders           the program folder
@@ -19,7 +19,9 @@
 // First use: while S has no "Configuration" folder, C's "Defaults" tree is
 // copied into S; the samples of C's "Samples" tree go to D, a sample already
 // there and unchanged is left alone and a changed one is copied beside it
-// under a numbered name ("a1.log", "a2.log", ...).
+// under a numbered name ("a1.log", "a2.log", ...). While G has no
+// "Default.Tasks", C's example task and its log are installed
+// (app/tasks/ExampleTasks.h).
 //
 // Main thread only.
 

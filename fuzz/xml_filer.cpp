@@ -1,12 +1,14 @@
 // The XML form of stored objects: any registered class read through the
 // class factory (the report side's too: templates, report tasks and their
-// parameters come as XML files), and the value holders, which read
-// documents until the stream ends.
+// parameters come as XML files; and the application's: batch tasks and
+// their results), and the value holders, which read documents until the
+// stream ends.
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 
+#include "app/AppClasses.h"
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvMemories.h"
 #include "fuzz/FuzzInputs.h"
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const bool reports_registered = [] {
     RegisterModelClasses();
     RegisterReportClasses();
+    RegisterAppClasses();
     return true;
   }();
   (void)reports_registered;

@@ -23,6 +23,7 @@
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
+#include "platform/PrivateFolders.h"
 #include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/InputTasks.h"
 #include "reports/tasks/PublishTasks.h"
@@ -380,6 +381,12 @@ void TTaskModule::Notify(TBatchTask& task, TSynopsis& root) {
       body.Add("</html>");
       mail->SendSMTP(email_settings_->Server, email_settings_->Port, "", email_settings_->Sender);
     } else {
+      // The mail client shows its compose window: an unattended run without
+      // a display would wait for no one, or start a client on no terminal.
+      if (!platform::HasDisplay()) {
+        throw EAdvanced("Notify", "The mail client needs a display, and there is none: choose "
+                                  "SMTP in the e-mail options for unattended tasks.");
+      }
       result_module_->WriteText(body);
       body.Add("");
       body.Add("Sent by " + SenderName);

@@ -27,19 +27,30 @@ constexpr uint8_t kRunnerInterruptedStyle = 10;
 constexpr char kRunnerMailFailure[] = "<b>Failed to send results by email.</b>";
 constexpr int kRunnerErrorLevel = 3;
 
-bool LineFailed(const TSynopsis& line) {
+// Missing loaders are told by a line of the result's own (`at_root`); below
+// an action, style 8 is the input module's count of log file issues, which
+// may be no more than a notice (a date order taken from the log).
+bool LineFailed(const TSynopsis& line, bool at_root) {
   const uint8_t style = line.Style();
-  return style == kRunnerFailedStyle || style == kRunnerNoLoadersStyle ||
+  return style == kRunnerFailedStyle || (at_root && style == kRunnerNoLoadersStyle) ||
          style == kRunnerInterruptedStyle || line.Name().rfind(kRunnerMailFailure, 0) == 0;
 }
 
 // The failed lines of the tree, as text, to `err`.
-void WriteFailures(const TSynopsis& node, std::ostream& err) {
+void WriteFailures(const TSynopsis& node, std::ostream& err, bool at_root = true) {
   for (int32_t i = 0; i < node.Count(); ++i) {
     const TSynopsis& line = *node.GetChild(i);
-    if (LineFailed(line)) err << DecodeHTML(StripResultTags(line.Name())) << "\n";
-    WriteFailures(line, err);
+    if (LineFailed(line, at_root)) err << DecodeHTML(StripResultTags(line.Name())) << "\n";
+    WriteFailures(line, err, false);
   }
+}
+
+bool RunnerTreeHasFailure(const TSynopsis& node, bool at_root) {
+  for (int32_t i = 0; i < node.Count(); ++i) {
+    const TSynopsis& line = *node.GetChild(i);
+    if (LineFailed(line, at_root) || RunnerTreeHasFailure(line, false)) return true;
+  }
+  return false;
 }
 
 void WriteRunState(const std::string& file, int code) {
@@ -78,13 +89,7 @@ int RunQueuedTask(TTallador& app, TTaskModule& module, TResultModule& results,
 
 }  // namespace
 
-bool ResultHasFailure(const TSynopsis& root) {
-  for (int32_t i = 0; i < root.Count(); ++i) {
-    const TSynopsis& line = *root.GetChild(i);
-    if (LineFailed(line) || ResultHasFailure(line)) return true;
-  }
-  return false;
-}
+bool ResultHasFailure(const TSynopsis& root) { return RunnerTreeHasFailure(root, true); }
 
 int RunTaskWithoutWindow(TTallador& app, const std::string& request, std::ostream& out,
                          std::ostream& err) {

@@ -32,5 +32,6 @@ int RunTaskWithoutWindow(TTallador& app, const std::string& request, std::ostrea
                          std::ostream& err);
 
 // A line of the result tree tells of a failure: a failed action (15), no
-// loaders (8), an interruption (10) or a mail that was not sent.
+// loaders (8, a line of the result's own), an interruption (10) or a mail
+// that was not sent.
 bool ResultHasFailure(const TSynopsis& root);

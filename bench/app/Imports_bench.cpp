@@ -36,6 +36,7 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
+#include "bench/app/ImportBenches.h"
 #include "bench/app/LogGenerators.h"
 #include "bench/model/CountingNew.h"
 #include "foundation/FoundationClasses.h"
@@ -52,66 +53,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using log_generators::TLogKind;
-
-// A private folder for the run, removed at the end.
-class TBenchFolder {
- public:
-  TBenchFolder() {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("tallador-imports-" + std::to_string(seed()));
-    fs::create_directories(path_);
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
-  }
-  ~TBenchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string Sub(const std::string& name) const {
-    const fs::path sub = path_ / name;
-    fs::create_directories(sub);
-    fs::permissions(sub, fs::perms::owner_all, fs::perm_options::replace);
-    return sub.string();
-  }
-
- private:
-  fs::path path_;
-};
-
-// The log of `lines` lines; with `repeat_every` above 0 the texts of its
-// lines repeat from that line on (the times go on).
-std::string WriteLog(const std::string& folder, TLogKind kind, int64_t lines,
-                     int64_t repeat_every = 0) {
-  const std::string path = folder + (kind == TLogKind::ApacheCombined ? "/access.log" : "/squid.log");
-  std::ofstream out(path, std::ios::binary);
-  auto writer = std::make_unique<log_generators::TLogWriter>(kind);
-  std::string block;
-  for (int64_t i = 0; i < lines; ++i) {
-    if (repeat_every > 0 && i > 0 && i % repeat_every == 0)
-      writer = std::make_unique<log_generators::TLogWriter>(kind);
-    writer->AppendLine(block, i, lines);
-    if (block.size() > (1 << 20)) {
-      out << block;
-      block.clear();
-    }
-  }
-  out << block;
-  return path;
-}
-
-// A size line of /proc/self/status ("VmHWM", the peak resident memory;
-// "VmRSS", the current) in bytes.
-int64_t StatusBytes(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stoll(line.substr(key.size() + 1)) * 1024;
-  }
-  return 0;
-}
-int64_t PeakMemory() { return StatusBytes("VmHWM"); }
-int64_t CurrentMemory() { return StatusBytes("VmRSS"); }
-// The peak starts again from the current size.
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // The distinct texts of the dictionaries an import holds in memory whole,
 // and their bytes. The resources and queries are left out: they hold one
@@ -143,11 +84,11 @@ void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
   RegisterModelClasses();
   RegisterReportClasses();
   RegisterAppClasses();
-  TBenchFolder folder;
+  import_benches::TBenchFolder folder;
   const std::string loaders = folder.Sub("loaders");
   fs::copy_file(TALLADOR_LOADER_LIBRARY, loaders + "/libloader.so");
   fs::permissions(loaders + "/libloader.so", fs::perms::owner_all, fs::perm_options::replace);
-  const std::string log = WriteLog(folder.Sub("logs"), kind, lines, repeat_every);
+  const std::string log = import_benches::WriteLog(folder.Sub("logs"), kind, lines, repeat_every);
 
   auto storages = MakeRef<TStoragesModule>();
   storages->Storages().SetFolder(folder.Sub("storages"));
@@ -179,8 +120,8 @@ void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
     inputs->SetInputTask(task.get());
     inputs->Engine().SetSleepInterval(5);
     inputs->SetStorage(storage);
-    baseline = CurrentMemory();
-    ResetPeakMemory();
+    baseline = import_benches::CurrentMemory();
+    import_benches::ResetPeakMemory();
     const int64_t allocations_before = counting_new::Allocations();
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
@@ -192,7 +133,7 @@ void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
     cpu_seconds += static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocations += counting_new::Allocations() - allocations_before;
-    peak = std::max(peak, PeakMemory() - baseline);
+    peak = std::max(peak, import_benches::PeakMemory() - baseline);
     hits = storage->GetHits();
     texts = DistinctTexts(*storage);
     stored = static_cast<int64_t>(fs::file_size(storage->Path()));

@@ -114,7 +114,7 @@ TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
     auto task = MakeRef<TBatchTask>();
     task->Name = each[0];
     task->Unique = each[1];
-    // The program's folder holds no loader library here.
+    // Tasks with an action: the storage they name does not exist.
     if (task->Name == "Imports" || task->Name == "Off") {
       task->Check().StorageNames().AddNew("Web", false);
     }
@@ -133,8 +133,8 @@ TEST_F(ProgramTest, ATaskIsFoundByItsIdOrItsOneName) {
       {"00000000908de640", 0, "Nightly started at"},
       {"Twice", 1, "2 tasks are named 'Twice': give the task's id instead."},
       {"Nobody", 1, "No task has the id or the name 'Nobody'."},
-      {"Imports", 2, "Unable to locate Loaders. No hits were imported."},
-      {"Off", 2, "Unable to locate Loaders. No hits were imported."},
+      {"Imports", 2, "Unable to open the storage Web."},
+      {"Off", 0, "Run task: Task skipped because it is disabled."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.request);

@@ -32,6 +32,7 @@
 #include "tests/foundation/net/NetTesting.h"
 #include "reports/tasks/EmailSettings.h"
 #include "tests/app/imports/ImportTesting.h"
+#include "tests/foundation/support/FileTesting.h"
 
 namespace {
 
@@ -335,6 +336,45 @@ TEST_F(TaskModuleTest, TheNotificationMailsTheResultAsHtmlOrSaysWhyItCouldNot) {
   const std::string tree = Tree();
   EXPECT_NE(tree.find("7 <b>Failed to send results by email.</b> <i>"), std::string::npos) << tree;
   EXPECT_EQ(recorder.Messages().size(), 1u);
+}
+
+// The mail client opens a compose window: without a display the
+// notification fails at once, and no client is started to wait for no one.
+TEST_F(TaskModuleTest, TheMailClientIsStartedOnlyOnADisplay) {
+  const std::string bin = Folder("bin");
+  const std::string started = Folder("marks") + "/mail-client-started";
+  const std::string client = bin + "/xdg-email";
+  std::ofstream(client) << "#!/bin/sh\n: > '" << started << "'\n";
+  std::filesystem::permissions(client, std::filesystem::perms::owner_all);
+  auto settings = MakeRef<TEmailSettings>();
+  settings->Transport = 1;
+  module_->SetEmailSettings(settings.get());
+  TBatchTask& task = AddTask("Mailed");
+  task.Notify().SetEnabled(true);
+  task.Notify().Tos().Add("ops@example.org");
+  const struct {
+    const char* display;
+    const char* mail_line;
+    bool client_started;
+  } cases[] = {
+      {nullptr,
+       "7 <b>Failed to send results by email.</b> <i>The mail client needs a display, and "
+       "there is none: choose SMTP in the e-mail options for unattended tasks.</i>\n",
+       false},
+      {":99", "17 Successfully <b>emailed</b> results to specified recipients.\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display ? c.display : "no display");
+    std::filesystem::remove(started);
+    support_testing::TEnvironmentScope environment{
+        {"PATH", bin},
+        {"DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt},
+        {"WAYLAND_DISPLAY", std::nullopt}};
+    EXPECT_FALSE(module_->RunTask(&task));
+    EXPECT_EQ(Tree(), std::string("7 There were no specified actions for this task.\n") +
+                          c.mail_line);
+    EXPECT_EQ(std::filesystem::exists(started), c.client_started);
+  }
 }
 
 }  // namespace

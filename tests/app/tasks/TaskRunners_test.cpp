@@ -24,6 +24,9 @@ TEST_F(TaskRunnersTest, FailedActionsNoLoadersAStopOrAFailedMailMakeARunFail) {
       {"Successfully <b>emailed</b> results to specified recipients.", 17, false, false},
       {"Web", 15, true, true},
       {"Unable to locate Loaders. No hits were imported.", 8, false, true},
+      // The input module's count of issues under an import, which may be
+      // notices only, shares that style.
+      {"<b>1</b> log file issue was found.", 8, true, false},
       {"<b>Nightly</b> may not have completed as it was interrupted.", 10, false, true},
       {"<b>Failed to send results by email.</b> <i>refused</i>", 7, false, true},
   };

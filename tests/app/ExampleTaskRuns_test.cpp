@@ -1,0 +1,320 @@
+// The shipped example batch task, run by the program itself in a home of its
+// own without a display, as `bash scripts/run.sh -Task Example` runs it on a
+// new machine: the first start installs the example and its log, the run
+// imports the log into a storage and writes the reports.
+//
+// The figures below are counted by hand from docs/examples/Example.log:
+// 36 lines over 10-12 December 2026; anna 14 hits (66,048 bytes in), ben 10
+// (227,840 in, 2,048 out by one POST), 192.0.2.10 7 (9,984), 192.0.2.20 5
+// (217,344); 521,216 bytes in all, 0.50 MB.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AppClasses.h"
+#include "app/tasks/BatchTasks.h"
+#include "foundation/FoundationClasses.h"
+#include "model/ModelClasses.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
+#include "reports/ReportClasses.h"
+#include "reports/tasks/PublishTasks.h"
+#include "tests/TestData.h"
+#include "tests/app/ProgramTesting.h"
+#include "tests/foundation/net/NetTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rows of the report's "Busiest users" table and its total, in CSV.
+constexpr const char* kExampleCsvRows[] = {
+    R"("1","anna","14","0.06")",       R"("2","ben","10","0.22")",
+    R"("3","192.0.2.10","7","0.01")",  R"("4","192.0.2.20","5","0.21")",
+    R"("","Total: 4","36","0.50 MB")", R"("Total hits","36")",
+};
+// The same rows' first cells in the HTML files.
+constexpr const char* kExampleHtmlRows[] = {
+    "<td>anna</td>\r\n<td>14</td>\r\n<td>0.06</td>",
+    "<td>ben</td>\r\n<td>10</td>\r\n<td>0.22</td>",
+    "<td>192.0.2.10</td>\r\n<td>7</td>\r\n<td>0.01</td>",
+    "<td>192.0.2.20</td>\r\n<td>5</td>\r\n<td>0.21</td>",
+};
+
+bool ExampleOutputHolds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string ReadExampleRunFile(const fs::path& file) {
+  return support_testing::ReadWholeFile(file.string());
+}
+
+// Runs the program to its end (two minutes at most), its output kept.
+platform::ProcessRun RunTallador(const std::vector<std::string>& arguments,
+                                 const std::string& program = TALLADOR_PROGRAM) {
+  platform::ProcessRun run;
+  platform::ProcessLimits limits;
+  limits.timeout_ms = 120000;
+  EXPECT_EQ(platform::RunProcessWithInput(program, arguments, "", limits, run), 0);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_TRUE(run.status.exited);
+  return run;
+}
+
+// Waits up to a minute for the condition, looking every 2 ms.
+bool WaitForExampleRun(const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return condition();
+}
+
+// A home where the example lands.
+class TExampleHome : public TTestHome {
+ public:
+  fs::path Tasks() const { return SettingsFolder() / "Configuration" / "Default.Tasks"; }
+  fs::path Log() const { return DocumentsFolder() / "Logs" / "Example.log"; }
+  fs::path Storage() const { return DocumentsFolder() / "Storages" / "Example.Storage"; }
+  fs::path Reports() const { return DocumentsFolder() / "Reports"; }
+
+  // A start without a task: first use installs the example.
+  void Install() const {
+    EXPECT_EQ(RunTallador({}).status.exit_code, 0);
+    ASSERT_TRUE(fs::exists(Tasks()));
+  }
+  // Changes the installed example task and saves it back.
+  void EditTask(const std::function<void(TBatchTask&)>& edit) const {
+    auto tasks = MakeRef<TBatchTasks>();
+    tasks->LoadFromFile(Tasks().string());
+    ASSERT_EQ(tasks->Count(), 1);
+    edit(*tasks->GetTask(0));
+    tasks->SaveToFile(Tasks().string());
+  }
+  std::string Unique() const {
+    auto tasks = MakeRef<TBatchTasks>();
+    tasks->LoadFromFile(Tasks().string());
+    return tasks->Count() > 0 ? tasks->GetTask(0)->Unique : std::string();
+  }
+  // The sample log repeated `times` times: a run long enough to be caught
+  // in the middle.
+  void LengthenLog(int times) const {
+    const std::string lines = ReadExampleRunFile(Log());
+    std::ofstream out(Log(), std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < times; ++i) out << lines;
+  }
+  // The settings' e-mail options: SMTP through the server at `address`.
+  void MailThroughSmtp(const std::string& address) const {
+    std::string xml = ReadExampleRunFile(SettingsFile());
+    const std::size_t emails = xml.find(R"(<object name="Emails" classname="TEmailSettings">)");
+    ASSERT_NE(emails, std::string::npos);
+    const std::size_t colon = address.rfind(':');
+    const std::pair<std::string, std::string> changes[] = {
+        {R"(<enumerated name="Style">1</enumerated>)",
+         R"(<enumerated name="Style">0</enumerated>)"},
+        {"<![CDATA[server]]>", "<![CDATA[" + address.substr(0, colon) + "]]>"},
+        {R"(<integer name="Port">25</integer>)",
+         R"(<integer name="Port">)" + address.substr(colon + 1) + "</integer>"},
+        {R"(<string name="Sender"><![CDATA[]]></string>)",
+         R"(<string name="Sender"><![CDATA[tallador@example.org]]></string>)"},
+    };
+    for (const auto& [from, to] : changes) {
+      const std::size_t at = xml.find(from, emails);
+      ASSERT_NE(at, std::string::npos) << from;
+      xml.replace(at, from.size(), to);
+    }
+    WriteFile(SettingsFile(), xml);
+  }
+};
+
+class ExampleTaskRuns : public ::testing::Test {
+ protected:
+  ExampleTaskRuns() {
+    RegisterFoundationClasses();
+    RegisterModelClasses();
+    RegisterReportClasses();
+    RegisterAppClasses();
+  }
+
+  // The reports hold the hand-counted figures.
+  void ExpectTheFigures(const TExampleHome& home) const {
+    const std::string csv = ReadExampleRunFile(home.Reports() / "Example.csv");
+    for (const char* row : kExampleCsvRows)
+      EXPECT_TRUE(ExampleOutputHolds(csv, row)) << row << "\n" << csv;
+    ASSERT_TRUE(fs::exists(home.Reports() / "Example.html"));
+    std::string pages;
+    for (const auto& page : fs::directory_iterator(home.Reports() / "Example_files")) {
+      if (page.path().extension() == ".html") pages += ReadExampleRunFile(page.path());
+    }
+    for (const char* row : kExampleHtmlRows) EXPECT_TRUE(ExampleOutputHolds(pages, row)) << row;
+  }
+};
+
+TEST_F(ExampleTaskRuns, AFreshHomeInstallsImportsAndReportsAndRunsAgain) {
+  TExampleHome home;
+  const platform::ProcessRun run = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(run.status.exit_code, 0) << run.output << run.errors;
+  EXPECT_EQ(run.errors, "");
+
+  // Installed for this user: the tasks file, private, reading the user's log.
+  uint32_t mode = 0;
+  ASSERT_TRUE(platform::FileModeOf(home.Tasks().string(), &mode));
+  EXPECT_EQ(mode, 0600u);
+  EXPECT_EQ(ReadExampleRunFile(home.Log()),
+            ReadExampleRunFile(TestDataFolder() / "../docs/examples/Example.log"));
+  EXPECT_TRUE(ExampleOutputHolds(ReadExampleRunFile(home.Tasks()),
+                                 "<![CDATA[" + home.Log().string() + "]]>"));
+
+  EXPECT_TRUE(fs::is_regular_file(home.Storage()));
+  ExpectTheFigures(home);
+  const std::string unique = home.Unique();
+  EXPECT_TRUE(fs::exists(home.SettingsFolder() / "Configuration" / (unique + ".Results")));
+  // The result, as text, on standard output and in the text log.
+  EXPECT_EQ(run.output.rfind("Example started at ", 0), 0u) << run.output;
+  EXPECT_TRUE(ExampleOutputHolds(run.output, "\n  Import into new storage\n    Example ("))
+      << run.output;
+  EXPECT_TRUE(ExampleOutputHolds(run.output, "\n  Generate report\n    Example (")) << run.output;
+  const std::string log = home.LogText();
+  EXPECT_TRUE(ExampleOutputHolds(log, "] Example started at ")) << log;
+  EXPECT_TRUE(ExampleOutputHolds(log, "]   Generate report\r\n")) << log;
+
+  // The task makes its storage anew: a second run counts the same.
+  EXPECT_EQ(RunTallador({"-Task", "Example"}).status.exit_code, 0);
+  ExpectTheFigures(home);
+  EXPECT_EQ(TTestHome::Count(home.LogText(), "] Example started at "), 2);
+}
+
+TEST_F(ExampleTaskRuns, TheResultIsMailedBySmtpAndTheMailClientNeedsADisplay) {
+  TExampleHome home;
+  home.Install();
+  home.EditTask([](TBatchTask& task) {
+    task.Notify().SetEnabled(true);
+    task.Notify().Tos().Add("ops@example.org");
+  });
+  // The mail options a new user has: the desktop's mail client.
+  const platform::ProcessRun by_client = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(by_client.status.exit_code, 2);
+  EXPECT_TRUE(ExampleOutputHolds(
+      by_client.errors, "Failed to send results by email. The mail client needs a display"))
+      << by_client.errors;
+  ExpectTheFigures(home);
+
+  net_testing::TSmtpRecorder recorder;
+  if (!recorder.Ready()) GTEST_SKIP() << "no SMTP recorder (python3-aiosmtpd)";
+  home.MailThroughSmtp(recorder.Address());
+  const platform::ProcessRun by_smtp = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(by_smtp.status.exit_code, 0) << by_smtp.errors;
+  EXPECT_TRUE(ExampleOutputHolds(by_smtp.output,
+                                 "\n  Successfully emailed results to specified recipients."))
+      << by_smtp.output;
+  ASSERT_EQ(recorder.Messages().size(), 1u);
+  const std::string envelope = recorder.Envelope(recorder.Messages()[0]);
+  EXPECT_TRUE(ExampleOutputHolds(envelope, "ops@example.org")) << envelope;
+  const std::string data = recorder.Data(recorder.Messages()[0]);
+  for (const char* part :
+       {"Subject: Vorlex Tallador Ambertin 4.3 Task Notification", "<li>Example started at <b>",
+        "<li><b>Import into new storage</b></li>", "<li><b>Generate report</b></li>",
+        "<b>Sent by Vorlex Tallador Ambertin 4.3</b><br>"}) {
+    EXPECT_TRUE(ExampleOutputHolds(data, part)) << part << "\n" << data;
+  }
+}
+
+// What a run that cannot do its work ends with, and what it says.
+TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) {
+  const struct {
+    const char* name;
+    std::function<void(const TExampleHome&)> prepare;
+    bool own_installation;  // a copy of the program without the loader library
+    const char* task;
+    int exit_code;
+    const char* said;  // on standard error, else standard output
+    bool storage_made;
+  } cases[] = {
+      {"an unknown task", nullptr, false, "Nobody", 1, "No task has the id or the name 'Nobody'.",
+       false},
+      {"a missing log", [](const TExampleHome& home) { fs::remove(home.Log()); }, false, "Example",
+       2, "There was no data found in the storages for the specified periods.", true},
+      {"a disabled task",
+       [](const TExampleHome& home) {
+         home.EditTask([](TBatchTask& task) { task.SetEnabled(false); });
+       },
+       false, "Example", 0, "Run task: Task skipped because it is disabled.", false},
+      {"no loader library", nullptr, true, "Example", 2,
+       "Unable to locate Loaders. No hits were imported.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TExampleHome home;
+    std::string program = TALLADOR_PROGRAM;
+    if (c.own_installation) {
+      const fs::path install = home.Root() / "install";
+      program = (install / "bin" / "TalladorAmbertin43").string();
+      fs::create_directories(install / "bin");
+      fs::copy_file(TALLADOR_PROGRAM, program);
+      fs::create_directories(install / "share" / "Vorlex");
+      fs::create_directory_symlink(fs::canonical(TestDataFolder() / "../data"),
+                                   install / "share" / "Vorlex" / "Tallador Ambertin 4.3");
+    }
+    if (c.prepare) {
+      EXPECT_EQ(RunTallador({}, program).status.exit_code, 0);
+      c.prepare(home);
+    }
+    const platform::ProcessRun run = RunTallador({"-Task", c.task}, program);
+    EXPECT_EQ(run.status.exit_code, c.exit_code);
+    EXPECT_TRUE(ExampleOutputHolds(run.errors + run.output, c.said)) << run.errors << run.output;
+    EXPECT_EQ(fs::exists(home.Storage()), c.storage_made);
+  }
+}
+
+// Starts "-Task Example" over the sample log repeated `times` times and
+// returns once the run has begun (its storage is made then); 0 when it did
+// not begin.
+platform::ProcessHandle StartLongExampleRun(const TExampleHome& home, int times) {
+  home.Install();
+  home.LengthenLog(times);
+  platform::ProcessHandle pid = 0;
+  if (platform::StartProcess(TALLADOR_PROGRAM, {"-Task", "Example"}, pid) != 0) return 0;
+  EXPECT_TRUE(WaitForExampleRun([&] { return fs::exists(home.Storage()); }));
+  return pid;
+}
+
+// The exit code of the run, -1 for one that did not exit by itself.
+int ExampleRunExitCode(platform::ProcessHandle pid) {
+  platform::ProcessStatus status;
+  EXPECT_EQ(platform::WaitProcess(pid, status), 0);
+  EXPECT_TRUE(status.exited);
+  return status.exited ? status.exit_code : -1;
+}
+
+TEST_F(ExampleTaskRuns, SigtermStopsTheRunWhichEndsWith2) {
+  TExampleHome home;
+  const platform::ProcessHandle pid = StartLongExampleRun(home, 5000);
+  ASSERT_NE(pid, 0);
+  platform::TerminateProcess(pid);
+  EXPECT_EQ(ExampleRunExitCode(pid), 2);
+  EXPECT_TRUE(
+      ExampleOutputHolds(home.LogText(), "Example may not have completed as it was interrupted."))
+      << home.LogText();
+}
+
+TEST_F(ExampleTaskRuns, ASecondStartHandsTheTaskToTheRunningOneWhichRunsItNext) {
+  TExampleHome home;
+  const platform::ProcessHandle first = StartLongExampleRun(home, 10000);
+  ASSERT_NE(first, 0);
+  const platform::ProcessRun second = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(second.status.exit_code, 0) << second.errors;
+  // It ran nothing itself.
+  EXPECT_EQ(second.output, "");
+  EXPECT_EQ(ExampleRunExitCode(first), 0);
+  EXPECT_EQ(TTestHome::Count(home.LogText(), "] Example started at "), 2) << home.LogText();
+}
+
+}  // namespace
