@@ -1,9 +1,11 @@
 #include "app/tasks/TaskHooks.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/ModuleHooks.h"
 #include "app/Talladors.h"
+#include "app/schedulers/CrontabBindings.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
@@ -37,10 +39,23 @@ void WireTaskModule(TTallador& app) {
 }  // namespace
 
 void InstallTaskHooks(TModuleHooks& hooks) {
-  hooks[TModuleKind::Tasks].create = [] { return TRef<TModule>(new TTasksModule()); };
+  // The tasks' jobs live in the user's crontab; without the crontab command
+  // the scheduler stays unconnected and tasks are never scheduled.
+  hooks[TModuleKind::Tasks].create = [] {
+    return TRef<TModule>(new TTasksModule(std::make_unique<TCrontabSchedulerBinding>()));
+  };
   hooks[TModuleKind::Tasks].wire = [](TTallador& app) {
     if (TTasksModule* tasks = TasksModuleOf(app)) {
       tasks->Tasks().JobNamePattern = app.Title() + " [%s]";
+    }
+  };
+  // A job's status is read from the runner's files beside the results.
+  hooks[TModuleKind::Tasks].apply_settings = [](TTallador& app) {
+    TTasksModule* tasks = TasksModuleOf(app);
+    TResultModule* results = ResultModuleOf(app);
+    if (tasks == nullptr || results == nullptr) return;
+    if (auto* crontab = dynamic_cast<TCrontabSchedulerBinding*>(tasks->Scheduler())) {
+      crontab->SetStateFolder(results->Folder());
     }
   };
   hooks[TModuleKind::Task].create = [] { return TRef<TModule>(new TTaskModule()); };
