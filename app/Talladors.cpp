@@ -125,6 +125,10 @@ void TTallador::Execute() {
     hooks_->SaveVersionFile(*this, ProgramFolder() + GetProductId() + ".osv");
     return;
   }
+  // A scheduler's start that its trigger does not count ends here, before it
+  // could reach a running instance.
+  const auto& start_counts = module_hooks_.workspace.task_start_counts;
+  if (IsTaskCommand() && start_counts && !start_counts(*this)) return;
   hooks_->OpenSharedFiles(*this);
   try {
     try {

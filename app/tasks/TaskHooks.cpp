@@ -11,6 +11,7 @@
 #include "app/tasks/TaskLookups.h"
 #include "app/tasks/TaskModules.h"
 #include "app/tasks/TaskRunners.h"
+#include "app/tasks/TaskStarts.h"
 #include "app/tasks/TasksModules.h"
 #include "app/Settings.h"
 #include "app/WorkspaceModules.h"
@@ -78,6 +79,7 @@ void InstallTaskHooks(TModuleHooks& hooks) {
     const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
     if (match.task != nullptr) module->Queue().Add(match.task->Unique);
   };
+  hooks.workspace.task_start_counts = &TaskStartCounts;
   hooks.workspace.run_task_without_window = [](TTallador& app, const std::string& id) {
     return RunTaskWithoutWindow(app, id, std::cout, std::cerr);
   };
