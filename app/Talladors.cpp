@@ -153,7 +153,14 @@ bool TTallador::ForwardToRunningInstance() {
     if (!automation_->Exists()) return false;
     const TAdvParameters& parameters = *Parameters();
     if (IsTaskCommand()) {
-      automation_->SendTask(parameters.GetParameter(1));
+      const std::string task = parameters.GetParameter(1);
+      automation_->SendTask(task);
+      // Told, so that a scheduled start that ran nothing itself is not
+      // taken for a lost run.
+      const std::string message =
+          "The task '" + task + "' was handed to the running instance of " + GetTitle() + ".";
+      std::fprintf(stderr, "%s\n", message.c_str());
+      log_->Write(message, 1);
     } else if (parameters.GetCount() > 1 &&
                AsciiEqualsIgnoreCase(parameters.GetParameter(0), "-storage")) {
       automation_->SendStorage(parameters.GetParameter(1));
