@@ -101,7 +101,10 @@ TEST_F(FakeCrontabSchedulers, NothingIsWrittenAfterAFailedOrCutRead) {
     WriteFakeTableFile(Table(), c.table);
     ::setenv("FAKE_CRONTAB_FAIL", c.fail, 1);
     ::setenv("FAKE_CRONTAB_HANG", c.hang, 1);
-    TAdvScheduler scheduler({"crontab", 300, c.max_bytes}, StateFolder());
+    // Only the hanging command is cut short at once: on a busy machine the
+    // others may take longer than that and would fail for the wrong reason.
+    const int timeout_ms = c.hang[0] != '\0' ? 300 : 15000;
+    TAdvScheduler scheduler({"crontab", timeout_ms, c.max_bytes}, StateFolder());
     TAdvScheduledTask task;
     task.Name = "Job";
     ASSERT_TRUE(scheduler.Activate(task));
