@@ -89,6 +89,10 @@ struct TWorkspaceHooks {
   std::function<bool(TTallador&, const std::string& id, std::string& name)> find_task;
   // Appends a task id to the task module's queue. Unset: nothing.
   std::function<void(TTallador&, const std::string& id)> queue_task;
+  // Execute, before the single-instance check, for a "-Task" start: whether
+  // the start counts. One that does not ends the program with the exit code
+  // the hook set. Unset: every start counts.
+  std::function<bool(TTallador&)> task_start_counts;
   // Runs the task a "-Task" request names without a window; the program's
   // exit code. Unset: the task cannot run without a window (1).
   std::function<int(TTallador&, const std::string& id)> run_task_without_window;

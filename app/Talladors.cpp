@@ -125,6 +125,10 @@ void TTallador::Execute() {
     hooks_->SaveVersionFile(*this, ProgramFolder() + GetProductId() + ".osv");
     return;
   }
+  // A scheduler's start that its trigger does not count ends here, before it
+  // could reach a running instance.
+  const auto& start_counts = module_hooks_.workspace.task_start_counts;
+  if (IsTaskCommand() && start_counts && !start_counts(*this)) return;
   hooks_->OpenSharedFiles(*this);
   try {
     try {
@@ -149,7 +153,14 @@ bool TTallador::ForwardToRunningInstance() {
     if (!automation_->Exists()) return false;
     const TAdvParameters& parameters = *Parameters();
     if (IsTaskCommand()) {
-      automation_->SendTask(parameters.GetParameter(1));
+      const std::string task = parameters.GetParameter(1);
+      automation_->SendTask(task);
+      // Told, so that a scheduled start that ran nothing itself is not
+      // taken for a lost run.
+      const std::string message =
+          "The task '" + task + "' was handed to the running instance of " + GetTitle() + ".";
+      std::fprintf(stderr, "%s\n", message.c_str());
+      log_->Write(message, 1);
     } else if (parameters.GetCount() > 1 &&
                AsciiEqualsIgnoreCase(parameters.GetParameter(0), "-storage")) {
       automation_->SendStorage(parameters.GetParameter(1));

@@ -3,11 +3,13 @@
 // The user's folder for files that the user's running programs share: lock
 // files, named semaphores and the sockets between instances.
 //
-// It is $XDG_RUNTIME_DIR/tallador when that variable names an absolute path,
-// else /tmp/tallador-<uid>. It is made on first use with mode 0700 and then
-// checked (without following a link): it must be a folder, owned by the user,
-// with no group or other permission bits, so another user can neither read,
-// enter nor replace what lies in it.
+// It is $XDG_RUNTIME_DIR/tallador when that variable names an absolute path;
+// without it (a start by cron) /run/user/<uid>/tallador when the session's
+// folder /run/user/<uid> passes the check below, so that such a start finds
+// the instance running on the desktop; else /tmp/tallador-<uid>. It is made
+// on first use with mode 0700 and then checked (without following a link):
+// it must be a folder, owned by the user, with no group or other permission
+// bits, so another user can neither read, enter nor replace what lies in it.
 
 #include <string>
 
@@ -16,6 +18,10 @@ namespace platform {
 // Sets `folder` (no trailing '/') and answers true, or answers false with
 // errno set (EACCES when the folder exists but fails the check).
 bool RuntimeFolder(std::string* folder);
+
+// RuntimeFolder with the sessions' folders looked for below
+// `user_runtime_root` in place of "/run/user".
+bool RuntimeFolderBelow(const std::string& user_runtime_root, std::string* folder);
 
 // The user id of the running process.
 unsigned CurrentUserId();

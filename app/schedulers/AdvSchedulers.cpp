@@ -101,6 +101,7 @@ bool TAdvScheduler::Delete(const std::string& job_name) {
 }
 
 bool TAdvScheduler::Open(TAdvScheduledTask& task) {
+  last_error_.clear();
   task.scheduler_ = nullptr;
   task.job_ = TCrontabJob();
   task.Triggers.Clear();

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/schedulers/CronTriggerLines.h"
@@ -106,7 +107,9 @@ class TAdvScheduler {
 
   const TCrontabStore& Store() const { return store_; }
   const std::string& StateFolder() const { return state_folder_; }
-  // The last failure's reason ("" when none).
+  void SetStateFolder(std::string folder) { state_folder_ = std::move(folder); }
+  // The last failure's reason ("" when none; Open clears it first, so after
+  // a failed Open it tells an unreadable table from a missing job).
   const std::string& LastError() const { return last_error_; }
 
  private:

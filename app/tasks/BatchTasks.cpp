@@ -78,16 +78,17 @@ void TBatchTask::ReadJobTexts() {
 void TBatchTask::Refresh() {
   job_.reset();
   scheduled_ = false;
-  bool connected = false;
   if (scheduler_ != nullptr) {
     try {
-      connected = scheduler_->Connected() || scheduler_->Connect();
+      const bool connected = scheduler_->Connected() || scheduler_->Connect();
       // A Unique of any other form never names a job.
       if (connected && IsTaskUnique(Unique)) job_ = scheduler_->Activate(Job);
       if (job_) {
         job_->ReloadTriggers();
         ReadJobTexts();
-        SetEnabled(job_->Enabled());
+        // Only a job the scheduler holds mirrors the task; a new one gets
+        // the task's Enabled at the next Commit.
+        if (job_->Stored()) SetEnabled(job_->Enabled());
         scheduled_ = true;
       }
     } catch (const EAdvanced&) {
@@ -97,11 +98,11 @@ void TBatchTask::Refresh() {
     }
   }
   if (!scheduled_) {
+    // Without a job the stored Enabled is all there is: it stays, so that a
+    // scheduler that is missing for a while loses nothing of the user's.
     status_text_ = "Unknown";
     schedule_text_.clear();
     next_run_text_.clear();
-    // Without a scheduler the stored Enabled is all there is: keep it.
-    if (connected) SetEnabled(false);
   }
 }
 

@@ -68,8 +68,9 @@ class TBatchTask : public TTask {
   // storage of Check and Reload).
   int32_t ActionCount() const;
 
-  // Reads the job's state; a job that cannot be had leaves the task not
-  // scheduled, "Unknown" and disabled. Raises nothing.
+  // Reads the job's state; Enabled is taken from a job the scheduler holds.
+  // A job that cannot be had leaves the task not scheduled and "Unknown",
+  // its Enabled as it was. Raises nothing.
   void Refresh();
   // Writes the job (enabled state, this program with -Task "Unique");
   // nothing when not scheduled. Raises EAdvScheduled.

@@ -19,6 +19,9 @@ class TAdvScheduledJob {
 
   // Reads the job's triggers again from the scheduler.
   virtual void ReloadTriggers() = 0;
+  // True when the scheduler holds the job: it was opened there, or saved
+  // since it was made. A new job's state tells nothing of the task's.
+  virtual bool Stored() const = 0;
   // The text of the job's status ("Unknown" when it has none).
   virtual std::string StatusText() const = 0;
   // The schedule as text ("Run at user logon", "Run at system startup", ...).

@@ -1,14 +1,17 @@
 #include "app/tasks/TaskHooks.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/ModuleHooks.h"
 #include "app/Talladors.h"
+#include "app/schedulers/CrontabBindings.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
 #include "app/tasks/TaskModules.h"
 #include "app/tasks/TaskRunners.h"
+#include "app/tasks/TaskStarts.h"
 #include "app/tasks/TasksModules.h"
 #include "app/Settings.h"
 #include "app/WorkspaceModules.h"
@@ -37,10 +40,23 @@ void WireTaskModule(TTallador& app) {
 }  // namespace
 
 void InstallTaskHooks(TModuleHooks& hooks) {
-  hooks[TModuleKind::Tasks].create = [] { return TRef<TModule>(new TTasksModule()); };
+  // The tasks' jobs live in the user's crontab; without the crontab command
+  // the scheduler stays unconnected and tasks are never scheduled.
+  hooks[TModuleKind::Tasks].create = [] {
+    return TRef<TModule>(new TTasksModule(std::make_unique<TCrontabSchedulerBinding>()));
+  };
   hooks[TModuleKind::Tasks].wire = [](TTallador& app) {
     if (TTasksModule* tasks = TasksModuleOf(app)) {
       tasks->Tasks().JobNamePattern = app.Title() + " [%s]";
+    }
+  };
+  // A job's status is read from the runner's files beside the results.
+  hooks[TModuleKind::Tasks].apply_settings = [](TTallador& app) {
+    TTasksModule* tasks = TasksModuleOf(app);
+    TResultModule* results = ResultModuleOf(app);
+    if (tasks == nullptr || results == nullptr) return;
+    if (auto* crontab = dynamic_cast<TCrontabSchedulerBinding*>(tasks->Scheduler())) {
+      crontab->SetStateFolder(results->Folder());
     }
   };
   hooks[TModuleKind::Task].create = [] { return TRef<TModule>(new TTaskModule()); };
@@ -63,6 +79,7 @@ void InstallTaskHooks(TModuleHooks& hooks) {
     const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
     if (match.task != nullptr) module->Queue().Add(match.task->Unique);
   };
+  hooks.workspace.task_start_counts = &TaskStartCounts;
   hooks.workspace.run_task_without_window = [](TTallador& app, const std::string& id) {
     return RunTaskWithoutWindow(app, id, std::cout, std::cerr);
   };

@@ -219,6 +219,30 @@ TEST_F(ProgramTest, StartsAtOnceEndWithOneOwnerThatTheOthersReach) {
   EXPECT_EQ(TTestHome::Count(home_.LogText(), "starting up"), kStarts);
 }
 
+// A start whose task goes to the running instance ends with 0 and says so,
+// so that a scheduled start that ran nothing itself is not taken for a lost
+// run.
+TEST_F(ProgramTest, AForwardedTaskEndsWith0AndSaysSo) {
+  const auto display = OnADisplay();
+  platform::ProcessHandle owner = 0;
+  ASSERT_EQ(platform::StartProcess(TALLADOR_PROGRAM, {}, owner), 0);
+  ASSERT_TRUE(WaitFor([&] { return OwnerListens(); }));
+  platform::ProcessRun run;
+  ASSERT_EQ(platform::RunProcessWithInput(TALLADOR_PROGRAM, {"-Task", "0123456789ABCDEF"}, "",
+                                          {}, run),
+            0);
+  EXPECT_TRUE(run.status.exited && run.status.exit_code == 0);
+  const std::string said =
+      "The task '0123456789ABCDEF' was handed to the running instance of Vorlex Tallador "
+      "Ambertin 4.3.";
+  EXPECT_NE(run.errors.find(said + "\n"), std::string::npos) << run.errors;
+  EXPECT_EQ(TTestHome::Count(run.errors, "handed"), 1) << run.errors;
+  EXPECT_NE(home_.LogText().find("INFO: " + said), std::string::npos) << home_.LogText();
+  platform::TerminateProcess(owner);
+  platform::ProcessStatus status;
+  platform::WaitProcess(owner, status);
+}
+
 TEST_F(ProgramTest, AForwardedStoragePathKeepsEveryByte) {
   const auto display = OnADisplay();
   platform::ProcessHandle owner = 0;

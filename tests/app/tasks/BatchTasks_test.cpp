@@ -275,22 +275,50 @@ TEST_F(BatchTasksTest, RefreshReadsTheJobAndKeepsEnabledWithoutAScheduler) {
     EXPECT_EQ(scheduler.jobs[task.Job].saves, 1);
   }
   {
-    SCOPED_TRACE("connected, but the job cannot be had");
+    SCOPED_TRACE("connected, but the job cannot be had: Enabled stays");
     scheduler.connectable = true;
     scheduler.activates = false;
-    task.Refresh();
-    EXPECT_EQ(task.StatusText(), "Unknown");
-    EXPECT_FALSE(task.Enabled());
+    for (const bool enabled : {true, false}) {
+      task.SetEnabled(enabled);
+      task.Refresh();
+      EXPECT_EQ(task.StatusText(), "Unknown");
+      EXPECT_EQ(task.Enabled(), enabled);
+    }
   }
   {
     SCOPED_TRACE("a Unique of another form names no job");
     scheduler.activates = true;
+    const std::string unique = task.Unique;
     task.Unique = "x'; rm -rf ~; '";
     task.Refresh();
     EXPECT_FALSE(task.Scheduled());
+    task.Unique = unique;
   }
   EXPECT_TRUE(task.DeleteJob());
   EXPECT_EQ(scheduler.deleted, std::vector<std::string>{task.Job});
+}
+
+// A job the scheduler does not hold yet tells nothing of the task: the
+// task's Enabled goes into it at Commit, and only then does Refresh take it
+// from the job.
+TEST_F(BatchTasksTest, ANewJobTakesTheTasksEnabledAtCommit) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled ? "enabled" : "disabled");
+    TFakeScheduler scheduler;
+    auto tasks = MakeRef<TBatchTasks>();
+    tasks->SetScheduler(&scheduler);
+    tasks->Add(TaskOfEveryKind().release());
+    TBatchTask& task = *tasks->GetTask(0);
+    task.SetEnabled(enabled);
+    task.Refresh();
+    EXPECT_TRUE(task.Scheduled());
+    EXPECT_EQ(task.Enabled(), enabled);
+    task.Commit();
+    EXPECT_EQ(scheduler.jobs[task.Job].enabled, enabled);
+    scheduler.jobs[task.Job].enabled = !enabled;  // changed outside the program
+    task.Refresh();
+    EXPECT_EQ(task.Enabled(), !enabled);
+  }
 }
 
 TEST_F(BatchTasksTest, NextRunTextsAndTheFourSortOrders) {

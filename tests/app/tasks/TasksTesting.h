@@ -42,8 +42,9 @@ struct TFakeJobState {
 
 class TFakeScheduledJob : public TAdvScheduledJob {
  public:
-  explicit TFakeScheduledJob(TFakeJobState& state) : state_(state) {}
+  TFakeScheduledJob(TFakeJobState& state, bool stored) : state_(state), stored_(stored) {}
   void ReloadTriggers() override {}
+  bool Stored() const override { return stored_ || state_.saves > 0; }
   std::string StatusText() const override { return state_.status; }
   std::string ScheduleText() const override { return state_.schedule; }
   std::string NextRunText() const override { return state_.next_run; }
@@ -55,10 +56,11 @@ class TFakeScheduledJob : public TAdvScheduledJob {
 
  private:
   TFakeJobState& state_;
+  bool stored_;
 };
 
 // Jobs by name; `connectable` false stands for a scheduler that is not
-// there.
+// there. A job activated before it is in `jobs` is new (not stored).
 class TFakeScheduler : public TAdvSchedulerBinding {
  public:
   bool connectable = true;
@@ -71,7 +73,8 @@ class TFakeScheduler : public TAdvSchedulerBinding {
   bool Connect() override { return connected = connectable; }
   std::unique_ptr<TAdvScheduledJob> Activate(const std::string& job) override {
     if (!activates) return nullptr;
-    return std::make_unique<TFakeScheduledJob>(jobs[job]);
+    const bool stored = jobs.count(job) > 0;
+    return std::make_unique<TFakeScheduledJob>(jobs[job], stored);
   }
   bool Delete(const std::string& job) override {
     deleted.push_back(job);
