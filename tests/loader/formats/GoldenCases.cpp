@@ -269,6 +269,16 @@ std::string HitRow(int import, THit& hit) {
   return row;
 }
 
+std::string DetectionOrder(TStreamLoader& loader) {
+  std::string names;
+  const TStreamFormatClasses& classes = loader.FormatClasses();
+  for (int32_t i = 0; i < classes.Count(); ++i) {
+    if (i > 0) names += ", ";
+    names += classes.NameOf(classes.GetClass(i));
+  }
+  return names;
+}
+
 std::string NormalRow(std::string_view row) {
   std::string out;
   std::size_t at = 0;

@@ -18,6 +18,7 @@
 
 class THit;
 class TStreamInput;
+class TStreamLoader;
 
 namespace golden {
 
@@ -78,6 +79,10 @@ TRunSetup RunSetupOf(const std::map<std::string, std::string>& settings);
 // query | method | bytes in | bytes out | duration | agent | referrer |
 // category.
 std::string HitRow(int import, THit& hit);
+
+// The display names of a loader's formats in detection order, joined by
+// ", ", as the loader tables of the vendor tests write them.
+std::string DetectionOrder(TStreamLoader& loader);
 
 // A row of cells separated by "|", each cell trimmed, joined by " | ".
 std::string NormalRow(std::string_view row);
