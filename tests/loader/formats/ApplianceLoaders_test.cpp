@@ -10,6 +10,7 @@
 
 #include "loader/formats/MerivaneFormats.h"
 #include "loader/formats/MerivaneLoaders.h"
+#include "loader/formats/iPrismLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
 
 namespace {
@@ -26,6 +27,10 @@ TEST(ApplianceLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
   } cases[] = {
       {MakeRef<TMerivaneLoader>(), "Cisco Pix Networking Analysis", "Cisco Pix",
        "Cisco Pix Networking Analysis", "", "M/D/Y"},
+      {MakeRef<TiPrismLoader>(), "iPrism", "Monitor Log, RT log, iPrism with syslog",
+       "iPrism using Syslog v4, iPrism using Syslog, iPrism RT, iPrism Monitor Log, "
+       "iPrism Monitor Log 4.2",
+       "", "Y/M/D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
