@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/MerivaneFormats.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
@@ -31,6 +32,7 @@ TEST(ApplianceLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
        "iPrism using Syslog v4, iPrism using Syslog, iPrism RT, iPrism Monitor Log, "
        "iPrism Monitor Log 4.2",
        "", "Y/M/D"},
+      {MakeRef<TEighty6Loader>(), "8e6", "R2000, R3000", "R2000, R3000", "", "M/D/Y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
