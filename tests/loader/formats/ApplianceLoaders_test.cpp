@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "loader/formats/Eighty6Loaders.h"
+#include "loader/formats/ExindaFormats.h"
+#include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/MerivaneFormats.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
@@ -33,6 +35,7 @@ TEST(ApplianceLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
        "iPrism Monitor Log 4.2",
        "", "Y/M/D"},
       {MakeRef<TEighty6Loader>(), "8e6", "R2000, R3000", "R2000, R3000", "", "M/D/Y"},
+      {MakeRef<TExindaLoader>(), "Exinda", "Exinda", "Exinda Daily Log", "+01:00", "D/M/Y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,6 +64,10 @@ TEST(ApplianceLoaders, SingleFormatHeadTests) {
       {&TMerivaneFormat::Recognise, "2026-01-12\t10:11:12\t%ASA-6-302016: Teardown", true},
       {&TMerivaneFormat::Recognise, "Jan 12 10:11:12 fw %pix-6-302014: Teardown", false},
       {&TMerivaneFormat::Recognise, "Jan 12 10:11:12 fw PIX-6-302014: Teardown", false},
+      {&TExindaFormat::Recognise, "Date, Source IP, Destination IP", true},
+      {&TExindaFormat::Recognise, "DATE, SOURCE IPx", true},
+      {&TExindaFormat::Recognise, "Date,Source IP,Destination IP", false},
+      {&TExindaFormat::Recognise, "Date, Source", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
