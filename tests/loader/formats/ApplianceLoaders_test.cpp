@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/ExindaFormats.h"
 #include "loader/formats/ExindaLoaders.h"
@@ -36,6 +37,9 @@ TEST(ApplianceLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
        "", "Y/M/D"},
       {MakeRef<TEighty6Loader>(), "8e6", "R2000, R3000", "R2000, R3000", "", "M/D/Y"},
       {MakeRef<TExindaLoader>(), "Exinda", "Exinda", "Exinda Daily Log", "+01:00", "D/M/Y"},
+      {MakeRef<TBorderwareLoader>(), "Borderware",
+       "Mail, Firewall v6, 7 (\"run-stats\" & Connection Logs)",
+       "BorderWare Mail, BorderWare Firewall 6 & 7", "", "M/D/Y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
