@@ -1,6 +1,5 @@
 #include "loader/formats/MerivaneFormats.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,25 +26,57 @@ enum : int {
   kPixTail = 17,
 };
 
-// The interface labels that introduce each side, the common ones first.
-// Installations name their own interfaces too; only the generic names are
-// known here.
-constexpr std::string_view kPixForeignLabels[] = {"outside:", "faddr", "access:",  "test:",
-                                                  "dmz",      "ifc:",  "centrale:", "internet:"};
-constexpr std::string_view kPixLocalLabels[] = {"inside:", "laddr", "access:",
-                                                "test:",   "dmz",   "ifc:"};
-
-template <std::size_t N>
-bool PixNamesAny(std::string_view lower, const std::string_view (&labels)[N]) {
-  for (const std::string_view label : labels) {
-    if (WordContains(lower, label)) return true;
-  }
-  return false;
-}
+// The interface labels that introduce a side. Installations name their own
+// interfaces too; only the generic names are known here. Besides these:
+// "faddr"/"laddr" (one side each) and "dmz" (both).
+constexpr struct {
+  std::string_view name;  // with its ":"
+  bool foreign;
+  bool local;
+} kPixColonLabels[] = {
+    {"outside:", true, false}, {"inside:", false, true},   {"access:", true, true},
+    {"test:", true, true},     {"ifc:", true, true},       {"centrale:", true, false},
+    {"internet:", true, false},
+};
 
 }  // namespace
 
 TMerivaneFormat::TMerivaneFormat() { SetSeparator("\t"); }
+
+struct TMerivaneFormat::TSides {
+  bool foreign = false;
+  bool local = false;
+  bool ifc = false;  // "ifc:": the local side is read first
+  std::size_t faddr = std::string_view::npos;
+  std::size_t laddr = std::string_view::npos;
+};
+
+// One walk over the rest's ":"s (a label ending in ":" occurs exactly
+// where a ":" is preceded by it) and "addr"s, rather than a search a label.
+TMerivaneFormat::TSides TMerivaneFormat::SidesNamed(std::string_view lower) {
+  TSides sides;
+  for (std::size_t colon = lower.find(':'); colon != std::string_view::npos;
+       colon = lower.find(':', colon + 1)) {
+    // Most ":"s of a message stand in times ("0:00:05").
+    if (colon == 0 || lower[colon - 1] < 'a' || lower[colon - 1] > 'z') continue;
+    const std::string_view before = lower.substr(0, colon + 1);
+    for (const auto& label : kPixColonLabels) {
+      if (!before.ends_with(label.name)) continue;
+      sides.foreign |= label.foreign;
+      sides.local |= label.local;
+      sides.ifc |= label.name == "ifc:";
+    }
+  }
+  for (std::size_t addr = lower.find("addr", 1); addr != std::string_view::npos;
+       addr = lower.find("addr", addr + 1)) {
+    if (lower[addr - 1] == 'f' && sides.faddr == std::string_view::npos) sides.faddr = addr - 1;
+    if (lower[addr - 1] == 'l' && sides.laddr == std::string_view::npos) sides.laddr = addr - 1;
+  }
+  const bool dmz = WordContains(lower, "dmz");
+  sides.foreign |= dmz || sides.faddr != std::string_view::npos;
+  sides.local |= dmz || sides.laddr != std::string_view::npos;
+  return sides;
+}
 
 bool TMerivaneFormat::Recognise(std::string_view head) {
   return WordContains(head, "%PIX") || WordContains(head, "%ASA");
@@ -93,15 +124,24 @@ void TMerivaneFormat::SplitMessage(std::string_view message) {
   // The labels are looked for in the lower-cased rest (a copy reused line
   // after line); the values are read from the rest at the same offsets.
   lower_.resize(rest.size());
-  std::transform(rest.begin(), rest.end(), lower_.begin(), AsciiLower);
+  {
+    // Branch-free, so that the compiler works on many bytes at a time.
+    const auto* from = reinterpret_cast<const unsigned char*>(rest.data());
+    auto* to = reinterpret_cast<unsigned char*>(lower_.data());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const unsigned char c = from[i];
+      to[i] = static_cast<unsigned char>(c + ((static_cast<unsigned char>(c - 'A') < 26u) << 5));
+    }
+  }
   const std::string_view lower = lower_;
   // From here on every step reads the rest; `at` is the reading position.
   std::size_t at = 0;
   const bool dynamic = lower.starts_with("dynamic");
   outbound_ = !dynamic;
-  const bool local_first = dynamic || WordContains(lower, "ifc:");
-  ReadSide(rest, lower, at, !local_first);
-  ReadSide(rest, lower, at, local_first);
+  const TSides sides = SidesNamed(lower);
+  const bool local_first = dynamic || sides.ifc;
+  ReadSide(rest, sides, at, !local_first);
+  ReadSide(rest, sides, at, local_first);
 
   TLineCursor tail(rest);
   tail.MoveTo(at);
@@ -121,16 +161,14 @@ void TMerivaneFormat::SplitMessage(std::string_view message) {
   ++position_count_;
 }
 
-void TMerivaneFormat::ReadSide(std::string_view rest, std::string_view lower, std::size_t& at,
+void TMerivaneFormat::ReadSide(std::string_view rest, const TSides& sides, std::size_t& at,
                                bool foreign) {
-  if (foreign ? !PixNamesAny(lower, kPixForeignLabels) : !PixNamesAny(lower, kPixLocalLabels)) {
-    return;
-  }
+  if (!(foreign ? sides.foreign : sides.local)) return;
   ++position_count_;
   TLineCursor cursor(rest);
   // After "faddr"/"laddr" the address follows a blank; after an interface
   // label, its ":".
-  if (const std::size_t tag = lower.find(foreign ? "faddr" : "laddr");
+  if (const std::size_t tag = foreign ? sides.faddr : sides.laddr;
       tag != std::string_view::npos) {
     cursor.MoveTo(tag);
     cursor.ScanTo(' ');

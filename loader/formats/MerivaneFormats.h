@@ -69,7 +69,10 @@ class TMerivaneFormat : public TFieldFormat {
   void SplitMessage(std::string_view message);
   // One side of a teardown: when the message names one of its labels, its
   // address and port go to `address_at` and `address_at + 1`.
-  void ReadSide(std::string_view rest, std::string_view lower, std::size_t& at, bool foreign);
+  // Which sides the lower-cased rest of a teardown names, and where.
+  struct TSides;
+  static TSides SidesNamed(std::string_view lower);
+  void ReadSide(std::string_view rest, const TSides& sides, std::size_t& at, bool foreign);
   // Source or destination from its position ("addr(name)" or "addr").
   void ReadParty(std::string_view text, THit& hit, bool source);
 

@@ -7,6 +7,7 @@
 #include "foundation/support/AdvStrings.h"
 #include "loader/DateParsers.h"
 #include "loader/LoaderSupport.h"
+#include "foundation/support/Locales.h"
 #include "loader/SyslogDates.h"
 #include "loader/formats/WordTests.h"
 #include "model/loaders/DateTimeSupport.h"
@@ -16,15 +17,6 @@ namespace {
 bool HeadCharIsDigit(char c) { return c >= '0' && c <= '9'; }
 bool HeadCharIsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool HeadCharIsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool HeadCharIsLetter(char c) { return HeadCharIsUpper(c) || HeadCharIsLower(c); }
-
-bool HeadTextHas(std::string_view text, bool (*test)(char)) {
-  return std::any_of(text.begin(), text.end(), test);
-}
-
-bool HeadTextHasMember(std::string_view text, const TCharSet& set) {
-  return std::any_of(text.begin(), text.end(), [&set](char c) { return set.Contains(c); });
-}
 
 bool HeadTextIsDayName(std::string_view text) {
   for (const std::string_view day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) {
@@ -65,42 +57,59 @@ void TSyslogHeadDate::Begin(std::string_view absent) {
   date_ = absent;
   time_ = absent;
   pieces_.clear();
-  // The locale's separators, once a line rather than once a part.
-  time_separators_ = TimeSeparators();
-  date_separators_ = DateSeparators();
+  // The character classes follow the locale's separators; they are made
+  // again only when those change.
+  const TLocale& locale = Locale();
+  if (classes_ready_ && locale.date_separator == date_separator_ &&
+      locale.time_separator == time_separator_) {
+    return;
+  }
+  date_separator_ = locale.date_separator;
+  time_separator_ = locale.time_separator;
+  const TCharSet time_separators = TimeSeparators();
+  const TCharSet date_separators = DateSeparators();
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    uint8_t kinds = 0;
+    if (HeadCharIsDigit(ch)) kinds |= kDigit;
+    if (HeadCharIsUpper(ch)) kinds |= kUpper;
+    if (HeadCharIsLower(ch)) kinds |= kLower;
+    if (time_separators.Contains(ch)) kinds |= kTimeSeparator;
+    if (date_separators.Contains(ch)) kinds |= kDateSeparator;
+    if (ch == '=' || ch == '[') kinds |= ch == '=' ? kEquals : kBracket;
+    if (!HeadCharIsDigit(ch) && ch != '.') kinds |= kNotAddress;
+    classes_[static_cast<std::size_t>(c)] = kinds;
+  }
+  classes_ready_ = true;
 }
 
-bool TSyslogHeadDate::Skipped(std::string_view part) const {
+uint8_t TSyslogHeadDate::KindsOf(std::string_view text) const {
+  uint8_t kinds = 0;
+  for (const char c : text) kinds |= classes_[static_cast<unsigned char>(c)];
+  return kinds;
+}
+
+bool TSyslogHeadDate::Skipped(std::string_view part, uint8_t kinds) const {
+  const bool letters = (kinds & (kUpper | kLower)) != 0;
   if (rule_ == TRule::kPixAnalysis) {
-    if (ContainsChar(part, '=')) return true;
-    if (HeadTextHas(part, HeadCharIsLetter) && HeadTextHasMember(part, time_separators_)) {
-      return true;
-    }
-  } else if (ContainsChar(part, '[') || ContainsChar(part, '=')) {
+    if ((kinds & kEquals) || (letters && (kinds & kTimeSeparator))) return true;
+  } else if (kinds & (kEquals | kBracket)) {
     return true;
   }
-  if (IsIPAddress(part) || HeadTextIsDayName(part) || WordBeginsNoCase(part, "local")) {
-    return true;
-  }
+  if (!(kinds & kNotAddress) && IsIPAddress(part)) return true;
+  if (!letters) return false;
+  if (HeadTextIsDayName(part) || WordBeginsNoCase(part, "local")) return true;
   return rule_ == TRule::kPixAnalysis && WordBeginsNoCase(part, "news");
 }
 
-bool TSyslogHeadDate::IsDateWord(std::string_view word) const {
-  if (!HeadTextHas(word, HeadCharIsDigit) || !HeadTextHasMember(word, date_separators_)) {
-    return false;
-  }
-  return rule_ == TRule::kPixAnalysis ? !HeadTextHas(word, HeadCharIsUpper)
-                                      : !HeadTextHas(word, HeadCharIsLower);
-}
-
 void TSyslogHeadDate::Visit(std::string_view part, bool has_date, bool has_time) {
-  if (rule_ == TRule::kPixAnalysis) {
+  if (rule_ == TRule::kPixAnalysis && ContainsChar(part, ' ')) {
     // The zone word goes, the blank before it stays.
     std::size_t zone = part.find(" UTC");
     if (zone == std::string_view::npos) zone = part.find(" GMT");
     if (zone != std::string_view::npos) part = part.substr(0, zone + 1);
   }
-  if (Skipped(part)) return;
+  if (Skipped(part, KindsOf(part))) return;
   part = HeadTrim(HeadCutTrailingWord(part));
   if (part.empty()) return;
   const std::size_t blank = part.rfind(' ');
@@ -111,12 +120,16 @@ void TSyslogHeadDate::Visit(std::string_view part, bool has_date, bool has_time)
     }
     return;
   }
-  if (HeadTextHas(part, HeadCharIsDigit) && HeadTextHasMember(part, time_separators_)) {
+  const uint8_t kinds = KindsOf(part);
+  const bool month = part.size() == 3 && MonthAbbrevToNumber(part) != 0;
+  const bool number = (kinds & ~kDigit) == 0 && part.find_first_not_of('0') != std::string_view::npos;
+  const uint8_t wrong_case = rule_ == TRule::kPixAnalysis ? kUpper : kLower;
+  if ((kinds & kDigit) && (kinds & kTimeSeparator)) {
     if (!has_time) time_ = part;
-  } else if (!HeadTextIsMonthName(part) && !HeadTextIsPositiveInteger(part) &&
-             IsDateWord(part)) {
+  } else if (!month && !number && (kinds & kDigit) && (kinds & kDateSeparator) &&
+             !(kinds & wrong_case)) {
     if (!has_date) date_ = part;
-  } else if (HeadTextIsMonthName(part) || HeadTextIsPositiveInteger(part)) {
+  } else if (month || number) {
     if (std::count(pieces_.begin(), pieces_.end(), '/') <= 2) {
       pieces_.insert(0, 1, '/');
       pieces_.insert(0, part);

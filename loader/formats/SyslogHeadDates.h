@@ -22,12 +22,12 @@
 // The views answered point into the parts or into this object's own date
 // text, and live until the next Read.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "foundation/support/AdvStrings.h"
 
 class TDateParser;
 class TStreamInput;
@@ -72,8 +72,20 @@ class TSyslogHeadDate {
   void Begin(std::string_view absent);
   // Judges one part; `has_date` and `has_time` say what was found already.
   void Visit(std::string_view part, bool has_date, bool has_time);
-  bool Skipped(std::string_view part) const;
-  bool IsDateWord(std::string_view word) const;
+  // Character kinds of the head's texts, one bit each.
+  enum : uint8_t {
+    kDigit = 1,
+    kUpper = 2,
+    kLower = 4,
+    kTimeSeparator = 8,
+    kDateSeparator = 16,
+    kEquals = 32,
+    kBracket = 64,
+    kNotAddress = 128,  // neither a digit nor "."
+  };
+  // The kinds of the characters of a text, or-ed.
+  uint8_t KindsOf(std::string_view text) const;
+  bool Skipped(std::string_view part, uint8_t kinds) const;
   // The assembled pieces as the date: "m/d/" + year, or "y/m/d/" less its
   // last "/".
   void Complete(const TDateParser& parser, const TStreamInput* input);
@@ -86,6 +98,9 @@ class TSyslogHeadDate {
   std::string_view date_;
   std::string_view time_;
   std::string pieces_;  // "piece/piece/", reused line after line
-  TCharSet time_separators_;
-  TCharSet date_separators_;
+  // The kind of each byte, by the locale's separators of when it was made.
+  std::array<uint8_t, 256> classes_{};
+  bool classes_ready_ = false;
+  char date_separator_ = 0;
+  char time_separator_ = 0;
 };

@@ -22,5 +22,11 @@ constexpr bool WordContains(std::string_view text, std::string_view word) {
 // to the next blank, past which the cursor moves.
 inline std::string_view TakeWord(TLineCursor& cursor) {
   cursor.SkipBlanks();
-  return cursor.ScanToAny(" \t\b");
+  // A plain loop: a search for any of three characters tries each in turn
+  // at every position.
+  const std::string_view rest = cursor.Rest();
+  std::size_t end = 0;
+  while (end < rest.size() && !TLineCursor::IsBlank(rest[end])) ++end;
+  cursor.Advance(end + 1);
+  return rest.substr(0, end);
 }
