@@ -9,6 +9,10 @@
 #include "bench/loader/FormatReading.h"
 #include "bench/model/CountingNew.h"
 #include "loader/SyslogDates.h"
+#include "loader/formats/BorderwareFormats.h"
+#include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/MerivaneFormats.h"
+#include "loader/formats/MerivaneLoaders.h"
 #include "model/hits/Hits.h"
 #include "tests/model/inputs/InputTesting.h"
 
@@ -29,5 +33,84 @@ void BM_CiscoSyslogYear(benchmark::State& state) {
   benchmark::DoNotOptimize(years);
 }
 BENCHMARK(BM_CiscoSyslogYear)->Arg(1)->Arg(0);
+
+// --- The PIX analysis log and the BorderWare firewall log -------------------------
+
+constexpr int kApplianceLines = 50000;
+
+std::string ApplianceTwoDigits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
+         static_cast<char>('0' + value % 10);
+}
+
+// One teardown behind relay columns or (`syslog_head`) a syslog head; `i`
+// varies the message (connection or dynamic translation), addresses,
+// ports, durations.
+void AppendPixAnalysisLine(std::string& log, int i, bool syslog_head) {
+  const auto n = [](int value) { return std::to_string(value); };
+  const std::string time = "10:" + ApplianceTwoDigits(i / 60 % 60) + ":" + ApplianceTwoDigits(i % 60);
+  if (syslog_head) {
+    log += "Jan 12 " + time + " 192.0.2." + n(1 + i % 9) + " ";
+  } else {
+    log += "01/12/2026\t" + time + "\tLocal4.Info\t192.0.2." + n(1 + i % 9) + "\t";
+  }
+  if (i % 5 == 0) {
+    log += "%PIX-6-305012: Teardown dynamic TCP translation from inside:10.0." + n(i % 200) + "." +
+           n(1 + i % 250) + "/" + n(1024 + i % 6000) + " to outside:198.51.100." + n(i % 250) +
+           "/" + n(1024 + i % 5000) + " duration 0:00:" + ApplianceTwoDigits(i % 60) + " bytes " +
+           n(i % 100000) + "\n";
+  } else {
+    log += "%ASA-6-302014: Teardown TCP connection " + n(i) + " for outside:203.0.113." +
+           n(i % 250) + "/" + (i % 4 ? "443" : "80") + " to inside:10.1." + n(i % 200) + "." +
+           n(1 + i % 250) + "/" + n(1024 + i % 60000) + " duration " + n(i % 3) + ":" +
+           ApplianceTwoDigits(i % 60) + ":" + ApplianceTwoDigits(i % 59) + " bytes " +
+           n(300 + i % 90000) + " TCP FINs\n";
+  }
+}
+
+// Argument 0: the date and time in relay columns; 1: in a syslog head
+// without a year (placed by the clock, line by line).
+void BM_PixAnalysisParseLine(benchmark::State& state) {
+  const bool syslog_head = state.range(0) != 0;
+  std::string log;
+  for (int i = 0; i < kApplianceLines; ++i) AppendPixAnalysisLine(log, i, syslog_head);
+  auto loader = MakeRef<TMerivaneLoader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<TMerivaneFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_PixAnalysisParseLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A connection line, or every seventh a proxy's run stats; the head's
+// fourth word is a host or, every fourth line, the year.
+void AppendBorderwareLine(std::string& log, int i) {
+  const auto n = [](int value) { return std::to_string(value); };
+  log += "Jun " + n(1 + i % 28) + " 10:" + ApplianceTwoDigits(i / 60 % 60) + ":" +
+         ApplianceTwoDigits(i % 60) + (i % 4 ? " fw" + n(i % 3) : " 2026 fw1");
+  if (i % 7 == 0) {
+    log += " httpd[40]: run stats for, http: src addr=10.0." + n(i % 200) + "." + n(1 + i % 250) +
+           ", dest addr=1.2." + n(i % 250) + ".4, port=" + (i % 2 ? "80" : "443") +
+           ", bytes in=" + n(i % 70000) + ", bytes out=" + n(i % 9000) + ", actual time=" +
+           n(i % 30) + "." + n(i % 10) + " sec\n";
+  } else {
+    log += " kernel[12]: 10.0." + n(i % 200) + "." + n(1 + i % 250) + ":" + n(1024 + i % 60000) +
+           ", 1.2." + n(i % 250) + ".4:" + (i % 5 ? "80" : "25") + (i % 11 ? ", OK, " : ", FAIL, ") +
+           (i % 5 ? "http: GET /" : "smtp session") + "\n";
+  }
+}
+
+void BM_BorderwareParseLine(benchmark::State& state) {
+  static const std::string log = [] {
+    std::string text;
+    for (int i = 0; i < kApplianceLines; ++i) AppendBorderwareLine(text, i);
+    return text;
+  }();
+  auto loader = MakeRef<TBorderwareLoader>();
+  loader->SetTimezone("+01:00");
+  loader->DateParser().SetIndices("Y/M/D");
+  auto format = MakeRef<TBorderwareFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_BorderwareParseLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
