@@ -53,15 +53,18 @@ class TLineCursor {
   // found, '\0' when none was (the cursor is then at the end).
   std::string_view ScanToAny(std::string_view stops, char& stop) {
     const std::size_t start = at_;
-    const std::size_t found = line_.find_first_of(stops, at_);
-    if (found == std::string_view::npos) {
-      at_ = line_.size();
-      stop = '\0';
-      return line_.substr(start);
+    // A loop rather than find_first_of, which calls memchr per character.
+    for (std::size_t i = at_; i < line_.size(); ++i) {
+      for (const char one : stops) {
+        if (line_[i] != one) continue;
+        stop = one;
+        at_ = i + 1;
+        return line_.substr(start, i - start);
+      }
     }
-    stop = line_[found];
-    at_ = found + 1;
-    return line_.substr(start, found - start);
+    at_ = line_.size();
+    stop = '\0';
+    return line_.substr(start);
   }
   std::string_view ScanToAny(std::string_view stops) {
     char stop = '\0';

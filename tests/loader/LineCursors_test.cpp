@@ -1,9 +1,9 @@
 #include "loader/LineCursors.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(LineCursors, StepsStayInsideTheLine) {
          c.ScanTo(';');
          const bool found = c.SkipPast("a");
          return Step(c, std::string(c.ScanTo(':')) + (found ? "found" : "none") +
-                             (c.Peek() == '\0' ? "" : "?"));
+                            (c.Peek() == '\0' ? "" : "?"));
        },
        "none|"},
   };
