@@ -6,6 +6,7 @@
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
@@ -21,6 +22,7 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),

@@ -18,6 +18,7 @@
 
 class THit;
 class TStreamInput;
+class TStreamLoader;
 
 namespace golden {
 
@@ -53,6 +54,10 @@ struct TCase {
 // Every folder data/<product>/<case>/ holding a settings.txt, in name order.
 std::vector<std::filesystem::path> CaseFolders();
 TCase ReadCase(const std::filesystem::path& folder);
+
+// The display names of the loader's formats in detection order, joined by
+// ", ".
+std::string FormatNames(TStreamLoader& loader);
 
 // Whether the library has a registry row for the loader class.
 bool HasLoaderRow(std::string_view class_name);
