@@ -17,7 +17,10 @@
 namespace {
 
 using A = TIndexAttribute;
-constexpr std::string_view kCiscoWordEnds = " \t\b";
+// The characters that end a word, a user or a site in a message.
+constexpr TCharStops kCiscoWordEnds(" \t\b");
+constexpr TCharStops kCiscoUserEnds(" \t\b(@");
+constexpr TCharStops kCiscoSiteEnds(" \t\b(:");
 
 char CiscoLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -169,7 +172,7 @@ void TCiscoIOSFormat::ReadAuditTrail(TLineCursor& cursor) {
   cursor.SkipBlanks();
   cursor.SkipPast("sent");
   Reach(6);
-  Put(7, cursor.ScanToAny(" \t\b(@"));
+  Put(7, cursor.ScanToAny(kCiscoUserEnds));
   cursor.SkipPast("responder ");
   Reach(8);
   const std::string_view responder = cursor.ScanTo(':');
@@ -461,7 +464,7 @@ void TCiscoPixFormat::ReadMessage(std::string_view message) {
   cursor.SkipBlanks();
   reached_ = 4;
   char stop = '\0';
-  const std::string_view client = cursor.ScanToAny(" \t\b(@", stop);
+  const std::string_view client = cursor.ScanToAny(kCiscoUserEnds, stop);
   Put(4, client);
   Put(5, client);
   if (stop == '(') {
@@ -476,7 +479,7 @@ void TCiscoPixFormat::ReadMessage(std::string_view message) {
   if (!cursor.TakeNoCase("URL")) return;
   cursor.SkipBlanks();
   reached_ = 8;
-  const std::string_view site = cursor.ScanToAny(" \t\b(:", stop);
+  const std::string_view site = cursor.ScanToAny(kCiscoSiteEnds, stop);
   Put(6, site);
   Put(7, site);
   Put(8, site);
