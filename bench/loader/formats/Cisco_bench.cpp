@@ -2,6 +2,7 @@
 // placement of their year-less dates. Lines per second and allocations per
 // line.
 
+#include <cstdio>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -36,14 +37,23 @@ constexpr int kCiscoLines = 50000;
 
 std::string CiscoNumber(int value) { return std::to_string(value); }
 
+// "Mar  d hh:nn:ss" of line `i`: a log in time order, three lines a second,
+// the day changing every 20,000 lines.
+std::string CiscoStamp(int i) {
+  char text[32];
+  const int seconds = 8 * 3600 + i / 3;
+  std::snprintf(text, sizeof text, "Mar %2d %02d:%02d:%02d", 1 + i / 20000, seconds / 3600 % 24,
+                seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
 // A router line of one of the four messages that give hits, behind a
 // collector's columns and the device's stamp; `i` varies every value.
 void AppendIOSLine(std::string& log, int i) {
   const auto n = CiscoNumber;
-  const std::string day = n(1 + i % 28),
-                    clock = "1" + n(i % 10) + ":0" + n(i % 6) + ":1" + n(i % 10);
-  log += "Mar " + day + ' ' + clock + "\trouter" + n(i % 5) + '\t' + n(100000 + i) + ": *Mar " +
-         day + ' ' + clock + '.' + n(100 + i % 900) + ": ";
+  const std::string stamp = CiscoStamp(i);
+  log += stamp + "\trouter" + n(i % 5) + '\t' + n(100000 + i) + ": *" + stamp + '.' +
+         n(100 + i % 900) + ": ";
   const std::string a = "10.0." + n(i % 200) + '.' + n(1 + i % 250);
   const std::string b = "192.0.2." + n(1 + i % 250);
   switch (i % 4) {
@@ -73,8 +83,8 @@ void AppendIOSLine(std::string& log, int i) {
 // the user's name and the site's.
 void AppendPixLine(std::string& log, int i) {
   const auto n = CiscoNumber;
-  log += "Mar " + n(1 + i % 28) + " 1" + n(i % 10) + ":0" + n(i % 6) + ":2" + n(i % 10) + " pixfw" +
-         n(i % 3) + " %PIX-5-304001: 10.0." + n(i % 200) + '.' + n(1 + i % 250);
+  log += CiscoStamp(i) + " pixfw" + n(i % 3) + " %PIX-5-304001: 10.0." + n(i % 200) + '.' +
+         n(1 + i % 250);
   if (i % 3 == 0) log += "(staff" + n(i % 700) + ')';
   log += " Accessed URL 192.0.2." + n(1 + i % 250);
   if (i % 2 == 0) log += "(www" + n(i % 500) + ".example.com)";
@@ -84,8 +94,7 @@ void AppendPixLine(std::string& log, int i) {
 // Translations and URL accesses behind the collector's blank columns.
 void AppendASALine(std::string& log, int i) {
   const auto n = CiscoNumber;
-  log += "Mar " + n(1 + i % 28) + " 1" + n(i % 10) + ":0" + n(i % 6) + ":3" + n(i % 10) + " asa" +
-         n(i % 3) + ' ';
+  log += CiscoStamp(i) + " asa" + n(i % 3) + ' ';
   const std::string a = "10.0." + n(i % 200) + '.' + n(1 + i % 250);
   if (i % 2) {
     log += "%ASA-6-305011: Built dynamic TCP translation from inside:" + a + '/' +
