@@ -10,7 +10,26 @@
 // the word ends, are ' ', tab and backspace.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+// A set of stop characters, made once (constexpr) and tested by one bit.
+class TCharStops {
+ public:
+  constexpr explicit TCharStops(std::string_view stops) {
+    for (const char c : stops) {
+      const auto byte = static_cast<unsigned char>(c);
+      bits_[byte >> 6] |= uint64_t{1} << (byte & 63);
+    }
+  }
+  constexpr bool Contains(char c) const {
+    const auto byte = static_cast<unsigned char>(c);
+    return (bits_[byte >> 6] >> (byte & 63) & 1) != 0;
+  }
+
+ private:
+  uint64_t bits_[4] = {0, 0, 0, 0};
+};
 
 class TLineCursor {
  public:
@@ -51,19 +70,19 @@ class TLineCursor {
 
   // ScanTo for the first of any character of `stops`; `stop` is the one
   // found, '\0' when none was (the cursor is then at the end).
-  std::string_view ScanToAny(std::string_view stops, char& stop) {
+  std::string_view ScanToAny(const TCharStops& stops, char& stop) {
     const std::size_t start = at_;
-    const std::size_t found = line_.find_first_of(stops, at_);
-    if (found == std::string_view::npos) {
-      at_ = line_.size();
-      stop = '\0';
-      return line_.substr(start);
+    for (std::size_t i = at_; i < line_.size(); ++i) {
+      if (!stops.Contains(line_[i])) continue;
+      stop = line_[i];
+      at_ = i + 1;
+      return line_.substr(start, i - start);
     }
-    stop = line_[found];
-    at_ = found + 1;
-    return line_.substr(start, found - start);
+    at_ = line_.size();
+    stop = '\0';
+    return line_.substr(start);
   }
-  std::string_view ScanToAny(std::string_view stops) {
+  std::string_view ScanToAny(const TCharStops& stops) {
     char stop = '\0';
     return ScanToAny(stops, stop);
   }

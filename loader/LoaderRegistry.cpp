@@ -7,6 +7,7 @@
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
@@ -27,6 +28,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),

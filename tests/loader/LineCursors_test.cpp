@@ -1,9 +1,9 @@
 #include "loader/LineCursors.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(LineCursors, StepsStayInsideTheLine) {
       {"scan to at the end answers empty", "",
        [](TLineCursor& c) { return Step(c, c.ScanTo(':')); }, "|"},
       {"scan to any stops at the first stop", "jdoe(x)@host",
-       [](TLineCursor& c) { return Step(c, c.ScanToAny(" \t\b(@")); }, "jdoe|x)@host"},
+       [](TLineCursor& c) { return Step(c, c.ScanToAny(TCharStops(" \t\b(@"))); }, "jdoe|x)@host"},
       {"skip past a long word passes one more", "applet from (10.0.0.1:80)",
        [](TLineCursor& c) { return Step(c, c.SkipPast("from ") ? "found" : "none"); },
        "found|10.0.0.1:80)"},
@@ -62,7 +62,7 @@ TEST(LineCursors, StepsStayInsideTheLine) {
          c.ScanTo(';');
          const bool found = c.SkipPast("a");
          return Step(c, std::string(c.ScanTo(':')) + (found ? "found" : "none") +
-                             (c.Peek() == '\0' ? "" : "?"));
+                            (c.Peek() == '\0' ? "" : "?"));
        },
        "none|"},
   };

@@ -1,8 +1,8 @@
 #include "loader/SyslogDates.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "foundation/FoundationClasses.h"
 #include "loader/DateParsers.h"

@@ -2,6 +2,7 @@
 // placement of their year-less dates. Lines per second and allocations per
 // line.
 
+#include <cstdio>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 #include "loader/SyslogDates.h"
 #include "loader/formats/BorderwareFormats.h"
 #include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/CiscoFormats.h"
+#include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/MerivaneFormats.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "model/hits/Hits.h"
@@ -33,6 +36,114 @@ void BM_CiscoSyslogYear(benchmark::State& state) {
   benchmark::DoNotOptimize(years);
 }
 BENCHMARK(BM_CiscoSyslogYear)->Arg(1)->Arg(0);
+
+constexpr int kCiscoLines = 50000;
+
+std::string CiscoNumber(int value) { return std::to_string(value); }
+
+// "Mar  d hh:nn:ss" of line `i`: a log in time order, three lines a second,
+// the day changing every 20,000 lines.
+std::string CiscoStamp(int i) {
+  char text[32];
+  const int seconds = 8 * 3600 + i / 3;
+  std::snprintf(text, sizeof text, "Mar %2d %02d:%02d:%02d", 1 + i / 20000, seconds / 3600 % 24,
+                seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+// A router line of one of the four messages that give hits, behind a
+// collector's columns and the device's stamp; `i` varies every value.
+void AppendIOSLine(std::string& log, int i) {
+  const auto n = CiscoNumber;
+  const std::string stamp = CiscoStamp(i);
+  log += stamp + "\trouter" + n(i % 5) + '\t' + n(100000 + i) + ": *" + stamp + '.' +
+         n(100 + i % 900) + ": ";
+  const std::string a = "10.0." + n(i % 200) + '.' + n(1 + i % 250);
+  const std::string b = "192.0.2." + n(1 + i % 250);
+  switch (i % 4) {
+    case 0:
+      log += "%SEC-6-IPACCESSLOGP: list 101 " + std::string(i % 3 ? "denied" : "permitted") +
+             " tcp " + a + '(' + n(1024 + i % 60000) + ") -> " + b + '(' + n(i % 7 ? 80 : 443) +
+             "), 1 packet";
+      break;
+    case 1:
+      log += "%SEC-6-IPACCESSLOGDP: list 102 denied icmp " + a + " -> " + b + " (8/0), " +
+             n(1 + i % 9) + " packets";
+      break;
+    case 2:
+      log += "%FW-6-SESS_AUDIT_TRAIL: tcp session initiator (" + a + ':' + n(1024 + i % 60000) +
+             ") sent " + n(i % 5000) + " bytes -- responder (" + b + ":80) sent " + n(i % 90000) +
+             " bytes";
+      break;
+    default:
+      log += "%FW-3-HTTP_JAVA_BLOCK: JAVA applet is blocked from (" + a + ':' +
+             n(1024 + i % 60000) + ") to (" + b + ":8080)";
+      break;
+  }
+  log += '\n';
+}
+
+// A URL access behind blank-separated collector columns, with and without
+// the user's name and the site's.
+void AppendPixLine(std::string& log, int i) {
+  const auto n = CiscoNumber;
+  log += CiscoStamp(i) + " pixfw" + n(i % 3) + " %PIX-5-304001: 10.0." + n(i % 200) + '.' +
+         n(1 + i % 250);
+  if (i % 3 == 0) log += "(staff" + n(i % 700) + ')';
+  log += " Accessed URL 192.0.2." + n(1 + i % 250);
+  if (i % 2 == 0) log += "(www" + n(i % 500) + ".example.com)";
+  log += ":/path/" + n(i % 4000) + ".html" + (i % 5 ? "" : "?q=" + n(i)) + '\n';
+}
+
+// Translations and URL accesses behind the collector's blank columns.
+void AppendASALine(std::string& log, int i) {
+  const auto n = CiscoNumber;
+  log += CiscoStamp(i) + " asa" + n(i % 3) + ' ';
+  const std::string a = "10.0." + n(i % 200) + '.' + n(1 + i % 250);
+  if (i % 2) {
+    log += "%ASA-6-305011: Built dynamic TCP translation from inside:" + a + '/' +
+           n(1024 + i % 60000) + " to outside:203.0.113." + n(1 + i % 250) + '/' +
+           n(1024 + i % 30000);
+  } else {
+    log += "%ASA-5-304001: " + a + " Accessed URL 192.0.2." + n(1 + i % 250) + ":/path/" +
+           n(i % 4000) + ".html";
+  }
+  log += '\n';
+}
+
+// The log of `append`'s lines, made once per process.
+template <class Format>
+void ReadCiscoBench(benchmark::State& state, void (*append)(std::string&, int)) {
+  static const std::string log = [append] {
+    std::string text;
+    for (int i = 0; i < kCiscoLines; ++i) append(text, i);
+    return text;
+  }();
+  auto loader = MakeRef<TCiscoLoader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<Format>();
+  // As a file read: its modified time places the year-less dates.
+  ReadLogThroughFormat(state, log, *format, [&] {
+    static_cast<input_testing::TTestStreamInput*>(format->Input())
+        ->SetModified(DateEncode(2026, 3, 30) + 0.5);
+    loader->PrepareFormat(*format);
+  });
+}
+
+void BM_CiscoIOSParseLine(benchmark::State& state) {
+  ReadCiscoBench<TCiscoIOSFormat>(state, AppendIOSLine);
+}
+BENCHMARK(BM_CiscoIOSParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_CiscoPixParseLine(benchmark::State& state) {
+  ReadCiscoBench<TCiscoPixFormat>(state, AppendPixLine);
+}
+BENCHMARK(BM_CiscoPixParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_CiscoASAParseLine(benchmark::State& state) {
+  ReadCiscoBench<TCiscoASA5510Format>(state, AppendASALine);
+}
+BENCHMARK(BM_CiscoASAParseLine)->Unit(benchmark::kMillisecond);
 
 // --- The PIX analysis log and the BorderWare firewall log -------------------------
 

@@ -47,7 +47,7 @@ TEST(ApplianceLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
     std::string versions;
     c.loader->GetDescription(versions);
     EXPECT_EQ(versions, c.versions);
-    EXPECT_EQ(golden::DetectionOrder(*c.loader), c.formats);
+    EXPECT_EQ(golden::FormatNames(*c.loader), c.formats);
     EXPECT_EQ(c.loader->Timezone(), c.zone);
     EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
   }

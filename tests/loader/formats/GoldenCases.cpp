@@ -186,6 +186,15 @@ TCase ReadCase(const fs::path& folder) {
   return c;
 }
 
+std::string FormatNames(TStreamLoader& loader) {
+  std::string names;
+  const TStreamFormatClasses& classes = loader.FormatClasses();
+  for (int32_t i = 0; i < classes.Count(); ++i) {
+    names += (i ? ", " : "") + classes.NameOf(classes.GetClass(i));
+  }
+  return names;
+}
+
 bool HasLoaderRow(std::string_view class_name) {
   return FindRow(LoaderRows(), class_name) != nullptr;
 }
@@ -267,16 +276,6 @@ std::string HitRow(int import, THit& hit) {
   cell(hit.Referer());
   cell(hit.Category());
   return row;
-}
-
-std::string DetectionOrder(TStreamLoader& loader) {
-  std::string names;
-  const TStreamFormatClasses& classes = loader.FormatClasses();
-  for (int32_t i = 0; i < classes.Count(); ++i) {
-    if (i > 0) names += ", ";
-    names += classes.NameOf(classes.GetClass(i));
-  }
-  return names;
 }
 
 std::string NormalRow(std::string_view row) {

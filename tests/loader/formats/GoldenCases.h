@@ -55,6 +55,10 @@ struct TCase {
 std::vector<std::filesystem::path> CaseFolders();
 TCase ReadCase(const std::filesystem::path& folder);
 
+// The display names of the loader's formats in detection order, joined by
+// ", ".
+std::string FormatNames(TStreamLoader& loader);
+
 // Whether the library has a registry row for the loader class.
 bool HasLoaderRow(std::string_view class_name);
 
@@ -79,10 +83,6 @@ TRunSetup RunSetupOf(const std::map<std::string, std::string>& settings);
 // query | method | bytes in | bytes out | duration | agent | referrer |
 // category.
 std::string HitRow(int import, THit& hit);
-
-// The display names of a loader's formats in detection order, joined by
-// ", ", as the loader tables of the vendor tests write them.
-std::string DetectionOrder(TStreamLoader& loader);
 
 // A row of cells separated by "|", each cell trimmed, joined by " | ".
 std::string NormalRow(std::string_view row);

@@ -34,7 +34,7 @@ TEST(SquidLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
     std::string versions;
     c.loader->GetDescription(versions);
     EXPECT_EQ(versions, c.versions);
-    EXPECT_EQ(golden::DetectionOrder(*c.loader), c.formats);
+    EXPECT_EQ(golden::FormatNames(*c.loader), c.formats);
     EXPECT_EQ(c.loader->Timezone(), "+01:00");
     EXPECT_EQ(c.loader->Separator(), " ");
     EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
