@@ -1,7 +1,6 @@
 #include "loader/formats/MerivaneFormats.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "loader/LineCursors.h"
 #include "loader/LoaderSupport.h"
@@ -201,11 +200,7 @@ void TMerivaneFormat::ReadParty(std::string_view text, THit& hit, bool source) {
   } else {
     address = ParseIP(text);
   }
-  if (!IsPresent(name)) {
-    const int length = std::snprintf(dotted_, sizeof dotted_, "%u.%u.%u.%u", address >> 24,
-                                     (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF);
-    name = std::string_view(dotted_, static_cast<std::size_t>(length));
-  }
+  if (!IsPresent(name)) name = DottedAddress(address, dotted_);
   if (address == 0) address = ParseIP(name);
   if (source) {
     hit.SetSource(name);
