@@ -1,4 +1,5 @@
-// The Cisco formats: the first byte picks the format (modulo the rows of the
+// The Cisco formats and those of the other syslog appliances (PIX analysis,
+// iPrism, 8e6, Exinda, BorderWare): the first byte picks the format (modulo the rows of the
 // table below, in its order), the rest is the log, read by the format as its
 // loader prepares it (time offset, date order), three times.
 
@@ -7,8 +8,18 @@
 #include <iterator>
 
 #include "fuzz/TextFormatRuns.h"
+#include "loader/formats/BorderwareFormats.h"
+#include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CiscoFormats.h"
 #include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/Eighty6Formats.h"
+#include "loader/formats/Eighty6Loaders.h"
+#include "loader/formats/ExindaFormats.h"
+#include "loader/formats/ExindaLoaders.h"
+#include "loader/formats/MerivaneFormats.h"
+#include "loader/formats/MerivaneLoaders.h"
+#include "loader/formats/iPrismFormats.h"
+#include "loader/formats/iPrismLoaders.h"
 
 namespace {
 
@@ -32,6 +43,18 @@ constexpr TReadLog kCiscoFuzzFormats[] = {
     ReadCiscoLog<TCiscoLoader, TCiscoCacheAdditionalFormat>,
     ReadCiscoLog<TCiscoLoader, TCiscoVPNConcentratorFormat>,
     ReadCiscoLog<TCiscoLoader, TCiscoCacheFormat>,
+    // The syslog appliances: PIX analysis, iPrism, 8e6, Exinda, BorderWare.
+    ReadCiscoLog<TMerivaneLoader, TMerivaneFormat>,
+    ReadCiscoLog<TiPrismLoader, TiPrismMonitorFormat>,
+    ReadCiscoLog<TiPrismLoader, TiPrismRTFormat>,
+    ReadCiscoLog<TiPrismLoader, TiPrismMonitor42Format>,
+    ReadCiscoLog<TiPrismLoader, TiPrismSyslog4Format>,
+    ReadCiscoLog<TiPrismLoader, TiPrismSyslogFormat>,
+    ReadCiscoLog<TEighty6Loader, TR2000Format>,
+    ReadCiscoLog<TEighty6Loader, TR3000Format>,
+    ReadCiscoLog<TExindaLoader, TExindaFormat>,
+    ReadCiscoLog<TBorderwareLoader, TBorderwareFormat>,
+    ReadCiscoLog<TBorderwareLoader, TBorderwareMailFormat>,
 };
 
 }  // namespace
