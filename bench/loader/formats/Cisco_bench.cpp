@@ -192,11 +192,12 @@ void BM_PixAnalysisParseLine(benchmark::State& state) {
 }
 BENCHMARK(BM_PixAnalysisParseLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A connection line, or every seventh a proxy's run stats; the head's
-// fourth word is a host or, every fourth line, the year.
+// A connection line, or every seventh a proxy's run stats, in time order
+// (a day holds 3600 lines); the head's fourth word is a host or, every
+// fourth line, the year.
 void AppendBorderwareLine(std::string& log, int i) {
   const auto n = [](int value) { return std::to_string(value); };
-  log += "Jun " + n(1 + i % 28) + " 10:" + ApplianceTwoDigits(i / 60 % 60) + ":" +
+  log += "Jun " + n(1 + i / 3600 % 28) + " 10:" + ApplianceTwoDigits(i / 60 % 60) + ":" +
          ApplianceTwoDigits(i % 60) + (i % 4 ? " fw" + n(i % 3) : " 2026 fw1");
   if (i % 7 == 0) {
     log += " httpd[40]: run stats for, http: src addr=10.0." + n(i % 200) + "." + n(1 + i % 250) +
