@@ -13,20 +13,6 @@ namespace {
 
 constexpr std::string_view kUnspecified = "<Unspecified>";
 
-// IPToString into the caller's buffer of at least 16 bytes, without the
-// temporaries; the view answered is of that buffer.
-std::string_view DottedAddress(uint32_t address, char* buffer) {
-  char* out = buffer;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    const unsigned part = (address >> shift) & 0xFF;
-    if (part >= 100) *out++ = static_cast<char>('0' + part / 100);
-    if (part >= 10) *out++ = static_cast<char>('0' + part / 10 % 10);
-    *out++ = static_cast<char>('0' + part % 10);
-    if (shift > 0) *out++ = '.';
-  }
-  return {buffer, static_cast<std::size_t>(out - buffer)};
-}
-
 }  // namespace
 
 void TFieldFormat::Assign(const TAdvObject* source) {

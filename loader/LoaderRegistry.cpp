@@ -6,11 +6,17 @@
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/Eighty6Loaders.h"
+#include "loader/formats/ExindaLoaders.h"
+#include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/SquidLoaders.h"
+#include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -20,8 +26,14 @@ std::vector<TLoaderRow> LoaderRows() {
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),

@@ -14,6 +14,7 @@
 // buffer's growth; none raises unless it says so.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -132,6 +133,10 @@ bool ContainsChar(std::string_view text, char c);
 // ">", what stands between them without blanks, commas and angle brackets at
 // either end; else empty.
 std::string_view ExtractAngleAddress(std::string_view text);
+
+// IPToString into the caller's buffer of at least 16 bytes, without the
+// temporaries; the view answered is of that buffer.
+std::string_view DottedAddress(uint32_t address, char* buffer);
 
 // --- Protocols and dates -------------------------------------------------------
 

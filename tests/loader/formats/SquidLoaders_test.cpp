@@ -13,15 +13,6 @@
 
 namespace {
 
-std::string FormatNames(TStreamLoader& loader) {
-  std::string names;
-  const TStreamFormatClasses& classes = loader.FormatClasses();
-  for (int32_t i = 0; i < classes.Count(); ++i) {
-    names += (i ? ", " : "") + classes.NameOf(classes.GetClass(i));
-  }
-  return names;
-}
-
 TEST(SquidLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
   golden::PinEnvironment();  // Europe/Berlin: standard offset +01:00
   struct Case {
@@ -43,7 +34,7 @@ TEST(SquidLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
     std::string versions;
     c.loader->GetDescription(versions);
     EXPECT_EQ(versions, c.versions);
-    EXPECT_EQ(FormatNames(*c.loader), c.formats);
+    EXPECT_EQ(golden::FormatNames(*c.loader), c.formats);
     EXPECT_EQ(c.loader->Timezone(), "+01:00");
     EXPECT_EQ(c.loader->Separator(), " ");
     EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
