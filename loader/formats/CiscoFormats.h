@@ -112,7 +112,10 @@ class TCiscoPixFormat : public TFieldFormat {
   void CompleteSide(THit& hit, bool user);
 
   std::array<std::string_view, kColumns> columns_{};
-  std::string date_text_;  // the date assembled from single words, reused
+  // Up to three single words of a date ("Mar", "1", "2026"), last first.
+  std::array<std::string_view, 3> gathered_{};
+  int gathered_count_ = 0;
+  std::string date_text_;  // the date assembled from them, reused
   std::string side_text_;
   int reached_ = 0;
 };

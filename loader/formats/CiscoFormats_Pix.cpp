@@ -64,20 +64,22 @@ void TCiscoPixFormat::ReadDate(std::string_view prefix) {
     if (count == 1) count = SplitFields(only, ' ', columns_, false);
   }
   if (count < 2) return;
-  date_text_.clear();
+  gathered_count_ = 0;
   // The collector writes its own columns before the device's: the last
   // ones are nearest the message and win.
   for (int i = count - 1; i >= 0; --i) VisitColumn(columns_[i]);
   if (IsPresent(Get(1))) return;
-  // Single words gathered "month/day/" or "month/day/year/".
-  const auto slashes = std::count(date_text_.begin(), date_text_.end(), '/');
-  if (slashes > 2) {
-    date_text_.pop_back();
-  } else {
+  // Single words gathered, "month/day" or "month/day/year" in the order of
+  // the line (visited from the end, so gathered backwards).
+  date_text_.clear();
+  for (int i = gathered_count_ - 1; i >= 0; --i) {
+    date_text_ += gathered_[i];
+    if (i > 0 || gathered_count_ < 3) date_text_ += '/';
+  }
+  if (gathered_count_ < 3) {
     // A date without its year: month and day as the date order places them.
-    TLineCursor cursor(date_text_);
-    const std::string_view first = cursor.ScanTo('/');
-    const std::string_view second = cursor.ScanTo('/');
+    const std::string_view first = gathered_count_ > 0 ? gathered_[gathered_count_ - 1] : "";
+    const std::string_view second = gathered_count_ > 1 ? gathered_[gathered_count_ - 2] : "";
     int month = CiscoMonth(first), day = ParseIntDef(second, 0);
     if (month == 0 && (month = CiscoMonth(second)) != 0) {
       day = ParseIntDef(first, 0);
@@ -86,13 +88,7 @@ void TCiscoPixFormat::ReadDate(std::string_view prefix) {
       month = ParseIntDef(day_first ? second : first, 0);
       day = ParseIntDef(day_first ? first : second, 0);
     }
-    char year[12];
-    const auto end = std::to_chars(year, year + sizeof year, SyslogYearOf(month, day, Input())).ptr;
-    if (!date_text_.empty() && date_text_.front() == '/') {
-      date_text_.insert(0, year, static_cast<std::size_t>(end - year));
-    } else {
-      date_text_.append(year, end);
-    }
+    CiscoAppendNumber(date_text_, SyslogYearOf(month, day, Input()));
   }
   Put(1, date_text_);
 }
@@ -100,7 +96,8 @@ void TCiscoPixFormat::ReadDate(std::string_view prefix) {
 void TCiscoPixFormat::VisitColumn(std::string_view column) {
   if (column.empty() || CiscoHasEither(column, '[', '=') ||
       (CiscoIsDigit(column.front()) && IsIPAddress(column)) ||
-      (column.size() == 3 && CiscoIsWeekday(column)) || CiscoBeginsNoCase(column, "local")) {
+      (column.size() == 3 && CiscoIsWeekday(column)) ||
+      (CiscoLower(column.front()) == 'l' && CiscoBeginsNoCase(column, "local"))) {
     return;
   }
   // A trailing host name ("Mar 1 12:00:00 fw1") goes, with anything but
@@ -135,9 +132,8 @@ void TCiscoPixFormat::VisitColumn(std::string_view column) {
   const bool month_or_number = CiscoMonth(column) != 0 || ParseIntDef(column, 0) > 0;
   if (!month_or_number) {
     if (digit && !letter && date_separator && !IsPresent(Get(1))) Put(1, column);
-  } else if (std::count(date_text_.begin(), date_text_.end(), '/') <= 2) {
-    date_text_.insert(0, 1, '/');
-    date_text_.insert(0, column);
+  } else if (gathered_count_ < 3) {
+    gathered_[gathered_count_++] = column;
   }
 }
 
