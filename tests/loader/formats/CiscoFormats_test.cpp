@@ -170,7 +170,9 @@ TEST(CiscoFormats, ApplianceDateFromItsFourLayouts) {
     SCOPED_TRACE(c.what);
     const bool parsed = asa.format().ParseLine(c.line, *hit);
     EXPECT_EQ(parsed, c.stamp != nullptr);
-    if (parsed) EXPECT_EQ(dates_testing::Stamp(hit->DateTime()), c.stamp);
+    if (parsed) {
+      EXPECT_EQ(dates_testing::Stamp(hit->DateTime()), c.stamp);
+    }
   }
   // An unreadable comma layout date is the line's conversion error.
   EXPECT_THROW(asa.format().ParseLine("asa1,03/09,x," + message, *hit), EAdvanced);

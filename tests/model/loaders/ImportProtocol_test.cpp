@@ -265,7 +265,9 @@ TEST(ImportProtocol, AnIssueLineIsReadOnAnotherThreadWithoutMovingTheImport) {
     }
     THit hit;
     ImportInput(*loader, *input, hit, sink, {});
-    if (peek) EXPECT_EQ(seen, "bad\n");
+    if (peek) {
+      EXPECT_EQ(seen, "bad\n");
+    }
     EXPECT_EQ(input->Issues()->Count(), 1);
     EXPECT_EQ(input->Index(), static_cast<int64_t>(log.size()));
     return sink.protocols;
