@@ -3,16 +3,20 @@
 // A home of the program's own for a test: a temporary folder as HOME, with
 // XDG_CONFIG_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR below it and no
 // display, set in this process's environment (which started programs
-// inherit) and put back afterwards.
+// inherit) and put back afterwards. A fake crontab keeping its table in the
+// home stands first on PATH, so that no program a test starts reads or
+// writes the user's real one; the scheduler fixtures put their own before it.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "platform/Files.h"
+#include "tests/app/schedulers/FakeCrontabs.h"
 #include "tests/foundation/support/FileTesting.h"
 
 class TTestHome {
@@ -21,6 +25,11 @@ class TTestHome {
     namespace fs = std::filesystem;
     fs::create_directories(root_ / "run");
     fs::permissions(root_ / "run", fs::perms::owner_all);
+    fs::create_directories(root_ / "bin");
+    WriteFile(root_ / "bin" / "crontab", fake_crontab::kFakeCrontabScript);
+    fs::permissions(root_ / "bin" / "crontab", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string search = (root_ / "bin").string() + (path ? ":" + std::string(path) : "");
     environment_ = std::make_unique<support_testing::TEnvironmentScope>(
         std::initializer_list<std::pair<const char*, std::optional<std::string>>>{
             {"HOME", root_.string()},
@@ -29,7 +38,14 @@ class TTestHome {
             {"XDG_RUNTIME_DIR", (root_ / "run").string()},
             {"DISPLAY", std::nullopt},
             {"WAYLAND_DISPLAY", std::nullopt},
-            {"QT_QPA_PLATFORM", std::nullopt}});
+            {"QT_QPA_PLATFORM", std::nullopt},
+            {"PATH", search},
+            {"FAKE_CRONTAB_FILE", (root_ / "crontab").string()},
+            {"FAKE_CRONTAB_FAIL", std::nullopt},
+            {"FAKE_CRONTAB_HANG", std::nullopt}});
+    // The guard: the programs a test starts must not reach the real table.
+    if (platform::FindProgramOnPath("crontab") != (root_ / "bin" / "crontab").string())
+      ADD_FAILURE() << "the fake crontab is not the one on PATH";
   }
   ~TTestHome() {
     environment_.reset();
