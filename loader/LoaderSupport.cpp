@@ -411,28 +411,6 @@ std::size_t SplitHostAndPort(std::string_view text, char separator, std::string_
   return position;
 }
 
-std::size_t FindEitherChar(std::string_view text, std::size_t from, char a, char b) {
-  const char* const data = text.data();
-  const std::size_t size = text.size();
-  std::size_t at = from;
-#if defined(__SSE2__)
-  // Sixteen bytes at a time while sixteen remain; the rest one by one.
-  const __m128i first = _mm_set1_epi8(a);
-  const __m128i second = _mm_set1_epi8(b);
-  for (; at + 16 <= size; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
-      return at + static_cast<unsigned>(std::countr_zero(mask));
-    }
-  }
-#endif
-  for (; at < size; ++at) {
-    if (data[at] == a || data[at] == b) return at;
-  }
-  return size;
-}
-
 std::string_view StripTimeZone(std::string_view& cursor) {
   std::size_t cut = 0;
   while (cut < cursor.size()) {

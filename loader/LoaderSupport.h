@@ -13,11 +13,16 @@
 // stored. Blanks are the character ' '. None allocates, except the join
 // buffer's growth; none raises unless it says so.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvStrings.h"
@@ -92,8 +97,29 @@ std::string_view FieldAfterSeparators(std::string_view text, char separator, int
 std::string_view NextToken(std::string_view& cursor, char c);
 
 // The position of the first `a` or `b` in `text` at or after `from`; the
-// text's size when there is none.
-std::size_t FindEitherChar(std::string_view text, std::size_t from, char a, char b);
+// text's size when there is none. Inline: a tokenizer calls it for every
+// field of every line, mostly for a few bytes.
+inline std::size_t FindEitherChar(std::string_view text, std::size_t from, char a, char b) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t at = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while sixteen remain; the rest one by one.
+  const __m128i first = _mm_set1_epi8(a);
+  const __m128i second = _mm_set1_epi8(b);
+  for (; at + 16 <= size; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) {
+      return at + static_cast<unsigned>(std::countr_zero(mask));
+    }
+  }
+#endif
+  for (; at < size; ++at) {
+    if (data[at] == a || data[at] == b) return at;
+  }
+  return size;
+}
 
 // `text` without members of `set` at either end.
 std::string_view TrimChars(std::string_view text, const TCharSet& set);

@@ -46,9 +46,11 @@ void Take(const uint8_t*& at, T& value) {
   at += sizeof(T);
 }
 
-// Both directions list the fields once, in stored order.
+// Both directions list the fields once, in stored order. Always inline: a
+// block is encoded and decoded for every hit, and out of line each field's
+// move goes through the cursor in memory instead of a register.
 template <class Block, class Move>
-void EachField(Block& b, Move&& move) {
+[[gnu::always_inline]] inline void EachField(Block& b, Move&& move) {
   move(b.Protocol);
   move(b.Status);
   move(b.StatusCode);
