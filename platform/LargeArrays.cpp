@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
+
 namespace platform {
 namespace {
 
@@ -13,10 +15,20 @@ std::size_t Mapped(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHuge
 
 void* AllocateLarge(std::size_t bytes) {
   if (bytes < kHugePage) return ::operator new(bytes);
-  void* block = mmap(nullptr, Mapped(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) throw std::bad_alloc();
+  // The system backs with a huge page only a 2 MB range aligned to 2 MB that
+  // lies wholly inside the mapping, and a mapping starts on any page: map one
+  // huge page more and give back the unaligned head and the tail.
+  const std::size_t size = Mapped(bytes);
+  void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  const std::uintptr_t tail = start + size + kHugePage - (aligned + size);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
+  void* block = reinterpret_cast<void*>(aligned);
   // Only advice: without huge pages the block works the same.
-  madvise(block, Mapped(bytes), MADV_HUGEPAGE);
+  madvise(block, size, MADV_HUGEPAGE);
   return block;
 }
 

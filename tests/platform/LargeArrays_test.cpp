@@ -21,4 +21,18 @@ TEST(LargeArrays, GrowingAcrossTheHugePageSizeKeepsTheValues) {
   EXPECT_EQ(values.capacity(), 0u);
 }
 
+// Blocks of 2 MB and more start on a 2 MB boundary, the only place the
+// system can put a huge page; each is whole and writable to its end.
+TEST(LargeArrays, SystemBlocksStartOnAHugePageBoundary) {
+  for (std::size_t bytes : {std::size_t{2} << 20, (std::size_t{5} << 20) + 12345, std::size_t{64} << 20}) {
+    SCOPED_TRACE(bytes);
+    auto* block = static_cast<unsigned char*>(platform::AllocateLarge(bytes));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::uintptr_t{2} << 20), 0u);
+    block[0] = 1;
+    block[bytes - 1] = 2;
+    EXPECT_EQ(block[0] + block[bytes - 1], 3);
+    platform::FreeLarge(block, bytes);
+  }
+}
+
 }  // namespace
