@@ -68,6 +68,7 @@ void TSMTPHit::BeginUpdate() {
   Start = 0;
   End = 0;
   Failed = false;
+  RecipientFailed = false;
   being_filled_ = true;
 }
 
@@ -110,7 +111,7 @@ void TSMTPHit::BuildHit(THit& hit, int64_t& bytes) const {
   if (!classification_.Empty()) hit.SetCategory(classification_);
   hit.SetBytesIn(ClampToCardinal(SizeIn));
   hit.SetBytesOut(ClampToCardinal(SizeOut));
-  hit.SetStatus(Failed ? kStatusFailed : kStatusSuccessful);
+  hit.SetStatus(Failed || RecipientFailed ? kStatusFailed : kStatusSuccessful);
   hit.SetResource(subject_.Empty() ? kUnspecifiedSubject : subject_.View());
   bytes = BytesConsumed;
   hit.SetStatusCode(static_cast<int16_t>(StatusCode));

@@ -55,6 +55,11 @@ class TSMTPHit : public TAdvList {
   TDateTime Start = 0;
   TDateTime End = 0;
   bool Failed = false;
+  // A recipient record's own failure (a rejected or bounced address), for
+  // logs that judge recipients one by one: the message's data that
+  // Distribute copies in leaves it alone, and it fails the recipient's hit
+  // whatever the message's flag says.
+  bool RecipientFailed = false;
   // The log bytes counted for the message; divided among the recipients
   // before Distribute, so each recipient's hit reports its share.
   int32_t BytesConsumed = 0;
