@@ -11,6 +11,7 @@
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/SquidLoaders.h"
+#include "loader/formats/VisneticLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
 std::vector<TLoaderRow> LoaderRows() {
@@ -28,6 +29,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
 }
 
