@@ -7,6 +7,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/Locales.h"
+#include "loader/SyslogDates.h"
 
 namespace {
 
@@ -171,7 +172,8 @@ void TDateParser::MovePart(int& part, int to) {
   part = to;
 }
 
-TDateParser::TReadResult TDateParser::ReadLoose(std::string_view text, TDateTime& value) {
+TDateParser::TReadResult TDateParser::ReadLoose(std::string_view text, TDateTime& value,
+                                                TDateTime reference) {
   value = 0;
   std::string_view date_part = text;
   std::string_view time_part;
@@ -194,11 +196,14 @@ TDateParser::TReadResult TDateParser::ReadLoose(std::string_view text, TDateTime
   for (int i = 0; i < count; ++i) {
     if ((month_names >> i & 1) != 0 && i != month_) MovePart(month_, i);
   }
-  if (count == 2) {
-    tokens_[2] = static_cast<uint16_t>(DateTimeYear(CurrentDate()));
-    MovePart(year_, 2);
-  }
+  if (count == 2) MovePart(year_, 2);
   UpdatePointers();
+  // A date without a year was written before the log was read: not simply
+  // in this year, which misdates December's lines read in January.
+  if (count == 2) {
+    tokens_[2] = static_cast<uint16_t>(
+        SyslogYear(tokens_[month_token_], tokens_[day_token_], reference));
+  }
   if (count < 2) return TReadResult::kTooFew;
   const bool complete_year = tokens_[month_token_] < 32 && tokens_[day_token_] < 32;
   TDateTime date = 0;
@@ -233,13 +238,13 @@ TDateTime TDateParser::Convert(std::string_view text) {
   return value;
 }
 
-bool TDateParser::TryConvertLoose(std::string_view text, TDateTime& value) {
-  return ReadLoose(text, value) == TReadResult::kDate;
+bool TDateParser::TryConvertLoose(std::string_view text, TDateTime& value, TDateTime reference) {
+  return ReadLoose(text, value, reference) == TReadResult::kDate;
 }
 
-TDateTime TDateParser::ConvertLoose(std::string_view text) {
+TDateTime TDateParser::ConvertLoose(std::string_view text, TDateTime reference) {
   TDateTime value = 0;
-  const TReadResult result = ReadLoose(text, value);
+  const TReadResult result = ReadLoose(text, value, reference);
   // Too few fields is reported under "Convert" by either conversion.
   if (result != TReadResult::kDate) {
     Refuse(result, text, result == TReadResult::kTooFew ? "Convert" : "ConvertMD");

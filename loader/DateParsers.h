@@ -57,11 +57,12 @@ class TDateParser : public TAdvPersistent {
   // to convert date-time '%s' as '%s'" (text, order), method "Convert".
   virtual TDateTime Convert(std::string_view text);
   // Conversion that adapts the order: a month name takes the month position
-  // where it stands, a date of two tokens gets the current year as its third.
+  // where it stands, a date of two tokens gets as its third the year
+  // SyslogYear gives it against `reference` (0 or less: today by the clock).
   // The changes of order stay. Never raises.
-  virtual bool TryConvertLoose(std::string_view text, TDateTime& value);
+  virtual bool TryConvertLoose(std::string_view text, TDateTime& value, TDateTime reference = 0);
   // TryConvertLoose, else raises as Convert, method "ConvertMD".
-  virtual TDateTime ConvertLoose(std::string_view text);
+  virtual TDateTime ConvertLoose(std::string_view text, TDateTime reference = 0);
   // Chooses an order that reads the text as a valid date, keeping the current
   // one when it does and else taking the lowest-numbered that does; false,
   // order unchanged, when none does.
@@ -92,7 +93,7 @@ class TDateParser : public TAdvPersistent {
                  int& known_year, int& known_month);
   bool EncodeDate(bool complete_year, TDateTime& date) const;
   TReadResult ReadStrict(std::string_view text, TDateTime& value);
-  TReadResult ReadLoose(std::string_view text, TDateTime& value);
+  TReadResult ReadLoose(std::string_view text, TDateTime& value, TDateTime reference);
   [[noreturn]] void Refuse(TReadResult result, std::string_view text, const char* method) const;
   // Swaps the position `to` into `part` and gives its old holder the
   // position `part` had.

@@ -11,6 +11,7 @@
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvNetworks.h"
 #include "loader/DateParsers.h"
+#include "loader/SyslogDates.h"
 #include "model/hits/Hits.h"
 #include "model/loaders/DateTimeSupport.h"
 
@@ -61,9 +62,13 @@ TDateTime TTextFormat::DateOf(std::string_view date) { return ConvertDate(date, 
 TDateTime TTextFormat::ConvertDate(std::string_view date, bool loose) {
   TDateParser& parser = DateParser();
   TDateTime value;
-  if (loose ? parser.TryConvertLoose(date, value) : parser.TryConvert(date, value)) return value;
+  // A loose date may lack its year: it is placed against the input's time.
+  const TDateTime reference = loose ? SyslogReference(Input()) : 0;
+  if (loose ? parser.TryConvertLoose(date, value, reference) : parser.TryConvert(date, value)) {
+    return value;
+  }
   Redetect(date);
-  return loose ? parser.ConvertLoose(date) : parser.Convert(date);
+  return loose ? parser.ConvertLoose(date, reference) : parser.Convert(date);
 }
 
 TDateTime TTextFormat::LooseDateTime(std::string_view text) { return AdjustDateTime(DateOf(text)); }

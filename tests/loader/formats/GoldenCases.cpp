@@ -1,6 +1,7 @@
 #include "tests/loader/formats/GoldenCases.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
 #include "tests/loader/FrameTesting.h"
+#include "tests/model/inputs/InputTesting.h"
 
 namespace golden {
 
@@ -196,7 +198,7 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
   if (!row) throw std::runtime_error("no registry row for " + named->second);
   TRef<TLoader> loader(static_cast<TLoader*>(row->loader_class().CreateInstance()));
   for (const auto& [key, value] : settings) {
-    if (key == "loader") continue;
+    if (key == "loader" || key == "Input" || key == "Modified" || key == "Reload") continue;
     if (key == "Timezone") {
       loader->SetTimezone(value);
     } else if (key == "Default" && dynamic_cast<TStreamLoader*>(loader.get())) {
@@ -212,6 +214,33 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
     }
   }
   return loader;
+}
+
+TRunSetup RunSetupOf(const std::map<std::string, std::string>& settings) {
+  TRunSetup setup;
+  if (const auto input = settings.find("Input"); input != settings.end()) {
+    if (input->second.empty()) throw std::runtime_error("Input names no input");
+    setup.input = input->second;
+  }
+  if (const auto modified = settings.find("Modified"); modified != settings.end()) {
+    // "yyyy-mm-dd hh:nn:ss", local time as a file's modified time is read.
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    TDateTime date = 0;
+    if (std::sscanf(modified->second.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day,
+                    &hour, &minute, &second, &tail) != 6 ||
+        !DateTryEncode(year, month, day, date) || hour > 23 || minute > 59 || second > 59) {
+      throw std::runtime_error("Modified is not yyyy-mm-dd hh:nn:ss: " + modified->second);
+    }
+    setup.modified = date + (hour * 3600 + minute * 60 + second) / 86400.0;
+  }
+  if (const auto reload = settings.find("Reload"); reload != settings.end()) {
+    if (reload->second != "yes" && reload->second != "no") {
+      throw std::runtime_error("Reload is yes or no: " + reload->second);
+    }
+    setup.reload = reload->second == "yes";
+  }
+  return setup;
 }
 
 std::string HitRow(int import, THit& hit) {
@@ -285,8 +314,10 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
-                      const std::vector<std::string>& names) {
+namespace {
+
+TImportRun RunNamedImports(TRef<TLoader>& loader, const std::vector<std::string>& parts,
+                           const std::vector<std::string>& names, const TRunSetup& setup) {
   // Each input named keeps its own log, its own issues and its place.
   struct TNamedInput {
     TRef<input_testing::TTestStreamInput> input;
@@ -297,17 +328,23 @@ TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
   TImportRun run;
   auto hit = MakeRef<THit>();
   for (std::size_t import = 1; import <= parts.size(); ++import) {
-    const std::string name = import <= names.size() ? names[import - 1] : "access.log";
+    const std::string name = import <= names.size() ? names[import - 1] : setup.input;
     TNamedInput& named = inputs[name];
-    if (!named.input) named.input = frame_testing::InputOf("", name);
+    if (!named.input) {
+      named.input = frame_testing::InputOf("", name);
+      named.input->SetModified(setup.modified);
+    }
+    // What the loader keeps across a save (its settings) goes on; what its
+    // formats held for the input in memory does not.
+    if (setup.reload && import > 1) loader = input_testing::RoundTrip(*loader);
     TStreamInput& input = *named.input;
     named.log += parts[import - 1];
     named.input->SetSource(input_testing::MemoryOf(named.log).get());
     TCollectingSink sink(static_cast<int>(import), run.hits);
     run.outcomes.push_back(
-        ImportInput(loader, input, *hit, sink, TImportLimits{.issue_limit = 0}));
+        ImportInput(*loader, input, *hit, sink, TImportLimits{.issue_limit = 0}));
     if (import == 1) {
-      TFormat* format = loader.FormatFor(input);
+      TFormat* format = loader->FormatFor(input);
       run.format = format ? format->Name() : std::string();
     }
     TInputIssues& issues = *input.Issues();
@@ -318,6 +355,19 @@ TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
     }
   }
   return run;
+}
+
+}  // namespace
+
+TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
+                      const std::vector<std::string>& names) {
+  TRef<TLoader> borrowed = TRef<TLoader>::Linked(&loader);
+  return RunNamedImports(borrowed, parts, names, TRunSetup{});
+}
+
+TImportRun RunImports(TRef<TLoader>& loader, const std::vector<std::string>& parts,
+                      const TRunSetup& setup) {
+  return RunNamedImports(loader, parts, {}, setup);
 }
 
 }  // namespace golden

@@ -57,9 +57,21 @@ TCase ReadCase(const std::filesystem::path& folder);
 // Whether the library has a registry row for the loader class.
 bool HasLoaderRow(std::string_view class_name);
 
-// The loader named by "loader" with the other settings applied. Raises
-// std::runtime_error for an unknown class or key.
+// The loader named by "loader" with the other settings applied (the keys of
+// the run, TRunSetup, are left to RunSetupOf). Raises std::runtime_error for
+// an unknown class or key.
 TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings);
+
+// What settings.txt says about the run rather than the loader.
+struct TRunSetup {
+  std::string input = "access.log";  // "Input": the input's name, folders included
+  double modified = 0;               // "Modified": the input's modified time; 0 none
+  bool reload = false;               // "Reload": the loader saved and loaded between imports
+};
+
+// The run keys of the settings; raises std::runtime_error for a value they
+// cannot take.
+TRunSetup RunSetupOf(const std::map<std::string, std::string>& settings);
 
 // A hit as one row: import | date-time | protocol | status | code | source |
 // source address:port | destination | destination address:port | resource |
@@ -85,5 +97,11 @@ struct TImportRun {
 // that input's log grown by the part.
 TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
                       const std::vector<std::string>& names = {});
+
+// Imports `parts` one after another into the one input the setup names,
+// with its modified time; with `reload` the loader is saved and loaded back
+// before each import after the first (`loader` is then the last one loaded).
+TImportRun RunImports(TRef<TLoader>& loader, const std::vector<std::string>& parts,
+                      const TRunSetup& setup);
 
 }  // namespace golden

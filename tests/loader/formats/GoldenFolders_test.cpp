@@ -55,7 +55,7 @@ TEST_P(GoldenFolders, ImportGivesTheWrittenFormatHitsAndIssues) {
   TRef<TLoader> loader = MakeLoader(c.settings);
   std::vector<std::string> parts{c.input};
   if (c.has_append) parts.push_back(c.append);
-  const TImportRun run = RunImports(*loader, parts);
+  const TImportRun run = RunImports(loader, parts, RunSetupOf(c.settings));
 
   EXPECT_EQ(run.format, c.format);
   EXPECT_EQ(GoldenJoined(run.hits), GoldenJoined(c.hits));
@@ -98,7 +98,7 @@ TEST_P(GoldenFolders, EveryLineCutShortReadsSafely) {
     for (std::size_t cut = 0; cut <= length; ++cut) {
       const std::string data = log.substr(0, start + cut);
       TRef<TLoader> loader = MakeLoader(settings);
-      const TImportRun run = RunImports(*loader, {data});
+      const TImportRun run = RunImports(loader, {data}, RunSetupOf(settings));
       SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes of the line at " +
                    std::to_string(start));
       ASSERT_FALSE(run.outcomes.front().file_failed);

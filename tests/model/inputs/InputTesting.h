@@ -35,7 +35,8 @@ TRef<T> RoundTrip(T& original) {
   return back;
 }
 
-// A stream input read from a stream the test holds.
+// A stream input read from a stream the test holds, with the modified time
+// the test gives it (0: none, as an input that cannot tell).
 class TTestStreamInput : public TStreamInput {
   ADV_CLASS(TTestStreamInput, TStreamInput)
 
@@ -43,9 +44,12 @@ class TTestStreamInput : public TStreamInput {
   TAdvAccessStream* GetStream() override {
     return stream_ ? stream_.get() : TStreamInput::GetStream();
   }
+  void SetModified(double modified) { modified_ = modified; }
+  double GetModified() const override { return modified_; }
 
  private:
   TRef<TAdvAccessStream> stream_;
+  double modified_ = 0;
 };
 
 inline TRef<TAdvMemory> MemoryOf(const std::string& bytes) {
