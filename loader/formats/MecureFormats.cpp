@@ -11,11 +11,6 @@ constexpr std::size_t kMecureDateAt = 29;
 constexpr std::size_t kMecureDateWidth = 20;
 constexpr std::size_t kMecureDialogueAt = 58;
 
-bool MecureBeginsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
-}
-
 std::string_view MecureColumns(std::string_view line, std::size_t at, std::size_t width) {
   return at < line.size() ? line.substr(at, width) : std::string_view();
 }
@@ -44,7 +39,7 @@ bool TMecureMailServerFormat::ParseLine(std::string_view line, THit& hit) {
   const std::string_view mark = Field(0);
   const std::string_view command = Field(1);
   auto* message = static_cast<TMecureMessage*>(Messages().Find(session));
-  const bool greeting = MecureBeginsWith(command, "HELO") || MecureBeginsWith(command, "EHLO");
+  const bool greeting = BeginsWithText(command, "HELO") || BeginsWithText(command, "EHLO");
   if (greeting) {
     if (message) return false;
     const TDateTime start =
@@ -58,20 +53,20 @@ bool TMecureMailServerFormat::ParseLine(std::string_view line, THit& hit) {
   }
   if (!message) return false;
   message->BytesConsumed += static_cast<int32_t>(line.size());
-  if (MecureBeginsWith(mark, "***")) return false;
-  if (MecureBeginsWith(command, "MAIL")) {
+  if (BeginsWithText(mark, "***")) return false;
+  if (BeginsWithText(command, "MAIL")) {
     message->SetSender(MecureAddress(Field(2)));
-  } else if (MecureBeginsWith(command, "RCPT")) {
+  } else if (BeginsWithText(command, "RCPT")) {
     message->AddRecipient(MecureAddress(Field(2)));
-  } else if (MecureBeginsWith(command, "DATA")) {
+  } else if (BeginsWithText(command, "DATA")) {
     message->HasData = true;
-  } else if (MecureBeginsWith(command, "QUIT")) {
+  } else if (BeginsWithText(command, "QUIT")) {
     Complete(*message, session, message->HasData);
-  } else if (MecureBeginsWith(command, "250") && message->HasData &&
-             MecureBeginsWith(Field(3), "bytes") && MecureBeginsWith(Field(4), "received")) {
+  } else if (BeginsWithText(command, "250") && message->HasData &&
+             BeginsWithText(Field(3), "bytes") && BeginsWithText(Field(4), "received")) {
     const TDateTime end = DateToDateTime(MecureColumns(line, kMecureDateAt, kMecureDateWidth));
     const int32_t size = ParseIntDef(Field(2), 0);
-    if (MecureBeginsWith(mark, "-->")) {
+    if (BeginsWithText(mark, "-->")) {
       message->SizeIn = size;
     } else {
       message->SizeOut = size;

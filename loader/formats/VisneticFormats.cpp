@@ -12,15 +12,6 @@
 
 namespace {
 
-bool VisneticEquals(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && StringCompareInsensitive(text, word) == 0;
-}
-
-bool VisneticBeginsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
-}
-
 const TCharSet& VisneticAngles() {
   static const TCharSet kAngles("<>");
   return kAngles;
@@ -74,17 +65,17 @@ bool TVisneticFormat::ParseLine(std::string_view line, THit& hit) {
   message->BytesConsumed += static_cast<int32_t>(line.size());
   const std::string_view mark = Field(8);
   if (mark == "<<<") {
-    if (VisneticEquals(Field(9), "MAIL")) {
+    if (EqualsText(Field(9), "MAIL")) {
       // Read first: a date that fails the line leaves the message as it was.
       const TDateTime start = LineDateTime();
       message->BeginUpdate();
       message->Start = start;
       message->SetSender(VisneticCommandAddress(Field(10), Field(11)));
-    } else if (VisneticEquals(Field(9), "RCPT")) {
+    } else if (EqualsText(Field(9), "RCPT")) {
       message->AddRecipient(VisneticCommandAddress(Field(10), Field(11)));
     }
   } else if (mark == ">>>") {
-    if (VisneticEquals(Field(9), "550") && VisneticEquals(Field(10), "5.1.1")) {
+    if (EqualsText(Field(9), "550") && EqualsText(Field(10), "5.1.1")) {
       if (TSMTPHit* record = message->FindRecipient(TrimChars(Field(11), VisneticAngles()))) {
         record->RecipientFailed = true;
       }
@@ -92,7 +83,7 @@ bool TVisneticFormat::ParseLine(std::string_view line, THit& hit) {
   } else if (mark == "***") {
     message->End = LineDateTime();
     message->SizeOut = ParseIntDef(Field(12), 0);
-  } else if (VisneticEquals(mark, "Disconnected")) {
+  } else if (EqualsText(mark, "Disconnected")) {
     Complete(*message, session, !message->Sender().empty());
   }
   return false;
@@ -131,7 +122,7 @@ bool TVisneticSMTPFormat::ParseLine(std::string_view line, THit& hit) {
   const std::string_view address =
       ExtractAngleAddress(ContainsChar(Field(1), '<') || FieldCount() < 3 ? Field(1) : Field(2));
   TSMTPHit* message = Messages().Find(session);
-  if (VisneticEquals(command, "#MAIL")) {
+  if (EqualsText(command, "#MAIL")) {
     if (message) return false;
     const TDateTime start = line_date_time();
     message = Messages().Obtain(session);
@@ -144,15 +135,15 @@ bool TVisneticSMTPFormat::ParseLine(std::string_view line, THit& hit) {
   }
   if (!message) return false;
   message->BytesConsumed += static_cast<int32_t>(line.size());
-  if (VisneticEquals(command, "#RCPT")) {
+  if (EqualsText(command, "#RCPT")) {
     message->AddRecipient(address);
-  } else if (VisneticBeginsWith(command, "#QUIT")) {
+  } else if (BeginsWithText(command, "#QUIT")) {
     if (message->HasRecipients()) EndSession(*message, session, 400, line_date_time());
-  } else if (VisneticBeginsWith(command, "Error") ||
-             (VisneticEquals(Field(1), "Client") && VisneticEquals(Field(2), "Session") &&
-              VisneticEquals(Field(3), "Completed"))) {
+  } else if (BeginsWithText(command, "Error") ||
+             (EqualsText(Field(1), "Client") && EqualsText(Field(2), "Session") &&
+              EqualsText(Field(3), "Completed"))) {
     EndSession(*message, session, 400, line_date_time());
-  } else if (VisneticEquals(command, "Data") && VisneticEquals(Field(1), "completed")) {
+  } else if (EqualsText(command, "Data") && EqualsText(Field(1), "completed")) {
     const int64_t size = StringToInt64(Field(8));
     const TDateTime end = line_date_time();
     message->SizeIn = size;
@@ -206,7 +197,7 @@ bool TVisneticRouterFormat::ParseLine(std::string_view line, THit& hit) {
   hit.SetProtocol(kProtocolSMTP);
   hit.SetSource(value(0));
   hit.SetResource(value(4));
-  hit.SetStatus(VisneticBeginsWith(value(2), "Delivery Successful") ? kStatusSuccessful
+  hit.SetStatus(BeginsWithText(value(2), "Delivery Successful") ? kStatusSuccessful
                                                                     : kStatusFailed);
   const double kilobytes = ParseFloat(CutAtChar(Field(3), ' '));
   hit.SetBytesIn(static_cast<uint32_t>(std::llround(std::max(kilobytes, 0.0) * 1024)));
