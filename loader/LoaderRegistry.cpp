@@ -11,6 +11,7 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -30,6 +31,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };

@@ -13,6 +13,8 @@
 #include "loader/MailAssembly.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
+#include "loader/formats/PostFixFormats.h"
+#include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/VisneticFormats.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "tests/loader/FrameTesting.h"
@@ -43,6 +45,13 @@ std::string MailCapSession(int32_t n) {
 }
 
 const TMailCapCase kMailCapCases[] = {
+    {"PostFix Mail Server", [] { return TRef<TLoader>(MakeRef<TPostFixLoader>()); },
+     [] { return TRef<TTextFormat>(MakeRef<TPostFixFormat>()); },
+     [](TTextFormat& f) -> TSMTPHitManager& { return static_cast<TPostFixFormat&>(f).Messages(); },
+     [](int32_t n) {
+       return "Jan  5 10:00:01 mx postfix/qmgr[1]: Q" + MailCapNumber(n) +
+              ": from=<a@x>, size=1, nrcpt=1 (queue active)";
+     }},
     {"Visnetic Mail Server", [] { return TRef<TLoader>(MakeRef<TVisneticLoader>()); },
      [] { return TRef<TTextFormat>(MakeRef<TVisneticFormat>()); },
      [](TTextFormat& f) -> TSMTPHitManager& { return static_cast<TVisneticFormat&>(f).Messages(); },
