@@ -1,0 +1,66 @@
+// The mail servers' logs over generated logs read from memory: messages of
+// three recipients each, their lines interleaved with those of the
+// messages before and after them, as a busy server writes them. Lines and
+// hits per second (one hit per recipient) and allocations per line, which
+// stay 0 once the first pass has warmed the format's recycled records.
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/loader/FormatReading.h"
+#include "loader/formats/PostFixFormats.h"
+#include "loader/formats/PostFixLoaders.h"
+
+namespace {
+
+constexpr int kMailMessages = 20000;
+constexpr int kMailRecipients = 3;
+
+std::string MailNumber(int value) { return std::to_string(value); }
+
+// Message `m`'s queue id.
+std::string PostFixQueueId(int m) { return "4A" + MailNumber(100000 + m); }
+
+// Postfix: smtpd, cleanup and qmgr lines of message m, then its three
+// deliveries and its removal, each line written after the next message
+// began (the log holds two messages open at any time).
+std::string PostFixLog() {
+  std::string log;
+  const auto line = [&log](int m, int second, const std::string& program,
+                           const std::string& details) {
+    log += "Jan  5 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) +
+           " mx postfix/" + program + ": " + PostFixQueueId(m) + ": " + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1, "smtpd[1200]", "client=client" + MailNumber(m % 90) + ".example.com[10.0.0.5]");
+      line(m, 2, "qmgr[1202]",
+           "from=<sender" + MailNumber(m % 700) + "@example.com>, size=" +
+               MailNumber(1000 + m % 9000) + ", nrcpt=3 (queue active)");
+    }
+    if (m == 0) continue;
+    const int previous = m - 1;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(previous, 3 + r, "smtp[1203]",
+           "to=<user" + MailNumber((previous + r) % 900) +
+               "@example.org>, relay=mx.example.org[10.0.0.9]:25, delay=1.2, "
+               "delays=0.1/0/0.5/0.6, dsn=2.0.0, status=" +
+               (r == 2 && previous % 5 == 0 ? "deferred" : "sent") + " (250 2.0.0 Ok)");
+    }
+    line(previous, 7, "qmgr[1202]", "removed");
+  }
+  return log;
+}
+
+void BM_PostFixMessages(benchmark::State& state) {
+  static const std::string log = PostFixLog();
+  auto loader = MakeRef<TPostFixLoader>();
+  auto format = MakeRef<TPostFixFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_PostFixMessages)->Unit(benchmark::kMillisecond);
+
+}  // namespace
