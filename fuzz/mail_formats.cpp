@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "fuzz/TextFormatRuns.h"
+#include "loader/formats/GauntletFormats.h"
+#include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
@@ -35,6 +37,9 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TVisneticLoader, TVisneticFormat>,
     ReadMailLog<TVisneticLoader, TVisneticRouterFormat>,
     ReadMailLog<TVisneticLoader, TVisneticSMTPFormat>,
+    ReadMailLog<TGauntletNewLoader, TGauntlet5NewFormat>,
+    ReadMailLog<TGauntletNewLoader, TGauntlet6NewFormat>,
+    ReadMailLog<TGauntletNewLoader, TGauntletNewFormat>,
 };
 
 }  // namespace

@@ -120,7 +120,7 @@ void TSMTPHit::BuildHit(THit& hit, int64_t& bytes) const {
 
 // --- TSMTPHitManager -------------------------------------------------------------
 
-std::size_t TSMTPHitManager::TIdHash::operator()(std::string_view id) const {
+std::size_t TMailIdHash::operator()(std::string_view id) const {
   // FNV-1a over the case-folded bytes.
   std::size_t hash = 14695981039346656037ull;
   for (char c : id) {
@@ -130,7 +130,7 @@ std::size_t TSMTPHitManager::TIdHash::operator()(std::string_view id) const {
   return hash;
 }
 
-bool TSMTPHitManager::TIdEqual::operator()(std::string_view a, std::string_view b) const {
+bool TMailIdEqual::operator()(std::string_view a, std::string_view b) const {
   return StringCompareInsensitive(a, b) == 0;
 }
 

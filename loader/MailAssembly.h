@@ -28,6 +28,18 @@ class TSMTPHitCache;
 class TSMTPHitManager;
 class TTextFormat;
 
+// Hashing and comparing of message ids (and other keys of mail logs) with
+// ASCII case folded, so that an id matches in any case; transparent, so a
+// view finds a stored text.
+struct TMailIdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view id) const;
+};
+struct TMailIdEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
 // One message, and the list of its recipient records: each a TSMTPHit of the
 // message's own class holding one recipient and, once distributed, a copy of
 // the message's data. Texts are cut to 255 bytes at a character boundary.
@@ -170,17 +182,7 @@ class TSMTPHitManager : public TAdvObject {
   ~TSMTPHitManager() override { Clear(); }
 
  private:
-  // ASCII case folded, so that ids match in any case.
-  struct TIdHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view id) const;
-  };
-  struct TIdEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-
-  using TById = std::unordered_map<std::string, TRef<TSMTPHit>, TIdHash, TIdEqual>;
+  using TById = std::unordered_map<std::string, TRef<TSMTPHit>, TMailIdHash, TMailIdEqual>;
 
   void Unlink(TSMTPHit* message);
   void DropOldest();

@@ -11,6 +11,8 @@
 
 #include "loader/DateFormatLoaders.h"
 #include "loader/MailAssembly.h"
+#include "loader/formats/GauntletFormats.h"
+#include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
@@ -107,6 +109,33 @@ TEST_P(MailCaps, AMillionUnfinishedMessagesStayAtTheCap) {
   EXPECT_EQ(lines, kUnfinishedMessages);
   EXPECT_EQ(messages.Count(), TSMTPHitManager::kDefaultCapacity);
   EXPECT_EQ(drops, kUnfinishedMessages - TSMTPHitManager::kDefaultCapacity);
+}
+
+// The Gauntlet formats keep connections and messages in a cache of their
+// own: a million connections that never exit leave it at its cap too.
+TEST(MailCaps, GauntletKeepsItsCapOfOpenConnections) {
+  std::string log;
+  for (int32_t n = 0; n < kUnfinishedMessages; ++n) {
+    log += "Jan  5 10:00:01 fw http-gw[1]: permit host=a/10.0.0.5 use of gateway (V5.5) ID=" +
+           MailCapNumber(n) + "\n";
+  }
+  auto loader = MakeRef<TGauntletNewLoader>();
+  auto format = MakeRef<TGauntlet5NewFormat>();
+  loader->PrepareFormat(*format);
+  int64_t drops = 0;
+  format->Cache().SetDropHandler([&drops](const TGHit&) { ++drops; });
+  auto input = frame_testing::InputOf(log);
+  format->SetInput(input.get());
+  input->Open();
+  format->Open();
+  auto hit = MakeRef<THit>();
+  while (format->More()) {
+    int64_t bytes = 0;
+    EXPECT_FALSE(format->ReadHitCounted(*hit, bytes));
+  }
+  format->Close();
+  EXPECT_EQ(format->Cache().IncompleteCount(), TGHitCache::kDefaultCapacity);
+  EXPECT_EQ(drops, kUnfinishedMessages - TGHitCache::kDefaultCapacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MailCaps, testing::ValuesIn(kMailCapCases),
