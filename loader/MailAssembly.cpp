@@ -257,6 +257,30 @@ void TSMTPHitCache::Clear() {
   head_ = 0;
 }
 
+// --- TPendingRecipients ----------------------------------------------------------
+
+void TPendingRecipients::Add(std::string_view recipient) {
+  if (recipient.empty()) return;
+  if (count_ == recipients_.size()) recipients_.emplace_back();
+  recipients_[count_++].assign(recipient);
+}
+
+void TPendingRecipients::Hold(const THit& hit, int64_t line_bytes) {
+  line_hit_->Assign(&hit);
+  line_bytes_ = line_bytes;
+}
+
+bool TPendingRecipients::Next(THit& hit, int64_t& bytes) {
+  if (!HasPending()) return false;
+  hit.Assign(line_hit_.get());
+  hit.SetDestination(recipients_[head_++]);
+  const auto recipients = static_cast<int64_t>(count_);
+  const int64_t share = line_bytes_ / recipients;
+  bytes = head_ == 1 ? line_bytes_ - share * (recipients - 1) : share;
+  if (head_ == count_) Clear();
+  return true;
+}
+
 // --- Reading ---------------------------------------------------------------------
 
 bool ReadMailHit(TTextFormat& format, TSMTPHitCache& cache, THit& hit, int64_t& bytes) {

@@ -226,6 +226,37 @@ class TSMTPHitCache : public TAdvObject {
   std::vector<TRef<TSMTPHit>> spares_;
 };
 
+// The recipients of one log line that names several: the line's hit is
+// kept (the format's own copy, so nothing relies on the import handing the
+// same hit object back) and given again once per recipient, each time with
+// that recipient as its destination. The texts keep their room from line
+// to line.
+class TPendingRecipients {
+ public:
+  TPendingRecipients() : line_hit_(MakeRef<THit>()) {}
+
+  // Forgets what was pending; then Add the line's recipients.
+  void Clear() { head_ = count_ = 0; }
+  // Queues a recipient; an empty text is passed over.
+  void Add(std::string_view recipient);
+  // Keeps the line's hit and the bytes its line took, shared among the
+  // recipients; call once they are added.
+  void Hold(const THit& hit, int64_t line_bytes);
+  bool HasPending() const { return head_ < count_; }
+  int32_t Count() const { return static_cast<int32_t>(count_ - head_); }
+  // The held hit with the next recipient as destination; `bytes` := its
+  // share (the first takes what the division leaves over). False when none
+  // is pending.
+  bool Next(THit& hit, int64_t& bytes);
+
+ private:
+  TRef<THit> line_hit_;
+  std::vector<std::string> recipients_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+  int64_t line_bytes_ = 0;
+};
+
 // The reading of a mail format, for its ReadHitCounted: one line is read and
 // parsed as the text format does; when it gives a hit of its own that hit is
 // answered (with the line's bytes) and the cache waits. Otherwise, or when no

@@ -154,33 +154,20 @@ bool TVisneticSMTPFormat::ParseLine(std::string_view line, THit& hit) {
 
 // --- TVisneticRouterFormat -------------------------------------------------------
 
-TVisneticRouterFormat::TVisneticRouterFormat() : line_hit_(MakeRef<THit>()) {
-  SetSeparator(";");
-}
+TVisneticRouterFormat::TVisneticRouterFormat() { SetSeparator(";"); }
 
 bool TVisneticRouterFormat::Recognise(std::string_view head) {
   return StringContains(head, "];[");
 }
 
 bool TVisneticRouterFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
-  if (pending_head_ < pending_count_) {
-    hit.Assign(line_hit_.get());
-    hit.SetDestination(pending_[pending_head_++]);
-    // The first recipient's hit carries what the division leaves over.
-    const auto share = pending_bytes_ / static_cast<int64_t>(pending_count_);
-    bytes = pending_head_ == 1 ? pending_bytes_ - share * static_cast<int64_t>(pending_count_ - 1)
-                               : share;
-    if (pending_head_ == pending_count_) pending_head_ = pending_count_ = 0;
-    return true;
-  }
+  if (pending_.Next(hit, bytes)) return true;
   const bool given = inherited::ReadHitCounted(hit, bytes);
-  if (pending_head_ < pending_count_) pending_bytes_ = bytes;
+  if (pending_.HasPending()) pending_.Hold(hit, bytes);
   return given;
 }
 
-bool TVisneticRouterFormat::More() {
-  return pending_head_ < pending_count_ || inherited::More();
-}
+bool TVisneticRouterFormat::More() { return pending_.HasPending() || inherited::More(); }
 
 bool TVisneticRouterFormat::ParseLine(std::string_view line, THit& hit) {
   std::string_view rest = line;
@@ -208,19 +195,9 @@ bool TVisneticRouterFormat::ParseLine(std::string_view line, THit& hit) {
     hit.SetDestination(recipients);
     return true;
   }
-  pending_head_ = pending_count_ = 0;
+  pending_.Clear();
   std::string_view cursor = recipients;
-  while (true) {
-    const bool last = !ContainsChar(cursor, ',');
-    const std::string_view part = TrimChars(NextToken(cursor, ','), VisneticValueTrim());
-    if (part.empty()) {
-      if (last) break;
-      continue;
-    }
-    if (pending_count_ == pending_.size()) pending_.emplace_back();
-    pending_[pending_count_++].assign(part);
-    if (last) break;
-  }
-  if (pending_count_ > 0) line_hit_->Assign(&hit);
+  while (!cursor.empty()) pending_.Add(TrimChars(NextToken(cursor, ','), VisneticValueTrim()));
+  // The reading holds the hit once the line's bytes are known.
   return false;
 }

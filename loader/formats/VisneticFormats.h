@@ -24,7 +24,6 @@
 // seconds. A line naming several recipients gives one hit for each.
 
 #include <cstdint>
-#include <vector>
 #include <string>
 #include <string_view>
 
@@ -93,18 +92,11 @@ class TVisneticRouterFormat : public TFieldFormat {
   // and gives none itself.
   bool ParseLine(std::string_view line, THit& hit) override;
 
-  int32_t PendingCount() const { return static_cast<int32_t>(pending_count_ - pending_head_); }
+  int32_t PendingCount() const { return pending_.Count(); }
 
  protected:
   ~TVisneticRouterFormat() override = default;
 
  private:
-  TRef<THit> line_hit_;
-  // Recipients pending_head_ to pending_count_ - 1 wait; the texts keep
-  // their room for the next line's.
-  std::vector<std::string> pending_;
-  std::size_t pending_head_ = 0;
-  std::size_t pending_count_ = 0;
-  // The line's bytes, shared among its pending recipients.
-  int64_t pending_bytes_ = 0;
+  TPendingRecipients pending_;
 };
