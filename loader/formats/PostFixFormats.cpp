@@ -44,11 +44,12 @@ void TPostFixFormat::Split(std::string_view line) {
 
 void TPostFixFormat::Open() {
   inherited::Open();
-  has_last_date_ = false;
+  last_day_.Forget();
 }
 
 TDateTime TPostFixFormat::LineDay(std::string_view month, std::string_view day) {
-  if (has_last_date_ && month == last_month_ && day == last_day_) return last_date_;
+  TDateTime value = 0;
+  if (last_day_.Find(month, day, value)) return value;
   const int year = SyslogYearOf(MonthAbbrevToNumber(month), ParseIntDef(day, 0), Input());
   date_text_.assign(month);
   date_text_ += '/';
@@ -56,11 +57,9 @@ TDateTime TPostFixFormat::LineDay(std::string_view month, std::string_view day) 
   date_text_ += '/';
   date_text_ += std::to_string(year);
   // Raises before anything is kept.
-  last_date_ = std::trunc(ParseDate(date_text_));
-  last_month_.assign(month);
-  last_day_.assign(day);
-  has_last_date_ = true;
-  return last_date_;
+  value = std::trunc(ParseDate(date_text_));
+  last_day_.Keep(month, day, value);
+  return value;
 }
 
 TDateTime TPostFixFormat::LineDateTime() {

@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "loader/FormatClasses.h"
+#include "loader/LastDays.h"
 #include "loader/MailFieldFormats.h"
 
 class TPostFixFormat : public TMailFieldFormat {
@@ -56,9 +57,6 @@ class TPostFixFormat : public TMailFieldFormat {
 
   std::string tagged_line_;  // a tagged line with its tag made one field
   std::string date_text_;
-  std::string last_month_;
-  std::string last_day_;
-  TDateTime last_date_ = 0;
-  bool has_last_date_ = false;
+  TLastDay last_day_;
   std::string unspecified_;
 };
