@@ -14,6 +14,8 @@
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
 #include "loader/formats/VisneticLoaders.h"
 
@@ -40,6 +42,9 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TGauntletNewLoader, TGauntlet5NewFormat>,
     ReadMailLog<TGauntletNewLoader, TGauntlet6NewFormat>,
     ReadMailLog<TGauntletNewLoader, TGauntletNewFormat>,
+    ReadMailLog<TSendmailLoader, TSendmail2Format>,
+    ReadMailLog<TSendmailLoader, TSendmail3Format>,
+    ReadMailLog<TSendmailLoader, TSendmail4Format>,
 };
 
 }  // namespace

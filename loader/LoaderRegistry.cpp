@@ -13,6 +13,8 @@
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -34,6 +36,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
@@ -48,6 +51,7 @@ void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> ro
   // parser, the vendors' tables) register them here first, in module order.
   RegisterDateParserClasses(factory);
   RegisterFrameClasses(factory);
+  RegisterSendmailClasses(factory);
   for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
 }
 

@@ -11,6 +11,8 @@
 #include "bench/loader/FormatReading.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
 
 namespace {
 
@@ -62,5 +64,43 @@ void BM_PostFixMessages(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_PostFixMessages)->Unit(benchmark::kMillisecond);
+
+// Sendmail 3: message m's "from=" line, then the three deliveries of the
+// message before it, one recipient each.
+std::string Sendmail3Log() {
+  std::string log;
+  const auto line = [&log](int m, int second, const std::string& details) {
+    log += "Jan  5 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) +
+           " mx sendmail[" + MailNumber(1000 + m % 50) + "]: k1" + MailNumber(100000 + m) +
+           ": " + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1,
+           "from=<sender" + MailNumber(m % 700) + "@example.com>, size=" +
+               MailNumber(1000 + m % 9000) +
+               ", class=0, nrcpts=3, msgid=<m@example.com>, proto=ESMTP, relay=client" +
+               MailNumber(m % 90) + ".example.com [10.0.0." + MailNumber(1 + m % 250) + "]");
+    }
+    if (m == 0) continue;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(m - 1, 3 + r,
+           "to=<user" + MailNumber((m + r) % 900) +
+               "@example.org>, delay=00:00:02, xdelay=00:00:01, mailer=esmtp, pri=120, "
+               "relay=mx.example.org. [10.0.0.9], dsn=2.0.0, stat=Sent (Ok)");
+    }
+  }
+  return log;
+}
+
+void BM_Sendmail3Messages(benchmark::State& state) {
+  static const std::string log = Sendmail3Log();
+  auto loader = MakeRef<TSendmailLoader>();
+  auto format = MakeRef<TSendmail3Format>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_Sendmail3Messages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "tests/loader/FrameTesting.h"
@@ -82,6 +84,24 @@ const TMailCapCase kMailCapCases[] = {
      }},
 };
 
+// Reads the whole log through the format, which must give no hit; answers
+// the calls made.
+int64_t ReadWithoutHits(TTextFormat& format, const std::string& log) {
+  auto input = frame_testing::InputOf(log);
+  format.SetInput(input.get());
+  input->Open();
+  format.Open();
+  auto hit = MakeRef<THit>();
+  int64_t calls = 0;
+  while (format.More()) {
+    int64_t bytes = 0;
+    EXPECT_FALSE(format.ReadHitCounted(*hit, bytes));
+    ++calls;
+  }
+  format.Close();
+  return calls;
+}
+
 class MailCaps : public testing::TestWithParam<TMailCapCase> {};
 
 TEST_P(MailCaps, AMillionUnfinishedMessagesStayAtTheCap) {
@@ -94,19 +114,7 @@ TEST_P(MailCaps, AMillionUnfinishedMessagesStayAtTheCap) {
   TSMTPHitManager& messages = c.messages(*format);
   int64_t drops = 0;
   messages.SetDropHandler([&drops](const TSMTPHit&) { ++drops; });
-  auto input = frame_testing::InputOf(log);
-  format->SetInput(input.get());
-  input->Open();
-  format->Open();
-  auto hit = MakeRef<THit>();
-  int64_t lines = 0;
-  while (format->More()) {
-    int64_t bytes = 0;
-    EXPECT_FALSE(format->ReadHitCounted(*hit, bytes));
-    ++lines;
-  }
-  format->Close();
-  EXPECT_EQ(lines, kUnfinishedMessages);
+  EXPECT_EQ(ReadWithoutHits(*format, log), kUnfinishedMessages);
   EXPECT_EQ(messages.Count(), TSMTPHitManager::kDefaultCapacity);
   EXPECT_EQ(drops, kUnfinishedMessages - TSMTPHitManager::kDefaultCapacity);
 }
@@ -124,18 +132,27 @@ TEST(MailCaps, GauntletKeepsItsCapOfOpenConnections) {
   loader->PrepareFormat(*format);
   int64_t drops = 0;
   format->Cache().SetDropHandler([&drops](const TGHit&) { ++drops; });
-  auto input = frame_testing::InputOf(log);
-  format->SetInput(input.get());
-  input->Open();
-  format->Open();
-  auto hit = MakeRef<THit>();
-  while (format->More()) {
-    int64_t bytes = 0;
-    EXPECT_FALSE(format->ReadHitCounted(*hit, bytes));
-  }
-  format->Close();
+  EXPECT_EQ(ReadWithoutHits(*format, log), kUnfinishedMessages);
   EXPECT_EQ(format->Cache().IncompleteCount(), TGHitCache::kDefaultCapacity);
   EXPECT_EQ(drops, kUnfinishedMessages - TGHitCache::kDefaultCapacity);
+}
+
+// Sendmail keeps every message's sender past its first recipient: a
+// million messages leave the loader's table at its cap, the newest kept.
+TEST(MailCaps, SendmailKeepsItsCapOfSenders) {
+  std::string log;
+  for (int32_t n = 0; n < kUnfinishedMessages; ++n) {
+    log += "Jan  5 10:00:01 mx sendmail[1]: Q" + MailCapNumber(n) +
+           ": from=<a@x>, size=1, relay=h [10.0.0.5]\n";
+  }
+  auto loader = MakeRef<TSendmailLoader>();
+  auto format = MakeRef<TSendmail3Format>();
+  loader->PrepareFormat(*format);
+  EXPECT_EQ(ReadWithoutHits(*format, log), kUnfinishedMessages);
+  EXPECT_EQ(loader->Table().EntryCount(), TSendmailTable::kDefaultCapacity);
+  // The queue id is the field with its ":".
+  EXPECT_EQ(loader->Table().Lookup("Q0:"), nullptr);
+  EXPECT_NE(loader->Table().Lookup("Q" + MailCapNumber(kUnfinishedMessages - 1) + ":"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MailCaps, testing::ValuesIn(kMailCapCases),
