@@ -1,6 +1,8 @@
 #include "loader/formats/GauntletFormats.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvNetworks.h"
@@ -11,6 +13,18 @@
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
+
+// Seconds as a hit's milliseconds, kept within what a hit holds.
+uint32_t GauntletMilliseconds(int64_t seconds) {
+  constexpr int64_t kMostSeconds = std::numeric_limits<uint32_t>::max() / 1000;
+  return static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, kMostSeconds) * 1000);
+}
+
+// A size as a hit's bytes, kept within what a hit holds.
+uint32_t GauntletBytes(int64_t size) {
+  return static_cast<uint32_t>(
+      std::clamp<int64_t>(size, 0, std::numeric_limits<uint32_t>::max()));
+}
 
 const TCharSet& GauntletAddressTrim() {
   static const TCharSet kGauntletAddressTrim(",<>");
@@ -49,8 +63,8 @@ void TGHit::ToHit(THit& hit, int64_t& bytes) {
   hit.SetDestination(GetDestination());
   hit.SetDestinationAddress(DestinationAddress);
   hit.SetProtocol(Protocol);
-  hit.SetBytesIn(static_cast<uint32_t>(SourceSize));
-  hit.SetBytesOut(static_cast<uint32_t>(DestinationSize));
+  hit.SetBytesIn(GauntletBytes(SourceSize));
+  hit.SetBytesOut(GauntletBytes(DestinationSize));
   hit.SetDateTime(DateTime);
   hit.SetDuration(Duration);
   hit.SetSourcePort(SourcePort);
@@ -248,7 +262,7 @@ TGHit* TGauntlet5NewFormat::ParseProxyLine(std::string_view program, std::string
       SetDestination(*record, Value("dest", a + 9));
       record->Resource.assign(Value("path", a + 10));
     } else if (exit) {
-      record->Duration = static_cast<uint32_t>(Number("duration", a + 10) * 1000);
+      record->Duration = GauntletMilliseconds(Number("duration", a + 10));
       record->SourceSize = Number("in", a + 7);
       record->DestinationSize = Number("out", a + 8);
       cache_->SetComplete(*record);
@@ -270,7 +284,7 @@ TGHit* TGauntlet5NewFormat::ParseProxyLine(std::string_view program, std::string
     } else if (exit) {
       record->SourceSize = Number("in", a + 8);
       record->DestinationSize = Number("out", a + 9);
-      record->Duration = static_cast<uint32_t>(Number("duration", a + 11) * 1000);
+      record->Duration = GauntletMilliseconds(Number("duration", a + 11));
       cache_->SetComplete(*record);
     }
     return record;
@@ -284,7 +298,7 @@ TGHit* TGauntlet5NewFormat::ParseProxyLine(std::string_view program, std::string
       if (!record) return nullptr;
       record->SourceSize = Number("in", a + 8);
       record->DestinationSize = Number("out", a + 9);
-      record->Duration = static_cast<uint32_t>(Number("duration", a + 10) * 1000);
+      record->Duration = GauntletMilliseconds(Number("duration", a + 10));
       cache_->SetComplete(*record);
       return record;
     }
