@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "fuzz/TextFormatRuns.h"
+#include "loader/formats/EximFormats.h"
+#include "loader/formats/EximLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
@@ -45,6 +47,7 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TSendmailLoader, TSendmail2Format>,
     ReadMailLog<TSendmailLoader, TSendmail3Format>,
     ReadMailLog<TSendmailLoader, TSendmail4Format>,
+    ReadMailLog<TEximLoader, TEximFormat>,
 };
 
 }  // namespace

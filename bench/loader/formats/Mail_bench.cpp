@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/loader/FormatReading.h"
+#include "loader/formats/EximFormats.h"
+#include "loader/formats/EximLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -102,5 +104,45 @@ void BM_Sendmail3Messages(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_Sendmail3Messages)->Unit(benchmark::kMillisecond);
+
+// Exim: message m's arrival, then the three deliveries and the completion
+// of the message before it.
+std::string EximLog() {
+  std::string log;
+  const auto id = [](int m) {
+    const std::string n = MailNumber(100000 + m);
+    return "1" + n.substr(1) + "-" + n + "-AB";
+  };
+  const auto line = [&log, &id](int m, int second, const std::string& details) {
+    log += "2026-01-05 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) + ' ' +
+           id(m) + ' ' + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1,
+           "<= sender" + MailNumber(m % 700) + "@example.com H=client" + MailNumber(m % 90) +
+               ".example.com [10.0.0." + MailNumber(1 + m % 250) + "] P=esmtp S=" +
+               MailNumber(1000 + m % 9000) + " id=m" + MailNumber(m) + "@example.com");
+    }
+    if (m == 0) continue;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(m - 1, 3 + r,
+           "=> user" + MailNumber((m + r) % 900) +
+               "@example.org R=dnslookup T=remote_smtp H=mx.example.org [10.0.0.9]");
+    }
+    line(m - 1, 7, "Completed");
+  }
+  return log;
+}
+
+void BM_EximMessages(benchmark::State& state) {
+  static const std::string log = EximLog();
+  auto loader = MakeRef<TEximLoader>();
+  auto format = MakeRef<TEximFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_EximMessages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

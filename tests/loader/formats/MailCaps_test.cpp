@@ -11,6 +11,8 @@
 
 #include "loader/DateFormatLoaders.h"
 #include "loader/MailAssembly.h"
+#include "loader/formats/EximFormats.h"
+#include "loader/formats/EximLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
@@ -153,6 +155,24 @@ TEST(MailCaps, SendmailKeepsItsCapOfSenders) {
   // The queue id is the field with its ":".
   EXPECT_EQ(loader->Table().Lookup("Q0:"), nullptr);
   EXPECT_NE(loader->Table().Lookup("Q" + MailCapNumber(kUnfinishedMessages - 1) + ":"), nullptr);
+}
+
+// Exim keeps its messages in a table of its own until "Completed".
+TEST(MailCaps, EximKeepsItsCapOfOpenMessages) {
+  std::string log;
+  for (int32_t n = 0; n < kUnfinishedMessages; ++n) {
+    const std::string id = MailCapSession(n) + "A-" + MailCapSession(n) + "B-CD";
+    log += "2026-01-05 10:00:01 " + id + " <= a@x H=h [10.0.0.5] P=esmtp S=1\n";
+  }
+  auto loader = MakeRef<TEximLoader>();
+  auto format = MakeRef<TEximFormat>();
+  loader->PrepareFormat(*format);
+  int64_t drops = 0;
+  format->SetDropHandler([&drops](const std::string&) { ++drops; });
+  EXPECT_EQ(ReadWithoutHits(*format, log), kUnfinishedMessages);
+  EXPECT_EQ(format->Messages().Count(), TEximFormat::kDefaultCapacity);
+  EXPECT_EQ(format->Messages().Find("00000A-00000B-CD"), nullptr);
+  EXPECT_EQ(drops, kUnfinishedMessages - TEximFormat::kDefaultCapacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MailCaps, testing::ValuesIn(kMailCapCases),
