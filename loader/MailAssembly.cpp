@@ -270,6 +270,13 @@ void TPendingRecipients::Hold(const THit& hit, int64_t line_bytes) {
   line_bytes_ = line_bytes;
 }
 
+void TPendingRecipients::HoldAfterFirst(const THit& hit, int64_t& bytes) {
+  const int64_t others = Count();
+  const int64_t share = bytes / (others + 1);
+  Hold(hit, share * others);
+  bytes -= share * others;
+}
+
 bool TPendingRecipients::Next(THit& hit, int64_t& bytes) {
   if (!HasPending()) return false;
   hit.Assign(line_hit_.get());

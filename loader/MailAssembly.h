@@ -242,6 +242,10 @@ class TPendingRecipients {
   // Keeps the line's hit and the bytes its line took, shared among the
   // recipients; call once they are added.
   void Hold(const THit& hit, int64_t line_bytes);
+  // Hold for a line whose hit was given as its first recipient's: the
+  // pending ones and that first share the line's bytes, `bytes` becoming
+  // the first's share.
+  void HoldAfterFirst(const THit& hit, int64_t& bytes);
   bool HasPending() const { return head_ < count_; }
   int32_t Count() const { return static_cast<int32_t>(count_ - head_); }
   // The held hit with the next recipient as destination; `bytes` := its

@@ -59,13 +59,7 @@ bool TEximFormat::IsMessageId(std::string_view text) {
 bool TEximFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
   if (pending_.Next(hit, bytes)) return true;
   const bool given = inherited::ReadHitCounted(hit, bytes);
-  if (given && pending_.HasPending()) {
-    // The line's hit is the first recipient's; all share the line's bytes.
-    const int64_t others = pending_.Count();
-    const int64_t share = bytes / (others + 1);
-    pending_.Hold(hit, share * others);
-    bytes -= share * others;
-  }
+  if (given && pending_.HasPending()) pending_.HoldAfterFirst(hit, bytes);
   return given;
 }
 
