@@ -9,13 +9,20 @@
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
+#include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
+#include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SquidLoaders.h"
+#include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -32,14 +39,20 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
 }
 
@@ -52,6 +65,7 @@ void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> ro
   // parser, the vendors' tables) register them here first, in module order.
   RegisterDateParserClasses(factory);
   RegisterFrameClasses(factory);
+  RegisterSendmailClasses(factory);
   for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
 }
 

@@ -373,6 +373,15 @@ std::string_view NextToken(std::string_view& cursor, char c) {
   return token;
 }
 
+bool EqualsText(std::string_view text, std::string_view word) {
+  return text.size() == word.size() && StringCompareInsensitive(text, word) == 0;
+}
+
+bool BeginsWithText(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
+}
+
 std::string_view TrimChars(std::string_view text, const TCharSet& set) {
   while (!text.empty() && set.Contains(text.front())) text.remove_prefix(1);
   while (!text.empty() && set.Contains(text.back())) text.remove_suffix(1);

@@ -121,6 +121,11 @@ inline std::size_t FindEitherChar(std::string_view text, std::size_t from, char 
   return size;
 }
 
+// The vendor formats' text tests: "equals" (the whole text, any case) and
+// "begins with" (the prefix's length, any case).
+bool EqualsText(std::string_view text, std::string_view word);
+bool BeginsWithText(std::string_view text, std::string_view prefix);
+
 // `text` without members of `set` at either end.
 std::string_view TrimChars(std::string_view text, const TCharSet& set);
 

@@ -68,6 +68,7 @@ void TSMTPHit::BeginUpdate() {
   Start = 0;
   End = 0;
   Failed = false;
+  RecipientFailed = false;
   being_filled_ = true;
 }
 
@@ -110,7 +111,7 @@ void TSMTPHit::BuildHit(THit& hit, int64_t& bytes) const {
   if (!classification_.Empty()) hit.SetCategory(classification_);
   hit.SetBytesIn(ClampToCardinal(SizeIn));
   hit.SetBytesOut(ClampToCardinal(SizeOut));
-  hit.SetStatus(Failed ? kStatusFailed : kStatusSuccessful);
+  hit.SetStatus(Failed || RecipientFailed ? kStatusFailed : kStatusSuccessful);
   hit.SetResource(subject_.Empty() ? kUnspecifiedSubject : subject_.View());
   bytes = BytesConsumed;
   hit.SetStatusCode(static_cast<int16_t>(StatusCode));
@@ -119,7 +120,7 @@ void TSMTPHit::BuildHit(THit& hit, int64_t& bytes) const {
 
 // --- TSMTPHitManager -------------------------------------------------------------
 
-std::size_t TSMTPHitManager::TIdHash::operator()(std::string_view id) const {
+std::size_t TMailIdHash::operator()(std::string_view id) const {
   // FNV-1a over the case-folded bytes.
   std::size_t hash = 14695981039346656037ull;
   for (char c : id) {
@@ -129,7 +130,7 @@ std::size_t TSMTPHitManager::TIdHash::operator()(std::string_view id) const {
   return hash;
 }
 
-bool TSMTPHitManager::TIdEqual::operator()(std::string_view a, std::string_view b) const {
+bool TMailIdEqual::operator()(std::string_view a, std::string_view b) const {
   return StringCompareInsensitive(a, b) == 0;
 }
 
@@ -254,6 +255,37 @@ bool TSMTPHitCache::PopHit(THit& hit, int64_t& bytes) {
 void TSMTPHitCache::Clear() {
   records_.clear();
   head_ = 0;
+}
+
+// --- TPendingRecipients ----------------------------------------------------------
+
+void TPendingRecipients::Add(std::string_view recipient) {
+  if (recipient.empty()) return;
+  if (count_ == recipients_.size()) recipients_.emplace_back();
+  recipients_[count_++].assign(recipient);
+}
+
+void TPendingRecipients::Hold(const THit& hit, int64_t line_bytes) {
+  line_hit_->Assign(&hit);
+  line_bytes_ = line_bytes;
+}
+
+void TPendingRecipients::HoldAfterFirst(const THit& hit, int64_t& bytes) {
+  const int64_t others = Count();
+  const int64_t share = bytes / (others + 1);
+  Hold(hit, share * others);
+  bytes -= share * others;
+}
+
+bool TPendingRecipients::Next(THit& hit, int64_t& bytes) {
+  if (!HasPending()) return false;
+  hit.Assign(line_hit_.get());
+  hit.SetDestination(recipients_[head_++]);
+  const auto recipients = static_cast<int64_t>(count_);
+  const int64_t share = line_bytes_ / recipients;
+  bytes = head_ == 1 ? line_bytes_ - share * (recipients - 1) : share;
+  if (head_ == count_) Clear();
+  return true;
 }
 
 // --- Reading ---------------------------------------------------------------------

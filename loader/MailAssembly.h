@@ -28,6 +28,18 @@ class TSMTPHitCache;
 class TSMTPHitManager;
 class TTextFormat;
 
+// Hashing and comparing of message ids (and other keys of mail logs) with
+// ASCII case folded, so that an id matches in any case; transparent, so a
+// view finds a stored text.
+struct TMailIdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view id) const;
+};
+struct TMailIdEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
 // One message, and the list of its recipient records: each a TSMTPHit of the
 // message's own class holding one recipient and, once distributed, a copy of
 // the message's data. Texts are cut to 255 bytes at a character boundary.
@@ -55,6 +67,11 @@ class TSMTPHit : public TAdvList {
   TDateTime Start = 0;
   TDateTime End = 0;
   bool Failed = false;
+  // A recipient record's own failure (a rejected or bounced address), for
+  // logs that judge recipients one by one: the message's data that
+  // Distribute copies in leaves it alone, and it fails the recipient's hit
+  // whatever the message's flag says.
+  bool RecipientFailed = false;
   // The log bytes counted for the message; divided among the recipients
   // before Distribute, so each recipient's hit reports its share.
   int32_t BytesConsumed = 0;
@@ -165,17 +182,7 @@ class TSMTPHitManager : public TAdvObject {
   ~TSMTPHitManager() override { Clear(); }
 
  private:
-  // ASCII case folded, so that ids match in any case.
-  struct TIdHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view id) const;
-  };
-  struct TIdEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-
-  using TById = std::unordered_map<std::string, TRef<TSMTPHit>, TIdHash, TIdEqual>;
+  using TById = std::unordered_map<std::string, TRef<TSMTPHit>, TMailIdHash, TMailIdEqual>;
 
   void Unlink(TSMTPHit* message);
   void DropOldest();
@@ -217,6 +224,41 @@ class TSMTPHitCache : public TAdvObject {
   std::size_t head_ = 0;
   // Popped plain records, handed to the next message distributed.
   std::vector<TRef<TSMTPHit>> spares_;
+};
+
+// The recipients of one log line that names several: the line's hit is
+// kept (the format's own copy, so nothing relies on the import handing the
+// same hit object back) and given again once per recipient, each time with
+// that recipient as its destination. The texts keep their room from line
+// to line.
+class TPendingRecipients {
+ public:
+  TPendingRecipients() : line_hit_(MakeRef<THit>()) {}
+
+  // Forgets what was pending; then Add the line's recipients.
+  void Clear() { head_ = count_ = 0; }
+  // Queues a recipient; an empty text is passed over.
+  void Add(std::string_view recipient);
+  // Keeps the line's hit and the bytes its line took, shared among the
+  // recipients; call once they are added.
+  void Hold(const THit& hit, int64_t line_bytes);
+  // Hold for a line whose hit was given as its first recipient's: the
+  // pending ones and that first share the line's bytes, `bytes` becoming
+  // the first's share.
+  void HoldAfterFirst(const THit& hit, int64_t& bytes);
+  bool HasPending() const { return head_ < count_; }
+  int32_t Count() const { return static_cast<int32_t>(count_ - head_); }
+  // The held hit with the next recipient as destination; `bytes` := its
+  // share (the first takes what the division leaves over). False when none
+  // is pending.
+  bool Next(THit& hit, int64_t& bytes);
+
+ private:
+  TRef<THit> line_hit_;
+  std::vector<std::string> recipients_;
+  std::size_t head_ = 0;
+  std::size_t count_ = 0;
+  int64_t line_bytes_ = 0;
 };
 
 // The reading of a mail format, for its ReadHitCounted: one line is read and

@@ -15,8 +15,9 @@
 #include "model/hits/Hits.h"
 #include "tests/model/inputs/InputTesting.h"
 
-inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log,
-                                 TTextFormat& format, const std::function<void()>& prepare) {
+// The log as the format's open input "access.log", the format prepared.
+inline TRef<input_testing::TTestStreamInput> OpenLogThroughFormat(
+    const std::string& log, TTextFormat& format, const std::function<void()>& prepare) {
   auto input = MakeRef<input_testing::TTestStreamInput>();
   input->SetName("access.log");
   input->SetSource(input_testing::MemoryOf(log).get());
@@ -24,6 +25,12 @@ inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log
   format.SetInput(input.get());
   prepare();
   format.Open();
+  return input;
+}
+
+inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log,
+                                 TTextFormat& format, const std::function<void()>& prepare) {
+  auto input = OpenLogThroughFormat(log, format, prepare);
   auto hit = MakeRef<THit>();
   int64_t lines = 0;
   int64_t hits = 0;
@@ -41,6 +48,44 @@ inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   state.counters["allocs/line"] =
       static_cast<double>(counting_new::Allocations() - allocations) / static_cast<double>(lines);
+  format.Close();
+  input->Close();
+}
+
+// As ReadLogThroughFormat for formats that give their hits apart from their
+// lines (a mail message over several lines, a hit per recipient): lines are
+// those of the log, hits those the format gives, each counted on its own.
+// Every pass over the log must give `hits_per_pass` hits.
+inline void ReadMailLogThroughFormat(benchmark::State& state, const std::string& log,
+                                     TTextFormat& format, const std::function<void()>& prepare,
+                                     int64_t hits_per_pass) {
+  auto input = OpenLogThroughFormat(log, format, prepare);
+  auto hit = MakeRef<THit>();
+  int64_t lines_per_pass = 0;
+  for (const char c : log) lines_per_pass += c == '\n';
+  int64_t passes = 0;
+  int64_t hits = 0;
+  int64_t bytes = 0;
+  // The first pass warms the format (tables, recycled records) unmeasured.
+  const auto read_pass = [&] {
+    int64_t given = 0;
+    format.Reset();
+    while (format.More()) given += format.ReadHitCounted(*hit, bytes);
+    return given;
+  };
+  if (read_pass() != hits_per_pass) state.SkipWithError("the log gave other hits than expected");
+  const int64_t allocations = counting_new::Allocations();
+  for (auto _ : state) {
+    hits += read_pass();
+    ++passes;
+  }
+  if (hits != passes * hits_per_pass) state.SkipWithError("a pass gave other hits than expected");
+  const auto lines = static_cast<double>(passes * lines_per_pass);
+  state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
+  state.counters["hits/s"] =
+      benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kIsRate);
+  state.counters["allocs/line"] =
+      static_cast<double>(counting_new::Allocations() - allocations) / (lines > 0 ? lines : 1);
   format.Close();
   input->Close();
 }

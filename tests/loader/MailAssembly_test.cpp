@@ -204,6 +204,25 @@ TEST(MailAssembly, MessagesAndRecordsUsedAgainStartAfresh) {
   EXPECT_EQ(bytes, 0);
 }
 
+TEST(MailAssembly, ARecipientsOwnFailureOutlivesTheMessagesData) {
+  auto manager = MakeRef<TSMTPHitManager>();
+  auto cache = MakeRef<TSMTPHitCache>();
+  TSMTPHit* message = manager->Obtain("m1");
+  message->SetSender("fred");
+  message->AddRecipient("a");
+  message->AddRecipient("b")->RecipientFailed = true;
+  message->Distribute(*cache);
+  manager->Remove("m1");
+  EXPECT_EQ(Drain(*cache), (std::vector<std::string>{"fred>a <Unspecified> 0 0 0",
+                                                     "fred>b <Unspecified> 1 0 0"}));
+  // The record used again for the next message starts unfailed.
+  TSMTPHit* next = manager->Obtain("m2");
+  next->SetSender("mary");
+  EXPECT_FALSE(next->AddRecipient("b")->RecipientFailed);
+  next->Distribute(*cache);
+  EXPECT_EQ(Drain(*cache), (std::vector<std::string>{"mary>b <Unspecified> 0 0 0"}));
+}
+
 TEST(MailAssembly, ManagerFindsMessagesById) {
   auto manager = MakeRef<TProductHitManager>();
   TSMTPHit* first = manager->Obtain("a1");

@@ -1,0 +1,148 @@
+// The mail servers' logs over generated logs read from memory: messages of
+// three recipients each, their lines interleaved with those of the
+// messages before and after them, as a busy server writes them. Lines and
+// hits per second (one hit per recipient) and allocations per line, which
+// stay 0 once the first pass has warmed the format's recycled records.
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/loader/FormatReading.h"
+#include "loader/formats/EximFormats.h"
+#include "loader/formats/EximLoaders.h"
+#include "loader/formats/PostFixFormats.h"
+#include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
+
+namespace {
+
+constexpr int kMailMessages = 20000;
+constexpr int kMailRecipients = 3;
+
+std::string MailNumber(int value) { return std::to_string(value); }
+
+// Message `m`'s queue id.
+std::string PostFixQueueId(int m) { return "4A" + MailNumber(100000 + m); }
+
+// Postfix: smtpd, cleanup and qmgr lines of message m, then its three
+// deliveries and its removal, each line written after the next message
+// began (the log holds two messages open at any time).
+std::string PostFixLog() {
+  std::string log;
+  const auto line = [&log](int m, int second, const std::string& program,
+                           const std::string& details) {
+    log += "Jan  5 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) +
+           " mx postfix/" + program + ": " + PostFixQueueId(m) + ": " + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1, "smtpd[1200]", "client=client" + MailNumber(m % 90) + ".example.com[10.0.0.5]");
+      line(m, 2, "qmgr[1202]",
+           "from=<sender" + MailNumber(m % 700) + "@example.com>, size=" +
+               MailNumber(1000 + m % 9000) + ", nrcpt=3 (queue active)");
+    }
+    if (m == 0) continue;
+    const int previous = m - 1;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(previous, 3 + r, "smtp[1203]",
+           "to=<user" + MailNumber((previous + r) % 900) +
+               "@example.org>, relay=mx.example.org[10.0.0.9]:25, delay=1.2, "
+               "delays=0.1/0/0.5/0.6, dsn=2.0.0, status=" +
+               (r == 2 && previous % 5 == 0 ? "deferred" : "sent") + " (250 2.0.0 Ok)");
+    }
+    line(previous, 7, "qmgr[1202]", "removed");
+  }
+  return log;
+}
+
+void BM_PostFixMessages(benchmark::State& state) {
+  static const std::string log = PostFixLog();
+  auto loader = MakeRef<TPostFixLoader>();
+  auto format = MakeRef<TPostFixFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_PostFixMessages)->Unit(benchmark::kMillisecond);
+
+// Sendmail 3: message m's "from=" line, then the three deliveries of the
+// message before it, one recipient each.
+std::string Sendmail3Log() {
+  std::string log;
+  const auto line = [&log](int m, int second, const std::string& details) {
+    log += "Jan  5 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) +
+           " mx sendmail[" + MailNumber(1000 + m % 50) + "]: k1" + MailNumber(100000 + m) +
+           ": " + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1,
+           "from=<sender" + MailNumber(m % 700) + "@example.com>, size=" +
+               MailNumber(1000 + m % 9000) +
+               ", class=0, nrcpts=3, msgid=<m@example.com>, proto=ESMTP, relay=client" +
+               MailNumber(m % 90) + ".example.com [10.0.0." + MailNumber(1 + m % 250) + "]");
+    }
+    if (m == 0) continue;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(m - 1, 3 + r,
+           "to=<user" + MailNumber((m + r) % 900) +
+               "@example.org>, delay=00:00:02, xdelay=00:00:01, mailer=esmtp, pri=120, "
+               "relay=mx.example.org. [10.0.0.9], dsn=2.0.0, stat=Sent (Ok)");
+    }
+  }
+  return log;
+}
+
+void BM_Sendmail3Messages(benchmark::State& state) {
+  static const std::string log = Sendmail3Log();
+  auto loader = MakeRef<TSendmailLoader>();
+  auto format = MakeRef<TSendmail3Format>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_Sendmail3Messages)->Unit(benchmark::kMillisecond);
+
+// Exim: message m's arrival, then the three deliveries and the completion
+// of the message before it.
+std::string EximLog() {
+  std::string log;
+  const auto id = [](int m) {
+    const std::string n = MailNumber(100000 + m);
+    return "1" + n.substr(1) + "-" + n + "-AB";
+  };
+  const auto line = [&log, &id](int m, int second, const std::string& details) {
+    log += "2026-01-05 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) + ' ' +
+           id(m) + ' ' + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1,
+           "<= sender" + MailNumber(m % 700) + "@example.com H=client" + MailNumber(m % 90) +
+               ".example.com [10.0.0." + MailNumber(1 + m % 250) + "] P=esmtp S=" +
+               MailNumber(1000 + m % 9000) + " id=m" + MailNumber(m) + "@example.com");
+    }
+    if (m == 0) continue;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(m - 1, 3 + r,
+           "=> user" + MailNumber((m + r) % 900) +
+               "@example.org R=dnslookup T=remote_smtp H=mx.example.org [10.0.0.9]");
+    }
+    line(m - 1, 7, "Completed");
+  }
+  return log;
+}
+
+void BM_EximMessages(benchmark::State& state) {
+  static const std::string log = EximLog();
+  auto loader = MakeRef<TEximLoader>();
+  auto format = MakeRef<TEximFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_EximMessages)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The mail servers' formats: the first byte picks the format, the rest is
+// the log, read by the format as its loader prepares it (time offset, date
+// order), three times (stopped half way, resumed, restarted): messages and
+// sessions assembled over lines, recipients cached and handed out, pending
+// recipients given again.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/TextFormatRuns.h"
+#include "loader/formats/EximFormats.h"
+#include "loader/formats/EximLoaders.h"
+#include "loader/formats/GauntletFormats.h"
+#include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/MecureFormats.h"
+#include "loader/formats/MecureLoaders.h"
+#include "loader/formats/PostFixFormats.h"
+#include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/SendmailFormats.h"
+#include "loader/formats/SendmailLoaders.h"
+#include "loader/formats/VisneticFormats.h"
+#include "loader/formats/VisneticLoaders.h"
+
+namespace {
+
+template <class Loader, class Format>
+void ReadMailLog(const uint8_t* log, std::size_t size) {
+  auto loader = MakeRef<Loader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<Format>();
+  loader->PrepareFormat(*format);
+  fuzzing::ImportThreeTimes(*format, log, size);
+}
+
+using TMailReader = void (*)(const uint8_t*, std::size_t);
+
+// In this order: a new format takes the next number.
+constexpr TMailReader kMailReaders[] = {
+    ReadMailLog<TPostFixLoader, TPostFixFormat>,
+    ReadMailLog<TMecureLoader, TMecureMailServerFormat>,
+    ReadMailLog<TVisneticLoader, TVisneticFormat>,
+    ReadMailLog<TVisneticLoader, TVisneticRouterFormat>,
+    ReadMailLog<TVisneticLoader, TVisneticSMTPFormat>,
+    ReadMailLog<TGauntletNewLoader, TGauntlet5NewFormat>,
+    ReadMailLog<TGauntletNewLoader, TGauntlet6NewFormat>,
+    ReadMailLog<TGauntletNewLoader, TGauntletNewFormat>,
+    ReadMailLog<TSendmailLoader, TSendmail2Format>,
+    ReadMailLog<TSendmailLoader, TSendmail3Format>,
+    ReadMailLog<TSendmailLoader, TSendmail4Format>,
+    ReadMailLog<TEximLoader, TEximFormat>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  kMailReaders[data[0] % std::size(kMailReaders)](data + 1, size - 1);
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "loader/formats/PostFixLoaders.h"
+
+#include "loader/formats/PostFixFormats.h"
+
+TPostFixLoader::TPostFixLoader() { RegisterFormat<TPostFixFormat>(); }
