@@ -43,13 +43,7 @@ TEST(ApplianceLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.loader->FormatName(), c.name);
-    std::string versions;
-    c.loader->GetDescription(versions);
-    EXPECT_EQ(versions, c.versions);
-    EXPECT_EQ(golden::FormatNames(*c.loader), c.formats);
-    EXPECT_EQ(c.loader->Timezone(), c.zone);
-    EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
+    golden::ExpectLoaderTexts(*c.loader, {c.name, c.versions, c.formats, c.zone, c.date_order});
   }
   // The analysis loader keeps the custom loader's settings, its columns
   // tab-separated.

@@ -35,14 +35,8 @@ TEST(CiscoLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.loader->FormatName(), c.name);
-    std::string versions;
-    c.loader->GetDescription(versions);
-    EXPECT_EQ(versions, c.versions);
-    EXPECT_EQ(golden::FormatNames(*c.loader), c.formats);
-    EXPECT_EQ(c.loader->Timezone(), c.timezone);
+    golden::ExpectLoaderTexts(*c.loader, {c.name, c.versions, c.formats, c.timezone, c.date_order});
     EXPECT_EQ(c.loader->Separator(), c.separator);
-    EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/loader/formats/GoldenCases.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +195,16 @@ std::string FormatNames(TStreamLoader& loader) {
     names += (i ? ", " : "") + classes.NameOf(classes.GetClass(i));
   }
   return names;
+}
+
+void ExpectLoaderTexts(TDateFormatLoader& loader, const TLoaderTexts& expected) {
+  EXPECT_EQ(loader.FormatName(), expected.name);
+  std::string versions;
+  loader.GetDescription(versions);
+  EXPECT_EQ(versions, expected.versions);
+  EXPECT_EQ(FormatNames(loader), expected.formats);
+  EXPECT_EQ(loader.Timezone(), expected.zone);
+  EXPECT_EQ(loader.DateParser().GetIndices(), expected.date_order);
 }
 
 bool HasLoaderRow(std::string_view class_name) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/objects/AdvObjects.h"
+#include "loader/DateFormatLoaders.h"
 #include "model/loaders/ImportProtocol.h"
 #include "model/loaders/Loaders.h"
 
@@ -58,6 +59,18 @@ TCase ReadCase(const std::filesystem::path& folder);
 // The display names of the loader's formats in detection order, joined by
 // ", ".
 std::string FormatNames(TStreamLoader& loader);
+
+// What a loader says of itself (its name, the versions its settings form
+// shows, its formats in detection order, its zone and date order), each
+// compared with what is expected under the caller's trace.
+struct TLoaderTexts {
+  const char* name;
+  const char* versions;
+  const char* formats;
+  const char* zone;
+  const char* date_order;
+};
+void ExpectLoaderTexts(TDateFormatLoader& loader, const TLoaderTexts& expected);
 
 // Whether the library has a registry row for the loader class.
 bool HasLoaderRow(std::string_view class_name);

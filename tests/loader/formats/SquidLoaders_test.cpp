@@ -30,14 +30,8 @@ TEST(SquidLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.loader->FormatName(), c.name);
-    std::string versions;
-    c.loader->GetDescription(versions);
-    EXPECT_EQ(versions, c.versions);
-    EXPECT_EQ(golden::FormatNames(*c.loader), c.formats);
-    EXPECT_EQ(c.loader->Timezone(), "+01:00");
+    golden::ExpectLoaderTexts(*c.loader, {c.name, c.versions, c.formats, "+01:00", c.date_order});
     EXPECT_EQ(c.loader->Separator(), " ");
-    EXPECT_EQ(c.loader->DateParser().GetIndices(), c.date_order);
   }
 }
 
