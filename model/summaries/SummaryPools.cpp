@@ -77,6 +77,41 @@ std::string_view TSummaryPool::KeepText(std::string_view text) {
   return {at, text.size()};
 }
 
+namespace {
+
+constexpr std::size_t kFirstBufferClass = 64;
+
+// The size class of a buffer of `bytes`: the first class (64 bytes,
+// doubling) that holds it; a class past the last for a heap buffer.
+int BufferClassOf(std::size_t bytes) {
+  int size_class = 0;
+  for (std::size_t room = kFirstBufferClass; room < bytes; room *= 2) ++size_class;
+  return size_class;
+}
+
+}  // namespace
+
+void* TSummaryPool::AllocateBuffer(std::size_t bytes) {
+  const int size_class = BufferClassOf(bytes);
+  if (size_class >= kBufferClasses) return ::operator new(bytes);
+  if (void* at = free_buffers_[size_class]) {
+    free_buffers_[size_class] = *static_cast<void**>(at);
+    return at;
+  }
+  return Carve(kFirstBufferClass << size_class, kItemAlignment);
+}
+
+void TSummaryPool::FreeBuffer(void* at, std::size_t bytes) noexcept {
+  if (!at) return;
+  const int size_class = BufferClassOf(bytes);
+  if (size_class >= kBufferClasses) {
+    ::operator delete(at);
+    return;
+  }
+  *static_cast<void**>(at) = free_buffers_[size_class];
+  free_buffers_[size_class] = at;
+}
+
 void* TSummaryPool::AllocateItem(std::size_t size) {
   size = std::max(AlignUp(size, kItemAlignment), sizeof(void*));
   for (TFreeList& list : free_) {
