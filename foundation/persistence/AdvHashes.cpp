@@ -139,6 +139,9 @@ void TAdvHash::Rehash() {
 }
 
 void TAdvHash::Clear() {
+  // Every bucket and slot is empty already: a grown table that is emptied
+  // again and again (a collection reset per run) costs nothing.
+  if (count_ == 0) return;
   for (TAdvHashable*& head : buckets_) {
     TAdvHashable* item = std::exchange(head, nullptr);
     while (item) {

@@ -35,7 +35,9 @@ void TFiniteSummaries::BadIndex() const {
 }
 
 TFiniteSummary* TFiniteSummaries::CreateSlot(int32_t index) {
-  TRef<TAdvObject> made(Class().ItemClass().CreateInstance());
+  // Made in the pool of the items the slot will be folded among: a
+  // dictionary of thousands of entries costs no allocation per entry.
+  TRef<TAdvObject> made(Items().ItemPool().Make(Class().ItemClass()));
   auto* item = AdvCast<TFiniteSummary>(made.get());
   if (!item) Error("GetByIndex", "The item class is not a TFiniteSummary");
   made.release();

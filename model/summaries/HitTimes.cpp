@@ -42,7 +42,7 @@ void THitTimes::Union(const THitTimes& other) {
     for (const TSpan& span : other.spans_) AddRange(span.Start, span.Finish);
     return;
   }
-  std::vector<TSpan> merged;
+  TSpans merged(spans_.get_allocator());
   merged.reserve(spans_.size() + other.spans_.size());
   auto mine = spans_.begin();
   auto theirs = other.spans_.begin();
@@ -71,6 +71,7 @@ int64_t THitTimes::Cardinality() const {
 
 TSummary* TSpannedTime::AddHit(THit& hit) {
   CountHit(hit);
+  BindTimes();
   times_.Add(hit.GetMillisecondNumber());
   return this;
 }
@@ -97,7 +98,10 @@ void TSpannedTime::MergeTimes(const TSummary& other, bool unite) {
 }
 
 void TSpannedTime::UniteTimes(const TSummary& other) {
-  if (const auto* spanned = AdvCast<const TSpannedTime>(&other)) times_.Union(spanned->times_);
+  if (const auto* spanned = AdvCast<const TSpannedTime>(&other)) {
+    BindTimes();
+    times_.Union(spanned->times_);
+  }
 }
 
 void TSpannedTime::Merge(const TSummary& other) { MergeTimes(other, true); }
@@ -118,6 +122,7 @@ void TSpannedTime::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   if (const auto* other = AdvCast<const TSpannedTime>(source)) {
     time_state_ = other->time_state_;
+    BindTimes();
     times_ = other->times_;
     accumulated_ = other->accumulated_;
   }

@@ -15,17 +15,58 @@
 // time from the spans, TimeState 1 from Accumulated, the sum Merge keeps.
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/collections/AdvSets.h"
+#include "model/summaries/SummaryPools.h"
 #include "model/summaries/Times.h"
 
 // The "Sessions" setting's default: five minutes.
 inline constexpr int64_t kDefaultSessionGap = 300000;
 
+// The memory of a THitTimes: its item's pool when it has one (the spans
+// then grow without an allocation of their own), else the heap. The pool
+// goes with the spans on a move or swap; a copy lives on the heap, since it
+// may outlive the pool.
+template <class T>
+struct TSpanAllocator {
+  using value_type = T;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  TSpanAllocator() = default;
+  explicit TSpanAllocator(TSummaryPool* pool) : pool(pool) {}
+  template <class U>
+  TSpanAllocator(const TSpanAllocator<U>& other) : pool(other.pool) {}
+
+  T* allocate(std::size_t n) {
+    if (!pool) return std::allocator<T>().allocate(n);
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(pool->AllocateBuffer(n * sizeof(T)));
+  }
+  void deallocate(T* at, std::size_t n) noexcept {
+    if (pool) {
+      pool->FreeBuffer(at, n * sizeof(T));
+    } else {
+      std::allocator<T>().deallocate(at, n);
+    }
+  }
+  TSpanAllocator select_on_container_copy_construction() const { return TSpanAllocator(); }
+  template <class U>
+  bool operator==(const TSpanAllocator<U>& other) const {
+    return pool == other.pool;
+  }
+
+  TSummaryPool* pool = nullptr;
+};
+
 class THitTimes {
  public:
   using TSpan = TAdvRange<int64_t>;
+  using TSpans = std::vector<TSpan, TSpanAllocator<TSpan>>;
 
   // A negative gap counts as 0.
   explicit THitTimes(int64_t gap = kDefaultSessionGap) { SetGap(gap); }
@@ -34,7 +75,13 @@ class THitTimes {
   void SetGap(int64_t gap) { gap_ = gap < 0 ? 0 : gap; }
 
   int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
-  const std::vector<TSpan>& Spans() const { return spans_; }
+  const TSpans& Spans() const { return spans_; }
+  // The spans' memory from `pool` (none: the heap) from now on; only while
+  // they hold no memory, so that nothing moves between pools.
+  void SetPool(TSummaryPool* pool) {
+    if (spans_.capacity() == 0) spans_ = TSpans(TSpanAllocator<TSpan>(pool));
+  }
+  bool HoldsMemory() const { return spans_.capacity() != 0; }
 
   // Adds one time stamp. Times mostly come in order, so the last span is
   // tried before any search.
@@ -76,7 +123,7 @@ class THitTimes {
 
   static constexpr std::size_t kFirstSpans = 4;
 
-  std::vector<TSpan> spans_;
+  TSpans spans_;
   int64_t gap_ = kDefaultSessionGap;
 };
 
@@ -119,6 +166,11 @@ class TSpannedTime : public TTime {
   void SetTimeState(uint8_t state) { time_state_ = state; }
 
  private:
+  // The spans' memory from the item's pool, once the item is in one.
+  void BindTimes() {
+    if (!times_.HoldsMemory()) [[unlikely]] times_.SetPool(Pool());
+  }
+
   uint8_t time_state_ = 0;
   THitTimes times_;
   int64_t accumulated_ = 0;

@@ -17,8 +17,8 @@ std::atomic<uint64_t> next_binding{1};
 }  // namespace
 
 void TStoredIndexItems::Clear() {
-  std::vector<TSummary*>().swap(dense_);
-  std::vector<TSlot>().swap(slots_);
+  decltype(dense_)().swap(dense_);
+  decltype(slots_)().swap(slots_);
   mask_ = 0;
   shift_ = 64;
   count_ = 0;
@@ -53,7 +53,7 @@ void TStoredIndexItems::Remember(uint64_t index, TSummary* item) {
 }
 
 void TStoredIndexItems::Grow() {
-  std::vector<TSlot> old = std::move(slots_);
+  decltype(slots_) old = std::move(slots_);
   const std::size_t size = old.empty() ? kFirstIndexSlots : 2 * old.size();
   slots_.assign(size, TSlot{kEmpty, nullptr});
   mask_ = size - 1;

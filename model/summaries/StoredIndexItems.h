@@ -27,6 +27,7 @@
 
 #include "model/hits/Hits.h"
 #include "model/summaries/Summaries.h"
+#include "platform/LargeArrays.h"
 
 class TStoredIndexItems {
  public:
@@ -95,8 +96,10 @@ class TStoredIndexItems {
   void Remember(uint64_t index, TSummary* item);
   void Grow();
 
-  std::vector<TSummary*> dense_;
-  std::vector<TSlot> slots_;
+  // Tables of millions of keys are filled at random: in huge pages they
+  // fault in a step per 2 MB rather than per 4 KB.
+  std::vector<TSummary*, platform::LargeArrayAllocator<TSummary*>> dense_;
+  std::vector<TSlot, platform::LargeArrayAllocator<TSlot>> slots_;
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t count_ = 0;

@@ -42,6 +42,11 @@ class TSummaryHashBase : public TAdvHash {
   // Every item released; the items made from now on go to a new pool.
   void Clear() override;
 
+  // The pool the table's items are made in from now on (Clear starts a new
+  // one): a collection makes the items it holds apart from the table there
+  // too.
+  TSummaryPool& ItemPool() { return pool_.Get(); }
+
   // Inserts a copy of `item` (of its own class) made in the pool, as
   // Insert(AdvClone(&item)) would; no look-up. Borrowed.
   TSummary* InsertCopy(const TSummary& item);

@@ -6,14 +6,18 @@
 #include <string>
 
 #include "model/summaries/Summaries.h"
+#include "platform/LargeArrays.h"
 
 namespace {
 
 // The first block is small (most collections meet a few keys); each new one
-// doubles up to the largest, and a request of more than a quarter of it has
-// a block of its own.
+// doubles up to the largest, and a request of more than 16 KB has a block of
+// its own. The largest is a huge page (block header included): a collection
+// of millions of keys then takes its memory a few hundred blocks at a time,
+// each faulted in at once.
 constexpr std::size_t kFirstPoolBlock = 4096;
-constexpr std::size_t kLargestPoolBlock = 65536;
+constexpr std::size_t kLargestPoolBlock = std::size_t{2} << 20;
+constexpr std::size_t kApartPoolRequest = 16384;
 constexpr std::size_t kItemAlignment = alignof(std::max_align_t);
 
 // The pool the next summary allocation of this thread comes from: set by
@@ -35,7 +39,7 @@ std::size_t AlignUp(std::size_t value, std::size_t alignment) {
 TSummaryPool::~TSummaryPool() {
   for (TBlock* block = blocks_; block;) {
     TBlock* next = block->next;
-    ::operator delete(static_cast<void*>(block));
+    platform::FreeLarge(block, sizeof(TBlock) + block->size);
     block = next;
   }
 }
@@ -73,6 +77,41 @@ std::string_view TSummaryPool::KeepText(std::string_view text) {
   return {at, text.size()};
 }
 
+namespace {
+
+constexpr std::size_t kFirstBufferClass = 64;
+
+// The size class of a buffer of `bytes`: the first class (64 bytes,
+// doubling) that holds it; a class past the last for a heap buffer.
+int BufferClassOf(std::size_t bytes) {
+  int size_class = 0;
+  for (std::size_t room = kFirstBufferClass; room < bytes; room *= 2) ++size_class;
+  return size_class;
+}
+
+}  // namespace
+
+void* TSummaryPool::AllocateBuffer(std::size_t bytes) {
+  const int size_class = BufferClassOf(bytes);
+  if (size_class >= kBufferClasses) return ::operator new(bytes);
+  if (void* at = free_buffers_[size_class]) {
+    free_buffers_[size_class] = *static_cast<void**>(at);
+    return at;
+  }
+  return Carve(kFirstBufferClass << size_class, kItemAlignment);
+}
+
+void TSummaryPool::FreeBuffer(void* at, std::size_t bytes) noexcept {
+  if (!at) return;
+  const int size_class = BufferClassOf(bytes);
+  if (size_class >= kBufferClasses) {
+    ::operator delete(at);
+    return;
+  }
+  *static_cast<void**>(at) = free_buffers_[size_class];
+  free_buffers_[size_class] = at;
+}
+
 void* TSummaryPool::AllocateItem(std::size_t size) {
   size = std::max(AlignUp(size, kItemAlignment), sizeof(void*));
   for (TFreeList& list : free_) {
@@ -101,7 +140,7 @@ void TSummaryPool::FreeItem(void* at, std::size_t size) {
 }
 
 void* TSummaryPool::Carve(std::size_t size, std::size_t alignment) {
-  if (size > kLargestPoolBlock / 4) return NewBlock(size, true);
+  if (size > kApartPoolRequest) return NewBlock(size, true);
   auto address = reinterpret_cast<std::uintptr_t>(cursor_);
   std::size_t skip = AlignUp(address, alignment) - address;
   if (!cursor_ || skip + size > static_cast<std::size_t>(end_ - cursor_)) {
@@ -117,11 +156,13 @@ char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
   std::size_t bytes = size;
   if (!apart) {
     next_block_ = next_block_ ? std::min(2 * next_block_, kLargestPoolBlock) : kFirstPoolBlock;
-    bytes = std::max(size, next_block_);
+    // The header within the block's size, so that the largest fills its
+    // huge page exactly.
+    bytes = std::max(size, next_block_ - sizeof(TBlock));
   }
   // The header keeps the bytes after it aligned for any item.
   static_assert(sizeof(TBlock) % kItemAlignment == 0);
-  auto* block = static_cast<TBlock*>(::operator new(sizeof(TBlock) + bytes));
+  auto* block = static_cast<TBlock*>(platform::AllocateLarge(sizeof(TBlock) + bytes));
   block->next = blocks_;
   block->size = bytes;
   blocks_ = block;

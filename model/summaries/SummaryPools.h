@@ -44,6 +44,14 @@ class TSummaryPool {
   // A copy of `text` that lasts as long as the pool.
   std::string_view KeepText(std::string_view text);
 
+  // Memory for an item's growing array (a list that doubles as its key's
+  // hits come in), aligned for any item: a freed buffer serves the next one
+  // of its size class, so growing arrays cost no allocation of their own.
+  // Buffers past the largest class come from the heap. FreeBuffer takes the
+  // size that was asked for.
+  void* AllocateBuffer(std::size_t bytes);
+  void FreeBuffer(void* at, std::size_t bytes) noexcept;
+
   // Bytes of the blocks held.
   std::size_t ReservedBytes() const { return reserved_; }
 
@@ -82,6 +90,10 @@ class TSummaryPool {
   std::size_t next_block_ = 0;
   std::size_t reserved_ = 0;
   std::array<TFreeList, 4> free_{};
+  // Freed buffers by size class (64 bytes, doubling), chained through their
+  // first bytes.
+  static constexpr int kBufferClasses = 9;
+  std::array<void*, kBufferClasses> free_buffers_{};
 };
 
 // The owner's count of a pool, made on first use and replaced by Renew

@@ -7,6 +7,7 @@
 
 #include "model/hits/Hits.h"
 #include "model/summaries/Bases.h"
+#include "model/summaries/HitTimes.h"
 #include "model/summaries/Totals.h"
 #include "model/summaries/URLs.h"
 
@@ -37,6 +38,24 @@ TRef<TURLs> PoolTestURLs(int count) {
   }
   urls->Complete();
   return urls;
+}
+
+// Hits `count` times ten minutes apart from `start` (ms): one span each.
+void PoolTestTimes(TSummary& item, int count, int64_t start) {
+  auto hit = MakeRef<THit>();
+  for (int n = 0; n < count; ++n) {
+    hit->Clear();
+    hit->SetDateTime(static_cast<double>(start + int64_t{n} * 600000) / 86400000.0);
+    item.AddHit(*hit);
+  }
+}
+
+std::string PoolTestSpans(const TSummary& item) {
+  std::string text;
+  for (const THitTimes::TSpan& span : static_cast<const TSpannedTime&>(item).Times().Spans()) {
+    text += std::to_string(span.Start) + "-" + std::to_string(span.Finish) + " ";
+  }
+  return text;
 }
 
 TEST(SummaryPools, AnItemOutlivesItsCollectionWithItsTexts) {
@@ -147,6 +166,44 @@ TEST(SummaryPools, AHeapItemReusesItsNameMemory) {
   item->SetName(longer);
   item->SetName(item->Name().substr(10));
   EXPECT_EQ(item->Name(), longer.substr(10));
+}
+
+TEST(SummaryPools, GrowingSpansLiveInThePoolAndOutliveIt) {
+  TSummaryPool* pool = TSummaryPool::New();
+  // From the first span to more than the largest pooled buffer holds.
+  for (int count : {1, 5, 600, 2000}) {
+    SCOPED_TRACE(count);
+    TRef<TSummary> pooled(pool->Make(TSpannedTime::ClassInfo()));
+    auto heap = MakeRef<TSpannedTime>();
+    PoolTestTimes(*pooled, count, 0);
+    PoolTestTimes(*heap, count, 0);
+    ASSERT_EQ(PoolTestSpans(*pooled), PoolTestSpans(*heap));
+    EXPECT_EQ(static_cast<TSpannedTime&>(*pooled).GetBrowsingTime(), count);
+  }
+  // The buffers of the items gone serve the next ones of their size.
+  const std::size_t reserved = pool->ReservedBytes();
+  {
+    TRef<TSummary> again(pool->Make(TSpannedTime::ClassInfo()));
+    PoolTestTimes(*again, 600, 0);
+  }
+  EXPECT_EQ(pool->ReservedBytes(), reserved);
+
+  // Copies and unions across pools and the heap, then the pool's owner
+  // gone: the item's spans stay whole.
+  TRef<TSummary> kept(pool->Make(TSpannedTime::ClassInfo()));
+  PoolTestTimes(*kept, 300, 0);
+  auto later = MakeRef<TSpannedTime>();
+  PoolTestTimes(*later, 300, 300 * 600000);
+  kept->Merge(*later);
+  auto copy = MakeRef<TSpannedTime>();
+  copy->Assign(kept.get());
+  pool->Release();
+  auto expected = MakeRef<TSpannedTime>();
+  PoolTestTimes(*expected, 600, 0);
+  EXPECT_EQ(PoolTestSpans(*kept), PoolTestSpans(*expected));
+  EXPECT_EQ(PoolTestSpans(*copy), PoolTestSpans(*expected));
+  kept.reset();
+  EXPECT_EQ(PoolTestSpans(*copy), PoolTestSpans(*expected));
 }
 
 }  // namespace
