@@ -2,7 +2,7 @@
 // the log, read by the format as its loader prepares it (time offset, date
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
-// recipients given again.
+// recipients given again; with them the proxy, web and mail logs of FTGate.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include "fuzz/TextFormatRuns.h"
 #include "loader/formats/EximFormats.h"
 #include "loader/formats/EximLoaders.h"
+#include "loader/formats/FTGateFormats.h"
+#include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
@@ -48,6 +50,10 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TSendmailLoader, TSendmail3Format>,
     ReadMailLog<TSendmailLoader, TSendmail4Format>,
     ReadMailLog<TEximLoader, TEximFormat>,
+    ReadMailLog<TFTGateLoader, TFTGateMailserver5>,
+    ReadMailLog<TFTGateLoader, TFTGateWebserverFormat>,
+    ReadMailLog<TFTGateLoader, TFTGateFormat>,
+    ReadMailLog<TFTGateLoader, TFTGateMailFormat>,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
+#include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
@@ -41,6 +42,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TFTGateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),

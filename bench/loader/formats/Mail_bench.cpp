@@ -11,6 +11,8 @@
 #include "bench/loader/FormatReading.h"
 #include "loader/formats/EximFormats.h"
 #include "loader/formats/EximLoaders.h"
+#include "loader/formats/FTGateFormats.h"
+#include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -144,5 +146,31 @@ void BM_EximMessages(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_EximMessages)->Unit(benchmark::kMillisecond);
+
+// FTGate's event log: web requests and mail messages in turn, a hit each.
+std::string FTGateEventLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string time = "10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49);
+    if (m % 2 == 0) {
+      log += "2026-01-05, " + time + ", 1, 10206, Request from 10.0.0." +
+             MailNumber(1 + m % 250) + " to 10.0.1." + MailNumber(1 + m % 200) +
+             ":8080, GET /page" + MailNumber(m % 500) + ".html HTTP/1.0\n";
+    } else {
+      log += "2026-01-05, " + time + ", 1, 0B08, Mail from <sender" + MailNumber(m % 700) +
+             "@example.com> to <user" + MailNumber(m % 900) + "@example.org> size " +
+             MailNumber(1000 + m % 9000) + " in " + MailNumber(m % 5) + ".25s, -\n";
+    }
+  }
+  return log;
+}
+
+void BM_FTGateEvents(benchmark::State& state) {
+  static const std::string log = FTGateEventLog();
+  auto loader = MakeRef<TFTGateLoader>();
+  auto format = MakeRef<TFTGateFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_FTGateEvents)->Unit(benchmark::kMillisecond);
 
 }  // namespace
