@@ -2,7 +2,8 @@
 // the log, read by the format as its loader prepares it (time offset, date
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
-// recipients given again; with them the proxy, web and mail logs of FTGate.
+// recipients given again; with them the proxy, web and mail logs of FTGate
+// and the logs of qmail's scanner.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/QmailFormats.h"
+#include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
@@ -54,6 +57,10 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TFTGateLoader, TFTGateWebserverFormat>,
     ReadMailLog<TFTGateLoader, TFTGateFormat>,
     ReadMailLog<TFTGateLoader, TFTGateMailFormat>,
+    ReadMailLog<TQmailLoader, TQmailFormat>,
+    ReadMailLog<TQmailLoader, TQmailFlexibleFormat>,
+    ReadMailLog<TQmailLoader, TQMailScanLogFormat>,
+    ReadMailLog<TQmailLoader, TQMailScanLog2Format>,
 };
 
 }  // namespace
