@@ -2,7 +2,8 @@
 // the log, read by the format as its loader prepares it (time offset, date
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
-// recipients given again.
+// recipients given again; with them the proxy, web and mail logs of FTGate
+// and the logs of qmail's scanner.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,16 @@
 #include "fuzz/TextFormatRuns.h"
 #include "loader/formats/EximFormats.h"
 #include "loader/formats/EximLoaders.h"
+#include "loader/formats/FTGateFormats.h"
+#include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/QmailFormats.h"
+#include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
@@ -48,6 +53,14 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TSendmailLoader, TSendmail3Format>,
     ReadMailLog<TSendmailLoader, TSendmail4Format>,
     ReadMailLog<TEximLoader, TEximFormat>,
+    ReadMailLog<TFTGateLoader, TFTGateMailserver5>,
+    ReadMailLog<TFTGateLoader, TFTGateWebserverFormat>,
+    ReadMailLog<TFTGateLoader, TFTGateFormat>,
+    ReadMailLog<TFTGateLoader, TFTGateMailFormat>,
+    ReadMailLog<TQmailLoader, TQmailFormat>,
+    ReadMailLog<TQmailLoader, TQmailFlexibleFormat>,
+    ReadMailLog<TQmailLoader, TQMailScanLogFormat>,
+    ReadMailLog<TQmailLoader, TQMailScanLog2Format>,
 };
 
 }  // namespace

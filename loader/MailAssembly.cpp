@@ -25,7 +25,7 @@ TSMTPHit::TSMTPHit() { subject_.Assign(kUnspecifiedSubject); }
 TSMTPHit* TSMTPHit::AddRecipient(std::string_view address) {
   if (TSMTPHit* found = FindRecipient(address)) return found;
   TRef<TSMTPHit> record;
-  if (!spares_.empty() && &ClassType() == &TSMTPHit::ClassInfo()) {
+  if (!spares_.empty() && &spares_.back()->ClassType() == &ClassType()) {
     record = std::move(spares_.back());
     spares_.pop_back();
     record->Recycle();
@@ -46,6 +46,7 @@ void TSMTPHit::Recycle() {
   BytesConsumed = 0;
   StatusCode = 0;
   being_filled_ = false;
+  Recycled();
 }
 
 TSMTPHit* TSMTPHit::FindRecipient(std::string_view address) const {
@@ -93,8 +94,9 @@ void TSMTPHit::Distribute(TSMTPHitCache& cache) {
     if (record->IsDeliverable()) cache.Add(record);
   }
   SetCount(0);  // keeps the places for the next recipients
-  if (&ClassType() != &TSMTPHit::ClassInfo()) return;
-  while (!cache.spares_.empty() && spares_.size() < kMaxSpares) {
+  if (!RecyclesItself()) return;
+  while (!cache.spares_.empty() && spares_.size() < kMaxSpares &&
+         &cache.spares_.back()->ClassType() == &ClassType()) {
     spares_.push_back(std::move(cache.spares_.back()));
     cache.spares_.pop_back();
   }
@@ -144,7 +146,7 @@ TSMTPHit* TSMTPHitManager::Obtain(std::string_view id) {
     TById::node_type place = std::move(spare_places_.back());
     spare_places_.pop_back();
     place.key().assign(id);
-    if (!place.mapped() || &ItemClass() != &TSMTPHit::ClassInfo()) {
+    if (!place.mapped() || &place.mapped()->ClassType() != &ItemClass()) {
       place.mapped().reset(static_cast<TSMTPHit*>(ItemClass().CreateInstance()));
     }
     added = place.mapped().get();

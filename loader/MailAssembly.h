@@ -107,17 +107,22 @@ class TSMTPHit : public TAdvList {
  protected:
   ~TSMTPHit() override = default;
 
+  // Whether an object of its exact class can be used again once released:
+  // this class, and a subclass that clears its own fields in Recycled.
+  virtual bool RecyclesItself() const { return &ClassType() == &TSMTPHit::ClassInfo(); }
+  // Clears what a subclass adds when the object is used again.
+  virtual void Recycled() {}
+
  private:
   friend class TSMTPHitManager;
   friend class TSMTPHitCache;
 
-  // Plain messages and records (of this very class, held by no one else) are
-  // used again rather than freed, so that assembling mail allocates nothing
-  // once warm: a recycled message keeps spare records for its recipients.
+  // Messages and records of a class that recycles itself (held by no one
+  // else) are used again rather than freed, so that assembling mail
+  // allocates nothing once warm: a recycled message keeps spare records for
+  // its recipients.
   static constexpr std::size_t kMaxSpares = 64;
-  bool IsRecyclable() const {
-    return &ClassType() == &TSMTPHit::ClassInfo() && ReferenceCount() == 0;
-  }
+  bool IsRecyclable() const { return RecyclesItself() && ReferenceCount() == 0; }
   // Back to the state of a new object; the recipients are released.
   void Recycle();
 

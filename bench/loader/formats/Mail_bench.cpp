@@ -11,8 +11,12 @@
 #include "bench/loader/FormatReading.h"
 #include "loader/formats/EximFormats.h"
 #include "loader/formats/EximLoaders.h"
+#include "loader/formats/FTGateFormats.h"
+#include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/QmailFormats.h"
+#include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 
@@ -144,5 +148,74 @@ void BM_EximMessages(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_EximMessages)->Unit(benchmark::kMillisecond);
+
+// qmail: message m's new, info and three starting lines, then the three
+// delivery results and the end of the message before it. Delivery numbers
+// come from a small pool, as the server's delivery slots are reused.
+std::string QmailLog() {
+  std::string log;
+  const auto line = [&log](int m, int tenth, const std::string& details) {
+    log += "Jan  5 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 50) +
+           " mx qmail: " + MailNumber(1767607201 + m) + '.' + MailNumber(tenth) + ' ' + details +
+           '\n';
+  };
+  const auto delivery = [](int m, int r) { return MailNumber((m % 10) * 3 + r + 1) + ':'; };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      const std::string id = MailNumber(400000 + m);
+      line(m, 1, "new msg " + id);
+      line(m, 2,
+           "info msg " + id + ": bytes " + MailNumber(1000 + m % 9000) + " from <sender" +
+               MailNumber(m % 700) + "@example.com> qp " + MailNumber(m) + " uid 7");
+      for (int r = 0; r < kMailRecipients; ++r) {
+        line(m, 3 + r,
+             "starting delivery " + delivery(m, r) + " msg " + id + " to local user" +
+                 MailNumber((m + r) % 900) + "@example.org");
+      }
+    }
+    if (m == 0) continue;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(m - 1, 6 + r, "delivery " + delivery(m - 1, r) + " success: did_0+0+1/");
+    }
+    line(m - 1, 9, "end msg " + MailNumber(400000 + m - 1));
+  }
+  return log;
+}
+
+void BM_QmailMessages(benchmark::State& state) {
+  static const std::string log = QmailLog();
+  auto loader = MakeRef<TQmailLoader>();
+  auto format = MakeRef<TQmailFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_QmailMessages)->Unit(benchmark::kMillisecond);
+
+// FTGate's event log: web requests and mail messages in turn, a hit each.
+std::string FTGateEventLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string time = "10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49);
+    if (m % 2 == 0) {
+      log += "2026-01-05, " + time + ", 1, 10206, Request from 10.0.0." +
+             MailNumber(1 + m % 250) + " to 10.0.1." + MailNumber(1 + m % 200) +
+             ":8080, GET /page" + MailNumber(m % 500) + ".html HTTP/1.0\n";
+    } else {
+      log += "2026-01-05, " + time + ", 1, 0B08, Mail from <sender" + MailNumber(m % 700) +
+             "@example.com> to <user" + MailNumber(m % 900) + "@example.org> size " +
+             MailNumber(1000 + m % 9000) + " in " + MailNumber(m % 5) + ".25s, -\n";
+    }
+  }
+  return log;
+}
+
+void BM_FTGateEvents(benchmark::State& state) {
+  static const std::string log = FTGateEventLog();
+  auto loader = MakeRef<TFTGateLoader>();
+  auto format = MakeRef<TFTGateFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_FTGateEvents)->Unit(benchmark::kMillisecond);
 
 }  // namespace

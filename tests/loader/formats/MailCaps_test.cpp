@@ -19,6 +19,8 @@
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/QmailFormats.h"
+#include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
@@ -84,6 +86,16 @@ const TMailCapCase kMailCapCases[] = {
        line.resize(58, ' ');
        return line + "--> HELO host";
      }},
+    {"qmail", [] { return TRef<TLoader>(MakeRef<TQmailLoader>()); },
+     [] { return TRef<TTextFormat>(MakeRef<TQmailFormat>()); },
+     [](TTextFormat& f) -> TSMTPHitManager& { return static_cast<TQmailFormat&>(f).Messages(); },
+     [](int32_t n) { return "Jan  5 10:00:01 mx qmail: 1767607201.5 new msg " + MailCapNumber(n); }},
+    {"qmail flexible", [] { return TRef<TLoader>(MakeRef<TQmailLoader>()); },
+     [] { return TRef<TTextFormat>(MakeRef<TQmailFlexibleFormat>()); },
+     [](TTextFormat& f) -> TSMTPHitManager& {
+       return static_cast<TQmailFlexibleFormat&>(f).Messages();
+     },
+     [](int32_t n) { return "@40000000695b8c9a1dcd6500 new msg " + MailCapNumber(n); }},
 };
 
 // Reads the whole log through the format, which must give no hit; answers
@@ -155,6 +167,32 @@ TEST(MailCaps, SendmailKeepsItsCapOfSenders) {
   // The queue id is the field with its ":".
   EXPECT_EQ(loader->Table().Lookup("Q0:"), nullptr);
   EXPECT_NE(loader->Table().Lookup("Q" + MailCapNumber(kUnfinishedMessages - 1) + ":"), nullptr);
+}
+
+// qmail also finds recipients by delivery number: the numbers of messages
+// dropped unfinished leave that index too, so it stays bounded by the cap.
+TEST(MailCaps, QmailKeepsItsDeliveriesBoundedByTheCap) {
+  std::string log;
+  for (int32_t n = 0; n < kUnfinishedMessages; ++n) {
+    const std::string id = MailCapNumber(n);
+    log += "Jan  5 10:00:01 mx qmail: 1767607201.5 new msg " + id + "\n";
+    log += "Jan  5 10:00:01 mx qmail: 1767607201.5 starting delivery " + id + ": msg " + id +
+           " to local b@x\n";
+  }
+  auto loader = MakeRef<TQmailLoader>();
+  auto format = MakeRef<TQmailFormat>();
+  loader->PrepareFormat(*format);
+  int64_t drops = 0;
+  format->Messages().SetDropHandler([&drops](const TSMTPHit&) { ++drops; });
+  EXPECT_EQ(ReadWithoutHits(*format, log), 2 * int64_t{kUnfinishedMessages});
+  EXPECT_EQ(format->Messages().Count(), TSMTPHitManager::kDefaultCapacity);
+  EXPECT_EQ(drops, kUnfinishedMessages - TSMTPHitManager::kDefaultCapacity);
+  EXPECT_LE(format->Deliveries().DeliveryCount(), 2 * TSMTPHitManager::kDefaultCapacity + 65);
+  // A dropped message's delivery names nothing; an open one's still does.
+  EXPECT_EQ(format->Deliveries().FindByDelivery("0:"), nullptr);
+  const std::string last = MailCapNumber(kUnfinishedMessages - 1) + ":";
+  ASSERT_NE(format->Deliveries().FindByDelivery(last), nullptr);
+  EXPECT_EQ(format->Deliveries().FindByDelivery(last)->Recipient(), "b@x");
 }
 
 // Exim keeps its messages in a table of its own until "Completed".
