@@ -2,7 +2,7 @@
 // the log, read by the format as its loader prepares it (time offset, date
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
-// recipients given again.
+// recipients given again, message tables counting recipients once.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,8 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
+#include "loader/formats/MicrosoftExchangeFormats.h"
+#include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -48,6 +50,9 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TSendmailLoader, TSendmail3Format>,
     ReadMailLog<TSendmailLoader, TSendmail4Format>,
     ReadMailLog<TEximLoader, TEximFormat>,
+    ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange55Format>,
+    ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2007Format>,
+    ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2KFormat>,
 };
 
 }  // namespace
