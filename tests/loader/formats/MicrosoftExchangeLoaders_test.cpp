@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/DateParsers.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -21,7 +22,10 @@ class MicrosoftExchangeLoaders : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     frame_testing::RegisterClasses();
+    RegisterDateParserClasses(Factory());
     RegisterMicrosoftExchangeClasses(Factory());
+    Factory().Register(&TMicrosoftExchange55Format::ClassInfo());
+    Factory().Register(&TMicrosoftExchange2KFormat::ClassInfo());
   }
 };
 
@@ -163,6 +167,50 @@ TEST_F(MicrosoftExchangeLoaders, AFullTableIsToldOncePerReading) {
     }
     EXPECT_EQ(loader->Messages2K().Count(), 2);
   }
+}
+
+// The formats store what they carry between imports: the 5.5 format the
+// message whose recipient lines are still to come, the 2000 format its
+// host and message-id columns (which a copy takes too).
+TEST_F(MicrosoftExchangeLoaders, FormatsStoreTheirStateAfterTheFieldFormat) {
+  auto loader = MakeRef<TMicrosoftExchangeLoader>();
+  loader->SetTimezone("+00:00");
+  loader->DateParser().SetIndices("M/D/Y");
+  auto format = MakeRef<TMicrosoftExchange55Format>();
+  auto input = frame_testing::InputOf(
+      "C=US;L=M1\t4\t1/5/2026 10:00:01\t\t\t\tann@x\t0\t2048\t3\t0\t\t2\nbob@x\n");
+  EXPECT_EQ(frame_testing::ReadAllHits(*loader, *format, *input), 1);
+  EXPECT_EQ(format->RecipientsExpected(), 1);
+
+  auto saved = input_testing::Saved(*format);
+  const std::string bytes(reinterpret_cast<const char*>(saved->GetData()),
+                          static_cast<std::size_t>(saved->GetSize()));
+  // After the date parser: the sender, then the message id last.
+  const std::size_t parser = bytes.find("TDateParser");
+  const std::size_t sender = bytes.find("ann@x");
+  const std::size_t message_id = bytes.find("C=US;L=M1");
+  ASSERT_NE(message_id, std::string::npos);
+  EXPECT_LT(parser, sender);
+  EXPECT_LT(sender, message_id);
+  EXPECT_EQ(message_id + 9, bytes.size() - 1);
+  auto back = input_testing::RoundTrip(*format);
+  EXPECT_EQ(back->RecipientsExpected(), 1);
+  auto resaved = input_testing::Saved(*back);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(resaved->GetData()),
+                        static_cast<std::size_t>(resaved->GetSize())),
+            bytes);
+
+  auto exchange2k = MakeRef<TMicrosoftExchange2KFormat>();
+  exchange2k->SetHostIndex(4);
+  exchange2k->SetMessageIndex(11);
+  auto back2k = input_testing::RoundTrip(*exchange2k);
+  EXPECT_EQ(back2k->HostIndex(), 4);
+  EXPECT_EQ(back2k->MessageIndex(), 11);
+  EXPECT_EQ(back2k->GetIndex(TIndexAttribute::User), 19);
+  auto copy2k = MakeRef<TMicrosoftExchange2KFormat>();
+  copy2k->Assign(exchange2k.get());
+  EXPECT_EQ(copy2k->HostIndex(), 4);
+  EXPECT_EQ(copy2k->MessageIndex(), 11);
 }
 
 TEST(MicrosoftExchangeAddresses, X400TextsGiveTheirMailbox) {
