@@ -367,6 +367,11 @@ bool TMicrosoftExchange2007Format::Recognise(std::string_view head) {
          StringContains(head, "#Version: 8.");
 }
 
+void TMicrosoftExchange2007Format::Open() {
+  inherited::Open();
+  last_day_.Forget();
+}
+
 bool TMicrosoftExchange2007Format::ReadHitCounted(THit& hit, int64_t& bytes) {
   if (pending_.Next(hit, bytes)) return true;
   const bool given = inherited::ReadHitCounted(hit, bytes);
@@ -408,7 +413,11 @@ TDateTime TMicrosoftExchange2007Format::GetDateTime() {
   const std::string_view text = GetField(TIndexAttribute::Date);
   const std::string_view date = CutAtChar(text, 'T');
   const std::string_view time = TrimChars(CutAfterChar(text, 'T'), kExchangeZulu);
-  const TDateTime day = std::trunc(ParseDate(date));
+  TDateTime day = 0;
+  if (!last_day_.Find(date, {}, day)) {
+    day = std::trunc(ParseDate(date));
+    last_day_.Keep(date, {}, day);
+  }
   const double fraction = ParseTime(time);
   return AdjustDateTime(day + (fraction - std::floor(fraction)));
 }

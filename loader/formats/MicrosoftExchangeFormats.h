@@ -28,6 +28,7 @@
 #include "loader/CommonFormats.h"
 #include "loader/FormatClasses.h"
 #include "loader/IndexFormats.h"
+#include "loader/LastDays.h"
 #include "loader/MailAssembly.h"
 
 class TAdvFactory;
@@ -251,6 +252,8 @@ class TMicrosoftExchange2007Format : public TCommonFormat {
   // The head names the server software and version 8.
   static bool Recognise(std::string_view head);
 
+  // Base; the day read last is forgotten.
+  void Open() override;
   // While recipients of the last line naming several wait, the next one's
   // hit (that line's hit with the recipient as destination); else a line.
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
@@ -285,6 +288,10 @@ class TMicrosoftExchange2007Format : public TCommonFormat {
 
  private:
   TPendingRecipients pending_;
+  // The day of the last date text read: a log's lines share a few days.
+  // Only the last text is kept, so a change of date order (made while
+  // another text is read) never leaves a day read in the old order.
+  TLastDay last_day_;
   bool send_ = false;
   // The current line's recipients went to the pending list.
   bool several_ = false;
