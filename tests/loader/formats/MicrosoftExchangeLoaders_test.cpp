@@ -106,6 +106,15 @@ TEST_F(MicrosoftExchangeLoaders, TheMessageTableForgetsItsOldestBeyondItsCap) {
   EXPECT_TRUE(table->AddMessageUser("a", "u"));
   EXPECT_EQ(table->LastDropped(), "b");
   EXPECT_FALSE(table->AddMessageUser("c", "U"));
+  // A copy holds the same messages and cap, and forgets in turn as well.
+  auto copy = MakeRef<TMicrosoftExchangeTable>();
+  copy->Assign(table.get());
+  EXPECT_EQ(copy->MessageCapacity(), 3);
+  EXPECT_EQ(ExchangeUsers(*copy, "A"), (std::vector<std::string>{"u"}));
+  EXPECT_FALSE(copy->AddMessageUser("c", "u"));
+  EXPECT_TRUE(copy->AddMessageUser("e", "u"));
+  EXPECT_EQ(copy->Count(), 3);
+  EXPECT_EQ(ExchangeUsers(*table, "c"), (std::vector<std::string>{"u"}));
 
   // A larger stored table loaded into a smaller one keeps the cap; loading
   // replaces what was there.
