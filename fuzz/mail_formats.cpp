@@ -2,8 +2,8 @@
 // the log, read by the format as its loader prepares it (time offset, date
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
-// recipients given again; with them the proxy, web and mail logs of FTGate
-// and the logs of qmail's scanner.
+// recipients given again, message tables counting recipients once; with
+// them the proxy, web and mail logs of FTGate and the logs of qmail's scanner.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
+#include "loader/formats/MicrosoftExchangeFormats.h"
+#include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailFormats.h"
@@ -61,6 +63,9 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TQmailLoader, TQmailFlexibleFormat>,
     ReadMailLog<TQmailLoader, TQMailScanLogFormat>,
     ReadMailLog<TQmailLoader, TQMailScanLog2Format>,
+    ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange55Format>,
+    ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2007Format>,
+    ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2KFormat>,
 };
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
+#include "loader/formats/MicrosoftExchangeFormats.h"
+#include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
@@ -47,6 +49,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
@@ -69,6 +72,7 @@ void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> ro
   // parser, the vendors' tables) register them here first, in module order.
   RegisterDateParserClasses(factory);
   RegisterFrameClasses(factory);
+  RegisterMicrosoftExchangeClasses(factory);
   RegisterSendmailClasses(factory);
   for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
 }

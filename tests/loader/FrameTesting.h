@@ -11,6 +11,7 @@
 #include "loader/FrameClasses.h"
 #include "loader/StreamFormats.h"
 #include "loader/StreamLoaders.h"
+#include "model/hits/Hits.h"
 #include "tests/model/inputs/InputTesting.h"
 
 namespace frame_testing {
@@ -65,6 +66,23 @@ inline TRef<input_testing::TTestStreamInput> InputOf(const std::string& bytes,
   input->SetName(name);
   input->SetSource(input_testing::MemoryOf(bytes).get());
   return input;
+}
+
+// Reads the whole input through the format, which the loader prepares once
+// the input is set, as an import does; answers the hits given.
+inline int64_t ReadAllHits(TLoader& loader, TStreamFormat& format, TStreamInput& input) {
+  format.SetInput(&input);
+  loader.PrepareFormat(format);
+  input.Open();
+  format.Open();
+  auto hit = MakeRef<THit>();
+  int64_t hits = 0;
+  while (format.More()) {
+    int64_t bytes = 0;
+    hits += format.ReadHitCounted(*hit, bytes);
+  }
+  format.Close();
+  return hits;
 }
 
 // The bytes of `text` as UTF-16 (ASCII only), little- or big-endian.

@@ -13,6 +13,8 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/FTGateFormats.h"
 #include "loader/formats/FTGateLoaders.h"
+#include "loader/formats/MicrosoftExchangeFormats.h"
+#include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailFormats.h"
@@ -217,5 +219,57 @@ void BM_FTGateEvents(benchmark::State& state) {
   ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
 }
 BENCHMARK(BM_FTGateEvents)->Unit(benchmark::kMillisecond);
+
+// Exchange 2007: message m's RECEIVE line (no hit), then the sending of the
+// message before it: to its three recipients on one SEND line, or (every
+// other message) on three DELIVER lines of one recipient each.
+std::string Exchange2007Log() {
+  std::string log =
+      "#Software: Microsoft Exchange Server\n#Version: 8.0.685.24\n"
+      "#Log-type: Message Tracking Log\n#Date: 2026-01-05T10:00:00.000Z\n"
+      "#Fields: date-time,client-ip,client-hostname,server-ip,server-hostname,source-context,"
+      "connector-id,source,event-id,internal-message-id,message-id,recipient-address,"
+      "recipient-status,total-bytes,recipient-count,related-recipient-address,reference,"
+      "message-subject,sender-address,return-path,message-info\n";
+  const auto line = [&log](int m, int second, const std::string& event,
+                           const std::string& recipients, const std::string& status) {
+    log += "2026-01-05T10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) +
+           ".123Z,10.0.0." + MailNumber(1 + m % 250) + ",client" + MailNumber(m % 90) +
+           ",10.0.0.9,MX1,,MX1\\Default MX1,SMTP," + event + ',' + MailNumber(4000 + m) + ",<m" +
+           MailNumber(m) + "@example.com>," + recipients + ',' + status + ',' +
+           MailNumber(1000 + m % 9000) + ",3,,,\"Report " + MailNumber(m % 40) +
+           ", final\",sender" + MailNumber(m % 700) + "@example.com,sender" +
+           MailNumber(m % 700) + "@example.com,\n";
+  };
+  const auto user = [](int m, int r) {
+    return "user" + MailNumber((m + r) % 900) + "@example.org";
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) line(m, 1, "RECEIVE", user(m, 0), "");
+    if (m == 0) continue;
+    const int previous = m - 1;
+    if (previous % 2 == 0) {
+      line(previous, 3, "SEND", user(previous, 0) + ';' + user(previous, 1) + ';' + user(previous, 2),
+           "250 2.0.0 OK;250 2.0.0 OK;250 2.0.0 OK");
+    } else {
+      for (int r = 0; r < kMailRecipients; ++r) {
+        line(previous, 3 + r, "DELIVER", user(previous, r), r == 2 ? "550 5.1.1 Unknown" : "250 2.0.0 OK");
+      }
+    }
+  }
+  return log;
+}
+
+void BM_Exchange2007Messages(benchmark::State& state) {
+  static const std::string log = Exchange2007Log();
+  auto loader = MakeRef<TMicrosoftExchangeLoader>();
+  loader->SetTimezone("+01:00");
+  loader->DateParser().SetIndices("Y/M/D");
+  auto format = MakeRef<TMicrosoftExchange2007Format>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_Exchange2007Messages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

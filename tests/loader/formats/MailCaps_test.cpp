@@ -17,6 +17,8 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
+#include "loader/formats/MicrosoftExchangeFormats.h"
+#include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailFormats.h"
@@ -25,6 +27,7 @@
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
 #include "loader/formats/VisneticLoaders.h"
+#include "model/inputs/Issues.h"
 #include "tests/loader/FrameTesting.h"
 
 namespace {
@@ -211,6 +214,49 @@ TEST(MailCaps, EximKeepsItsCapOfOpenMessages) {
   EXPECT_EQ(format->Messages().Count(), TEximFormat::kDefaultCapacity);
   EXPECT_EQ(format->Messages().Find("00000A-00000B-CD"), nullptr);
   EXPECT_EQ(drops, kUnfinishedMessages - TEximFormat::kDefaultCapacity);
+}
+
+// Exchange counts each message's recipients once in the loader's tables,
+// which no line ever empties: a million messages leave each table at its
+// cap, the oldest forgotten, told once, and every recipient still given.
+TEST(MailCaps, ExchangeKeepsItsCapOfCountedMessages) {
+  const struct {
+    const char* name;
+    std::function<TRef<TTextFormat>()> make_format;
+    std::function<TMicrosoftExchangeTable&(TMicrosoftExchangeLoader&)> table;
+    std::function<std::string(int32_t n)> lines;
+    const char* first_id;
+  } cases[] = {
+      {"Exchange 5.5", [] { return TRef<TTextFormat>(MakeRef<TMicrosoftExchange55Format>()); },
+       [](TMicrosoftExchangeLoader& l) -> TMicrosoftExchangeTable& { return l.Messages55(); },
+       [](int32_t n) {
+         return "C=" + MailCapSession(n) + "\t4\t1/5/2026 10:00\t\t\t\ta@x\t\t1\t1\t\t\t1\nb@x\n";
+       },
+       "C=00000"},
+      {"Exchange 2000", [] { return TRef<TTextFormat>(MakeRef<TMicrosoftExchange2KFormat>()); },
+       [](TMicrosoftExchangeLoader& l) -> TMicrosoftExchangeTable& { return l.Messages2K(); },
+       [](int32_t n) {
+         return "1/5/2026\t10:00\t-\t-\t-\t-\t-\tb@x\t1020\t" + MailCapSession(n) +
+                "\t-\t-\t1\t-\t-\t-\t-\t-\t-\ta@x\n";
+       },
+       "00000"},
+  };
+  for (const auto& c : cases) {
+    std::string log;
+    for (int32_t n = 0; n < kUnfinishedMessages; ++n) log += c.lines(n);
+    auto loader = MakeRef<TMicrosoftExchangeLoader>();
+    loader->DateParser().SetIndices("M/D/Y");
+    TRef<TTextFormat> format = c.make_format();
+    auto input = frame_testing::InputOf(log);
+    const int64_t hits = frame_testing::ReadAllHits(*loader, *format, *input);
+    TMicrosoftExchangeTable& table = c.table(*loader);
+    EXPECT_EQ(hits, kUnfinishedMessages) << c.name;
+    EXPECT_EQ(table.Count(), TMicrosoftExchangeTable::kDefaultCapacity) << c.name;
+    EXPECT_EQ(table.DroppedCount(), kUnfinishedMessages - TMicrosoftExchangeTable::kDefaultCapacity)
+        << c.name;
+    EXPECT_EQ(table.Message(c.first_id), nullptr) << c.name;
+    EXPECT_EQ(input->Issues()->Count(), 1) << c.name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MailCaps, testing::ValuesIn(kMailCapCases),
