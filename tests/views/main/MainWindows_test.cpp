@@ -25,6 +25,7 @@
 #include "controls/TaskPads.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
+#include "model/storage/Storages.h"
 #include "model/summaries/Locations.h"
 #include "reports/tasks/Modules.h"
 #include "tests/views/ViewTesting.h"
@@ -368,6 +369,45 @@ TEST_F(MainWindowDocksTest, TheSaveOnCloseTickIsWrittenAtOnceAndDisablesDelete) 
     EXPECT_EQ(dialog->Execute(), a.answer);
   }
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Do you wish to save your log data?"));
+}
+
+// A storage that records the steps the save-on-close question takes on it;
+// emptying its data may fail.
+class TRecordingStorage final : public TStorage {
+ public:
+  void Open() override { steps.push_back("Open"); }
+  void Clear() override { steps.push_back("Clear"); }
+  void ClearData() override {
+    steps.push_back("ClearData");
+    if (fail) throw EAdvanced("ClearData", "The disk is full.");
+  }
+  void Save() override { steps.push_back("Save"); }
+  void Close() override { steps.push_back("Close"); }
+  std::vector<std::string> steps;
+  bool fail = false;
+
+ protected:
+  ~TRecordingStorage() override = default;
+};
+
+TEST_F(MainWindowDocksTest, DeleteEmptiesTheStorageAndClosesItAlsoAfterAFailure) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail);
+    TRef<TRecordingStorage> storage(new TRecordingStorage());
+    storage->fail = fail;
+    auto dialog = CreateInitialised<TdlgSaveOnClose>();
+    dialog->SetStorage(storage.get());
+    dialog->SetSettings(&app_->Settings());
+    if (fail) {
+      EXPECT_THROW(dialog->btnDeleteClick(), EAdvanced);
+      EXPECT_EQ(storage->steps, (std::vector<std::string>{"Open", "Clear", "ClearData", "Close"}));
+      continue;
+    }
+    PushModalScript([&](QDialog&) { QTest::mouseClick(dialog->btnDelete, Qt::LeftButton); });
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(storage->steps,
+              (std::vector<std::string>{"Open", "Clear", "ClearData", "Save", "Close"}));
+  }
 }
 
 TEST(ViewCounts, ARefilledViewFocusesItsFirstRowWhenItShowsItsSelection) {
