@@ -35,7 +35,7 @@ QAction* MakeDockButton(QObject* owner, const char* name, const QString& caption
 }
 
 
-void PaintBackground(QWidget* widget, const QColor& colour) {
+void PaintDockBackground(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
@@ -103,7 +103,7 @@ TdckTallador::TdckTallador(QWidget* parent)
   auto* background = new QVBoxLayout(pnlBackground);
   background->setContentsMargins(1, 1, 1, 1);  // the grey border
   background->addWidget(pnlMiddle);
-  PaintBackground(pnlBackground, Qt::gray);
+  PaintDockBackground(pnlBackground, Qt::gray);
   auto* right = new QWidget(this);
   auto* right_layout = new QVBoxLayout(right);
   right_layout->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +243,7 @@ void TdckTallador::SetContext(const TDockContext& context) {
   context_ = context;
   navigator_->SetHost(context.owner);
   navigator_->SetHistory(context.history);
-  PaintBackground(cboLocations, ToQColor(static_cast<TColor>(context.colour_pale)));
+  PaintDockBackground(cboLocations, ToQColor(static_cast<TColor>(context.colour_pale)));
 }
 
 void TdckTallador::LoadControls() {

@@ -32,7 +32,7 @@ namespace {
 // The update client's parameters of a check asked for from the menu.
 constexpr uint32_t kMenuUpdateFlags = 4;
 
-TBrowseModule* BrowseModuleOf(TTallador* application) {
+TBrowseModule* MainWindowBrowseModule(TTallador* application) {
   return application ? AdvCast<TBrowseModule>(application->Module(TModuleKind::Browse)) : nullptr;
 }
 
@@ -127,15 +127,15 @@ void TfrmTallador::mnuInformationClick() {
 }
 
 void TfrmTallador::mnuManualClick() {
-  if (TBrowseModule* browse = BrowseModuleOf(application_)) browse->OpenLinksPage();
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenLinksPage();
 }
 
 void TfrmTallador::mnuSupportClick() {
-  if (TBrowseModule* browse = BrowseModuleOf(application_)) browse->MailSupport({}, {}, {});
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->MailSupport({}, {}, {});
 }
 
 void TfrmTallador::mnuWebsiteClick() {
-  if (TBrowseModule* browse = BrowseModuleOf(application_)) browse->OpenHomePage();
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenHomePage();
 }
 
 void TfrmTallador::mnuAboutClick() {

@@ -41,7 +41,9 @@ TEST(DockRegistries, EightDocksAreRegisteredAndTestingHasOnlyAnImage) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(registry.IndexOfDockName(c.name), c.index);
     EXPECT_EQ(registry.ImageOfName(c.name), c.image);
-    if (c.index >= 0) EXPECT_EQ(registry.ImageOf(c.index), c.image);
+    if (c.index >= 0) {
+      EXPECT_EQ(registry.ImageOf(c.index), c.image);
+    }
   }
   EXPECT_FALSE(registry.IsDockIndex(8));
   EXPECT_TRUE(registry.IsDockIndex(0));
@@ -80,13 +82,13 @@ TEST(DockRegistries, TheStartOpensTheSavedDockOrElseStorages) {
   }
 }
 
-TRef<TLocation> LocationOf(const std::string& text) {
+TRef<TLocation> LocationFromText(const std::string& text) {
   TRef<TLocation> location(new TLocation());
   location->SetText(text);
   return location;
 }
 
-std::vector<std::string> TextsOf(const TLocations& locations) {
+std::vector<std::string> LocationTextsOf(const TLocations& locations) {
   std::vector<std::string> texts;
   for (int32_t i = 0; i < locations.Count(); ++i) texts.push_back(locations.GetLocation(i)->GetText());
   return texts;
@@ -95,13 +97,13 @@ std::vector<std::string> TextsOf(const TLocations& locations) {
 TEST(DockRegistries, ASavedPlaceOverwritesTheNewestOfItsDockElseIsAppended) {
   TRef<TLocations> saved(new TLocations());
   for (const char* text : {"Storages | A", "Tasks | Old", "storages | B"}) {
-    saved->Add(LocationOf(text).release());
+    saved->Add(LocationFromText(text).release());
   }
   EXPECT_EQ(IndexOfSavedLocation(*saved, "STORAGES"), 2);
   EXPECT_EQ(IndexOfSavedLocation(*saved, "Home"), -1);
-  RememberLocation(*saved, *LocationOf("Storages | C"));
-  RememberLocation(*saved, *LocationOf("Home"));
-  EXPECT_EQ(TextsOf(*saved), (std::vector<std::string>{"Storages | A", "Tasks | Old",
+  RememberLocation(*saved, *LocationFromText("Storages | C"));
+  RememberLocation(*saved, *LocationFromText("Home"));
+  EXPECT_EQ(LocationTextsOf(*saved), (std::vector<std::string>{"Storages | A", "Tasks | Old",
                                                         "Storages | C", "Home"}));
 }
 
@@ -186,7 +188,7 @@ TEST(DockNavigators, MovesReachTheDockNamedByTheFirstPart) {
                             : std::vector<std::string>{};
     EXPECT_EQ(host.selected_in_home, selected);
   }
-  EXPECT_EQ(TextsOf(*history), (std::vector<std::string>{"Storages | Logs", "Storages", "Home",
+  EXPECT_EQ(LocationTextsOf(*history), (std::vector<std::string>{"Storages | Logs", "Storages", "Home",
                                                           "Tasks | Daily", "Nowhere | X"}));
 }
 
@@ -208,7 +210,7 @@ TEST(DockNavigators, BackAndForwardWalkTheSharedHistoryWithoutAddingToIt) {
   EXPECT_EQ(history->Count(), 3);
   // A new move drops the entries after the current one.
   host.active->GoToPath("Tasks | D");
-  EXPECT_EQ(TextsOf(*history),
+  EXPECT_EQ(LocationTextsOf(*history),
             (std::vector<std::string>{"Storages | A", "Tasks | B", "Tasks | D"}));
   // Returning to the root (the dock selected again) adds nothing.
   host.active->ReturnToRoot();
@@ -299,7 +301,7 @@ TEST(ToolbarLayouts, TheTitleHeightFollowsPlaceAndSize) {
 }
 
 // A clock and a tick count the test moves by hand.
-struct FakeClock {
+struct FakeProgressClock {
   TDateTime now = 46000.5;
   uint64_t ticks = 5000;
   TProgressEstimate Estimate() {
@@ -312,7 +314,7 @@ struct FakeClock {
 };
 
 TEST(ProgressEstimates, RefreshesOnceASecondWithTheRemainingTime) {
-  FakeClock clock;
+  FakeProgressClock clock;
   TProgressEstimate estimate = clock.Estimate();
   estimate.Start();
   int asked = 0;

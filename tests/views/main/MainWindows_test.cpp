@@ -21,6 +21,7 @@
 #include "foundation/widgets/QtUiServices.h"
 #include "tests/app/ProgramTesting.h"
 #include "controls/ButtonStrips.h"
+#include "controls/ComboBoxes.h"
 #include "controls/SideBars.h"
 #include "controls/TaskPads.h"
 #include "foundation/widgets/ModalRunners.h"
@@ -29,6 +30,7 @@
 #include "model/summaries/Locations.h"
 #include "reports/tasks/Modules.h"
 #include "tests/views/ViewTesting.h"
+#include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
 #include "views/main/AboutWindows.h"
 #include "views/main/GuiApplicationHooks.h"
@@ -407,6 +409,41 @@ TEST_F(MainWindowDocksTest, DeleteEmptiesTheStorageAndClosesItAlsoAfterAFailure)
     EXPECT_TRUE(dialog->Execute());
     EXPECT_EQ(storage->steps,
               (std::vector<std::string>{"Open", "Clear", "ClearData", "Save", "Close"}));
+  }
+}
+
+TEST_F(MainWindowDocksTest, MaximisingLaysOutEveryDockMadeNotOnlyTheActiveOne) {
+  TfrmTallador& window = Window();
+  window.ShowMain();
+  window.SelectDock(7);
+  window.SelectDock(1);
+  std::vector<TdckTallador*> made;
+  for (int32_t index : {1, 7}) {
+    auto* dock = dynamic_cast<TdckTallador*>(window.GetDock(index));
+    ASSERT_NE(dock, nullptr);
+    dock->pnlLocations->setFixedHeight(1);  // undone by a layout
+    made.push_back(dock);
+  }
+  window.showMaximized();
+  QApplication::processEvents();
+  for (TdckTallador* dock : made) {
+    EXPECT_EQ(dock->pnlLocations->height(), dock->cboLocations->sizeHint().height())
+        << dock->DockName();
+  }
+}
+
+TEST_F(MainWindowDocksTest, TheModulesEachDockNeedsAndThoseTheApplicationLacks) {
+  EXPECT_EQ(DockModuleKinds("Tasks"),
+            (std::vector<TModuleKind>{TModuleKind::Tasks, TModuleKind::Task, TModuleKind::Result}));
+  EXPECT_TRUE(DockModuleKinds("Home").empty());
+  for (const char* dock : {"Storages", "Summaries", "Reports", "Templates", "Aliases", "Profiles",
+                           "Tasks"}) {
+    SCOPED_TRACE(dock);
+    const std::vector<TModuleKind> missing = MissingDockModules(*app_, dock);
+    for (TModuleKind kind : DockModuleKinds(dock)) {
+      const bool listed = std::find(missing.begin(), missing.end(), kind) != missing.end();
+      EXPECT_EQ(listed, app_->Module(kind) == nullptr) << ModuleKindName(kind);
+    }
   }
 }
 
