@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/Guides.h"
 #include "app/Logs.h"
 #include "app/Settings.h"
 #include "app/tasks/BatchTasks.h"
@@ -20,6 +21,7 @@ void RegisterAppClasses() {
          &TTaskSplitStorages::ClassInfo(), &TTaskImportUser::ClassInfo(),
          &TTaskImportUsers::ClassInfo(), &TTaskResolveIP::ClassInfo(),
          &TTaskResolveIPs::ClassInfo(), &TImportCsvTask::ClassInfo(),
-         &TImportCsvTasks::ClassInfo(), &TBatchTask::ClassInfo(), &TBatchTasks::ClassInfo()});
+         &TImportCsvTasks::ClassInfo(), &TBatchTask::ClassInfo(), &TBatchTasks::ClassInfo(),
+         &TGuide::ClassInfo(), &TGuides::ClassInfo()});
   });
 }

@@ -5,13 +5,14 @@
 #include <QVBoxLayout>
 
 #include "foundation/support/UiServices.h"
+#include "foundation/widgets/ModalRunners.h"
 
 TdlgParent::TdlgParent(QWidget* parent) : TfrmParentOf<QDialog>(parent) {}
 
 bool TdlgParent::Execute() {
   LoadControls();
   UpdateControls();
-  const bool ok = exec() == static_cast<int>(TModalResult::OK);
+  const bool ok = RunModal(*this) == static_cast<int>(TModalResult::OK);
   if (ok) SaveControls();
   return ok;
 }

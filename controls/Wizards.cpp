@@ -9,6 +9,7 @@
 
 #include "controls/WizardPages.h"
 #include "foundation/support/UiServices.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 
@@ -96,7 +97,7 @@ bool TVorWizard::Execute() {
   show();
   PlaceHost(&host);
   Start();
-  return host.exec() == static_cast<int>(TModalResult::OK);
+  return RunModal(host) == static_cast<int>(TModalResult::OK);
 }
 
 std::string TVorWizard::GetTitle() const { return ToStdString(windowTitle()); }

@@ -18,6 +18,7 @@
 
 #include "foundation/application/AdvApplications.h"
 #include "foundation/application/AdvShells.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace {
@@ -186,7 +187,7 @@ TModalResult TQtUiServices::MessageBoxDefault(const std::string& message, TMsgDl
   }
 
   for (;;) {
-    box.exec();
+    RunModal(box);
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == by_button[static_cast<int>(TMsgDlgBtn::Help)]) {
       AskForHelp(help_context);
@@ -220,7 +221,7 @@ std::string TQtUiServices::BrowseForFolder(TWindowHandle owner, const TFolderReq
                        if (!IsInside(folder, root)) dialog.setDirectory(root);
                      });
   }
-  if (dialog.exec() != QDialog::Accepted) return {};
+  if (RunModal(dialog) != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return {};
   if (!root.isEmpty() && !IsInside(chosen.first(), root)) return {};

@@ -11,6 +11,7 @@
 #include "controls/Dialogs.h"
 #include "controls/Frames.h"
 #include "controls/QelView.h"
+#include "foundation/widgets/ModalRunners.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(Dialogs, ExecuteSavesOnlyWhenClosedWithOk) {
     SCOPED_TRACE(c.ok ? "OK" : "Cancel");
     auto dialog = CreateInitialised<TRecordingDialog>();
     QPushButton* button = c.ok ? dialog->btnOk : dialog->btnCancel;
-    QTimer::singleShot(0, button, &QPushButton::click);
+    PushModalScript([button](QDialog&) { button->click(); });
     EXPECT_EQ(dialog->Execute(), c.answer);
     EXPECT_EQ(dialog->calls, c.calls);
   }

@@ -11,6 +11,7 @@
 
 #include "controls/TalladorWizards.h"
 #include "controls/WizardPages.h"
+#include "foundation/widgets/ModalRunners.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(Wizards, ExecuteAnswersFinishAndCallsAfterExecuteOnlyThen) {
     QSize size;
     QString caption;
     std::vector<int> contexts;
-    QTimer::singleShot(0, wizard.get(), [&] {
+    PushModalScript([&](QDialog&) {
       QDialog* host = wizard->HostForm();
       size = host->size();
       caption = host->windowTitle();

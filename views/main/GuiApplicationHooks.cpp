@@ -3,17 +3,25 @@
 #include <QSocketNotifier>
 
 #include "app/Automations.h"
+#include "app/Guides.h"
 #include "app/Logs.h"
 #include "app/ModuleHooks.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
+#include "controls/LifeCycles.h"
+#include "foundation/support/UiServices.h"
+#include "app/modules/BrowseModules.h"
 #include "controls/FontRules.h"
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtGuards.h"
-#include "views/main/MainWindowShells.h"
+#include "views/docks/DockTalladors.h"
+#include "views/docks/ProgressFrames.h"
+#include "views/main/AboutWindows.h"
+#include "views/main/MainWindows.h"
 #include "views/main/ReportProgressDialogs.h"
+#include "views/main/SplashWindows.h"
 
-TGuiApplicationHooks::TGuiApplicationHooks() {
+TGuiApplicationHooks::TGuiApplicationHooks() : guides_(new TGuides()) {
   SetFontFaceProvider([] {
     TTallador* app = TalladorApplication();
     return app ? app->Settings().Font : std::string();
@@ -26,10 +34,81 @@ TGuiApplicationHooks::~TGuiApplicationHooks() {
   SetFontFaceProvider({});
 }
 
-bool TGuiApplicationHooks::CreateMainWindow(TTallador& app, bool /*show*/) {
-  TfrmTalladorShell* window = ::CreateForm<TfrmTalladorShell>(app);
+namespace {
+
+TBrowseModule* HooksBrowseModule(TTallador& app) {
+  return AdvCast<TBrowseModule>(app.Module(TModuleKind::Browse));
+}
+
+}  // namespace
+
+void TGuiApplicationHooks::ShowSplash(TTallador& app) {
+  auto* splash = new TfrmSplash();
+  splash->setAttribute(Qt::WA_DeleteOnClose, false);
+  splash->RunInitialise();
+  splash->Title = app.GetTitle();
+  splash->VersionText = app.GetVersion();
+  splash->ModeText = app.ModeText();
+  splash->ExtraCaption = app.GetExtraCaption();
+  splash->Browse = HooksBrowseModule(app);
+  splash->ColourNormal = app.Settings().ColourNormal;
+  splash->UpdateControls();
+  splash->show();
+  splash_ = splash;
+}
+
+TfrmSplash* TGuiApplicationHooks::Splash() const { return splash_.data(); }
+
+TfrmTallador* TGuiApplicationHooks::MainWindow() const { return window_.data(); }
+
+bool TGuiApplicationHooks::SplashExists() const { return !splash_.isNull(); }
+
+void TGuiApplicationHooks::SetSplashStatus(const std::string& text) {
+  if (splash_) splash_->SetStatus(text);
+}
+
+void TGuiApplicationHooks::SplashReady(const std::string& text) {
+  if (splash_) splash_->SetReady(text);
+}
+
+bool TGuiApplicationHooks::WaitForSplash(TTallador& app) {
+  if (!splash_) return true;
+  while (splash_ && !splash_->Finished()) app.ProcessMessages();
+  if (!splash_) return true;
+  const bool ok = splash_->result() == static_cast<int>(TModalResult::OK);
+  TfrmSplash* splash = splash_.data();
+  splash_.clear();
+  splash->RunFinalise();
+  delete splash;
+  return ok;
+}
+
+void TGuiApplicationHooks::SetSplashProgress(std::function<double()> progress,
+                                             std::function<void()> stop) {
+  if (!splash_) return;
+  const bool busy = static_cast<bool>(progress);
+  splash_->fmeProgress->OnProgress = std::move(progress);
+  splash_->OnStop = std::move(stop);
+  splash_->SetBusy(busy);
+}
+
+void TGuiApplicationHooks::ShowAbout(TTallador& app) {
+  auto about = CreateInitialised<TfrmAbout>(window_.data());
+  about->Title = app.GetTitle();
+  about->VersionText = app.GetVersion();
+  about->ModeText = app.ModeText();
+  about->ExtraCaption = app.GetExtraCaption();
+  about->ProgramFolder = app.ProgramFolder();
+  about->Browse = HooksBrowseModule(app);
+  about->Execute();
+}
+
+bool TGuiApplicationHooks::CreateMainWindow(TTallador& app, bool show) {
+  app.Platform().SetShowMainForm(show);
+  TfrmTallador* window = ::CreateForm<TfrmTallador>(app);
   window->RunInitialise();
   window->SetApplication(&app);
+  window->SetGuides(guides_.get());
   window->LoadControls();
   window_ = window;
   // The other instances' requests, served from the event loop as they come.
@@ -45,31 +124,45 @@ bool TGuiApplicationHooks::CreateMainWindow(TTallador& app, bool /*show*/) {
 
 bool TGuiApplicationHooks::MainWindowExists() const { return !window_.isNull(); }
 
-bool TGuiApplicationHooks::IsWindowShown() const { return window_ && window_->isVisible(); }
-
-void TGuiApplicationHooks::ShowMain(TTallador& /*app*/) {
-  if (window_) window_->show();
+bool TGuiApplicationHooks::IsWindowShown() const {
+  return window_ && window_->IsWindowShown() && window_->isVisible();
 }
 
-void TGuiApplicationHooks::RunScheduledTask(TTallador& app, const std::string& id) {
-  // Until a tasks dock runs it behind a tray icon, the task runs as it does
-  // without a display; the hidden window never shows.
-  const auto& run = app.ModuleHooks().workspace.run_task_without_window;
-  if (run) {
-    app.SetExitCode(run(app, id));
-  } else {
-    app.Log().Write("The scheduled task '" + id + "' cannot run: the window has no tasks dock yet.",
-                    3);
-    app.SetExitCode(1);
-  }
-  app.Terminate();
+void TGuiApplicationHooks::ShowMain(TTallador& /*app*/) {
+  if (window_) window_->ShowMain();
+}
+
+void TGuiApplicationHooks::RunScheduledTask(TTallador& /*app*/, const std::string& id) {
+  if (window_) window_->RunScheduledTask(id);
 }
 
 void TGuiApplicationHooks::ShowWindow() {
+  if (window_) window_->ShowWindow();
+}
+
+std::string TGuiApplicationHooks::ActiveDockName() const {
+  return window_ && window_->ActiveDock() ? window_->ActiveDock()->DockName() : std::string();
+}
+
+void TGuiApplicationHooks::SwitchToDock(const std::string& name) {
+  if (window_) window_->SwitchToDockName(name);
+}
+
+void TGuiApplicationHooks::UpdateActiveDock() {
+  if (window_) window_->UpdateControls();
+}
+
+void TGuiApplicationHooks::GoToPath(const std::string& path) {
   if (!window_) return;
-  window_->showNormal();
-  window_->raise();
-  window_->activateWindow();
+  if (TdckTallador* dock = window_->ActiveTalladorDock()) dock->Navigator().GoToPath(path);
+}
+
+void TGuiApplicationHooks::LoadGuides(TTallador& app, const std::string& file) {
+  try {
+    guides_->LoadFromGuidesFile(file);
+  } catch (const std::exception& error) {
+    app.Log().Write("The guides file " + file + " could not be read: " + error.what(), 2);
+  }
 }
 
 void TGuiApplicationHooks::SaveControls(TTallador& /*app*/) {

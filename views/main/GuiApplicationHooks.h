@@ -1,9 +1,9 @@
 #pragma once
 
 // The GUI's hooks of the application object (app/ApplicationHooks.h): the
-// main window is the plain window shell (MainWindowShells.h), made as the Qt
-// application's main form; while it lives, messages from other instances are
-// served as soon as they arrive. Installs the settings' font rule (the forms'
+// main window (MainWindows.h) is made as the Qt application's main form;
+// while it lives, messages from other instances are served as soon as they
+// arrive. The hooks keep the dock guides read at start. Installs the settings' font rule (the forms'
 // rule of controls/FontRules.h, with the settings' "Font"). Main thread only.
 
 #include <string>
@@ -12,27 +12,52 @@
 
 #include "app/ApplicationHooks.h"
 
+#include "foundation/objects/AdvObjects.h"
+
 class QSocketNotifier;
-class TfrmTalladorShell;
+class TGuides;
+class TfrmSplash;
+class TfrmTallador;
 
 class TGuiApplicationHooks final : public TApplicationHooks {
  public:
   TGuiApplicationHooks();
   ~TGuiApplicationHooks() override;
 
+  // The splash: shown without waiting; WaitForSplash pumps the messages
+  // until it is finished, then frees it.
+  void ShowSplash(TTallador& app) override;
+  bool SplashExists() const override;
+  void SetSplashStatus(const std::string& text) override;
+  void SplashReady(const std::string& text) override;
+  bool WaitForSplash(TTallador& app) override;
+  void SetSplashProgress(std::function<double()> progress, std::function<void()> stop) override;
+  TfrmSplash* Splash() const;
+  // The about box, modal over the main window.
+  void ShowAbout(TTallador& app) override;
+
   bool CreateMainWindow(TTallador& app, bool show) override;
   bool MainWindowExists() const override;
   bool IsWindowShown() const override;
   void ShowMain(TTallador& app) override;
-  // The shell has no tasks dock: the run is logged as failed (exit code 1)
-  // and ends at once instead of waiting behind a hidden window.
   void RunScheduledTask(TTallador& app, const std::string& id) override;
   void ShowWindow() override;
   void SaveControls(TTallador& app) override;
   void FreeMainWindow() override;
+  std::string ActiveDockName() const override;
+  void SwitchToDock(const std::string& name) override;
+  void UpdateActiveDock() override;
+  void GoToPath(const std::string& path) override;
+  // Reads the guides file; one that cannot be read leaves the guides made
+  // on demand (and is logged).
+  void LoadGuides(TTallador& app, const std::string& file) override;
+  TGuides& Guides() const { return *guides_; }
+  TfrmTallador* MainWindow() const;
   // The "Please Wait" window with its Cancel button.
   std::unique_ptr<TReportProgress> CreateReportProgress(TTallador& app) override;
 
  private:
-  QPointer<TfrmTalladorShell> window_;
+  QPointer<TfrmTallador> window_;
+  QPointer<TfrmSplash> splash_;
+  TRef<TGuides> guides_;
 };

@@ -17,18 +17,42 @@
 #include <gtest/gtest.h>
 
 #include "foundation/support/AdvSystem.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace {
 
-// Runs `step` on the modal dialog that the next call opens, once it shows.
+// Runs `step` on the modal window that the next call opens, in place of
+// its event loop.
 template <class Dialog>
 void WhenModal(std::function<void(Dialog&)> step) {
-  QTimer::singleShot(0, [step] {
-    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+  PushModalScript([step](QDialog& shown) {
+    auto* dialog = qobject_cast<Dialog*>(&shown);
     ASSERT_NE(dialog, nullptr);
     step(*dialog);
   });
+}
+
+TEST(QtUiServices, WithoutAPersonOrAScriptNoWindowBlocks) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+  TQtUiServices ui;
+  EXPECT_EQ(ui.MessageBox("Stop?", TMsgDlgType::Confirmation,
+                          {TMsgDlgBtn::Yes, TMsgDlgBtn::No, TMsgDlgBtn::Cancel}, 0),
+            TModalResult::Cancel);
+  EXPECT_EQ(ui.MessageBox("Stop?", TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No}, 0),
+            TModalResult::No);
+  TFolderRequest request;
+  EXPECT_EQ(ui.BrowseForFolder(0, request), "");
+  // A script answers in order, one window each; one that leaves its window
+  // open ends it with 0.
+  QDialog dialog;
+  PushModalScript([](QDialog& shown) { shown.done(5); });
+  PushModalScript([](QDialog& shown) { EXPECT_TRUE(shown.isVisible()); });
+  EXPECT_EQ(PendingModalScripts(), 2);
+  EXPECT_EQ(RunModal(dialog), 5);
+  EXPECT_EQ(RunModal(dialog), 0);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(PendingModalScripts(), 0);
 }
 
 TEST(QtUiServices, MessageBoxesShowPlainTextAndAnswerTheButtonPressed) {

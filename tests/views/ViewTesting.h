@@ -1,0 +1,38 @@
+#pragma once
+
+// What every view's tests check of a screen, in one place: the controls a
+// person can reach that carry no accessible name, the controls the Tab key
+// reaches, and a picture of the screen for review (never compared):
+// <screenshots>/views/<area>/<name>.png, the folder from the environment
+// variable TALLADOR_SCREENSHOTS that CTest sets (else the build's folder),
+// drawn with DejaVu Sans at 1024 x 700 unless the test gives a size.
+
+#include <string>
+#include <vector>
+
+#include <QSize>
+
+class QWidget;
+
+namespace view_testing {
+
+// The object names (or class names) of visible, enabled controls that take
+// focus or clicks and have neither an accessible name nor a text of their
+// own that a screen reader would read.
+std::vector<std::string> UnnamedControls(const QWidget& screen);
+
+// Shows and activates the window of `start`, gives `start` the focus and
+// presses Tab until the focus comes back (at most `limit` presses); answers
+// the object names of the widgets focused, in order.
+std::vector<std::string> TabOrder(QWidget& start, int limit = 64);
+
+// Saves the screen's picture; answers the file written, or "" when it could
+// not be saved. A top-level window is resized to `size` first.
+std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::string& name,
+                           QSize size = QSize(1024, 700));
+
+// DejaVu Sans for the whole application, so that pictures read the same on
+// every run.
+void UseScreenshotFont();
+
+}  // namespace view_testing

@@ -1,0 +1,284 @@
+#include "views/main/MainWindows.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenuBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/Settings.h"
+#include "app/Talladors.h"
+#include "controls/ButtonStrips.h"
+#include "controls/QelImageLists.h"
+#include "controls/SideBars.h"
+#include "controls/TrayIcons.h"
+#include "foundation/widgets/QtGuards.h"
+#include "foundation/widgets/QtStrings.h"
+#include "model/summaries/Locations.h"
+#include "views/docks/DockTalladors.h"
+#include "views/docks/PlaceholderDocks.h"
+
+namespace {
+
+QStyle::StandardPixmap MainDockPixmap(std::string_view name) {
+  struct TNamedPixmap {
+    std::string_view name;
+    QStyle::StandardPixmap pixmap;
+  };
+  static constexpr TNamedPixmap kPixmaps[] = {
+      {"Home", QStyle::SP_DirHomeIcon},
+      {"Storages", QStyle::SP_DriveHDIcon},
+      {"Summaries", QStyle::SP_FileDialogContentsView},
+      {"Reports", QStyle::SP_FileIcon},
+      {"Templates", QStyle::SP_FileDialogDetailedView},
+      {"Aliases", QStyle::SP_DirLinkIcon},
+      {"Profiles", QStyle::SP_FileDialogInfoView},
+      {"Tasks", QStyle::SP_BrowserReload},
+      {"Testing", QStyle::SP_MessageBoxQuestion},
+      {"Guide", QStyle::SP_MessageBoxInformation}};
+  for (const TNamedPixmap& each : kPixmaps) {
+    if (each.name == name) return each.pixmap;
+  }
+  return QStyle::SP_FileIcon;
+}
+
+TColor TColorOfSetting(uint32_t value) { return static_cast<TColor>(value); }
+
+}  // namespace
+
+TfrmTallador::TfrmTallador(QWidget* parent)
+    : TfrmGroup(parent),
+      dockButtonStrip(new TVorButtonStrip(this)),
+      pmTray(new TQelTrayIcon(this)),
+      history_(new THistory()) {
+  setObjectName(QStringLiteral("frmTallador"));
+  dockButtonStrip->setObjectName(QStringLiteral("dockButtonStrip"));
+  dockButtonStrip->setAccessibleName(QStringLiteral("Docks"));
+  dockButtonStrip->SetButtonHeight(24);
+  dockButtonStrip->SetImages(&strip_images_);
+  dockButtonStrip->OnClick = [this](QObject*, int32_t button) {
+    GuardQtCall("TfrmTallador.dockButtonStripClick", [&] { dockButtonStripClick(button); });
+  };
+  dockButtonStrip->hide();
+  BuildMenus();
+  BuildTray();
+}
+
+TfrmTallador::~TfrmTallador() = default;
+
+void TfrmTallador::Initialise() {
+  TfrmGroup::Initialise();
+  history_->Clear();
+}
+
+QIcon TfrmTallador::DockIcon(int32_t image) const {
+  const std::vector<std::string>& names = Registry().ImageNames();
+  const std::string name =
+      image >= 0 && image < static_cast<int32_t>(names.size()) ? names[static_cast<std::size_t>(image)] : "";
+  return style()->standardIcon(MainDockPixmap(name));
+}
+
+void TfrmTallador::BuildTray() {
+  pmTray->setObjectName(QStringLiteral("pmTray"));
+  pmTray->SetHint(QStringLiteral("Scheduled Tasks"));
+  pmTray->SetImage(style()->standardIcon(QStyle::SP_ComputerIcon));
+  mnuShow = pmTray->addAction(QStringLiteral("Console"));
+  mnuShow->setObjectName(QStringLiteral("mnuShow"));
+  pmTray->setDefaultAction(mnuShow);
+  pmTray->addSeparator();
+  mnuTrayClose = pmTray->addAction(QStringLiteral("Close"));
+  mnuTrayClose->setObjectName(QStringLiteral("mnuTrayClose"));
+  pmTray->OnClick = [this](QObject*) {
+    GuardQtCall("TfrmTallador.mnuShowClick", [this] { mnuShowClick(); });
+  };
+  connect(mnuShow, &QAction::triggered, this,
+          [this] { GuardQtCall("TfrmTallador.mnuShowClick", [this] { mnuShowClick(); }); });
+  connect(mnuTrayClose, &QAction::triggered, this,
+          [this] { GuardQtCall("TfrmTallador.mnuCloseClick", [this] { mnuCloseClick(); }); });
+}
+
+TDockContext TfrmTallador::ContextFor() const {
+  TDockContext context;
+  context.application = application_;
+  context.history = history_.get();
+  context.guides = guides_;
+  context.owner = const_cast<TfrmTallador*>(this);
+  if (application_) {
+    const TSettings& settings = application_->Settings();
+    context.settings = &application_->Settings();
+    context.help = application_->Help();
+    context.colour_normal = settings.ColourNormal;
+    context.colour_pale = settings.ColourPale;
+    context.colour_dark = settings.ColourDark;
+    context.colour_taskpad_back = settings.ColourTaskpadBack;
+    context.colour_taskpad_header = settings.ColourTaskpadHeader;
+  }
+  return context;
+}
+
+// --- Docks -------------------------------------------------------------------------
+
+int32_t TfrmTallador::AddDock(const TDockClass& dock_class) {
+  Registry().AddImageName(dock_class.name);
+  if (!IsEnabledDockName(dock_class.name)) return -1;
+  const int32_t index = TfrmGroup::AddDock(dock_class);
+  const int32_t image = GetDockImage(index);
+  if (static_cast<int32_t>(strip_images_.size()) <= image) strip_images_.resize(image + 1);
+  strip_images_[static_cast<std::size_t>(image)] = DockIcon(image).pixmap(16, 16);
+  TVorButtonStripItem& item = dockButtonStrip->AddItem(dock_class.name, image);
+  item.Value = image;
+  item_values_.push_back(index);
+  return index;
+}
+
+TdckParent* TfrmTallador::CreateDock(const TDockClass& dock_class) {
+  TdckParent* dock = TfrmGroup::CreateDock(dock_class);
+  if (auto* working = dynamic_cast<TdckTallador*>(dock)) {
+    working->SetContext(ContextFor());
+    if (application_) {
+      TLocations& saved = application_->Settings().Locations();
+      const int32_t place = IndexOfSavedLocation(saved, dock->DockName());
+      if (place >= 0) working->Location().Assign(saved.GetLocation(place));
+    }
+  }
+  return dock;
+}
+
+TdckTallador* TfrmTallador::ActiveTalladorDock() const {
+  return dynamic_cast<TdckTallador*>(ActiveDock());
+}
+
+void TfrmTallador::SelectDock(int32_t index) {
+  if (index == ActiveDockIndex()) {
+    if (TdckTallador* dock = ActiveTalladorDock()) dock->Navigator().ReturnToRoot();
+    return;
+  }
+  SwitchToDock(index);
+  if (TdckTallador* dock = ActiveTalladorDock()) history_->Visit(&dock->Location());
+  UpdateControls();
+}
+
+TDockNavigator* TfrmTallador::ActiveNavigator() {
+  TdckTallador* dock = ActiveTalladorDock();
+  return dock ? &dock->Navigator() : nullptr;
+}
+
+TDockNavigator* TfrmTallador::SwitchToDockName(std::string_view name) {
+  TfrmGroup::SwitchToDockName(name);
+  return ActiveNavigator();
+}
+
+void TfrmTallador::SelectDockInHome(std::string_view /*dock_name*/) {
+  // The home dock's list of docks comes with the home dock's own views; the
+  // placeholder home dock has no row to select.
+}
+
+void TfrmTallador::RefreshDockNamed(std::string_view name) {
+  if (TdckParent* dock = GetDock(IndexOfDockName(name))) dock->UpdateControls();
+}
+
+void TfrmTallador::SetChromeEnabled(bool enabled) {
+  sbViews->setEnabled(enabled);
+  for (QAction* item : menuBar()->actions()) item->setEnabled(enabled);
+  if (enabled && close_pending_) {
+    close_pending_ = false;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  }
+}
+
+void TfrmTallador::Activate() {
+  TfrmGroup::Activate();
+  if (TdckTallador* dock = ActiveTalladorDock()) MergeDockMenu(*dock);
+}
+
+void TfrmTallador::MergeDockMenu(TdckTallador& dock) {
+  QAction* root = dock.pmMenu->menuAction();
+  if (!menuBar()->actions().contains(root)) {
+    root->setText(ToQString(dock.DockName()));
+    root->setObjectName(QStringLiteral("mnuDock"));
+    menuBar()->insertAction(mnuTools->menuAction(), root);
+  }
+  if (root->property("tag").toInt() == kPopupRootTag) {
+    // The items keep the dock's task images; the main menu shows them once.
+    for (QAction* item : dock.pmMenu->actions()) {
+      const int image = item->property("image").isValid() ? item->property("image").toInt() : -1;
+      if (image >= 0) item->setIconVisibleInMenu(true);
+    }
+    root->setProperty("tag", kPopupRootMergedTag);
+  }
+  dockButtonStrip->SetColor(TColorOfSetting(application_ ? application_->Settings().ColourNormal : 0));
+  dockButtonStrip->setParent(dock.pnlLeft);
+  dock.pnlLeft->layout()->addWidget(dockButtonStrip);
+  dockButtonStrip->show();
+}
+
+void TfrmTallador::Deactivate() {
+  const QList<QAction*> items = menuBar()->actions();
+  for (auto it = items.crbegin(); it != items.crend(); ++it) {
+    if ((*it)->property("tag").toInt() >= kPopupRootTag) {
+      menuBar()->removeAction(*it);
+      break;
+    }
+  }
+  TfrmGroup::Deactivate();
+}
+
+void TfrmTallador::changeEvent(QEvent* event) {
+  TfrmGroup::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !ActiveDock()) return;
+  // Maximised or restored: every dock made so far fits the new size.
+  GuardQtCall("TfrmTallador.WMSysCommand", [this] {
+    for (int32_t i = 0; i < CreatedDocks().Count(); ++i) {
+      if (TdckParent* dock = CreatedDocks().Get(i)) dock->UpdateLayout();
+    }
+  });
+}
+
+void TfrmTallador::dockButtonStripClick(int32_t button) {
+  if (button < 0 || button >= static_cast<int32_t>(item_values_.size())) return;
+  SelectDock(item_values_[static_cast<std::size_t>(button)]);
+}
+
+// --- Load and save -----------------------------------------------------------------
+
+void TfrmTallador::LoadControls() {
+  TfrmGroup::LoadControls();
+  if (!application_) return;
+  const TSettings& settings = application_->Settings();
+  setGeometry(settings.WindowLeft, settings.WindowTop, settings.WindowWidth, settings.WindowHeight);
+  setWindowState(settings.WindowMaximised ? Qt::WindowMaximized : Qt::WindowNoState);
+  setWindowTitle(ToQString(application_->GetTitle()));
+  SetSidebarVisible(settings.Sidebar);
+  pmTray->SetHint(ToQString(application_->GetTitle() + " Scheduled Tasks"));
+  sbViews->SetColor(TColorOfSetting(settings.ColourNormal));
+  Registry().Clear();
+  for (std::string_view name : kOfferedDockNames) {
+    const std::string dock_name(name);
+    AddDock({dock_name, [dock_name](QWidget* owner) -> TdckParent* {
+               return new TdckPlaceholder(dock_name, owner);
+             }});
+  }
+  dockButtonStrip->SetCollapsed(settings.DockStripCollapsed);
+  dockButtonStrip->AdjustHeight();
+  Registry().AddImageName(kGuideImageName);
+}
+
+void TfrmTallador::SaveControls() {
+  TfrmGroup::SaveControls();
+  if (!application_) return;
+  TSettings& settings = application_->Settings();
+  settings.WindowMaximised = isMaximized();
+  const QRect placement = isMaximized() ? normalGeometry() : geometry();
+  settings.WindowLeft = placement.left();
+  settings.WindowTop = placement.top();
+  settings.WindowWidth = placement.width();
+  settings.WindowHeight = placement.height();
+  settings.Sidebar = GetSidebarVisible();
+  settings.DockStripCollapsed = dockButtonStrip->Collapsed();
+  if (ActiveDock()) settings.Active = ActiveDock()->DockName();
+  for (int32_t i = 0; i < CreatedDocks().Count(); ++i) {
+    if (auto* dock = dynamic_cast<TdckTallador*>(CreatedDocks().Get(i))) {
+      RememberLocation(settings.Locations(), dock->Location());
+    }
+  }
+}

@@ -1,0 +1,227 @@
+// The main window's menus and commands, its start, its scheduled run and its
+// closing.
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+
+#include "app/ApplicationHooks.h"
+#include "app/Logs.h"
+#include "app/ModuleHooks.h"
+#include "app/Settings.h"
+#include "app/Talladors.h"
+#include "app/modules/BrowseModules.h"
+#include "app/modules/StoragesModules.h"
+#include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/application/AdvShells.h"
+#include "foundation/support/UiServices.h"
+#include "foundation/widgets/QtGuards.h"
+#include "foundation/widgets/QtStrings.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/Storages.h"
+#include "model/storage/StorageInputs.h"
+#include "controls/TrayIcons.h"
+#include "views/docks/DockTalladors.h"
+#include "views/main/MainWindows.h"
+#include "views/main/SaveOnCloseDialogs.h"
+
+namespace {
+
+// The update client's parameters of a check asked for from the menu.
+constexpr uint32_t kMenuUpdateFlags = 4;
+
+TBrowseModule* MainWindowBrowseModule(TTallador* application) {
+  return application ? AdvCast<TBrowseModule>(application->Module(TModuleKind::Browse)) : nullptr;
+}
+
+}  // namespace
+
+void TfrmTallador::BuildMenus() {
+  auto add = [this](QMenu* menu, QAction* before, const char* name, const char* caption,
+                    void (TfrmTallador::*handler)()) {
+    auto* item = new QAction(QString::fromUtf8(caption), menu);
+    item->setObjectName(QString::fromLatin1(name));
+    menu->insertAction(before, item);
+    if (handler) {
+      connect(item, &QAction::triggered, this, [this, handler, name] {
+        GuardQtCall(name, [this, handler] { (this->*handler)(); });
+      });
+    }
+    return item;
+  };
+  // File.
+  mnuOpenStorage = add(mnuFile, mnuClose, "mnuOpenStorage", "Open storage...", nullptr);
+  mnuImport = add(mnuFile, mnuClose, "mnuImport", "Import new hits", nullptr);
+  mnuReload = add(mnuFile, mnuClose, "mnuReload", "Reload all hits", nullptr);
+  mnuFile->insertSeparator(mnuClose);
+  mnuOpenTemplates = add(mnuFile, mnuClose, "mnuOpenTemplates", "Open templates...", nullptr);
+  mnuManageReports = add(mnuFile, mnuClose, "mnuManageReports", "Manage reports...",
+                         &TfrmTallador::mnuManageReportsClick);
+  mnuFile->insertSeparator(mnuClose);
+  mnuClose->setText(QStringLiteral("E&xit"));
+  // Tools.
+  mnuImportWizard = add(mnuTools, mnuOptions, "mnuImportWizard", "Import Wizard...", nullptr);
+  mnuReportWizard = add(mnuTools, mnuOptions, "mnuReportWizard", "Report Wizard...", nullptr);
+  mnuUpgradeWizard = add(mnuTools, mnuOptions, "mnuUpgradeWizard", "Upgrade Wizard...", nullptr);
+  mnuTools->insertSeparator(mnuOptions);
+  mnuStorageSplitter =
+      add(mnuTools, mnuOptions, "mnuStorageSplitter", "Storage Splitter Wizard...", nullptr);
+  mnuAutoUpdate = add(mnuTools, mnuOptions, "mnuAutoUpdate", "Check for updates...",
+                      &TfrmTallador::mnuAutoUpdateClick);
+  mnuOptions->setText(QStringLiteral("Options..."));
+  // Help.
+  a1 = add(mnuHelp, mnuAbout, "a1", "&Quick Start Tutorial", &TfrmTallador::a1Click);
+  mnuContents = add(mnuHelp, mnuAbout, "mnuContents", "Contents...", &TfrmTallador::mnuContentsClick);
+  mnuIndex = add(mnuHelp, mnuAbout, "mnuIndex", "Index...", &TfrmTallador::mnuIndexClick);
+  mnuSearch = add(mnuHelp, mnuAbout, "mnuSearch", "Search...", nullptr);
+  mnuInformation = add(mnuHelp, mnuAbout, "mnuInformation", "Guide", &TfrmTallador::mnuInformationClick);
+  mnuHelp->insertSeparator(mnuAbout);
+  mnuManual = add(mnuHelp, mnuAbout, "mnuManual", "Product manuals...", &TfrmTallador::mnuManualClick);
+  mnuSupport = add(mnuHelp, mnuAbout, "mnuSupport", "Email support...", &TfrmTallador::mnuSupportClick);
+  mnuWebsite =
+      add(mnuHelp, mnuAbout, "mnuWebsite", "Visit our website...", &TfrmTallador::mnuWebsiteClick);
+  mnuHelp->insertSeparator(mnuAbout);
+  mnuAbout->setText(QStringLiteral("About..."));
+  connect(mnuAbout, &QAction::triggered, this,
+          [this] { GuardQtCall("TfrmTallador.mnuAboutClick", [this] { mnuAboutClick(); }); });
+  // The search of the help stays hidden, as in every edition. The commands
+  // of docks and wizards this version does not have stay hidden too, and so
+  // does the options dialog until it exists.
+  for (QAction* hidden : {mnuSearch, mnuOpenStorage, mnuImport, mnuReload, mnuOpenTemplates,
+                          mnuImportWizard, mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter,
+                          mnuOptions}) {
+    hidden->setVisible(false);
+  }
+  for (QAction* separator : mnuTools->actions()) {
+    if (separator->isSeparator()) separator->setVisible(false);
+  }
+  mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+void TfrmTallador::mnuManageReportsClick() {
+  if (application_) ShellOpen(application_->UserFolderOf("Reports"));
+}
+
+void TfrmTallador::mnuAutoUpdateClick() {
+  if (application_) application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false);
+}
+
+void TfrmTallador::a1Click() {
+  if (application_) {
+    ShellOpen(application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName());
+  }
+}
+
+void TfrmTallador::mnuContentsClick() {
+  if (application_ && application_->Help()) application_->Help()->ShowContents();
+}
+
+void TfrmTallador::mnuIndexClick() {
+  if (application_ && application_->Help()) application_->Help()->ShowIndex();
+}
+
+void TfrmTallador::mnuInformationClick() {
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->Navigator().ShowGuide();
+}
+
+void TfrmTallador::mnuManualClick() {
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenLinksPage();
+}
+
+void TfrmTallador::mnuSupportClick() {
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->MailSupport({}, {}, {});
+}
+
+void TfrmTallador::mnuWebsiteClick() {
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenHomePage();
+}
+
+void TfrmTallador::mnuAboutClick() {
+  if (application_) application_->ShowAbout();
+}
+
+void TfrmTallador::mnuShowClick() { ShowWindow(); }
+
+// --- Start and scheduled run -------------------------------------------------------
+
+void TfrmTallador::ShowMain() {
+  const std::string active = application_ ? application_->Settings().Active : std::string();
+  SelectDock(StartDockIndex(Registry(), active));
+  ShowWindow();
+}
+
+void TfrmTallador::ShowWindow() {
+  tray_mode_ = false;
+  pmTray->Hide();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void TfrmTallador::RunScheduledTask(const std::string& id) {
+  tray_mode_ = true;
+  if (QSystemTrayIcon::isSystemTrayAvailable()) pmTray->Show();
+  SelectDock(IndexOfDockName("Tasks"));
+  // Until the tasks dock runs the queue, the task runs as it does without a
+  // window: its lines go to the text log and standard error.
+  int32_t code = 1;
+  if (application_) {
+    const auto& run = application_->ModuleHooks().workspace.run_task_without_window;
+    if (run) {
+      code = run(*application_, id);
+    } else {
+      application_->Log().Write("The scheduled task '" + id + "' cannot run: no task runner.", 3);
+    }
+    application_->SetExitCode(code);
+  }
+  // 1: the queue could not run (no such task); 0 and 2: it ran.
+  const bool queue_ran = code != 1;
+  if (!IsWindowShown()) {
+    if (queue_ran) {
+      close();
+    } else {
+      ShowWindow();
+    }
+  }
+}
+
+// --- Closing -----------------------------------------------------------------------
+
+bool TfrmTallador::CloseQuery() {
+  TdckTallador* dock = ActiveTalladorDock();
+  if (!dock || !dock->IsBusy()) return true;
+  const TModalResult answer =
+      UiServices().MessageBox("Are you sure you want to stop the current action and close?",
+                              TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No}, 0);
+  if (answer != TModalResult::Yes) return false;
+  // The window closes once the action has ended (EndAction unlocks it).
+  close_pending_ = true;
+  dock->StopAction();
+  return false;
+}
+
+bool TfrmTallador::CloseAnswer() {
+  if (tray_mode_ || !application_) return true;
+  if (!application_->Settings().ShowSaveOnClose) return true;
+  auto* storages = AdvCast<TStoragesModule>(application_->Module(TModuleKind::Storages));
+  if (!storages || storages->Storages().Count() != 1) return true;
+  TStorage* storage = storages->Storages().GetStorage(0);
+  if (!storage || !storage->Inputs() || storage->Inputs()->Count() == 0) return true;
+  auto dialog = CreateInitialised<TdlgSaveOnClose>(this);
+  dialog->SetStorage(storage);
+  dialog->SetSettings(&application_->Settings());
+  return dialog->Execute();
+}
+
+void TfrmTallador::closeEvent(QCloseEvent* event) {
+  bool close_now = false;
+  GuardQtCall("TfrmTallador.FormClose", [&] { close_now = CloseQuery() && CloseAnswer(); });
+  if (!close_now) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (application_) application_->Terminate();
+}

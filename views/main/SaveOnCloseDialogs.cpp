@@ -1,0 +1,99 @@
+#include "views/main/SaveOnCloseDialogs.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/Settings.h"
+#include "foundation/support/UiServices.h"
+#include "foundation/widgets/QtGuards.h"
+#include "model/storage/Storages.h"
+
+namespace {
+
+constexpr char kSaveOnCloseText[] =
+    "Tallador Ambertin saves the log file data that you have loaded into a Storage. \n\n"
+    "Do you want this log file data to remain in your storage so that you can access it next "
+    "time you run Tallador?\n\nIf you select delete, this data will be removed from your "
+    "storage.";
+
+}  // namespace
+
+TdlgSaveOnClose::TdlgSaveOnClose(QWidget* parent)
+    : TdlgParent(parent),
+      lblText(new QLabel(QString::fromUtf8(kSaveOnCloseText), this)),
+      btnDelete(new QPushButton(QStringLiteral("&Delete"), this)),
+      btnSave(new QPushButton(QStringLiteral("&Save data"), this)),
+      btnCancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      chkSaveOnClose(
+          new QCheckBox(QStringLiteral("Don't show this dialog again (data will always be saved)"), this)) {
+  setObjectName(QStringLiteral("dlgSaveOnClose"));
+  setWindowTitle(QStringLiteral("Do you wish to save your log data?"));
+  lblText->setObjectName(QStringLiteral("lblText"));
+  lblText->setWordWrap(true);
+  btnDelete->setObjectName(QStringLiteral("btnDelete"));
+  btnSave->setObjectName(QStringLiteral("btnSave"));
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  chkSaveOnClose->setObjectName(QStringLiteral("chkSaveOnClose"));
+  btnSave->setDefault(true);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(chkSaveOnClose, 1);
+  buttons->addWidget(btnDelete);
+  buttons->addWidget(btnSave);
+  buttons->addWidget(btnCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblText, 1);
+  layout->addLayout(buttons);
+  setTabOrder(btnSave, btnCancel);
+  setTabOrder(btnCancel, chkSaveOnClose);
+  setTabOrder(chkSaveOnClose, btnDelete);
+  connect(btnDelete, &QPushButton::clicked, this,
+          [this] { GuardQtCall("TdlgSaveOnClose.btnDeleteClick", [this] { btnDeleteClick(); }); });
+  connect(btnSave, &QPushButton::clicked, this,
+          [this] { GuardQtCall("TdlgSaveOnClose.btnSaveClick", [this] { btnSaveClick(); }); });
+  connect(btnCancel, &QPushButton::clicked, this,
+          [this] { GuardQtCall("TdlgSaveOnClose.btnCancelClick", [this] { btnCancelClick(); }); });
+  connect(chkSaveOnClose, &QCheckBox::clicked, this, [this] {
+    GuardQtCall("TdlgSaveOnClose.chkSaveOnCloseClick", [this] { chkSaveOnCloseClick(); });
+  });
+}
+
+void TdlgSaveOnClose::LoadControls() {
+  TdlgParent::LoadControls();
+  chkSaveOnClose->setChecked(settings_ && !settings_->ShowSaveOnClose);
+  btnDelete->setEnabled(!chkSaveOnClose->isChecked());
+  btnSave->setFocus();
+}
+
+void TdlgSaveOnClose::btnDeleteClick() {
+  if (storage_) {
+    // The storage is closed also when emptying it fails; the failure then
+    // reaches the main window's close.
+    struct CloseStorage {
+      TStorage* storage;
+      ~CloseStorage() noexcept(false) {
+        try {
+          storage->Close();
+        } catch (...) {
+          if (std::uncaught_exceptions() == 0) throw;
+        }
+      }
+    } close_storage{storage_};
+    storage_->Open();
+    storage_->Clear();
+    storage_->ClearData();
+    storage_->Save();
+  }
+  done(static_cast<int>(TModalResult::OK));
+}
+
+void TdlgSaveOnClose::btnSaveClick() { done(static_cast<int>(TModalResult::OK)); }
+
+void TdlgSaveOnClose::btnCancelClick() { done(static_cast<int>(TModalResult::Cancel)); }
+
+void TdlgSaveOnClose::chkSaveOnCloseClick() {
+  if (settings_) settings_->ShowSaveOnClose = !chkSaveOnClose->isChecked();
+  btnDelete->setEnabled(!chkSaveOnClose->isChecked());
+}
