@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -39,6 +40,20 @@ void FreeLarge(void* block, std::size_t bytes) {
     return;
   }
   munmap(block, Mapped(bytes));
+}
+
+void* GrowLarge(void* block, std::size_t bytes, std::size_t used, std::size_t grown) {
+  if (bytes >= kHugePage && Mapped(grown) == Mapped(bytes)) return block;
+  void* target = AllocateLarge(grown);
+  if (bytes >= kHugePage) {
+    // Moves the old pages to the start of the new aligned range (replacing
+    // its empty mapping) and extends them over the rest of it.
+    void* moved = mremap(block, Mapped(bytes), Mapped(grown), MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    if (moved != MAP_FAILED) return moved;
+  }
+  if (used > 0) std::memcpy(target, block, used);
+  FreeLarge(block, bytes);
+  return target;
 }
 
 }  // namespace platform

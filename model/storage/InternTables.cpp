@@ -48,6 +48,7 @@ bool TInternTable::Reserve(uint64_t entries) {
 
 void TInternTable::Release() {
   Slots().swap(slots_);
+  Marks().swap(marks_);
   capacity_ = 0;
   magic_ = 0;
   entries_ = 0;
@@ -64,23 +65,28 @@ void TInternTable::Insert(uint32_t hash, uint64_t payload) {
   }
   const uint64_t tag = Tag(hash);
   std::size_t at = Home(tag);
-  while (slots_[at] != 0) at = Next(at);
+  while (marks_[at] != 0) at = Next(at);
   slots_[at] = (tag << 40) | (payload + 1);
+  marks_[at] = Mark(hash);
   ++entries_;
 }
 
 void TInternTable::Resize(uint32_t capacity) {
   Slots old;
   old.swap(slots_);
+  Marks old_marks;
+  old_marks.swap(marks_);
   slots_.assign(capacity, 0);
+  marks_.assign(capacity, 0);
   capacity_ = capacity;
   magic_ = ~uint64_t{0} / capacity + 1;
   entries_ = 0;
-  for (uint64_t slot : old) {
-    if (slot == 0) continue;
-    std::size_t at = Home(slot >> 40);
-    while (slots_[at] != 0) at = Next(at);
-    slots_[at] = slot;
+  for (std::size_t from = 0; from < old.size(); ++from) {
+    if (old_marks[from] == 0) continue;
+    std::size_t at = Home(old[from] >> 40);
+    while (marks_[at] != 0) at = Next(at);
+    slots_[at] = old[from];
+    marks_[at] = old_marks[from];
     ++entries_;
   }
 }

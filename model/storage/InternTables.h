@@ -5,10 +5,14 @@
 // named hash table (THash::kPrimes) and kept at most half full. Each slot
 // holds 24 bits of a value's hash and a 40-bit payload that leads the caller
 // to the value (an index, or where the value's text begins, so that a found
-// text costs one memory access, not two). Growing never recomputes a hash,
-// and a look-up compares values only when the hash bits agree. It holds no
-// texts and makes no object per value: the dictionary's values are the one
-// copy.
+// text costs one memory access, not two). Beside the slots, a byte a slot
+// holds 8 more bits of the hash (never 0; 0 is an empty slot): a look-up
+// walks these marks, an eighth of the slots' size and so far more often in
+// the cache, and reads a slot only where its mark agrees, so that a text
+// not yet in the table (each new text of a large dictionary) costs no slot
+// read at all. Growing never recomputes a hash, and a look-up compares
+// values only when all 32 hash bits agree. It holds no texts and makes no
+// object per value: the dictionary's values are the one copy.
 //
 // The table is never stored; the hash is this table's own business.
 
@@ -35,27 +39,37 @@ class TInternTable {
   uint64_t Find(uint32_t hash, Equals&& equals) const {
     if (slots_.empty()) return kNone;
     const uint64_t tag = Tag(hash);
+    const uint8_t mark = Mark(hash);
     for (std::size_t at = Home(tag);; at = Next(at)) {
-      uint64_t slot = slots_[at];
-      if (slot == 0) return kNone;
+      const uint8_t found = marks_[at];
+      if (found == 0) return kNone;
+      if (found != mark) continue;
+      const uint64_t slot = slots_[at];
       if ((slot >> 40) == tag) {
         uint64_t payload = (slot & kPayloadMask) - 1;
         if (equals(payload)) return payload;
       }
     }
   }
-  // Asks the memory for the first slot of `hash`, so that the look-ups of
-  // several tables wait for memory together rather than one after another.
+  // Asks the memory for the first mark and slot of `hash`, so that the
+  // look-ups of several tables wait for memory together rather than one
+  // after another.
   void Prefetch(uint32_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Tag(hash))]);
+    if (slots_.empty()) return;
+    const std::size_t home = Home(Tag(hash));
+    __builtin_prefetch(&marks_[home]);
+    __builtin_prefetch(&slots_[home]);
   }
   // The payload of the first slot of `hash` when its hash bits agree (the
   // likely match), else kNone: read after Prefetch, to fetch the value next.
+  // The slot is read only when its mark agrees.
   uint64_t FirstPayload(uint32_t hash) const {
     if (slots_.empty()) return kNone;
     const uint64_t tag = Tag(hash);
-    const uint64_t slot = slots_[Home(tag)];
-    return slot != 0 && (slot >> 40) == tag ? (slot & kPayloadMask) - 1 : kNone;
+    const std::size_t home = Home(tag);
+    if (marks_[home] != Mark(hash)) return kNone;
+    const uint64_t slot = slots_[home];
+    return (slot >> 40) == tag ? (slot & kPayloadMask) - 1 : kNone;
   }
   // Adds a payload (at most kMaxPayload) under its hash, without a look-up;
   // grows first when needed.
@@ -71,10 +85,13 @@ class TInternTable {
       return payload;
     }
     const uint64_t tag = Tag(hash);
+    const uint8_t mark = Mark(hash);
     std::size_t at = Home(tag);
     for (;; at = Next(at)) {
+      const uint8_t found = marks_[at];
+      if (found == 0) break;
+      if (found != mark) continue;
       const uint64_t slot = slots_[at];
-      if (slot == 0) break;
       if ((slot >> 40) == tag) {
         const uint64_t payload = (slot & kPayloadMask) - 1;
         if (equals(payload)) return payload;
@@ -88,6 +105,7 @@ class TInternTable {
       Insert(hash, payload);
     } else {
       slots_[at] = (tag << 40) | (payload + 1);
+      marks_[at] = mark;
       ++entries_;
     }
     return payload;
@@ -101,6 +119,11 @@ class TInternTable {
  private:
   static constexpr uint64_t kPayloadMask = (uint64_t{1} << 40) - 1;
   static uint64_t Tag(uint32_t hash) { return hash >> 8; }
+  // The hash bits the tag leaves out, never 0.
+  static uint8_t Mark(uint32_t hash) {
+    const auto mark = static_cast<uint8_t>(hash);
+    return mark != 0 ? mark : 1;
+  }
   // The remainder of the tag by the capacity, without a division.
   std::size_t Home(uint64_t tag) const {
     return static_cast<std::size_t>(
@@ -110,7 +133,9 @@ class TInternTable {
   void Resize(uint32_t capacity);
 
   using Slots = std::vector<uint64_t, platform::LargeArrayAllocator<uint64_t>>;
-  Slots slots_;  // tag << 40 | (payload + 1); 0 is empty
+  Slots slots_;  // tag << 40 | (payload + 1), where the mark is not 0
+  using Marks = std::vector<uint8_t, platform::LargeArrayAllocator<uint8_t>>;
+  Marks marks_;  // Mark(hash) by slot; 0 is empty
   uint32_t capacity_ = 0;
   uint64_t magic_ = 0;  // for the remainder by capacity without a division
   uint32_t entries_ = 0;

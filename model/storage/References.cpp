@@ -61,10 +61,10 @@ int32_t TStringReferences::Add(std::string_view text) {
   if (index >= capacity_) SetCapacity(GrownCapacity(capacity_));
   const uint64_t record = chars_.size();
   const uint32_t header[2] = {static_cast<uint32_t>(index), static_cast<uint32_t>(text.size())};
-  chars_.resize(record + kHeader + text.size());
-  std::memcpy(chars_.data() + record, header, kHeader);
-  if (!text.empty()) std::memcpy(chars_.data() + record + kHeader, text.data(), text.size());
-  records_.push_back(record);
+  char* at = chars_.Append(kHeader + text.size());
+  std::memcpy(at, header, kHeader);
+  if (!text.empty()) std::memcpy(at + kHeader, text.data(), text.size());
+  *records_.Append(1) = record;
   return index;
 }
 
@@ -72,15 +72,13 @@ void TStringReferences::SetCapacity(int32_t capacity) {
   if (capacity < 0) Error("SetCapacity", "Invalid capacity " + std::to_string(capacity));
   capacity_ = capacity;
   if (Count() > capacity) {
-    chars_.resize(records_[static_cast<std::size_t>(capacity)]);
-    records_.resize(static_cast<std::size_t>(capacity));
+    chars_.Truncate(records_[static_cast<std::size_t>(capacity)]);
+    records_.Truncate(static_cast<std::size_t>(capacity));
   }
   if (capacity == 0) {
-    Chars().swap(chars_);
-    std::vector<uint64_t>().swap(records_);
-    return;
+    platform::LargeBuffer<char>().swap(chars_);
+    platform::LargeBuffer<uint64_t>().swap(records_);
   }
-  ReserveAtLeast(records_, capacity);
 }
 
 void TStringReferences::Clear() {

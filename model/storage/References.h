@@ -25,7 +25,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "foundation/collections/Hashes.h"
@@ -34,32 +33,6 @@
 #include "platform/LargeArrays.h"
 
 ADV_EXCEPTION(EReference, EAdvanced);
-
-namespace storage_detail {
-
-// The large-array allocator whose resize leaves new characters unset: every
-// byte a dictionary appends is written at once, so zeroing it first would
-// only cost a second pass over fresh memory.
-template <class T>
-struct UnsetLargeArrayAllocator : platform::LargeArrayAllocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UnsetLargeArrayAllocator<U>;
-  };
-  UnsetLargeArrayAllocator() = default;
-  template <class U>
-  UnsetLargeArrayAllocator(const UnsetLargeArrayAllocator<U>&) {}
-  template <class U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-
-}  // namespace storage_detail
 
 class TBaseReference : public TAdvPersistent {
   ADV_CLASS(TBaseReference, TAdvPersistent)
@@ -117,9 +90,10 @@ class TStringReferences : public TBaseReference {
     return value;
   }
 
-  using Chars = std::vector<char, storage_detail::UnsetLargeArrayAllocator<char>>;
-  Chars chars_;
-  std::vector<uint64_t> records_;  // by index, where each record begins
+  // Both grown by moving their pages, never by copying them: the texts of a
+  // large dictionary are written once.
+  platform::LargeBuffer<char> chars_;
+  platform::LargeBuffer<uint64_t> records_;  // by index, where each record begins
   int32_t capacity_ = 0;
 };
 

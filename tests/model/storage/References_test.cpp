@@ -83,6 +83,30 @@ TEST_F(References, ManyValuesGrowTheTableAndKeepTheirIndexes) {
   EXPECT_EQ(reference->Intern("/v1"), 20001);
 }
 
+// Values whose texts outgrow the 2 MB at which their memory grows by moving
+// pages: each keeps its text and index through the growths, through a
+// capacity cut that drops the last ones, and in an assigned copy.
+TEST_F(References, ValuesBeyondTwoMegabytesKeepTheirTexts) {
+  TRef<TStringReferences> values(new TStringReferences());
+  const auto text = [](int i) { return "/a/long/path/" + std::to_string(i * 7919) + "/page.html"; };
+  constexpr int kCount = 150000;  // about 5 MB of records
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(values->Add(text(i)), i);
+  for (int i = 0; i < kCount; i += 997) ASSERT_EQ(values->Get(i), text(i)) << i;
+  EXPECT_EQ(values->Get(kCount - 1), text(kCount - 1));
+
+  TRef<TStringReferences> copy(new TStringReferences());
+  copy->Assign(values.get());
+  values->SetCapacity(100000);
+  EXPECT_EQ(values->Count(), 100000);
+  EXPECT_EQ(values->Get(100000), "");
+  EXPECT_EQ(values->Add("after the cut"), 100000);
+  EXPECT_EQ(values->Get(100000), "after the cut");
+  EXPECT_EQ(values->Get(99999), text(99999));
+  ASSERT_EQ(copy->Count(), kCount);
+  EXPECT_EQ(copy->Get(kCount - 1), text(kCount - 1));
+  EXPECT_EQ(copy->Get(100000), text(100000));
+}
+
 // Texts of every length up to three of the look-up's 16-byte steps, read in
 // pieces that overlap at the end: a case variant finds its text, a text that
 // differs in one byte anywhere does not.
