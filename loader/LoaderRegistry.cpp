@@ -18,6 +18,7 @@
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
+#include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -51,6 +52,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
