@@ -23,6 +23,7 @@
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
+#include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
@@ -55,6 +56,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
