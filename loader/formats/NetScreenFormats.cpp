@@ -49,6 +49,16 @@ void NetScreenReadSide(TTextFormat& format, std::string_view slice, THit& hit, b
   }
 }
 
+// Neither log names a resource; a protocol no service word named is the
+// destination port's.
+void NetScreenEndSite(THit& hit, std::string_view unspecified) {
+  hit.SetResource(unspecified);
+  hit.SetQuery({});
+  if (hit.Protocol() == kProtocolUnknown) {
+    hit.SetProtocol(static_cast<uint8_t>(PortToProtocol(hit.DestinationPort())));
+  }
+}
+
 }  // namespace
 
 TNetScreen3Format::TNetScreen3Format() {
@@ -142,13 +152,8 @@ bool TNetScreen3Format::GetAddresses(THit& hit) {
   hit.SetDestination(host);
   hit.SetDestinationAddress(ParseIP(host));
   hit.SetDestinationPort(static_cast<uint16_t>(ParseInt(port)));
-  std::string unspecified;
-  GetUnspecified(unspecified);
-  hit.SetResource(unspecified);
-  hit.SetQuery({});
-  if (hit.Protocol() == kProtocolUnknown) {
-    hit.SetProtocol(static_cast<uint8_t>(PortToProtocol(hit.DestinationPort())));
-  }
+  GetUnspecified(unspecified_);
+  NetScreenEndSite(hit, unspecified_);
   return true;
 }
 
@@ -159,4 +164,60 @@ uint32_t TNetScreen3Format::GetDuration() {
 int TNetScreen3Format::GetProtocol() {
   const std::string_view text = GetField(A::Protocol);
   return ProtocolFromText(text.empty() ? text : text.substr(1));
+}
+
+// --- TNetScreen5Format ------------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kNetScreen5Names[] = {"start_time", "src",     "src_port", "dst",
+                                                 "dst_port",   "action",  "service",  "rcvd",
+                                                 "sent",       "duration"};
+
+}  // namespace
+
+TNetScreen5Format::TNetScreen5Format() { InitNameTable(); }
+
+void TNetScreen5Format::InitNameTable() { SetNameTable(kNetScreen5Names); }
+
+bool TNetScreen5Format::IsValid() { return IsPresent(Field(kStartTimeField)); }
+
+TDateTime TNetScreen5Format::GetDateTime() { return DateToDateTime(Field(kStartTimeField)); }
+
+bool TNetScreen5Format::GetUserDetails(THit& hit) {
+  const std::string_view source = Field(kSourceField);
+  hit.SetSource(source);
+  hit.SetSourceAddress(ParseIP(source));
+  hit.SetSourcePort(static_cast<uint16_t>(ParseInt(Field(kSourcePortField))));
+  return true;
+}
+
+bool TNetScreen5Format::GetSiteDetails(THit& hit) {
+  const std::string_view destination = Field(kDestinationField);
+  hit.SetDestination(destination);
+  hit.SetDestinationAddress(ParseIP(destination));
+  // "80<1234": the port before the translated one.
+  hit.SetDestinationPort(
+      static_cast<uint16_t>(ParseInt(CutAtChar(Field(kDestinationPortField), '<'))));
+  GetUnspecified(unspecified_);
+  NetScreenEndSite(hit, unspecified_);
+  return true;
+}
+
+int TNetScreen5Format::GetProtocol() { return ProtocolFromText(Field(kServiceField)); }
+
+int TNetScreen5Format::GetStatus() {
+  return EqualsText(Field(kActionField), "Deny") ? kStatusBlocked : kStatusSuccessful;
+}
+
+uint32_t TNetScreen5Format::GetSourceSize() {
+  return static_cast<uint32_t>(ParseIntDef(Field(kReceivedField), 0));
+}
+
+uint32_t TNetScreen5Format::GetDestinationSize() {
+  return static_cast<uint32_t>(ParseIntDef(Field(kSentField), 0));
+}
+
+uint32_t TNetScreen5Format::GetDuration() {
+  return static_cast<uint32_t>(ParseIntDef(Field(kDurationField), 0));
 }

@@ -8,10 +8,12 @@
 // its missing columns as empty, which a strict number refuses as the line's
 // issue.
 
+#include <string>
 #include <string_view>
 
 #include "loader/CustomFormats.h"
 #include "loader/FormatClasses.h"
+#include "loader/formats/SyslogFormats.h"
 
 class THit;
 
@@ -54,7 +56,51 @@ class TNetScreen3Format : public TCustomFormat {
   // Layout A (translated source) or B (source, translated, destination).
   void ReadColumns(std::string_view line, THit& hit, bool layout_a);
   std::string_view date_text_;
+  std::string unspecified_;
   bool columns_read_ = false;
   bool translated_source_ = false;
   bool source_translated_destination_ = false;
+};
+
+// ScreenOS 5 syslog messages: name=value pairs (start_time="...", src=...,
+// dst_port=80, action=Deny, ...) after the collector's columns.
+class TNetScreen5Format : public TSyslogFormat {
+  ADV_CLASS(TNetScreen5Format, TSyslogFormat)
+  ADV_FORMAT_NAME("NetScreen 5")
+
+  // The fields of the names.
+  static constexpr int kStartTimeField = 0;        // "start_time"
+  static constexpr int kSourceField = 1;           // "src"
+  static constexpr int kSourcePortField = 2;       // "src_port"
+  static constexpr int kDestinationField = 3;      // "dst"
+  static constexpr int kDestinationPortField = 4;  // "dst_port", "80<1234" too
+  static constexpr int kActionField = 5;           // "action"
+  static constexpr int kServiceField = 6;          // "service"
+  static constexpr int kReceivedField = 7;         // "rcvd": bytes in
+  static constexpr int kSentField = 8;             // "sent": bytes out
+  static constexpr int kDurationField = 9;         // "duration"
+
+  TNetScreen5Format();
+
+  void InitNameTable() override;
+  // A message with a start time.
+  bool IsValid() override;
+  TDateTime GetDateTime() override;
+  std::string_view DateText() override { return Field(kStartTimeField); }
+  bool GetUserDetails(THit& hit) override;
+  // The destination (its port before a "<"); the protocol by that port when
+  // the service names none.
+  bool GetSiteDetails(THit& hit) override;
+  int GetProtocol() override;
+  // Blocked for the action "Deny" (any case), else Successful.
+  int GetStatus() override;
+  uint32_t GetSourceSize() override;
+  uint32_t GetDestinationSize() override;
+  uint32_t GetDuration() override;
+
+ protected:
+  ~TNetScreen5Format() override = default;
+
+ private:
+  std::string unspecified_;
 };

@@ -2,4 +2,7 @@
 
 #include "loader/formats/NetScreenFormats.h"
 
-TNetScreenLoader::TNetScreenLoader() { RegisterFormat<TNetScreen3Format>(); }
+TNetScreenLoader::TNetScreenLoader() {
+  RegisterFormat<TNetScreen3Format>();
+  RegisterFormat<TNetScreen5Format>();
+}
