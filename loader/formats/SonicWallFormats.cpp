@@ -146,3 +146,21 @@ uint32_t TSonicWallMiscFormat::GetSiteIP() {
   const std::string_view field = Field(10);
   return ContainsChar(field, ':') ? ParseIP(CutAtChar(field, ':')) : 0;
 }
+
+// --- TSonicWallHardwareFormat -----------------------------------------------------
+
+bool TSonicWallHardwareFormat::GetSiteDetails(THit& hit) {
+  inherited::GetSiteDetails(hit);
+  if (hit.Protocol() == kProtocolUnknown) {
+    hit.SetProtocol(static_cast<uint8_t>(PortToProtocol(hit.DestinationPort())));
+  }
+  return true;
+}
+
+std::string_view TSonicWallHardwareFormat::DateText() {
+  std::string_view time = Field(kTimeField);
+  if (time.ends_with(" UTC")) time.remove_suffix(4);
+  return time;
+}
+
+TDateTime TSonicWallHardwareFormat::GetDateTime() { return DateToDateTime(DateText()); }

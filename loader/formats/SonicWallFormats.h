@@ -11,6 +11,7 @@
 
 #include "loader/FieldFormats.h"
 #include "loader/FormatClasses.h"
+#include "loader/formats/KiwiSyslogFormats.h"
 
 class THit;
 
@@ -85,4 +86,22 @@ class TSonicWallMiscFormat : public TFieldFormat {
 
  private:
   std::string_view date_text_;
+};
+
+// Syslog lines in the firewall reporting layout through a collector (the
+// Kiwi layout), as SonicOS writes them: a "time" ending " UTC", addresses
+// with an interface after the port ("10.0.0.1:1025:X0").
+class TSonicWallHardwareFormat : public TKiwiSyslogFormat {
+  ADV_CLASS(TSonicWallHardwareFormat, TKiwiSyslogFormat)
+  ADV_FORMAT_NAME("SonicWall Hardware")
+
+  // The Kiwi rule; then a protocol still Unknown takes the destination
+  // port's.
+  bool GetSiteDetails(THit& hit) override;
+  // "time" without a closing " UTC" marker, through the date parser.
+  TDateTime GetDateTime() override;
+  std::string_view DateText() override;
+
+ protected:
+  ~TSonicWallHardwareFormat() override = default;
 };

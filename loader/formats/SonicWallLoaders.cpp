@@ -5,5 +5,6 @@
 TSonicWallLoader::TSonicWallLoader() {
   DateParser().SetIndices("M/D/Y");
   RegisterFormat<TSonicWallFormat>();
+  RegisterFormat<TSonicWallHardwareFormat>();
   RegisterFormat<TSonicWallMiscFormat>();
 }

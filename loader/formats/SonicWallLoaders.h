@@ -11,9 +11,9 @@
 class TSonicWallLoader : public TDateFormatLoader {
   ADV_CLASS(TSonicWallLoader, TDateFormatLoader)
 
-  // Formats in detection order: the event log, then the syslog messages
-  // (only as the default format: the event log takes every head with a
-  // line of its own).
+  // Formats in detection order: the event log, the collector's syslog lines
+  // (any head: reached by the heads of the device's leading lines only),
+  // then the "=" messages (only as the default format).
   TSonicWallLoader();
 
   void GetFormatName(std::string& name) const override { name = "SonicWALL"; }
