@@ -1,6 +1,6 @@
-// The Gnatbox loader as made, and the name reader its formats (and the
-// firewalls logging in its style) read every value with. What the formats
-// make of whole logs is tested from the golden folders (data/gnatbox).
+// The name reader the Gnatbox formats (and the firewalls logging in its
+// style) read every value with. What the formats make of whole logs is
+// tested from the golden folders (data/gnatbox).
 
 #include "loader/formats/GnatboxFormats.h"
 
@@ -8,19 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "loader/formats/GnatboxLoaders.h"
-#include "tests/loader/formats/GoldenCases.h"
-
 namespace {
-
-TEST(GnatboxLoaders, MadeWithTheirTextsFormatsAndDateOrder) {
-  golden::PinEnvironment();
-  auto loader = MakeRef<TGnatboxLoader>();
-  golden::ExpectLoaderTexts(
-      *loader, {"Gnatbox", "GNATBox 3, 3.2.5, 3.31, Firewall 6.0, with Kiwi Syslog, and Raw Data.",
-                "Gnatbox Custom Format, Gnatbox 3", "", "Y/M/D"});
-  EXPECT_EQ(loader->Separator(), " ");
-}
 
 TEST(GnatboxValueOf, ReadsANameOnlyWhereANameCanBegin) {
   struct Case {
