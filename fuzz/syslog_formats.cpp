@@ -8,7 +8,13 @@
 
 #include "fuzz/TextFormatRuns.h"
 #include "loader/DateFormatLoaders.h"
+#include "loader/formats/GnatboxFormats.h"
+#include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
+#include "loader/formats/NetScreenFormats.h"
+#include "loader/formats/NetScreenLoaders.h"
+#include "loader/formats/SonicWallFormats.h"
+#include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SyslogFormats.h"
 
 namespace {
@@ -41,6 +47,13 @@ using TReadLog = void (*)(const uint8_t*, std::size_t);
 constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogBase<TKiwiSyslogFormat>,
     ReadSyslogBase<TSyslogFormat>,
+    ReadSyslogLog<TSonicWallLoader, TSonicWallFormat>,
+    ReadSyslogLog<TSonicWallLoader, TSonicWallHardwareFormat>,
+    ReadSyslogLog<TSonicWallLoader, TSonicWallMiscFormat>,
+    ReadSyslogLog<TNetScreenLoader, TNetScreen3Format>,
+    ReadSyslogLog<TNetScreenLoader, TNetScreen5Format>,
+    ReadSyslogLog<TGnatboxLoader, TGnatboxCustomFormat>,
+    ReadSyslogLog<TGnatboxLoader, TGnatboxFormat>,
 };
 
 }  // namespace
