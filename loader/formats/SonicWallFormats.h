@@ -6,6 +6,7 @@
 // holds no result: each of its lines is Failed.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ class TSonicWallFormat : public TFieldFormat {
     std::string_view name;
   };
   static TSide ReadSide(std::string_view field);
+  // The line's fields at " -", empty ones kept (SplitByString's split for
+  // this separator); answers their count, at most fields.size().
+  static int SplitAtSeparator(std::string_view line, std::span<std::string_view> fields);
 
  protected:
   ~TSonicWallFormat() override = default;
