@@ -13,6 +13,7 @@
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -20,11 +21,13 @@
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
+#include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
+#include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
@@ -47,6 +50,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFTGateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
@@ -55,9 +59,11 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
