@@ -10,6 +10,10 @@
 #include "loader/DateFormatLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/SyslogFormats.h"
+#include "loader/formats/ThreeComFormats.h"
+#include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/WTSyslogFormats.h"
+#include "loader/formats/WTSyslogLoaders.h"
 
 namespace {
 
@@ -41,6 +45,8 @@ using TReadLog = void (*)(const uint8_t*, std::size_t);
 constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogBase<TKiwiSyslogFormat>,
     ReadSyslogBase<TSyslogFormat>,
+    ReadSyslogLog<TWTSyslogLoader, TWTSyslogFormat>,
+    ReadSyslogLog<TThreeComLoader, T3ComFirewallFormat>,
 };
 
 }  // namespace
