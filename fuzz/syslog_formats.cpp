@@ -9,6 +9,8 @@
 #include "fuzz/TextFormatRuns.h"
 #include "loader/DateFormatLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
+#include "loader/formats/NetasqFormats.h"
+#include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/SyslogFormats.h"
 #include "loader/formats/ThreeComFormats.h"
 #include "loader/formats/ThreeComLoaders.h"
@@ -47,6 +49,7 @@ constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogBase<TSyslogFormat>,
     ReadSyslogLog<TWTSyslogLoader, TWTSyslogFormat>,
     ReadSyslogLog<TThreeComLoader, T3ComFirewallFormat>,
+    ReadSyslogLog<TNetasqLoader, TNetasqFormat>,
 };
 
 }  // namespace

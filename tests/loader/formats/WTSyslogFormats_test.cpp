@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/WTSyslogLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
@@ -23,6 +24,7 @@ TEST(SyslogLoaders, MadeWithTheirTextsFormatsAndDateOrders) {
   } cases[] = {
       {MakeRef<TWTSyslogLoader>(), {"WT Syslog", "WT Syslog", "WT Syslog", "", "Y/M/D"}},
       {MakeRef<TThreeComLoader>(), {"3Com", "Firewall", "3Com Firewall", "", "M/D/Y"}},
+      {MakeRef<TNetasqLoader>(), {"Netasq", "Netasq", "Netasq", "", "Y/M/D"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts.name);
