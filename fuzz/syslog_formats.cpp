@@ -8,6 +8,8 @@
 
 #include "fuzz/TextFormatRuns.h"
 #include "loader/DateFormatLoaders.h"
+#include "loader/formats/AstaroFormats.h"
+#include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/NetasqFormats.h"
 #include "loader/formats/NetasqLoaders.h"
@@ -50,6 +52,10 @@ constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogLog<TWTSyslogLoader, TWTSyslogFormat>,
     ReadSyslogLog<TThreeComLoader, T3ComFirewallFormat>,
     ReadSyslogLog<TNetasqLoader, TNetasqFormat>,
+    ReadSyslogLog<TAstaroLoader, TAstaroSecurity7Format>,
+    ReadSyslogLog<TAstaroLoader, TAstaroWithSyslogFormat>,
+    ReadSyslogLog<TAstaroLoader, TAstaroSMTPFormat>,
+    ReadSyslogLog<TAstaroLoader, TAstaroFormat>,
 };
 
 }  // namespace

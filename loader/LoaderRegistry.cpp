@@ -6,6 +6,7 @@
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
@@ -35,6 +36,7 @@ std::vector<TLoaderRow> LoaderRows() {
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),

@@ -9,6 +9,8 @@
 
 #include "bench/loader/FormatReading.h"
 #include "loader/DateFormatLoaders.h"
+#include "loader/formats/AstaroFormats.h"
+#include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/WTSyslogFormats.h"
 #include "loader/formats/WTSyslogLoaders.h"
@@ -84,5 +86,61 @@ void BM_WTSyslogParseLine(benchmark::State& state) {
   ReadSyslogBench<TWTSyslogFormat>(state, *loader, AppendWTLine);
 }
 BENCHMARK(BM_WTSyslogParseLine)->Unit(benchmark::kMillisecond);
+
+// The v7 gateway's kinds of lines that give hits, in turn: web filter lines
+// with a time and a category, server errors, category lines with a reason,
+// requests with a time, packet lines read at blanks, other proxies' lines.
+void AppendAstaro7Line(std::string& log, int i) {
+  const auto n = SyslogNumber;
+  const std::string stamp = SyslogStamp(i);
+  log += stamp.substr(0, 10) + '-' + stamp.substr(11) + " asg httpproxy[" + n(1000 + i % 50) +
+         "]: id=\"" + n(1 + i % 9) + "\" severity=\"info\" sys=\"SecureWeb\" sub=\"http\"";
+  const std::string who = " srcip=\"10.0." + n(i % 200) + '.' + n(1 + i % 250) + "\" user=\"" +
+                          (i % 3 ? "" : "staff" + n(i % 700)) + '"';
+  const std::string url = " url=\"http://www" + n(i % 500) + ".example.com/p/" + n(i % 4000) +
+                          (i % 4 ? "" : "?q=" + n(i)) + '"';
+  const std::string action = std::string(" action=\"") + (i % 7 ? "pass" : "block") + '"';
+  switch (i % 6) {
+    case 0:
+      log += " name=\"web request\"" + action + " method=\"GET\"" + who +
+             " statuscode=\"200\" cached=\"0\" profile=\"P\" filteraction=\"F\" size=\"" +
+             n(i % 90000) + "\" time=\"" + n(i % 3000) + " ms\" request=\"0x" + n(i) + '"' + url +
+             " error=\"\" category=\"" + n(i % 90) + "\" categoryname=\"Cat" + n(i % 90) + '"';
+      break;
+    case 1:
+      log += " name=\"server error\"" + action + " reason=\"timeout\" server_error=\"504\"" +
+             " client_error=\"\"" + who + url + " method=\"POST\" size=\"" + n(i % 5000) + '"';
+      break;
+    case 2:
+      log += " name=\"category\" category=\"" + n(i % 90) + "\" categoryname=\"Cat" + n(i % 90) +
+             '"' + action + " reason=\"cat\"" + who + url + " method=\"GET\" size=\"" +
+             n(i % 5000) + '"';
+      break;
+    case 3:
+      log += " name=\"web request\"" + action + " method=\"GET\"" + who +
+             " statuscode=\"304\" cached=\"1\" profile=\"P\" filteraction=\"F\" size=\"" +
+             n(i % 90000) + "\" time=\"" + n(i % 3000) + " ms\" request=\"0x" + n(i) + '"' + url +
+             " error=\"\"";
+      break;
+    case 4:
+      log += " fwrule=" + n(i % 60) + " x " + (i % 7 ? "pass" : "block") + " 10.1." + n(i % 200) +
+             '.' + n(1 + i % 250) + " staff" + n(i % 700) + " http://www" + n(i % 500) +
+             ".example.com/p GET " + n(i % 5000);
+      break;
+    default:
+      log += " name=\"ftp access\"" + action + who + " url=\"ftp://files" + n(i % 50) +
+             ".example.com/f" + n(i % 900) + ".zip\" method=\"RETR\" size=\"" + n(i % 90000) + '"';
+      break;
+  }
+  log += '\n';
+}
+
+void BM_Astaro7ParseLine(benchmark::State& state) {
+  auto loader = MakeRef<TAstaroLoader>();
+  loader->SetTimezone("+01:00");
+  loader->DateParser().SetIndices("Y-M-D");
+  ReadSyslogBench<TAstaroSecurity7Format>(state, *loader, AppendAstaro7Line);
+}
+BENCHMARK(BM_Astaro7ParseLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
