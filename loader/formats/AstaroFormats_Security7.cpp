@@ -1,7 +1,10 @@
 // The v7 gateway's name=value lines: the split by the names a line holds and
 // the attribute map each kind of line is read by.
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <iterator>
 
 #include "loader/LoaderSupport.h"
 #include "loader/formats/AstaroFormats.h"
@@ -13,6 +16,51 @@ using A = TIndexAttribute;
 
 bool AstaroHas(std::string_view line, std::string_view word) {
   return line.find(word) != std::string_view::npos;
+}
+
+// The words whose presence tells the kinds of lines apart, one bit each. All
+// but the first two are names: a blank, the name, "=".
+constexpr std::string_view kAstaroMarkers[] = {"sc_check_servers", "Integrated Http-Proxy",
+                                               " server_error=",   " name=",
+                                               " categoryname=",   " filteraction=",
+                                               " time=",           " reason=",
+                                               " request=",        " scanner=",
+                                               " category="};
+constexpr std::size_t kAstaroNamedMarkers = 2;
+
+uint32_t AstaroBitOf(std::string_view marker) {
+  for (std::size_t i = 0; i < std::size(kAstaroMarkers); ++i) {
+    if (kAstaroMarkers[i] == marker) return 1u << i;
+  }
+  return 0;
+}
+
+// Which markers the text holds, as a substring test of each would tell, in
+// one pass over the text's names.
+uint32_t AstaroMarkersOf(std::string_view text) {
+  uint32_t bits = 0;
+  for (std::size_t i = 0; i < kAstaroNamedMarkers; ++i) {
+    if (AstaroHas(text, kAstaroMarkers[i])) bits |= 1u << i;
+  }
+  for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
+    const std::size_t end = FindEitherChar(text, at + 1, '=', ' ');
+    if (end >= text.size() || text[end] != '=') continue;
+    const std::string_view name = text.substr(at + 1, end - at - 1);
+    for (std::size_t i = kAstaroNamedMarkers; i < std::size(kAstaroMarkers); ++i) {
+      const std::string_view marker = kAstaroMarkers[i].substr(1, kAstaroMarkers[i].size() - 2);
+      if (marker.size() == name.size() && marker[0] == name[0] && marker == name) {
+        bits |= 1u << i;
+        break;
+      }
+    }
+  }
+  return bits;
+}
+
+uint32_t AstaroBits(std::initializer_list<std::string_view> markers) {
+  uint32_t bits = 0;
+  for (const std::string_view marker : markers) bits |= AstaroBitOf(marker);
+  return bits;
 }
 
 // The name lists of the split, each for the lines its rule picks.
@@ -85,20 +133,28 @@ const TAstaroKind kAstaroKinds[] = {
 };
 // clang-format on
 
-bool AstaroKindFits(const TAstaroKind& kind, std::string_view line) {
-  for (const std::string_view word : kind.without) {
-    if (AstaroHas(line, word)) return false;
-  }
-  if (kind.any_of_with) {
-    for (const std::string_view word : kind.with) {
-      if (AstaroHas(line, word)) return true;
+// The kinds' words as bits, made on first use.
+struct TAstaroKindBits {
+  uint32_t with = 0;
+  uint32_t without = 0;
+};
+
+const TAstaroKindBits& AstaroKindBits(std::size_t kind) {
+  static const auto bits = [] {
+    std::array<TAstaroKindBits, std::size(kAstaroKinds)> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      table[i] = {AstaroBits(kAstaroKinds[i].with), AstaroBits(kAstaroKinds[i].without)};
     }
-    return false;
-  }
-  for (const std::string_view word : kind.with) {
-    if (!AstaroHas(line, word)) return false;
-  }
-  return true;
+    return table;
+  }();
+  return bits[kind];
+}
+
+bool AstaroKindFits(std::size_t kind, uint32_t markers) {
+  const TAstaroKindBits& bits = AstaroKindBits(kind);
+  if (markers & bits.without) return false;
+  return kAstaroKinds[kind].any_of_with ? (markers & bits.with) != 0
+                                        : (markers & bits.with) == bits.with;
 }
 
 }  // namespace
@@ -110,8 +166,10 @@ bool TAstaroSecurity7Format::Recognise(std::string_view head) {
 }
 
 bool TAstaroSecurity7Format::ParseLine(std::string_view line, THit& hit) {
-  for (const TAstaroKind& kind : kAstaroKinds) {
-    if (!AstaroKindFits(kind, line)) continue;
+  const uint32_t markers = AstaroMarkersOf(line);
+  for (std::size_t k = 0; k < std::size(kAstaroKinds); ++k) {
+    const TAstaroKind& kind = kAstaroKinds[k];
+    if (!AstaroKindFits(k, markers)) continue;
     if (kind.map.size() == 0) break;
     ClearIndices();
     for (const TAstaroMapped& mapped : kind.map) SetIndex(mapped.attribute, mapped.position);
@@ -132,13 +190,17 @@ void TAstaroSecurity7Format::Split(std::string_view line) {
     SplitNamedValues(message, GetFields().first(names.size()), false, names);
     SetFieldCount(static_cast<int>(names.size()));
   };
-  if (AstaroHas(message, " server_error=")) {
+  const uint32_t markers = AstaroMarkersOf(message);
+  const auto has = [markers](std::string_view marker) {
+    return (markers & AstaroBitOf(marker)) != 0;
+  };
+  if (has(" server_error=")) {
     named(kAstaroServerErrorNames);
-  } else if (AstaroHas(message, " name=") && AstaroHas(message, " time=")) {
+  } else if (has(" name=") && has(" time=")) {
     named(kAstaroTimedNames);
-  } else if (AstaroHas(message, " name=") && AstaroHas(message, " category=")) {
+  } else if (has(" name=") && has(" category=")) {
     named(kAstaroCategoryNames);
-  } else if (!AstaroHas(message, " name=")) {
+  } else if (!has(" name=")) {
     SetFieldCount(SplitQuotedFields(message, ' ', GetFields(), true));
   } else {
     named(kAstaroPlainNames);

@@ -3,6 +3,7 @@
 // lines and one BENCHMARK below the others.
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -47,10 +48,14 @@ void AppendKiwiLine(std::string& log, int i) {
          " duration=" + n(i % 3000) + '\n';
 }
 
+// The log of `append`'s lines, made once per process and generator.
 template <class Format, class Loader>
 void ReadSyslogBench(benchmark::State& state, Loader& loader, void (*append)(std::string&, int)) {
-  std::string log;
-  for (int i = 0; i < kSyslogLines; ++i) append(log, i);
+  static std::map<void (*)(std::string&, int), std::string> logs;
+  std::string& log = logs[append];
+  if (log.empty()) {
+    for (int i = 0; i < kSyslogLines; ++i) append(log, i);
+  }
   auto format = MakeRef<Format>();
   ReadLogThroughFormat(state, log, *format, [&] { loader.PrepareFormat(*format); });
 }
