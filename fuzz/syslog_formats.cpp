@@ -8,14 +8,22 @@
 
 #include "fuzz/TextFormatRuns.h"
 #include "loader/DateFormatLoaders.h"
+#include "loader/formats/AstaroFormats.h"
+#include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/GnatboxFormats.h"
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/NetScreenFormats.h"
 #include "loader/formats/NetScreenLoaders.h"
+#include "loader/formats/NetasqFormats.h"
+#include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/SonicWallFormats.h"
 #include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SyslogFormats.h"
+#include "loader/formats/ThreeComFormats.h"
+#include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/WTSyslogFormats.h"
+#include "loader/formats/WTSyslogLoaders.h"
 
 namespace {
 
@@ -47,6 +55,13 @@ using TReadLog = void (*)(const uint8_t*, std::size_t);
 constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogBase<TKiwiSyslogFormat>,
     ReadSyslogBase<TSyslogFormat>,
+    ReadSyslogLog<TWTSyslogLoader, TWTSyslogFormat>,
+    ReadSyslogLog<TThreeComLoader, T3ComFirewallFormat>,
+    ReadSyslogLog<TNetasqLoader, TNetasqFormat>,
+    ReadSyslogLog<TAstaroLoader, TAstaroSecurity7Format>,
+    ReadSyslogLog<TAstaroLoader, TAstaroWithSyslogFormat>,
+    ReadSyslogLog<TAstaroLoader, TAstaroSMTPFormat>,
+    ReadSyslogLog<TAstaroLoader, TAstaroFormat>,
     ReadSyslogLog<TSonicWallLoader, TSonicWallFormat>,
     ReadSyslogLog<TSonicWallLoader, TSonicWallHardwareFormat>,
     ReadSyslogLog<TSonicWallLoader, TSonicWallMiscFormat>,

@@ -6,6 +6,7 @@
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
@@ -22,6 +23,7 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
+#include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailLoaders.h"
@@ -29,6 +31,7 @@
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SquidLoaders.h"
+#include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -40,6 +43,7 @@ std::vector<TLoaderRow> LoaderRows() {
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
@@ -58,6 +62,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
@@ -65,6 +70,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
 }

@@ -270,8 +270,8 @@ int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, 
   int result = 0;
   std::size_t position = 0;
   while ((position = SkipBlanks(line, position)) < line.size()) {
-    const std::size_t name_end = line.find_first_of("= ", position);
-    if (name_end == kNone || line[name_end] == ' ') {
+    const std::size_t name_end = FindEitherChar(line, position, '=', ' ');
+    if (name_end >= line.size() || line[name_end] == ' ') {
       position = name_end;  // a token without "=": skipped
       continue;
     }
@@ -356,8 +356,11 @@ int SplitQuotedBySet(std::string_view line, const TCharSet& separators,
 }
 
 int IndexOfText(std::span<const std::string_view> names, std::string_view text) {
+  // Length and first byte settle most names without a call to compare.
+  const std::size_t size = text.size();
   for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i) {
-    if (names[i] == text) return i;
+    const std::string_view name = names[static_cast<std::size_t>(i)];
+    if (name.size() == size && (size == 0 || name[0] == text[0]) && name == text) return i;
   }
   return -1;
 }

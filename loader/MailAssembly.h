@@ -13,6 +13,7 @@
 // One import at a time; nothing here is locked.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -264,6 +265,35 @@ class TPendingRecipients {
   std::size_t head_ = 0;
   std::size_t count_ = 0;
   int64_t line_bytes_ = 0;
+};
+
+// The keys of a table's open entries (messages, sessions, processes) in the
+// order they were opened, so that a table at its cap drops its oldest entry
+// rather than grow without bound. Keys of entries that left the table are
+// passed over, and swept out once they outnumber the open ones.
+class TOpenOrder {
+ public:
+  // Before an entry is opened: while `count()` is at `capacity` or more,
+  // the oldest key still open (`is_open`) goes to `drop`, which removes it.
+  template <class Count, class IsOpen, class Drop>
+  void MakeRoom(int32_t capacity, Count count, IsOpen is_open, Drop drop) {
+    while (count() >= capacity && !keys_.empty()) {
+      const std::string oldest = std::move(keys_.front());
+      keys_.pop_front();
+      if (is_open(oldest)) drop(oldest);
+    }
+    if (keys_.size() > 2 * static_cast<std::size_t>(count()) + 64) {
+      std::deque<std::string> open;
+      for (std::string& key : keys_) {
+        if (is_open(key)) open.push_back(std::move(key));
+      }
+      keys_.swap(open);
+    }
+  }
+  void Opened(std::string_view key) { keys_.emplace_back(key); }
+
+ private:
+  std::deque<std::string> keys_;
 };
 
 // The reading of a mail format, for its ReadHitCounted: one line is read and

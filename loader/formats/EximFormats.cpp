@@ -67,22 +67,14 @@ bool TEximFormat::More() { return pending_.HasPending() || inherited::More(); }
 
 THitMessage& TEximFormat::MessageOf(std::string_view id) {
   if (auto* found = static_cast<THitMessage*>(messages_->Find(id))) return *found;
-  while (messages_->Count() >= capacity_ && !arrivals_.empty()) {
-    const std::string oldest = std::move(arrivals_.front());
-    arrivals_.pop_front();
-    if (!messages_->Find(oldest)) continue;
-    if (on_drop_) on_drop_(oldest);
-    messages_->Delete(oldest);
-  }
-  // Ids of messages gone are swept out once they outnumber the open ones.
-  if (arrivals_.size() > 2 * static_cast<std::size_t>(messages_->Count()) + 64) {
-    std::deque<std::string> open;
-    for (std::string& arrival : arrivals_) {
-      if (messages_->Find(arrival)) open.push_back(std::move(arrival));
-    }
-    arrivals_.swap(open);
-  }
-  arrivals_.emplace_back(id);
+  arrivals_.MakeRoom(
+      capacity_, [this] { return messages_->Count(); },
+      [this](const std::string& key) { return messages_->Find(key) != nullptr; },
+      [this](const std::string& oldest) {
+        if (on_drop_) on_drop_(oldest);
+        messages_->Delete(oldest);
+      });
+  arrivals_.Opened(id);
   return *messages_->GetMessage(id);
 }
 

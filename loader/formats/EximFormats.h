@@ -17,7 +17,6 @@
 // of a message of its own.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,9 +75,8 @@ class TEximFormat : public TFieldFormat {
   void Complete(THitMessage& message, THit& hit);
 
   TRef<THitTable> messages_;
-  // Message ids in arrival order, for dropping the oldest; ids of messages
-  // that left the table are passed over (and swept out now and then).
-  std::deque<std::string> arrivals_;
+  // Message ids in arrival order, for dropping the oldest.
+  TOpenOrder arrivals_;
   int32_t capacity_ = kDefaultCapacity;
   TDropHandler on_drop_;
   bool continuing_ = false;
