@@ -17,6 +17,7 @@
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
+#include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -49,6 +50,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
