@@ -23,6 +23,7 @@
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SquidLoaders.h"
+#include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -54,6 +55,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
 }
