@@ -12,6 +12,7 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/IBMLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
@@ -44,6 +45,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
