@@ -12,12 +12,14 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
+#include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
@@ -45,6 +47,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
@@ -53,6 +56,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
