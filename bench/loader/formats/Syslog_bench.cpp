@@ -1,0 +1,62 @@
+// The syslog name=value formats over generated logs read from memory: lines
+// per second and allocations per line. A format adds a generator of its
+// lines and one BENCHMARK below the others.
+
+#include <cstdio>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/loader/FormatReading.h"
+#include "loader/DateFormatLoaders.h"
+#include "loader/formats/KiwiSyslogFormats.h"
+
+namespace {
+
+constexpr int kSyslogLines = 50000;
+
+std::string SyslogNumber(int value) { return std::to_string(value); }
+
+// "2026-03-dd hh:nn:ss" of line `i`: three lines a second, in time order.
+std::string SyslogStamp(int i) {
+  char text[32];
+  const int seconds = 8 * 3600 + i / 3;
+  std::snprintf(text, sizeof text, "2026-03-%02d %02d:%02d:%02d", 1 + i / 20000,
+                seconds / 3600 % 24, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+// A collector's tab columns, then the reporting layout's pairs: every value
+// varies with `i`, some lines name the user and the site, some lack them.
+void AppendKiwiLine(std::string& log, int i) {
+  const auto n = SyslogNumber;
+  const std::string stamp = SyslogStamp(i);
+  log += stamp.substr(0, 10) + '\t' + stamp.substr(11) + "\tLocal7.Info\t192.0.2." + n(1 + i % 9) +
+         "\tid=firewall time=\"" + stamp + "\" fw=gw" + n(i % 3) + " pri=6";
+  if (i % 4 == 0) log += " usr=staff" + n(i % 700);
+  log += " src=10.0." + n(i % 200) + '.' + n(1 + i % 250) + ':' + n(1024 + i % 60000);
+  if (i % 2 == 0) log += " dstname=www" + n(i % 500) + ".example.com";
+  log += " dst=192.0.2." + n(1 + i % 250) + ':' + (i % 5 ? "80" : "443");
+  log += std::string(" proto=") + (i % 5 ? "http" : "http-https") + " arg=/path/" + n(i % 4000) +
+         ".html" + (i % 3 ? "" : "?q=" + n(i)) + " op=" + (i % 7 ? "GET" : "POST") +
+         " result=" + (i % 11 ? "200" : "404") + " rcvd=" + n(i % 90000) + " sent=" +
+         n(i % 5000) + " duration=" + n(i % 3000) + '\n';
+}
+
+template <class Format, class Loader>
+void ReadSyslogBench(benchmark::State& state, Loader& loader, void (*append)(std::string&, int)) {
+  std::string log;
+  for (int i = 0; i < kSyslogLines; ++i) append(log, i);
+  auto format = MakeRef<Format>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader.PrepareFormat(*format); });
+}
+
+void BM_KiwiSyslogParseLine(benchmark::State& state) {
+  auto loader = MakeRef<TDateFormatLoader>();
+  loader->DateParser().SetIndices("y-m-d h:n:s");
+  loader->SetTimezone("+01:00");
+  ReadSyslogBench<TKiwiSyslogFormat>(state, *loader, AppendKiwiLine);
+}
+BENCHMARK(BM_KiwiSyslogParseLine)->Unit(benchmark::kMillisecond);
+
+}  // namespace

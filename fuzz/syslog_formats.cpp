@@ -1,0 +1,52 @@
+// The syslog name=value formats: the first byte picks the format (modulo the
+// rows of the table below, in its order), the rest is the log, read by the
+// format as its loader prepares it (time offset, date order), three times.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "fuzz/TextFormatRuns.h"
+#include "loader/DateFormatLoaders.h"
+#include "loader/formats/KiwiSyslogFormats.h"
+#include "loader/formats/SyslogFormats.h"
+
+namespace {
+
+template <class Loader, class Format>
+void ReadSyslogLog(const uint8_t* log, std::size_t size) {
+  auto loader = MakeRef<Loader>();
+  loader->SetTimezone("+05:45");
+  auto format = MakeRef<Format>();
+  loader->PrepareFormat(*format);
+  fuzzing::ImportThreeTimes(*format, log, size);
+}
+
+// The bases no loader registers on their own, read as a loader of the
+// reporting layout's year-first dates prepares them.
+template <class Format>
+void ReadSyslogBase(const uint8_t* log, std::size_t size) {
+  auto loader = MakeRef<TDateFormatLoader>();
+  loader->DateParser().SetIndices("y-m-d h:n:s");
+  loader->SetTimezone("-03:30");
+  auto format = MakeRef<Format>();
+  loader->PrepareFormat(*format);
+  fuzzing::ImportThreeTimes(*format, log, size);
+}
+
+using TReadLog = void (*)(const uint8_t*, std::size_t);
+
+// A new format adds its row at the end, so that the seeds' first bytes keep
+// picking their formats.
+constexpr TReadLog kSyslogFuzzFormats[] = {
+    ReadSyslogBase<TKiwiSyslogFormat>,
+    ReadSyslogBase<TSyslogFormat>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  kSyslogFuzzFormats[data[0] % std::size(kSyslogFuzzFormats)](data + 1, size - 1);
+  return 0;
+}
