@@ -11,6 +11,7 @@
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
+#include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/IBMLoaders.h"
@@ -46,6 +47,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TFortinetLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),

@@ -1,12 +1,14 @@
 // The small firewall loaders as made: the texts they are stored and shown
 // by, their formats in detection order, their zone and date order, and the
 // separator the StoneGate export is read with. What their formats read is
-// tested from the golden folders (data/netwall, data/stonegate, data/ibm).
+// tested from the golden folders (data/netwall, data/stonegate,
+// data/fortinet, data/ibm).
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
@@ -21,6 +23,7 @@ TEST(FirewallLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
     golden::TLoaderTexts texts;
   } cases[] = {
       {MakeRef<TStoneSoftLoader>(), {"StoneSoft", "StoneGate", "StoneGate", "", "D/M/Y"}},
+      {MakeRef<TFortinetLoader>(), {"Fortinet", "Fortinet Firewall", "Fortinet", "", "Y/M/D"}},
       {MakeRef<TIBMLoader>(), {"IBM", "Firewall", "IBM Firewall", "", "M/D/Y"}},
   };
   for (Case& c : cases) {
