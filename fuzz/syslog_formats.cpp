@@ -8,7 +8,15 @@
 
 #include "fuzz/TextFormatRuns.h"
 #include "loader/DateFormatLoaders.h"
+#include "loader/formats/FortinetFormats.h"
+#include "loader/formats/FortinetLoaders.h"
+#include "loader/formats/IBMFormats.h"
+#include "loader/formats/IBMLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
+#include "loader/formats/NetWallFormats.h"
+#include "loader/formats/NetWallLoaders.h"
+#include "loader/formats/StoneSoftFormats.h"
+#include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/SyslogFormats.h"
 
 namespace {
@@ -41,6 +49,10 @@ using TReadLog = void (*)(const uint8_t*, std::size_t);
 constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogBase<TKiwiSyslogFormat>,
     ReadSyslogBase<TSyslogFormat>,
+    ReadSyslogLog<TNetWallLoader, TNetWallFormat>,
+    ReadSyslogLog<TStoneSoftLoader, TStoneGateFormat>,
+    ReadSyslogLog<TFortinetLoader, TFortinetFormat>,
+    ReadSyslogLog<TIBMLoader, TIBMFirewallFormat>,
 };
 
 }  // namespace
