@@ -15,9 +15,15 @@
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/NetWallFormats.h"
 #include "loader/formats/NetWallLoaders.h"
+#include "loader/formats/NetasqFormats.h"
+#include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/StoneSoftFormats.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/SyslogFormats.h"
+#include "loader/formats/ThreeComFormats.h"
+#include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/WTSyslogFormats.h"
+#include "loader/formats/WTSyslogLoaders.h"
 
 namespace {
 
@@ -49,6 +55,9 @@ using TReadLog = void (*)(const uint8_t*, std::size_t);
 constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogBase<TKiwiSyslogFormat>,
     ReadSyslogBase<TSyslogFormat>,
+    ReadSyslogLog<TWTSyslogLoader, TWTSyslogFormat>,
+    ReadSyslogLog<TThreeComLoader, T3ComFirewallFormat>,
+    ReadSyslogLog<TNetasqLoader, TNetasqFormat>,
     ReadSyslogLog<TNetWallLoader, TNetWallFormat>,
     ReadSyslogLog<TStoneSoftLoader, TStoneGateFormat>,
     ReadSyslogLog<TFortinetLoader, TFortinetFormat>,

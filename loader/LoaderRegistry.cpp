@@ -22,12 +22,14 @@
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
+#include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
+#include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -57,6 +59,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
@@ -64,6 +67,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
   };
 }

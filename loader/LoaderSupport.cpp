@@ -155,6 +155,19 @@ bool EqualsInsensitive(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
 }
 
+// The first double quote from `position` on that no backslash escapes (a
+// backslash takes the character after it, a backslash too); the line's end
+// when there is none. So outside text inside a quoted value cannot close it
+// early and forge the pairs after it.
+std::size_t EscapedQuoteEnd(std::string_view line, std::size_t position) {
+  while (position < line.size()) {
+    const char c = line[position];
+    if (c == '"') return position;
+    position += c == '\\' ? 2 : 1;
+  }
+  return line.size();
+}
+
 }  // namespace
 
 // --- Splitters -----------------------------------------------------------------
@@ -271,7 +284,7 @@ int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, 
       position = value_end + 2;
     } else if (line.substr(value_start, 1) == "\"") {
       value_start += 1;
-      value_end = std::min(line.find('"', value_start), line.size());
+      value_end = EscapedQuoteEnd(line, value_start);
       position = value_end + 1;
     } else {
       value_end = std::min(line.find(' ', value_start), line.size());

@@ -59,11 +59,12 @@ int SplitFieldsJoinSurplus(std::string_view line, char separator,
                            bool keep_empty, std::string& joined);
 
 // Reads blank-separated pairs name=value, the value bare (to the next blank),
-// in double quotes (to the next quote) or, with doubled_quotes and a value
-// that begins with two quotes, between that pair and the next pair. A token
-// without "=" is skipped. A value goes to the field at its name's index in
-// `names` (IndexOfText over the first fields.size() names); other names are
-// ignored. Every field is emptied first. Answers the highest index stored + 1
+// in double quotes (to the next quote no backslash escapes: "\"" and "\\"
+// stay inside as written; an unclosed quote runs to the end of the line) or,
+// with doubled_quotes and a value that begins with two quotes, between that
+// pair and the next pair. A token without "=" is skipped. A value goes to the
+// field at its name's index in `names` (IndexOfText over the first
+// fields.size() names); other names are ignored. Every field is emptied first. Answers the highest index stored + 1
 // (0 when none).
 int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
                      std::span<const std::string_view> names);

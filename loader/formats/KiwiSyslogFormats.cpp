@@ -5,9 +5,8 @@
 
 namespace {
 
-constexpr std::string_view kKiwiNames[] = {"time", "usr",    "src",  "dstname",
-                                           "dst",  "arg",    "result", "proto",
-                                           "op",   "rcvd",   "sent", "duration"};
+constexpr std::string_view kKiwiNames[] = {"time",   "usr",   "src", "dstname", "dst",  "arg",
+                                           "result", "proto", "op",  "rcvd",    "sent", "duration"};
 
 struct TKiwiProtocolWord {
   std::string_view word;
@@ -16,10 +15,10 @@ struct TKiwiProtocolWord {
 
 // Tested in this order; the first match wins.
 constexpr TKiwiProtocolWord kKiwiProtocolWords[] = {
-    {"http", kProtocolHTTP},        {"tcp/http", kProtocolHTTP},   {"smtp", kProtocolSMTP},
-    {"pop3", kProtocolSMTP},        {"tcp/pop3", kProtocolSMTP},   {"tcp/smtp", kProtocolSMTP},
-    {"http-ftp", kProtocolFTP},     {"tcp/ftp", kProtocolFTP},     {"telnet", kProtocolTelnet},
-    {"http-https", kProtocolHTTPS}, {"tcp/443", kProtocolHTTPS},   {"udp/dns", kProtocolDNS},
+    {"http", kProtocolHTTP},        {"tcp/http", kProtocolHTTP}, {"smtp", kProtocolSMTP},
+    {"pop3", kProtocolSMTP},        {"tcp/pop3", kProtocolSMTP}, {"tcp/smtp", kProtocolSMTP},
+    {"http-ftp", kProtocolFTP},     {"tcp/ftp", kProtocolFTP},   {"telnet", kProtocolTelnet},
+    {"http-https", kProtocolHTTPS}, {"tcp/443", kProtocolHTTPS}, {"udp/dns", kProtocolDNS},
     {"dns", kProtocolDNS},
 };
 

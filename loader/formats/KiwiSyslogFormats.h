@@ -19,18 +19,18 @@ class TKiwiSyslogFormat : public TSyslogFormat {
   ADV_FORMAT_NAME("Kiwi Syslog")
 
   // The fields of the names, as the getters read them.
-  static constexpr int kTimeField = 0;      // "time": date, blank, time
-  static constexpr int kUserField = 1;      // "usr"
-  static constexpr int kSourceField = 2;    // "src": address, ":" port optional
-  static constexpr int kSiteField = 3;      // "dstname"
-  static constexpr int kDestField = 4;      // "dst": address, ":" port optional
-  static constexpr int kURLField = 5;       // "arg"
-  static constexpr int kResultField = 6;    // "result"
-  static constexpr int kProtocolField = 7;  // "proto"
-  static constexpr int kMethodField = 8;    // "op"
-  static constexpr int kReceivedField = 9;  // "rcvd": bytes in
-  static constexpr int kSentField = 10;     // "sent": bytes out
-  static constexpr int kDurationField = 11; // "duration"
+  static constexpr int kTimeField = 0;       // "time": date, blank, time
+  static constexpr int kUserField = 1;       // "usr"
+  static constexpr int kSourceField = 2;     // "src": address, ":" port optional
+  static constexpr int kSiteField = 3;       // "dstname"
+  static constexpr int kDestField = 4;       // "dst": address, ":" port optional
+  static constexpr int kURLField = 5;        // "arg"
+  static constexpr int kResultField = 6;     // "result"
+  static constexpr int kProtocolField = 7;   // "proto"
+  static constexpr int kMethodField = 8;     // "op"
+  static constexpr int kReceivedField = 9;   // "rcvd": bytes in
+  static constexpr int kSentField = 10;      // "sent": bytes out
+  static constexpr int kDurationField = 11;  // "duration"
 
   TKiwiSyslogFormat();
 

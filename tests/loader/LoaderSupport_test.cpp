@@ -209,6 +209,13 @@ TEST(LoaderSupport, SplitNamedValuesStoresByName) {
       {"msg=\"\"say\"\" dst=2", false, "|2||", 3},
       {"msg=\"open to the end", false, "||open to the end|", 3},
       {"noequals another", false, "|||", 0},
+      // An escaped quote does not end a quoted value, so the text after it
+      // cannot set another name.
+      {"msg=\"a\\\" src=6.6.6.6\" dst=1", false, "|1|a\\\" src=6.6.6.6|", 3},
+      {"msg=\"dir C:\\\\\" src=6.6.6.6", false, "||dir C:\\\\|6.6.6.6", 4},
+      {"msg=\"open \\\" src=6.6.6.6", false, "||open \\\" src=6.6.6.6|", 3},
+      {"msg=\"ends in a backslash\\", false, "||ends in a backslash\\|", 3},
+      {"msg=\"\\\"\" src=1", false, "||\\\"|1", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line));

@@ -12,6 +12,8 @@
 #include "loader/formats/FortinetFormats.h"
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
+#include "loader/formats/WTSyslogFormats.h"
+#include "loader/formats/WTSyslogLoaders.h"
 
 namespace {
 
@@ -41,8 +43,8 @@ void AppendKiwiLine(std::string& log, int i) {
   log += " dst=192.0.2." + n(1 + i % 250) + ':' + (i % 5 ? "80" : "443");
   log += std::string(" proto=") + (i % 5 ? "http" : "http-https") + " arg=/path/" + n(i % 4000) +
          ".html" + (i % 3 ? "" : "?q=" + n(i)) + " op=" + (i % 7 ? "GET" : "POST") +
-         " result=" + (i % 11 ? "200" : "404") + " rcvd=" + n(i % 90000) + " sent=" +
-         n(i % 5000) + " duration=" + n(i % 3000) + '\n';
+         " result=" + (i % 11 ? "200" : "404") + " rcvd=" + n(i % 90000) + " sent=" + n(i % 5000) +
+         " duration=" + n(i % 3000) + '\n';
 }
 
 // A relay's stamp, then the firewall's traffic pairs; one line in six is a
@@ -81,6 +83,30 @@ void BM_KiwiSyslogParseLine(benchmark::State& state) {
   ReadSyslogBench<TKiwiSyslogFormat>(state, *loader, AppendKiwiLine);
 }
 BENCHMARK(BM_KiwiSyslogParseLine)->Unit(benchmark::kMillisecond);
+
+// The fuller table's names: ports by name, services with a port, the
+// content filter's action for lines without a result, agents and referrers.
+void AppendWTLine(std::string& log, int i) {
+  const auto n = SyslogNumber;
+  const std::string stamp = SyslogStamp(i);
+  log += "<134>" + stamp + " fw" + n(i % 3) + "\tid=firewall time=\"" + stamp + "\" fw=gw pri=6";
+  if (i % 4 == 0) log += " user=staff" + n(i % 700);
+  log += " src=10.0." + n(i % 200) + '.' + n(1 + i % 250) + " src_port=" + n(1024 + i % 60000);
+  if (i % 2 == 0) log += " dstname=www" + n(i % 500) + ".example.com";
+  log += " dst=192.0.2." + n(1 + i % 250) + " dst_port=" + (i % 5 ? "80" : "443");
+  log += std::string(" service=") + (i % 3 ? "http" : "tcp/8080") + " arg=/path/" + n(i % 4000) +
+         ".html" + " op=" + (i % 7 ? "GET" : "POST");
+  log += i % 2 ? " result=" + n(i % 11 ? 200 : 404) : std::string(" cat_action=pass");
+  log += " rcvd=" + n(i % 90000) + " sent=" + n(i % 5000) + " duration=" + n(i % 3000) +
+         " agent=\"Tool/" + n(i % 9) + ".0 (x)\" ref=http://example.com/" + n(i % 300) + '\n';
+}
+
+void BM_WTSyslogParseLine(benchmark::State& state) {
+  auto loader = MakeRef<TWTSyslogLoader>();
+  loader->SetTimezone("+01:00");
+  ReadSyslogBench<TWTSyslogFormat>(state, *loader, AppendWTLine);
+}
+BENCHMARK(BM_WTSyslogParseLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -125,13 +125,7 @@ TEST(KiwiSyslogFormats, ReadsTheReportingLayoutsNames) {
     loader->SetTimezone("");
     auto format = MakeRef<TKiwiSyslogFormat>();
     const syslog_testing::TReadLog read = syslog_testing::ReadThrough(*loader, *format, c.log);
-    std::string want;
-    for (std::string_view rows = c.rows; !rows.empty();) {
-      const std::size_t end = std::min(rows.find('\n'), rows.size());
-      want += golden::NormalRow(rows.substr(0, end)) + "\n";
-      rows.remove_prefix(std::min(end + 1, rows.size()));
-    }
-    EXPECT_EQ(syslog_testing::JoinedRows(read.rows), want);
+    EXPECT_EQ(syslog_testing::JoinedRows(read.rows), syslog_testing::WrittenRows(c.rows));
     EXPECT_TRUE(read.issues.empty()) << read.issues.front();
   }
 }
@@ -141,10 +135,10 @@ TEST(KiwiSyslogFormats, AnUnreadableTimeIsTheLinesIssueAndTheOffsetIsAdded) {
   loader->DateParser().SetIndices("y-m-d h:n:s");
   loader->SetTimezone("+01:00");
   auto format = MakeRef<TKiwiSyslogFormat>();
-  const syslog_testing::TReadLog read = syslog_testing::ReadThrough(
-      *loader, *format,
-      "time=\"yesterday\" src=10.0.0.1 proto=http\n"
-      "time=\"2003-05-12 10:11:12\" src=10.0.0.1 proto=http\n");
+  const syslog_testing::TReadLog read =
+      syslog_testing::ReadThrough(*loader, *format,
+                                  "time=\"yesterday\" src=10.0.0.1 proto=http\n"
+                                  "time=\"2003-05-12 10:11:12\" src=10.0.0.1 proto=http\n");
   ASSERT_EQ(read.issues.size(), 1u);
   EXPECT_NE(read.issues[0].find("Unable to detect date format of 'yesterday'"), std::string::npos)
       << read.issues[0];
@@ -157,10 +151,10 @@ TEST(KiwiSyslogFormats, ProtocolWords) {
     const char* word;
     int protocol;
   } cases[] = {
-      {"http", 0},      {"TCP/HTTP", 0}, {"SMTP", 1},    {"pop3", 1},     {"tcp/pop3", 1},
-      {"tcp/smtp", 1},  {"http-ftp", 3}, {"tcp/ftp", 3}, {"Telnet", 2},   {"http-https", 6},
-      {"tcp/443", 6},   {"udp/dns", 7},  {"DNS", 7},     {"https", 10},   {"", 10},
-      {"ftp", 10},      {"http ", 10},   {"tcp/80", 10},
+      {"http", 0},     {"TCP/HTTP", 0}, {"SMTP", 1},    {"pop3", 1},   {"tcp/pop3", 1},
+      {"tcp/smtp", 1}, {"http-ftp", 3}, {"tcp/ftp", 3}, {"Telnet", 2}, {"http-https", 6},
+      {"tcp/443", 6},  {"udp/dns", 7},  {"DNS", 7},     {"https", 10}, {"", 10},
+      {"ftp", 10},     {"http ", 10},   {"tcp/80", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

@@ -5,7 +5,9 @@
 // format does line by line): the hits as the golden folders write them and
 // the messages of the lines that failed.
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/objects/AdvExceptions.h"
@@ -50,6 +52,20 @@ inline std::string JoinedRows(const std::vector<std::string>& rows) {
   std::string text;
   for (const std::string& row : rows) text += row + "\n";
   return text;
+}
+
+// Rows written by hand, one per line, as JoinedRows gives them: hit rows
+// normalised (golden::NormalRow), lines beginning "issue: " as written.
+inline std::string WrittenRows(std::string_view rows) {
+  std::string want;
+  while (!rows.empty()) {
+    const std::size_t end = std::min(rows.find('\n'), rows.size());
+    const std::string_view row = rows.substr(0, end);
+    want += row.starts_with("issue: ") ? std::string(row) : golden::NormalRow(row);
+    want += "\n";
+    rows.remove_prefix(std::min(end + 1, rows.size()));
+  }
+  return want;
 }
 
 }  // namespace syslog_testing

@@ -1,0 +1,5 @@
+#include "loader/formats/ThreeComLoaders.h"
+
+#include "loader/formats/ThreeComFormats.h"
+
+TThreeComLoader::TThreeComLoader() { RegisterFormat<T3ComFirewallFormat>(); }
