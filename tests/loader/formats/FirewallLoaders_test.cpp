@@ -1,8 +1,8 @@
 // The small firewall loaders as made: the texts they are stored and shown
 // by, their formats in detection order, their zone and date order, and the
 // separator the StoneGate export is read with. What their formats read is
-// tested from the golden folders (data/netwall, data/stonegate,
-// data/fortinet, data/ibm).
+// tested from the golden folders (data/sidewinder, data/welf,
+// data/netwall, data/stonegate, data/fortinet, data/ibm).
 
 #include <string>
 
@@ -11,7 +11,9 @@
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
+#include "loader/formats/SidewinderLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
+#include "loader/formats/WELFLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
 
 namespace {
@@ -22,6 +24,12 @@ TEST(FirewallLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
     TRef<TDateFormatLoader> loader;
     golden::TLoaderTexts texts;
   } cases[] = {
+      // "WT Syslog" first: it takes every head, so the product's own
+      // format serves only as the saved default.
+      {MakeRef<TSidewinderLoader>(),
+       {"Sidewinder", "Sidewinder", "WT Syslog, Sidewinder Format", "", "Y/M/D"}},
+      {MakeRef<TWELFLoader>(),
+       {"WELF", "WebTrends Extended Logging Format", "WT Syslog, WELF", "", "Y/M/D"}},
       {MakeRef<TStoneSoftLoader>(), {"StoneSoft", "StoneGate", "StoneGate", "", "D/M/Y"}},
       {MakeRef<TFortinetLoader>(), {"Fortinet", "Fortinet Firewall", "Fortinet", "", "Y/M/D"}},
       {MakeRef<TIBMLoader>(), {"IBM", "Firewall", "IBM Firewall", "", "M/D/Y"}},
