@@ -17,11 +17,15 @@
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqFormats.h"
 #include "loader/formats/NetasqLoaders.h"
+#include "loader/formats/SidewinderFormats.h"
+#include "loader/formats/SidewinderLoaders.h"
 #include "loader/formats/StoneSoftFormats.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/SyslogFormats.h"
 #include "loader/formats/ThreeComFormats.h"
 #include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/WELFFormats.h"
+#include "loader/formats/WELFLoaders.h"
 #include "loader/formats/WTSyslogFormats.h"
 #include "loader/formats/WTSyslogLoaders.h"
 
@@ -62,6 +66,8 @@ constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogLog<TStoneSoftLoader, TStoneGateFormat>,
     ReadSyslogLog<TFortinetLoader, TFortinetFormat>,
     ReadSyslogLog<TIBMLoader, TIBMFirewallFormat>,
+    ReadSyslogLog<TSidewinderLoader, TSidewinderFormat>,
+    ReadSyslogLog<TWELFLoader, TWELFFormat>,
 };
 
 }  // namespace
