@@ -10,18 +10,30 @@
 #include "loader/DateFormatLoaders.h"
 #include "loader/formats/AstaroFormats.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/FortinetFormats.h"
+#include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GnatboxFormats.h"
 #include "loader/formats/GnatboxLoaders.h"
+#include "loader/formats/IBMFormats.h"
+#include "loader/formats/IBMLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/NetScreenFormats.h"
 #include "loader/formats/NetScreenLoaders.h"
+#include "loader/formats/NetWallFormats.h"
+#include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqFormats.h"
 #include "loader/formats/NetasqLoaders.h"
+#include "loader/formats/SidewinderFormats.h"
+#include "loader/formats/SidewinderLoaders.h"
 #include "loader/formats/SonicWallFormats.h"
 #include "loader/formats/SonicWallLoaders.h"
+#include "loader/formats/StoneSoftFormats.h"
+#include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/SyslogFormats.h"
 #include "loader/formats/ThreeComFormats.h"
 #include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/WELFFormats.h"
+#include "loader/formats/WELFLoaders.h"
 #include "loader/formats/WTSyslogFormats.h"
 #include "loader/formats/WTSyslogLoaders.h"
 
@@ -69,6 +81,12 @@ constexpr TReadLog kSyslogFuzzFormats[] = {
     ReadSyslogLog<TNetScreenLoader, TNetScreen5Format>,
     ReadSyslogLog<TGnatboxLoader, TGnatboxCustomFormat>,
     ReadSyslogLog<TGnatboxLoader, TGnatboxFormat>,
+    ReadSyslogLog<TNetWallLoader, TNetWallFormat>,
+    ReadSyslogLog<TStoneSoftLoader, TStoneGateFormat>,
+    ReadSyslogLog<TFortinetLoader, TFortinetFormat>,
+    ReadSyslogLog<TIBMLoader, TIBMFirewallFormat>,
+    ReadSyslogLog<TSidewinderLoader, TSidewinderFormat>,
+    ReadSyslogLog<TWELFLoader, TWELFFormat>,
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "loader/DateFormatLoaders.h"
 #include "loader/formats/AstaroFormats.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/FortinetFormats.h"
+#include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/KiwiSyslogFormats.h"
 #include "loader/formats/NetScreenFormats.h"
 #include "loader/formats/NetScreenLoaders.h"
@@ -50,6 +52,27 @@ void AppendKiwiLine(std::string& log, int i) {
          ".html" + (i % 3 ? "" : "?q=" + n(i)) + " op=" + (i % 7 ? "GET" : "POST") +
          " result=" + (i % 11 ? "200" : "404") + " rcvd=" + n(i % 90000) + " sent=" + n(i % 5000) +
          " duration=" + n(i % 3000) + '\n';
+}
+
+// A relay's stamp, then the firewall's traffic pairs; one line in six is a
+// web filter's with its host, URL and category, one in five is denied.
+void AppendFortinetLine(std::string& log, int i) {
+  const auto n = SyslogNumber;
+  const std::string stamp = SyslogStamp(i);
+  log += stamp + " fgt" + n(i % 3) + " date=" + stamp.substr(0, 10) + " time=" + stamp.substr(11) +
+         " devname=FGT60 device_id=FGT60B" + n(i % 9) + " log_id=00210000" + n(10 + i % 90);
+  log += i % 6 == 0 ? " type=webfilter subtype=ftgd_blk" : " type=traffic subtype=allowed";
+  log += std::string(" pri=notice status=") + (i % 5 ? "accept" : "deny") + " vd=root";
+  log += " src=10.0." + n(i % 200) + '.' + n(1 + i % 250);
+  if (i % 4 == 0) log += " srcname=pc" + n(i % 700);
+  log += " src_port=" + n(1024 + i % 60000) + " dst=192.0.2." + n(1 + i % 250);
+  if (i % 2 == 0) log += " dstname=www" + n(i % 500) + ".example.com";
+  log += std::string(" dst_port=") + (i % 5 ? "80" : "443") + " service=http proto=6";
+  if (i % 6 == 0) {
+    log += " hostname=\"www" + n(i % 500) + ".example.com\" url=\"/path/" + n(i % 4000) +
+           ".html\" cat_desc=\"Category " + n(i % 40) + '"';
+  }
+  log += " duration=" + n(i % 300) + " sent=" + n(i % 5000) + " rcvd=" + n(i % 90000) + '\n';
 }
 
 // The log of `append`'s lines, made once per process and generator.
@@ -198,3 +221,10 @@ void BM_SonicWallEventParseLine(benchmark::State& state) {
 BENCHMARK(BM_SonicWallEventParseLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void BM_FortinetParseLine(benchmark::State& state) {
+  auto loader = MakeRef<TFortinetLoader>();
+  loader->SetTimezone("+01:00");
+  ReadSyslogBench<TFortinetFormat>(state, *loader, AppendFortinetLine);
+}
+BENCHMARK(BM_FortinetParseLine)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,5 @@
+#include "loader/formats/NetWallLoaders.h"
+
+#include "loader/formats/NetWallFormats.h"
+
+TNetWallLoader::TNetWallLoader() { RegisterFormat<TNetWallFormat>(); }

@@ -1,0 +1,8 @@
+#include "loader/formats/WELFLoaders.h"
+
+#include "loader/formats/WELFFormats.h"
+
+TWELFLoader::TWELFLoader() {
+  DateParser().SetIndices("Y-M-D");
+  RegisterFormat<TWELFFormat>();
+}
