@@ -181,8 +181,12 @@ TDateParser::TReadResult TDateParser::ReadLoose(std::string_view text, TDateTime
   const std::size_t blank = text.find(' ');
   if (colon != std::string_view::npos && blank != std::string_view::npos) {
     if (blank < colon) {
-      date_part = text.substr(0, blank);
-      time_part = text.substr(blank + 1);
+      // The time starts after the last blank before its first ":", so that
+      // a date written in words ("Jun 15 10:11:12", a syslog head) keeps
+      // all its parts rather than losing the day to the time.
+      const std::size_t split = text.rfind(' ', colon);
+      date_part = text.substr(0, split);
+      time_part = text.substr(split + 1);
     } else {
       time_part = text.substr(0, blank);
       date_part = text.substr(blank + 1);

@@ -184,6 +184,11 @@ TEST_F(DateParsers, LooseConversion) {
       {"Y/M/D", "15/Jan", "2026-01-15 00:00:00.000", "D/M/Y"},
       {"D/M/Y", "15/01/2008 12.30", "2008-01-15 12:30:00.000", "D/M/Y"},
       {"D/M/Y", "15/01/2008 noon:", "2008-01-15 00:00:00.000", "D/M/Y"},
+      // A date in words keeps every word: the time starts after the last
+      // blank before its first ":" (a syslog head without its year).
+      {"D/M/Y", "Jan 15 2008 12:30:00", "2008-01-15 12:30:00.000", "M/D/Y"},
+      {"Y/M/D", "Jan 15 10:11:12", "2026-01-15 10:11:12.000", "M/D/Y"},
+      {"Y/M/D", "Jan  5 10:11:12", "2026-01-05 10:11:12.000", "M/D/Y"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.order) + " " + c.text);
@@ -193,11 +198,6 @@ TEST_F(DateParsers, LooseConversion) {
     EXPECT_EQ(Stamp(value), c.stamp);
     EXPECT_EQ(parser->GetIndices(), c.after);
   }
-  // A date holding a blank loses what follows it to the time part.
-  auto parser = Parser("D/M/Y");
-  TDateTime value = 0;
-  EXPECT_FALSE(parser->TryConvertLoose("Jan 15 2008 12:30:00", value));
-  EXPECT_EQ(parser->GetIndices(), "M/D/Y");
 }
 
 TEST_F(DateParsers, StoredAsIndices) {
