@@ -14,9 +14,14 @@ namespace {
 // doubles up to the largest, and a request of more than 16 KB has a block of
 // its own. The largest is a huge page (block header included): a collection
 // of millions of keys then takes its memory a few hundred blocks at a time,
-// each faulted in at once.
+// each faulted in at once. A huge page is zeroed whole when first touched,
+// so a pool takes them only once it holds a few megabytes: the many
+// collections of a level that meet some thousands of keys each would
+// otherwise pay for 2 MB apiece.
 constexpr std::size_t kFirstPoolBlock = 4096;
 constexpr std::size_t kLargestPoolBlock = std::size_t{2} << 20;
+constexpr std::size_t kLargestSmallPoolBlock = std::size_t{1} << 20;
+constexpr std::size_t kHugePoolBlocksFrom = std::size_t{8} << 20;
 constexpr std::size_t kApartPoolRequest = 16384;
 constexpr std::size_t kItemAlignment = alignof(std::max_align_t);
 
@@ -155,7 +160,9 @@ void* TSummaryPool::Carve(std::size_t size, std::size_t alignment) {
 char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
   std::size_t bytes = size;
   if (!apart) {
-    next_block_ = next_block_ ? std::min(2 * next_block_, kLargestPoolBlock) : kFirstPoolBlock;
+    const std::size_t largest =
+        reserved_ >= kHugePoolBlocksFrom ? kLargestPoolBlock : kLargestSmallPoolBlock;
+    next_block_ = next_block_ ? std::min(2 * next_block_, largest) : kFirstPoolBlock;
     // The header within the block's size, so that the largest fills its
     // huge page exactly.
     bytes = std::max(size, next_block_ - sizeof(TBlock));

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "model/hits/Hits.h"
 #include "model/summaries/Bases.h"
@@ -130,6 +131,29 @@ TEST(SummaryPools, FreedItemsServeTheNextOnes) {
   second->SetName("still here");
   EXPECT_EQ(second->Name(), "still here");
   EXPECT_TRUE(IsA<TBase>(first.get()));
+}
+
+TEST(SummaryPools, BlocksGrowToHugePagesOnlyInLargePools) {
+  TSummaryPool* pool = TSummaryPool::New();
+  std::vector<TRef<TSummary>> held;
+  // The step the reserve takes once the items fill what it holds.
+  const auto next_step = [&] {
+    const std::size_t before = pool->ReservedBytes();
+    while (pool->ReservedBytes() == before) held.emplace_back(pool->Make(TTotal::ClassInfo()));
+    return pool->ReservedBytes() - before;
+  };
+  constexpr std::size_t kMB = std::size_t{1} << 20;
+  // Up to a few megabytes no block passes 1 MB: a pool of 2 MB of items
+  // does not reserve a further 2 MB.
+  while (pool->ReservedBytes() < 2 * kMB) EXPECT_LE(next_step(), kMB);
+  EXPECT_LE(pool->ReservedBytes(), 3 * kMB);
+  // A large pool takes huge pages, a block of one (its header in it) at a
+  // time.
+  while (pool->ReservedBytes() < 8 * kMB) next_step();
+  const std::size_t step = next_step();
+  EXPECT_GT(step, kMB);
+  EXPECT_LE(step, 2 * kMB);
+  pool->Release();
 }
 
 TEST(SummaryPools, RefusedOrRaisingClassesLeaveThePoolSound) {
