@@ -160,10 +160,11 @@ bool EqualsInsensitive(std::string_view a, std::string_view b) {
 // when there is none. So outside text inside a quoted value cannot close it
 // early and forge the pairs after it.
 std::size_t EscapedQuoteEnd(std::string_view line, std::size_t position) {
-  while (position < line.size()) {
-    const char c = line[position];
-    if (c == '"') return position;
-    position += c == '\\' ? 2 : 1;
+  // Jumps from one quote or backslash to the next: values are mostly plain
+  // text, and a byte-by-byte walk dominated the named-value splits.
+  while ((position = FindEitherChar(line, position, '"', '\\')) < line.size()) {
+    if (line[position] == '"') return position;
+    position += 2;
   }
   return line.size();
 }
