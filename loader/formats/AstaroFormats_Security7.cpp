@@ -1,8 +1,10 @@
 // The v7 gateway's name=value lines: the split by the names a line holds and
 // the attribute map each kind of line is read by.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 
@@ -38,9 +40,18 @@ uint32_t AstaroBitOf(std::string_view marker) {
 // Which markers the text holds, as a substring test of each would tell, in
 // one pass over the text's names.
 uint32_t AstaroMarkersOf(std::string_view text) {
+  // The two words stand anywhere: searched by skipping on their last byte,
+  // as a search on the first byte stops at every common letter.
+  static const std::array<std::boyer_moore_horspool_searcher<std::string_view::const_iterator>,
+                          kAstaroNamedMarkers>
+      kAstaroWordSearchers = {
+          std::boyer_moore_horspool_searcher(kAstaroMarkers[0].begin(), kAstaroMarkers[0].end()),
+          std::boyer_moore_horspool_searcher(kAstaroMarkers[1].begin(), kAstaroMarkers[1].end())};
   uint32_t bits = 0;
   for (std::size_t i = 0; i < kAstaroNamedMarkers; ++i) {
-    if (AstaroHas(text, kAstaroMarkers[i])) bits |= 1u << i;
+    if (std::search(text.begin(), text.end(), kAstaroWordSearchers[i]) != text.end()) {
+      bits |= 1u << i;
+    }
   }
   for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
     const std::size_t end = FindEitherChar(text, at + 1, '=', ' ');
