@@ -2,6 +2,7 @@
 // name: protocol, duration, sizes, brackets, URL tail and time.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -16,11 +17,30 @@ namespace {
 
 constexpr std::size_t kGnatboxNone = std::string_view::npos;
 
-bool IsGnatboxWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// Byte classes by table: the name index asks them of every byte before a "=".
+constexpr uint8_t kGnatboxWord = 1;
+constexpr uint8_t kGnatboxStart = 2;
+
+constexpr std::array<uint8_t, 256> GnatboxByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      classes[static_cast<std::size_t>(c)] = kGnatboxWord;
+    }
+  }
+  for (const char c : {' ', '\t', ',', '"'}) classes[static_cast<unsigned char>(c)] = kGnatboxStart;
+  return classes;
 }
 
-bool IsGnatboxNameStart(char c) { return c == ' ' || c == '\t' || c == ',' || c == '"'; }
+constexpr std::array<uint8_t, 256> kGnatboxByteClasses = GnatboxByteClasses();
+
+bool IsGnatboxWordChar(char c) {
+  return kGnatboxByteClasses[static_cast<unsigned char>(c)] == kGnatboxWord;
+}
+
+bool IsGnatboxNameStart(char c) {
+  return kGnatboxByteClasses[static_cast<unsigned char>(c)] == kGnatboxStart;
+}
 
 // Where a value that opens with a double quote at `quote` begins: after it,
 // and after a second one that a "," does not follow.
