@@ -5,9 +5,16 @@
 
 namespace {
 
+// From the size and three bytes, without a loop: names of one layout
+// differ there, and a probe compares the whole name anyway.
 std::size_t NamePlacesHash(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  const std::size_t size = name.size();
+  uint32_t hash = static_cast<uint32_t>(size) * 0x9E3779B1u;
+  if (size > 0) {
+    hash ^= static_cast<unsigned char>(name[0]) | static_cast<unsigned char>(name[size - 1]) << 8 |
+            static_cast<uint32_t>(static_cast<unsigned char>(name[size / 2])) << 16;
+  }
+  hash *= 0x85EBCA6Bu;
   return hash ^ (hash >> 15);
 }
 
