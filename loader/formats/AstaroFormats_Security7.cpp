@@ -197,24 +197,29 @@ void TAstaroSecurity7Format::Split(std::string_view line) {
   const std::string_view message =
       mark == std::string_view::npos ? std::string_view() : line.substr(mark + 3);
   date_text_ = head.substr(0, head.find(' '));
-  const auto named = [&](std::span<const std::string_view> names) {
-    SplitNamedValues(message, GetFields().first(names.size()), false, names);
-    SetFieldCount(static_cast<int>(names.size()));
+  // Each list's places, hashed once for every format.
+  static const TNamePlaces kServerErrorPlaces(kAstaroServerErrorNames);
+  static const TNamePlaces kTimedPlaces(kAstaroTimedNames);
+  static const TNamePlaces kCategoryPlaces(kAstaroCategoryNames);
+  static const TNamePlaces kPlainPlaces(kAstaroPlainNames);
+  const auto named = [&](const TNamePlaces& names) {
+    SplitNamedValues(message, GetFields().first(names.Size()), false, names);
+    SetFieldCount(static_cast<int>(names.Size()));
   };
   const uint32_t markers = AstaroMarkersOf(message);
   const auto has = [markers](std::string_view marker) {
     return (markers & AstaroBitOf(marker)) != 0;
   };
   if (has(" server_error=")) {
-    named(kAstaroServerErrorNames);
+    named(kServerErrorPlaces);
   } else if (has(" name=") && has(" time=")) {
-    named(kAstaroTimedNames);
+    named(kTimedPlaces);
   } else if (has(" name=") && has(" category=")) {
-    named(kAstaroCategoryNames);
+    named(kCategoryPlaces);
   } else if (!has(" name=")) {
     SetFieldCount(SplitQuotedFields(message, ' ', GetFields(), true));
   } else {
-    named(kAstaroPlainNames);
+    named(kPlainPlaces);
   }
 }
 
