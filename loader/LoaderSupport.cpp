@@ -160,10 +160,11 @@ bool EqualsInsensitive(std::string_view a, std::string_view b) {
 // when there is none. So outside text inside a quoted value cannot close it
 // early and forge the pairs after it.
 std::size_t EscapedQuoteEnd(std::string_view line, std::size_t position) {
-  while (position < line.size()) {
-    const char c = line[position];
-    if (c == '"') return position;
-    position += c == '\\' ? 2 : 1;
+  // Jumps from one quote or backslash to the next: values are mostly plain
+  // text, and a byte-by-byte walk dominated the named-value splits.
+  while ((position = FindEitherChar(line, position, '"', '\\')) < line.size()) {
+    if (line[position] == '"') return position;
+    position += 2;
   }
   return line.size();
 }
@@ -263,10 +264,14 @@ int SplitFieldsJoinSurplus(std::string_view line, char separator,
   return expected;
 }
 
-int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
-                     std::span<const std::string_view> names) {
+namespace {
+
+// The named-value split with the place of a name given by `place_of` (-1:
+// not stored).
+template <class PlaceOf>
+int SplitNamedValuesBy(std::string_view line, std::span<std::string_view> fields,
+                       bool doubled_quotes, const PlaceOf& place_of) {
   std::fill(fields.begin(), fields.end(), std::string_view());
-  names = names.first(std::min(names.size(), fields.size()));
   int result = 0;
   std::size_t position = 0;
   while ((position = SkipBlanks(line, position)) < line.size()) {
@@ -290,13 +295,30 @@ int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, 
       value_end = std::min(line.find(' ', value_start), line.size());
       position = value_end;
     }
-    const int index = IndexOfText(names, name);
+    const int index = place_of(name);
     if (index >= 0) {
-      fields[index] = line.substr(value_start, value_end - value_start);
+      fields[static_cast<std::size_t>(index)] = line.substr(value_start, value_end - value_start);
       result = std::max(result, index + 1);
     }
   }
   return result;
+}
+
+}  // namespace
+
+int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
+                     std::span<const std::string_view> names) {
+  names = names.first(std::min(names.size(), fields.size()));
+  return SplitNamedValuesBy(line, fields, doubled_quotes,
+                            [names](std::string_view name) { return IndexOfText(names, name); });
+}
+
+int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
+                     const TNamePlaces& names) {
+  // A table longer than the fields keeps the first fields.size() names only.
+  if (names.Size() > fields.size()) return SplitNamedValues(line, fields, doubled_quotes, names.Names());
+  return SplitNamedValuesBy(line, fields, doubled_quotes,
+                            [&names](std::string_view name) { return names.IndexOf(name); });
 }
 
 int SplitQuotedFields(std::string_view line, char separator, std::span<std::string_view> fields,

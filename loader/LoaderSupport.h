@@ -26,6 +26,7 @@
 
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvStrings.h"
+#include "loader/NamePlaces.h"
 
 // --- Splitters -----------------------------------------------------------------
 
@@ -68,6 +69,9 @@ int SplitFieldsJoinSurplus(std::string_view line, char separator,
 // (0 when none).
 int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
                      std::span<const std::string_view> names);
+// The same split with the names' places looked up in `names`.
+int SplitNamedValues(std::string_view line, std::span<std::string_view> fields, bool doubled_quotes,
+                     const TNamePlaces& names);
 
 // SplitFields, where a field that begins with a double quote runs from after
 // it to the next quote not doubled (a doubled quote stays as two in the text);

@@ -1,8 +1,10 @@
 // The v7 gateway's name=value lines: the split by the names a line holds and
 // the attribute map each kind of line is read by.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 
@@ -38,9 +40,18 @@ uint32_t AstaroBitOf(std::string_view marker) {
 // Which markers the text holds, as a substring test of each would tell, in
 // one pass over the text's names.
 uint32_t AstaroMarkersOf(std::string_view text) {
+  // The two words stand anywhere: searched by skipping on their last byte,
+  // as a search on the first byte stops at every common letter.
+  static const std::array<std::boyer_moore_horspool_searcher<std::string_view::const_iterator>,
+                          kAstaroNamedMarkers>
+      kAstaroWordSearchers = {
+          std::boyer_moore_horspool_searcher(kAstaroMarkers[0].begin(), kAstaroMarkers[0].end()),
+          std::boyer_moore_horspool_searcher(kAstaroMarkers[1].begin(), kAstaroMarkers[1].end())};
   uint32_t bits = 0;
   for (std::size_t i = 0; i < kAstaroNamedMarkers; ++i) {
-    if (AstaroHas(text, kAstaroMarkers[i])) bits |= 1u << i;
+    if (std::search(text.begin(), text.end(), kAstaroWordSearchers[i]) != text.end()) {
+      bits |= 1u << i;
+    }
   }
   for (std::size_t at = text.find(' '); at != std::string_view::npos; at = text.find(' ', at + 1)) {
     const std::size_t end = FindEitherChar(text, at + 1, '=', ' ');
@@ -186,24 +197,29 @@ void TAstaroSecurity7Format::Split(std::string_view line) {
   const std::string_view message =
       mark == std::string_view::npos ? std::string_view() : line.substr(mark + 3);
   date_text_ = head.substr(0, head.find(' '));
-  const auto named = [&](std::span<const std::string_view> names) {
-    SplitNamedValues(message, GetFields().first(names.size()), false, names);
-    SetFieldCount(static_cast<int>(names.size()));
+  // Each list's places, hashed once for every format.
+  static const TNamePlaces kServerErrorPlaces(kAstaroServerErrorNames);
+  static const TNamePlaces kTimedPlaces(kAstaroTimedNames);
+  static const TNamePlaces kCategoryPlaces(kAstaroCategoryNames);
+  static const TNamePlaces kPlainPlaces(kAstaroPlainNames);
+  const auto named = [&](const TNamePlaces& names) {
+    SplitNamedValues(message, GetFields().first(names.Size()), false, names);
+    SetFieldCount(static_cast<int>(names.Size()));
   };
   const uint32_t markers = AstaroMarkersOf(message);
   const auto has = [markers](std::string_view marker) {
     return (markers & AstaroBitOf(marker)) != 0;
   };
   if (has(" server_error=")) {
-    named(kAstaroServerErrorNames);
+    named(kServerErrorPlaces);
   } else if (has(" name=") && has(" time=")) {
-    named(kAstaroTimedNames);
+    named(kTimedPlaces);
   } else if (has(" name=") && has(" category=")) {
-    named(kAstaroCategoryNames);
+    named(kCategoryPlaces);
   } else if (!has(" name=")) {
     SetFieldCount(SplitQuotedFields(message, ' ', GetFields(), true));
   } else {
-    named(kAstaroPlainNames);
+    named(kPlainPlaces);
   }
 }
 

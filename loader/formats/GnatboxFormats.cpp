@@ -53,14 +53,14 @@ std::string_view GnatboxStamp(std::string_view line) {
 TGnatboxFormat::TGnatboxFormat() { SetSeparator(" "); }
 
 void TGnatboxFormat::Split(std::string_view line) {
-  line_ = GnatboxKeptLine(line);
+  names_.Index(GnatboxKeptLine(line));
   inherited::Split(line);
 }
 
 bool TGnatboxFormat::IsValid() { return FieldCount() > 5; }
 
 int TGnatboxFormat::GetProtocol() {
-  const int protocol = GnatboxLineProtocol(line_);
+  const int protocol = GnatboxLineProtocol(names_);
   if (protocol != kProtocolUnknown) return protocol;
   std::string_view port = ValueOf("dstport=");
   if (port.empty()) port = ValueOf("dst_port=");
@@ -81,11 +81,11 @@ bool TGnatboxFormat::GetAddresses(THit& hit) {
   const std::string_view source = ValueOf("src=");
   const std::string_view destination = ValueOf("dst=");
   int32_t port = -1;
-  if (!GnatboxReadEnds(*this, line_, source, destination, hit, port)) return false;
+  if (!GnatboxReadEnds(*this, Line(), source, destination, hit, port)) return false;
   if (port >= 0 && hit.Protocol() == kProtocolUnknown) {
     hit.SetProtocol(static_cast<uint8_t>(PortToProtocol(port)));
   }
-  GnatboxApplyURLTail(line_, hit);
+  GnatboxApplyURLTail(Line(), hit);
   const std::string_view source_name = ValueOf("srcname=");
   const std::string_view destination_name = ValueOf("dstname=");
   if (!source_name.empty() || !destination_name.empty()) {
@@ -105,14 +105,14 @@ bool TGnatboxFormat::GetAddresses(THit& hit) {
 }
 
 bool TGnatboxFormat::GetSizes(THit& hit) {
-  GnatboxReadSizes(line_, hit);
+  GnatboxReadSizes(names_, hit);
   return true;
 }
 
-uint32_t TGnatboxFormat::GetDuration() { return GnatboxDuration(*this, line_); }
+uint32_t TGnatboxFormat::GetDuration() { return GnatboxDuration(*this, names_); }
 
 TDateTime TGnatboxFormat::GetDateTime() {
-  if (!GnatboxQuotedTime(line_, date_text_)) date_text_ = GnatboxStamp(line_);
+  if (!GnatboxQuotedTime(names_, date_text_)) date_text_ = GnatboxStamp(Line());
   return LooseDateTime(date_text_);
 }
 
@@ -136,13 +136,13 @@ bool TGnatboxCustomFormat::Recognise(std::string_view head) {
 }
 
 void TGnatboxCustomFormat::Split(std::string_view line) {
-  line_ = GnatboxKeptLine(line);
+  names_.Index(GnatboxKeptLine(line));
   inherited::Split(line);
 }
 
 bool TGnatboxCustomFormat::IsValid() { return FieldCount() > 5; }
 
-int TGnatboxCustomFormat::GetProtocol() { return GnatboxLineProtocol(line_); }
+int TGnatboxCustomFormat::GetProtocol() { return GnatboxLineProtocol(names_); }
 
 bool TGnatboxCustomFormat::GetAddresses(THit& hit) {
   const std::string_view source = ValueOf("src=");
@@ -157,29 +157,29 @@ bool TGnatboxCustomFormat::GetAddresses(THit& hit) {
     hit.SetDestinationPort(static_cast<uint16_t>(number));
     const int protocol = PortToProtocol(number);
     hit.SetProtocol(static_cast<uint8_t>(protocol != kProtocolUnknown ? protocol
-                                                                      : GnatboxLineProtocol(line_)));
+                                                                      : GnatboxLineProtocol(names_)));
   }
   int32_t port = -1;
-  if (!GnatboxReadEnds(*this, line_, source, destination, hit, port)) return false;
+  if (!GnatboxReadEnds(*this, names_.Line(), source, destination, hit, port)) return false;
   if (port >= 0) {
     const int protocol = PortToProtocol(port);
     hit.SetProtocol(static_cast<uint8_t>(protocol != kProtocolUnknown ? protocol
-                                                                      : GnatboxLineProtocol(line_)));
+                                                                      : GnatboxLineProtocol(names_)));
   }
-  GnatboxApplyURLTail(line_, hit);
+  GnatboxApplyURLTail(names_.Line(), hit);
   return true;
 }
 
 bool TGnatboxCustomFormat::GetSizes(THit& hit) {
-  GnatboxReadSizes(line_, hit);
+  GnatboxReadSizes(names_, hit);
   return true;
 }
 
-uint32_t TGnatboxCustomFormat::GetDuration() { return GnatboxDuration(*this, line_); }
+uint32_t TGnatboxCustomFormat::GetDuration() { return GnatboxDuration(*this, names_); }
 
 TDateTime TGnatboxCustomFormat::GetDateTime() {
-  if (!GnatboxQuotedTime(line_, date_text_)) {
-    date_text_ = GnatboxTrimBlanks(CutAtChar(line_, ','));
+  if (!GnatboxQuotedTime(names_, date_text_)) {
+    date_text_ = GnatboxTrimBlanks(CutAtChar(names_.Line(), ','));
   }
   return LooseDateTime(date_text_);
 }

@@ -11,6 +11,7 @@
 // outside a quoted value, so text inside a message or another name
 // ("orig_dst=", a URL's query) is never read as a field.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -43,10 +44,57 @@ std::size_t GnatboxFindName(std::string_view line, std::string_view name);
 // name does not occur.
 std::string_view GnatboxValueOf(std::string_view line, std::string_view name);
 
+// The names of one line, indexed in one pass: a format that asks a line for
+// twenty names then pays a hash probe per name instead of a scan of the
+// line per name. Find answers as GnatboxFindName does for every name;
+// a name the index does not hold (one that begins with a character other
+// than a word character or a single blank, has no "=", or is longer than the
+// index's names) is looked up by the plain scan, as is every name of a line
+// with more names than the index holds. Keeps a view of the line, which must
+// outlive the look-ups; allocates nothing.
+class TGnatboxNames {
+ public:
+  // Indexes `line`, replacing the previous line's names.
+  void Index(std::string_view line);
+  std::string_view Line() const { return line_; }
+  // GnatboxFindName(Line(), name).
+  std::size_t Find(std::string_view name) const;
+  // GnatboxValueOf(Line(), name).
+  std::string_view ValueOf(std::string_view name) const;
+
+ private:
+  static constexpr std::size_t kSlots = 128;
+  static constexpr std::size_t kEntries = 96;
+  // The longest name text up to and including its "=".
+  static constexpr std::size_t kLongestKey = 32;
+
+  // A place where a name can begin, with its text up to the first "=".
+  struct TEntry {
+    uint32_t at;
+    uint8_t size;
+    int8_t next;  // the next entry of the same slot, in line order; -1 none
+  };
+
+  void RecordNamesBefore(std::size_t floor, std::size_t equals);
+  void Add(std::size_t at, std::size_t size, uint32_t hash);
+
+  std::string_view line_;
+  bool complete_ = true;
+  std::size_t count_ = 0;
+  // A slot holds entries only when its generation is the current line's, so
+  // a new line clears no table.
+  uint32_t generation_ = 0;
+  std::array<uint32_t, kSlots> slot_generation_{};
+  std::array<int8_t, kSlots> first_{};
+  std::array<int8_t, kSlots> last_{};
+  std::array<TEntry, kEntries> entries_{};
+};
+
 // The protocol kind the line names: a ": WWW" or ": FTP" word, a "WWW: " or
 // "FTP: " text, else the "proto=" word ("http" Web ... "nntp" News); 10
 // (Unknown) for none.
 int GnatboxLineProtocol(std::string_view line);
+int GnatboxLineProtocol(const TGnatboxNames& names);
 
 // An integer port or size: 0 for an empty text, else the strict conversion
 // (raises the conversion error for any other text that is no integer).
@@ -55,10 +103,12 @@ int32_t GnatboxInteger(std::string_view text);
 // The duration in milliseconds: "dur=" as h:m:s:ms, else "duration=" in
 // whole seconds, else 0. A "dur=" value that is no time raises.
 uint32_t GnatboxDuration(TTextFormat& format, std::string_view line);
+uint32_t GnatboxDuration(TTextFormat& format, const TGnatboxNames& names);
 
 // Bytes out and in from "bytes=" or "Bytes " ("out:in", or "out in"), else
 // from " sent=" and " rcvd="; both 0 when the line names none.
 void GnatboxReadSizes(std::string_view line, THit& hit);
+void GnatboxReadSizes(const TGnatboxNames& names, THit& hit);
 
 // The bracket form "[host:port] ... [host:port]" (or "/" between host and
 // port): the user text, source address and port from the first bracket,
@@ -79,6 +129,7 @@ void GnatboxApplyURLTail(std::string_view line, THit& hit);
 
 // The text of a time="..." value; false when the line holds none.
 bool GnatboxQuotedTime(std::string_view line, std::string_view& text);
+bool GnatboxQuotedTime(const TGnatboxNames& names, std::string_view& text);
 
 // Gnatbox 3: every value by its name; the addresses by "src=" and "dst=" or
 // by brackets. Any head.
@@ -106,15 +157,15 @@ class TGnatboxFormat : public TIndexFormat {
   std::string_view DateText() override { return date_text_; }
 
   // The value of `name` in the current line (GnatboxValueOf).
-  std::string_view ValueOf(std::string_view name) const { return GnatboxValueOf(line_, name); }
+  std::string_view ValueOf(std::string_view name) const { return names_.ValueOf(name); }
   // The current line as the name reader sees it.
-  std::string_view Line() const { return line_; }
+  std::string_view Line() const { return names_.Line(); }
 
  protected:
   ~TGnatboxFormat() override = default;
 
  private:
-  std::string_view line_;
+  TGnatboxNames names_;
   std::string_view date_text_;
 };
 
@@ -142,12 +193,12 @@ class TGnatboxCustomFormat : public TCustomFormat {
   TDateTime GetDateTime() override;
   std::string_view DateText() override { return date_text_; }
 
-  std::string_view ValueOf(std::string_view name) const { return GnatboxValueOf(line_, name); }
+  std::string_view ValueOf(std::string_view name) const { return names_.ValueOf(name); }
 
  protected:
   ~TGnatboxCustomFormat() override = default;
 
  private:
-  std::string_view line_;
+  TGnatboxNames names_;
   std::string_view date_text_;
 };

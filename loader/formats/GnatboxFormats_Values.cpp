@@ -1,6 +1,9 @@
 // The Gnatbox name reader and the values every format of its style reads by
 // name: protocol, duration, sizes, brackets, URL tail and time.
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "foundation/support/AdvConversions.h"
@@ -14,11 +17,30 @@ namespace {
 
 constexpr std::size_t kGnatboxNone = std::string_view::npos;
 
-bool IsGnatboxWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// Byte classes by table: the name index asks them of every byte before a "=".
+constexpr uint8_t kGnatboxWord = 1;
+constexpr uint8_t kGnatboxStart = 2;
+
+constexpr std::array<uint8_t, 256> GnatboxByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') {
+      classes[static_cast<std::size_t>(c)] = kGnatboxWord;
+    }
+  }
+  for (const char c : {' ', '\t', ',', '"'}) classes[static_cast<unsigned char>(c)] = kGnatboxStart;
+  return classes;
 }
 
-bool IsGnatboxNameStart(char c) { return c == ' ' || c == '\t' || c == ',' || c == '"'; }
+constexpr std::array<uint8_t, 256> kGnatboxByteClasses = GnatboxByteClasses();
+
+bool IsGnatboxWordChar(char c) {
+  return kGnatboxByteClasses[static_cast<unsigned char>(c)] == kGnatboxWord;
+}
+
+bool IsGnatboxNameStart(char c) {
+  return kGnatboxByteClasses[static_cast<unsigned char>(c)] == kGnatboxStart;
+}
 
 // Where a value that opens with a double quote at `quote` begins: after it,
 // and after a second one that a "," does not follow.
@@ -84,8 +106,10 @@ std::size_t GnatboxFindName(std::string_view line, std::string_view name) {
   return kGnatboxNone;
 }
 
-std::string_view GnatboxValueOf(std::string_view line, std::string_view name) {
-  const std::size_t start = GnatboxFindName(line, name);
+namespace {
+
+// The value that begins at `start` (npos: none), as GnatboxValueOf reads it.
+std::string_view GnatboxValueAt(std::string_view line, std::size_t start) {
   if (start == kGnatboxNone) return {};
   if (start < line.size() && line[start] == '"') {
     const std::size_t begin = GnatboxQuotedStart(line, start);
@@ -96,8 +120,118 @@ std::string_view GnatboxValueOf(std::string_view line, std::string_view name) {
   return line.substr(start, end - start);
 }
 
+// Hashes the text backwards, as the index walks the line from each "=".
+uint32_t GnatboxHashStep(uint32_t hash, char c) {
+  return hash * 31u + static_cast<unsigned char>(c);
+}
+
+uint32_t GnatboxKeyHash(std::string_view key) {
+  uint32_t hash = 0;
+  for (std::size_t i = key.size(); i-- > 0;) hash = GnatboxHashStep(hash, key[i]);
+  return hash;
+}
+
+std::size_t GnatboxSlotOf(uint32_t hash, std::size_t slots) {
+  return (hash ^ (hash >> 11)) & (slots - 1);
+}
+
+}  // namespace
+
+std::string_view GnatboxValueOf(std::string_view line, std::string_view name) {
+  return GnatboxValueAt(line, GnatboxFindName(line, name));
+}
+
+// --- TGnatboxNames ------------------------------------------------------------------
+
+void TGnatboxNames::Index(std::string_view line) {
+  line_ = line;
+  count_ = 0;
+  complete_ = line.size() < UINT32_MAX;
+  if (++generation_ == 0) {
+    slot_generation_.fill(0);
+    generation_ = 1;
+  }
+  // Names stand only between the quoted values that a scan from the line's
+  // start meets, as in GnatboxFindName; `floor` is the first place after the
+  // last "=" or closed value.
+  std::size_t floor = 0;
+  for (std::size_t equals = line.find('='); complete_ && equals != kGnatboxNone;
+       equals = line.find('=', floor)) {
+    RecordNamesBefore(floor, equals);
+    floor = equals + 1;
+    if (floor < line.size() && line[floor] == '"') {
+      floor = GnatboxClosingQuote(line, GnatboxQuotedStart(line, floor)) + 1;
+      if (floor >= line.size()) return;
+    }
+  }
+}
+
+void TGnatboxNames::RecordNamesBefore(std::size_t floor, std::size_t equals) {
+  const std::size_t lowest =
+      std::max(floor, equals + 1 > kLongestKey ? equals + 1 - kLongestKey : std::size_t{0});
+  uint32_t hash = GnatboxHashStep(0, '=');
+  for (std::size_t at = equals; at-- > lowest;) {
+    hash = GnatboxHashStep(hash, line_[at]);
+    if (IsGnatboxWordChar(line_[at]) && (at == 0 || IsGnatboxNameStart(line_[at - 1]))) {
+      Add(at, equals + 1 - at, hash);
+    }
+  }
+}
+
+void TGnatboxNames::Add(std::size_t at, std::size_t size, uint32_t hash) {
+  if (count_ == kEntries) {
+    complete_ = false;
+    return;
+  }
+  const auto entry = static_cast<int8_t>(count_++);
+  entries_[static_cast<std::size_t>(entry)] = {static_cast<uint32_t>(at),
+                                               static_cast<uint8_t>(size), -1};
+  const std::size_t slot = GnatboxSlotOf(hash, kSlots);
+  if (slot_generation_[slot] != generation_) {
+    slot_generation_[slot] = generation_;
+    first_[slot] = entry;
+  } else {
+    entries_[static_cast<std::size_t>(last_[slot])].next = entry;
+  }
+  last_[slot] = entry;
+}
+
+std::size_t TGnatboxNames::Find(std::string_view name) const {
+  // A leading blank is matched as the blank before an indexed name: a
+  // blank outside quoted values is never followed by a place inside one.
+  const std::size_t lead = !name.empty() && name.front() == ' ' ? 1 : 0;
+  const std::size_t equals = name.find('=', lead);
+  if (!complete_ || equals == kGnatboxNone || equals + 1 - lead > kLongestKey ||
+      !IsGnatboxWordChar(name[lead])) {
+    return GnatboxFindName(line_, name);
+  }
+  const std::string_view key = name.substr(lead, equals + 1 - lead);
+  const std::string_view rest = name.substr(equals + 1);
+  const std::size_t slot = GnatboxSlotOf(GnatboxKeyHash(key), kSlots);
+  if (slot_generation_[slot] != generation_) return kGnatboxNone;
+  for (int8_t i = first_[slot]; i >= 0; i = entries_[static_cast<std::size_t>(i)].next) {
+    const TEntry& entry = entries_[static_cast<std::size_t>(i)];
+    if (entry.size != key.size() || line_.compare(entry.at, key.size(), key) != 0) continue;
+    if (lead != 0 && (entry.at == 0 || line_[entry.at - 1] != ' ')) continue;
+    if (!line_.substr(entry.at + key.size()).starts_with(rest)) continue;
+    return entry.at - lead + name.size();
+  }
+  return kGnatboxNone;
+}
+
+std::string_view TGnatboxNames::ValueOf(std::string_view name) const {
+  return GnatboxValueAt(line_, Find(name));
+}
+
 int GnatboxLineProtocol(std::string_view line) {
-  const std::string_view word = GnatboxValueOf(line, ": ");
+  TGnatboxNames names;
+  names.Index(line);
+  return GnatboxLineProtocol(names);
+}
+
+int GnatboxLineProtocol(const TGnatboxNames& names) {
+  const std::string_view line = names.Line();
+  const std::string_view word = names.ValueOf(": ");
   if (word == "WWW") return kProtocolHTTP;
   if (word == "FTP") return kProtocolFTP;
   if (line.find("WWW: ") != kGnatboxNone) return kProtocolHTTP;
@@ -107,7 +241,7 @@ int GnatboxLineProtocol(std::string_view line) {
   static constexpr std::string_view kWords[] = {"http",   "smtp",  "telnet", "ftp",
                                                 "socks",  "stream", "https", "dns",
                                                 "gopher", "nntp",  ""};
-  const std::string_view proto = GnatboxValueOf(line, "proto=");
+  const std::string_view proto = names.ValueOf("proto=");
   for (int kind = 0; kind < static_cast<int>(std::size(kWords)); ++kind) {
     if (proto == kWords[kind]) return kind;
   }
@@ -117,22 +251,35 @@ int GnatboxLineProtocol(std::string_view line) {
 int32_t GnatboxInteger(std::string_view text) { return text.empty() ? 0 : StringToInteger(text); }
 
 uint32_t GnatboxDuration(TTextFormat& format, std::string_view line) {
-  if (const std::string_view time = GnatboxValueOf(line, "dur="); !time.empty()) {
+  TGnatboxNames names;
+  names.Index(line);
+  return GnatboxDuration(format, names);
+}
+
+uint32_t GnatboxDuration(TTextFormat& format, const TGnatboxNames& names) {
+  if (const std::string_view time = names.ValueOf("dur="); !time.empty()) {
     return static_cast<uint32_t>(TimeTextToMilliseconds(time));
   }
-  const std::string_view seconds = GnatboxValueOf(line, "duration=");
+  const std::string_view seconds = names.ValueOf("duration=");
   if (seconds.empty()) return 0;
   return static_cast<uint32_t>(format.ParseIntDef(seconds, 0)) * 1000u;
 }
 
 void GnatboxReadSizes(std::string_view line, THit& hit) {
+  TGnatboxNames names;
+  names.Index(line);
+  GnatboxReadSizes(names, hit);
+}
+
+void GnatboxReadSizes(const TGnatboxNames& names, THit& hit) {
+  const std::string_view line = names.Line();
   hit.SetBytesIn(0);
   hit.SetBytesOut(0);
-  std::string_view value = GnatboxValueOf(line, "bytes=");
-  if (value.empty()) value = GnatboxValueOf(line, "Bytes ");
+  std::string_view value = names.ValueOf("bytes=");
+  if (value.empty()) value = names.ValueOf("Bytes ");
   if (value.empty()) {
-    hit.SetBytesOut(static_cast<uint32_t>(GnatboxInteger(GnatboxValueOf(line, " sent="))));
-    hit.SetBytesIn(static_cast<uint32_t>(GnatboxInteger(GnatboxValueOf(line, " rcvd="))));
+    hit.SetBytesOut(static_cast<uint32_t>(GnatboxInteger(names.ValueOf(" sent="))));
+    hit.SetBytesIn(static_cast<uint32_t>(GnatboxInteger(names.ValueOf(" rcvd="))));
     return;
   }
   if (const std::size_t colon = value.find(':'); colon != kGnatboxNone) {
@@ -187,7 +334,14 @@ void GnatboxApplyURLTail(std::string_view line, THit& hit) {
 }
 
 bool GnatboxQuotedTime(std::string_view line, std::string_view& text) {
-  const std::size_t start = GnatboxFindName(line, "time=\"");
+  TGnatboxNames names;
+  names.Index(line);
+  return GnatboxQuotedTime(names, text);
+}
+
+bool GnatboxQuotedTime(const TGnatboxNames& names, std::string_view& text) {
+  const std::string_view line = names.Line();
+  const std::size_t start = names.Find("time=\"");
   if (start == kGnatboxNone) return false;
   text = line.substr(start, GnatboxClosingQuote(line, start) - start);
   return true;

@@ -17,7 +17,7 @@ void TSyslogFormat::Split(std::string_view line) {
   const std::string_view message = GetFields()[static_cast<std::size_t>(columns - 1)];
   const auto fields = GetFields().first(name_views_.size());
   // A collector that quotes its columns doubles the quotes inside them.
-  SplitNamedValues(message, fields, line.starts_with('"'), name_views_);
+  SplitNamedValues(message, fields, line.starts_with('"'), places_);
   SetFieldCount(NameCount());
 }
 
@@ -25,6 +25,7 @@ void TSyslogFormat::SetNameTable(std::span<const std::string_view> names) {
   names = names.first(std::min<std::size_t>(names.size(), kMaxFields));
   names_.assign(names.begin(), names.end());
   name_views_.assign(names_.begin(), names_.end());
+  places_ = TNamePlaces(name_views_);
 }
 
 void TSyslogFormat::InitNameTable() {}

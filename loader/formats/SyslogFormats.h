@@ -22,6 +22,7 @@
 
 #include "loader/FieldFormats.h"
 #include "loader/FormatClasses.h"
+#include "loader/NamePlaces.h"
 
 class TSyslogFormat : public TFieldFormat {
   ADV_CLASS(TSyslogFormat, TFieldFormat)
@@ -60,4 +61,7 @@ class TSyslogFormat : public TFieldFormat {
   std::vector<std::string> names_;
   // Views of names_, as the splitter takes them.
   std::vector<std::string_view> name_views_;
+  // name_views_ by hash, so a pair's name costs a probe, not a compare with
+  // every name.
+  TNamePlaces places_;
 };

@@ -223,7 +223,15 @@ TEST(LoaderSupport, SplitNamedValuesStoresByName) {
     fields.fill("old");
     EXPECT_EQ(SplitNamedValues(c.line, fields, c.doubled_quotes, kNames), c.count);
     EXPECT_EQ(Joined(fields, 4), c.fields);
+    // The hashed table of the same names stores the same values.
+    fields.fill("old");
+    EXPECT_EQ(SplitNamedValues(c.line, fields, c.doubled_quotes, TNamePlaces(kNames)), c.count);
+    EXPECT_EQ(Joined(fields, 4), c.fields);
   }
+  // Fields fewer than the table's names take the first names only.
+  std::array<std::string_view, 2> two;
+  EXPECT_EQ(SplitNamedValues("src=1 msg=2", two, false, TNamePlaces(kNames)), 1);
+  EXPECT_EQ(Joined(two, 2), "1|");
 }
 
 TEST(LoaderSupport, SplitQuotedFieldsKeepsDoubledQuotes) {
