@@ -102,12 +102,10 @@ int32_t GnatboxInteger(std::string_view text);
 
 // The duration in milliseconds: "dur=" as h:m:s:ms, else "duration=" in
 // whole seconds, else 0. A "dur=" value that is no time raises.
-uint32_t GnatboxDuration(TTextFormat& format, std::string_view line);
 uint32_t GnatboxDuration(TTextFormat& format, const TGnatboxNames& names);
 
 // Bytes out and in from "bytes=" or "Bytes " ("out:in", or "out in"), else
 // from " sent=" and " rcvd="; both 0 when the line names none.
-void GnatboxReadSizes(std::string_view line, THit& hit);
 void GnatboxReadSizes(const TGnatboxNames& names, THit& hit);
 
 // The bracket form "[host:port] ... [host:port]" (or "/" between host and
@@ -128,7 +126,6 @@ bool GnatboxReadEnds(TTextFormat& format, std::string_view line, std::string_vie
 void GnatboxApplyURLTail(std::string_view line, THit& hit);
 
 // The text of a time="..." value; false when the line holds none.
-bool GnatboxQuotedTime(std::string_view line, std::string_view& text);
 bool GnatboxQuotedTime(const TGnatboxNames& names, std::string_view& text);
 
 // Gnatbox 3: every value by its name; the addresses by "src=" and "dst=" or

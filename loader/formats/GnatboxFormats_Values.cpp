@@ -250,12 +250,6 @@ int GnatboxLineProtocol(const TGnatboxNames& names) {
 
 int32_t GnatboxInteger(std::string_view text) { return text.empty() ? 0 : StringToInteger(text); }
 
-uint32_t GnatboxDuration(TTextFormat& format, std::string_view line) {
-  TGnatboxNames names;
-  names.Index(line);
-  return GnatboxDuration(format, names);
-}
-
 uint32_t GnatboxDuration(TTextFormat& format, const TGnatboxNames& names) {
   if (const std::string_view time = names.ValueOf("dur="); !time.empty()) {
     return static_cast<uint32_t>(TimeTextToMilliseconds(time));
@@ -263,12 +257,6 @@ uint32_t GnatboxDuration(TTextFormat& format, const TGnatboxNames& names) {
   const std::string_view seconds = names.ValueOf("duration=");
   if (seconds.empty()) return 0;
   return static_cast<uint32_t>(format.ParseIntDef(seconds, 0)) * 1000u;
-}
-
-void GnatboxReadSizes(std::string_view line, THit& hit) {
-  TGnatboxNames names;
-  names.Index(line);
-  GnatboxReadSizes(names, hit);
 }
 
 void GnatboxReadSizes(const TGnatboxNames& names, THit& hit) {
@@ -331,12 +319,6 @@ bool GnatboxReadEnds(TTextFormat& format, std::string_view line, std::string_vie
 void GnatboxApplyURLTail(std::string_view line, THit& hit) {
   const std::size_t scheme = line.find("://");
   if (scheme != kGnatboxNone) hit.ApplyURL(GnatboxCutToBuffer(line.substr(scheme)));
-}
-
-bool GnatboxQuotedTime(std::string_view line, std::string_view& text) {
-  TGnatboxNames names;
-  names.Index(line);
-  return GnatboxQuotedTime(names, text);
 }
 
 bool GnatboxQuotedTime(const TGnatboxNames& names, std::string_view& text) {
