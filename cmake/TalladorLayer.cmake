@@ -28,10 +28,10 @@ function(tallador_layer_tests name)
   tallador_test_pch(${name}_tests)
   add_dependencies(all_tests ${name}_tests)
   target_compile_definitions(${name}_tests PRIVATE TALLADOR_TESTS_FOLDER="${PROJECT_SOURCE_DIR}/tests")
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_TIMEOUT 60
-    # Escaped: the discovery script would split a plain list into separate properties.
-    PROPERTIES ENVIRONMENT "TZ=Europe/Berlin\\;LC_ALL=C.UTF-8\\;TALLADOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests")
+  tallador_test_suites(${name}_tests ENVIRONMENT
+    "TZ=Europe/Berlin"
+    "LC_ALL=C.UTF-8"
+    "TALLADOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests")
 endfunction()
 
 # One benchmark binary per layer; built, never run by the tests.

@@ -1,0 +1,38 @@
+# Run after a test program is linked (cmake -P): writes the CTest file that
+# registers one test per GoogleTest suite of the program.
+#
+#   -D PROGRAM=<test program> -D OUTPUT=<file to write>
+#   -D ENVIRONMENT=<"NAME=value" entries joined by "|">
+#
+# A suite runs in one process with the filter "<Suite>.*": starting a large
+# sanitized test program costs a good part of a second, and one process per
+# test spent more time starting programs than running tests.
+execute_process(
+  COMMAND "${PROGRAM}" --gtest_list_tests
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_errors
+  RESULT_VARIABLE status
+  TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${status}):\n${listing}${listing_errors}")
+endif()
+
+string(REPLACE "|" ";" environment "${ENVIRONMENT}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(script "")
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with a point, before any
+  # comment GoogleTest adds for typed suites ("Suite.  # TypeParam = ...").
+  if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+    set(suite "${CMAKE_MATCH_1}")
+    if(suite MATCHES "^DISABLED_")
+      continue()
+    endif()
+    string(APPEND script
+      "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${suite}]==] PROPERTIES\n"
+      "  ENVIRONMENT \"${environment}\"\n"
+      "  SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+  endif()
+endforeach()
+file(WRITE "${OUTPUT}" "${script}")
