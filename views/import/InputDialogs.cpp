@@ -13,6 +13,7 @@
 #include "model/inputs/Inputs.h"
 #include "model/selection/Metrics.h"
 #include "views/import/InputDialogTexts.h"
+#include "views/storages/IssueDialogs.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ TdlgInput::TdlgInput(QWidget* parent)
   rows_->addRow(QStringLiteral("Total hits:"), lblHits);
   lblReview->setText(QStringLiteral("No issues have been found."));
   btnReview->setEnabled(false);
+  connect(btnReview, &QPushButton::clicked, this,
+          [this] { GuardQtCall("TdlgInput.btnReviewClick", [this] { btnReviewClick(); }); });
   btnOk->setFocus();
 }
 
@@ -94,6 +97,19 @@ void TdlgInput::UpdateControls() {
   const int64_t issues = input_->GetIssueCount();
   btnReview->setEnabled(issues > 0);
   lblReview->setText(ToQString(InputIssuesText(issues)));
+}
+
+void TdlgInput::Review() {
+  if (!input_) return;
+  // The list holds one more reference to the input itself, so that what the
+  // issues dialog hands back on OK reaches the input.
+  TRef<TInputs> reviewed = MakeRef<TInputs>();
+  reviewed->Add(TRef<TInput>::Linked(input_).release());
+  TLifePtr<TdlgIssues> issues = CreateInitialised<TdlgIssues>(this);
+  issues->SetInputs(reviewed.get());
+  issues->SetBrowse(browse_module_);
+  issues->SetHelp(help_);
+  if (issues->Execute()) UpdateControls();
 }
 
 TdlgFile::TdlgFile(QWidget* parent) : TdlgInput(parent) {

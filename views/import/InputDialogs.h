@@ -17,7 +17,7 @@ class TBrowseModule;
 class TInput;
 class TMetrics;
 class TQelCheckBox;
-class TVorHelp;
+class TAdvHTMLHelp;
 
 class TdlgInput : public TdlgTallador {
   Q_OBJECT
@@ -31,14 +31,18 @@ class TdlgInput : public TdlgTallador {
   void SetMetrics(TMetrics* metrics) { metrics_ = metrics; }
   TBrowseModule* BrowseModule() const { return browse_module_; }
   void SetBrowseModule(TBrowseModule* module) { browse_module_ = module; }
-  TVorHelp* HelpObject() const { return help_; }
-  void SetHelpObject(TVorHelp* help) { help_ = help; }
+  TAdvHTMLHelp* HelpObject() const { return help_; }
+  void SetHelpObject(TAdvHTMLHelp* help) { help_ = help; }
 
   // Runs only when an input is set; false otherwise.
   bool Execute() override;
   void LoadControls() override;
   void SaveControls() override;
   void UpdateControls() override;
+  // The input's issues in the issues dialog; the dialog is refreshed when
+  // that ends with OK.
+  void Review();
+  void btnReviewClick() { Review(); }
 
   QLineEdit* edtName;
   QLabel* lblSizeCaption;
@@ -60,7 +64,7 @@ class TdlgInput : public TdlgTallador {
   TInput* input_ = nullptr;
   TMetrics* metrics_ = nullptr;
   TBrowseModule* browse_module_ = nullptr;
-  TVorHelp* help_ = nullptr;
+  TAdvHTMLHelp* help_ = nullptr;
   QFormLayout* rows_;
 };
 

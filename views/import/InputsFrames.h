@@ -23,7 +23,7 @@ class TQelColumn;
 class TQelImageList;
 class TQelItem;
 class TQelView;
-class TVorHelp;
+class TAdvHTMLHelp;
 
 class TfmeInputs : public TfmeTallador {
   Q_OBJECT
@@ -40,7 +40,7 @@ class TfmeInputs : public TfmeTallador {
   void SetLoaderEngine(TLoaderEngine* engine) { loader_engine_ = engine; }
   TLoaderEngine* LoaderEngine() const { return loader_engine_; }
   void SetBrowseModule(TBrowseModule* module) { browse_module_ = module; }
-  void SetHelpObject(TVorHelp* help) { help_ = help; }
+  void SetHelpObject(TAdvHTMLHelp* help) { help_ = help; }
   void SetInputModule(TInputModule* module) { input_module_ = module; }
   // Sizes read as bytes read " / " total size.
   bool ShowUsed() const { return show_used_; }
@@ -87,7 +87,7 @@ class TfmeInputs : public TfmeTallador {
   TMetrics* metrics_ = nullptr;
   TLoaderEngine* loader_engine_ = nullptr;
   TBrowseModule* browse_module_ = nullptr;
-  TVorHelp* help_ = nullptr;
+  TAdvHTMLHelp* help_ = nullptr;
   TInputModule* input_module_ = nullptr;
   bool show_used_ = false;
   std::unique_ptr<TQelImageList> images_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/CheckBoxes.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/inputs/CompressedFiles.h"
 #include "model/inputs/GenericFiles.h"
@@ -20,12 +21,14 @@
 #include "model/inputs/MsSqlLayers.h"
 #include "model/inputs/SQLServers.h"
 #include "model/selection/Metrics.h"
+#include "tests/foundation/support/UiTesting.h"
 #include "tests/model/inputs/MariaDbTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "views/import/FolderDialogs.h"
 #include "views/import/InputDialogMakers.h"
 #include "views/import/SqlHostDialogs.h"
 #include "views/import/SqlServerDialogs.h"
+#include "views/storages/IssueDialogs.h"
 
 namespace {
 
@@ -72,6 +75,7 @@ TEST(InputDialogs, TheCommonPartShowsTheInputAndSavesOnlyItsEnabledFlag) {
   file->SetHits(1500);
   file->SetModified(45658.5);
   TLifePtr<TdlgInput> dialog = MakeInputDialog("TdlgGZipFile", nullptr);
+  dialog->show();
   dialog->SetMetrics(metrics.get());
   dialog->SetInput(file.get());
   dialog->LoadControls();
@@ -93,6 +97,23 @@ TEST(InputDialogs, TheCommonPartShowsTheInputAndSavesOnlyItsEnabledFlag) {
   dialog->UpdateControls();
   EXPECT_EQ(Text(dialog->lblReview), "1 log file issue was found.");
   EXPECT_TRUE(dialog->btnReview->isEnabled());
+
+  // Review shows the input's own issues; what is dismissed there and kept
+  // with OK is gone from the input, and the line says so.
+  support_testing::TRecordingUiServices ui;
+  ui.answer = TModalResult::Yes;
+  int reviewed = -1;
+  PushModalScript([&reviewed](QDialog& shown) {
+    auto& issues = dynamic_cast<TdlgIssues&>(shown);
+    reviewed = issues.WorkingInputs()->Count();
+    issues.btnDismissAllClick();
+    if (issues.isVisible()) issues.btnOk->click();
+  });
+  QTest::mouseClick(dialog->btnReview, Qt::LeftButton);
+  EXPECT_EQ(reviewed, 1);
+  EXPECT_EQ(file->GetIssueCount(), 0);
+  EXPECT_EQ(Text(dialog->lblReview), "No issues have been found.");
+  EXPECT_FALSE(dialog->btnReview->isEnabled());
 
   dialog->chkEnabled->setChecked(false);
   dialog->SaveControls();
