@@ -89,8 +89,7 @@ void TdlgFolder::SaveControls() {
     const TFtpCredentials credentials{ToStdString(edtUsername->text()),
                                       ToStdString(edtPassword->text())};
     // SetName renames the entries' locations to the new one as well.
-    folder->SetName(
-        ComposeFtpLocation(FtpLocationWithoutCredentials(folder->Name()), credentials));
+    folder->SetName(ComposeFtpLocation(FtpLocationWithoutCredentials(folder->Name()), credentials));
   }
 }
 

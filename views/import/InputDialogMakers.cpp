@@ -1,8 +1,8 @@
 #include "views/import/InputDialogMakers.h"
 
-#include <QtGlobal>
-
 #include <string>
+
+#include <QtGlobal>
 
 #include "views/import/FolderDialogs.h"
 #include "views/import/InputDialogs.h"

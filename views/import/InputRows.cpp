@@ -19,11 +19,21 @@ namespace {
 
 void SortContainerForView(TContainer& container, TInputColumn column) {
   switch (column) {
-    case TInputColumn::Files: container.SortByName(); break;
-    case TInputColumn::Size: container.SortBySize(); break;
-    case TInputColumn::Modified: container.SortByModified(); break;
-    case TInputColumn::Hits: container.SortByHits(); break;
-    case TInputColumn::Imported: container.SortByProgress(); break;
+    case TInputColumn::Files:
+      container.SortByName();
+      break;
+    case TInputColumn::Size:
+      container.SortBySize();
+      break;
+    case TInputColumn::Modified:
+      container.SortByModified();
+      break;
+    case TInputColumn::Hits:
+      container.SortByHits();
+      break;
+    case TInputColumn::Imported:
+      container.SortByProgress();
+      break;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "views/import/InputsFrames.h"
 
-#include <QVBoxLayout>
-
 #include <algorithm>
+
+#include <QVBoxLayout>
 
 #include "app/modules/InputFactories.h"
 #include "app/modules/InputModules.h"
@@ -49,8 +49,7 @@ void TfmeInputs::Initialise() {
     vewInputsData(sender, row, item);
   };
   vewInputs->OnColumnClick = [this](TQelView* sender, TQelColumn* column) {
-    GuardQtCall("TfmeInputs.vewInputsColumnClick",
-                [&] { vewInputsColumnClick(sender, column); });
+    GuardQtCall("TfmeInputs.vewInputsColumnClick", [&] { vewInputsColumnClick(sender, column); });
   };
   vewInputs->OnStateClick = [this](TQelView* sender, int32_t row) {
     GuardQtCall("TfmeInputs.vewInputsStateClick", [&] { vewInputsStateClick(sender, row); });

@@ -1,5 +1,7 @@
 #include "views/import/SqlServerDialogs.h"
 
+#include <vector>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,8 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <vector>
 
 #include "controls/BusyCursors.h"
 #include "controls/CheckBoxes.h"
@@ -93,8 +93,8 @@ void TdlgSQLServer::ShowStoredValues() {
 
 void TdlgSQLServer::UpdateLoginControls() {
   const bool by_password = rbSQL->isChecked();
-  for (QWidget* control : std::initializer_list<QWidget*>{lblUsername, edtUsername, lblPassword,
-                                                          edtPassword}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{lblUsername, edtUsername, lblPassword, edtPassword}) {
     control->setEnabled(by_password);
   }
 }

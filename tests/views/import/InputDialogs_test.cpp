@@ -1,16 +1,16 @@
 #include "views/import/InputDialogs.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "controls/CheckBoxes.h"
 #include "foundation/widgets/ModalRunners.h"
@@ -54,12 +54,24 @@ TEST(InputDialogs, EveryDialogTheFactoryNamesIsMadeWithItsCaptions) {
       {"TdlgSQLTable", "Table Properties", "&Use this file when importing new hits."},
       {"TdlgSqlHost", "Server Properties", "Use when importing new hits."},
   };
+  // Any input loads into any dialog: each adds only what its class has.
+  TRef<TGenericFile> file = MakeRef<TGenericFile>();
+  file->SetName("/var/log/proxy/access.log");
+  file->SetCount(3 << 20);
   for (const TCase& c : cases) {
     TLifePtr<TdlgInput> dialog = MakeInputDialog(c.name, nullptr);
     ASSERT_TRUE(dialog) << c.name;
     EXPECT_EQ(ToStdString(dialog->windowTitle()), c.caption);
     EXPECT_EQ(ToStdString(dialog->chkEnabled->text()), c.check_box);
     EXPECT_FALSE(dialog->Execute()) << "no input set: nothing to show";
+    dialog->SetInput(file.get());
+    dialog->LoadControls();
+    dialog->UpdateControls();
+    EXPECT_EQ(Text(dialog->lblSize), "3.00 MB");
+    dialog->show();
+    EXPECT_EQ(view_testing::UnnamedControls(*dialog), std::vector<std::string>{}) << c.name;
+    const std::string shot = std::string(c.name).substr(1) + "-on-a-file";
+    EXPECT_FALSE(view_testing::SaveScreenshot(*dialog, "import", shot, QSize(480, 420)).empty());
   }
   EXPECT_FALSE(MakeInputDialog("TdlgNone", nullptr));
   EXPECT_FALSE(HasInputDialog("tdlgfile"));
@@ -119,8 +131,8 @@ TEST(InputDialogs, TheCommonPartShowsTheInputAndSavesOnlyItsEnabledFlag) {
   dialog->SaveControls();
   EXPECT_FALSE(file->Enabled());
   EXPECT_EQ(file->Name(), "/logs/access.log.gz");
-  EXPECT_FALSE(view_testing::SaveScreenshot(*dialog, "import", "dlgGZipFile", QSize(480, 360))
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(*dialog, "import", "dlgGZipFile", QSize(480, 360)).empty());
 }
 
 // A folder on an FTP server, holding a file whose name carries the location.
@@ -172,8 +184,8 @@ TEST(FolderDialog, FtpCredentialsRoundTripAndNeverReachTheNameBox) {
     EXPECT_EQ(ToStdString(dialog.edtUsername->text()), c.user);
     EXPECT_EQ(ToStdString(dialog.edtPassword->text()), c.password);
   }
-  EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "import", "dlgFolder-ftp", QSize(480, 460))
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(dialog, "import", "dlgFolder-ftp", QSize(480, 460)).empty());
 }
 
 TEST(FolderDialog, ALocalFolderHasNoCredentialsAndTheBoxesFollowEachOther) {
@@ -216,8 +228,8 @@ TEST(FolderDialog, ALocalFolderHasNoCredentialsAndTheBoxesFollowEachOther) {
   const std::vector<std::string> order = view_testing::TabOrder(*dialog.chkEnabled);
   EXPECT_NE(std::find(order.begin(), order.end(), "cboMask"), order.end());
   EXPECT_NE(std::find(order.begin(), order.end(), "btnOk"), order.end());
-  EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "import", "dlgFolder", QSize(480, 420))
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(dialog, "import", "dlgFolder", QSize(480, 420)).empty());
 }
 
 // A Microsoft server whose layer answers from memory.
@@ -285,8 +297,8 @@ TEST(SqlServerDialog, AMicrosoftServerOffersItsLoginAndRefreshKeepsTheChoice) {
   EXPECT_EQ(Text(dialog.lblContains), "1 table");
   EXPECT_EQ(ToStdString(dialog.edtName->text()).find("pw"), std::string::npos);
   EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
-  EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "import", "dlgSQLServer", QSize(480, 480))
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(dialog, "import", "dlgSQLServer", QSize(480, 480)).empty());
 }
 
 TEST(SqlServerDialog, AMySqlServerListsItsDatabasesOnLoopbackWithoutWindowsLogin) {
@@ -359,8 +371,8 @@ TEST(SqlHostDialog, MasksFollowTheirBoxAndATimeoutOfLettersIsSixtySeconds) {
   EXPECT_FALSE(host->SearchForNew());
   EXPECT_EQ(host->DatabaseMask(), "*logs*");
   EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
-  EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "import", "dlgSqlHost", QSize(480, 420))
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(dialog, "import", "dlgSqlHost", QSize(480, 420)).empty());
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "views/import/InputRows.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/inputs/CompressedFiles.h"
 #include "model/inputs/GenericFiles.h"
@@ -23,8 +23,8 @@ T* AddInputTo(TContainer& folder, const std::string& name) {
   return input;
 }
 
-TGenericFile* AddSizedFile(TContainer& folder, const std::string& name, int64_t size,
-                           uint64_t hits, double modified) {
+TGenericFile* AddSizedFile(TContainer& folder, const std::string& name, int64_t size, uint64_t hits,
+                           double modified) {
   auto* file = AddInputTo<TGenericFile>(folder, name);
   file->SetCount(size);
   file->SetHits(hits);
@@ -181,7 +181,8 @@ TEST(InputRows, AnFtpFolderRowNeverShowsItsCredentials) {
 }
 
 TEST(InputRows, TheDeleteQuestionIsShortOnlyForOneInputWithoutHits) {
-  const std::string short_form = "Are you sure you want to delete the selected inputs from the list?";
+  const std::string short_form =
+      "Are you sure you want to delete the selected inputs from the list?";
   const std::string long_form =
       short_form + "\n\nThis will not erase the data imported or delete it from the disk.";
   EXPECT_EQ(DeleteInputsQuestion(1, false), short_form);

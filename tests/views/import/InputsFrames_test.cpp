@@ -1,19 +1,19 @@
 #include "views/import/InputsFrames.h"
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "app/modules/InputModules.h"
 #include "controls/CheckBoxes.h"
 #include "controls/QelColumns.h"
-#include "controls/QelItems.h"
 #include "controls/QelImageLists.h"
+#include "controls/QelItems.h"
 #include "controls/QelView.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/inputs/GenericFiles.h"
@@ -59,7 +59,8 @@ struct TInputsFrameFixture {
   }
   std::string RowNames() const {
     std::string names;
-    for (int32_t row = 0; row < frame->RowCount(); ++row) names += frame->GetInputAt(row)->Name() + ";";
+    for (int32_t row = 0; row < frame->RowCount(); ++row)
+      names += frame->GetInputAt(row)->Name() + ";";
     return names;
   }
   void SelectOnly(std::initializer_list<int32_t> rows) {
@@ -129,10 +130,20 @@ TEST(InputsFrame, DeleteAsksOnceAndTheFolderQuestionNeverKeepsTheInput) {
   const TCase cases[] = {
       {"one input without hits", {0}, {kYes}, true, "/logs/;/logs/a.log;/logs/b.log;", 1, true},
       {"the answer No", {0}, {kNo}, false, "/top.log;/logs/;/logs/a.log;/logs/b.log;", 1, true},
-      {"a file of a recursing folder, keep searching", {2}, {kYes, kNo}, true,
-       "/top.log;/logs/;/logs/b.log;", 2, true},
-      {"a file of a recursing folder, stop searching", {2}, {kYes, kYes}, true,
-       "/top.log;/logs/;/logs/b.log;", 2, false},
+      {"a file of a recursing folder, keep searching",
+       {2},
+       {kYes, kNo},
+       true,
+       "/top.log;/logs/;/logs/b.log;",
+       2,
+       true},
+      {"a file of a recursing folder, stop searching",
+       {2},
+       {kYes, kYes},
+       true,
+       "/top.log;/logs/;/logs/b.log;",
+       2,
+       false},
       {"several inputs", {0, 3}, {kYes, kNo}, true, "/logs/;/logs/a.log;", 2, true},
   };
   for (const TCase& c : cases) {
@@ -228,8 +239,8 @@ TEST(InputsFrame, IsNamedReachableAndPictured) {
   EXPECT_EQ(view_testing::UnnamedControls(*f.frame), std::vector<std::string>{});
   const std::vector<std::string> order = view_testing::TabOrder(*f.frame->vewInputs);
   EXPECT_EQ(order.front(), "vewInputs");
-  EXPECT_FALSE(view_testing::SaveScreenshot(*f.frame, "import", "fmeInputs", QSize(720, 240))
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(*f.frame, "import", "fmeInputs", QSize(720, 240)).empty());
 }
 
 }  // namespace

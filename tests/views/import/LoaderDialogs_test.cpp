@@ -1,13 +1,13 @@
 #include "views/import/LoaderDialogs.h"
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "app/imports/LoaderActions.h"
 #include "controls/LoaderSettingsForms.h"
@@ -72,7 +72,9 @@ struct TLoaderDialogFixture {
     UnregisterLoaderSettingsForm("TfrmFailingSettings");
     ClearModalScripts();
   }
-  TTestSettingsForm* Form() const { return dynamic_cast<TTestSettingsForm*>(dialog->SettingsForm()); }
+  TTestSettingsForm* Form() const {
+    return dynamic_cast<TTestSettingsForm*>(dialog->SettingsForm());
+  }
   std::string SavedTimezone() const {
     const int32_t index = engine->Defaults().IndexOfName("Test Format");
     return index < 0 ? "<none>" : engine->Defaults().GetLoader(index)->Timezone();
@@ -97,8 +99,8 @@ TEST(LoaderDialog, OkSavesTheFormIntoTheLoaderAndAsDefaultsWhenAsked) {
       form->edtTimezone->setText(QStringLiteral("+02:00"));
       if (save) {
         EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
-        EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "import", "dlgLoader", QSize(360, 200))
-                         .empty());
+        EXPECT_FALSE(
+            view_testing::SaveScreenshot(dialog, "import", "dlgLoader", QSize(360, 200)).empty());
       }
       f.dialog->btnOk->click();
     });
