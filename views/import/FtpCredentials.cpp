@@ -6,10 +6,9 @@ namespace {
 
 constexpr std::string_view kFtpScheme = "ftp://";
 
-// The text after "ftp://"; the whole text when it holds none.
+// The text after "ftp://"; the whole text when it does not begin with it.
 std::string_view AfterFtpScheme(std::string_view location) {
-  const std::size_t at = location.find(kFtpScheme);
-  return at == std::string_view::npos ? location : location.substr(at + kFtpScheme.size());
+  return location.starts_with(kFtpScheme) ? location.substr(kFtpScheme.size()) : location;
 }
 
 // The position of the "@" that ends the credentials: the last one before
@@ -27,9 +26,7 @@ bool IsAsciiAlphanumeric(unsigned char c) {
 
 }  // namespace
 
-bool IsFtpLocation(std::string_view location) {
-  return location.find(kFtpScheme) != std::string_view::npos;
-}
+bool IsFtpLocation(std::string_view location) { return location.starts_with(kFtpScheme); }
 
 TFtpCredentials ReadFtpCredentials(std::string_view location) {
   TFtpCredentials credentials;

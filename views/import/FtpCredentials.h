@@ -14,7 +14,8 @@ struct TFtpCredentials {
   std::string password;
 };
 
-// Whether the location is an FTP one (holds "ftp://").
+// Whether the location is an FTP one: it begins with "ftp://", as the
+// folder input decides (a local folder may have "ftp:" in its path).
 bool IsFtpLocation(std::string_view location);
 // The credentials of an FTP location, decoded; empty when it has none.
 TFtpCredentials ReadFtpCredentials(std::string_view location);

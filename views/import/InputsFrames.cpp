@@ -82,7 +82,7 @@ void TfmeInputs::UpdateControls() {
   const std::vector<std::string> footers = InputColumnFooters(inputs_, units);
   for (int32_t i = 0; i < kInputColumnCount; ++i) {
     columns->GetColumn(i)->Header = headers[static_cast<std::size_t>(i)];
-    if (inputs_) columns->GetColumn(i)->Footer = footers[static_cast<std::size_t>(i)];
+    columns->GetColumn(i)->Footer = footers[static_cast<std::size_t>(i)];
   }
   if (inputs_) {
     std::vector<TInput*> flat;

@@ -46,6 +46,7 @@ TEST(FtpCredentials, LocationsStoredEarlierStillRead) {
   EXPECT_EQ(old.password, "pa@ss w");
   EXPECT_EQ(FtpLocationWithoutCredentials("ftp://bob:pa@ss%20w@host/logs/"), "host/logs/");
   EXPECT_FALSE(IsFtpLocation("/var/log/"));
+  EXPECT_FALSE(IsFtpLocation("/mnt/ftp://mirror/"));
   EXPECT_EQ(ReadFtpCredentials("/var/log/a:b@c/").user, "");
 }
 

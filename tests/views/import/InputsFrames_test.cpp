@@ -213,6 +213,10 @@ TEST(InputsFrame, UpdateSearchesTheSelectedFoldersAgainAndClearAllEmpties) {
   EXPECT_FALSE(f.frame->ClearAll());
   f.frame->UpdateControls();
   EXPECT_EQ(f.frame->RowCount(), 0);
+  EXPECT_EQ(f.frame->vewInputs->Columns()->GetColumn(0)->Footer, "Files: 0");
+  f.frame->SetInputs(nullptr);
+  f.frame->UpdateControls();
+  EXPECT_EQ(f.frame->vewInputs->Columns()->GetColumn(0)->Footer, "");
 }
 
 TEST(InputsFrame, ImagesAreDrawnForEveryKindAndState) {
