@@ -1,5 +1,6 @@
 #include "views/import/LoaderDialogs.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +100,10 @@ TEST(LoaderDialog, OkSavesTheFormIntoTheLoaderAndAsDefaultsWhenAsked) {
       form->edtTimezone->setText(QStringLiteral("+02:00"));
       if (save) {
         EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
+        std::vector<std::string> order = view_testing::TabOrder(*form->edtTimezone);
+        std::sort(order.begin(), order.end());
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{"btnCancel", "btnDefaults", "btnOk", "edtTimezone"}));
         EXPECT_FALSE(
             view_testing::SaveScreenshot(dialog, "import", "dlgLoader", QSize(360, 200)).empty());
       }
