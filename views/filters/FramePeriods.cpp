@@ -66,6 +66,7 @@ TfmePeriods::TfmePeriods(QWidget* parent)
   vewPeriods->OnData = [this](TQelView*, int32_t row, TQelItem& item) {
     vewPeriodsData(row, item);
   };
+  vewPeriods->OnResize = [this](TQelView*) { UpdateLayout(); };
   vewPeriods->OnColumnClick = [this](TQelView*, TQelColumn* column) {
     vewPeriodsColumnClick(column);
   };
@@ -123,7 +124,7 @@ void TfmePeriods::UpdateLayout() {
   const int32_t size_width = 110;
   TQelColumns& columns = *vewPeriods->Columns();
   columns.GetColumn(1)->Width = size_width;
-  columns.GetColumn(0)->Width = std::max(80, vewPeriods->viewport()->width() - size_width);
+  columns.GetColumn(0)->Width = std::max(80, vewPeriods->viewport()->width() - size_width - 4);
   vewPeriods->UpdateScrollBars();
 }
 
