@@ -1,8 +1,8 @@
 #include "views/filters/DateFrameRules.h"
 
 #include "foundation/support/AdvConversions.h"
-#include "foundation/support/AdvStrings.h"
 #include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvStrings.h"
 
 namespace {
 
@@ -61,8 +61,7 @@ bool RelativeChoiceValid(std::string_view text, bool include_current) {
 }
 
 std::string IncludeCurrentCaption(int32_t unit) {
-  return Format("Include current %s.",
-                {StringSingular(StringLower(RelativeUnitName(unit)))});
+  return Format("Include current %s.", {StringSingular(StringLower(RelativeUnitName(unit)))});
 }
 
 std::string RelativeChoiceDescription(std::string_view text, int32_t unit, bool up_to_now) {
@@ -70,6 +69,4 @@ std::string RelativeChoiceDescription(std::string_view text, int32_t unit, bool 
                                  std::string(up_to_now ? " up to now" : "")});
 }
 
-bool RelativeCountKeyAllowed(char32_t key) {
-  return (key >= U'0' && key <= U'9') || key == U'\b';
-}
+bool RelativeCountKeyAllowed(char32_t key) { return (key >= U'0' && key <= U'9') || key == U'\b'; }

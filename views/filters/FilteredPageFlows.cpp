@@ -15,7 +15,8 @@ TFilteredPage PageAfterTimes(const TFilterKinds& kinds) {
 }
 
 TFilteredPage PageBeforeLast(const TFilterKinds& kinds, bool any_criterion_enabled) {
-  if (kinds.advanced) return any_criterion_enabled ? TFilteredPage::Criterion : TFilteredPage::Filters;
+  if (kinds.advanced)
+    return any_criterion_enabled ? TFilteredPage::Criterion : TFilteredPage::Filters;
   if (kinds.times) return TFilteredPage::Times;
   if (kinds.dates) return TFilteredPage::Periods;
   return TFilteredPage::Selection;

@@ -60,12 +60,10 @@ TfmeRelative::TfmeRelative(QWidget* parent)
   grid->addWidget(cboPeriods, 0, 2);
   grid->addWidget(chkNow, 1, 1, 1, 2);
   grid->setColumnStretch(3, 1);
-  connect(edtLast, &QLineEdit::textChanged, this, [this] {
-    GuardQtCall("TfmeRelative.edtLastChange", [this] { edtLastChange(); });
-  });
-  connect(cboPeriods, &QComboBox::currentIndexChanged, this, [this] {
-    GuardQtCall("TfmeRelative.cboPeriodsChange", [this] { cboPeriodsChange(); });
-  });
+  connect(edtLast, &QLineEdit::textChanged, this,
+          [this] { GuardQtCall("TfmeRelative.edtLastChange", [this] { edtLastChange(); }); });
+  connect(cboPeriods, &QComboBox::currentIndexChanged, this,
+          [this] { GuardQtCall("TfmeRelative.cboPeriodsChange", [this] { cboPeriodsChange(); }); });
   chkNow->OnClick = [this](QObject*) { cboPeriodsChange(); };
   UpdateControls();
 }

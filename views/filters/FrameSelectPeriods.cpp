@@ -17,14 +17,14 @@
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 #include "views/filters/HostPages.h"
+#include "views/filters/ToolBarActions.h"
 
 namespace {
 
 // The check box of each state: none, every day chosen, some days chosen.
 std::unique_ptr<TQelImageList> PeriodStateImages(QStyle* style) {
   auto images = std::make_unique<TQelImageList>(16, 16);
-  const QStyle::StateFlag states[] = {QStyle::State_Off, QStyle::State_On,
-                                      QStyle::State_NoChange};
+  const QStyle::StateFlag states[] = {QStyle::State_Off, QStyle::State_On, QStyle::State_NoChange};
   for (QStyle::StateFlag state : states) {
     QPixmap picture(16, 16);
     picture.fill(Qt::transparent);
@@ -63,13 +63,13 @@ TfmeSelectPeriods::TfmeSelectPeriods(QWidget* parent)
   btnViews->setFocusPolicy(Qt::TabFocus);
   tbPeriods->addWidget(btnViews);
   tbPeriods->addSeparator();
-  btnSelectAll = NewAction("btnSelectAll", "All", &TfmeSelectPeriods::mnuSelectAll);
-  btnSelectInvalid =
-      NewAction("btnSelectInvalid", "Issues", &TfmeSelectPeriods::btnSelectInvalidClick);
-  btnClearSelection =
-      NewAction("btnClearSelection", "Clear", &TfmeSelectPeriods::mnuClearSelectionClick);
-  btnInvertSelection =
-      NewAction("btnInvertSelection", "Invert", &TfmeSelectPeriods::mnuInvertSelectionLink);
+  btnSelectAll = AddToolBarAction(*tbPeriods, "btnSelectAll", "All", [this] { mnuSelectAll(); });
+  btnSelectInvalid = AddToolBarAction(*tbPeriods, "btnSelectInvalid", "Issues",
+                                      [this] { btnSelectInvalidClick(); });
+  btnClearSelection = AddToolBarAction(*tbPeriods, "btnClearSelection", "Clear",
+                                       [this] { mnuClearSelectionClick(); });
+  btnInvertSelection = AddToolBarAction(*tbPeriods, "btnInvertSelection", "Invert",
+                                        [this] { mnuInvertSelectionLink(); });
   for (int32_t view = 0; view < kPeriodViewCount; ++view) {
     QAction* item = pmViews->addAction(QString::fromLatin1(kPeriodViewCaptions[view]));
     item->setObjectName(QStringLiteral("mnuView") + QString::fromLatin1(kPeriodViewCaptions[view]));
@@ -82,12 +82,10 @@ TfmeSelectPeriods::TfmeSelectPeriods(QWidget* parent)
   connect(view_group_, &QActionGroup::triggered, this, [this](QAction* item) {
     GuardQtCall("TfmeSelectPeriods.mnuViewPeriodClick", [&] { mnuViewPeriodClick(item); });
   });
-  connect(btnViews, &QToolButton::clicked, this, [this] {
-    GuardQtCall("TfmeSelectPeriods.mnuViewClick", [this] { mnuViewClick(); });
-  });
-  connect(pmViews, &QMenu::aboutToShow, this, [this] {
-    GuardQtCall("TfmeSelectPeriods.pmViewsPopup", [this] { pmViewsPopup(); });
-  });
+  connect(btnViews, &QToolButton::clicked, this,
+          [this] { GuardQtCall("TfmeSelectPeriods.mnuViewClick", [this] { mnuViewClick(); }); });
+  connect(pmViews, &QMenu::aboutToShow, this,
+          [this] { GuardQtCall("TfmeSelectPeriods.pmViewsPopup", [this] { pmViewsPopup(); }); });
   vewPeriods->SetStates(states_.get());
   vewPeriods->OnStateClick = [this](TQelView*, int32_t row) { vewPeriodsStateClick(row); };
   vewPeriods->OnDblClick = [this](TQelView*) { vewPeriodsDblClick(); };
@@ -95,21 +93,6 @@ TfmeSelectPeriods::TfmeSelectPeriods(QWidget* parent)
 }
 
 TfmeSelectPeriods::~TfmeSelectPeriods() { vewPeriods->SetStates(nullptr); }
-
-QAction* TfmeSelectPeriods::NewAction(const char* name, const char* caption,
-                                      void (TfmeSelectPeriods::*handler)()) {
-  QAction* action = tbPeriods->addAction(QString::fromLatin1(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  if (QWidget* button = tbPeriods->widgetForAction(action)) {
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAccessibleName(QString::fromLatin1(caption));
-    button->setFocusPolicy(Qt::TabFocus);
-  }
-  connect(action, &QAction::triggered, this, [this, handler, name] {
-    GuardQtCall(name, [this, handler] { (this->*handler)(); });
-  });
-  return action;
-}
 
 void TfmeSelectPeriods::Initialise() { TfmePeriods::Initialise(); }
 
@@ -168,9 +151,7 @@ void TfmeSelectPeriods::vewPeriodsDblClick() {
   UpdateControls();
 }
 
-void TfmeSelectPeriods::mnuViewClick() {
-  SetView((GetView() + 1) % kPeriodViewCount);
-}
+void TfmeSelectPeriods::mnuViewClick() { SetView((GetView() + 1) % kPeriodViewCount); }
 
 void TfmeSelectPeriods::mnuViewPeriodClick(QAction* item) { SetView(item->data().toInt()); }
 

@@ -70,8 +70,6 @@ class TfmeSelectPeriods : public TfmePeriods {
   void mnuInvertSelectionLink();
 
  private:
-  QAction* NewAction(const char* name, const char* caption, void (TfmeSelectPeriods::*handler)());
-
   TPeriodSelection selection_;
   std::unique_ptr<TQelImageList> states_;
   QActionGroup* view_group_;

@@ -7,28 +7,30 @@
 #include "model/selection/Profiles.h"
 
 const std::vector<std::string_view>& ProtocolNames() {
-  static const std::vector<std::string_view> names = {
-      "Web",         "Mail",      "Telnet",          "File Transfer",
-      "Socks",       "Streaming Media", "Secure Web", "Domain Name Lookup",
-      "Gopher",      "News",      "Unknown"};
+  static const std::vector<std::string_view> names = {"Web",        "Mail",
+                                                      "Telnet",     "File Transfer",
+                                                      "Socks",      "Streaming Media",
+                                                      "Secure Web", "Domain Name Lookup",
+                                                      "Gopher",     "News",
+                                                      "Unknown"};
   return names;
 }
 
 const std::vector<const TAdvClassInfo*>& OfferedCriterionKinds() {
   static const std::vector<const TAdvClassInfo*> kinds = {
-      &TDepartmentsCriterion::ClassInfo(),   &TUsersCriterion::ClassInfo(),
-      &TUserAddressesCriterion::ClassInfo(), &TSitesCriterion::ClassInfo(),
-      &TSiteAddressesCriterion::ClassInfo(), &TInternetUsersCriterion::ClassInfo(),
-      &TWebsiteDomainsCriterion::ClassInfo(), &TSenderDomainsCriterion::ClassInfo(),
+      &TDepartmentsCriterion::ClassInfo(),      &TUsersCriterion::ClassInfo(),
+      &TUserAddressesCriterion::ClassInfo(),    &TSitesCriterion::ClassInfo(),
+      &TSiteAddressesCriterion::ClassInfo(),    &TInternetUsersCriterion::ClassInfo(),
+      &TWebsiteDomainsCriterion::ClassInfo(),   &TSenderDomainsCriterion::ClassInfo(),
       &TRecipientDomainsCriterion::ClassInfo(), &TSuffixDomainsCriterion::ClassInfo(),
-      &TProfilesCriterion::ClassInfo(),      &TProtocolsCriterion::ClassInfo(),
-      &TResourcesCriterion::ClassInfo(),     &TQueriesCriterion::ClassInfo(),
-      &TKeywordsCriterion::ClassInfo(),      &TBrowsersCriterion::ClassInfo(),
-      &TUserPortsCriterion::ClassInfo(),     &TSitePortsCriterion::ClassInfo(),
-      &TStatusCodesCriterion::ClassInfo(),   &TMethodsCriterion::ClassInfo(),
-      &TReferersCriterion::ClassInfo(),      &TExtensionCriterion::ClassInfo(),
-      &TEmailsCriterion::ClassInfo(),        &TCachedCriterion::ClassInfo(),
-      &TBlockedCriterion::ClassInfo(),       &TSuccessCriterion::ClassInfo(),
+      &TProfilesCriterion::ClassInfo(),         &TProtocolsCriterion::ClassInfo(),
+      &TResourcesCriterion::ClassInfo(),        &TQueriesCriterion::ClassInfo(),
+      &TKeywordsCriterion::ClassInfo(),         &TBrowsersCriterion::ClassInfo(),
+      &TUserPortsCriterion::ClassInfo(),        &TSitePortsCriterion::ClassInfo(),
+      &TStatusCodesCriterion::ClassInfo(),      &TMethodsCriterion::ClassInfo(),
+      &TReferersCriterion::ClassInfo(),         &TExtensionCriterion::ClassInfo(),
+      &TEmailsCriterion::ClassInfo(),           &TCachedCriterion::ClassInfo(),
+      &TBlockedCriterion::ClassInfo(),          &TSuccessCriterion::ClassInfo(),
   };
   return kinds;
 }
@@ -46,7 +48,8 @@ void ForceOfferedCriteria(TCriteria& criteria, const TProfiles* profiles) {
       }
     } else if (kind == &TProfilesCriterion::ClassInfo()) {
       if (profiles) {
-        for (int32_t i = 0; i < profiles->GetCount(); ++i) values.Add(profiles->GetProfile(i)->Name());
+        for (int32_t i = 0; i < profiles->GetCount(); ++i)
+          values.Add(profiles->GetProfile(i)->Name());
         values.Add(std::string(profiles->Unknown()));
       }
     } else if (kind == &TProtocolsCriterion::ClassInfo()) {

@@ -9,9 +9,7 @@
 namespace {
 
 // Megabytes, the settings' own default, when the frame has no metrics.
-int32_t PeriodRowsSizeUnit(const TMetrics* metrics) {
-  return metrics ? metrics->SizeUnit : 2;
-}
+int32_t PeriodRowsSizeUnit(const TMetrics* metrics) { return metrics ? metrics->SizeUnit : 2; }
 
 }  // namespace
 
@@ -19,9 +17,7 @@ int32_t PeriodRowsSizeUnit(const TMetrics* metrics) {
 
 TPeriodRows::TPeriodRows() : periods_(MakeRef<TPeriods>()), groups_(MakeRef<TPeriodGroups>()) {}
 
-void TPeriodRows::SetView(int32_t view) {
-  view_ = view >= 0 && view < kPeriodViewCount ? view : 0;
-}
+void TPeriodRows::SetView(int32_t view) { view_ = view >= 0 && view < kPeriodViewCount ? view : 0; }
 
 std::string TPeriodRows::ViewName() const {
   TPeriodGroups probe;
@@ -71,9 +67,7 @@ std::string TPeriodRows::SizeHeader(const TMetrics* metrics) const {
   return EncodeHTML(FormatUnitCaption("Size", PeriodRowsSizeUnit(metrics)));
 }
 
-std::string TPeriodRows::NameFooter() const {
-  return "Total: " + std::to_string(groups_->Count());
-}
+std::string TPeriodRows::NameFooter() const { return "Total: " + std::to_string(groups_->Count()); }
 
 std::string TPeriodRows::SizeFooter(const TMetrics* metrics) const {
   return EncodeHTML(FormatSize(PeriodRowsSizeUnit(metrics), groups_->GetSize()));

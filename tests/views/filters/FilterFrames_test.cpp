@@ -2,22 +2,21 @@
 // platform: what the buttons, boxes, keys and the mouse do to each frame's
 // filter, names for assistive technology, and pictures for review.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
 
 #include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
@@ -115,8 +114,7 @@ TEST(SelectPeriodsFrame, ViewsAndChoiceButtonsEditTheDaysFilter) {
     frame->mnuViews[view]->trigger();
     EXPECT_EQ(frame->Filter().GetDayCount(), 1);
     EXPECT_FALSE(view_testing::SaveScreenshot(*frame, "filters",
-                                              std::string("Periods") + names[view],
-                                              QSize(520, 360))
+                                              std::string("Periods") + names[view], QSize(520, 360))
                      .empty());
   }
   // After "Years" the button (here from the keyboard) comes back to days.

@@ -2,9 +2,9 @@
 // the relative count, the clock's ranges in milliseconds, and the range the
 // times dialog hands back.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "controls/TwinClockRanges.h"
 #include "foundation/collections/AdvSets.h"
@@ -34,8 +34,7 @@ TEST(DayBoxes, GroupBoxesAndDescriptionFollowTheDays) {
       {"x.....x", false, true, "Saturday, Sunday"},
       {".xxxx..", false, false, "Monday, Tuesday, Wednesday, Thursday"},
       {"x.....", false, false, "Sunday"},
-      {"xxxxxxx", true, true,
-       "Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday"},
+      {"xxxxxxx", true, true, "Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.days);
@@ -65,8 +64,8 @@ TEST(RelativeCount, ReadsTheLocalesGroupingAndNeedsACountOrTheCurrentPeriod) {
     bool valid;
   };
   const Case cases[] = {
-      {"3", false, 3, true},        {"0", false, 0, false},   {"0", true, 0, true},
-      {"", true, 0, false},         {"1.000", false, 1000, true}, {"abc", true, 0, false},
+      {"3", false, 3, true},    {"0", false, 0, false},       {"0", true, 0, true},
+      {"", true, 0, false},     {"1.000", false, 1000, true}, {"abc", true, 0, false},
       {"12x", false, 0, false},
   };
   for (const Case& c : cases) {
@@ -80,7 +79,8 @@ TEST(RelativeCount, ReadsTheLocalesGroupingAndNeedsACountOrTheCurrentPeriod) {
   EXPECT_EQ(RelativeChoiceDescription("3", 2, true), "last 3 months up to now");
   EXPECT_EQ(RelativeChoiceDescription("10", 4, false), "last 10 years");
   for (char32_t key : {U'0', U'9', U'\b'}) EXPECT_TRUE(RelativeCountKeyAllowed(key));
-  for (char32_t key : {U'a', U'-', U'.', U' ', U'\u0663'}) EXPECT_FALSE(RelativeCountKeyAllowed(key));
+  for (char32_t key : {U'a', U'-', U'.', U' ', U'\u0663'})
+    EXPECT_FALSE(RelativeCountKeyAllowed(key));
 }
 
 TEST(TimeRanges, ClockFractionsBecomeRoundedMillisecondsAndRows) {
@@ -117,8 +117,10 @@ TEST(TimeRanges, TheClockUsesTwelveHoursOnlyForALowerCaseA) {
     const char* short_time;
     TClockFmt format;
   };
-  const Case cases[] = {{"h:nn a/p", TClockFmt::cfampm},  {"h:nn am/pm", TClockFmt::cfampm},
-                        {"h:nn AMPM", TClockFmt::cf24},   {"HH:nn", TClockFmt::cf24},
+  const Case cases[] = {{"h:nn a/p", TClockFmt::cfampm},
+                        {"h:nn am/pm", TClockFmt::cfampm},
+                        {"h:nn AMPM", TClockFmt::cf24},
+                        {"HH:nn", TClockFmt::cf24},
                         {"h:nn A/P", TClockFmt::cf24}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.short_time);

@@ -2,10 +2,10 @@
 
 #include "views/filters/FilteredPageFlows.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -82,10 +82,14 @@ TEST(FilteredPageFlow, DateBoxesExcludeOneAnother) {
   };
   const Case cases[] = {
       {all, B::Custom, true, {.custom = true}},
-      {{.absolute = true, .days_of_week = true}, B::Relative, true,
+      {{.absolute = true, .days_of_week = true},
+       B::Relative,
+       true,
        {.relative = true, .days_of_week = true}},
       {{.relative = true, .custom = true}, B::Absolute, true, {.absolute = true}},
-      {{.relative = true, .custom = true}, B::DaysOfWeek, true,
+      {{.relative = true, .custom = true},
+       B::DaysOfWeek,
+       true,
        {.relative = true, .days_of_week = true}},
       // Unticking takes only the box itself.
       {{.absolute = true, .relative = true}, B::Relative, false, {.absolute = true}},
@@ -115,7 +119,8 @@ TEST(FilteredPageFlow, FinishEnablesOnlyWhatIsTicked) {
     TFilterEnables enables;
   };
   const Case cases[] = {
-      {"dta", {.relative = true, .days_of_week = true},
+      {"dta",
+       {.relative = true, .days_of_week = true},
        {.days_of_week = true, .relative = true, .times = true, .criteria = true}},
       // Unticked dates leave all four date members disabled, whatever the boxes.
       {"t", {true, true, true, true}, {.times = true}},

@@ -2,11 +2,11 @@
 
 #include "views/filters/OfferedCriteria.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "model/selection/Aliases.h"
 #include "model/selection/Catalogues.h"
@@ -18,7 +18,8 @@ namespace {
 
 std::vector<std::string> Names(const TCriteria& criteria) {
   std::vector<std::string> names;
-  for (int32_t i = 0; i < criteria.GetCount(); ++i) names.push_back(criteria.GetCriterion(i)->ClassName());
+  for (int32_t i = 0; i < criteria.GetCount(); ++i)
+    names.push_back(criteria.GetCriterion(i)->ClassName());
   return names;
 }
 
@@ -41,15 +42,15 @@ TEST(OfferedCriteria, AnEmptyListGetsEveryKindInOrderWithKnownValues) {
   ForceOfferedCriteria(*criteria, profiles.get());
 
   const std::vector<std::string> expected = {
-      "TDepartmentsCriterion",   "TUsersCriterion",         "TUserAddressesCriterion",
-      "TSitesCriterion",         "TSiteAddressesCriterion", "TInternetUsersCriterion",
+      "TDepartmentsCriterion",    "TUsersCriterion",         "TUserAddressesCriterion",
+      "TSitesCriterion",          "TSiteAddressesCriterion", "TInternetUsersCriterion",
       "TWebsiteDomainsCriterion", "TSenderDomainsCriterion", "TRecipientDomainsCriterion",
-      "TSuffixDomainsCriterion", "TProfilesCriterion",      "TProtocolsCriterion",
-      "TResourcesCriterion",     "TQueriesCriterion",       "TKeywordsCriterion",
-      "TBrowsersCriterion",      "TUserPortsCriterion",     "TSitePortsCriterion",
-      "TStatusCodesCriterion",   "TMethodsCriterion",       "TReferersCriterion",
-      "TExtensionCriterion",     "TEmailsCriterion",        "TCachedCriterion",
-      "TBlockedCriterion",       "TSuccessCriterion"};
+      "TSuffixDomainsCriterion",  "TProfilesCriterion",      "TProtocolsCriterion",
+      "TResourcesCriterion",      "TQueriesCriterion",       "TKeywordsCriterion",
+      "TBrowsersCriterion",       "TUserPortsCriterion",     "TSitePortsCriterion",
+      "TStatusCodesCriterion",    "TMethodsCriterion",       "TReferersCriterion",
+      "TExtensionCriterion",      "TEmailsCriterion",        "TCachedCriterion",
+      "TBlockedCriterion",        "TSuccessCriterion"};
   EXPECT_EQ(Names(*criteria), expected);
   // Offered values are kept sorted.
   EXPECT_EQ(Values(*criteria->GetCriterion(0)), (std::vector<std::string>{"R&D <lab>", "Sales"}));
@@ -80,8 +81,9 @@ TEST(OfferedCriteria, AListKeepsItsOrderAndValuesAndGetsTheMissingKindsAppended)
   EXPECT_EQ(Values(*criteria->GetCriterion(1)).size(), 11u);
   // Without a catalogue or profiles their offers stay empty.
   EXPECT_TRUE(Values(*criteria->GetCriterion(2)).empty());
-  EXPECT_TRUE(Values(*criteria->GetCriterion(criteria->IndexOfClass(TProfilesCriterion::ClassInfo())))
-                  .empty());
+  EXPECT_TRUE(
+      Values(*criteria->GetCriterion(criteria->IndexOfClass(TProfilesCriterion::ClassInfo())))
+          .empty());
 }
 
 }  // namespace

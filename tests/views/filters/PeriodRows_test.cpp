@@ -3,10 +3,10 @@
 
 #include "views/filters/PeriodRows.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/Locales.h"
@@ -58,8 +58,9 @@ TEST(PeriodRows, GroupsByViewWithSortedRowsAndFooters) {
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {0, "Days", {"Tuesday, 1/30/2024", "Wednesday, 1/31/2024", "Thursday, 2/1/2024",
-                   "Friday, 2/2/2024"}},
+      {0,
+       "Days",
+       {"Tuesday, 1/30/2024", "Wednesday, 1/31/2024", "Thursday, 2/1/2024", "Friday, 2/2/2024"}},
       {2, "Months", {"January, 2024", "February, 2024"}},
       {4, "Years", {"Year 2024"}},
   };
