@@ -195,15 +195,15 @@ void TQelView::PaintRow(QPainter& painter, const TRect& clip, int32_t row, int32
     if (cell.right <= layout_.Area().left) continue;  // wholly left of the view
     if (c >= captions.Count()) continue;
     const std::string& caption = captions.GetString(c);
-    const bool holds_images = first_drawn && c == first_column;
-    const TRect box = MakeRect((holds_images ? x : cell.left) + 3, top, cell.right - 3,
+    const bool after_images = first_drawn && c == first_column;
+    const TRect box = MakeRect((after_images ? x : cell.left) + 3, top, cell.right - 3,
                                strip.bottom);
     first_drawn = false;
     if (!Meets(cell, clip) && caption.find("<a") == std::string::npos) continue;
     renderer_->Mouse = hot_.row == row ? TPoint{cursor.x(), cursor.y()} : TPoint{-1, -1};
-    // The first cell's background is already under its state and row
-    // images; filling it again would paint them over.
-    if (!bar) Fill(painter, holds_images ? MakeRect(x, top, cell.right, strip.bottom) : cell,
+    // The state and row images drawn above stay: the first cell is filled
+    // only from where its caption starts (the strip was filled before them).
+    if (!bar) Fill(painter, after_images ? MakeRect(x, top, cell.right, strip.bottom) : cell,
                    brush(c), pal);
     RenderCell(caption, box, column->Horizontal, column->Vertical, true);
     regions_->AddCopies(*renderer_->Regions());

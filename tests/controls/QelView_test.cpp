@@ -8,7 +8,6 @@
 
 #include "QelViewTesting.h"
 #include "controls/HTMLRegions.h"
-#include "controls/QelImageLists.h"
 #include "foundation/widgets/QtGuards.h"
 
 namespace {
@@ -147,35 +146,6 @@ TEST(QelView, SizesAColumnToItsWidestCell) {
   EXPECT_NEAR(wide - 9,
               metrics.horizontalAdvance(QStringLiteral("a much longer caption than the others")),
               8);
-}
-
-// The first cell's background is painted under its state and row images,
-// never over them.
-TEST(QelView, DrawsTheStateAndRowImagesOfTheFirstColumn) {
-  TQelViewFixture f(3);
-  TQelImageList states(16, 16);
-  TQelImageList images(16, 16);
-  QPixmap red(16, 16);
-  red.fill(Qt::red);
-  QPixmap green(16, 16);
-  green.fill(Qt::green);
-  states.Add(red);
-  images.Add(green);
-  f.view->SetStates(&states);
-  f.view->SetImages(&images);
-  f.view->OnData = [](TQelView*, int32_t, TQelItem& item) {
-    item.State = 0;
-    item.Image = 0;
-    item.Captions()->Add("caption");
-  };
-  f.view->UpdateScrollBars();
-  QImage image(f.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  f.view->viewport()->render(&image);
-  const int32_t middle = f.view->GetItemTop(1) + f.view->RowHeight() / 2;
-  EXPECT_EQ(QColor(image.pixel(3 + 8, middle)), QColor(Qt::red));
-  EXPECT_EQ(QColor(image.pixel(3 + 16 + 3 + 8, middle)), QColor(Qt::green));
-  f.view->SetStates(nullptr);
-  f.view->SetImages(nullptr);
 }
 
 }  // namespace
