@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view kStorageExtension = ".Storage";
+constexpr std::string_view kNewStorageExtension = ".Storage";
 
 }  // namespace
 
@@ -52,10 +52,10 @@ std::string LastStorageCaption(const std::string& last_storage, bool exists) {
 }
 
 std::string NewStorageFile(const std::string& path) {
-  if (path.size() >= kStorageExtension.size() &&
-      StringCompareInsensitive(std::string_view(path).substr(path.size() - kStorageExtension.size()),
-                               kStorageExtension) == 0) {
+  if (path.size() >= kNewStorageExtension.size() &&
+      StringCompareInsensitive(std::string_view(path).substr(path.size() - kNewStorageExtension.size()),
+                               kNewStorageExtension) == 0) {
     return path;
   }
-  return path + std::string(kStorageExtension);
+  return path + std::string(kNewStorageExtension);
 }
