@@ -126,17 +126,19 @@ void TfmeIssues::Initialise() {
   vewIssues->OnStateClick = [this](TQelView*, int32_t) { vewIssuesStateClick(); };
 }
 
-void TfmeIssues::AddInputs(TInputs& /*inputs*/) {
+void TfmeIssues::AddInput(TInput* input) {
   const TQelColumns& columns = *vewIssues->Columns();
-  rows_.Refresh(columns.SortColumn(), columns.SortDirection());
+  rows_.AddInput(input, columns.SortColumn(), columns.SortDirection());
+}
+
+void TfmeIssues::AddInputs(TInputs& inputs) {
+  const TQelColumns& columns = *vewIssues->Columns();
+  rows_.AddInputs(inputs, columns.SortColumn(), columns.SortDirection());
 }
 
 void TfmeIssues::UpdateControls() {
-  if (TInputs* inputs = rows_.Inputs()) {
-    AddInputs(*inputs);
-  } else {
-    rows_.Refresh(-1, 1);
-  }
+  rows_.Clear();
+  if (TInputs* inputs = rows_.Inputs()) AddInputs(*inputs);
   vewIssues->Columns()->GetColumn(kIssueColumnInput)->Footer = rows_.FooterText();
   vewIssues->SetItemCount(rows_.Count());
   vewIssues->viewport()->update();

@@ -36,6 +36,9 @@ class TfmeIssues : public TfmeTallador {
   void UpdateControls() override;
   void UpdateLayout() override;
 
+  // The rows of one input (and its issues while expanded), in the view's
+  // sort order; AddInputs sorts the inputs and adds each.
+  virtual void AddInput(TInput* input);
   virtual void AddInputs(TInputs& inputs);
   // Writes every offending line to `file`; false when it cannot be written.
   virtual bool WriteLines(const std::string& file);

@@ -66,25 +66,28 @@ TIssueRows::~TIssueRows() = default;
 
 void TIssueRows::Refresh(int32_t sort_column, int32_t direction) {
   rows_.clear();
-  sort_column_ = sort_column;
-  if (!inputs_) return;
-  inputs_->SetDirection(direction);
+  if (inputs_) AddInputs(*inputs_, sort_column, direction);
+}
+
+void TIssueRows::AddInputs(TInputs& inputs, int32_t sort_column, int32_t direction) {
+  inputs.SetDirection(direction);
   if (sort_column == 0) {
-    inputs_->SortByName();
+    inputs.SortByName();
   } else if (sort_column == 1) {
-    inputs_->SortByIssues();
+    inputs.SortByIssues();
   }
-  for (int32_t i = 0; i < inputs_->Count(); ++i) {
-    TInput* input = inputs_->GetInput(i);
-    if (!input || input->Issues()->Count() == 0) continue;
-    rows_.push_back(TRef<TAdvObject>::Linked(input));
-    TInputIssues* issues = input->Issues();
-    issues->SetDirection(direction);
-    if (sort_column == 0) issues->SortByMessage();
-    if (!IsExpanded(input)) continue;
-    for (int32_t j = 0; j < issues->Count(); ++j) {
-      rows_.push_back(TRef<TAdvObject>::Linked(issues->GetIssue(j)));
-    }
+  for (int32_t i = 0; i < inputs.Count(); ++i) AddInput(inputs.GetInput(i), sort_column, direction);
+}
+
+void TIssueRows::AddInput(TInput* input, int32_t sort_column, int32_t direction) {
+  if (!input || input->Issues()->Count() == 0) return;
+  rows_.push_back(TRef<TAdvObject>::Linked(input));
+  TInputIssues* issues = input->Issues();
+  issues->SetDirection(direction);
+  if (sort_column == 0) issues->SortByMessage();
+  if (!IsExpanded(input)) return;
+  for (int32_t j = 0; j < issues->Count(); ++j) {
+    rows_.push_back(TRef<TAdvObject>::Linked(issues->GetIssue(j)));
   }
 }
 

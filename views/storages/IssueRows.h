@@ -61,6 +61,13 @@ class TIssueRows {
   // `direction` (+1 or -1); an expanded input's issues follow it, sorted by
   // message when the column is 0, in their stored order otherwise.
   void Refresh(int32_t sort_column, int32_t direction);
+  void Clear() { rows_.clear(); }
+  // Sorts `inputs` as Refresh does and adds the rows of each.
+  void AddInputs(TInputs& inputs, int32_t sort_column, int32_t direction);
+  // Appends the input's row and, while it is expanded, its issues' rows;
+  // its issues take the direction and, for the column 0, are sorted by
+  // message. An input without issues adds nothing.
+  void AddInput(TInput* input, int32_t sort_column, int32_t direction);
   int32_t Count() const { return static_cast<int32_t>(rows_.size()); }
   bool ValidRow(int32_t row) const { return row >= 0 && row < Count(); }
   // "Total: " and the issues of all inputs.
@@ -106,7 +113,6 @@ class TIssueRows {
   TStorage* storage_ = nullptr;
   std::vector<TRef<TAdvObject>> rows_;
   std::vector<TRef<TInput>> expanded_;
-  int32_t sort_column_ = -1;
 };
 
 // An issue's line read through its input's stream: empty for an input that

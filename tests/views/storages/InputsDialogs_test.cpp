@@ -19,7 +19,7 @@
 namespace {
 
 // An input read to `percent` with `issues` issues.
-TStreamInput* InputAt(TInputs& inputs, const std::string& name, int percent, int issues) {
+TStreamInput* SummaryInputAt(TInputs& inputs, const std::string& name, int percent, int issues) {
   auto* input = new TStreamInput();
   input->SetName(name);
   input->SetCount(100);
@@ -52,7 +52,7 @@ TEST(InputsSummary, ContinueShowsWhenTheLimitStoppedAnInputPartWay) {
     TRef<TInputs> inputs = MakeRef<TInputs>();
     int64_t total = 0;
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
-      InputAt(*inputs, "i" + std::to_string(i), c.inputs[i].first, c.inputs[i].second);
+      SummaryInputAt(*inputs, "i" + std::to_string(i), c.inputs[i].first, c.inputs[i].second);
       total += c.inputs[i].second;
     }
     const TSummaryOffer offer = SummaryOfferFor(inputs.get(), total, c.limit);
@@ -62,7 +62,7 @@ TEST(InputsSummary, ContinueShowsWhenTheLimitStoppedAnInputPartWay) {
   }
   // Read fractions round to whole percents: 99.6 % counts as read.
   TRef<TInputs> inputs = MakeRef<TInputs>();
-  InputAt(*inputs, "a", 0, 2)->SetCount(1000);
+  SummaryInputAt(*inputs, "a", 0, 2)->SetCount(1000);
   inputs->GetInput(0)->SetName("a");
   static_cast<TStreamInput*>(inputs->GetInput(0))->SetIndex(996);
   EXPECT_FALSE(SummaryOfferFor(inputs.get(), 2, 2).resume);
@@ -75,7 +75,7 @@ TEST(InputsSummary, ContinueShowsWhenTheLimitStoppedAnInputPartWay) {
 TEST(InputsSummary, AnswersReviewCloseContinueAndContinueIgnoring) {
   view_testing::UseScreenshotFont();
   TRef<TInputs> inputs = MakeRef<TInputs>();
-  InputAt(*inputs, "/logs/proxy.log", 40, 2);
+  SummaryInputAt(*inputs, "/logs/proxy.log", 40, 2);
   TRef<TSynopsis> synopsis = MakeRef<TSynopsis>();
   synopsis->AddLine("Imported <b>12</b> hits from 1 file.", 0);
   synopsis->AddLine("2 log file issues were found.", 1);
@@ -111,7 +111,7 @@ TEST(InputsSummary, AnswersReviewCloseContinueAndContinueIgnoring) {
   }
   // Read to the end and without issues: neither button.
   TRef<TInputs> done = MakeRef<TInputs>();
-  InputAt(*done, "/logs/all.log", 100, 0);
+  SummaryInputAt(*done, "/logs/all.log", 100, 0);
   auto dialog = CreateInitialised<TdlgInputs>();
   dialog->SetSynopsis(synopsis.get());
   dialog->SetInputs(done.get());

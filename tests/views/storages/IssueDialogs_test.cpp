@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include <fstream>
+#include <iterator>
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,6 +124,44 @@ TEST(IssueDialog, ShowsTheLineCopiesTheReportAndIsReachableByKeyboard) {
   EXPECT_EQ(view->ItemCount(), 2);
   dialog->SaveControls();
   EXPECT_EQ(f.Total(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// "Review file..." asks for the file and writes every offending line to it;
+// a file that cannot be written is refused without raising.
+TEST(IssueDialog, ReviewFileWritesTheOffendingLinesToTheChosenFile) {
+  TIssueDialogFixture f;
+  auto dialog = CreateInitialised<TdlgIssues>();
+  dialog->SetInputs(f.inputs.get());
+  dialog->LoadControls();
+  dialog->UpdateControls();
+  struct Case {
+    std::string file;
+    bool written;
+  };
+  const Case cases[] = {{f.root.Path() + "review.log", true},
+                        {f.root.Path() + "missing/review.log", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PushModalScript([&](QDialog& shown) {
+      auto& chooser = dynamic_cast<QFileDialog&>(shown);
+      EXPECT_EQ(chooser.acceptMode(), QFileDialog::AcceptSave);
+      chooser.selectFile(QString::fromStdString(c.file));
+      shown.done(QDialog::Accepted);
+    });
+    EXPECT_EQ(dialog->fmeIssues->Export(), c.written);
+    EXPECT_FALSE(dialog->fmeIssues->GetBusy());
+  }
+  std::ifstream in(f.root.Path() + "review.log", std::ios::binary);
+  const std::string written(std::istreambuf_iterator<char>(in), {});
+  // error.log is shorter than its issue's offsets: nothing of it is written.
+  EXPECT_EQ(written, "broken <line>\n");
+  // A cancelled chooser writes nothing.
+  PushModalScript([](QDialog& shown) { shown.reject(); });
+  EXPECT_FALSE(dialog->fmeIssues->Export());
 }
 
 }  // namespace

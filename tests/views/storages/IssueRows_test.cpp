@@ -48,7 +48,7 @@ struct TIssueFixture {
   }
 };
 
-std::string FileText(const std::string& path) {
+std::string IssueFileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -116,7 +116,7 @@ TEST(IssueRows, LinesReportsAndExportsReadThroughTheInputsStream) {
   const std::string out = f.root.Path() + "review.log";
   ASSERT_TRUE(rows.Export(out));
   const std::string lines = std::string("bad one\nbad\0two\nbad three\n", 26);
-  EXPECT_EQ(FileText(out), lines + lines);
+  EXPECT_EQ(IssueFileText(out), lines + lines);
   EXPECT_FALSE(rows.Export(f.root.Path() + "missing/review.log"));
 }
 
@@ -138,7 +138,7 @@ TEST(IssueRows, UnreadableInputsAndBadOffsetsGiveNoLine) {
   std::filesystem::remove(f.root.Path() + "proxy.log.gz");
   const std::string out = f.root.Path() + "review.log";
   ASSERT_TRUE(rows.Export(out));
-  EXPECT_EQ(FileText(out), kIssueLog);  // only the whole-log issue; the gone input skipped
+  EXPECT_EQ(IssueFileText(out), kIssueLog);  // only the whole-log issue; the gone input skipped
   // Inputs that are not streams show no line either.
   TInput other;
   TInputIssue issue;

@@ -54,7 +54,7 @@ TEST(StoragesDockStates, TheLocationNamesTheStorageAndPicksThePanel) {
 }
 
 // The inputs view of a current storage with `inputs` inputs.
-TStoragesView InputsView(int32_t inputs) {
+TStoragesView StoragesInputsView(int32_t inputs) {
   TStoragesView view;
   view.inputs_visible = true;
   view.has_current = true;
@@ -71,7 +71,7 @@ TEST(StoragesDockStates, TheImportCommandsNeedAnUnlockedCurrentStorageWithInputs
     const char* edit;    // "" hidden
     const char* remove;  // "" hidden
   };
-  TStoragesView folder = InputsView(2);
+  TStoragesView folder = StoragesInputsView(2);
   folder.focused_input = true;
   folder.selected_inputs = 1;
   folder.focused_kind = "Folder";
@@ -86,8 +86,8 @@ TEST(StoragesDockStates, TheImportCommandsNeedAnUnlockedCurrentStorageWithInputs
   list.focused_storage = true;
   list.selected_storages = 1;
   const Case cases[] = {
-      {"no inputs", InputsView(0), false, false, "", ""},
-      {"inputs", InputsView(1), true, false, "", ""},
+      {"no inputs", StoragesInputsView(0), false, false, "", ""},
+      {"inputs", StoragesInputsView(1), true, false, "", ""},
       {"one folder with issues", folder, true, true, "Edit folder properties",
        "Delete selected folder"},
       {"two selected", two, true, true, "", "Delete selected sql table"},
@@ -185,13 +185,13 @@ TEST(StoragesDockStates, DetailsTellTheStorageOrInputInViewWithNamesEscaped) {
   list.selected_storages = 1;
   TStoragesView locked = list;
   locked.focused_locked = true;
-  TStoragesView folder = InputsView(1);
+  TStoragesView folder = StoragesInputsView(1);
   folder.focused_input = true;
   folder.selected_inputs = 1;
   TStoragesView file = folder;
   TStoragesView several = folder;
   several.selected_inputs = 3;
-  TStoragesView current_locked = InputsView(1);
+  TStoragesView current_locked = StoragesInputsView(1);
   current_locked.inputs_visible = false;
   current_locked.current_locked = true;
   struct Case {
