@@ -1,5 +1,7 @@
 #include "views/filters/DateFrameRules.h"
 
+#include <algorithm>
+
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
@@ -13,6 +15,46 @@ constexpr std::string_view kLongDayNamesSundayFirst[] = {
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 }  // namespace
+
+std::string DatePickerPattern(const TLocale& locale) {
+  const std::string& format = locale.short_date_format;
+  std::string pattern;
+  std::string literal;
+  const auto flush_literal = [&] {
+    if (literal.empty()) return;
+    pattern += '\'';
+    for (char c : literal) pattern += c == '\'' ? std::string("''") : std::string(1, c);
+    pattern += '\'';
+    literal.clear();
+  };
+  for (std::size_t i = 0; i < format.size();) {
+    const char c = format[i];
+    const char lower = static_cast<char>(c | 0x20);
+    if (lower == 'd' || lower == 'm' || lower == 'y') {
+      std::size_t run = 1;
+      while (i + run < format.size() && (format[i + run] | 0x20) == lower) ++run;
+      flush_literal();
+      const char field = lower == 'm' ? 'M' : lower;
+      // Qt reads a year of two or four letters only.
+      const std::size_t width = lower == 'y' ? (run <= 2 ? 2 : 4) : std::min<std::size_t>(run, 4);
+      pattern.append(width, field);
+      i += run;
+    } else if (c == '/') {
+      literal += LocaleCharacterText(locale.date_separator);
+      ++i;
+    } else if (c == '\'' || c == '"') {
+      const std::size_t close = format.find(c, i + 1);
+      const std::size_t end = close == std::string::npos ? format.size() : close;
+      literal += format.substr(i + 1, end - i - 1);
+      i = close == std::string::npos ? end : close + 1;
+    } else {
+      literal += c;
+      ++i;
+    }
+  }
+  flush_literal();
+  return pattern;
+}
 
 bool AllWeekdays(const TDayFlags& days) {
   for (int day = 1; day <= 5; ++day)

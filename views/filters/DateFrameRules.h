@@ -9,6 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/support/Locales.h"
+
+// The date pickers' display pattern (Qt's date letters) for the locale's
+// short date format: d, m and y runs become the same day, month and year
+// fields, "/" the locale's date separator; other text is kept as literal
+// text.
+std::string DatePickerPattern(const TLocale& locale);
+
 // Seven day flags, Sunday first and Saturday last, as the filter keeps them.
 using TDayFlags = std::array<bool, 7>;
 

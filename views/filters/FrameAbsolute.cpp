@@ -8,7 +8,9 @@
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/widgets/QtGuards.h"
+#include "foundation/widgets/QtStrings.h"
 #include "model/selection/PeriodFilters.h"
+#include "views/filters/DateFrameRules.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ QDateEdit* NewDatePicker(QWidget* parent, const char* name, const char* spoken) 
   picker->setObjectName(QString::fromLatin1(name));
   picker->setAccessibleName(QString::fromLatin1(spoken));
   picker->setCalendarPopup(true);
+  picker->setDisplayFormat(ToQString(DatePickerPattern(Locale())));
   picker->setMinimumDate(AbsoluteDayZero());
   picker->setDate(AbsoluteDayZero());
   return picker;

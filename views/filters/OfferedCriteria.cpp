@@ -1,20 +1,11 @@
 #include "views/filters/OfferedCriteria.h"
 
+#include "model/hits/Hits.h"
 #include "model/selection/Aliases.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/Criteria.h"
 #include "model/selection/CriterionKinds.h"
 #include "model/selection/Profiles.h"
-
-const std::vector<std::string_view>& ProtocolNames() {
-  static const std::vector<std::string_view> names = {"Web",        "Mail",
-                                                      "Telnet",     "File Transfer",
-                                                      "Socks",      "Streaming Media",
-                                                      "Secure Web", "Domain Name Lookup",
-                                                      "Gopher",     "News",
-                                                      "Unknown"};
-  return names;
-}
 
 const std::vector<const TAdvClassInfo*>& OfferedCriterionKinds() {
   static const std::vector<const TAdvClassInfo*> kinds = {
@@ -53,7 +44,7 @@ void ForceOfferedCriteria(TCriteria& criteria, const TProfiles* profiles) {
         values.Add(std::string(profiles->Unknown()));
       }
     } else if (kind == &TProtocolsCriterion::ClassInfo()) {
-      for (std::string_view name : ProtocolNames()) values.Add(std::string(name));
+      for (std::string_view name : ProtocolCaptions) values.Add(name);
     }
   }
 }

@@ -5,16 +5,12 @@
 // the kinds whose values are known before any analysis: the departments of
 // the alias catalogue, the profiles, and the protocols. Qt-free.
 
-#include <string_view>
 #include <vector>
 
 class TAdvClassInfo;
 class TCatalogue;
 class TCriteria;
 class TProfiles;
-
-// The eleven protocol names, as hits carry them.
-const std::vector<std::string_view>& ProtocolNames();
 
 // The 26 kinds, departments first.
 const std::vector<const TAdvClassInfo*>& OfferedCriterionKinds();
@@ -24,5 +20,5 @@ const std::vector<const TAdvClassInfo*>& OfferedCriterionKinds();
 // emptied offered values; then fills the departments' values from the
 // catalogue's "Departments" group (when it exists), the profiles' from
 // `profiles` (every profile, then its Unknown name; none without profiles),
-// and the protocols' with ProtocolNames.
+// and the protocols' with the eleven protocol captions.
 void ForceOfferedCriteria(TCriteria& criteria, const TProfiles* profiles);

@@ -52,6 +52,27 @@ TEST(DayBoxes, GroupBoxesAndDescriptionFollowTheDays) {
   EXPECT_EQ(days, Flags("x.....x"));
 }
 
+TEST(DatePickers, ShowTheLocalesShortDateFormat) {
+  struct Case {
+    const char* format;
+    char separator;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"M/d/yyyy", '/', "M'/'d'/'yyyy"},     {"dd/mm/yyyy", '.', "dd'.'MM'.'yyyy"},
+      {"yyyy-MM-dd", '/', "yyyy'-'MM'-'dd"}, {"d mmm yy", '/', "d' 'MMM' 'yy"},
+      {"dd'de 'mmmm", '/', "dd'de 'MMMM"},   {"d 'h'", '/', "d' h'"},
+      {"d/m/y", '/', "d'/'M'/'yy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    TLocale locale;
+    locale.short_date_format = c.format;
+    locale.date_separator = c.separator;
+    EXPECT_EQ(DatePickerPattern(locale), c.pattern);
+  }
+}
+
 TEST(RelativeCount, ReadsTheLocalesGroupingAndNeedsACountOrTheCurrentPeriod) {
   TLocale german;
   german.thousand_separator = '.';
