@@ -286,9 +286,16 @@ void TAdvXMLParser::ReadTextOrCDATA(std::string& text) {
     ++matched;
   }
   if (matched == kCDATAOpen.size()) {
-    // The writer encodes ">" inside strings, so the first ">" ends the section.
+    // The writer encodes ">" inside strings, so the first ">" ends the section
+    // of its documents; in others a ">" not after "]]" belongs to the text.
     text.clear();
     ReadUntilInto(kTagEnd, kXMLMaxTextLength, "CDATA section", text);
+    while (cdata_may_hold_tag_end_ && !text.ends_with("]]")) {
+      text.push_back(NextChar());
+      const int32_t room = kXMLMaxTextLength - static_cast<int32_t>(text.size());
+      if (room <= 0) RaiseTooLong("CDATA section", kXMLMaxTextLength);
+      ReadUntilInto(kTagEnd, room, "CDATA section", text);
+    }
     if (!text.ends_with("]]")) {
       // A ">" inside the section: the writer never leaves one there.
       Error("ReadTextOrCDATA",

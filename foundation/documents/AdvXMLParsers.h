@@ -131,6 +131,9 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   // to end the CDATA section"). An element without content ("</" at once)
   // gives the empty text and leaves its close tag peeked.
   std::string ReadTextOrCDATA();
+  // Off (the XML filer's documents): the first ">" ends a CDATA section. On
+  // (documents from elsewhere): only "]]>" does.
+  void SetCDATAMayHoldTagEnd(bool on) { cdata_may_hold_tag_end_ = on; }
   void ReadTextOrCDATA(std::string& text);
 
   // The name of the next tag without consuming it (read on the first call):
@@ -168,6 +171,7 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   void EnterElement(std::string_view name);
 
   bool last_tag_empty_ = false;
+  bool cdata_may_hold_tag_end_ = false;
   char end_mark_ = '/';  // what ends the attributes of a tag before its ">"
   int look_ahead_ = -1;  // 0..255 when a character is held; NUL is a character
   std::string peeked_tag_;

@@ -261,7 +261,7 @@ TEST(AdvXMLParsers, WalksDeclarationsAndSelfClosingTags) {
     const char* attribute;  // the first attribute's value
   };
   const Step steps[] = {{"?xml", true, 0, "1.0"}, {"rss", false, 1, "2"}, {"link", true, 1, "x"},
-                        {"br", true, 1, ""},      {"?pi", true, 1, ""},     {"item", false, 2, ""}};
+                        {"br", true, 1, ""},      {"?pi", true, 1, ""},   {"item", false, 2, ""}};
   std::string name;
   ASSERT_EQ(parser->PeekTag(), "?xml");
   parser->ReadOpenTag(attributes.get(), name);
@@ -282,6 +282,31 @@ TEST(AdvXMLParsers, WalksDeclarationsAndSelfClosingTags) {
   parser->ConsumeClose("rss");
   EXPECT_EQ(parser->Depth(), 0);
   EXPECT_FALSE(parser->More());
+}
+
+TEST(AdvXMLParsers, ReadsTagEndsInCDATAOfDocumentsFromElsewhere) {
+  struct Case {
+    const char* content;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<![CDATA[a>b]]>", "a>b"},
+      {"<![CDATA[<b>x</b> ]>]]>", "<b>x</b> ]>"},
+      {"<![CDATA[>]]>", ">"},
+      {"<![CDATA[plain]]>", "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    TParserOn parser(std::string("<s>") + c.content + "</s>");
+    parser->SetCDATAMayHoldTagEnd(true);
+    parser->ConsumeOpen("s");
+    EXPECT_EQ(parser->ReadTextOrCDATA(), c.text);
+    parser->ConsumeClose("s");
+  }
+  TParserOn unended("<![CDATA[a>b");
+  unended->SetCDATAMayHoldTagEnd(true);
+  EXPECT_NE(MessageOf<EAdvStream>([&] { unended->ReadTextOrCDATA(); }).find("Unexpected end"),
+            std::string::npos);
 }
 
 TEST(AdvXMLParsers, DecodesThePredefinedEntitiesAndCharacterReferences) {
