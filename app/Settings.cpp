@@ -133,6 +133,7 @@ void TSettings::SetDefaults() {
   DockStripCollapsed = false;
   MaxEmailAttachmentSize = 0;
   AnonymiseUsers = false;
+  NewsAddress = kDefaultNewsAddress;
 }
 
 void TSettings::SetWindowDefaults() {
@@ -254,6 +255,7 @@ void TSettings::DefineOptional(TAdvFiler& filer) {
     filer.Field("MaxEmailAttachmentSize").DefineInteger64(MaxEmailAttachmentSize);
   }
   if (Follows(filer, T::Boolean)) filer.Field("AnonymiseUsers").DefineBoolean(AnonymiseUsers);
+  if (Follows(filer, T::String)) filer.Field("NewsAddress").DefineString(NewsAddress);
 }
 
 void TSettings::SetFontRule(TFontRule rule) { FontRule() = std::move(rule); }

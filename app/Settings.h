@@ -32,7 +32,8 @@
 //   "CheckUpdatesOnStartup", "UnassignedRunOnStorages",
 //   "ShowEmbeddedBarCharts", "ProfileOnImport" Boolean; "PageThreshold"
 //   Integer; "ReportDescription", "ReportStyle" String; "DockStripCollapsed"
-//   Boolean; "MaxEmailAttachmentSize" Integer64; "AnonymiseUsers" Boolean.
+//   Boolean; "MaxEmailAttachmentSize" Integer64; "AnonymiseUsers" Boolean;
+//   "NewsAddress" String (the feed the start page shows; empty: no news).
 //
 // Colours are Windows colour values (0x00BBGGRR). The e-mail settings hold
 // a password: the file is written with mode 0600 (SettingsFiles.h).
@@ -44,6 +45,9 @@
 #include <string>
 
 #include "foundation/persistence/AdvPersistents.h"
+
+// Where the start page's news come from unless the settings say otherwise.
+inline constexpr const char* kDefaultNewsAddress = "https://news.vorlex.example/tallador.xml";
 
 class QWidget;
 class TAdvStringMatch;
@@ -161,6 +165,7 @@ class TSettings : public TAdvPersistent {
   bool DockStripCollapsed = false;
   int64_t MaxEmailAttachmentSize = 0;
   bool AnonymiseUsers = false;
+  std::string NewsAddress{kDefaultNewsAddress};
 
   // Every default: both folder tables and the storage list emptied, the
   // members reset to their own defaults, the navigation history, the find

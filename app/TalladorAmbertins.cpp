@@ -2,4 +2,4 @@
 
 TTalladorAmbertin::TTalladorAmbertin(TApplicationHooks* hooks) : TTallador(hooks) { Construct(); }
 
-std::string TTalladorAmbertin::GetNewsUrl() { return "https://news.vorlex.example/tallador.xml"; }
+std::string TTalladorAmbertin::GetNewsUrl() { return Settings().NewsAddress; }

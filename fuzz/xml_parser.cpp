@@ -1,5 +1,6 @@
-// The XML parser alone: tags, attributes, texts and CDATA sections in any
-// order, as a reader of XML documents walks them.
+// The XML parser alone: tags (self-closing ones and declarations too),
+// attributes, texts and CDATA sections in any order, as a reader of XML
+// documents walks them, with the texts' entities decoded.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         parser->NextChar();
       } else {
         parser->ReadOpenTag(attributes.get(), name);
-        parser->ReadTextOrCDATA();
+        if (attributes->Count() > 0) DecodeXMLEntities(attributes->GetValue(0));
+        if (!parser->LastTagEmpty()) DecodeXMLEntities(parser->ReadTextOrCDATA());
       }
     }
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/support/Windows1252.h"
 
 namespace {
 
@@ -175,6 +176,13 @@ void TAdvXMLParser::Consume(std::string_view token) {
 void TAdvXMLParser::ReadAttributes(TAdvXMLAttributes* attributes) {
   if (attributes) attributes->Clear();
   while (PeekChar() != '>') {
+    // "/>" ends a self-closing tag, "?>" a declaration.
+    if (PeekChar() == end_mark_) {
+      NextChar();
+      last_tag_empty_ = true;
+      SkipBlanks();
+      return;
+    }
     scratch_.clear();
     ReadUntilInto(kAttributeNameEnd, kXMLMaxNameLength, "attribute name", scratch_);
     SkipBlanks();
@@ -209,12 +217,20 @@ void TAdvXMLParser::ReadOpenTag(TAdvXMLAttributes* attributes, std::string& name
     name.clear();
     ReadUntilInto(kNameEnd, kXMLMaxNameLength, "tag name", name);
   }
+  last_tag_empty_ = false;
+  // "<a/>" and "<?pi?>": the mark stuck to the name.
+  if (name.size() > 1 && (name.back() == '/' || (name.back() == '?' && name.front() == '?'))) {
+    name.pop_back();
+    last_tag_empty_ = true;
+  }
   SkipBlanks();
   // A tag without attributes leaves none from an earlier tag behind.
   if (attributes) attributes->Clear();
-  if (PeekChar() != '>') ReadAttributes(attributes);
+  end_mark_ = !name.empty() && name.front() == '?' ? '?' : '/';
+  if (!last_tag_empty_ && PeekChar() != '>') ReadAttributes(attributes);
+  end_mark_ = '/';
   Consume(">");
-  EnterElement(name);
+  if (!last_tag_empty_) EnterElement(name);
 }
 
 void TAdvXMLParser::ConsumeOpen(std::string_view name, TAdvXMLAttributes* attributes) {
@@ -270,13 +286,20 @@ void TAdvXMLParser::ReadTextOrCDATA(std::string& text) {
     ++matched;
   }
   if (matched == kCDATAOpen.size()) {
-    // The writer encodes ">" inside strings, so the first ">" ends the section.
+    // The writer encodes ">" inside strings, so the first ">" ends the section
+    // of its documents; in others a ">" not after "]]" belongs to the text.
     text.clear();
     ReadUntilInto(kTagEnd, kXMLMaxTextLength, "CDATA section", text);
+    while (cdata_may_hold_tag_end_ && !text.ends_with("]]")) {
+      text.push_back(NextChar());
+      const int32_t room = kXMLMaxTextLength - static_cast<int32_t>(text.size());
+      if (room <= 0) RaiseTooLong("CDATA section", kXMLMaxTextLength);
+      ReadUntilInto(kTagEnd, room, "CDATA section", text);
+    }
     if (!text.ends_with("]]")) {
       // A ">" inside the section: the writer never leaves one there.
-      Error("ReadTextOrCDATA", "Expected ']]>' to end the CDATA section at offset " +
-                                   std::to_string(offset_));
+      Error("ReadTextOrCDATA",
+            "Expected ']]>' to end the CDATA section at offset " + std::to_string(offset_));
     }
     Consume(">");
     text.resize(text.size() - 2);
@@ -334,4 +357,69 @@ void TAdvXMLParser::ConsumeCommentText(std::string_view expected) {
   if (!AsciiEqualsIgnoreCase(text, expected)) {
     Error("ConsumeComment", "Expected '" + std::string(expected) + "' but found '" + text + "'");
   }
+}
+
+namespace {
+
+// The UTF-8 bytes of a code point; false for NUL, a surrogate or a value
+// beyond Unicode.
+bool AppendXMLCodePoint(uint32_t code, std::string& out) {
+  if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+  char bytes[4];
+  out.append(bytes, AppendUtf8(bytes, static_cast<char32_t>(code)));
+  return true;
+}
+
+// The reference between "&" and ";" decoded into `out`; false when it is
+// none this reader knows.
+bool AppendXMLReference(std::string_view name, std::string& out) {
+  static constexpr std::pair<std::string_view, char> kPredefined[] = {
+      {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+  for (const auto& [entity, c] : kPredefined) {
+    if (name == entity) {
+      out += c;
+      return true;
+    }
+  }
+  if (name.size() < 2 || name.front() != '#') return false;
+  const bool hex = name[1] == 'x' || name[1] == 'X';
+  const std::string_view digits = name.substr(hex ? 2 : 1);
+  if (digits.empty() || digits.size() > 8) return false;
+  uint32_t code = 0;
+  for (char c : digits) {
+    int value = -1;
+    if (c >= '0' && c <= '9')
+      value = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      value = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      value = c - 'A' + 10;
+    if (value < 0) return false;
+    code = code * (hex ? 16 : 10) + static_cast<uint32_t>(value);
+  }
+  return AppendXMLCodePoint(code, out);
+}
+
+}  // namespace
+
+std::string DecodeXMLEntities(std::string_view text) {
+  // The longest reference looked at: "&#x" and eight digits.
+  constexpr std::size_t kLongestReference = 11;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t amp = text.find('&', at);
+    out.append(text.substr(at, amp == std::string_view::npos ? amp : amp - at));
+    if (amp == std::string_view::npos) break;
+    const std::size_t semicolon = text.substr(amp, kLongestReference + 1).find(';');
+    if (semicolon != std::string_view::npos &&
+        AppendXMLReference(text.substr(amp + 1, semicolon - 1), out)) {
+      at = amp + semicolon + 1;
+    } else {
+      out += '&';
+      at = amp + 1;
+    }
+  }
+  return out;
 }

@@ -9,8 +9,11 @@
 // What it does not do: it has no document model, checks no well-formedness
 // beyond what each step expects, processes no DTD and expands no entity at
 // all (attribute values and texts come back as they stand; the XML filer
-// decodes "&lt;", "&gt;" and "&amp;" in strings itself). Self-closing tags
-// and processing instructions are not understood.
+// decodes "&lt;", "&gt;" and "&amp;" in strings itself, and readers of other
+// documents decode with DecodeXMLEntities). A self-closing tag ("<a/>",
+// '<a b="1" />') and an XML declaration or processing instruction
+// ('<?xml version="1.0"?>') are read as open tags that open nothing
+// (LastTagEmpty); a DOCTYPE reads as a comment and nothing of it is used.
 //
 // Documents and logs are outside input, so every read is bounded: a name
 // longer than kXMLMaxNameLength, a text longer than kXMLMaxTextLength or open
@@ -53,6 +56,14 @@ class TAdvXMLAttributes : public TAdvStringMatch {
   virtual bool Exists(std::string_view name) const { return IndexByKey(name) >= 0; }
 };
 
+// The text with the predefined entities ("&lt;", "&gt;", "&amp;", "&quot;",
+// "&apos;") and the character references ("&#65;", "&#x41;") replaced, the
+// latter by their UTF-8 bytes. Anything else that starts with "&" (an
+// unknown entity, a reference to no character or to NUL, a reference of
+// more than 8 digits) stays as it stands: nothing is looked up or expanded
+// further, so the result is never longer than the text.
+std::string DecodeXMLEntities(std::string_view text);
+
 class TAdvXMLParser : public TAdvStreamAdapter {
   ADV_CLASS(TAdvXMLParser, TAdvStreamAdapter)
 
@@ -84,11 +95,17 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   // Reads name="value" pairs up to the tag's ">" (not consumed) into
   // `attributes` (cleared first), or parses and drops them when none is
   // given. Values are taken as they stand; only double quotes delimit them.
+  // A "/" (a "?" in a declaration) where a name would start ends the tag's
+  // attributes and makes it self-closing (LastTagEmpty).
   void ReadAttributes(TAdvXMLAttributes* attributes);
   // The peeked tag when there is one, otherwise "<" and the name after
   // optional blanks; then the attributes (into `attributes`, cleared first,
-  // when given) and the ">".
+  // when given) and the ">". A tag closed by "/>" (or, for a name starting
+  // with "?", by "?>") opens nothing: its name comes without the mark and
+  // LastTagEmpty answers true.
   void ReadOpenTag(TAdvXMLAttributes* attributes, std::string& name);
+  // The last open tag read closed itself.
+  bool LastTagEmpty() const { return last_tag_empty_; }
   // ReadOpenTag; another name (ignoring case) raises "Expected '%s' but
   // found '%s'".
   void ConsumeOpen(std::string_view name, TAdvXMLAttributes* attributes = nullptr);
@@ -114,6 +131,9 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   // to end the CDATA section"). An element without content ("</" at once)
   // gives the empty text and leaves its close tag peeked.
   std::string ReadTextOrCDATA();
+  // Off (the XML filer's documents): the first ">" ends a CDATA section. On
+  // (documents from elsewhere): only "]]>" does.
+  void SetCDATAMayHoldTagEnd(bool on) { cdata_may_hold_tag_end_ = on; }
   void ReadTextOrCDATA(std::string& text);
 
   // The name of the next tag without consuming it (read on the first call):
@@ -150,6 +170,9 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   [[noreturn]] void RaiseTooLong(const char* what, int32_t limit) const;
   void EnterElement(std::string_view name);
 
+  bool last_tag_empty_ = false;
+  bool cdata_may_hold_tag_end_ = false;
+  char end_mark_ = '/';  // what ends the attributes of a tag before its ">"
   int look_ahead_ = -1;  // 0..255 when a character is held; NUL is a character
   std::string peeked_tag_;
   int32_t depth_ = 0;

@@ -105,6 +105,7 @@ TEST_F(SettingsTest, ReadsBackWhatItWrote) {
   s.PersistParamChangesIndex = 3;
   s.MaxEmailAttachmentSize = 1 << 20;
   s.AnonymiseUsers = true;
+  s.NewsAddress = "";
   s.LastSimpleReport().TemplateName = "Mine";
   const std::string first = DefaultFile();
   TRef<TTestSettingsRoot> loaded = LoadBytes(first);
@@ -117,6 +118,7 @@ TEST_F(SettingsTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(l.PersistParamChangesIndex, 3);
   EXPECT_EQ(l.MaxEmailAttachmentSize, 1 << 20);
   EXPECT_TRUE(l.AnonymiseUsers);
+  EXPECT_EQ(l.NewsAddress, "");
   EXPECT_EQ(l.LastSimpleReport().TemplateName, "Mine");
   ASSERT_TRUE(SaveSettingsFile(*loaded, file_));
   EXPECT_EQ(ReadSettingsText(file_), first);
@@ -142,6 +144,7 @@ TEST_F(SettingsTest, AnEarlierFileEndingAfterLastStorageKeepsEveryOptionalDefaul
   EXPECT_EQ(l.LastSplitAliases, "");
   EXPECT_EQ(l.PageThreshold, 10);
   EXPECT_FALSE(l.AnonymiseUsers);
+  EXPECT_EQ(l.NewsAddress, kDefaultNewsAddress);
   EXPECT_EQ(l.ReportDescription, "Prepared by Vorlex Tallador Ambertin 4.3");
 }
 

@@ -244,3 +244,90 @@ TEST(AdvXMLParsers, BoundsNamesTextsAndNesting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A feed as sites publish them: a declaration, a DOCTYPE, self-closing tags
+// with and without attributes, and texts with entities.
+TEST(AdvXMLParsers, WalksDeclarationsAndSelfClosingTags) {
+  TParserOn parser(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE rss>\n"
+      "<rss v=\"2\"><link href=\"x\" /><br/><?pi?><item>A &amp; B</item></rss>");
+  auto attributes = MakeRef<TAdvXMLAttributes>();
+  struct Step {
+    const char* name;
+    bool empty;
+    int32_t depth;
+    const char* attribute;  // the first attribute's value
+  };
+  const Step steps[] = {{"?xml", true, 0, "1.0"}, {"rss", false, 1, "2"}, {"link", true, 1, "x"},
+                        {"br", true, 1, ""},      {"?pi", true, 1, ""},   {"item", false, 2, ""}};
+  std::string name;
+  ASSERT_EQ(parser->PeekTag(), "?xml");
+  parser->ReadOpenTag(attributes.get(), name);
+  EXPECT_EQ(parser->PeekTag(), "!DOCTYPE rss");
+  std::string comment;
+  parser->ConsumeComment(comment);
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(step.name);
+    if (i > 0) parser->ReadOpenTag(attributes.get(), name);
+    EXPECT_EQ(name, step.name);
+    EXPECT_EQ(parser->LastTagEmpty(), step.empty);
+    EXPECT_EQ(parser->Depth(), step.depth);
+    EXPECT_EQ(attributes->Count() ? attributes->GetValue(0) : "", step.attribute);
+  }
+  EXPECT_EQ(DecodeXMLEntities(parser->ReadText()), "A & B");
+  parser->ConsumeClose("item");
+  parser->ConsumeClose("rss");
+  EXPECT_EQ(parser->Depth(), 0);
+  EXPECT_FALSE(parser->More());
+}
+
+TEST(AdvXMLParsers, ReadsTagEndsInCDATAOfDocumentsFromElsewhere) {
+  struct Case {
+    const char* content;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<![CDATA[a>b]]>", "a>b"},
+      {"<![CDATA[<b>x</b> ]>]]>", "<b>x</b> ]>"},
+      {"<![CDATA[>]]>", ">"},
+      {"<![CDATA[plain]]>", "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    TParserOn parser(std::string("<s>") + c.content + "</s>");
+    parser->SetCDATAMayHoldTagEnd(true);
+    parser->ConsumeOpen("s");
+    EXPECT_EQ(parser->ReadTextOrCDATA(), c.text);
+    parser->ConsumeClose("s");
+  }
+  TParserOn unended("<![CDATA[a>b");
+  unended->SetCDATAMayHoldTagEnd(true);
+  EXPECT_NE(MessageOf<EAdvStream>([&] { unended->ReadTextOrCDATA(); }).find("Unexpected end"),
+            std::string::npos);
+}
+
+TEST(AdvXMLParsers, DecodesThePredefinedEntitiesAndCharacterReferences) {
+  struct Case {
+    const char* text;
+    const char* decoded;
+  };
+  const Case cases[] = {
+      {"a &lt;b&gt; &amp;&amp; &quot;c&quot; &apos;d&apos;", "a <b> && \"c\" 'd'"},
+      {"&#65;&#x42;&#X43;", "ABC"},
+      {"&#228; &#x20AC; &#x1F600;", "\xc3\xa4 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"&nbsp; &unknown; &#; &#x; &#12a; &", "&nbsp; &unknown; &#; &#x; &#12a; &"},
+      {"&#0; &#xD800; &#x110000; &#000000065;", "&#0; &#xD800; &#x110000; &#000000065;"},
+      {"&#00000065; &amp", "A &amp"},
+      {"&&lt;;", "&<;"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DecodeXMLEntities(c.text), c.decoded);
+  }
+}
+
+}  // namespace
