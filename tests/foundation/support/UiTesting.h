@@ -3,6 +3,7 @@
 // A user-interface services double for tests: it records every question and
 // answers what the test sets, and is installed for its own lifetime.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,13 @@ class TRecordingUiServices final : public TUiServices {
   TModalResult MessageBox(const std::string& message, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int32_t help_context) override {
     boxes.push_back({message, kind, buttons, help_context, DefaultButtonOf(buttons)});
-    return answer;
+    return NextAnswer();
   }
   TModalResult MessageBoxDefault(const std::string& message, TMsgDlgType kind,
                                  TMsgDlgButtons buttons, TMsgDlgBtn default_button,
                                  int32_t help_context) override {
     boxes.push_back({message, kind, buttons, help_context, default_button});
-    return answer;
+    return NextAnswer();
   }
   std::string BrowseForFolder(TWindowHandle owner, const TFolderRequest& request) override {
     browse_owner = owner;
@@ -64,6 +65,8 @@ class TRecordingUiServices final : public TUiServices {
   static constexpr TDropHandle kDrop = 0x5eed;
 
   TModalResult answer = TModalResult::OK;
+  // Answers of the next boxes, in turn; `answer` once they are used up.
+  std::deque<TModalResult> answers;
   std::string chosen_folder;
   std::vector<std::string> dropped;
 
@@ -76,6 +79,13 @@ class TRecordingUiServices final : public TUiServices {
   int idles = 0;
 
  private:
+  TModalResult NextAnswer() {
+    if (answers.empty()) return answer;
+    const TModalResult next = answers.front();
+    answers.pop_front();
+    return next;
+  }
+
   TUiServices* previous_ = nullptr;
 };
 

@@ -1,0 +1,149 @@
+#include "views/import/SqlServerDialogs.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "controls/BusyCursors.h"
+#include "controls/CheckBoxes.h"
+#include "foundation/widgets/QtGuards.h"
+#include "foundation/widgets/QtStrings.h"
+#include "model/inputs/SQLServers.h"
+#include "views/import/InputDialogTexts.h"
+
+TdlgSQLServer::TdlgSQLServer(QWidget* parent)
+    : TdlgInput(parent),
+      lblContains(new QLabel(pnlClient)),
+      cboDatabase(new QComboBox(pnlClient)),
+      btnRefresh(new QPushButton(QStringLiteral("Refresh"), pnlClient)),
+      rbWindows(new TQelRadioButton(pnlClient)),
+      rbSQL(new TQelRadioButton(pnlClient)),
+      lblUsername(new QLabel(QStringLiteral("Username:"), pnlClient)),
+      edtUsername(new QLineEdit(pnlClient)),
+      lblPassword(new QLabel(QStringLiteral("Password:"), pnlClient)),
+      edtPassword(new QLineEdit(pnlClient)),
+      edtTimeout(new QLineEdit(pnlClient)) {
+  setObjectName(QStringLiteral("dlgSQLServer"));
+  setWindowTitle(QStringLiteral("SQL Server Properties"));
+  chkEnabled->setText(QStringLiteral("&Use this server when importing new hits."));
+  lblContains->setObjectName(QStringLiteral("lblContains"));
+  cboDatabase->setObjectName(QStringLiteral("cboDatabase"));
+  cboDatabase->setEditable(true);
+  cboDatabase->setAccessibleName(QStringLiteral("Database Name"));
+  btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+  rbWindows->setObjectName(QStringLiteral("rbWindows"));
+  rbWindows->setText(QStringLiteral("Windows Authentication"));
+  rbSQL->setObjectName(QStringLiteral("rbSQL"));
+  rbSQL->setText(QStringLiteral("SQL Server Authentication"));
+  edtUsername->setObjectName(QStringLiteral("edtUsername"));
+  edtUsername->setAccessibleName(QStringLiteral("Username"));
+  lblUsername->setBuddy(edtUsername);
+  edtPassword->setObjectName(QStringLiteral("edtPassword"));
+  edtPassword->setAccessibleName(QStringLiteral("Password"));
+  edtPassword->setEchoMode(QLineEdit::Password);
+  lblPassword->setBuddy(edtPassword);
+  edtTimeout->setObjectName(QStringLiteral("edtTimeout"));
+  edtTimeout->setAccessibleName(QStringLiteral("Timeout"));
+  auto* database = new QWidget(pnlClient);
+  auto* database_row = new QHBoxLayout(database);
+  database_row->setContentsMargins(0, 0, 0, 0);
+  database_row->addWidget(cboDatabase, 1);
+  database_row->addWidget(btnRefresh);
+  auto* login = new QWidget(pnlClient);
+  auto* login_rows = new QVBoxLayout(login);
+  login_rows->setContentsMargins(0, 0, 0, 0);
+  login_rows->addWidget(rbWindows);
+  login_rows->addWidget(rbSQL);
+  Rows()->insertRow(1, QStringLiteral("Contains:"), lblContains);
+  Rows()->addRow(QStringLiteral("Database Name:"), database);
+  Rows()->addRow(QStringLiteral("Connect using:"), login);
+  Rows()->addRow(lblUsername, edtUsername);
+  Rows()->addRow(lblPassword, edtPassword);
+  Rows()->addRow(QStringLiteral("Timeout:"), NewTimeoutRow(pnlClient, edtTimeout));
+  connect(chkEnabled, &QCheckBox::clicked, this,
+          [this] { GuardQtCall("TdlgSQLServer.CheckChange", [this] { CheckChange(); }); });
+  for (TQelRadioButton* button : {rbWindows, rbSQL}) {
+    connect(button, &QRadioButton::clicked, this,
+            [this] { GuardQtCall("TdlgSQLServer.rbLoginClick", [this] { rbLoginClick(); }); });
+  }
+  connect(btnRefresh, &QPushButton::clicked, this,
+          [this] { GuardQtCall("TdlgSQLServer.btnRefreshClick", [this] { btnRefreshClick(); }); });
+}
+
+TSQLServer* TdlgSQLServer::Server() const { return AdvCast<TSQLServer>(Input()); }
+
+void TdlgSQLServer::ShowStoredValues() {
+  TSQLServer* server = Server();
+  if (!server) return;
+  cboDatabase->setEditText(ToQString(server->Database()));
+  const bool integrated = server->Integrated() && rbWindows->isEnabled();
+  rbWindows->setChecked(integrated);
+  rbSQL->setChecked(!integrated);
+  edtUsername->setText(ToQString(server->Username()));
+  edtPassword->setText(ToQString(server->Password()));
+  edtTimeout->setText(QString::number(server->Timeout()));
+  UpdateLoginControls();
+}
+
+void TdlgSQLServer::UpdateLoginControls() {
+  const bool by_password = rbSQL->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{lblUsername, edtUsername, lblPassword,
+                                                          edtPassword}) {
+    control->setEnabled(by_password);
+  }
+}
+
+void TdlgSQLServer::LoadControls() {
+  TdlgInput::LoadControls();
+  TSQLServer* server = Server();
+  if (!server) return;
+  setWindowTitle(ToQString(SqlServerCaption(server->Layer()->GetName())));
+  rbWindows->setEnabled(server->Layer()->OffersIntegratedLogin());
+  ShowStoredValues();
+  lblContains->setText(ToQString(ContainsText(server->GetInputCount(), "table")));
+}
+
+void TdlgSQLServer::SaveControls() {
+  TdlgInput::SaveControls();
+  TSQLServer* server = Server();
+  if (!server) return;
+  server->SetDatabase(ToStdString(cboDatabase->currentText()));
+  server->SetIntegrated(rbWindows->isChecked());
+  server->SetUsername(ToStdString(edtUsername->text()));
+  server->SetPassword(ToStdString(edtPassword->text()));
+  server->SetTimeout(TimeoutFromText(ToStdString(edtTimeout->text()), server->Timeout()));
+  server->Verify();
+}
+
+void TdlgSQLServer::UpdateControls() {
+  TdlgInput::UpdateControls();
+  // The stored values are shown again: a click on the check box drops
+  // what was typed into these boxes since the dialog opened.
+  ShowStoredValues();
+}
+
+void TdlgSQLServer::CheckChange() { UpdateControls(); }
+
+void TdlgSQLServer::rbLoginClick() { UpdateLoginControls(); }
+
+void TdlgSQLServer::btnRefreshClick() {
+  TSQLServer* server = Server();
+  if (!server) return;
+  TBusyCursor busy;
+  busy.Set(true);
+  const QString chosen = cboDatabase->currentText();
+  std::vector<std::string> databases;
+  server->GetConnection();  // the layer takes the server's stored login
+  server->Layer()->ListDatabases(databases);
+  cboDatabase->clear();
+  for (const std::string& name : databases) cboDatabase->addItem(ToQString(name));
+  const int index = cboDatabase->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  cboDatabase->setCurrentIndex(index);
+  if (index < 0) cboDatabase->setEditText(QString());
+}
