@@ -44,6 +44,9 @@ TQelView::TQelView(QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   horizontalScrollBar()->setSingleStep(4);
   verticalScrollBar()->setSingleStep(1);
+  // Read out by screen readers, which have no text of their own for a bar.
+  horizontalScrollBar()->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
+  verticalScrollBar()->setAccessibleName(QStringLiteral("Vertical scroll bar"));
   renderer_->Canvas = canvas_.get();
   renderer_->LinkColor = link_color_;
   hint_->Font = font();

@@ -113,6 +113,9 @@ TEST(QelView, AScrollBarGoesWhenItsRangeDoes) {
   f.view->UpdateScrollBars();
   QCoreApplication::processEvents();
   EXPECT_FALSE(f.view->verticalScrollBar()->isVisible());
+  // A bar a person can reach is named for screen readers.
+  EXPECT_EQ(f.view->horizontalScrollBar()->accessibleName(), QStringLiteral("Horizontal scroll bar"));
+  EXPECT_EQ(f.view->verticalScrollBar()->accessibleName(), QStringLiteral("Vertical scroll bar"));
 }
 
 TEST(QelView, ShrinkingTheCountKeepsTheRowsBelowIt) {
