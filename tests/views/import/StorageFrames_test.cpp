@@ -27,6 +27,7 @@
 #include "reports/tasks/Paths.h"
 #include "tests/app/ProgramTesting.h"
 #include "model/storage/StorageNames.h"
+#include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/import/ChooseStorageFrames.h"
@@ -266,18 +267,8 @@ namespace {
 // batch tasks themselves.
 class StorageFramesInProgramTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallQtPlatformApplication();
-    app_.reset(new TTalladorAmbertin());
-    app_->Platform().Initialise(*app_->Parameters());
-    app_->Initialise();
-    app_->SetDefaults();
-  }
-  void TearDown() override {
-    app_->Finalise();
-    app_.reset();
-    SetPlatformApplicationFactory({});
-  }
+  void SetUp() override { app_ = view_testing::StartTestProgram(); }
+  void TearDown() override { view_testing::EndTestProgram(app_); }
   TTestHome home_;
   TRef<TTalladorAmbertin> app_;
 };
