@@ -93,10 +93,11 @@ void TFormatChoice::ResetDefaults() {
   loader_ = engine_->LoaderFor(name);
 }
 
-bool TFormatChoice::EditProperties(bool save_as_defaults, const TLoaderClasses* registry) {
-  if (!loader_ || !engine_ || !LoaderDialogRun()) return false;
-  TRef<TLoader> clone(static_cast<TLoader*>(loader_->Clone()));
-  if (!LoaderDialogRun()(*engine_, clone, save_as_defaults, registry) || !clone) return false;
+bool TFormatChoice::EditProperties(bool save_as_defaults, TLoaderClasses* registry,
+                                   const TLoaderDialogRun& run) {
+  if (!loader_ || !engine_ || !run) return false;
+  TRef<TLoader> clone(AdvClone(loader_.get()));
+  if (!run(*engine_, clone, save_as_defaults, registry) || !clone) return false;
   loader_ = std::move(clone);
   return true;
 }

@@ -34,10 +34,10 @@ bool IsProminentFormatName(std::string_view name);
 // change or replace), saving its values as the defaults of the loader's name
 // when `save_as_defaults`, searching `registry` for the settings form when
 // given (else the engine's). Answers true after OK, `loader` then holding
-// the dialog's loader. The program registers the dialog at start; tests may
-// register their own.
+// the dialog's loader. The frames run the loader dialog; a run set here
+// takes its place (tests answer the dialog so).
 using TLoaderDialogRun = std::function<bool(TLoaderEngine& engine, TRef<TLoader>& loader,
-                                            bool save_as_defaults, const TLoaderClasses* registry)>;
+                                            bool save_as_defaults, TLoaderClasses* registry)>;
 void SetLoaderDialogRun(TLoaderDialogRun run);
 const TLoaderDialogRun& LoaderDialogRun();
 
@@ -61,7 +61,7 @@ class TFormatChoice {
   bool Database() const { return database_; }
 
   // The listed classes (FilterLoaders fills them).
-  const TLoaderClasses& Listed() const { return *listed_; }
+  TLoaderClasses& Listed() const { return *listed_; }
   int32_t ListedCount() const;
   // Refills the list from the engine's registry in its order: the two
   // database loaders alone for databases, every other class otherwise.
@@ -78,10 +78,10 @@ class TFormatChoice {
   // Forgets the defaults of the chosen loader's name and takes a new
   // loader of that name from the engine.
   void ResetDefaults();
-  // The properties dialog on a clone of the chosen loader; after OK the
-  // dialog's loader is the chosen one. False without a loader, an engine or
-  // a registered dialog, and after Cancel.
-  bool EditProperties(bool save_as_defaults, const TLoaderClasses* registry);
+  // The properties dialog (`run`) on a clone of the chosen loader; after OK
+  // the dialog's loader is the chosen one. False without a loader, an engine
+  // or a dialog, and after Cancel.
+  bool EditProperties(bool save_as_defaults, TLoaderClasses* registry, const TLoaderDialogRun& run);
   // The chosen loader becomes the engine's loader for the name: a copy of
   // its saved defaults, else a new one of the class, else none. Sets the
   // changed flag.

@@ -9,6 +9,24 @@
 #include "foundation/widgets/QtGuards.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/loaders/Loaders.h"
+#include "views/import/LoaderDialogs.h"
+
+bool RunLoaderDialog(TLoaderEngine& engine, TRef<TLoader>& loader, bool save_as_defaults,
+                     TLoaderClasses* registry) {
+  TLifePtr<TdlgLoader> dialog = CreateInitialised<TdlgLoader>();
+  dialog->SetLoaderEngine(&engine);
+  dialog->SetLoaderClasses(registry);
+  dialog->SetSaveAsDefaults(save_as_defaults);
+  dialog->SetLoader(loader);
+  if (!dialog->Execute()) return false;
+  loader = TRef<TLoader>::Linked(dialog->Loader());
+  return true;
+}
+
+const TLoaderDialogRun& CurrentLoaderDialogRun() {
+  static const TLoaderDialogRun kLoaderDialog = RunLoaderDialog;
+  return LoaderDialogRun() ? LoaderDialogRun() : kLoaderDialog;
+}
 
 TfmeFormat::TfmeFormat(QWidget* parent) : TfmeTallador(parent), cboFormats(new TQelComboBox(this)) {
   setObjectName(QStringLiteral("fmeFormat"));
@@ -38,7 +56,7 @@ void TfmeFormat::SetLoader(TRef<TLoader> loader) {
 }
 
 bool TfmeFormat::EditProperties(bool save_as_defaults) {
-  return choice_.EditProperties(save_as_defaults, nullptr);
+  return choice_.EditProperties(save_as_defaults, nullptr, CurrentLoaderDialogRun());
 }
 
 bool TfmeFormat::ResetDefaults() {

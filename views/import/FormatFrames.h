@@ -19,6 +19,12 @@
 class QPainter;
 class TQelComboBox;
 
+// The loader properties dialog (TdlgLoader) as a TLoaderDialogRun; the
+// run set by SetLoaderDialogRun instead when there is one.
+bool RunLoaderDialog(TLoaderEngine& engine, TRef<TLoader>& loader, bool save_as_defaults,
+                     TLoaderClasses* registry);
+const TLoaderDialogRun& CurrentLoaderDialogRun();
+
 class TfmeFormat : public TfmeTallador {
   Q_OBJECT
  public:

@@ -23,7 +23,6 @@ class FormatChoiceTest : public ::testing::Test {
     engine_ = MakeTestLoaderEngine();
     choice_.SetEngine(engine_.get());
   }
-  void TearDown() override { SetLoaderDialogRun({}); }
 
   TRef<TLoaderEngine> engine_;
   TFormatChoice choice_;
@@ -142,28 +141,28 @@ TEST_F(FormatChoiceTest, TypeToFindStartsAtTheRowAndWrapsOnce) {
 
 TEST_F(FormatChoiceTest, EditPropertiesKeepsTheDialogsLoaderOnlyAfterOk) {
   choice_.SetLoader(TestLoaderWithZone(*engine_, "Squid Proxy", "+01:00"));
-  // No dialog registered.
-  EXPECT_FALSE(choice_.EditProperties(true, nullptr));
+  // No dialog.
+  EXPECT_FALSE(choice_.EditProperties(true, nullptr, {}));
   bool answer = false;
   bool saved_flag = false;
-  SetLoaderDialogRun([&](TLoaderEngine& engine, TRef<TLoader>& loader, bool save,
-                         const TLoaderClasses*) {
+  const TLoaderDialogRun run = [&](TLoaderEngine& engine, TRef<TLoader>& loader, bool save,
+                                   TLoaderClasses*) {
     saved_flag = save;
     EXPECT_EQ(&engine, engine_.get());
     loader->SetTimezone("+09:00");
     return answer;
-  });
+  };
   TLoader* before = choice_.Loader();
-  EXPECT_FALSE(choice_.EditProperties(false, nullptr));
+  EXPECT_FALSE(choice_.EditProperties(false, nullptr, run));
   EXPECT_EQ(choice_.Loader(), before);
   EXPECT_EQ(choice_.Loader()->Timezone(), "+01:00");  // the dialog had a clone
   answer = true;
-  EXPECT_TRUE(choice_.EditProperties(true, nullptr));
+  EXPECT_TRUE(choice_.EditProperties(true, nullptr, run));
   EXPECT_TRUE(saved_flag);
   EXPECT_EQ(choice_.Loader()->Timezone(), "+09:00");
   // Without a loader nothing is shown.
   choice_.SetLoader(nullptr);
-  EXPECT_FALSE(choice_.EditProperties(true, nullptr));
+  EXPECT_FALSE(choice_.EditProperties(true, nullptr, run));
 }
 
 }  // namespace

@@ -6,7 +6,15 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "controls/ComboBoxes.h"
+#include "controls/LoaderSettingsForms.h"
+#include "foundation/widgets/ModalRunners.h"
+#include "foundation/widgets/QtStrings.h"
+#include "views/import/LoaderDialogs.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 
@@ -101,12 +109,55 @@ TEST_F(FormatFrameTest, SavedDefaultsDrawBoldAndResetForgetsThem) {
 
 TEST_F(FormatFrameTest, PropertiesReplaceTheLoaderAfterOk) {
   frame_->SelectByName("Apache <httpd>");
-  SetLoaderDialogRun([](TLoaderEngine&, TRef<TLoader>& loader, bool save, const TLoaderClasses*) {
+  SetLoaderDialogRun([](TLoaderEngine&, TRef<TLoader>& loader, bool save, TLoaderClasses*) {
     loader->SetTimezone(save ? "save" : "keep");
     return true;
   });
   EXPECT_TRUE(frame_->EditProperties(false));
   EXPECT_EQ(frame_->Loader()->Timezone(), "keep");
+}
+
+// The Squid test loader's settings: its time zone.
+class TSquidSettingsTestForm : public TfrmLoaderSettings {
+ public:
+  explicit TSquidSettingsTestForm(QWidget* owner) : TfrmLoaderSettings(owner), edtZone(new QLineEdit(this)) {
+    edtZone->setObjectName(QStringLiteral("edtZone"));
+    edtZone->setAccessibleName(QStringLiteral("Time zone"));
+    (new QVBoxLayout(this))->addWidget(edtZone);
+  }
+  void LoadControls() override { edtZone->setText(ToQString(Loader()->Timezone())); }
+  void UpdateControls() override {}
+  void SaveControls() override { Loader()->SetTimezone(ToStdString(edtZone->text())); }
+  QLineEdit* edtZone;
+};
+
+TEST_F(FormatFrameTest, PropertiesRunTheLoaderDialogOnACopy) {
+  RegisterLoaderSettingsForm("TfrmSquid", [](QWidget* owner) { return new TSquidSettingsTestForm(owner); });
+  frame_->SetLoader(TestLoaderWithZone(*engine_, "Squid Proxy", "+01:00"));
+  TLoader* before = frame_->Loader();
+  const auto answer = [](const char* zone, bool ok) {
+    PushModalScript([zone, ok](QDialog& dialog) {
+      auto* properties = qobject_cast<TdlgLoader*>(&dialog);
+      ASSERT_NE(properties, nullptr);
+      auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("edtZone"));
+      ASSERT_NE(edit, nullptr);
+      edit->setText(QString::fromLatin1(zone));
+      (ok ? properties->btnOk : properties->btnCancel)->click();
+    });
+  };
+  answer("+05:00", false);
+  EXPECT_FALSE(frame_->EditProperties(true));
+  EXPECT_EQ(frame_->Loader(), before);
+  EXPECT_EQ(frame_->Loader()->Timezone(), "+01:00");
+  answer("+05:00", true);
+  EXPECT_TRUE(frame_->EditProperties(true));
+  EXPECT_EQ(frame_->Loader()->Timezone(), "+05:00");
+  EXPECT_FALSE(frame_->HasNoSavedDefaults());  // kept as the format's defaults
+  // A format without a settings form shows nothing.
+  frame_->SelectByName("Apache <httpd>");
+  EXPECT_FALSE(frame_->EditProperties(false));
+  UnregisterLoaderSettingsForm("TfrmSquid");
+  ClearModalScripts();
 }
 
 TEST_F(FormatFrameTest, KeyboardNameAndPicture) {
