@@ -32,6 +32,7 @@ TBase* TBaseHash::Force(uint32_t value) {
 TBases::TBases() : cursor_(MakeRef<TSummaryIterator>()) {}
 
 TBaseHash& TBases::Items() {
+  Settle();
   if (!items_) [[unlikely]] {
     items_ = MakeRef<TBaseHash>(ItemBaseClass());
     cursor_->SetHash(items_.get());
@@ -58,7 +59,9 @@ void TBases::Reset() {
 void TBases::Merge(const TSummary& other) {
   TSummary::Merge(other);
   const auto* source = AdvCast<const TBases>(&other);
-  if (!source || source == this || !source->items_) return;
+  if (!source || source == this) return;
+  source->Settle();
+  if (!source->items_) return;
   TBaseHash& items = Items();
   source->items_->ForEach([&items](const TAdvHashable* entry) {
     const auto& item = static_cast<const TBase&>(*entry);
@@ -74,6 +77,7 @@ void TBases::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   const auto* other = AdvCast<const TBases>(source);
   if (!other) throw EAdvAssign(this, source);
+  other->Settle();
   TBaseHash& items = Items();
   items.Clear();
   if (other->items_) {

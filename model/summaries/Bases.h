@@ -56,7 +56,7 @@ class TBases : public TCustomTotals {
   // BaseClass overrides this to answer it.
   virtual const TAdvClassInfo& ItemBaseClass() const { return BaseClass(); }
 
-  // The items (made on first use).
+  // The items (made on first use), with every count held apart settled.
   TBaseHash& Items();
   // The item of that value, made when missing. Borrowed.
   TBase* Force(uint32_t value) { return Items().Force(value); }
@@ -68,7 +68,10 @@ class TBases : public TCustomTotals {
   void First() override;
   TSummary* Next() override;
   bool More() const override { return cursor_->More(); }
-  int32_t GetCount() const override { return items_ ? items_->Count() : 0; }
+  int32_t GetCount() const override {
+    Settle();
+    return items_ ? items_->Count() : 0;
+  }
 
   // Hits := 0 and every item released.
   void Reset() override;
@@ -81,7 +84,16 @@ class TBases : public TCustomTotals {
  protected:
   ~TBases() override = default;
 
+  // A descendant that counts hits apart from the items while a run feeds it
+  // moves those counts into the items here (through Items); every access to
+  // the items comes here first, so no reader sees an item short of a count.
+  virtual void SettleCounts() {}
+
  private:
+  // Counts held apart are part of the collection's value, so settling them
+  // is allowed from the const readers too.
+  void Settle() const { const_cast<TBases*>(this)->SettleCounts(); }
+
   TRef<TBaseHash> items_;
   TRef<TSummaryIterator> cursor_;
 };

@@ -25,6 +25,7 @@
 #include "foundation/support/AdvConversions.h"
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/Bases.h"
+#include "model/summaries/DenseTotals.h"
 #include "model/summaries/Summaries.h"
 
 // `Base` a TNameFilter or TNamesFilter; `HitText` the text of the hit keyed
@@ -168,6 +169,13 @@ int32_t CompareBaseValues(const TSummary& a, const TSummary& b, Otherwise&& othe
 // table instead (made on the first hit, 8 bytes a number), so that
 // thousands of distinct numbers cost no hash look-up either. Reset, Delete
 // and Assign, which drop items, empty both.
+//
+// From Prepare to Complete such a collection counts its hits by number
+// apart from the items (CountNumber, TDenseTotals: a compact entry per
+// number in cache instead of a cold item per hit) and makes the items and
+// adds the sums at Complete, or earlier when anything reaches for the items
+// (TBases::SettleCounts). The items are made in the order their numbers
+// were first counted, as counting item by item makes them.
 template <class Base, class ItemFilter, class ListFilter, uint32_t DirectRange = 0>
 class TNumberKeyed : public Base {
  public:
@@ -192,15 +200,40 @@ class TNumberKeyed : public Base {
     return recent;
   }
 
+  // Counts the hit (its sums, as a total's AddHit does) under the number.
+  // Answers the item that counted it, or the collection while the count is
+  // held apart.
+  TSummary* CountNumber(uint32_t number, THit& hit) {
+    if constexpr (DirectRange > 0) {
+      if (counting_ && number < DirectRange) [[likely]] {
+        dense_.Count(number, hit);
+        return this;
+      }
+    }
+    return ForceNumber(number)->AddHit(hit);
+  }
+
+  void Prepare() override {
+    Base::Prepare();
+    counting_ = DirectRange > 0;
+  }
+  void Complete() override {
+    SettleCounts();
+    counting_ = false;
+    Base::Complete();
+  }
   void Reset() override {
+    dense_.Release();
     ForgetItems();
     Base::Reset();
   }
   void Delete(TSummary& item) override {
+    SettleCounts();
     ForgetItems();
     Base::Delete(item);
   }
   void Assign(const TAdvObject* source) override {
+    dense_.Release();
     ForgetItems();
     Base::Assign(source);
   }
@@ -215,6 +248,24 @@ class TNumberKeyed : public Base {
  protected:
   ~TNumberKeyed() override = default;
 
+  void SettleCounts() override {
+    if (dense_.Empty() || settling_) return;
+    // Items() comes back here before it answers: the flag lets it through.
+    settling_ = true;
+    struct TSettled {
+      bool& flag;
+      ~TSettled() { flag = false; }
+    } settled{settling_};
+    auto& items = Base::Items();
+    dense_.Drain([&items](uint32_t number, const TDenseTotals::TEntry& sums) {
+      TBase& item = *items.Force(number);
+      item.SetHits(item.Hits() + sums.hits);
+      item.SetIncoming(item.Incoming() + sums.incoming);
+      item.SetOutgoing(item.Outgoing() + sums.outgoing);
+      item.SetDownloadTime(item.DownloadTime() + sums.download_time);
+    });
+  }
+
  private:
   static constexpr int kRecentBits = 10;
 
@@ -225,4 +276,7 @@ class TNumberKeyed : public Base {
 
   std::array<TBase*, std::size_t{1} << kRecentBits> recent_{};
   std::vector<TBase*> direct_;
+  TDenseTotals dense_{DirectRange};
+  bool counting_ = false;
+  bool settling_ = false;
 };

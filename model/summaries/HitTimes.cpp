@@ -10,6 +10,7 @@
 
 void THitTimes::AddRange(int64_t start, int64_t finish) {
   if (finish < start) std::swap(start, finish);
+  Fold();
   // The first span that does not end more than the gap before `start`.
   auto first = std::partition_point(spans_.begin(), spans_.end(), [&](const TSpan& span) {
     return WithGap(span.Finish) < start;
@@ -29,7 +30,10 @@ void THitTimes::AddRange(int64_t start, int64_t finish) {
 }
 
 void THitTimes::Union(const THitTimes& other) {
-  if (&other == this || other.spans_.empty()) return;
+  if (&other == this) return;
+  Fold();
+  other.Fold();
+  if (other.spans_.empty()) return;
   // A few spans go in one by one; more are merged in one walk over both.
   constexpr std::size_t kMergeAbove = 16;
   if (other.spans_.size() <= kMergeAbove) {
@@ -61,6 +65,9 @@ void THitTimes::Union(const THitTimes& other) {
 
 int64_t THitTimes::Cardinality() const {
   uint64_t total = 0;
+  if (HasOpen()) {
+    total += static_cast<uint64_t>(open_.Finish) - static_cast<uint64_t>(open_.Start) + 1;
+  }
   for (const TSpan& span : spans_) {
     total += static_cast<uint64_t>(span.Finish) - static_cast<uint64_t>(span.Start) + 1;
   }

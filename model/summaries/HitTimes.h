@@ -74,32 +74,38 @@ class THitTimes {
   int64_t Gap() const { return gap_; }
   void SetGap(int64_t gap) { gap_ = gap < 0 ? 0 : gap; }
 
-  int32_t Count() const { return static_cast<int32_t>(spans_.size()); }
-  const TSpans& Spans() const { return spans_; }
+  int32_t Count() const { return static_cast<int32_t>(spans_.size()) + (HasOpen() ? 1 : 0); }
+  const TSpans& Spans() const {
+    Fold();
+    return spans_;
+  }
   // The spans' memory from `pool` (none: the heap) from now on; only while
   // they hold no memory, so that nothing moves between pools.
   void SetPool(TSummaryPool* pool) {
-    if (spans_.capacity() == 0) spans_ = TSpans(TSpanAllocator<TSpan>(pool));
+    if (spans_.capacity() == 0 && spans_.get_allocator().pool != pool) {
+      spans_ = TSpans(TSpanAllocator<TSpan>(pool));
+    }
   }
   bool HoldsMemory() const { return spans_.capacity() != 0; }
 
   // Adds one time stamp. Times mostly come in order, so the last span is
-  // tried before any search.
+  // tried before any search; it is kept here rather than in the span
+  // memory, so that a time that joins it touches nothing else.
   void Add(int64_t time) {
-    if (!spans_.empty()) {
-      TSpan& last = spans_.back();
-      if (time >= last.Start && time <= WithGap(last.Finish)) {
-        if (time > last.Finish) last.Finish = time;
+    if (!HasOpen()) [[unlikely]] {
+      if (spans_.empty()) {
+        open_ = {time, time};
         return;
       }
-      if (time > WithGap(last.Finish)) {
-        spans_.push_back({time, time});
+      Reopen();
+    }
+    if (time >= open_.Start) {
+      if (time <= WithGap(open_.Finish)) {
+        if (time > open_.Finish) open_.Finish = time;
         return;
       }
-    } else {
-      // Room for a few spans at once: most times of a key give several.
-      if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
-      spans_.push_back({time, time});
+      Close();
+      open_ = {time, time};
       return;
     }
     AddRange(time, time);
@@ -113,7 +119,10 @@ class THitTimes {
   // The sum of (finish - start + 1) over the spans.
   int64_t Cardinality() const;
   // The spans emptied; the gap stays.
-  void Clear() { spans_.clear(); }
+  void Clear() {
+    spans_.clear();
+    open_ = kNoSpan;
+  }
 
  private:
   // finish + gap, held at the largest time rather than wrapping.
@@ -121,9 +130,34 @@ class THitTimes {
     return finish > INT64_MAX - gap_ ? INT64_MAX : finish + gap_;
   }
 
-  static constexpr std::size_t kFirstSpans = 4;
+  bool HasOpen() const { return open_.Start <= open_.Finish; }
+  // The open span appended to the others.
+  void Close() const {
+    // Room for a few spans at once: most times of a key give several.
+    if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
+    spans_.push_back(open_);
+  }
+  // Every span in `spans_`: the form the searches and the readers take.
+  void Fold() const {
+    if (!HasOpen()) return;
+    Close();
+    open_ = kNoSpan;
+  }
+  // The last span made the open one again.
+  void Reopen() {
+    open_ = spans_.back();
+    spans_.pop_back();
+  }
 
-  TSpans spans_;
+  static constexpr std::size_t kFirstSpans = 4;
+  // Start after Finish: no open span.
+  static constexpr TSpan kNoSpan{1, 0};
+
+  // The spans before the open one (all of them while none is open), sorted
+  // and more than the gap apart; the open span, when there is one, comes
+  // last. A reader folds it in (mutable: the set's value does not change).
+  mutable TSpans spans_;
+  mutable TSpan open_ = kNoSpan;
   int64_t gap_ = kDefaultSessionGap;
 };
 

@@ -50,7 +50,7 @@ using TSourcePortsBase =
 class TSourcePorts : public TSourcePortsBase {
   DIMENSION_CLASS(TSourcePorts, TSourcePortsBase)
 
-  TSummary* AddHit(THit& hit) override { return ForceNumber(HitSourcePortOf(hit))->AddHit(hit); }
+  TSummary* AddHit(THit& hit) override { return CountNumber(HitSourcePortOf(hit), hit); }
 
  protected:
   ~TSourcePorts() override = default;
@@ -61,7 +61,7 @@ using TDestinationPortsBase =
 class TDestinationPorts : public TDestinationPortsBase {
   DIMENSION_CLASS(TDestinationPorts, TDestinationPortsBase)
 
-  TSummary* AddHit(THit& hit) override { return ForceNumber(HitDestinationPortOf(hit))->AddHit(hit); }
+  TSummary* AddHit(THit& hit) override { return CountNumber(HitDestinationPortOf(hit), hit); }
 
  protected:
   ~TDestinationPorts() override = default;

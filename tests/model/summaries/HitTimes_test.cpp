@@ -168,3 +168,44 @@ TEST(HitTimes, ResetAndAssignCarryTheState) {
   a->AddHit(*hit);
   EXPECT_EQ(a->GetBrowsingTime(), 1);
 }
+
+TEST(HitTimes, ReadingBetweenTimesLeavesTheSpansOfTheRule) {
+  // Reads (spans, count, browsing time) and unions between adds, at every
+  // point of a sequence, must not change what the adds give.
+  std::mt19937_64 random(11);
+  for (int64_t gap : {int64_t{0}, int64_t{50}, kDefaultSessionGap}) {
+    for (int round = 0; round < 20; ++round) {
+      std::vector<int64_t> times(1 + random() % 40);
+      // Mostly rising, with some going back, as hits of a key come.
+      int64_t at = 0;
+      for (int64_t& t : times) {
+        at += static_cast<int64_t>(random() % 3) * gap + static_cast<int64_t>(random() % 5);
+        t = random() % 4 == 0 ? at - static_cast<int64_t>(random() % (3 * gap + 10)) : at;
+      }
+      SCOPED_TRACE("gap " + std::to_string(gap) + " round " + std::to_string(round));
+      const THitTimes expected = Reference(times, gap);
+      THitTimes read(gap), united(gap);
+      for (int64_t t : times) {
+        read.Add(t);
+        ASSERT_EQ(read.Count(), static_cast<int32_t>(read.Spans().size()));
+        ASSERT_GT(read.Cardinality(), 0);
+        THitTimes one(gap);
+        one.Add(t);
+        united.Union(one);
+        united.Add(t);
+      }
+      EXPECT_EQ(Spans(read), Spans(expected));
+      EXPECT_EQ(read.Cardinality(), expected.Cardinality());
+      EXPECT_EQ(Spans(united), Spans(expected));
+      // Never read while added: copied, counted and measured as it stands.
+      THitTimes plain(gap);
+      for (int64_t t : times) plain.Add(t);
+      THitTimes copy(gap);
+      copy = plain;
+      EXPECT_EQ(plain.Count(), expected.Count());
+      EXPECT_EQ(plain.Cardinality(), expected.Cardinality());
+      EXPECT_EQ(Spans(copy), Spans(expected));
+      EXPECT_EQ(Spans(plain), Spans(expected));
+    }
+  }
+}

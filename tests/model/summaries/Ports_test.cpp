@@ -78,6 +78,90 @@ TEST(Ports, StatusCodesReadTheCodeUnsigned) {
   EXPECT_THROW(codes->Get("OK"), EAdvanced);
 }
 
+// The items of the collection in the order it walks them, with their sums.
+std::string WalkedItems(TSummaries& ports) {
+  std::string text;
+  ports.First();
+  while (ports.More()) {
+    const auto& item = static_cast<const TTotal&>(*ports.Next());
+    text += std::string(item.Name()) + ":" + std::to_string(item.Hits()) + "/" +
+            std::to_string(item.Incoming()) + "/" + std::to_string(item.Outgoing()) + "/" +
+            std::to_string(item.DownloadTime()) + " ";
+  }
+  return text;
+}
+
+TEST(Ports, ARunCountsAsItemByItemWhateverReadsItMeanwhile) {
+  // Hits over many ports, some repeated; the collection fed between Prepare
+  // and Complete must give the very items (sums and walking order) that
+  // counting item by item gives, also when read or merged mid-run.
+  std::vector<TRef<THit>> hits;
+  for (uint32_t n = 0; n < 3000; ++n) {
+    TRef<THit> hit = MakeTestHit(kProtocolHTTP, 0, n % 97, n % 13);
+    hit->SetDuration(n % 7);
+    hit->SetSourcePort(static_cast<uint16_t>((n * 7919u) % 1500u + (n % 3 == 0 ? 64000u : 0u)));
+    hits.push_back(hit);
+  }
+  auto expected = MakeRef<TSourcePorts>();
+  expected->Force("65535");  // an item made before the run
+  for (const TRef<THit>& hit : hits) expected->AddHit(*hit);
+
+  enum class Meanwhile { kNothing, kCount, kGet, kWalk, kMergeOut, kCopy };
+  for (Meanwhile meanwhile : {Meanwhile::kNothing, Meanwhile::kCount, Meanwhile::kGet,
+                              Meanwhile::kWalk, Meanwhile::kMergeOut, Meanwhile::kCopy}) {
+    SCOPED_TRACE(static_cast<int>(meanwhile));
+    auto ports = MakeRef<TSourcePorts>();
+    ports->Force("65535");
+    ports->Prepare();
+    auto merged = MakeRef<TSourcePorts>();
+    TRef<TSourcePorts> copy;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      ports->AddHit(*hits[i]);
+      if (i % 1000 != 500) continue;
+      switch (meanwhile) {
+        case Meanwhile::kNothing:
+          break;
+        case Meanwhile::kCount:
+          EXPECT_GT(ports->GetCount(), 1);
+          break;
+        case Meanwhile::kGet:
+          EXPECT_NE(ports->Get(64000u), nullptr);
+          break;
+        case Meanwhile::kWalk:
+          EXPECT_FALSE(WalkedItems(*ports).empty());
+          break;
+        case Meanwhile::kMergeOut:
+          merged->Merge(*ports);
+          break;
+        case Meanwhile::kCopy:
+          copy = TRef<TSourcePorts>(AdvClone(ports.get()));
+          break;
+      }
+    }
+    ports->Complete();
+    EXPECT_EQ(WalkedItems(*ports), WalkedItems(*expected));
+    EXPECT_EQ(PrintSummary(*ports), PrintSummary(*expected));
+    // Port 64000 is hit by the first hit and hit 1500: the snapshots at
+    // hits 500, 1500 and 2500 held 1, 2 and 2 of them.
+    if (meanwhile == Meanwhile::kMergeOut) {
+      EXPECT_EQ(merged->Get(64000u)->Hits(), 5u);
+    }
+    if (meanwhile == Meanwhile::kCopy) {
+      EXPECT_EQ(copy->Get(64000u)->Hits(), 2u);
+    }
+  }
+
+  // Reset drops what the run counted so far.
+  auto reset = MakeRef<TSourcePorts>();
+  reset->Prepare();
+  for (const TRef<THit>& hit : hits) reset->AddHit(*hit);
+  reset->Reset();
+  reset->AddHit(*hits[0]);
+  reset->Complete();
+  EXPECT_EQ(reset->GetCount(), 1);
+  EXPECT_EQ(reset->Get(64000u)->Hits(), 1u);
+}
+
 TEST(Ports, FiltersKeepWhatTheItemsCounted) {
   ExpectFiltersKeepWhatTheItemsCounted<TSourcePorts>(SomePorts());
   ExpectFiltersKeepWhatTheItemsCounted<TDestinationPorts>(SomePorts());
