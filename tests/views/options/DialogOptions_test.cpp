@@ -137,6 +137,11 @@ TEST_F(DialogOptionsTest, EveryPageIsNamedReachedByKeyboardAndPictured) {
     EXPECT_FALSE(
         view_testing::SaveScreenshot(*dialog, "options", pages[i].file, QSize(680, 500)).empty());
   }
+  // Each default sort shows its summary's picture, the folders none.
+  ASSERT_EQ(dialog->hvSorting->ItemCount(), 2);
+  EXPECT_EQ(dialog->hvSorting->GetItem(0).Image,
+            drilldowns_->Drilldowns().GetByName("Sites")->ImageIndex());
+  EXPECT_EQ(dialog->vewLocations->GetItem(0).Image, -1);
   // The styles are the ".css" files of the styles folder, by name.
   EXPECT_EQ(dialog->cboStyle->count(), 2);
   EXPECT_EQ(dialog->cboStyle->itemText(0), QStringLiteral("Plain.css"));
