@@ -86,25 +86,56 @@ TReportModule* ReportModuleOf(const TTallador& app) {
   return AdvCast<TReportModule>(app.Module(TModuleKind::Report));
 }
 
+namespace {
+
+// The caption of a sortable column, cut before its first "("; none for a
+// caption that is blank or holds "%".
+bool SortableCaption(std::string& caption) {
+  if (StringTrim(caption).empty() || caption.find('%') != std::string::npos) return false;
+  caption = caption.substr(0, caption.find('('));
+  return true;
+}
+
+// The captions of the default view of a report of `drilldown`'s summary.
+std::vector<std::string> SummaryViewCaptions(const TDrilldown& drilldown, TDrilldowns& drilldowns,
+                                             TCatalogue* catalogue, const TMetrics* metrics) {
+  std::vector<std::string> captions;
+  TRef<TSummaries> summaries = drilldown.CreateSummaries();
+  if (!summaries) return captions;
+  auto report = MakeRef<TReport>();  // owns the summaries from here
+  report->SetDrilldowns(&drilldowns);
+  report->SetCatalogue(catalogue);
+  report->SetMetrics(metrics);
+  report->SetSummaries(summaries.release());
+  report->Process();
+  TSummaryView* view = report->View();
+  if (!view) return captions;
+  view->SetupColumns();
+  for (int32_t i = 0; i < view->GetColumnCount(); ++i) {
+    captions.push_back(view->Columns()->GetColumn(i)->Title());
+  }
+  return captions;
+}
+
+}  // namespace
+
 void AddSummarySortDefaults(TDrilldowns& drilldowns, TCatalogue* catalogue, const TMetrics* metrics,
                             TAdvStringMatch& sort) {
   for (int32_t i = 0; i < drilldowns.Count(); ++i) {
     TDrilldown* drilldown = drilldowns.GetDrilldown(i);
-    TRef<TSummaries> summaries = drilldown->CreateSummaries();
-    if (!summaries) continue;
-    auto report = MakeRef<TReport>();  // owns the summaries from here
-    report->SetDrilldowns(&drilldowns);
-    report->SetCatalogue(catalogue);
-    report->SetMetrics(metrics);
-    report->SetSummaries(summaries.release());
-    report->Process();
-    TSummaryView* view = report->View();
-    if (!view) continue;
-    view->SetupColumns();
-    if (view->GetColumnCount() <= 2) continue;
-    std::string caption = view->Columns()->GetColumn(2)->Title();
-    if (StringTrim(caption).empty() || caption.find('%') != std::string::npos) continue;
-    caption = caption.substr(0, caption.find('('));
-    sort.Add(drilldown->GetName(), caption);
+    std::vector<std::string> captions =
+        SummaryViewCaptions(*drilldown, drilldowns, catalogue, metrics);
+    if (captions.size() <= 2 || !SortableCaption(captions[2])) continue;
+    sort.Add(drilldown->GetName(), captions[2]);
   }
+}
+
+std::vector<std::string> SummarySortColumns(const TDrilldown& drilldown, TDrilldowns& drilldowns,
+                                            TCatalogue* catalogue, const TMetrics* metrics) {
+  std::vector<std::string> columns;
+  std::vector<std::string> captions = SummaryViewCaptions(drilldown, drilldowns, catalogue, metrics);
+  for (std::size_t i = 2; i < captions.size(); ++i) {
+    if (SortableCaption(captions[i])) columns.push_back(captions[i]);
+  }
+  return columns;
 }

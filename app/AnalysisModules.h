@@ -8,6 +8,7 @@
 // defaults).
 
 #include <string>
+#include <vector>
 
 #include "foundation/collections/AdvStringMatches.h"
 
@@ -26,8 +27,17 @@ TReportModule* ReportModuleOf(const TTallador& app);
 // the caption of the third column of its default view, cut before the first
 // "(": only when the view has more than two columns and the caption, trimmed,
 // is not empty and holds no "%".
+class TDrilldown;
 class TDrilldowns;
 class TCatalogue;
 class TMetrics;
 void AddSummarySortDefaults(TDrilldowns& drilldowns, TCatalogue* catalogue, const TMetrics* metrics,
                             TAdvStringMatch& sort);
+
+// The columns a default sort of `drilldown`'s summary may name, from a
+// report of that summary made with `drilldowns`, `catalogue` and `metrics`:
+// each column of its default view from the third on whose caption, trimmed,
+// is not empty and holds no "%", cut before its first "(" (a blank in front
+// of the "(" stays). Empty when the drilldown makes no summary.
+std::vector<std::string> SummarySortColumns(const TDrilldown& drilldown, TDrilldowns& drilldowns,
+                                            TCatalogue* catalogue, const TMetrics* metrics);

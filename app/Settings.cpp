@@ -49,6 +49,13 @@ void ResetReportTask(TRef<TReportTask>& task, const char* template_name) {
 
 }  // namespace
 
+bool IsProgramOwnedFolder(std::string_view name) {
+  for (const char* owned : kProgramOwnedFolders) {
+    if (name == owned) return true;
+  }
+  return false;
+}
+
 TSettings::TSettings()
     : paths_(new TPaths()), program_paths_(new TPaths()), storages_(new TStringSet()),
       drilldowns_(new TDrilldownTask()), input_task_(new TInputTask()),
@@ -110,11 +117,11 @@ void TSettings::SetDefaults() {
   LastStorage.clear();
 
   Font = "Tahoma";
-  ColourDark = 0x463939;
-  ColourPale = 0xF5F3F3;
-  ColourNormal = 0xA99696;
-  ColourTaskpadBack = 0x957B7B;
-  ColourTaskpadHeader = 0xA99696;
+  ColourDark = kDefaultColourDark;
+  ColourPale = kDefaultColourPale;
+  ColourNormal = kDefaultColourNormal;
+  ColourTaskpadBack = kDefaultColourTaskpadBack;
+  ColourTaskpadHeader = kDefaultColourTaskpadHeader;
   AnalysisOnOpen = ShowUnassignedList = true;
   HideAllGuides = false;
   ShowSaveOnClose = true;

@@ -43,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "foundation/persistence/AdvPersistents.h"
 
@@ -81,6 +82,18 @@ class TSettingsEnvironment {
   // its default view's sort column) to `sort`, which is empty.
   virtual void AddSummarySortDefaults(TAdvStringMatch& sort) const = 0;
 };
+
+// The defaults of the five colour keys (Windows colour values).
+inline constexpr uint32_t kDefaultColourDark = 0x463939;
+inline constexpr uint32_t kDefaultColourPale = 0xF5F3F3;
+inline constexpr uint32_t kDefaultColourNormal = 0xA99696;
+inline constexpr uint32_t kDefaultColourTaskpadBack = 0x957B7B;
+inline constexpr uint32_t kDefaultColourTaskpadHeader = 0xA99696;
+
+// Whether the named user-data folder belongs to the installed program
+// ("Loaders", "Scripts"): the settings never store its folder, so no dialog
+// offers to change it.
+bool IsProgramOwnedFolder(std::string_view name);
 
 class TSettings : public TAdvPersistent {
   ADV_CLASS(TSettings, TAdvPersistent)

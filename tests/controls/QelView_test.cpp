@@ -118,6 +118,35 @@ TEST(QelView, AScrollBarGoesWhenItsRangeDoes) {
   EXPECT_EQ(f.view->verticalScrollBar()->accessibleName(), QStringLiteral("Vertical scroll bar"));
 }
 
+// A row's image sits left of its first caption; the first cell's background
+// must not paint over it.
+TEST(QelView, ARowsImageShowsBesideItsFirstCaption) {
+  TQelViewFixture f(3);
+  TQelImageList images(16, 16);
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  images.Add(red);
+  f.view->SetImages(&images);
+  const auto data = f.view->OnData;
+  f.view->OnData = [&data](TQelView* view, int32_t row, TQelItem& item) {
+    data(view, row, item);
+    item.Image = row == 1 ? 0 : -1;
+  };
+  f.view->UpdateLayout();
+  QImage image(f.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  f.view->viewport()->render(&image);
+  struct Case {
+    int32_t row;
+    bool red;
+  } cases[] = {{0, false}, {1, true}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const int32_t y = f.view->GetItemTop(c.row) + f.view->RowHeight() / 2;
+    EXPECT_EQ(image.pixelColor(3 + 8, y) == QColor(Qt::red), c.red);
+  }
+  f.view->SetImages(nullptr);
+}
+
 TEST(QelView, ShrinkingTheCountKeepsTheRowsBelowIt) {
   TQelViewFixture f(10);
   f.view->Select(3);

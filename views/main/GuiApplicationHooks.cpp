@@ -2,10 +2,13 @@
 
 #include <QSocketNotifier>
 
+#include "app/AnalysisModules.h"
 #include "app/Automations.h"
 #include "app/Guides.h"
 #include "app/Logs.h"
 #include "app/ModuleHooks.h"
+#include "app/WorkspaceModules.h"
+#include "app/modules/AliasesModules.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "controls/LifeCycles.h"
@@ -14,12 +17,15 @@
 #include "controls/FontRules.h"
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtGuards.h"
+#include "reports/tasks/DrilldownModules.h"
 #include "views/docks/DockTalladors.h"
 #include "views/docks/ProgressFrames.h"
 #include "views/main/AboutWindows.h"
 #include "views/main/MainWindows.h"
 #include "views/main/ReportProgressDialogs.h"
 #include "views/main/SplashWindows.h"
+#include "views/options/DataDrilldowns.h"
+#include "views/options/DialogOptions.h"
 
 TGuiApplicationHooks::TGuiApplicationHooks() : guides_(new TGuides()) {
   SetFontFaceProvider([] {
@@ -103,8 +109,26 @@ void TGuiApplicationHooks::ShowAbout(TTallador& app) {
   about->Execute();
 }
 
+bool TGuiApplicationHooks::ShowOptions(TTallador& app, int32_t& page) {
+  TLifePtr<TdlgOptions> dialog(new TdlgOptions(window_.data()));
+  dialog->SetSettings(&app.Settings());
+  TDrilldownModule* drilldowns = DrilldownModuleOf(app);
+  TAliasesModule* aliases = AliasesModuleOf(app);
+  dialog->SetDrilldowns(drilldowns ? &drilldowns->Drilldowns() : nullptr,
+                        aliases ? &aliases->Catalogue() : nullptr);
+  dialog->SetProductNames(app.GetFamilyName(), app.GetTitle());
+  dialog->RunInitialise();
+  dialog->SetPageIndex(page);
+  if (!dialog->Execute()) return false;
+  page = dialog->PageIndex();
+  return true;
+}
+
 bool TGuiApplicationHooks::CreateMainWindow(TTallador& app, bool show) {
   app.Platform().SetShowMainForm(show);
+  // The drilldown pictures live as long as the window (pixmaps need the Qt
+  // GUI application, which a run without a display never makes).
+  CreateDrilldownsData();
   TfrmTallador* window = ::CreateForm<TfrmTallador>(app);
   window->RunInitialise();
   window->SetApplication(&app);
@@ -170,9 +194,11 @@ void TGuiApplicationHooks::SaveControls(TTallador& /*app*/) {
 }
 
 void TGuiApplicationHooks::FreeMainWindow() {
-  if (!window_) return;
-  window_->RunFinalise();
-  delete window_.data();
+  if (window_) {
+    window_->RunFinalise();
+    delete window_.data();
+  }
+  FreeDrilldownsData();
 }
 
 std::unique_ptr<TReportProgress> TGuiApplicationHooks::CreateReportProgress(TTallador& /*app*/) {

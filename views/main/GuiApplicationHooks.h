@@ -35,6 +35,9 @@ class TGuiApplicationHooks final : public TApplicationHooks {
   TfrmSplash* Splash() const;
   // The about box, modal over the main window.
   void ShowAbout(TTallador& app) override;
+  // The options dialog over the main window, at `page` (the page it was
+  // left on after OK).
+  bool ShowOptions(TTallador& app, int32_t& page) override;
 
   bool CreateMainWindow(TTallador& app, bool show) override;
   bool MainWindowExists() const override;

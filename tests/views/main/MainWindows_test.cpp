@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "views/main/SaveOnCloseDialogs.h"
 #include "views/main/SplashWindows.h"
 #include "views/main/ViewCounts.h"
+#include "views/options/DialogOptions.h"
 
 namespace {
 
@@ -336,6 +338,35 @@ TEST_F(MainWindowDocksTest, TheAboutBoxClosesFromTheKeyboardAndNamesTheLicence) 
     });
     hooks_.ShowAbout(*app_);
     EXPECT_TRUE(shot);
+  }
+}
+
+// The options open over the window at the page left with OK; Cancel keeps
+// both the settings and the remembered page.
+TEST_F(MainWindowDocksTest, OptionsOpenAtThePageLeftWithOkAndCancelChangesNothing) {
+  Window();
+  struct Step {
+    int opens_at;
+    int leave_at;
+    bool ok;
+  } steps[] = {{0, 4, true}, {4, 6, false}, {4, 4, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.leave_at);
+    int opened = -1;
+    PushModalScript([&](QDialog& dialog) {
+      auto* options = qobject_cast<TdlgOptions*>(&dialog);
+      ASSERT_NE(options, nullptr);
+      EXPECT_EQ(options->parentWidget(), hooks_.MainWindow());
+      EXPECT_GT(options->vewLocations->ItemCount(), 0);  // the settings' folders
+      opened = options->PageIndex();
+      options->SetPageIndex(step.leave_at);
+      options->edtCompany->setText(QStringLiteral("Changed Ltd"));
+      QTest::mouseClick(step.ok ? options->btnOk : options->btnCancel, Qt::LeftButton);
+    });
+    const std::string company = app_->Settings().Company;
+    EXPECT_EQ(app_->ShowOptions(), step.ok);
+    EXPECT_EQ(opened, step.opens_at);
+    EXPECT_EQ(app_->Settings().Company, step.ok ? "Changed Ltd" : company);
   }
 }
 
