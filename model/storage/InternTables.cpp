@@ -57,8 +57,12 @@ void TInternTable::Release() {
 
 void TInternTable::Insert(uint32_t hash, uint64_t payload) {
   if (groups_ == nullptr || uint64_t{entries_ + 1} * 2 > capacity_) {
-    uint32_t grown = PrimeNotBelow(std::max<uint64_t>(uint64_t{capacity_} * 2 + 1,
-                                                      THash::kInitialCapacity));
+    // The next prime of the list, which holds the entries at most half full
+    // (its steps are 1.5 to 2.2 times): twice the capacity would skip a
+    // prime where the steps are uneven and leave a table a quarter full
+    // (4,256,249 slots grew to 16,313,537, 147 MB for 2.1 M texts).
+    uint32_t grown = PrimeNotBelow(std::max<uint64_t>(
+        {uint64_t{capacity_} + 1, uint64_t{entries_ + 1} * 2, THash::kInitialCapacity}));
     if (grown == 0) {
       throw EAdvanced("Expand", "Unable to expand table past " +
                                     std::to_string(THash::kPrimes.back()));

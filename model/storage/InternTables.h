@@ -43,6 +43,8 @@ class TInternTable {
   // Forgets every entry and returns the memory.
   void Release();
   uint32_t Entries() const { return entries_; }
+  // The slots the table is sized by (a prime of the list; 0 when empty).
+  uint32_t Capacity() const { return capacity_; }
 
   // The payload whose hash is `hash` and that `equals` accepts, or kNone.
   template <class Equals>

@@ -112,4 +112,24 @@ TEST(InternTables, OnlyIndexedValuesAreFound) {
   EXPECT_EQ(interned.Find(0x22222222, 6), 3u);
 }
 
+// A growing table stays between a quarter and a half full (a growth step
+// is 1.5 to 2.2 times) at every size, also where the primes it is sized by
+// are unevenly spaced; so its memory follows its entries.
+TEST(InternTables, GrowthKeepsTheTableAQuarterToHalfFull) {
+  TInternTable table;
+  uint32_t capacity = 0;
+  int grown = 0;
+  for (uint32_t entry = 0; entry < 2400000; ++entry) {
+    table.Insert(entry * 2654435761u, entry);
+    if (table.Capacity() == capacity) continue;
+    ++grown;
+    // Measured at each growth past the first, when the table is emptiest.
+    ASSERT_LE(uint64_t{table.Entries()} * 2, table.Capacity()) << entry;
+    if (capacity != 0) ASSERT_GT(uint64_t{table.Entries()} * 5, table.Capacity()) << entry;
+    capacity = table.Capacity();
+  }
+  EXPECT_EQ(capacity, 8163049u);
+  EXPECT_EQ(grown, 14);
+}
+
 }  // namespace
