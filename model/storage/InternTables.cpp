@@ -134,4 +134,14 @@ uint32_t TInternTable::HashText(std::string_view text) {
   return Mix(h);
 }
 
-uint32_t TInternTable::HashNumber(uint32_t value) { return Mix(value); }
+// A bijection of the 32-bit numbers (each step is one: a shift XORed in,
+// a multiply by an odd number), so that two numbers whose hashes agree are
+// the same number and a table of numbers need not read the number back.
+uint32_t TInternTable::HashNumber(uint32_t value) {
+  value ^= value >> 16;
+  value *= 0x85EBCA6Bu;
+  value ^= value >> 13;
+  value *= 0xC2B2AE35u;
+  value ^= value >> 16;
+  return value;
+}
