@@ -9,13 +9,14 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::align_val_t kCacheLine{64};
 
 std::size_t Mapped(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
 }  // namespace
 
 void* AllocateLarge(std::size_t bytes) {
-  if (bytes < kHugePage) return ::operator new(bytes);
+  if (bytes < kHugePage) return ::operator new(bytes, kCacheLine);
   // The system backs with a huge page only a 2 MB range aligned to 2 MB that
   // lies wholly inside the mapping, and a mapping starts on any page: map one
   // huge page more and give back the unaligned head and the tail.
@@ -33,10 +34,17 @@ void* AllocateLarge(std::size_t bytes) {
   return block;
 }
 
+void* AllocateLargeZeroed(std::size_t bytes) {
+  void* block = AllocateLarge(bytes);
+  // A fresh anonymous mapping reads as zeros already.
+  if (bytes < kHugePage) std::memset(block, 0, bytes);
+  return block;
+}
+
 void FreeLarge(void* block, std::size_t bytes) {
   if (!block) return;
   if (bytes < kHugePage) {
-    ::operator delete(block);
+    ::operator delete(block, kCacheLine);
     return;
   }
   munmap(block, Mapped(bytes));

@@ -14,7 +14,12 @@
 
 namespace platform {
 
+// Blocks below 2 MB come from the heap, aligned to a cache line (64 bytes)
+// so that an array of line-sized records keeps each record in one line.
 void* AllocateLarge(std::size_t bytes);
+// The same, every byte 0: a system block comes cleared from the system and
+// is not written again (its pages stay untouched until used).
+void* AllocateLargeZeroed(std::size_t bytes);
 void FreeLarge(void* block, std::size_t bytes);
 // A block of AllocateLarge of `bytes` grown to `grown` bytes (more), its
 // first `used` bytes kept; the old block is gone. A system block's pages

@@ -47,48 +47,58 @@ bool TInternTable::Reserve(uint64_t entries) {
 }
 
 void TInternTable::Release() {
-  Slots().swap(slots_);
-  Marks().swap(marks_);
+  platform::FreeLarge(groups_, group_count_ * sizeof(TGroup));
+  groups_ = nullptr;
+  group_count_ = 0;
   capacity_ = 0;
   magic_ = 0;
   entries_ = 0;
 }
 
 void TInternTable::Insert(uint32_t hash, uint64_t payload) {
-  if (uint64_t{entries_ + 1} * 2 > capacity_) {
-    uint32_t grown = PrimeNotBelow(uint64_t{capacity_} * 2 + 1);
+  if (groups_ == nullptr || uint64_t{entries_ + 1} * 2 > capacity_) {
+    // The next prime of the list, which holds the entries at most half full
+    // (its steps are 1.5 to 2.2 times): twice the capacity would skip a
+    // prime where the steps are uneven and leave a table a quarter full
+    // (4,256,249 slots grew to 16,313,537, 147 MB for 2.1 M texts).
+    uint32_t grown = PrimeNotBelow(std::max<uint64_t>(
+        {uint64_t{capacity_} + 1, uint64_t{entries_ + 1} * 2, THash::kInitialCapacity}));
     if (grown == 0) {
       throw EAdvanced("Expand", "Unable to expand table past " +
                                     std::to_string(THash::kPrimes.back()));
     }
     Resize(grown);
   }
-  const uint64_t tag = Tag(hash);
+  PlaceNew(Tag(hash), Mark(hash), payload);
+}
+
+void TInternTable::PlaceNew(uint64_t tag, uint8_t mark, uint64_t payload) {
   std::size_t at = Home(tag);
-  while (marks_[at] != 0) at = Next(at);
-  slots_[at] = (tag << 40) | (payload + 1);
-  marks_[at] = Mark(hash);
+  while (Empties(groups_[at].marks) == 0) at = Next(at);
+  Place(groups_[at], FirstSlot(Empties(groups_[at].marks)), tag, mark, payload);
   ++entries_;
 }
 
 void TInternTable::Resize(uint32_t capacity) {
-  Slots old;
-  old.swap(slots_);
-  Marks old_marks;
-  old_marks.swap(marks_);
-  slots_.assign(capacity, 0);
-  marks_.assign(capacity, 0);
+  TGroup* const old = groups_;
+  const std::size_t old_count = group_count_;
+  group_count_ = (capacity + kGroupSlots - 1) / kGroupSlots;
+  // Cleared by the system when the block is a fresh system block: the
+  // pages of a large table are written only where slots land.
+  groups_ = static_cast<TGroup*>(platform::AllocateLargeZeroed(group_count_ * sizeof(TGroup)));
   capacity_ = capacity;
-  magic_ = ~uint64_t{0} / capacity + 1;
+  magic_ = ~uint64_t{0} / group_count_ + 1;
   entries_ = 0;
-  for (std::size_t from = 0; from < old.size(); ++from) {
-    if (old_marks[from] == 0) continue;
-    std::size_t at = Home(old[from] >> 40);
-    while (marks_[at] != 0) at = Next(at);
-    slots_[at] = old[from];
-    marks_[at] = old_marks[from];
-    ++entries_;
+  for (std::size_t from = 0; from < old_count; ++from) {
+    const TGroup& group = old[from];
+    for (int slot = 0; slot < kGroupSlots; ++slot) {
+      const auto mark = static_cast<uint8_t>(group.marks >> (8 * slot));
+      if (mark == 0) break;  // a group fills from its first slot
+      const uint64_t value = group.cells[slot];
+      PlaceNew(value >> 40, mark, (value & kPayloadMask) - 1);
+    }
   }
+  platform::FreeLarge(old, old_count * sizeof(TGroup));
 }
 
 uint32_t TInternTable::HashText(std::string_view text) {
@@ -124,4 +134,14 @@ uint32_t TInternTable::HashText(std::string_view text) {
   return Mix(h);
 }
 
-uint32_t TInternTable::HashNumber(uint32_t value) { return Mix(value); }
+// A bijection of the 32-bit numbers (each step is one: a shift XORed in,
+// a multiply by an odd number), so that two numbers whose hashes agree are
+// the same number and a table of numbers need not read the number back.
+uint32_t TInternTable::HashNumber(uint32_t value) {
+  value ^= value >> 16;
+  value *= 0x85EBCA6Bu;
+  value ^= value >> 13;
+  value *= 0xC2B2AE35u;
+  value ^= value >> 16;
+  return value;
+}

@@ -268,17 +268,39 @@ std::string DottedAddress(uint32_t address) {
 
 TIPReference::TIPReference() : addresses_(new TCardinalReferences()) {}
 
+namespace {
+
+// An address's slot payload: its index, and above it the hash's low byte,
+// which the table's mark keeps only in part (0 and 1 share a mark). With the
+// tag that makes the whole hash, and HashNumber is a bijection: a slot whose
+// hash bits and payload byte agree is the address, found without reading
+// the address list.
+constexpr int kAddressIndexBits = 31;
+
+uint64_t AddressSlotPayload(int32_t index, uint32_t hash) {
+  return uint64_t{hash & 0xFF} << kAddressIndexBits | static_cast<uint32_t>(index);
+}
+
+bool AddressSlotAgrees(uint64_t payload, uint32_t hash) {
+  return (payload >> kAddressIndexBits) == (hash & 0xFF);
+}
+
+int32_t AddressSlotIndex(uint64_t payload) {
+  return static_cast<int32_t>(payload & ((uint64_t{1} << kAddressIndexBits) - 1));
+}
+
+}  // namespace
+
 void TIPReference::Prepare() {
   ForgetLast();
   int32_t count = addresses_->Count();
   ReserveTable(count);
   for (int32_t i = 0; i < count; ++i) {
-    uint32_t address = addresses_->Get(i);
-    uint32_t hash = TInternTable::HashNumber(address);
-    if (Table().Find(hash, [&](uint64_t at) {
-          return addresses_->Get(static_cast<int32_t>(at)) == address;
-        }) == TInternTable::kNone) {
-      Table().Insert(hash, static_cast<uint64_t>(i));
+    const uint32_t hash = TInternTable::HashNumber(addresses_->Get(i));
+    // An address listed twice keeps its first index.
+    if (Table().Find(hash, [&](uint64_t at) { return AddressSlotAgrees(at, hash); }) ==
+        TInternTable::kNone) {
+      Table().Insert(hash, AddressSlotPayload(i, hash));
     }
   }
 }
@@ -295,12 +317,12 @@ void TIPReference::Release() {
 
 int32_t TIPReference::InternAddress(uint32_t address) {
   if (Prepared() && IsLast(address)) return static_cast<int32_t>(LastPayload());
-  const uint64_t index = Table().FindOrAdd(
-      TInternTable::HashNumber(address),
-      [&](uint64_t at) { return addresses_->Get(static_cast<int32_t>(at)) == address; },
-      [&] { return static_cast<uint64_t>(addresses_->Add(address)); }, Prepared());
-  if (Prepared()) SetLast(address, index);
-  return static_cast<int32_t>(index);
+  const uint32_t hash = TInternTable::HashNumber(address);
+  const int32_t index = AddressSlotIndex(Table().FindOrAdd(
+      hash, [&](uint64_t at) { return AddressSlotAgrees(at, hash); },
+      [&] { return AddressSlotPayload(addresses_->Add(address), hash); }, Prepared()));
+  if (Prepared()) SetLast(address, static_cast<uint64_t>(index));
+  return index;
 }
 
 void TIPReference::GetText(int32_t index, std::string& text) const {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/persistence/AdvWriters.h"
@@ -197,6 +198,58 @@ TEST_F(References, AddressesAreKeptAsNumbers) {
   EXPECT_EQ(reference->GetAddress(2), 0u);
   reference->GetText(2, text);
   EXPECT_EQ(text, "");
+}
+
+namespace {
+
+// The address whose TInternTable::HashNumber is `hash` (the hash undone step
+// by step), so that addresses can be chosen by their hashes.
+uint32_t AddressOfHash(uint32_t hash) {
+  const auto inverse = [](uint32_t odd) {
+    uint32_t x = odd;
+    for (int i = 0; i < 5; ++i) x *= 2 - odd * x;
+    return x;
+  };
+  uint32_t x = hash;
+  x ^= x >> 16;
+  x *= inverse(0xC2B2AE35u);
+  x ^= (x >> 13) ^ (x >> 26);
+  x *= inverse(0x85EBCA6Bu);
+  x ^= x >> 16;
+  return x;
+}
+
+}  // namespace
+
+// Addresses whose hashes differ in one bit only, in the lowest byte (0 and 1
+// among them) or in the highest, keep indexes of their own, while interning
+// and after the table is made again from the list; an address listed twice
+// keeps its first index.
+TEST_F(References, AddressesWithNearlyEqualHashesKeepTheirIndexes) {
+  const uint32_t hashes[] = {0x12345600, 0x12345601, 0x12345602, 0x12345680,
+                             0x92345600, 0x00000000, 0x00000001, 0xFFFFFFFF};
+  std::vector<uint32_t> addresses;
+  for (uint32_t hash : hashes) {
+    addresses.push_back(AddressOfHash(hash));
+    ASSERT_EQ(TInternTable::HashNumber(addresses.back()), hash);
+  }
+  TRef<TIPReference> reference(new TIPReference());
+  reference->BeginUpdate();
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    EXPECT_EQ(reference->InternAddress(addresses[i]), static_cast<int32_t>(i)) << i;
+  }
+  for (std::size_t i = addresses.size(); i-- > 0;) {
+    EXPECT_EQ(reference->InternAddress(addresses[i]), static_cast<int32_t>(i)) << i;
+  }
+  reference->EndUpdate();
+  reference->Addresses()->Add(addresses[1]);  // listed twice
+  reference->BeginUpdate();
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    EXPECT_EQ(reference->InternAddress(addresses[i]), static_cast<int32_t>(i)) << i;
+    EXPECT_EQ(reference->GetAddress(static_cast<int32_t>(i)), addresses[i]);
+  }
+  EXPECT_EQ(reference->InternAddress(0x0A000001), static_cast<int32_t>(addresses.size()) + 1);
+  reference->EndUpdate();
 }
 
 TEST_F(References, StoredFormsAreExact) {
