@@ -25,6 +25,7 @@
 #include "app/tasks/TasksModules.h"
 #include "controls/ComboBoxes.h"
 #include "controls/QelColumns.h"
+#include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
 #include "foundation/application/AdvHTMLHelps.h"
@@ -204,6 +205,7 @@ TdckHome::TdckHome(QWidget* parent)
 TdckHome::~TdckHome() {
   // The loader ends before the dock: a download under way is cancelled.
   loader_.reset();
+  padTasks->SetImages(nullptr);  // the pictures go before the pad
 }
 
 void TdckHome::Initialise() {
@@ -221,6 +223,19 @@ void TdckHome::Finalise() {
 }
 
 void TdckHome::BuildTaskpad() {
+  // The task pictures by image number: mail, -, web, about, help, options,
+  // -, import, update.
+  static constexpr QStyle::StandardPixmap kTaskPictures[] = {
+      QStyle::SP_DialogYesButton,         QStyle::SP_FileIcon,
+      QStyle::SP_DriveNetIcon,            QStyle::SP_MessageBoxInformation,
+      QStyle::SP_DialogHelpButton,        QStyle::SP_FileDialogDetailedView,
+      QStyle::SP_FileIcon,                QStyle::SP_DialogOpenButton,
+      QStyle::SP_BrowserReload};
+  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
+  for (QStyle::StandardPixmap picture : kTaskPictures) {
+    ilTasks_->Add(style()->standardIcon(picture).pixmap(16, 16));
+  }
+  padTasks->SetImages(ilTasks_.get());
   struct TTask {
     const char* group;
     const char* name;

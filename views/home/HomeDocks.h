@@ -27,6 +27,7 @@ class QScrollArea;
 class QSplitter;
 class QVBoxLayout;
 class TNewsDelivery;
+class TQelImageList;
 class TQelView;
 class TTallador;
 
@@ -104,5 +105,6 @@ class TdckHome : public TdckTallador {
   std::vector<THomeRow> rows_;
   bool news_started_ = false;
   std::unique_ptr<TNewsLoader> loader_;
+  std::unique_ptr<TQelImageList> ilTasks_;
   QVBoxLayout* articles_layout_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include <atomic>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "app/NewsDeliveries.h"
 #include "controls/ComboBoxes.h"
 #include "controls/QelColumns.h"
+#include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
 #include "foundation/widgets/HTMLLabel.h"
@@ -385,6 +387,30 @@ TEST_F(HomeDockTest, TheStartPageIsNamedReachedByTabAndPicturedWithoutStorages) 
                         "Information: Help", "Information: Product manuals",
                         "Information: Visit our website"}));
   EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", "home-no-storage").empty());
+}
+
+TEST_F(HomeDockTest, TheTaskPadClicksTheMainWindowsCommands) {
+  TdckHome& home = HomeRoot();
+  // The main window's items of the general commands, their own handlers
+  // (mail client, browser, dialogs) replaced by a record of the clicks.
+  std::vector<std::string> clicked;
+  for (const char* name : {"mnuSupport", "mnuOptions", "mnuAbout", "mnuAutoUpdate", "a1",
+                           "mnuContents", "mnuManual", "mnuWebsite"}) {
+    auto* item = Window().findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(item, nullptr) << name;
+    QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(item, &QAction::triggered, [&clicked, name] { clicked.emplace_back(name); });
+  }
+  for (int32_t g = 1; g < home.padTasks->Groups().Count(); ++g) {
+    TQelGroup& group = *home.padTasks->Groups().GetItem(g);
+    for (int32_t a = 0; a < group.Actions.Count(); ++a) group.Actions.GetItem(a)->Click();
+  }
+  EXPECT_EQ(clicked, (std::vector<std::string>{"mnuSupport", "mnuOptions", "mnuAbout",
+                                               "mnuAutoUpdate", "a1", "mnuContents", "mnuManual",
+                                               "mnuWebsite"}));
+  EXPECT_EQ(home.padTasks->Groups().GetItem(0)->Actions.GetItem(0)->Image, 7);
+  ASSERT_NE(home.padTasks->Images(), nullptr);
+  EXPECT_EQ(home.padTasks->Images()->Count(), 9);
 }
 
 TEST_F(HomeDockTest, TheTestingDockIsOfferedButNeverRegistered) {
