@@ -71,7 +71,9 @@ TEST(NewsDeliveryThreads, TheMainThreadGetsTheNewsOnlyWhileAReceiverExists) {
       received.articles = std::move(articles);
     });
     TNewsHandOver hand_over = delivery->HandOver();
-    std::thread loader([&] { hand_over("", TNewsArticles{{"Tue", "One", "Text", "https://x/1"}}); });
+    std::thread loader([&] {
+      hand_over("", TNewsArticles{{"Tue", "One", "Text", "https://x/1"}});
+    });
     loader.join();
     EXPECT_EQ(received.calls, 0);  // nothing reaches the receiver on the loader's thread
     if (c.before_drain == TBefore::ClearReceiver) delivery->ClearReceiver();
@@ -90,8 +92,9 @@ TEST(NewsDeliveryThreads, ALoadersResultCrossesToTheMainThread) {
   net_testing::TScriptedServer server([](TAdvInternet& connection) {
     while (net_testing::ReadLineOf(connection) != "\r\n") {
     }
-    net_testing::WriteText(connection, "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n"
-                                       "Connection: close\r\n\r\ngone");
+    net_testing::WriteText(connection,
+                           "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n"
+                           "Connection: close\r\n\r\ngone");
   });
   TMainQueue queue;
   TNewsDelivery delivery(queue.Post());

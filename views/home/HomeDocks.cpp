@@ -1,9 +1,9 @@
 #include "views/home/HomeDocks.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QApplication>
 #include <QDate>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -59,7 +59,8 @@ TNewsDelivery& HomeNewsDelivery() {
   static TNewsDelivery delivery([](std::function<void()> task) {
     // Any thread: the Qt application queues the task to its own thread.
     if (QCoreApplication* app = QCoreApplication::instance()) {
-      QMetaObject::invokeMethod(app, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [task = std::move(task)] { task(); }, Qt::QueuedConnection);
     }
   });
   return delivery;
@@ -226,10 +227,10 @@ void TdckHome::BuildTaskpad() {
   // The task pictures by image number: mail, -, web, about, help, options,
   // -, import, update.
   static constexpr QStyle::StandardPixmap kTaskPictures[] = {
-      QStyle::SP_DialogYesButton,         QStyle::SP_FileIcon,
-      QStyle::SP_DriveNetIcon,            QStyle::SP_MessageBoxInformation,
-      QStyle::SP_DialogHelpButton,        QStyle::SP_FileDialogDetailedView,
-      QStyle::SP_FileIcon,                QStyle::SP_DialogOpenButton,
+      QStyle::SP_DialogYesButton,  QStyle::SP_FileIcon,
+      QStyle::SP_DriveNetIcon,     QStyle::SP_MessageBoxInformation,
+      QStyle::SP_DialogHelpButton, QStyle::SP_FileDialogDetailedView,
+      QStyle::SP_FileIcon,         QStyle::SP_DialogOpenButton,
       QStyle::SP_BrowserReload};
   ilTasks_ = std::make_unique<TQelImageList>(16, 16);
   for (QStyle::StandardPixmap picture : kTaskPictures) {
@@ -278,12 +279,14 @@ THomeCounts TdckHome::Counts() const {
   if (auto* storages = AdvCast<TStoragesModule>(app->Module(TModuleKind::Storages))) {
     const TStorages& open = storages->Storages();
     counts.storages = open.Count();
-    for (int32_t i = 0; i < open.Count(); ++i) counts.storage_bytes += open.GetStorage(i)->GetSize();
+    for (int32_t i = 0; i < open.Count(); ++i)
+      counts.storage_bytes += open.GetStorage(i)->GetSize();
   }
   if (auto* templates = AdvCast<TTemplatesModule>(app->Module(TModuleKind::Templates))) {
     counts.templates = templates->Templates().Count();
   }
-  if (TAliasesModule* aliases = AliasesModuleOf(*app)) counts.aliases = aliases->Catalogue().Count();
+  if (TAliasesModule* aliases = AliasesModuleOf(*app))
+    counts.aliases = aliases->Catalogue().Count();
   if (TProfilesModule* profiles = ProfilesModuleOf(*app)) {
     counts.profiles = profiles->Profiles().GetCount();
   }
@@ -371,14 +374,16 @@ void TdckHome::ShowNews(const std::string& error, const TNewsArticles& articles)
     lblNewsDate->setText(QStringLiteral("Error"));
     return;
   }
-  lblNewsDate->setText(QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy")));
+  lblNewsDate->setText(
+      QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy")));
   ClearArticles();
   TTallador* app = Context().application;
   auto open = [app](const std::string& address) {
     if (TBrowseModule* browse = app ? BrowseModuleOf(*app) : nullptr) browse->OpenUrl(address);
   };
   for (auto n = static_cast<int32_t>(articles.size()) - 1; n >= 0; --n) {
-    auto* frame = new TfmeNewsArticle(articles[static_cast<std::size_t>(n)], open, sbArticles->widget());
+    auto* frame =
+        new TfmeNewsArticle(articles[static_cast<std::size_t>(n)], open, sbArticles->widget());
     frame->setObjectName(QStringLiteral("Article") + QString::number(n));
     // Each new frame goes on top, so the feed reads in its own order.
     articles_layout_->insertWidget(0, frame);

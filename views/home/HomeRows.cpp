@@ -44,7 +44,8 @@ std::vector<THomeRow> BuildHomeRows(const THomeCounts& counts) {
   const std::array<THomeRow, 7> docks = {{
       {"Storages", HomeStoragesText(counts)},
       {"Summaries", "Log file data imported into storages is viewed using this screen."},
-      {"Reports", "You can generate reports in Microsoft\u00ae Word, Microsoft\u00ae Excel or HTML."},
+      {"Reports",
+       "You can generate reports in Microsoft\u00ae Word, Microsoft\u00ae Excel or HTML."},
       {"Templates",
        "Templates enable you to pre-define frequently used reports. You can use these templates "
        "in Reports and Tasks." +
@@ -143,7 +144,8 @@ std::string NewsDescriptionMarkup(const std::string& description) {
       markup += "<a href=\"" + HTMLLabelEscape(match[1].str()) + "\">";
       in_link = true;
       at += static_cast<std::size_t>(match.length(0));
-    } else if (in_link && AsciiEqualsIgnoreCase(std::string_view(description).substr(at, 4), "</a>")) {
+    } else if (in_link &&
+               AsciiEqualsIgnoreCase(std::string_view(description).substr(at, 4), "</a>")) {
       markup += "</a>";
       in_link = false;
       at += 4;
@@ -179,7 +181,7 @@ std::string NewsLinkAddress(std::string_view link_id) {
   while (!address.empty() && (address.back() == ' ' || address.back() == '"')) {
     address.remove_suffix(1);
   }
-  const std::size_t scheme = HomeNameBegins(address, "https://") ? 8
+  const std::size_t scheme = HomeNameBegins(address, "https://")  ? 8
                              : HomeNameBegins(address, "http://") ? 7
                                                                   : 0;
   return scheme > 0 && address.size() > scheme ? std::string(address) : std::string();

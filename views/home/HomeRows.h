@@ -20,9 +20,9 @@ struct THomeRow {
 
 // The live figures the rows show.
 struct THomeCounts {
-  int32_t storages = 0;        // open storages
-  int64_t storage_bytes = 0;   // their used size together
-  int32_t size_unit = 2;       // the settings' "Metrics" size unit
+  int32_t storages = 0;       // open storages
+  int64_t storage_bytes = 0;  // their used size together
+  int32_t size_unit = 2;      // the settings' "Metrics" size unit
   int32_t templates = 0;
   int32_t aliases = 0;
   int32_t profiles = 0;
@@ -56,8 +56,15 @@ THomeLocationChoice ChooseHomeLocation(const std::vector<THomeRow>& rows, int32_
 
 // The start page's own guide links (ASCII case ignored).
 struct THomeGuideLink {
-  enum class TKind : uint8_t { None, Import, Dock, Options, About, HideGuide, Tutorial } kind =
-      TKind::None;
+  enum class TKind : uint8_t {
+    None,
+    Import,
+    Dock,
+    Options,
+    About,
+    HideGuide,
+    Tutorial
+  } kind = TKind::None;
   std::string dock;  // for Dock
 };
 THomeGuideLink ClassifyHomeGuideLink(std::string_view link);

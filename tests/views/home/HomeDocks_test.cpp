@@ -5,8 +5,6 @@
 
 #include "views/home/HomeDocks.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 
 #include <QAction>
@@ -17,13 +15,14 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
+#include <gtest/gtest.h>
 
+#include "app/ModuleHooks.h"
+#include "app/NewsDeliveries.h"
 #include "app/Settings.h"
 #include "app/TalladorAmbertins.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TasksModules.h"
-#include "app/ModuleHooks.h"
-#include "app/NewsDeliveries.h"
 #include "controls/ComboBoxes.h"
 #include "controls/QelColumns.h"
 #include "controls/QelImageLists.h"
@@ -47,8 +46,8 @@ net_testing::TScriptedServer::TScript HomeFeedAnswer(std::string status, std::st
   return [status = std::move(status), body = std::move(body)](TAdvInternet& connection) {
     while (net_testing::ReadLineOf(connection) != "\r\n") {
     }
-    net_testing::WriteText(connection, "HTTP/1.1 " + status + "\r\nContent-Length: " +
-                                           std::to_string(body.size()) +
+    net_testing::WriteText(connection, "HTTP/1.1 " + status +
+                                           "\r\nContent-Length: " + std::to_string(body.size()) +
                                            "\r\nConnection: close\r\n\r\n" + body);
   };
 }
@@ -157,7 +156,8 @@ TEST_F(HomeDockTest, RowsDropDownAndTypeAheadLeadToTheirDocks) {
     const char* location;
   };
   const Case cases[] = {
-      {"the last drop-down item", [](TdckHome& h) { h.LocationSelected(8); }, "Home", "Home | Guide"},
+      {"the last drop-down item", [](TdckHome& h) { h.LocationSelected(8); }, "Home",
+       "Home | Guide"},
       {"drop-down item 3", [](TdckHome& h) { h.LocationSelected(3); }, "Reports", "Reports"},
       {"double-click on Guide",
        [](TdckHome& h) {
@@ -208,11 +208,13 @@ TEST_F(HomeDockTest, ImportGoesToStoragesAndRunsItsImportCommandWhenThereIsOne) 
   };
   const Case cases[] = {
       {"the row's link", [](TdckHome& h) { h.vewHome->OnLink(h.vewHome, 0, "import"); }},
-      {"the task pad", [](TdckHome& h) { h.padTasks->Groups().GetItem(0)->Actions.GetItem(0)->Click(); }},
+      {"the task pad",
+       [](TdckHome& h) { h.padTasks->Groups().GetItem(0)->Actions.GetItem(0)->Click(); }},
       {"the guide's link", [](TdckHome& h) { h.DoGuideLink("Import"); }},
   };
   for (const bool command : {false, true}) {
-    TdckHome::StoragesImportCommand() = command ? std::function<void()>([&] { ++imports; }) : nullptr;
+    TdckHome::StoragesImportCommand() =
+        command ? std::function<void()>([&] { ++imports; }) : nullptr;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (command ? " with" : " without") + " a command");
       Window().SelectDock(0);
@@ -235,7 +237,9 @@ TEST_F(HomeDockTest, GuideLinksSwitchDocksAndHideTheGuide) {
     const char* link;
     const char* dock;
   };
-  const Case cases[] = {{"summaries", "Summaries"}, {"PROFILES", "Profiles"}, {"hideguide", "Home"},
+  const Case cases[] = {{"summaries", "Summaries"},
+                        {"PROFILES", "Profiles"},
+                        {"hideguide", "Home"},
                         {"newStorage", "Home"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
@@ -283,9 +287,10 @@ TEST_F(HomeDockTest, TheNewsPanelShowsTheFeedInItsOrderAndPicturesIt) {
   auto* first = home.sbArticles->widget()->findChild<TfmeNewsArticle*>(QStringLiteral("Article0"));
   ASSERT_NE(first, nullptr);
   // The feed's markup shows as text; only its web link is a link.
-  EXPECT_EQ(ToStdString(first->lblArticle->Caption()),
-            "<b>Article &lt;0&gt;</b><br><i>Tue, 10 Dec 2026 GMT</i><br>Read &lt;b&gt;more&lt;/b&gt; "
-            "at <a href=\"https://news.example/0\">the site</a>.<br> ");
+  EXPECT_EQ(
+      ToStdString(first->lblArticle->Caption()),
+      "<b>Article &lt;0&gt;</b><br><i>Tue, 10 Dec 2026 GMT</i><br>Read &lt;b&gt;more&lt;/b&gt; "
+      "at <a href=\"https://news.example/0\">the site</a>.<br> ");
   EXPECT_EQ(first->height(), first->lblArticle->height() + 12);
   EXPECT_GT(first->lblArticle->height(), 20);
   EXPECT_EQ(view_testing::UnnamedControls(Window()), std::vector<std::string>{});
@@ -322,7 +327,8 @@ TEST_F(HomeDockTest, AFeedThatFailsShowsTheErrorRowAndStartNeverWaits) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(ToStdString(row->text()).rfind(c.error, 0), 0u) << ToStdString(row->text());
     EXPECT_EQ(row->textFormat(), Qt::PlainText);
-    if (c.picture) EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", c.picture).empty());
+    if (c.picture)
+      EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", c.picture).empty());
     hooks_.FreeMainWindow();
   }
 }
@@ -344,7 +350,8 @@ TEST_F(HomeDockTest, NewsForAClosedStartPageIsDropped) {
   HomeRoot();
   QElapsedTimer closing;
   closing.start();
-  while (!asked && closing.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!asked && closing.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(asked);
   closing.restart();
   hooks_.FreeMainWindow();
@@ -358,8 +365,8 @@ TEST_F(HomeDockTest, NewsForAClosedStartPageIsDropped) {
 TEST_F(HomeDockTest, AnArticleFollowsOnlyWebLinks) {
   std::vector<std::string> opened;
   TfmeNewsArticle frame({"", "T", "", ""}, [&](const std::string& a) { opened.push_back(a); });
-  for (const char* id : {"href=\"https://news.example/1\"", "href=\"file:///etc/passwd\"",
-                         "Import", "href=\"http://h/\""}) {
+  for (const char* id : {"href=\"https://news.example/1\"", "href=\"file:///etc/passwd\"", "Import",
+                         "href=\"http://h/\""}) {
     frame.lblArticleHyperLink(id);
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example/1", "http://h/"}));
@@ -405,9 +412,9 @@ TEST_F(HomeDockTest, TheTaskPadClicksTheMainWindowsCommands) {
     TQelGroup& group = *home.padTasks->Groups().GetItem(g);
     for (int32_t a = 0; a < group.Actions.Count(); ++a) group.Actions.GetItem(a)->Click();
   }
-  EXPECT_EQ(clicked, (std::vector<std::string>{"mnuSupport", "mnuOptions", "mnuAbout",
-                                               "mnuAutoUpdate", "a1", "mnuContents", "mnuManual",
-                                               "mnuWebsite"}));
+  EXPECT_EQ(clicked,
+            (std::vector<std::string>{"mnuSupport", "mnuOptions", "mnuAbout", "mnuAutoUpdate", "a1",
+                                      "mnuContents", "mnuManual", "mnuWebsite"}));
   EXPECT_EQ(home.padTasks->Groups().GetItem(0)->Actions.GetItem(0)->Image, 7);
   ASSERT_NE(home.padTasks->Images(), nullptr);
   EXPECT_EQ(home.padTasks->Images()->Count(), 9);
@@ -416,8 +423,8 @@ TEST_F(HomeDockTest, TheTaskPadClicksTheMainWindowsCommands) {
 TEST_F(HomeDockTest, TheTestingDockIsOfferedButNeverRegistered) {
   TfrmTallador& window = Window();
   EXPECT_EQ(window.IndexOfDockName("Testing"), -1);
-  auto* dock = dynamic_cast<TdckTest*>(
-      window.CreateDock({"Testing", [](QWidget* owner) -> TdckParent* { return new TdckTest(owner); }}));
+  auto* dock = dynamic_cast<TdckTest*>(window.CreateDock(
+      {"Testing", [](QWidget* owner) -> TdckParent* { return new TdckTest(owner); }}));
   ASSERT_NE(dock, nullptr);
   dock->LoadControls();
   dock->UpdateControls();

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<std::string> Names(const std::vector<THomeRow>& rows) {
+std::vector<std::string> HomeRowNames(const std::vector<THomeRow>& rows) {
   std::vector<std::string> names;
   for (const THomeRow& row : rows) names.push_back(row.name);
   return names;
@@ -23,8 +23,9 @@ TEST(HomeRows, EachDockInOrderWithItsLiveCountsAndTheGuideLast) {
   counts.profiles = 6;
   counts.tasks = 7;
   const std::vector<THomeRow> rows = BuildHomeRows(counts);
-  EXPECT_EQ(Names(rows), (std::vector<std::string>{"Storages", "Summaries", "Reports", "Templates",
-                                                   "Aliases", "Profiles", "Tasks", "Guide"}));
+  EXPECT_EQ(HomeRowNames(rows),
+            (std::vector<std::string>{"Storages", "Summaries", "Reports", "Templates", "Aliases",
+                                      "Profiles", "Tasks", "Guide"}));
   struct Case {
     std::size_t row;
     const char* tail;
@@ -68,10 +69,9 @@ TEST(HomeRows, TypeAheadWrapsFromTheStartRowAndLeavesTheIndexOnNoMatch) {
     int32_t row;
   };
   const Case cases[] = {
-      {"pro", 0, true, 5},    {"PRO", 6, true, 5},   {"s", 0, true, 0},
-      {"s", 1, true, 1},      {"s", 2, true, 0},     {"t", 4, true, 6},
-      {"t", -3, true, 3},     {"t", 99, true, 3},    {"x", 2, false, 2},
-      {"Storagesx", 0, false, 0}, {"", 4, true, 4},
+      {"pro", 0, true, 5}, {"PRO", 6, true, 5},        {"s", 0, true, 0},  {"s", 1, true, 1},
+      {"s", 2, true, 0},   {"t", 4, true, 6},          {"t", -3, true, 3}, {"t", 99, true, 3},
+      {"x", 2, false, 2},  {"Storagesx", 0, false, 0}, {"", 4, true, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.start));
@@ -112,13 +112,20 @@ TEST(HomeRows, GuideLinksAreKnownIgnoringCase) {
     const char* dock;
   };
   const Case cases[] = {
-      {"import", TKind::Import, ""},          {"IMPORT", TKind::Import, ""},
-      {"storages", TKind::Dock, "Storages"},  {"Summaries", TKind::Dock, "Summaries"},
-      {"reports", TKind::Dock, "Reports"},    {"templates", TKind::Dock, "Templates"},
-      {"aliases", TKind::Dock, "Aliases"},    {"profiles", TKind::Dock, "Profiles"},
-      {"tasks", TKind::None, ""},             {"options", TKind::Options, ""},
-      {"abouttallador", TKind::About, ""},    {"hideGuide", TKind::HideGuide, ""},
-      {"quickStartTutorial", TKind::Tutorial, ""}, {"newStorage", TKind::None, ""},
+      {"import", TKind::Import, ""},
+      {"IMPORT", TKind::Import, ""},
+      {"storages", TKind::Dock, "Storages"},
+      {"Summaries", TKind::Dock, "Summaries"},
+      {"reports", TKind::Dock, "Reports"},
+      {"templates", TKind::Dock, "Templates"},
+      {"aliases", TKind::Dock, "Aliases"},
+      {"profiles", TKind::Dock, "Profiles"},
+      {"tasks", TKind::None, ""},
+      {"options", TKind::Options, ""},
+      {"abouttallador", TKind::About, ""},
+      {"hideGuide", TKind::HideGuide, ""},
+      {"quickStartTutorial", TKind::Tutorial, ""},
+      {"newStorage", TKind::None, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
@@ -135,7 +142,8 @@ TEST(HomeRows, AnArticleShowsTheFeedsTextsAsTextAndKeepsOnlyWebLinks) {
     const char* markup;
   };
   const Case cases[] = {
-      {"plain", {"Tue, 15 Dec 2026 00:00:00 GMT", "New", "Out now.", "https://x"},
+      {"plain",
+       {"Tue, 15 Dec 2026 00:00:00 GMT", "New", "Out now.", "https://x"},
        "<b>New</b><br><i>Tue, 15 Dec 2026 GMT</i><br>Out now.<br> "},
       {"markup in every text",
        {"<i>d</i>", "<a quit>T</a>", "<b>bold</b> <img src=x> &lt;", ""},
@@ -148,7 +156,8 @@ TEST(HomeRows, AnArticleShowsTheFeedsTextsAsTextAndKeepsOnlyWebLinks) {
        {"", "T", "<a href=\"file:///etc/passwd\">x</a><a href='https://q'>y</a>", ""},
        "<b>T</b><br><i></i><br>&lt;a href=\"file:///etc/passwd\"&gt;x&lt;/a&gt;"
        "&lt;a href='https://q'&gt;y&lt;/a&gt;<br> "},
-      {"an open link is closed", {"", "T", "<a href=\"http://h/\">x", ""},
+      {"an open link is closed",
+       {"", "T", "<a href=\"http://h/\">x", ""},
        "<b>T</b><br><i></i><br><a href=\"http://h/\">x</a><br> "},
   };
   for (const Case& c : cases) {
