@@ -28,6 +28,7 @@
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/gui/Colors.h"
 #include "foundation/objects/AsciiCase.h"
@@ -48,7 +49,7 @@
 namespace {
 
 // The start page's topic in the help file.
-constexpr uint32_t kHomeHelpContext = 1000;
+constexpr uint32_t kHomeHelpContext = 1;
 constexpr int32_t kHomeNameWidth = 120;
 constexpr int32_t kHomeDescriptionWidth = 420;
 constexpr int32_t kHomeLocationIndent = 16;  // one picture of the drop-down
@@ -313,6 +314,7 @@ void TdckHome::UpdateControls() {
     UpdateLayout();
     vewHome->viewport()->update();
   }
+  setProperty(kHelpContextProperty, static_cast<int>(kHomeHelpContext));
   if (!news_started_) {
     news_started_ = true;
     StartNews();
@@ -480,7 +482,9 @@ void TdckHome::DoGuideLink(const std::string& link) {
       }
       break;
     case THomeGuideLink::TKind::About:
-      if (Context().help) Context().help->Call(kHHHelpContext, {}, kHomeHelpContext);
+      if (Context().help) {
+        Context().help->Call(kHHHelpContext, {}, property(kHelpContextProperty).toUInt());
+      }
       break;
     case THomeGuideLink::TKind::HideGuide:
       btnInformationClick();

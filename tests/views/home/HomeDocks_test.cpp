@@ -28,6 +28,7 @@
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtStrings.h"
@@ -133,6 +134,7 @@ TEST_F(HomeDockTest, TheHomeDockIsTheFirstAndListsEveryOtherDockThenTheGuide) {
   EXPECT_EQ(items->Item(1)->Image, 2);
   EXPECT_EQ(items->Item(8)->Name(), "Guide");
   EXPECT_EQ(home.GetLocationIndex(), 0);
+  EXPECT_EQ(home.property(kHelpContextProperty).toInt(), 1);
 }
 
 TEST_F(HomeDockTest, TheCountsAreLiveAtEachRefresh) {
