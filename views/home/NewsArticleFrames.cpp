@@ -37,8 +37,9 @@ TfmeNewsArticle::TfmeNewsArticle(const TNewsArticle& article, TOpenAddress open,
   lblArticle->SetAutoSize(false);
   lblArticle->SetTransparent(true);
   lblArticle->SetNormalColor(Qt::black);
-  lblArticle->SetHoverColor(Qt::red);
+  // Links and the link under the mouse in navy.
   lblArticle->SetLinkColor(QColor(0, 0, 128));
+  lblArticle->SetHoverColor(QColor(0, 0, 128));
   lblArticle->SetCaption(ToQString(NewsArticleMarkup(article)));
   connect(lblArticle, &THTMLLabel::OnHyperLink, this, [this](THTMLLabel*, const QString& id) {
     GuardQtCall("TfmeNewsArticle.lblArticleHyperLink",
