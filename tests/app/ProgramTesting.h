@@ -42,7 +42,13 @@ class TTestHome {
             {"PATH", search},
             {"FAKE_CRONTAB_FILE", (root_ / "crontab").string()},
             {"FAKE_CRONTAB_FAIL", std::nullopt},
-            {"FAKE_CRONTAB_HANG", std::nullopt}});
+            {"FAKE_CRONTAB_HANG", std::nullopt},
+            // A program on a display fetches its news feed: through a proxy
+            // on the loopback that refuses, so no name is looked up outside.
+            {"https_proxy", "http://127.0.0.1:9"},
+            {"HTTPS_PROXY", "http://127.0.0.1:9"},
+            {"no_proxy", std::nullopt},
+            {"NO_PROXY", std::nullopt}});
     // The guard: the programs a test starts must not reach the real table.
     if (platform::FindProgramOnPath("crontab") != (root_ / "bin" / "crontab").string())
       ADD_FAILURE() << "the fake crontab is not the one on PATH";

@@ -2,10 +2,12 @@
 
 // The program for views' tests that need it running around them: the
 // application on the Qt platform, initialised with its defaults but not
-// run. Make it inside a TTestHome (tests/app/ProgramTesting.h) and end it
-// before the home goes.
+// run, and fetching no news (the address is empty, so that no test looks
+// up a name beyond the loopback). Make it inside a TTestHome
+// (tests/app/ProgramTesting.h) and end it before the home goes.
 
 #include "app/ApplicationHooks.h"
+#include "app/Settings.h"
 #include "app/TalladorAmbertins.h"
 #include "foundation/application/AdvApplications.h"
 #include "foundation/widgets/QtApplications.h"
@@ -20,6 +22,7 @@ inline TRef<TTalladorAmbertin> StartTestProgram(TApplicationHooks* hooks = nullp
   app->Platform().Initialise(*app->Parameters());
   app->Initialise();
   app->SetDefaults();
+  app->Settings().NewsAddress.clear();
   return app;
 }
 

@@ -14,6 +14,7 @@
 #include "views/docks/DockNavigators.h"
 
 class TAdvHTMLHelp;
+class TQelImageList;
 class TGuides;
 class TSettings;
 class TTallador;
@@ -24,6 +25,8 @@ class TDockOwner : public TDockNavigationHost {
   virtual void SetChromeEnabled(bool enabled) = 0;
   // Refreshes the dock of that name when it was made.
   virtual void RefreshDockNamed(std::string_view name) = 0;
+  // The side bar's pictures of the docks, by image index (none without).
+  virtual TQelImageList* DockImages() const { return nullptr; }
 };
 
 // All borrowed; they outlive the dock.

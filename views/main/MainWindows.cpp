@@ -17,6 +17,8 @@
 #include "model/summaries/Locations.h"
 #include "views/docks/DockTalladors.h"
 #include "views/docks/PlaceholderDocks.h"
+#include "views/home/HomeDocks.h"
+#include "views/home/TestDocks.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ TfrmTallador::TfrmTallador(QWidget* parent)
     : TfrmGroup(parent),
       dockButtonStrip(new TVorButtonStrip(this)),
       pmTray(new TQelTrayIcon(this)),
-      history_(new THistory()) {
+      history_(new THistory()),
+      dock_images_(std::make_unique<TQelImageList>(32, 32)) {
   setObjectName(QStringLiteral("frmTallador"));
   dockButtonStrip->setObjectName(QStringLiteral("dockButtonStrip"));
   dockButtonStrip->setAccessibleName(QStringLiteral("Docks"));
@@ -118,8 +121,14 @@ TDockContext TfrmTallador::ContextFor() const {
 
 // --- Docks -------------------------------------------------------------------------
 
+void TfrmTallador::AddImageName(std::string_view name) {
+  Registry().AddImageName(name);
+  const auto image = static_cast<int32_t>(Registry().ImageNames().size()) - 1;
+  if (dock_images_->Count() == image) dock_images_->Add(DockIcon(image).pixmap(32, 32));
+}
+
 int32_t TfrmTallador::AddDock(const TDockClass& dock_class) {
-  Registry().AddImageName(dock_class.name);
+  AddImageName(dock_class.name);
   if (!IsEnabledDockName(dock_class.name)) return -1;
   const int32_t index = TfrmGroup::AddDock(dock_class);
   const int32_t image = GetDockImage(index);
@@ -168,9 +177,8 @@ TDockNavigator* TfrmTallador::SwitchToDockName(std::string_view name) {
   return ActiveNavigator();
 }
 
-void TfrmTallador::SelectDockInHome(std::string_view /*dock_name*/) {
-  // The home dock's list of docks comes with the home dock's own views; the
-  // placeholder home dock has no row to select.
+void TfrmTallador::SelectDockInHome(std::string_view dock_name) {
+  if (auto* home = dynamic_cast<TdckHome*>(GetDock(IndexOfDockName("Home")))) home->SelectRow(dock_name);
 }
 
 void TfrmTallador::RefreshDockNamed(std::string_view name) {
@@ -255,12 +263,14 @@ void TfrmTallador::LoadControls() {
   for (std::string_view name : kOfferedDockNames) {
     const std::string dock_name(name);
     AddDock({dock_name, [dock_name](QWidget* owner) -> TdckParent* {
+               if (dock_name == "Home") return new TdckHome(owner);
+               if (dock_name == "Testing") return new TdckTest(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }
   dockButtonStrip->SetCollapsed(settings.DockStripCollapsed);
   dockButtonStrip->AdjustHeight();
-  Registry().AddImageName(kGuideImageName);
+  AddImageName(kGuideImageName);
 }
 
 void TfrmTallador::SaveControls() {

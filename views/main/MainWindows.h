@@ -72,6 +72,7 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   TDockNavigator* SwitchToDockName(std::string_view name) override;
   void SetChromeEnabled(bool enabled) override;
   void RefreshDockNamed(std::string_view name) override;
+  TQelImageList* DockImages() const override { return dock_images_.get(); }
 
   // --- Commands.
   void mnuManageReportsClick();
@@ -126,11 +127,15 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   // FormClose: false keeps the window open (the save question cancelled).
   bool CloseAnswer();
   void MergeDockMenu(TdckTallador& dock);
+  // Appends an image name with its picture.
+  void AddImageName(std::string_view name);
 
   TTallador* application_ = nullptr;
   TGuides* guides_ = nullptr;
   TRef<THistory> history_;
   std::vector<QPixmap> strip_images_;
+  // Every image name's picture at the side bar's size, by image index.
+  std::unique_ptr<TQelImageList> dock_images_;
   std::vector<int32_t> item_values_;  // the dock index of each strip item
   bool tray_mode_ = false;
   bool close_pending_ = false;

@@ -32,28 +32,17 @@
 #include "reports/tasks/Modules.h"
 #include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/main/MainWindowTesting.h"
 #include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
+#include "views/docks/ViewCounts.h"
 #include "views/main/AboutWindows.h"
 #include "views/main/GuiApplicationHooks.h"
 #include "views/main/SaveOnCloseDialogs.h"
 #include "views/main/SplashWindows.h"
-#include "views/main/ViewCounts.h"
 #include "views/options/DialogOptions.h"
 
 namespace {
-
-// The application on the Qt platform, initialised with its defaults but not
-// run, with the GUI's hooks.
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override { app_ = view_testing::StartTestProgram(&hooks_); }
-  void TearDown() override { view_testing::EndTestProgram(app_); }
-
-  TTestHome home_;
-  TGuiApplicationHooks hooks_;
-  TRef<TTalladorAmbertin> app_;
-};
 
 TEST_F(MainWindowTest, TheWindowTakesItsPlacementFromTheSettingsAndGivesItBack) {
   TSettings& settings = app_->Settings();
@@ -289,7 +278,11 @@ TEST_F(MainWindowDocksTest, EachDockIsNamedReachedByTabAndPictured) {
     EXPECT_EQ(view_testing::UnnamedControls(window), std::vector<std::string>{});
     const std::vector<std::string> order =
         view_testing::TabOrder(*window.ActiveTalladorDock()->padTasks);
-    for (const char* reached : {"padTasks", "cboLocations", "btnInformation", "btnUp"}) {
+    // The start page's Up works only on its guide; away from it, its list.
+    const char* own = name == "Home" && !window.ActiveTalladorDock()->Navigator().IsGuideLocation()
+                          ? "vewHome"
+                          : "btnUp";
+    for (const char* reached : {"padTasks", "cboLocations", "btnInformation", own}) {
       EXPECT_NE(std::find(order.begin(), order.end(), reached), order.end())
           << reached << " in " << testing::PrintToString(order);
     }

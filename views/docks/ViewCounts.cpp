@@ -1,4 +1,4 @@
-#include "views/main/ViewCounts.h"
+#include "views/docks/ViewCounts.h"
 
 #include "controls/QelView.h"
 
