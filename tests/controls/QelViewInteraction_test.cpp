@@ -293,21 +293,29 @@ TEST(QelViewInteraction, DropsOfFilesAndOfViews) {
   EXPECT_EQ(dropped, &other);
 }
 
-TEST(QelViewInteraction, StateAndRowImagesAreClickedOnTheirOwn) {
-  TQelViewFixture f(20);
-  TQelImageList states(12, 12);
-  TQelImageList images(16, 16);
+// Every row gets state image 0 (12 x 12, `state`) and row image 0 (16 x 16,
+// `image`); the lists must outlive the view's use.
+void GiveRowImages(TQelViewFixture& f, TQelImageList& states, TQelImageList& images,
+                   Qt::GlobalColor state, Qt::GlobalColor image) {
   QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::red);
+  pixmap.fill(state);
   states.Add(pixmap);
+  pixmap.fill(image);
   images.Add(pixmap);
   f.view->SetStates(&states);
   f.view->SetImages(&images);
   auto fill = f.view->OnData;
-  f.view->OnData = [&](TQelView* view, int32_t row, TQelItem& item) {
+  f.view->OnData = [fill](TQelView* view, int32_t row, TQelItem& item) {
     fill(view, row, item);
     item.Image = 0;
   };
+}
+
+TEST(QelViewInteraction, StateAndRowImagesAreClickedOnTheirOwn) {
+  TQelViewFixture f(20);
+  TQelImageList states(12, 12);
+  TQelImageList images(16, 16);
+  GiveRowImages(f, states, images, Qt::red, Qt::red);
   std::string clicks;
   f.view->OnStateClick = [&](TQelView*, int32_t row) { clicks += "s" + std::to_string(row); };
   f.view->OnImageClick = [&](TQelView*, int32_t row) { clicks += "i" + std::to_string(row); };
@@ -330,6 +338,19 @@ TEST(QelViewInteraction, StateAndRowImagesAreClickedOnTheirOwn) {
   f.view->OnData = [](TQelView*, int32_t, TQelItem& item) { item.State = -1; };
   EXPECT_TRUE(IsRectEmpty(f.view->GetStateRect(3)));
   EXPECT_TRUE(IsRectEmpty(f.view->GetImageRect(3)));
+}
+
+TEST(QelViewInteraction, StateAndRowImagesStayVisibleUnderTheFirstCaption) {
+  TQelViewFixture f(20);
+  TQelImageList states(12, 12);
+  TQelImageList images(16, 16);
+  GiveRowImages(f, states, images, Qt::red, Qt::blue);
+  const QImage shown = Port(f)->grab().toImage();
+  auto center = [](const TRect& r) {
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  EXPECT_EQ(QColor(shown.pixel(center(f.view->GetStateRect(3)))), QColor(Qt::red));
+  EXPECT_EQ(QColor(shown.pixel(center(f.view->GetImageRect(3)))), QColor(Qt::blue));
 }
 
 TEST(QelViewInteraction, CtrlWheelChangesTheFontSize) {
