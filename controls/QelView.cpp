@@ -44,6 +44,9 @@ TQelView::TQelView(QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   horizontalScrollBar()->setSingleStep(4);
   verticalScrollBar()->setSingleStep(1);
+  // Read out by screen readers, which have no text of their own for a bar.
+  horizontalScrollBar()->setAccessibleName(QStringLiteral("Horizontal scroll bar"));
+  verticalScrollBar()->setAccessibleName(QStringLiteral("Vertical scroll bar"));
   renderer_->Canvas = canvas_.get();
   renderer_->LinkColor = link_color_;
   hint_->Font = font();
@@ -156,15 +159,22 @@ void TQelView::UpdateScrollBars() {
   // back here; the values settle on the second pass.
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
-  const QSignalBlocker block_h(h);
-  const QSignalBlocker block_v(v);
-  const int32_t client_width = RectWidth(layout_.in.client);
-  h->setRange(0, layout_.HorizontalBarShown() ? layout_.HorizontalRange() : 0);
-  h->setPageStep(std::max(1, client_width));
-  h->setValue(layout_.ScrollX());
-  v->setRange(0, layout_.VerticalBarShown() ? layout_.VerticalRange() : 0);
-  v->setPageStep(std::max(1, layout_.PageRows() - 1));
-  v->setValue(layout_.TopRow());
+  {
+    const QSignalBlocker block_h(h);
+    const QSignalBlocker block_v(v);
+    const int32_t client_width = RectWidth(layout_.in.client);
+    h->setRange(0, layout_.HorizontalBarShown() ? layout_.HorizontalRange() : 0);
+    h->setPageStep(std::max(1, client_width));
+    h->setValue(layout_.ScrollX());
+    v->setRange(0, layout_.VerticalBarShown() ? layout_.VerticalRange() : 0);
+    v->setPageStep(std::max(1, layout_.PageRows() - 1));
+    v->setValue(layout_.TopRow());
+  }
+  // The scroll area shows or hides a bar on its range signal (handled
+  // queued), which the blockers held back: a bar shown once would stay
+  // after its range fell to nothing.
+  emit h->rangeChanged(h->minimum(), h->maximum());
+  emit v->rangeChanged(v->minimum(), v->maximum());
   UpdateLayout();
 }
 

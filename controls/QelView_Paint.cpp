@@ -195,16 +195,17 @@ void TQelView::PaintRow(QPainter& painter, const TRect& clip, int32_t row, int32
     if (cell.right <= layout_.Area().left) continue;  // wholly left of the view
     if (c >= captions.Count()) continue;
     const std::string& caption = captions.GetString(c);
+    // The first shown column's text starts after the row's indent and
+    // images, which are drawn already: its fill must leave them.
     const bool after_images = first_drawn && c == first_column;
-    const TRect box = MakeRect((after_images ? x : cell.left) + 3, top, cell.right - 3,
-                               strip.bottom);
+    const TRect box = MakeRect((after_images ? x : cell.left) + 3, top, cell.right - 3, strip.bottom);
     first_drawn = false;
     if (!Meets(cell, clip) && caption.find("<a") == std::string::npos) continue;
     renderer_->Mouse = hot_.row == row ? TPoint{cursor.x(), cursor.y()} : TPoint{-1, -1};
-    // The state and row images drawn above stay: the first cell is filled
-    // only from where its caption starts (the strip was filled before them).
-    if (!bar) Fill(painter, after_images ? MakeRect(x, top, cell.right, strip.bottom) : cell,
-                   brush(c), pal);
+    if (!bar) {
+      Fill(painter, after_images ? MakeRect(std::max(cell.left, x), top, cell.right, strip.bottom) : cell,
+           brush(c), pal);
+    }
     RenderCell(caption, box, column->Horizontal, column->Vertical, true);
     regions_->AddCopies(*renderer_->Regions());
   }

@@ -8,6 +8,7 @@
 
 #include "QelViewTesting.h"
 #include "controls/HTMLRegions.h"
+#include "controls/QelImageLists.h"
 #include "foundation/widgets/QtGuards.h"
 
 namespace {
@@ -74,6 +75,47 @@ TEST(QelView, PaintAsksOnlyForTheVisibleRows) {
       EXPECT_EQ(f.data_calls, last - first + 1);
     }
   }
+}
+
+TEST(QelView, RowImagesStayVisibleBesideTheFirstCaption) {
+  TQelViewFixture f(3);
+  TQelImageList states(16, 16);
+  TQelImageList images(16, 16);
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  QPixmap blue(16, 16);
+  blue.fill(Qt::blue);
+  states.Add(red);
+  images.Add(blue);
+  f.view->SetStates(&states);
+  f.view->SetImages(&images);
+  const auto data = f.view->OnData;
+  f.view->OnData = [&](TQelView* sender, int32_t row, TQelItem& item) {
+    data(sender, row, item);
+    item.State = 0;
+    item.Image = 0;
+  };
+  f.view->UpdateScrollBars();
+  QImage image(f.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  f.view->viewport()->render(&image);
+  const int32_t middle = f.view->GetItemTop(1) + f.view->RowHeight() / 2;
+  // State image from x 3, row image after it and 3 more pixels.
+  EXPECT_EQ(QColor(image.pixel(3 + 8, middle)), QColor(Qt::red));
+  EXPECT_EQ(QColor(image.pixel(3 + 16 + 3 + 8, middle)), QColor(Qt::blue));
+  f.view->SetStates(nullptr);
+  f.view->SetImages(nullptr);
+}
+
+TEST(QelView, AScrollBarGoesWhenItsRangeDoes) {
+  TQelViewFixture f(100);
+  EXPECT_TRUE(f.view->verticalScrollBar()->isVisible());
+  f.view->SetItemCount(3);
+  f.view->UpdateScrollBars();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.view->verticalScrollBar()->isVisible());
+  // A bar a person can reach is named for screen readers.
+  EXPECT_EQ(f.view->horizontalScrollBar()->accessibleName(), QStringLiteral("Horizontal scroll bar"));
+  EXPECT_EQ(f.view->verticalScrollBar()->accessibleName(), QStringLiteral("Vertical scroll bar"));
 }
 
 TEST(QelView, ShrinkingTheCountKeepsTheRowsBelowIt) {
