@@ -154,7 +154,9 @@ void TSqlHost::Load(TAdvFiler& filer) {
 
 const TAdvClassInfo& TMsSqlHost::LayerClass() const { return TMsSqlLayer::ClassInfo(); }
 
-void TMsSqlHost::RefreshAll() {
+void TMsSqlHost::RefreshAll() { ListForWizard(); }
+
+void TSqlHost::ListForWizard() {
   const std::string database_mask = DatabaseMask();
   const std::string table_mask = TableMask();
   SetDatabaseMask("*");
