@@ -74,6 +74,8 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   void RefreshDockNamed(std::string_view name) override;
 
   // --- Commands.
+  // The import wizard from the Storages dock.
+  void mnuImportWizardClick();
   void mnuManageReportsClick();
   void mnuAutoUpdateClick();
   void a1Click();
