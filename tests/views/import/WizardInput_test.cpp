@@ -42,6 +42,7 @@
 #include "views/import/ChooseStorageFrames.h"
 #include "views/import/FormatChoices.h"
 #include "views/import/FormatListFrames.h"
+#include "views/import/ImportWizardRuns.h"
 #include "views/import/InputsFrames.h"
 #include "views/import/LocationFrames.h"
 
@@ -318,6 +319,12 @@ TEST_F(ImportWizardTest, AnExistingFileIsReplacedOnlyAfterYes) {
             locked + "/New.Storage cannot be created.\r\nPlease choose another filename.");
   EXPECT_EQ(PageOf(w), "pgStorage");
   fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(ImportWizardTest, DatabaseImportsAreOfferedOnlyWithADatabaseLoader) {
+  // The library's loaders read files; the tests' own set holds both kinds.
+  EXPECT_FALSE(HasDatabaseLoader(storages_.Module().LoaderEngine()));
+  EXPECT_TRUE(HasDatabaseLoader(*import_view_testing::MakeTestLoaderEngine()));
 }
 
 class DatabaseImportWizardTest : public ImportWizardTest {
