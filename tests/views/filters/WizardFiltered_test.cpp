@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -29,6 +30,7 @@
 #include "model/selection/HitFilters.h"
 #include "model/selection/PeriodFilters.h"
 #include "model/selection/ValueFilters.h"
+#include "model/storage/Storages.h"
 #include "reports/tasks/Tasks.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/ReportTesting.h"
@@ -38,6 +40,7 @@
 #include "views/filters/FrameAbsolute.h"
 #include "views/filters/FrameCheckboxDays.h"
 #include "views/filters/FrameRelative.h"
+#include "views/filters/FrameSelectPeriods.h"
 #include "views/filters/FrameTimes.h"
 
 namespace {
@@ -51,8 +54,19 @@ class TTestFilteredWizard final : public TwizFiltered {
   using TwizFiltered::TwizFiltered;
 
   TVorInnerPage* pgOutput = nullptr;
+  // The storages whose days "Custom Date Selection" offers.
+  std::vector<TStorage*> storages;
 
  protected:
+  // As the real wizards do: the chosen days come after "Select Dates".
+  void pgPeriodsNext() override {
+    TwizFiltered::pgPeriodsNext();
+    if (!pgPeriods->NextPage || !cbxDateCustom->isChecked()) return;
+    pgPeriods->NextPage = pgDates;
+    fmeDates->ClearStorages();
+    for (TStorage* storage : storages) fmeDates->AddStorage(storage);
+    fmeDates->LoadPeriods();
+  }
   void Initialise() override {
     pgOutput = new TVorInnerPage(pnlPages);
     pgOutput->setObjectName(QStringLiteral("pgOutput"));
@@ -300,6 +314,44 @@ TEST(FilteredWizard, FinishKeepsTheValuesOfUntickedKindsAndCancelLeavesTheTask) 
   EXPECT_TRUE(given.Criteria().IsActive());
   EXPECT_EQ(given.Criteria().GetCount(), 26);
   EXPECT_EQ(std::string(given.Criteria().GetCriterion(0)->ClassName()), "TSitesCriterion");
+}
+
+TEST(FilteredWizard, ChosenDaysComeFromTheStoragesAndNeedOne) {
+  TLocaleScope locale{TLocale{}};
+  view_testing::UseScreenshotFont();
+  WizardFixture f;
+  auto storage = MakeRef<TStorage>();
+  for (int day = 1; day <= 3; ++day)
+    storage->Periods()->AddSize(static_cast<int32_t>(DateEncode(2024, 6, day)), 4096);
+  f.wizard->storages = {storage.get()};
+  f.Begin();
+  TwizFiltered& w = *f.wizard;
+  w.Next();
+  Tick(w.chkDates);
+  w.Next();
+  Tick(w.cbxDateRelative);
+  Tick(w.cbxDateCustom);
+  EXPECT_FALSE(w.cbxDateRelative->isChecked());
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  w.Next();
+  ASSERT_EQ(PageName(w), "pgDates");
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  w.Next();
+  EXPECT_EQ(f.ui.boxes.back().message, "You need to select at least one period to continue.");
+  EXPECT_EQ(PageName(w), "pgDates");
+  w.fmeDates->btnSelectAll->trigger();
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(w, "filters", "WizardCustomDates", QSize(503, 350)).empty());
+  w.Next();
+  EXPECT_EQ(PageName(w), "pgOutput");
+  w.Back();
+  EXPECT_EQ(PageName(w), "pgPeriods");
+  f.wizard->AfterExecute();
+  const TDatesFilter& dates = f.task->Filters().Dates();
+  EXPECT_TRUE(dates.Enabled());
+  EXPECT_EQ(dates.GetDayCount(), 3);
+  EXPECT_FALSE(f.task->Filters().Relative().Enabled());
 }
 
 TEST(FilteredWizard, StorageNamesDropFolderAndExtension) {
