@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Settings.h"
+#include "app/Talladors.h"
 #include "controls/CheckBoxes.h"
 #include "controls/Help.h"
 #include "controls/QelColumns.h"
@@ -158,6 +159,15 @@ TfmeChooseStorage::TfmeChooseStorage(QWidget* parent)
 }
 
 TfmeChooseStorage::~TfmeChooseStorage() = default;
+
+void TfmeChooseStorage::Initialise() {
+  TfmeTallador::Initialise();
+  fmeStorages->RunInitialise();
+  if (TTallador* application = TalladorApplication()) {
+    SetSettings(&application->Settings());
+    help_ = application->Help();
+  }
+}
 
 void TfmeChooseStorage::SetSettings(TSettings* settings) {
   if (!settings) return;

@@ -101,6 +101,10 @@ class TfmeChooseStorage : public TfmeTallador {
   QLineEdit* edtLocation;
   QPushButton* btnBrowse;
 
+ protected:
+  // The running program's settings and help, when there is one.
+  void Initialise() override;
+
  private:
   // The radios, the location and the list from the chooser's state.
   void ShowChoice();

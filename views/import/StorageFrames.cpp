@@ -4,6 +4,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/Settings.h"
+#include "app/Talladors.h"
+#include "app/modules/StoragesModules.h"
+#include "app/tasks/TasksModules.h"
 #include "controls/QelColumns.h"
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
@@ -15,6 +19,7 @@
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
+#include "reports/tasks/Paths.h"
 #include "views/import/NewStorageFrames.h"
 #include "views/import/StorageImages.h"
 
@@ -73,6 +78,16 @@ TfmeStorages::~TfmeStorages() {
 }
 
 void TfmeStorages::SetStorages(TStorages* storages) { storages_ = storages; }
+
+void TfmeStorages::Initialise() {
+  TfmeTallador::Initialise();
+  TTallador* application = TalladorApplication();
+  if (!application) return;
+  if (auto* storages = AdvCast<TStoragesModule>(application->Module(TModuleKind::Storages))) {
+    storages_ = &storages->Storages();
+  }
+  metrics_ = &application->Settings().Metrics();
+}
 
 void TfmeStorages::PaintRow(int32_t row, TQelItem& item) {
   item.Color = row % 2 ? kStorageListOddRowColour : clWindow;
@@ -197,11 +212,27 @@ TfmeSelectStorages::TfmeSelectStorages(QWidget* parent, std::unique_ptr<TStorage
 
 TfmeSelectStorages::~TfmeSelectStorages() { vewStorages->SetStates(nullptr); }
 
+void TfmeSelectStorages::Initialise() {
+  TfmeStorages::Initialise();
+  if (TTallador* application = TalladorApplication()) {
+    selection_->SetStoragesFolder(application->Settings().Paths().GetMatch("Storages"));
+    help_ = application->Help();
+  }
+}
+
 void TfmeSelectStorages::SetStoragesFolder(const std::string& folder) {
   selection_->SetStoragesFolder(folder);
 }
 
 void TfmeSelectStorages::Fill() {
+  // The batch tasks' storage names, when the program keeps tasks.
+  if (!tasks_bound_) {
+    if (TTallador* application = TalladorApplication()) {
+      if (auto* tasks = AdvCast<TTasksModule>(application->Module(TModuleKind::Tasks))) {
+        selection_->SetTasks(&tasks->Tasks());
+      }
+    }
+  }
   selection_->SetStorages(Storages());
   selection_->SetMetrics(Metrics());
   btnAdd->setVisible(selection_->ShowAll);

@@ -49,6 +49,8 @@ class TfmeStorages : public TfmeTallador {
   TQelView* vewStorages;
 
  protected:
+  // The running program's open storages and units, when there is one.
+  void Initialise() override;
   void resizeEvent(QResizeEvent* event) override;
   // The row's shared look: alternating colours.
   static void PaintRow(int32_t row, TQelItem& item);
@@ -73,7 +75,12 @@ class TfmeSelectStorages : public TfmeStorages {
   bool ShowAll() const { return selection_->ShowAll; }
   void SetShowAll(bool value) { selection_->ShowAll = value; }
   void SetTask(const TBatchTask* task) { selection_->SetTask(task); }
-  void SetTasks(const TBatchTasks* tasks) { selection_->SetTasks(tasks); }
+  // The batch tasks whose names are offered; the running program's tasks
+  // module's unless set.
+  void SetTasks(const TBatchTasks* tasks) {
+    selection_->SetTasks(tasks);
+    tasks_bound_ = true;
+  }
   void SetStoragesFolder(const std::string& folder);
   void SetHelp(TAdvHTMLHelp* help) { help_ = help; }
 
@@ -107,6 +114,8 @@ class TfmeSelectStorages : public TfmeStorages {
 
  protected:
   TfmeSelectStorages(QWidget* parent, std::unique_ptr<TStorageSelection> selection);
+  // The inherited, then the running program's storages folder.
+  void Initialise() override;
   // The "New Storage" dialog; after OK its name and date flag.
   bool AskNewStorage(std::string& name, bool& prefix_date);
 
@@ -115,6 +124,7 @@ class TfmeSelectStorages : public TfmeStorages {
 
  private:
   TAdvHTMLHelp* help_ = nullptr;
+  bool tasks_bound_ = false;
 };
 
 class TfmeChooseStorageName : public TfmeSelectStorages {

@@ -12,13 +12,22 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/Settings.h"
+#include "app/TalladorAmbertins.h"
+#include "app/tasks/BatchTasks.h"
+#include "app/tasks/TasksModules.h"
 #include "controls/CheckBoxes.h"
 #include "controls/Help.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
 #include "foundation/support/Clocks.h"
 #include "foundation/widgets/ModalRunners.h"
+#include "foundation/widgets/QtApplications.h"
+#include "reports/tasks/InputTasks.h"
+#include "reports/tasks/Paths.h"
+#include "tests/app/ProgramTesting.h"
 #include "model/storage/StorageNames.h"
+#include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/import/ChooseStorageFrames.h"
@@ -248,6 +257,42 @@ TEST_F(StorageFramesTest, TheNameListChoosesOneAndCancellingNewStorageKeepsTheCh
   EXPECT_EQ(frame->Entries().GetSelectedCount(), 1);
   EXPECT_EQ(frame->vewStorages->GetItem(3).State, 1);  // the new, last entry
   EXPECT_FALSE(view_testing::SaveScreenshot(*frame, "import", "choose-storage-name", QSize(600, 220)).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The frames inside the running program take its storages, settings and
+// batch tasks themselves.
+class StorageFramesInProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override { app_ = view_testing::StartTestProgram(); }
+  void TearDown() override { view_testing::EndTestProgram(app_); }
+  TTestHome home_;
+  TRef<TTalladorAmbertin> app_;
+};
+
+TEST_F(StorageFramesInProgramTest, TheListsOfferTheStoragesFolderAndTheBatchTasksNames) {
+  const std::string folder = app_->Settings().Paths().GetMatch("Storages");
+  ASSERT_FALSE(folder.empty());
+  std::filesystem::create_directories(folder);
+  TTempFolder::Write(folder + "Filed.Storage", "x");
+  auto* tasks = AdvCast<TTasksModule>(app_->Module(TModuleKind::Tasks));
+  ASSERT_NE(tasks, nullptr);
+  TRef<TBatchTask> task = MakeRef<TBatchTask>();
+  task->Check().StorageNames().AddNew(folder + "Tasked.Storage", false);
+  tasks->Tasks().Add(task.release());
+
+  TLifePtr<TfmeSelectStorages> list = CreateInitialised<TfmeSelectStorages>();
+  list->SetShowAll(true);
+  list->Fill();
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < list->Entries().Count(); ++i) names.push_back(list->Selection().RowName(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"Filed", "Tasked"}));
+
+  TLifePtr<TfmeChooseStorage> chooser = CreateInitialised<TfmeChooseStorage>();
+  EXPECT_EQ(chooser->Chooser().StoragesFolder(), folder);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "model/storage/Storages.h"
 #include "model/summaries/Locations.h"
 #include "reports/tasks/Modules.h"
+#include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
@@ -44,18 +45,8 @@ namespace {
 // run, with the GUI's hooks.
 class MainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallQtPlatformApplication();
-    app_.reset(new TTalladorAmbertin(&hooks_));
-    app_->Platform().Initialise(*app_->Parameters());
-    app_->Initialise();
-    app_->SetDefaults();
-  }
-  void TearDown() override {
-    app_->Finalise();
-    app_.reset();
-    SetPlatformApplicationFactory({});
-  }
+  void SetUp() override { app_ = view_testing::StartTestProgram(&hooks_); }
+  void TearDown() override { view_testing::EndTestProgram(app_); }
 
   TTestHome home_;
   TGuiApplicationHooks hooks_;
