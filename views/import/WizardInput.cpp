@@ -15,10 +15,10 @@
 
 #include "app/Settings.h"
 #include "app/Talladors.h"
+#include "app/imports/LoaderActions.h"
 #include "app/modules/BrowseModules.h"
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
-#include "app/imports/LoaderActions.h"
 #include "controls/CheckBoxes.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
@@ -26,9 +26,9 @@
 #include "foundation/widgets/HTMLLabel.h"
 #include "model/inputs/DbLayers.h"
 #include "model/loaders/LoaderClasses.h"
-#include "reports/tasks/Paths.h"
 #include "model/loaders/Loaders.h"
 #include "model/storage/StorageInputs.h"
+#include "reports/tasks/Paths.h"
 #include "views/filters/CriterionFrames.h"
 #include "views/filters/CriterionPanels.h"
 #include "views/filters/FrameSelectPeriods.h"
@@ -101,7 +101,7 @@ TwizInput::~TwizInput() = default;
 
 void TwizInput::BuildStoragePage() {
   pgStorage = NewPage(pnlPages, "pgStorage", "Storage",
-                            "Choose the storage that receives the imported hits.");
+                      "Choose the storage that receives the imported hits.");
   QWidget* body = NewPageBody(pgStorage);
   fmeChooseStorage = new TfmeChooseStorage(body);
   fmeChooseStorage->setObjectName(QStringLiteral("fmeChooseStorage"));
@@ -131,7 +131,7 @@ void TwizInput::BuildStoragePage() {
 
 void TwizInput::BuildFormatPages() {
   pgFormats = NewPage(pnlPages, "pgFormats", "Input Format",
-                            "Choose the product that wrote your log files.");
+                      "Choose the product that wrote your log files.");
   QWidget* body = NewPageBody(pgFormats);
   fmeChooseFormat = new TfmeChooseFormat(body);
   fmeChooseFormat->setObjectName(QStringLiteral("fmeChooseFormat"));
@@ -139,8 +139,8 @@ void TwizInput::BuildFormatPages() {
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(fmeChooseFormat);
 
-  pgSupport = NewPage(pnlPages, "pgSupport", "Vorlex Support",
-                            "Find out which format your logs are in.");
+  pgSupport =
+      NewPage(pnlPages, "pgSupport", "Vorlex Support", "Find out which format your logs are in.");
   body = NewPageBody(pgSupport);
   lblSupport1 = NewImportLabel(
       body, "lblSupport1",
@@ -170,8 +170,8 @@ void TwizInput::BuildFormatPages() {
 }
 
 void TwizInput::BuildLocationPage() {
-  pgLocation = NewPage(pnlPages, "pgLocation", "Input Location",
-                             "Add the log files or folders to import.");
+  pgLocation =
+      NewPage(pnlPages, "pgLocation", "Input Location", "Add the log files or folders to import.");
   QWidget* body = NewPageBody(pgLocation);
   pnlInputs = new QWidget(body);
   pnlInputs->setObjectName(QStringLiteral("pnlInputs"));
@@ -187,7 +187,7 @@ void TwizInput::BuildLocationPage() {
 
 void TwizInput::BuildSqlServerPage() {
   pgSqlServer = NewPage(pnlPages, "pgSqlServer", "SQL Server",
-                              "Name the database server and how to log in to it.");
+                        "Name the database server and how to log in to it.");
   QWidget* body = NewPageBody(pgSqlServer);
   edtServername = NewImportEdit(body, "edtServername", "Server name");
   rbWindows = NewImportRadio(body, "rbWindows", "Windows Authentication");
@@ -198,7 +198,8 @@ void TwizInput::BuildSqlServerPage() {
   edtPassword->setEchoMode(QLineEdit::Password);
   edtSQLTimeout = NewImportEdit(body, "edtSQLTimeout", "Timeout in seconds");
   edtSQLTimeout->setText(QStringLiteral("60"));
-  btnTestAuthentication = NewImportButton(body, "btnTestAuthentication", "Test Connection", nullptr);
+  btnTestAuthentication =
+      NewImportButton(body, "btnTestAuthentication", "Test Connection", nullptr);
   lblTestResult = new QLabel(body);
   lblTestResult->setObjectName(QStringLiteral("lblTestResult"));
   lblTestResult->setWordWrap(true);
@@ -226,8 +227,8 @@ void TwizInput::BuildSqlServerPage() {
 }
 
 void TwizInput::BuildDatabasePage() {
-  pgDatabase = NewPage(pnlPages, "pgDatabase", "Databases",
-                             "Choose the databases and tables to import.");
+  pgDatabase =
+      NewPage(pnlPages, "pgDatabase", "Databases", "Choose the databases and tables to import.");
   QWidget* body = NewPageBody(pgDatabase);
   fmeSqlInputs = new TfmeInputs(body);
   fmeSqlInputs->setObjectName(QStringLiteral("fmeSqlInputs"));
@@ -347,9 +348,9 @@ void TwizInput::Initialise() {
     LoaderName = settings->Loader;
     chkAnalysis->SetChecked(settings->QuickAnalysis);
   }
-  for (TfmeParent* frame : std::initializer_list<TfmeParent*>{
-           fmeChooseStorage, fmeNewStorage, fmeChooseStorageName, fmeChooseFormat, fmeLocations,
-           fmeSqlInputs})
+  for (TfmeParent* frame :
+       std::initializer_list<TfmeParent*>{fmeChooseStorage, fmeNewStorage, fmeChooseStorageName,
+                                          fmeChooseFormat, fmeLocations, fmeSqlInputs})
     frame->RunInitialise();
   fmeChooseStorage->SetStorages(Storages());
   if (TSettings* settings = Settings()) {
@@ -379,9 +380,9 @@ void TwizInput::Initialise() {
 }
 
 void TwizInput::Finalise() {
-  for (TfmeParent* frame : std::initializer_list<TfmeParent*>{
-           fmeChooseStorage, fmeNewStorage, fmeChooseStorageName, fmeChooseFormat, fmeLocations,
-           fmeSqlInputs})
+  for (TfmeParent* frame :
+       std::initializer_list<TfmeParent*>{fmeChooseStorage, fmeNewStorage, fmeChooseStorageName,
+                                          fmeChooseFormat, fmeLocations, fmeSqlInputs})
     frame->RunFinalise();
   test_layer_ = nullptr;
   tested_databases_.clear();

@@ -12,9 +12,9 @@
 #include "app/modules/StoragesModules.h"
 #include "controls/CheckBoxes.h"
 #include "controls/QelView.h"
-#include "model/inputs/DbLayers.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/QtGuards.h"
+#include "model/inputs/DbLayers.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/loaders/Loaders.h"
 #include "model/selection/Criteria.h"
@@ -233,7 +233,8 @@ TStoragePageState TwizInput::StoragePageState() const {
   if (state.choice == TStorageChoice::Existing) {
     const TStorages* storages = Storages();
     const TStorage* storage = storages ? storages->Find(path) : nullptr;
-    state.sql_loader = storage && storage->Loader() && IsSqlLoaderName(storage->Loader()->FormatName());
+    state.sql_loader =
+        storage && storage->Loader() && IsSqlLoaderName(storage->Loader()->FormatName());
   }
   return state;
 }
@@ -288,8 +289,8 @@ void TwizInput::pgStorageNext() {
         break;
       case TStorageFileCheck::NotWritable:
         state.file = TNamedFileState::NotWritable;
-        MessageBox(StorageCannotCreateMessage(StoragePath), TMsgDlgType::Warning,
-                   {TMsgDlgBtn::OK}, 0);
+        MessageBox(StorageCannotCreateMessage(StoragePath), TMsgDlgType::Warning, {TMsgDlgBtn::OK},
+                   0);
         break;
     }
   }
@@ -392,9 +393,8 @@ void TwizInput::UpdateLocationMenu() {
     fmeLocations->mnuAddFile->setVisible(menu.file);
     fmeLocations->mnuAddFolder->setVisible(menu.folder);
     fmeLocations->mnuAddFTPSite->setVisible(menu.ftp);
-    for (QAction* item :
-         {fmeLocations->mnuAddMsSqlServer, fmeLocations->mnuAddMsSqlHost,
-          fmeLocations->mnuAddMySqlServer})
+    for (QAction* item : {fmeLocations->mnuAddMsSqlServer, fmeLocations->mnuAddMsSqlHost,
+                          fmeLocations->mnuAddMySqlServer})
       item->setVisible(menu.sql);
     fmeLocations->SetLoaderName(loader ? loader->FormatName() : LoaderName);
   }

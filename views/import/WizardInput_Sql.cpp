@@ -1,18 +1,18 @@
 // The import wizard's database pages: the server with its connection test,
 // then the databases and tables to import.
 
+#include <string>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
-#include <string>
-
 #include "app/Settings.h"
 #include "controls/CheckBoxes.h"
-#include "foundation/support/AdvStrings.h"
 #include "foundation/objects/AdvExceptions.h"
+#include "foundation/support/AdvStrings.h"
 #include "model/inputs/Containers.h"
 #include "model/inputs/DbLayers.h"
 #include "model/inputs/MsSqlLayers.h"
@@ -26,8 +26,7 @@
 namespace {
 
 TRef<TDbLayer> NewImportTestLayer(bool ms_sql) {
-  const TAdvClassInfo& layer_class =
-      ms_sql ? TMsSqlLayer::ClassInfo() : TMySqlLayer::ClassInfo();
+  const TAdvClassInfo& layer_class = ms_sql ? TMsSqlLayer::ClassInfo() : TMySqlLayer::ClassInfo();
   TRef<TAdvObject> made(layer_class.CreateInstance());
   return TRef<TDbLayer>(static_cast<TDbLayer*>(made.release()));
 }
@@ -48,7 +47,9 @@ void PruneDisabledEntries(TContainer& container) {
 
 }  // namespace
 
-bool TwizInput::IsMsSqlLoader() const { return StringLower(LoaderName) == StringLower(kMsSqlLoaderName); }
+bool TwizInput::IsMsSqlLoader() const {
+  return StringLower(LoaderName) == StringLower(kMsSqlLoaderName);
+}
 
 int32_t TwizInput::TimeoutSeconds() const {
   bool number = false;
@@ -79,13 +80,12 @@ void TwizInput::UpdateAuthentication() {
   }
   // Logging in as the current user needs a layer that offers it; the MySQL
   // layer never does.
-  const bool integrated =
-      IsMsSqlLoader() && NewImportTestLayer(true)->OffersIntegratedLogin();
+  const bool integrated = IsMsSqlLoader() && NewImportTestLayer(true)->OffersIntegratedLogin();
   rbWindows->setEnabled(integrated);
   if (!integrated) rbSQL->SetChecked(true);
   const bool credentials = rbSQL->isChecked();
-  for (QWidget* control : std::initializer_list<QWidget*>{lblUsername, edtUsername, lblPassword,
-                                                          edtPassword})
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{lblUsername, edtUsername, lblPassword, edtPassword})
     control->setEnabled(credentials);
   btnTestAuthentication->setEnabled(!connection_tested_);
   if (Current() == pgSqlServer) SetNextEnabled(connection_tested_);

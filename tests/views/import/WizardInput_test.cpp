@@ -6,10 +6,9 @@
 
 #include "views/import/WizardInput.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <QAction>
@@ -30,10 +29,10 @@
 #include "model/inputs/SQLServers.h"
 #include "model/selection/Criteria.h"
 #include "model/selection/HitFilters.h"
-#include "reports/tasks/Paths.h"
 #include "model/selection/PeriodFilters.h"
 #include "model/selection/ValueFilters.h"
 #include "reports/tasks/InputTasks.h"
+#include "reports/tasks/Paths.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/model/inputs/MariaDbTesting.h"
 #include "tests/views/ViewTesting.h"
@@ -233,7 +232,8 @@ TEST_F(ImportWizardTest, WalksAFileImportIntoANewStorageWithCustomDays) {
   const TDatesFilter& dates = task_->Filters().Dates();
   EXPECT_TRUE(dates.Enabled());
   EXPECT_EQ(dates.GetDayCount(), 1);
-  EXPECT_TRUE(dates.ContainsDay(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2026, 6, 20)))));
+  EXPECT_TRUE(
+      dates.ContainsDay(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2026, 6, 20)))));
   EXPECT_EQ(task_->Filters().Criteria().GetCount(), 26);
 }
 
@@ -351,8 +351,9 @@ TEST_F(DatabaseImportWizardTest, AStorageOfAFileLoaderCannotReceiveTables) {
 TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackServer) {
   mariadb_testing::TMariaDb server;
   if (!server.Ready()) GTEST_SKIP() << "no MariaDB server";
-  ASSERT_TRUE(server.Sql("CREATE DATABASE logs2; CREATE TABLE logs2.hits (a INT); "
-                         "CREATE TABLE logs2.other (a INT);"));
+  ASSERT_TRUE(
+      server.Sql("CREATE DATABASE logs2; CREATE TABLE logs2.hits (a INT); "
+                 "CREATE TABLE logs2.other (a INT);"));
   TTestInputWizard& w = Make(true);
   Begin(w);
   Shot(w, "DatabaseWelcome");

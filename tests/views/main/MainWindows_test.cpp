@@ -161,8 +161,8 @@ TEST_F(MainWindowDocksTest, EightDocksAreOfferedAndTestingHasOnlyItsImage) {
   for (QAction* hidden : {window.mnuOpenStorage, window.mnuSearch, window.mnuStorageSplitter}) {
     EXPECT_FALSE(hidden->isVisible()) << ToStdString(hidden->objectName());
   }
-  for (QAction* shown : {window.mnuImportWizard, window.mnuManageReports, window.mnuAutoUpdate, window.mnuInformation,
-                         window.mnuAbout, window.mnuClose}) {
+  for (QAction* shown : {window.mnuImportWizard, window.mnuManageReports, window.mnuAutoUpdate,
+                         window.mnuInformation, window.mnuAbout, window.mnuClose}) {
     EXPECT_TRUE(shown->isVisible()) << ToStdString(shown->objectName());
   }
   EXPECT_EQ(window.mnuClose->text(), QStringLiteral("E&xit"));
