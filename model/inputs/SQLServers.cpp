@@ -156,18 +156,19 @@ const TAdvClassInfo& TMsSqlHost::LayerClass() const { return TMsSqlLayer::ClassI
 
 void TMsSqlHost::RefreshAll() { ListForWizard(); }
 
-void TSqlHost::ListForWizard() {
+bool TSqlHost::ListForWizard() {
   const std::string database_mask = DatabaseMask();
   const std::string table_mask = TableMask();
   SetDatabaseMask("*");
   SetTableMask("*");
   SetUseMask(true);
   SetUpdatingForWizard(true);
-  Verify();
+  const bool listed = Verify();
   SetDatabaseMask(database_mask);
   SetTableMask(table_mask);
   SetUseMask(false);
   SetUpdatingForWizard(false);
+  return listed;
 }
 
 const TAdvClassInfo& TMySqlHost::LayerClass() const { return TMySqlLayer::ClassInfo(); }

@@ -1,6 +1,7 @@
 // The import wizard's database pages: the server with its connection test,
 // then the databases and tables to import.
 
+#include <stdexcept>
 #include <string>
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include "foundation/support/AdvStrings.h"
 #include "model/inputs/Containers.h"
 #include "model/inputs/DbLayers.h"
+#include "model/inputs/Issues.h"
 #include "model/inputs/MsSqlLayers.h"
 #include "model/inputs/MySqlLayers.h"
 #include "model/inputs/SQLServers.h"
@@ -162,8 +164,18 @@ void TwizInput::pgSqlServerNext() {
   } else {
     host->SetIntegrated(true);
   }
-  host->ListForWizard();
+  host->SetEnabled(true);
+  host->Issues()->Clear();
+  const bool listed = host->ListForWizard();
   host->SetSearchForNew(false);
+  if (!listed) {
+    // The host keeps why: that ends the step, and a retry starts afresh.
+    const TInputIssues& issues = *host->Issues();
+    std::string reason = issues.Count() > 0 ? issues.GetIssue(issues.Count() - 1)->Message()
+                                            : "The server could not be listed.";
+    sql_inputs_->Remove(host);
+    throw std::runtime_error(reason);
+  }
   fmeSqlInputs->SetBrowseModule(browse_);
   fmeSqlInputs->SetLoaderEngine(LoaderEngine());
   if (TSettings* settings = Settings()) fmeSqlInputs->SetMetrics(&settings->Metrics());

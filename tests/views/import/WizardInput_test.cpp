@@ -176,10 +176,12 @@ TEST_F(ImportWizardTest, WalksAFileImportIntoANewStorageWithCustomDays) {
   w.Next();
   ASSERT_EQ(PageOf(w), "pgSelection");
   w.chkDates->SetChecked(true);
+  Shot(w, "WizardSelection");
   w.Next();
   ASSERT_EQ(PageOf(w), "pgPeriods");
   EXPECT_EQ(w.cbxDateCustom->text(), QStringLiteral("I want to select dates individually"));
   w.cbxDateCustom->click();
+  Shot(w, "WizardSelectDates");
   w.Next();
   ASSERT_EQ(PageOf(w), "pgDates");
   EXPECT_FALSE(w.btnNext->isEnabled());
@@ -348,6 +350,29 @@ TEST_F(DatabaseImportWizardTest, AStorageOfAFileLoaderCannotReceiveTables) {
   EXPECT_FALSE(w.btnNext->isEnabled());
 }
 
+TEST_F(DatabaseImportWizardTest, AFailedListingLeavesTheUserOnTheServerPageWithNextBack) {
+  TTestInputWizard& w = Make(true);
+  Begin(w);
+  w.Next();
+  NameNewStorage(w, "Unreachable");
+  w.Next();
+  PickFormat(w, "MySQL");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSqlServer");
+  w.edtServername->setText(QStringLiteral("127.0.0.1:1"));
+  w.edtUsername->setText(QStringLiteral("nobody"));
+  const std::size_t boxes = ui_.boxes.size();
+  w.Next();  // as the button would after a test the server no longer passes
+  EXPECT_EQ(PageOf(w), "pgSqlServer");
+  ASSERT_EQ(ui_.boxes.size(), boxes + 1);
+  EXPECT_FALSE(ui_.boxes.back().message.empty());
+  // The cursor is back, Next follows the connection test again, and no
+  // half-listed host is kept.
+  EXPECT_FALSE(w.GetBusy());
+  EXPECT_EQ(w.btnNext->isEnabled(), w.ConnectionTested());
+  EXPECT_EQ(w.Host(), nullptr);
+}
+
 TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackServer) {
   mariadb_testing::TMariaDb server;
   if (!server.Ready()) GTEST_SKIP() << "no MariaDB server";
@@ -437,6 +462,7 @@ TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackSe
   EXPECT_EQ(kept->Name(), "logs2");
   ASSERT_EQ(kept->Inputs()->Count(), 1);
   EXPECT_EQ(kept->Inputs()->GetInput(0)->Name(), "hits");
+  Shot(w, "DatabaseSelection");
   w.Next();
   ASSERT_EQ(PageOf(w), "pgLast");
   Shot(w, "DatabaseLast");
