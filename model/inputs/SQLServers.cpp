@@ -154,18 +154,21 @@ void TSqlHost::Load(TAdvFiler& filer) {
 
 const TAdvClassInfo& TMsSqlHost::LayerClass() const { return TMsSqlLayer::ClassInfo(); }
 
-void TMsSqlHost::RefreshAll() {
+void TMsSqlHost::RefreshAll() { ListForWizard(); }
+
+bool TSqlHost::ListForWizard() {
   const std::string database_mask = DatabaseMask();
   const std::string table_mask = TableMask();
   SetDatabaseMask("*");
   SetTableMask("*");
   SetUseMask(true);
   SetUpdatingForWizard(true);
-  Verify();
+  const bool listed = Verify();
   SetDatabaseMask(database_mask);
   SetTableMask(table_mask);
   SetUseMask(false);
   SetUpdatingForWizard(false);
+  return listed;
 }
 
 const TAdvClassInfo& TMySqlHost::LayerClass() const { return TMySqlLayer::ClassInfo(); }

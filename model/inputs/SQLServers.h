@@ -59,6 +59,11 @@ class TSqlHost : public TContainer {
   // Verifies with everything found coming in unchosen (MS SQL); a plain
   // Verify for MySQL.
   virtual void RefreshAll() { Verify(); }
+  // Reads every database and table of the server (masks "*" for this
+  // listing only), each coming in unchosen for the user to pick; the masks
+  // are kept and the mask use and wizard flags cleared afterwards. Answers
+  // Verify's result: false when the server could not be listed.
+  bool ListForWizard();
   // Checks the databases, or with SearchForNew reads the server's databases
   // and tables into inputs (by the masks when they are used).
   bool Verify() override;

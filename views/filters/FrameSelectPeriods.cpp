@@ -161,3 +161,13 @@ void TfmeSelectPeriods::mnuSelectAll() { SelectAll(); }
 void TfmeSelectPeriods::btnSelectInvalidClick() { SelectIssues(); }
 void TfmeSelectPeriods::mnuClearSelectionClick() { ClearSelection(); }
 void TfmeSelectPeriods::mnuInvertSelectionLink() { Invert(); }
+
+void TfmeSelectPeriods::AddDays(int32_t first, int32_t last) {
+  selection_.AddDays(rows_.Periods(), first, last);
+  UpdateControls();
+}
+
+void TfmeSelectPeriods::RemoveChosenDays() {
+  selection_.RemoveChosenDays(rows_.Periods());
+  UpdateControls();
+}

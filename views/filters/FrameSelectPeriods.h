@@ -40,6 +40,10 @@ class TfmeSelectPeriods : public TfmePeriods {
   virtual void ClearSelection();
   virtual void Invert();
   virtual void SelectIssues();
+  // Days picked by date (TPeriodSelection::AddDays and RemoveChosenDays),
+  // then a refresh.
+  void AddDays(int32_t first, int32_t last);
+  void RemoveChosenDays();
   virtual bool HasSelection() const { return selection_.HasSelection(); }
   virtual std::string GetDescription() const { return selection_.GetDescription(); }
 

@@ -26,24 +26,48 @@ const std::vector<const TAdvClassInfo*>& OfferedCriterionKinds() {
   return kinds;
 }
 
+const std::vector<const TAdvClassInfo*>& ImportCriterionKinds() {
+  static const std::vector<const TAdvClassInfo*> kinds = {
+      &TInputDepartmentsCriterion::ClassInfo(),      &TInputUsersCriterion::ClassInfo(),
+      &TInputUserAddressesCriterion::ClassInfo(),    &TInputSitesCriterion::ClassInfo(),
+      &TInputSiteAddressesCriterion::ClassInfo(),    &TInputInternetUsersCriterion::ClassInfo(),
+      &TInputWebsiteDomainsCriterion::ClassInfo(),   &TInputSenderDomainsCriterion::ClassInfo(),
+      &TInputRecipientDomainsCriterion::ClassInfo(), &TInputSuffixDomainsCriterion::ClassInfo(),
+      &TInputProfilesCriterion::ClassInfo(),         &TProtocolsCriterion::ClassInfo(),
+      &TInputResourcesCriterion::ClassInfo(),        &TInputQueriesCriterion::ClassInfo(),
+      &TInputKeywordsCriterion::ClassInfo(),         &TInputBrowsersCriterion::ClassInfo(),
+      &TUserPortsCriterion::ClassInfo(),             &TSitePortsCriterion::ClassInfo(),
+      &TInputStatusCodesCriterion::ClassInfo(),      &TInputMethodsCriterion::ClassInfo(),
+      &TInputReferersCriterion::ClassInfo(),         &TInputExtensionCriterion::ClassInfo(),
+      &TInputEmailsCriterion::ClassInfo(),           &TInputCachedCriterion::ClassInfo(),
+      &TInputBlockedCriterion::ClassInfo(),          &TInputSuccessCriterion::ClassInfo(),
+  };
+  return kinds;
+}
+
 void ForceOfferedCriteria(TCriteria& criteria, const TProfiles* profiles) {
-  for (const TAdvClassInfo* kind : OfferedCriterionKinds()) {
+  ForceCriterionKinds(criteria, OfferedCriterionKinds(), profiles);
+}
+
+void ForceCriterionKinds(TCriteria& criteria, const std::vector<const TAdvClassInfo*>& kinds,
+                         const TProfiles* profiles) {
+  for (const TAdvClassInfo* kind : kinds) {
     TCriterion* criterion = criteria.ForceCriterion(*kind);
     TAdvStrings& values = criterion->Values();
-    if (kind == &TDepartmentsCriterion::ClassInfo()) {
+    if (kind->InheritsFrom(TDepartmentsCriterion::ClassInfo())) {
       if (TCatalogue* catalogue = criteria.Catalogue()) {
         if (TAliases* departments = catalogue->FindGroup("Departments")) {
           for (int32_t i = 0; i < departments->GetCount(); ++i)
             values.Add(departments->GetAlias(i)->Name());
         }
       }
-    } else if (kind == &TProfilesCriterion::ClassInfo()) {
+    } else if (kind->InheritsFrom(TProfilesCriterion::ClassInfo())) {
       if (profiles) {
         for (int32_t i = 0; i < profiles->GetCount(); ++i)
           values.Add(profiles->GetProfile(i)->Name());
         values.Add(std::string(profiles->Unknown()));
       }
-    } else if (kind == &TProtocolsCriterion::ClassInfo()) {
+    } else if (kind->InheritsFrom(TProtocolsCriterion::ClassInfo())) {
       for (std::string_view name : ProtocolCaptions) values.Add(name);
     }
   }

@@ -138,3 +138,23 @@ void TPeriodSelection::Invert() {
   filter_->Clear();
   filter_->AddDays(*inverted);
 }
+
+void TPeriodSelection::AddDays(TPeriods& periods, int32_t first, int32_t last) {
+  if (last < first) return;
+  for (int64_t day = first; day <= last; ++day) {
+    TPeriod* period = periods.Force(static_cast<int32_t>(day));
+    if (period->Size() <= 0) period->SetSize(1);
+  }
+  filter_->AddRange(first, last);
+  known_->AddRange(first, last);
+}
+
+void TPeriodSelection::RemoveChosenDays(TPeriods& periods) {
+  for (int32_t i = periods.Count() - 1; i >= 0; --i) {
+    TPeriod* period = periods.GetPeriod(i);
+    if (!filter_->ContainsDay(period->Date())) continue;
+    known_->Remove(period->Date());
+    periods.Remove(period);
+  }
+  filter_->Clear();
+}

@@ -97,6 +97,13 @@ class TPeriodSelection {
   void Clear();
   // The known days that are not chosen, alone.
   void Invert();
+  // Days picked by date rather than from a storage: each day from `first`
+  // to `last` gets a period of size 1 in `periods` (an existing one keeps
+  // its size), becomes known and chosen. Nothing when `last` < `first`.
+  void AddDays(TPeriods& periods, int32_t first, int32_t last);
+  // Every chosen day is forgotten: it leaves the known days, its period is
+  // dropped from `periods`, and the choice is emptied.
+  void RemoveChosenDays(TPeriods& periods);
 
   bool HasSelection() const { return filter_->GetDayCount() > 0; }
   std::string GetDescription() const { return filter_->GetDescription(); }

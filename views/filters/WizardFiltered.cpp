@@ -75,6 +75,17 @@ QLabel* NewFilteredNote(QWidget* parent, const char* name, const char* text) {
 
 }  // namespace
 
+TVorInnerPage* TwizFiltered::NewPage(QWidget* parent, const char* name, const char* title,
+                                     const char* subtitle) {
+  return NewFilteredPage(parent, name, title, subtitle);
+}
+
+QWidget* TwizFiltered::NewPageBody(TVorInnerPage* page) { return NewFilteredPageBody(page); }
+
+TQelCheckBox* TwizFiltered::NewBox(QWidget* parent, const char* name, const char* caption) {
+  return NewFilteredBox(parent, name, caption);
+}
+
 TwizFiltered::TwizFiltered(QWidget* owner) : TwizTallador(owner) {
   if (TTallador* app = TalladorApplication()) {
     if (TAliasesModule* aliases = AliasesModuleOf(*app)) Catalogue = &aliases->Catalogue();

@@ -128,6 +128,12 @@ class TwizFiltered : public TwizTallador {
 
   // The page that stands for a step of the flow.
   TVorPage* PageFor(TFilteredPage page);
+  // Pieces of the pages, for the subclasses' own pages too: an inner page
+  // with its title and subtitle, the area below its title, a check box.
+  static TVorInnerPage* NewPage(QWidget* parent, const char* name, const char* title,
+                                const char* subtitle);
+  static QWidget* NewPageBody(TVorInnerPage* page);
+  static TQelCheckBox* NewBox(QWidget* parent, const char* name, const char* caption);
 
   // Page handlers.
   void pgSelectionNext();

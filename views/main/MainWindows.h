@@ -75,6 +75,8 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   TQelImageList* DockImages() const override { return dock_images_.get(); }
 
   // --- Commands.
+  // The import wizard from the Storages dock.
+  void mnuImportWizardClick();
   void mnuManageReportsClick();
   void mnuAutoUpdateClick();
   void a1Click();

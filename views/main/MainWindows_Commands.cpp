@@ -25,6 +25,7 @@
 #include "controls/TrayIcons.h"
 #include "views/docks/DockTalladors.h"
 #include "views/main/MainWindows.h"
+#include "views/import/ImportWizardRuns.h"
 #include "views/main/SaveOnCloseDialogs.h"
 
 namespace {
@@ -62,7 +63,8 @@ void TfrmTallador::BuildMenus() {
   mnuFile->insertSeparator(mnuClose);
   mnuClose->setText(QStringLiteral("E&xit"));
   // Tools.
-  mnuImportWizard = add(mnuTools, mnuOptions, "mnuImportWizard", "Import Wizard...", nullptr);
+  mnuImportWizard = add(mnuTools, mnuOptions, "mnuImportWizard", "Import Wizard...",
+                        &TfrmTallador::mnuImportWizardClick);
   mnuReportWizard = add(mnuTools, mnuOptions, "mnuReportWizard", "Report Wizard...", nullptr);
   mnuUpgradeWizard = add(mnuTools, mnuOptions, "mnuUpgradeWizard", "Upgrade Wizard...", nullptr);
   mnuTools->insertSeparator(mnuOptions);
@@ -90,7 +92,7 @@ void TfrmTallador::BuildMenus() {
   // of docks and wizards this version does not have stay hidden too, and so
   // does the options dialog until it exists.
   for (QAction* hidden : {mnuSearch, mnuOpenStorage, mnuImport, mnuReload, mnuOpenTemplates,
-                          mnuImportWizard, mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter,
+                          mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter,
                           mnuOptions}) {
     hidden->setVisible(false);
   }
@@ -98,6 +100,15 @@ void TfrmTallador::BuildMenus() {
     if (separator->isSeparator()) separator->setVisible(false);
   }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+void TfrmTallador::mnuImportWizardClick() {
+  if (!application_) return;
+  // The imported storage is shown in the storages dock.
+  if (IndexOfDockName("Storages") >= 0) SwitchToDockName("Storages");
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
+  RunImportWizard(*application_, this, false, application_->Settings().LastStorage);
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
 }
 
 void TfrmTallador::mnuManageReportsClick() {

@@ -65,6 +65,36 @@ TEST(OfferedCriteria, AnEmptyListGetsEveryKindInOrderWithKnownValues) {
     EXPECT_EQ(criteria->GetCriterion(i)->Catalogue(), catalogue.get());
 }
 
+TEST(OfferedCriteria, AnImportOffersTheKindsThatTestTheLoadersTextsWithTheSameValues) {
+  auto catalogue = MakeRef<TCatalogue>();
+  catalogue->ForceGroup("Departments")->ForceByName("Sales");
+  auto profiles = MakeRef<TProfiles>();
+  profiles->ForceByName("News");
+  auto criteria = MakeRef<TCriteria>();
+  criteria->SetCatalogue(catalogue.get());
+  ForceCriterionKinds(*criteria, ImportCriterionKinds(), profiles.get());
+  const std::vector<std::string> expected = {
+      "TInputDepartmentsCriterion",    "TInputUsersCriterion",
+      "TInputUserAddressesCriterion",  "TInputSitesCriterion",
+      "TInputSiteAddressesCriterion",  "TInputInternetUsersCriterion",
+      "TInputWebsiteDomainsCriterion", "TInputSenderDomainsCriterion",
+      "TInputRecipientDomainsCriterion", "TInputSuffixDomainsCriterion",
+      "TInputProfilesCriterion",       "TProtocolsCriterion",
+      "TInputResourcesCriterion",      "TInputQueriesCriterion",
+      "TInputKeywordsCriterion",       "TInputBrowsersCriterion",
+      "TUserPortsCriterion",           "TSitePortsCriterion",
+      "TInputStatusCodesCriterion",    "TInputMethodsCriterion",
+      "TInputReferersCriterion",       "TInputExtensionCriterion",
+      "TInputEmailsCriterion",         "TInputCachedCriterion",
+      "TInputBlockedCriterion",        "TInputSuccessCriterion"};
+  EXPECT_EQ(Names(*criteria), expected);
+  EXPECT_EQ(Values(*criteria->GetCriterion(0)), std::vector<std::string>{"Sales"});
+  EXPECT_EQ(Values(*criteria->GetCriterion(10)),
+            (std::vector<std::string>{"Miscellaneous", "News"}));
+  EXPECT_EQ(Values(*criteria->GetCriterion(11)).size(), 11u);
+  EXPECT_TRUE(Values(*criteria->GetCriterion(1)).empty());
+}
+
 TEST(OfferedCriteria, AListKeepsItsOrderAndValuesAndGetsTheMissingKindsAppended) {
   auto criteria = MakeRef<TCriteria>();
   TCriterion* sites = criteria->ForceCriterion(TSitesCriterion::ClassInfo());

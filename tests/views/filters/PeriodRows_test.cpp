@@ -140,4 +140,30 @@ TEST(PeriodSelection, LoadingKeepsOnlyKnownChosenDays) {
   EXPECT_EQ(f.selection.GetDescription(), "2 days (1/30/2024 - 1/31/2024)");
 }
 
+TEST(PeriodSelection, DaysAddedByDateAreKnownChosenAndRemovedTogether) {
+  PeriodFixture f;
+  f.View(0);
+  // A range over a stored day keeps that day's size; new days get size 1.
+  f.selection.AddDays(f.rows.Periods(), Day(2024, 2, 2), Day(2024, 2, 4));
+  f.selection.AddDays(f.rows.Periods(), Day(2024, 3, 1), Day(2024, 2, 1));  // reversed: nothing
+  f.selection.AddDays(f.rows.Periods(), Day(2024, 3, 1), Day(2024, 3, 1));
+  f.rows.Rebuild();
+  EXPECT_EQ(f.rows.Periods().Count(), 7);
+  EXPECT_EQ(f.rows.Periods().Force(Day(2024, 2, 2))->Size(), 700);
+  EXPECT_EQ(f.rows.Periods().Force(Day(2024, 2, 3))->Size(), 1);
+  EXPECT_EQ(States(f.rows, f.selection), "---FFFF");
+  EXPECT_EQ(f.selection.Filter().GetDayCount(), 4);
+  // Invert now reaches the added days too: they are known.
+  f.selection.Invert();
+  f.selection.Invert();
+  EXPECT_EQ(f.selection.Filter().GetDayCount(), 4);
+  // Removing forgets every chosen day, stored or added, not only one.
+  f.selection.RemoveChosenDays(f.rows.Periods());
+  f.rows.Rebuild();
+  EXPECT_EQ(f.rows.Periods().Count(), 3);
+  EXPECT_FALSE(f.selection.HasSelection());
+  EXPECT_FALSE(f.selection.Known().Contains(Day(2024, 2, 2)));
+  EXPECT_TRUE(f.selection.Known().Contains(Day(2024, 2, 1)));
+}
+
 }  // namespace

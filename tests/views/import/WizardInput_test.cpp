@@ -1,0 +1,487 @@
+// The import wizard walked offscreen as a user would, over the real loader
+// library, a folder of logs and a temporary "Storages" folder: the pages
+// each choice leads to, the refusals, the format help and custom format,
+// the custom days, and what the caller reads after Finish. The database
+// mode runs against a MariaDB server of the test's own on loopback.
+
+#include "views/import/WizardInput.h"
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/Settings.h"
+#include "app/modules/InputModules.h"
+#include "controls/CheckBoxes.h"
+#include "controls/LifeCycles.h"
+#include "controls/QelView.h"
+#include "foundation/widgets/HTMLLabel.h"
+#include "model/inputs/SQLServers.h"
+#include "model/selection/Criteria.h"
+#include "model/selection/HitFilters.h"
+#include "model/selection/PeriodFilters.h"
+#include "model/selection/ValueFilters.h"
+#include "reports/tasks/InputTasks.h"
+#include "reports/tasks/Paths.h"
+#include "tests/foundation/support/UiTesting.h"
+#include "tests/model/inputs/MariaDbTesting.h"
+#include "tests/views/ViewTesting.h"
+#include "tests/views/import/ImportViewTesting.h"
+#include "views/filters/FrameSelectPeriods.h"
+#include "views/import/ChooseStorageFrames.h"
+#include "views/import/FormatChoices.h"
+#include "views/import/FormatListFrames.h"
+#include "views/import/ImportWizardRuns.h"
+#include "views/import/InputsFrames.h"
+#include "views/import/LocationFrames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using import_view_testing::TMySqlTestLoader;
+using import_view_testing::TTestStorages;
+
+class TTestInputWizard final : public TwizInput {
+ public:
+  using TwizInput::AfterExecute;
+  using TwizInput::BeforeExecute;
+  using TwizInput::TwizInput;
+};
+
+std::string PageOf(const TwizInput& wizard) {
+  return wizard.Current() ? wizard.Current()->objectName().toStdString() : "";
+}
+
+constexpr char kSquidLines[] =
+    "1781524800.123    150 10.0.0.5 TCP_MISS/200 4120 GET http://www.example.com/ ann "
+    "DIRECT/93.184.216.34 text/html\n";
+
+class ImportWizardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view_testing::UseScreenshotFont();
+    const std::string loaders = storages_.File("loaders");
+    fs::create_directories(loaders);
+    fs::copy_file(TALLADOR_LOADER_LIBRARY, loaders + "/libloader.so");
+    logs_ = storages_.File("logs");
+    fs::create_directories(logs_);
+    log_ = logs_ + "/access.log";
+    TTempFolder::Write(log_, kSquidLines);
+    storages_.Module().LoaderEngine().SetLibraryFolder(loaders);
+    storages_.Module().LoaderEngine().SetUserDefaultsFolder(storages_.File("loaders"));
+    storages_.Module().Load();
+    settings_ = MakeRef<TSettings>();
+    settings_->Paths().SetMatch("Storages", storages_.Folder());
+    settings_->QuickAnalysis = false;
+    task_ = MakeRef<TInputTask>();
+  }
+  void TearDown() override {
+    wizard_.reset();
+    SetLoaderDialogRun({});
+  }
+
+  TTestInputWizard& Make(bool database) {
+    wizard_.reset(new TTestInputWizard());
+    wizard_->SetStoragesModule(&storages_.Module());
+    wizard_->SetSettings(settings_.get());
+    wizard_->RunInitialise();
+    wizard_->SetDatabaseMode(database);
+    wizard_->Task = task_.get();
+    wizard_->resize(503, 350);
+    return *wizard_;
+  }
+  void Begin(TTestInputWizard& w) {
+    w.BeforeExecute();
+    w.show();
+    w.Start();
+  }
+  void Shot(TwizInput& w, const std::string& name) {
+    EXPECT_EQ(view_testing::UnnamedControls(*w.Current()), std::vector<std::string>{}) << name;
+    EXPECT_FALSE(view_testing::SaveScreenshot(w, "import", name, QSize(503, 350)).empty());
+  }
+  // Picks the row of the format list named so, as a click does.
+  void PickFormat(TwizInput& w, const std::string& name) {
+    TFormatChoice& choice = w.fmeChooseFormat->fmeFormats->Choice();
+    for (int32_t row = 0; row < choice.ListedCount(); ++row) {
+      if (choice.RowName(row).find(name) != std::string::npos) return w.vewFormatsSelect(row);
+    }
+    ADD_FAILURE() << "no format " << name;
+  }
+  void NameNewStorage(TwizInput& w, const std::string& name) {
+    w.fmeChooseStorage->btnNewClick();
+    w.fmeChooseStorage->edtLocation->setText(QString::fromStdString(name));
+  }
+
+  support_testing::TRecordingUiServices ui_;
+  TTestStorages storages_;
+  std::string logs_;
+  std::string log_;
+  TRef<TSettings> settings_;
+  TRef<TInputTask> task_;
+  TLifePtr<TTestInputWizard> wizard_;
+};
+
+TEST_F(ImportWizardTest, WalksAFileImportIntoANewStorageWithCustomDays) {
+  TTestInputWizard& w = Make(false);
+  Begin(w);
+  EXPECT_EQ(w.GetTitle(), "Import Wizard");
+  Shot(w, "WizardWelcome");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgStorage");
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  NameNewStorage(w, "Proxy");
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  Shot(w, "WizardStorage");
+  w.Next();
+  // No format known yet: it must be chosen first.
+  ASSERT_EQ(PageOf(w), "pgFormats");
+  EXPECT_EQ(w.StoragePath, storages_.Folder() + "Proxy.Storage");
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  EXPECT_TRUE(w.fmeChooseFormat->btnCustom->isVisible());
+  PickFormat(w, "Squid Proxy");
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  EXPECT_EQ(w.LoaderName, "Squid Proxy");
+  Shot(w, "WizardFormats");
+  // "What's my Format?" leads to the support page; Back returns.
+  w.fmeChooseFormat->Whatsmyformat1->trigger();
+  ASSERT_EQ(PageOf(w), "pgSupport");
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  Shot(w, "WizardSupport");
+  w.Back();
+  ASSERT_EQ(PageOf(w), "pgFormats");
+  // A cancelled custom format leaves the chosen one.
+  SetLoaderDialogRun([](TLoaderEngine&, TRef<TLoader>&, bool, TLoaderClasses*) { return false; });
+  w.fmeChooseFormat->btnCustom->trigger();
+  ASSERT_EQ(PageOf(w), "pgFormats");
+  EXPECT_EQ(w.fmeChooseFormat->fmeFormats->Loader()->FormatName(), "Squid Proxy");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgLocation");
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  w.fmeLocations->AddFiles({log_});
+  w.fmeLocations->UpdateControls();
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  EXPECT_TRUE(w.fmeLocations->mnuAddFile->isVisible());
+  EXPECT_FALSE(w.fmeLocations->mnuAddMySqlServer->isVisible());
+  Shot(w, "WizardLocation");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSelection");
+  w.chkDates->SetChecked(true);
+  Shot(w, "WizardSelection");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgPeriods");
+  EXPECT_EQ(w.cbxDateCustom->text(), QStringLiteral("I want to select dates individually"));
+  w.cbxDateCustom->click();
+  Shot(w, "WizardSelectDates");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgDates");
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  // The range pickers follow each other; a range and a single day add up.
+  w.dtpEndDate->setDate(QDate(2026, 6, 3));
+  w.dtpStartDate->setDate(QDate(2026, 6, 1));
+  EXPECT_EQ(w.dtpEndDate->date(), QDate(2026, 6, 3));
+  w.dtpStartDate->setDate(QDate(2026, 6, 9));
+  EXPECT_EQ(w.dtpEndDate->date(), QDate(2026, 6, 9));
+  w.dtpStartDate->setDate(QDate(2026, 6, 1));
+  w.dtpEndDate->setDate(QDate(2026, 6, 3));
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  w.dtpSingle->setDate(QDate(2026, 6, 20));
+  QTest::mouseClick(w.btnAddDate, Qt::LeftButton);
+  EXPECT_EQ(w.fmeDates->Filter().GetDayCount(), 4);
+  EXPECT_EQ(w.fmeDates->Rows().Periods().Count(), 4);
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  Shot(w, "WizardCustomDates");
+  // Removing takes every chosen day, not only the focused one.
+  QTest::mouseClick(w.btnDeleteDate, Qt::LeftButton);
+  EXPECT_EQ(w.fmeDates->Rows().Periods().Count(), 0);
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  QTest::mouseClick(w.btnAddDate, Qt::LeftButton);
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgLast");
+  EXPECT_EQ(w.lblSummary->Caption().toStdString(),
+            "Import <b>1 file,</b> <b>1 folder,</b>  into <b>Proxy.</b>");
+  EXPECT_FALSE(w.chkAnalysis->isChecked());  // the settings' "QuickAnalysis"
+  w.chkImport->click();
+  EXPECT_FALSE(w.chkAnalysis->isEnabled());
+  w.chkImport->click();
+  EXPECT_TRUE(w.chkAnalysis->isEnabled());
+  Shot(w, "WizardLast");
+  // Back from the last page returns to the custom days.
+  w.Back();
+  ASSERT_EQ(PageOf(w), "pgDates");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgLast");
+  const std::vector<std::string> tabs = view_testing::TabOrder(*w.chkImport);
+  EXPECT_NE(std::find(tabs.begin(), tabs.end(), "chkAnalysis"), tabs.end());
+  w.AfterExecute();
+  EXPECT_EQ(w.StoragePath, storages_.Folder() + "Proxy.Storage");
+  ASSERT_NE(w.Loader(), nullptr);
+  EXPECT_EQ(w.Loader()->FormatName(), "Squid Proxy");
+  EXPECT_EQ(w.LoaderName, "Squid Proxy");
+  EXPECT_TRUE(w.NewStorageChosen());
+  ASSERT_EQ(w.Inputs().Count(), 1);
+  EXPECT_EQ(w.Inputs().GetInput(0)->Kind(), "Folder");
+  EXPECT_TRUE(w.chkImport->isChecked());
+  const TDatesFilter& dates = task_->Filters().Dates();
+  EXPECT_TRUE(dates.Enabled());
+  EXPECT_EQ(dates.GetDayCount(), 1);
+  EXPECT_TRUE(
+      dates.ContainsDay(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2026, 6, 20)))));
+  EXPECT_EQ(task_->Filters().Criteria().GetCount(), 26);
+}
+
+TEST_F(ImportWizardTest, CustomFormatOkMovesOnWithTheCustomLoader) {
+  TTestInputWizard& w = Make(false);
+  Begin(w);
+  w.Next();
+  NameNewStorage(w, "Custom");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgFormats");
+  bool saved_as_defaults = false;
+  SetLoaderDialogRun([&](TLoaderEngine& engine, TRef<TLoader>& loader, bool save, TLoaderClasses*) {
+    saved_as_defaults = save;
+    loader->SetTimezone("+03:00");
+    engine.SaveDefault(*loader);
+    return true;
+  });
+  w.fmeChooseFormat->btnCustom->trigger();
+  ASSERT_EQ(PageOf(w), "pgLocation");
+  EXPECT_TRUE(saved_as_defaults);
+  // Selected again from the defaults just saved.
+  ASSERT_NE(w.fmeChooseFormat->fmeFormats->Loader(), nullptr);
+  EXPECT_EQ(w.fmeChooseFormat->fmeFormats->Loader()->FormatName(), "Custom");
+  EXPECT_EQ(w.fmeChooseFormat->fmeFormats->Loader()->Timezone(), "+03:00");
+  EXPECT_EQ(w.LoaderName, "Custom");
+}
+
+TEST_F(ImportWizardTest, AnOpenStorageLendsItsLoaderAndFiltersAndSkipsTheFormatWhenKnown) {
+  TLoaderEngine& engine = storages_.Module().LoaderEngine();
+  TStorage* known = storages_.Make("Known", 0, false, engine.LoaderFor("Squid Proxy"));
+  known->Filters()->Times().SetEnabled(true);
+  known->Filters()->Times().AddRange(1000, 2000);
+  storages_.Make("Plain", 0);  // its loader is "Unknown"
+  struct Case {
+    const char* storage;
+    const char* next;
+    bool times;
+  };
+  for (const Case& c : {Case{"Known", "pgLocation", true}, Case{"Plain", "pgFormats", false}}) {
+    SCOPED_TRACE(c.storage);
+    TTestInputWizard& w = Make(false);
+    w.StoragePath = storages_.Folder() + c.storage + ".Storage";
+    Begin(w);
+    w.Next();
+    ASSERT_EQ(PageOf(w), "pgStorage");
+    EXPECT_TRUE(w.btnNext->isEnabled());
+    w.Next();
+    EXPECT_EQ(PageOf(w), c.next);
+    EXPECT_NE(w.ChosenStorage(), nullptr);
+    EXPECT_FALSE(w.NewStorageChosen());
+    EXPECT_EQ(w.chkTimes->isChecked(), c.times);
+    w.Back();
+    EXPECT_EQ(PageOf(w), "pgStorage");
+  }
+}
+
+TEST_F(ImportWizardTest, AnExistingFileIsReplacedOnlyAfterYes) {
+  TTempFolder::Write(storages_.Folder() + "Old.Storage", "x");
+  for (TModalResult answer : {TModalResult::No, TModalResult::Yes}) {
+    TTestInputWizard& w = Make(false);
+    Begin(w);
+    w.Next();
+    NameNewStorage(w, "Old");
+    ui_.answers = {answer};
+    const std::size_t boxes = ui_.boxes.size();
+    w.Next();
+    ASSERT_EQ(ui_.boxes.size(), boxes + 1);
+    EXPECT_EQ(ui_.boxes.back().message, storages_.Folder() +
+                                            "Old.Storage already exists.\r\nDo you want to "
+                                            "replace it?");
+    EXPECT_EQ(PageOf(w), answer == TModalResult::Yes ? "pgFormats" : "pgStorage");
+  }
+  if (geteuid() == 0) return;  // root may write anywhere
+  const std::string locked = storages_.File("locked");
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  TTestInputWizard& w = Make(false);
+  Begin(w);
+  w.Next();
+  NameNewStorage(w, locked + "/New");
+  w.Next();
+  EXPECT_EQ(ui_.boxes.back().message,
+            locked + "/New.Storage cannot be created.\r\nPlease choose another filename.");
+  EXPECT_EQ(PageOf(w), "pgStorage");
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(ImportWizardTest, DatabaseImportsAreOfferedOnlyWithADatabaseLoader) {
+  // The library's loaders read files; the tests' own set holds both kinds.
+  EXPECT_FALSE(HasDatabaseLoader(storages_.Module().LoaderEngine()));
+  EXPECT_TRUE(HasDatabaseLoader(*import_view_testing::MakeTestLoaderEngine()));
+}
+
+class DatabaseImportWizardTest : public ImportWizardTest {
+ protected:
+  void SetUp() override {
+    ImportWizardTest::SetUp();
+    // The database loaders of the tests stand in for the library's.
+    storages_.Module().LoaderEngine().Registry().Add(&TMySqlTestLoader::ClassInfo(), "");
+    settings_->Loader = "Novell Nsure Audit (MySQL)";
+  }
+};
+
+TEST_F(DatabaseImportWizardTest, AStorageOfAFileLoaderCannotReceiveTables) {
+  storages_.Make("Files", 0, false, storages_.Module().LoaderEngine().LoaderFor("Squid Proxy"));
+  TTestInputWizard& w = Make(true);
+  w.StoragePath = storages_.Folder() + "Files.Storage";
+  Begin(w);
+  EXPECT_EQ(w.GetTitle(), "Database Import Wizard");
+  EXPECT_EQ(w.pgFirst->Title(), "Welcome to the Database Import Wizard");
+  w.Next();
+  EXPECT_FALSE(w.btnNext->isEnabled());
+}
+
+TEST_F(DatabaseImportWizardTest, AFailedListingLeavesTheUserOnTheServerPageWithNextBack) {
+  TTestInputWizard& w = Make(true);
+  Begin(w);
+  w.Next();
+  NameNewStorage(w, "Unreachable");
+  w.Next();
+  PickFormat(w, "MySQL");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSqlServer");
+  w.edtServername->setText(QStringLiteral("127.0.0.1:1"));
+  w.edtUsername->setText(QStringLiteral("nobody"));
+  const std::size_t boxes = ui_.boxes.size();
+  w.Next();  // as the button would after a test the server no longer passes
+  EXPECT_EQ(PageOf(w), "pgSqlServer");
+  ASSERT_EQ(ui_.boxes.size(), boxes + 1);
+  EXPECT_FALSE(ui_.boxes.back().message.empty());
+  // The cursor is back, Next follows the connection test again, and no
+  // half-listed host is kept.
+  EXPECT_FALSE(w.GetBusy());
+  EXPECT_EQ(w.btnNext->isEnabled(), w.ConnectionTested());
+  EXPECT_EQ(w.Host(), nullptr);
+}
+
+TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackServer) {
+  mariadb_testing::TMariaDb server;
+  if (!server.Ready()) GTEST_SKIP() << "no MariaDB server";
+  ASSERT_TRUE(
+      server.Sql("CREATE DATABASE logs2; CREATE TABLE logs2.hits (a INT); "
+                 "CREATE TABLE logs2.other (a INT);"));
+  TTestInputWizard& w = Make(true);
+  Begin(w);
+  Shot(w, "DatabaseWelcome");
+  w.Next();
+  NameNewStorage(w, "Tables");
+  Shot(w, "DatabaseStorage");
+  w.Next();
+  // A new storage has no loader yet: the database formats alone are offered.
+  ASSERT_EQ(PageOf(w), "pgFormats");
+  EXPECT_EQ(w.fmeChooseFormat->fmeFormats->Choice().ListedCount(), 1);
+  EXPECT_FALSE(w.fmeChooseFormat->btnCustom->isVisible());
+  PickFormat(w, "MySQL");
+  Shot(w, "DatabaseFormats");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSqlServer");
+  EXPECT_FALSE(w.rbWindows->isEnabled());  // never for MySQL
+  EXPECT_TRUE(w.rbSQL->isChecked());
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  EXPECT_FALSE(w.btnTestAuthentication->isEnabled());
+  w.edtServername->setText(QStringLiteral("127.0.0.1:1"));
+  w.edtUsername->setText(QString::fromUtf8(mariadb_testing::kUser));
+  emit w.edtUsername->textEdited(w.edtUsername->text());
+  EXPECT_TRUE(w.btnTestAuthentication->isEnabled());
+  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  EXPECT_EQ(w.lblTestResult->text().left(19), QStringLiteral("Test unsuccessful: "));
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  w.edtServername->setText(QString::fromStdString(server.Server()));
+  w.edtPassword->setText(QString::fromUtf8(mariadb_testing::kPassword));
+  emit w.edtPassword->textEdited(w.edtPassword->text());
+  EXPECT_TRUE(w.lblTestResult->text().isEmpty());
+  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  EXPECT_EQ(w.lblTestResult->text().toStdString(),
+            "Successfully connected to " + server.Server() + ".\n\rClick 'Next' to continue.");
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  EXPECT_NE(std::find(w.TestedDatabases().begin(), w.TestedDatabases().end(), "logs2"),
+            w.TestedDatabases().end());
+  Shot(w, "DatabaseServer");
+  // Any change makes the test stale.
+  w.edtSQLTimeout->setText(QStringLiteral("abc"));
+  emit w.edtSQLTimeout->textEdited(w.edtSQLTimeout->text());
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  EXPECT_EQ(w.TimeoutSeconds(), 60);
+  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgDatabase");
+  TSqlHost* host = w.Host();
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->Timeout(), 60);
+  EXPECT_EQ(host->Username(), mariadb_testing::kUser);
+  EXPECT_FALSE(host->SearchForNew());
+  TInput* database = host->Inputs()->FindByName("logs2");
+  ASSERT_NE(database, nullptr);
+  EXPECT_FALSE(database->Enabled());  // listed for the wizard, chosen by the user
+  // Enabling a table enables its database; disabling the database, its tables.
+  TfmeInputs& tree = *w.fmeSqlInputs;
+  const auto focus = [&](const std::string& name) {
+    for (int32_t row = 0; row < tree.RowCount(); ++row) {
+      if (tree.GetInputAt(row)->Name() == name) return tree.vewInputs->SetItemIndex(row);
+    }
+    ADD_FAILURE() << "no row " << name;
+  };
+  tree.ExpandFocused();
+  focus("logs2");
+  tree.ExpandFocused();
+  focus("hits");
+  emit w.pmSqlInput->aboutToShow();
+  EXPECT_TRUE(w.mnuSqlInputEnable->isVisible());
+  EXPECT_FALSE(w.mnuSqlInputDisable->isVisible());
+  w.mnuSqlInputEnable->trigger();
+  EXPECT_TRUE(database->Enabled());
+  Shot(w, "DatabaseTables");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSelection");
+  // Only the enabled table stays, in its database under the host.
+  ASSERT_EQ(w.Inputs().Count(), 1);
+  const auto* copied = AdvCast<TSqlHost>(w.Inputs().GetInput(0));
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->Inputs()->Count(), 1);
+  const auto* kept = AdvCast<TContainer>(copied->Inputs()->GetInput(0));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Name(), "logs2");
+  ASSERT_EQ(kept->Inputs()->Count(), 1);
+  EXPECT_EQ(kept->Inputs()->GetInput(0)->Name(), "hits");
+  Shot(w, "DatabaseSelection");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgLast");
+  Shot(w, "DatabaseLast");
+  // With masks every matching database and table comes in.
+  w.Back();
+  w.Back();
+  ASSERT_EQ(PageOf(w), "pgDatabase");
+  w.rbMask->click();
+  EXPECT_TRUE(w.edtDBMask->isEnabled());
+  w.edtDBMask->setText(QStringLiteral("logs*"));
+  w.edtTableMask->setText(QString());
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSelection");
+  const auto* masked = AdvCast<TSqlHost>(w.Inputs().GetInput(0));
+  ASSERT_NE(masked, nullptr);
+  EXPECT_TRUE(masked->UseMask());
+  const auto* listed = AdvCast<TContainer>(masked->Inputs()->FindByName("logs2"));
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->Inputs()->Count(), 2);
+}
+
+}  // namespace
