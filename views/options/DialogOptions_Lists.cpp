@@ -12,6 +12,7 @@
 #include "controls/BrowseDialogs.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
+#include "controls/RowFinders.h"
 #include "foundation/collections/AdvStringMatches.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvPaths.h"
@@ -22,7 +23,6 @@
 #include "views/options/DataDrilldowns.h"
 #include "views/options/DialogDefaultSort.h"
 #include "views/options/DialogOptions.h"
-#include "views/options/RowFinds.h"
 
 namespace {
 
@@ -73,8 +73,9 @@ void TdlgOptions::SetupLists() {
     SetOptionsRowColour(item, row);
   };
   vewLocations->OnFind = [this](TQelView*, const std::string& text, int32_t& row) {
-    row = FindRowStartingWith(paths_->Count(), row, text,
-                              [this](int32_t i) { return paths_->GetKey(i); });
+    row = FindRowStartingWith(paths_->Count(), text, row, [this](int32_t i) -> std::string_view {
+      return paths_->GetKey(i);
+    });
     return row >= 0;
   };
   vewLocations->OnColumnClick = [this](TQelView* view, TQelColumn* column) {
@@ -113,8 +114,9 @@ void TdlgOptions::SetupLists() {
     SetOptionsRowColour(item, row);
   };
   hvSorting->OnFind = [this](TQelView*, const std::string& text, int32_t& row) {
-    row = FindRowStartingWith(sorts_->Count(), row, text,
-                              [this](int32_t i) { return sorts_->GetKey(i); });
+    row = FindRowStartingWith(sorts_->Count(), text, row, [this](int32_t i) -> std::string_view {
+      return sorts_->GetKey(i);
+    });
     return row >= 0;
   };
   hvSorting->OnDblClick = [this](TQelView*) {

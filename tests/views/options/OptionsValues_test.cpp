@@ -10,7 +10,6 @@
 #include "reports/charts/ChartSettings.h"
 #include "reports/tasks/EmailSettings.h"
 #include "tests/app/SettingsFixture.h"
-#include "views/options/RowFinds.h"
 
 namespace {
 
@@ -236,30 +235,6 @@ TEST(EmailValues, EnablesTheControlsOfTheChosenTransport) {
     EXPECT_EQ(enabling.active, c.active_box);
     EXPECT_EQ(enabling.username_password, c.profile);
   }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(RowFinds, FindsFromTheFocusedRowIgnoringAsciiCaseAndWrapsOnce) {
-  const std::vector<std::string> rows = {"Logs", "Reports", "Loaders", "Storages", "Logos"};
-  const auto text = [&rows](int32_t row) { return rows[static_cast<std::size_t>(row)]; };
-  struct Case {
-    int32_t from;
-    const char* typed;
-    int32_t found;
-  } cases[] = {
-      {-1, "lo", 0}, {0, "lo", 0},  {1, "LO", 2},
-      {3, "lo", 4},  {4, "rep", 1}, {2, "logs", 0},
-      {0, "x", -1},  {0, "", 0},    {0, "Logos and more", -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.typed) + " from " + std::to_string(c.from));
-    EXPECT_EQ(FindRowStartingWith(static_cast<int32_t>(rows.size()), c.from, c.typed, text),
-              c.found);
-  }
-  EXPECT_EQ(FindRowStartingWith(0, 0, "a", text), -1);
 }
 
 }  // namespace
