@@ -36,7 +36,7 @@ namespace {
 using support_testing::TEnvironmentScope;
 
 // Counts what the modules ask of the shared files.
-class TRecordingHooks : public TApplicationHooks {
+class TWorkspaceRecordingHooks : public TApplicationHooks {
  public:
   void SetSharedFilesUpdating(bool updating) override { (updating ? raised : lowered)++; }
   void PublishAliases(TTallador&) override { ++alias_publications; }
@@ -70,7 +70,7 @@ class WorkspaceModulesTest : public ::testing::Test {
                                  {"XDG_CONFIG_HOME", home_ / "config"},
                                  {"XDG_DATA_HOME", home_ / "data"},
                                  {"XDG_RUNTIME_DIR", home_ / "run"}};
-  TRecordingHooks hooks_;
+  TWorkspaceRecordingHooks hooks_;
   TRef<TTallador> app_;
 };
 

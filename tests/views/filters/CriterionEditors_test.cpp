@@ -43,12 +43,12 @@ TRef<TCriterion> Make(const CriterionSetup& setup) {
   return criterion;
 }
 
-struct Fixture {
+struct CriterionEditorFixture {
   TRef<TCatalogue> catalogue = filter_testing::SampleCatalogue();
   TRef<TLevels> analysis = filter_testing::SampleAnalysis();
   TCriterionEditor editor;
 
-  Fixture(const CriterionSetup& setup, bool with_analysis) {
+  CriterionEditorFixture(const CriterionSetup& setup, bool with_analysis) {
     editor.SetCatalogue(catalogue.get());
     editor.SetDrilldowns(&ModelContext().DrilldownCatalogue());
     if (with_analysis) editor.SetAnalysis([this] { return analysis.get(); });
@@ -103,7 +103,7 @@ TEST(CriterionEditors, LoadsTheFrameAndSavesTheCriterionBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture fixture(c.setup, false);
+    CriterionEditorFixture fixture(c.setup, false);
     fixture.editor.LoadFrame();
     EXPECT_EQ(Entries(fixture.editor.Selection()), c.entries);
     EXPECT_EQ(fixture.Choices(), c.choices);
@@ -116,7 +116,7 @@ TEST(CriterionEditors, LoadsTheFrameAndSavesTheCriterionBack) {
 }
 
 TEST(CriterionEditors, ChoicesCarryTheImageOfTheSummarysDrilldown) {
-  Fixture fixture({&TUsersCriterion::ClassInfo(), "", "", "", ""}, false);
+  CriterionEditorFixture fixture({&TUsersCriterion::ClassInfo(), "", "", "", ""}, false);
   fixture.editor.LoadFrame();
   const TDrilldown* users = ModelContext().DrilldownCatalogue().GetByName("Users");
   ASSERT_NE(users, nullptr);
@@ -187,7 +187,7 @@ TEST(CriterionEditors, DisplayKnownReadsTheAnalysisTheAliasListAndTheFixedValues
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture fixture(c.setup, c.with_analysis);
+    CriterionEditorFixture fixture(c.setup, c.with_analysis);
     fixture.editor.LoadFrame();
     // Without a named list the users' usual list would be chosen.
     if (std::string_view(c.setup.aliases).empty()) fixture.editor.SetAliasesTicked(false);
@@ -254,7 +254,7 @@ TEST(CriterionEditors, ValueCommandsKeepOneEntryPerName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture fixture({&TKeywordsCriterion::ClassInfo(), "ann", "bob,carl", "", ""}, false);
+    CriterionEditorFixture fixture({&TKeywordsCriterion::ClassInfo(), "ann", "bob,carl", "", ""}, false);
     fixture.editor.LoadFrame();
     c.work(fixture.editor);
     EXPECT_EQ(Entries(fixture.editor.Selection()), c.entries);
@@ -276,7 +276,7 @@ TEST(CriterionEditors, TheAliasChoiceRefillsTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture fixture({&TUsersCriterion::ClassInfo(), "Admins,carol", "", "", "zoe"}, true);
+    CriterionEditorFixture fixture({&TUsersCriterion::ClassInfo(), "Admins,carol", "", "", "zoe"}, true);
     fixture.editor.LoadFrame();
     fixture.editor.SetAliasesTicked(c.ticked);
     fixture.editor.SetChosen(c.chosen);
@@ -286,7 +286,7 @@ TEST(CriterionEditors, TheAliasChoiceRefillsTheFrame) {
 }
 
 TEST(CriterionEditors, TheDialogFillsFromTheCriterionAndItsList) {
-  Fixture fixture({&TUsersCriterion::ClassInfo(), "Red", "old", "Teams", "zoe"}, true);
+  CriterionEditorFixture fixture({&TUsersCriterion::ClassInfo(), "Red", "old", "Teams", "zoe"}, true);
   fixture.editor.LoadDialog();
   EXPECT_EQ(Entries(fixture.editor.Selection()), "old- Others- Red+ ");
   EXPECT_EQ(fixture.editor.Chosen(), 2);
@@ -303,7 +303,7 @@ TEST(CriterionEditors, TheDialogFillsFromTheCriterionAndItsList) {
 }
 
 TEST(CriterionEditors, RowsAreEscapedAndFoundByTheirStart) {
-  Fixture fixture({&TUsersCriterion::ClassInfo(), "", "", "", ""}, true);
+  CriterionEditorFixture fixture({&TUsersCriterion::ClassInfo(), "", "", "", ""}, true);
   fixture.editor.LoadFrame();
   fixture.editor.SetAliasesTicked(false);
   ASSERT_TRUE(fixture.editor.DisplayKnown());
