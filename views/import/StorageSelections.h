@@ -37,7 +37,7 @@ TStorageFigures FiguresOfStorage(const TStorage& storage, const TMetrics* metric
 class TStorageSelection {
  public:
   TStorageSelection();
-  ~TStorageSelection();
+  virtual ~TStorageSelection();
   TStorageSelection(const TStorageSelection&) = delete;
   TStorageSelection& operator=(const TStorageSelection&) = delete;
 
