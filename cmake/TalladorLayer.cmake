@@ -60,3 +60,13 @@ function(tallador_thread_test_sources out folder)
   list(FILTER sources EXCLUDE REGEX "/threads/")
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
+
+# CI's sanitized builds compile what only drives or shows the core (the tests,
+# fuzz drivers, benchmarks, windows and controls) without optimisation: most
+# of a cold run's compile time is spent there, and the test run's time is
+# spent in the core, which keeps -O1. Called at the top of those folders.
+macro(tallador_unoptimised_in_ci)
+  if(CMAKE_BUILD_TYPE STREQUAL "CI")
+    add_compile_options(-O0)
+  endif()
+endmacro()
