@@ -3,10 +3,12 @@
 #
 #   -D PROGRAM=<test program> -D OUTPUT=<file to write>
 #   -D ENVIRONMENT=<"NAME=value" entries joined by "|">
+#   -D LONG_SUITES=<suites joined by "|" that a parallel run starts first>
 #
 # A suite runs in one process with the filter "<Suite>.*": starting a large
 # sanitized test program costs a good part of a second, and one process per
 # test spent more time starting programs than running tests.
+cmake_minimum_required(VERSION 3.25)
 execute_process(
   COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -18,6 +20,7 @@ if(NOT status EQUAL 0)
 endif()
 
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
+string(REPLACE "|" ";" long_suites "${LONG_SUITES}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(script "")
 foreach(line IN LISTS lines)
@@ -28,10 +31,15 @@ foreach(line IN LISTS lines)
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
+    set(cost 1)
+    if(suite IN_LIST long_suites)
+      set(cost 1000)
+    endif()
     string(APPEND script
       "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES\n"
       "  ENVIRONMENT \"${environment}\"\n"
+      "  COST ${cost}\n"
       "  SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
   endif()
 endforeach()

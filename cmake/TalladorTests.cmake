@@ -3,16 +3,21 @@
 # linked, and CTest reads the list when it runs.
 #
 #   tallador_test_suites(TARGET ENVIRONMENT "NAME=value" ...)
+#
+# Suites named in TALLADOR_LONG_SUITES (tests/CMakeLists.txt) get a high
+# cost, so that a parallel run starts them first instead of ending on them.
 function(tallador_test_suites target)
   cmake_parse_arguments(T "" "" "ENVIRONMENT" ${ARGN})
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   list(JOIN T_ENVIRONMENT "|" environment)
+  list(JOIN TALLADOR_LONG_SUITES "|" long_suites)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D PROGRAM=$<TARGET_FILE:${target}>
       -D OUTPUT=${listed}
       -D "ENVIRONMENT=${environment}"
+      -D "LONG_SUITES=${long_suites}"
       -P ${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${listed}
     VERBATIM)
