@@ -5,6 +5,11 @@
 #   -D ENVIRONMENT=<"NAME=value" entries joined by "|">
 #   -D LONG_SUITES=<suites joined by "|" that a parallel run starts first>
 #
+# A suite passes or fails by the program's exit status alone. (A skip
+# pattern on "[  PASSED  ] 0 tests" also matched a suite whose every test
+# failed, and CTest counts a skipped test as no failure; a suite whose tests
+# all skip themselves passes, its output listing them.)
+#
 # A suite runs in one process with the filter "<Suite>.*": starting a large
 # sanitized test program costs a good part of a second, and one process per
 # test spent more time starting programs than running tests.
@@ -39,8 +44,7 @@ foreach(line IN LISTS lines)
       "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES\n"
       "  ENVIRONMENT \"${environment}\"\n"
-      "  COST ${cost}\n"
-      "  SKIP_REGULAR_EXPRESSION [==[\\[  PASSED  \\] 0 tests]==])\n")
+      "  COST ${cost})\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")
