@@ -4,6 +4,7 @@
 #include "views/storages/StoragesDocks.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -38,6 +39,7 @@
 #include "model/storage/Storages.h"
 #include "reports/tasks/ReportModules.h"
 #include "views/docks/GuideFrames.h"
+#include "views/import/ImportWizardRuns.h"
 #include "views/import/InputsFrames.h"
 #include "views/home/HomeDocks.h"
 #include "views/import/StorageFrames.h"
@@ -160,6 +162,18 @@ void TdckStorages::BuildFrames() {
     });
   };
   storages->SetPopupMenu(pmStorages);
+  // Insert, F2 and Delete on the list run New, Edit and Close, when the
+  // popup's rules let them.
+  storages->OnKeyDown = [this](TQelView*, QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier) return;
+    QAction* item = event->key() == Qt::Key_Insert ? mnuAddStorage
+                    : event->key() == Qt::Key_F2   ? mnuProperties
+                    : event->key() == Qt::Key_Delete ? mnuDrop
+                                                     : nullptr;
+    if (!item) return;
+    RefreshTaskpad();
+    if (item->isEnabled()) item->trigger();
+  };
   TQelView* inputs = fmeInputs->vewInputs;
   inputs->OnDblClick = [this](TQelView*) {
     GuardQtCall("TdckStorages.mnuEditClick", [this] { mnuEditClick(); });
@@ -213,12 +227,8 @@ void TdckStorages::BuildPopups() {
     action->setObjectName(QString::fromLatin1(name));
     pmStorages->addAction(action);
     if (action == mnuDown) pmStorages->addSeparator();
-    if (!key.isEmpty()) {
-      action->setShortcut(key);
-      // The keys work on the storage list, not in the other views.
-      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      fmeStorages->addAction(action);
-    }
+    // The menu shows the key; the storage list's key handler runs it.
+    if (!key.isEmpty()) action->setShortcut(key);
     if (handler) {
       connect(action, &QAction::triggered, this, [this, handler, name] {
         GuardQtCall(name, [this, handler] { (this->*handler)(); });
@@ -290,8 +300,18 @@ void TdckStorages::Initialise() {
   fmeStorages->RunInitialise();
   fmeInputs->RunInitialise();
   fmeInputs->SetShowUsed(true);
+  upgrade_runner_ = std::make_unique<TStoragesUpgradeRunner>(*this);
+  upgrade_runner_->Install();
+  // Home's "Import log files" runs this dock's import command.
+  TdckHome::StoragesImportCommand() = [this] {
+    GuardQtCall("TdckStorages.mnuImportClick", [this] { mnuImportClick(); });
+  };
+  setProperty(kHelpContextProperty, kStoragesHelpContext);
+}
+
+TStorageImports* TdckStorages::Imports() {
   TInputModule* input = InputModule();
-  if (input) {
+  if (!imports_ && input) {
     TStorageImports::THost host;
     host.begin_action = [this] {
       StartImportRun();
@@ -313,13 +333,12 @@ void TdckStorages::Initialise() {
     imports_ = std::make_unique<TStorageImports>(*input, std::move(host));
     imports_->SetOwner(this);
   }
-  upgrade_runner_ = std::make_unique<TStoragesUpgradeRunner>(*this);
-  upgrade_runner_->Install();
-  // Home's "Import log files" runs this dock's import command.
-  TdckHome::StoragesImportCommand() = [this] {
-    GuardQtCall("TdckStorages.mnuImportClick", [this] { mnuImportClick(); });
-  };
-  setProperty(kHelpContextProperty, kStoragesHelpContext);
+  if (imports_) {
+    imports_->SetStorage(current_);
+    imports_->SetBrowse(BrowseModule());
+    imports_->SetHelp(Context().help);
+  }
+  return imports_.get();
 }
 
 void TdckStorages::Finalise() {
@@ -575,7 +594,7 @@ std::string TdckStorages::DetailsHtml() const {
   }
   if (shown) {
     storage.file_name = PathFilename(shown->Path());
-    storage.format = shown->FormatName();
+    storage.format = shown->Loader() ? shown->Loader()->FormatName() : std::string("Unknown");
     storage.data_size = FormatSizeWithUnit(unit, shown->GetSize());
     storage.log_size = FormatSizeWithUnit(unit, shown->GetInputSize());
     storage.hits = FormatCountColumn(count_unit, static_cast<int64_t>(shown->GetHits()));
@@ -602,6 +621,10 @@ void TdckStorages::RefreshTaskpad() {
   TdckDocument::RefreshTaskpad();
   view_ = GatherView();
   pad_ = StoragesPadFor(view_);
+  // The database import needs a database loader class.
+  TStoragesModule* module = StoragesModule();
+  pad_.groups[kStoragesFiles].actions[kStoragesImportDatabase].visible =
+      module && HasDatabaseLoader(module->LoaderEngine());
   ApplyPad();
   padTasks->update();
 }

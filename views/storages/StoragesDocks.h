@@ -156,7 +156,10 @@ class TdckStorages : public TdckDocument {
   TInputModule* InputModule() const;
   TReportModule* ReportModule() const;
   TBrowseModule* BrowseModule() const;
-  TStorageImports& Imports() const { return *imports_; }
+  // The imports of the input module, aimed at the current storage; none
+  // without an input module. Made at first use (the modules come with the
+  // dock's context, after its Initialise).
+  TStorageImports* Imports();
   const TStoragesView& View() const { return view_; }
   const TStoragesPad& Pad() const { return pad_; }
 

@@ -49,7 +49,10 @@ std::vector<std::string> StoragesDroppedFiles(TDropHandle drop) {
 
 // --- Long actions ------------------------------------------------------------------
 
-double TdckStorages::GetProgress() { return active_ ? active_->Progress() : 0.0; }
+// Without an active module (a module action of the base) the base answers.
+double TdckStorages::GetProgress() {
+  return active_ ? active_->Progress() : TdckDocument::GetProgress();
+}
 
 void TdckStorages::BeginAction() {
   if (active_ && !idle_bound_) {
@@ -63,16 +66,19 @@ void TdckStorages::BeginAction() {
 void TdckStorages::EndAction() {
   ProgressUpdated();
   TdckDocument::EndAction();
-  if (!IsBusy() && idle_bound_) {
-    idle_bound_ = false;
-    if (active_) active_->SetOnIdle(std::move(kept_idle_));
-    kept_idle_ = nullptr;
-  }
+  if (IsBusy()) return;
+  if (idle_bound_ && active_) active_->SetOnIdle(std::move(kept_idle_));
+  idle_bound_ = false;
+  kept_idle_ = nullptr;
+  active_ = nullptr;
 }
 
 void TdckStorages::ProgressUpdated() {
-  if (active_ && !active_->Status().empty()) SetStatus(active_->Status());
-  if (!active_) return;
+  if (!active_) {
+    TdckDocument::ProgressUpdated();
+    return;
+  }
+  if (!active_->Status().empty()) SetStatus(active_->Status());
   if (active_ == InputModule()) {
     // The worker owns the inputs while it reads: the tree shows what the
     // engine publishes for the run.
@@ -161,29 +167,21 @@ void TdckStorages::EndImportRun() {
 }
 
 void TdckStorages::BeginImport() {
-  if (!imports_) return;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  imports_->Nesting().BeginImport();
+  if (TStorageImports* imports = Imports()) imports->Nesting().BeginImport();
 }
 
 void TdckStorages::EndImport() {
-  if (imports_) imports_->Nesting().EndImport();
+  if (TStorageImports* imports = Imports()) imports->Nesting().EndImport();
 }
 
 int32_t TdckStorages::EndDepth() const { return imports_ ? imports_->Nesting().EndDepth() : 0; }
 
 void TdckStorages::RunImportAction(const std::function<void()>& work) {
-  if (!imports_) return;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  imports_->Nesting().RunImport(work);
+  if (TStorageImports* imports = Imports()) imports->Nesting().RunImport(work);
 }
 
 void TdckStorages::RunCheck(bool ignore_limit) {
-  if (imports_) imports_->Nesting().RunCheck(ignore_limit);
+  if (TStorageImports* imports = Imports()) imports->Nesting().RunCheck(ignore_limit);
 }
 
 bool TdckStorages::CheckLoaders() const {
@@ -198,15 +196,13 @@ void TdckStorages::EndFirstRun() const {
 }
 
 int32_t TdckStorages::ShowInputsSummary(TSynopsis& synopsis) {
-  return imports_ ? imports_->ShowInputsSummary(synopsis) : 2;
+  TStorageImports* imports = Imports();
+  return imports ? imports->ShowInputsSummary(synopsis) : 2;
 }
 
 bool TdckStorages::ShowIssues(const TInputs& inputs) {
-  if (!imports_) return false;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  return imports_->ShowIssues(inputs);
+  TStorageImports* imports = Imports();
+  return imports && imports->ShowIssues(inputs);
 }
 
 bool TdckStorages::ImportNewHits() {
@@ -255,11 +251,9 @@ bool TdckStorages::ReloadFocused() {
 }
 
 bool TdckStorages::ReviewIssues() {
-  if (!current_ || !imports_ || IsBusy()) return false;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  return imports_->ReviewIssues();
+  TStorageImports* imports = Imports();
+  if (!current_ || !imports || IsBusy()) return false;
+  return imports->ReviewIssues();
 }
 
 // The input module holds the storage open around an edit of its inputs, so
