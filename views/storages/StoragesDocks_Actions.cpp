@@ -32,7 +32,7 @@ namespace {
 // The reload question's help topic.
 constexpr int32_t kStoragesReloadHelp = 195;
 
-constexpr char kNoLoadersMessage[] =
+constexpr char kStoragesNoLoadersMessage[] =
     "Unable to locate any Loaders. Please check your Loader location path.\r\r"
     "This can be found in Tools | Options | Locations.";
 
@@ -187,7 +187,7 @@ void TdckStorages::RunCheck(bool ignore_limit) {
 bool TdckStorages::CheckLoaders() const {
   TStoragesModule* module = StoragesModule();
   if (module && module->LoaderEngine().Registry().Count() > 0) return true;
-  ShowInformation(kNoLoadersMessage, 0);
+  ShowInformation(kStoragesNoLoadersMessage, 0);
   return false;
 }
 

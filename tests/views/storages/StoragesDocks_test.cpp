@@ -25,6 +25,9 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
+#include "app/modules/UpgradeActions.h"
+#include "foundation/volumes/AfsEntities.h"
+#include "model/ModelContext.h"
 #include "controls/ComboBoxes.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
@@ -53,6 +56,7 @@
 #include "views/storages/IssueDialogs.h"
 #include "views/storages/PurgeDialogs.h"
 #include "views/storages/StorageDialogs.h"
+#include "views/storages/StorageUpgradeRunners.h"
 
 namespace {
 
@@ -374,6 +378,11 @@ TEST_F(StoragesDockTest, TheInputTreeFollowsTheRunAndStopEndsIt) {
     const std::string footer = dock.fmeInputs->vewInputs->Columns()->GetColumn(0)->Footer;
     if (footer.rfind("Reading", 0) != 0) return;
     caption = footer;
+    // Busy: the list is locked, the tree has no popup, only Stop works.
+    EXPECT_FALSE(dock.fmeStorages->isEnabled());
+    EXPECT_EQ(dock.fmeInputs->vewInputs->PopupMenu(), nullptr);
+    EXPECT_TRUE(dock.pnlMiddle->isEnabled());
+    EXPECT_TRUE(dock.btnStop->isEnabled());
     view_testing::SaveScreenshot(*dock.window(), "storages", "input-tree-mid-import");
     stopped = true;
     dock.btnStop->trigger();
@@ -387,6 +396,7 @@ TEST_F(StoragesDockTest, TheInputTreeFollowsTheRunAndStopEndsIt) {
   EXPECT_NE(caption.find("Reading input 1 of 1: "), std::string::npos) << caption;
   EXPECT_FALSE(dock.IsBusy());
   EXPECT_FALSE(dock.fmeInputs->Running());
+  EXPECT_EQ(dock.fmeInputs->vewInputs->PopupMenu(), dock.pmDocument);
   EXPECT_EQ(dock.StatusText().rfind("Interrupted after", 0), 0u) << dock.StatusText();
   EXPECT_LT(dock.CurrentStorage()->GetHits(), 300000u);
 }
@@ -458,6 +468,105 @@ TEST_F(StoragesDockTest, TheListsKeysOpenTheirDialogsAndEveryControlIsNamed) {
   EXPECT_EQ(view_testing::UnnamedControls(*dock.window()), std::vector<std::string>{});
   dock.Navigator().GoToPath("Storages | Keys");
   EXPECT_EQ(view_testing::UnnamedControls(*dock.window()), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Writes a new, empty storage at the target while the dock shows it busy;
+// refuses sources named "bad.dat".
+class TDockTestUpgrade : public TUpgradeAction {
+  ADV_CLASS(TDockTestUpgrade, TUpgradeAction)
+ public:
+  static inline TdckStorages* dock = nullptr;
+  static inline bool busy_while_running = false;
+  void Initialise() override {
+    inherited::Initialise();
+    busy_while_running = dock && dock->IsBusy();
+    if (SourcePath().ends_with("bad.dat")) {
+      SetOutcome(false, "The file <b>bad.dat</b> is not an old storage.");
+      return;
+    }
+    auto storage = MakeRef<TStorage>();
+    storage->SetPath(TargetPath());
+    storage->SetVolume(TStorage::NewVolumeFor(TargetPath(), nullptr).release());
+    storage->CreateNew();
+    storage->Save();
+    storage->Close();
+    SetOutcome(true, "");
+  }
+};
+
+// The runner the open storages ask for an old storage exists only while the
+// dock does and an upgrade class is registered; it runs the upgrade as a
+// storage action and answers its outcome.
+TEST_F(StoragesDockTest, TheUpgradeRunnerIsInstalledWithItsClassesAndRunsAsAnAction) {
+  BindLoaders();
+  {
+    TdckStorages& dock = Dock();
+    EXPECT_EQ(ModelContext().StorageUpgradeRunner(), nullptr);  // no class: fails unasked
+    EXPECT_FALSE(PadShows(dock, kStoragesUpgrade, kStoragesImportOld));
+    hooks_.FreeMainWindow();
+  }
+  StorageUpgradeClasses().storage = &TDockTestUpgrade::ClassInfo();
+  StorageUpgradeClasses().data_file = &TDockTestUpgrade::ClassInfo();
+  struct TForget {
+    ~TForget() { StorageUpgradeClasses() = TStorageUpgradeClasses(); }
+  } forget;
+  TdckStorages& dock = Dock();
+  TDockTestUpgrade::dock = &dock;
+  EXPECT_TRUE(PadShows(dock, kStoragesUpgrade, kStoragesImportOld));
+  EXPECT_TRUE(PadShows(dock, kStoragesUpgrade, kStoragesImportData));
+  TStorageUpgradeRunner* runner = ModelContext().StorageUpgradeRunner();
+  ASSERT_NE(runner, nullptr);
+  struct {
+    const char* source;
+    bool result;
+    const char* error;
+  } const kCases[] = {
+      {"old.Storage", true, ""},
+      {"bad.dat", false, "The file <b>bad.dat</b> is not an old storage."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.source);
+    std::unique_ptr<TStorageUpgrade> upgrade = runner->NewUpgrade();
+    ASSERT_NE(upgrade, nullptr);
+    upgrade->SetSourcePath(folder_ + "/" + c.source);
+    upgrade->SetTargetPath(folder_ + "/storages/new.Storage.~Upgrading");
+    TDockTestUpgrade::busy_while_running = false;
+    EXPECT_EQ(runner->UpgradeStorage(*upgrade), c.result);
+    EXPECT_TRUE(TDockTestUpgrade::busy_while_running);
+    EXPECT_FALSE(dock.IsBusy());
+    EXPECT_EQ(upgrade->LastError(), c.error);
+    fs::remove(folder_ + "/storages/new.Storage.~Upgrading");
+  }
+  TDockTestUpgrade::dock = nullptr;
+  hooks_.FreeMainWindow();
+  EXPECT_EQ(ModelContext().StorageUpgradeRunner(), nullptr);
+}
+
+// "Start a new storage": the name gets ".Storage" unless it has it in any
+// case, the storage is selected, and the first run ends.
+TEST_F(StoragesDockTest, ANewStorageGetsItsExtensionIsSelectedAndEndsTheFirstRun) {
+  app_->Load();  // no settings file yet: the first run
+  ASSERT_TRUE(app_->SettingsMissing());
+  Storages().Storages().SetFolder(folder_ + "/storages");
+  Storages().LoaderEngine().SetLibraryFolder(folder_ + "/loaders");
+  BindLoaders();
+  TdckStorages& dock = Dock();
+  struct {
+    const char* typed;
+    const char* file;
+  } const kCases[] = {{"Proxy", "Proxy.Storage"}, {"Mail.STORAGE", "Mail.STORAGE"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(dock.SaveFile(folder_ + "/storages/" + c.typed));
+    EXPECT_TRUE(fs::exists(folder_ + "/storages/" + c.file));
+    EXPECT_EQ(dock.Location().GetText(), "Storages | " + PathTitle(c.file));
+    EXPECT_FALSE(app_->SettingsMissing());
+  }
+  EXPECT_EQ(Storages().Storages().Count(), 2);
 }
 
 }  // namespace
