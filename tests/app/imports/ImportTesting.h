@@ -18,6 +18,7 @@
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
 #include "foundation/FoundationClasses.h"
+#include "foundation/volumes/AfsEntities.h"
 #include "model/ModelClasses.h"
 #include "model/inputs/Inputs.h"
 #include "model/loaders/Loaders.h"
@@ -64,6 +65,16 @@ inline std::string SquidLinesWithBadOnes(int count, const std::vector<int>& bad)
            ".html ann DIRECT/93.184.216.34 text/html\n";
   }
   return log;
+}
+
+// A new, empty storage written and closed at `path`.
+inline void WriteEmptyStorage(const std::string& path) {
+  auto storage = MakeRef<TStorage>();
+  storage->SetPath(path);
+  storage->SetVolume(TStorage::NewVolumeFor(path, nullptr).release());
+  storage->CreateNew();
+  storage->Save();
+  storage->Close();
 }
 
 // The synopsis lines as "style: text".

@@ -26,7 +26,6 @@
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
 #include "app/modules/UpgradeActions.h"
-#include "foundation/volumes/AfsEntities.h"
 #include "model/ModelContext.h"
 #include "controls/ComboBoxes.h"
 #include "controls/QelColumns.h"
@@ -488,12 +487,7 @@ class TDockTestUpgrade : public TUpgradeAction {
       SetOutcome(false, "The file <b>bad.dat</b> is not an old storage.");
       return;
     }
-    auto storage = MakeRef<TStorage>();
-    storage->SetPath(TargetPath());
-    storage->SetVolume(TStorage::NewVolumeFor(TargetPath(), nullptr).release());
-    storage->CreateNew();
-    storage->Save();
-    storage->Close();
+    import_testing::WriteEmptyStorage(TargetPath());
     SetOutcome(true, "");
   }
 };
