@@ -125,7 +125,7 @@ void TdckStorages::BuildFrames() {
   };
   storages->OnDropFiles = [this](TQelView*, TDropHandle drop) {
     GuardQtCall("TdckStorages.fmeStoragesvewStoragesDropFiles", [this, drop] {
-      if (OpenDroppedFiles(drop)) UpdateControls();
+      RefreshAfter(OpenDroppedFiles(drop));
     });
   };
   storages->SetPopupMenu(pmStorages);
@@ -150,7 +150,7 @@ void TdckStorages::BuildFrames() {
   });
   inputs->OnDropFiles = [this](TQelView*, TDropHandle drop) {
     GuardQtCall("TdckStorages.fmeInputsvewInputsDropFiles", [this, drop] {
-      if (ImportDroppedFiles(drop)) UpdateControls();
+      RefreshAfter(ImportDroppedFiles(drop));
     });
   };
   inputs->SetPopupMenu(pmDocument);

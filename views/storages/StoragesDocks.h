@@ -220,6 +220,8 @@ class TdckStorages : public TdckDocument {
   void ShowPendingResults();
   // Aims the input frame's tick at the engine before a run.
   void StartImportProgress();
+  // Refreshes when something changed or a module has results to show.
+  void RefreshAfter(bool changed);
   // Runs the operation; refreshes when it answers true.
   void Command(const char* name, bool (TdckStorages::*operation)());
   // Opens each file through the storages module (no refresh, no busy).

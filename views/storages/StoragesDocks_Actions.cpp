@@ -304,7 +304,7 @@ bool TdckStorages::RunImportWizard(bool database, const std::vector<std::string>
 bool TdckStorages::DoAdd() { return CheckLoaders() && RunImportWizard(false); }
 
 void TdckStorages::DoDefaultAction() {
-  if (DoAdd()) UpdateControls();
+  RefreshAfter(DoAdd());
 }
 
 bool TdckStorages::ImportDroppedFiles(TDropHandle drop) {
@@ -325,16 +325,26 @@ bool TdckStorages::OpenDroppedFiles(TDropHandle drop) {
 
 // --- Handlers ----------------------------------------------------------------------
 
+void TdckStorages::RefreshAfter(bool changed) {
+  // A failed command leaves its reasons in a module's synopsis, which the
+  // refresh shows.
+  const TInputModule* input = InputModule();
+  const TStoragesModule* storages = StoragesModule();
+  const bool pending = (input && input->Synopsis().Count() > 0) ||
+                       (storages && storages->Synopsis().Count() > 0);
+  if (changed || (pending && !IsBusy())) UpdateControls();
+}
+
 void TdckStorages::Command(const char* /*name*/, bool (TdckStorages::*operation)()) {
-  if ((this->*operation)()) UpdateControls();
+  RefreshAfter((this->*operation)());
 }
 
 void TdckStorages::mnuImportClick() {
-  if (CheckLoaders() && RunImportWizard(false)) UpdateControls();
+  if (CheckLoaders()) RefreshAfter(RunImportWizard(false));
 }
 
 void TdckStorages::mnuImportSQL() {
-  if (CheckLoaders() && RunImportWizard(true)) UpdateControls();
+  if (CheckLoaders()) RefreshAfter(RunImportWizard(true));
 }
 
 void TdckStorages::mnuCheckAllClick() {

@@ -294,6 +294,16 @@ TEST_F(StoragesDockTest, DroppedFilesOpenStoragesOrStartTheWizardWithThem) {
   EXPECT_EQ(Storages().Storages().Count(), 3);
   EXPECT_EQ(dock.Location().GetText(), "Storages | Three");
   EXPECT_FALSE(dock.IsBusy());
+  // A file that is no storage: nothing opens, and the reason shows at once.
+  std::string shown;
+  PushModalScript([&](QDialog& dialog) {
+    shown = ToStdString(dialog.objectName());
+    dialog.reject();
+  });
+  drop(*dock.fmeStorages->vewStorages, {WriteLog("not-a-storage.log", "x")});
+  EXPECT_EQ(shown, "dlgSynopsis");
+  EXPECT_EQ(Storages().Storages().Count(), 3);
+  EXPECT_EQ(Storages().Synopsis().Count(), 0);
 
   std::vector<std::string> handed;
   bool database = true;
