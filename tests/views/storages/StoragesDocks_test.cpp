@@ -574,3 +574,88 @@ TEST_F(StoragesDockTest, ANewStorageGetsItsExtensionIsSelectedAndEndsTheFirstRun
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting an input runs inside the input module's bracket, so the storage
+// is saved without it; "Reload all hits" asks first and does nothing on No.
+TEST_F(StoragesDockTest, InputChangesAreSavedAndReloadingAsksFirst) {
+  BindLoaders();
+  TStorage* storage = NewStorage("Edit", WriteLog("a.log", SquidLinesWithBadOnes(3, {})));
+  storage->Inputs()->AddFile(WriteLog("b.log", SquidLinesWithBadOnes(2, {})));
+  TdckStorages& dock = Dock();
+  dock.Navigator().GoToPath("Storages | Edit");
+  ASSERT_EQ(dock.fmeInputs->RowCount(), 3);  // the folder, then its two files
+  Focus(*dock.fmeInputs->vewInputs, 1, {1});
+  PushModalScript([](QDialog& shown) {
+    auto* box = qobject_cast<QMessageBox*>(&shown);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Yes)->click();
+  });
+  dock.mnuDeleteClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  auto saved = MakeRef<TStorage>();
+  saved->SetPath(storage->Path());
+  saved->SetVolume(TStorage::NewVolumeFor(storage->Path(), nullptr).release());
+  saved->Open();
+  saved->Load();
+  EXPECT_EQ(saved->Inputs()->GetFileCount(), 1);
+  saved->Close();
+
+  struct {
+    bool yes;
+    uint64_t hits;
+  } const kAnswers[] = {{false, 0}, {true, 1}};
+  for (const auto& c : kAnswers) {
+    SCOPED_TRACE(c.yes);
+    std::string question;
+    PushModalScript([&](QDialog& shown) {
+      auto* box = qobject_cast<QMessageBox*>(&shown);
+      ASSERT_NE(box, nullptr);
+      question = ToStdString(box->text());
+      box->button(c.yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    PushModalScript([](QDialog& shown) { shown.reject(); });  // the summary, when shown
+    dock.mnuReloadAllClick();
+    ClearModalScripts();
+    EXPECT_EQ(question,
+              "Are you sure you want to clear all data from this storage and reload from the "
+              "original log files?");
+    EXPECT_EQ(dock.CurrentStorage()->GetHits() > 0, c.hits > 0);
+    EXPECT_FALSE(dock.IsBusy());
+  }
+}
+
+// Each guide link runs exactly one thing.
+TEST_F(StoragesDockTest, EachGuideLinkRunsItsOwnCommand) {
+  BindLoaders();
+  TdckStorages& dock = Dock();
+  int wizard_runs = 0;
+  TdckStorages::WizardHook() = [&](TdckStorages&, bool, const std::vector<std::string>&) {
+    ++wizard_runs;
+    return false;
+  };
+  struct {
+    const char* link;
+    const char* dock;
+    const char* location;
+    int wizard_runs;
+  } const kCases[] = {
+      {"newStorage", "Storages", "Storages | Guide", 0},
+      {"IMPORT1", "Storages", "Storages", 1},
+      {"hideGuide", "Storages", "Storages", 0},
+      {"summaries", "Summaries", "Storages | Guide", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.link);
+    hooks_.MainWindow()->SelectDock(hooks_.MainWindow()->IndexOfDockName("Storages"));
+    dock.Navigator().ShowGuide();
+    wizard_runs = 0;
+    dock.DoGuideLink(c.link);
+    EXPECT_EQ(hooks_.ActiveDockName(), c.dock);
+    EXPECT_EQ(dock.Location().GetText(), c.location);
+    EXPECT_EQ(wizard_runs, c.wizard_runs);
+  }
+}
+
+}  // namespace
