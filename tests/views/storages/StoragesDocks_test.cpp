@@ -44,6 +44,7 @@
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/ReportModules.h"
 #include "tests/app/imports/ImportTesting.h"
+#include "tests/views/import/ImportViewTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
 #include "views/docks/GuideFrames.h"
@@ -656,6 +657,28 @@ TEST_F(StoragesDockTest, EachGuideLinkRunsItsOwnCommand) {
     EXPECT_EQ(dock.Location().GetText(), c.location);
     EXPECT_EQ(wizard_runs, c.wizard_runs);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With a database loader registered the database import is offered and runs
+// the wizard in database mode.
+TEST_F(StoragesDockTest, ADatabaseLoaderOffersTheDatabaseImport) {
+  BindLoaders();
+  TdckStorages& dock = Dock();
+  EXPECT_FALSE(PadShows(dock, kStoragesFiles, kStoragesImportDatabase));
+  Storages().LoaderEngine().Registry().Add(&import_view_testing::TMySqlTestLoader::ClassInfo(), "");
+  ASSERT_TRUE(PadShows(dock, kStoragesFiles, kStoragesImportDatabase));
+  std::vector<bool> modes;
+  TdckStorages::WizardHook() = [&](TdckStorages&, bool database, const std::vector<std::string>&) {
+    modes.push_back(database);
+    return false;
+  };
+  dock.padTasks->Groups().GetItem(kStoragesFiles)->Actions.GetItem(kStoragesImportDatabase)->Click();
+  dock.padTasks->Groups().GetItem(kStoragesFiles)->Actions.GetItem(kStoragesImportLogs)->Click();
+  EXPECT_EQ(modes, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
