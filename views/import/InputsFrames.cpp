@@ -173,6 +173,7 @@ void TfmeInputs::vewInputsColumnClick(TQelView* /*sender*/, TQelColumn* column) 
 }
 
 void TfmeInputs::vewInputsStateClick(TQelView* /*sender*/, int32_t row) {
+  if (running_) return;  // the worker owns the tree
   auto* container = AdvCast<TContainer>(GetInputAt(row));
   if (!container) return;
   container->SetCollapsed(!container->Collapsed());

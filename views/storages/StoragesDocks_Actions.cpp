@@ -164,6 +164,7 @@ void TdckStorages::EndImportRun() {
   importing_ = false;
   progress_.reset();
   fmeInputs->EndRun();
+  RefreshTaskpad();
 }
 
 void TdckStorages::BeginImport() {

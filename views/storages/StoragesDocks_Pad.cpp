@@ -189,6 +189,12 @@ std::string TdckStorages::DetailsHtml() const {
 
 void TdckStorages::RefreshTaskpad() {
   TdckDocument::RefreshTaskpad();
+  // While an import's worker owns the storage's inputs the pad keeps what
+  // it showed; it is rebuilt when the run ends.
+  if (importing_) {
+    padTasks->update();
+    return;
+  }
   view_ = GatherView();
   pad_ = StoragesPadFor(view_);
   // The database import needs a database loader class.
