@@ -248,6 +248,7 @@ class TdckStorages : public TdckDocument {
   TModule* active_ = nullptr;
   std::function<void()> kept_idle_;
   bool idle_bound_ = false;
+  int32_t idle_level_ = 0;
   bool importing_ = false;
   std::unique_ptr<TImportProgressReader> progress_;
   TStoragesView view_;

@@ -58,6 +58,9 @@ void TdckStorages::BeginAction() {
   if (active_ && !idle_bound_) {
     kept_idle_ = active_->OnIdle();
     idle_bound_ = true;
+    // An action may start inside a busy command (an upgrade asked for while
+    // a storage opens): it ends when the busy state is back to this level.
+    idle_level_ = BusyLevel();
   }
   if (active_) active_->SetOnIdle([this] { UpdateProgress(); });
   TdckDocument::BeginAction();
@@ -66,9 +69,10 @@ void TdckStorages::BeginAction() {
 void TdckStorages::EndAction() {
   ProgressUpdated();
   TdckDocument::EndAction();
-  if (IsBusy()) return;
+  if (BusyLevel() > idle_level_) return;
   if (idle_bound_ && active_) active_->SetOnIdle(std::move(kept_idle_));
   idle_bound_ = false;
+  idle_level_ = 0;
   kept_idle_ = nullptr;
   active_ = nullptr;
 }

@@ -540,7 +540,16 @@ TEST_F(StoragesDockTest, TheUpgradeRunnerIsInstalledWithItsClassesAndRunsAsAnAct
     upgrade->SetSourcePath(folder_ + "/" + c.source);
     upgrade->SetTargetPath(folder_ + "/storages/new.Storage.~Upgrading");
     TDockTestUpgrade::busy_while_running = false;
+    // Asked while a storage opens: inside the opening command's busy level,
+    // which stays; the module's own idle callback comes back.
+    int idles = 0;
+    Storages().SetOnIdle([&idles] { ++idles; });
+    dock.SetBusy(true);
     EXPECT_EQ(runner->UpgradeStorage(*upgrade), c.result);
+    EXPECT_EQ(dock.BusyLevel(), 1);
+    dock.SetBusy(false);
+    Storages().OnIdle()();
+    EXPECT_EQ(idles, 1);
     EXPECT_TRUE(TDockTestUpgrade::busy_while_running);
     EXPECT_FALSE(dock.IsBusy());
     EXPECT_EQ(upgrade->LastError(), c.error);
