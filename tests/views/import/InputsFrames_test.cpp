@@ -117,6 +117,36 @@ TEST(InputsFrame, RowsColumnsAndExpandStatesFollowTheTree) {
   EXPECT_FALSE(f.frame->GetInputAt(9));
 }
 
+// While a run owns the tree the rows show what they showed when it began,
+// whatever the tree does meanwhile; the run's caption goes to the footer;
+// its end rebuilds the rows.
+TEST(InputsFrame, ARunKeepsTheRowsItBeganWithUntilItEnds) {
+  TInputsFrameFixture f;
+  f.frame->BeginRun();
+  f.folder->GetInput(1)->SetHits(7);
+  auto* added = new TGenericFile();
+  added->SetName("/added.log");
+  f.tree->Add(added);
+  f.frame->UpdateControls();
+  f.frame->vewInputsStateClick(f.frame->vewInputs, 1);  // no collapse mid-run
+  f.frame->ShowRunProgress("Reading input 1 of 3: 12 hits (40%)");
+  EXPECT_TRUE(f.frame->Running());
+  EXPECT_EQ(f.frame->RowCount(), 4);
+  EXPECT_FALSE(f.folder->Collapsed());
+  EXPECT_EQ(f.frame->vewInputs->GetItem(3).Captions()->GetString(0), "b.log");
+  EXPECT_EQ(f.frame->vewInputs->GetItem(3).Captions()->GetString(3), "0");
+  EXPECT_EQ(f.frame->vewInputs->GetItem(1).State, kInputStateExpanded);
+  EXPECT_EQ(f.frame->vewInputs->Columns()->GetColumn(0)->Footer,
+            "Reading input 1 of 3: 12 hits (40%)");
+  f.frame->EndRun();
+  EXPECT_FALSE(f.frame->Running());
+  EXPECT_EQ(f.frame->RowCount(), 5);
+  EXPECT_EQ(f.frame->vewInputs->Columns()->GetColumn(0)->Footer, "Files: 4");
+  EXPECT_EQ(f.RowNames(), "/top.log;/logs/;/logs/a.log;/logs/b.log;/added.log;");
+  EXPECT_EQ(f.frame->vewInputs->GetItem(3).Captions()->GetString(0), "b.log");
+  EXPECT_EQ(f.frame->vewInputs->GetItem(3).Captions()->GetString(3), "7");
+}
+
 TEST(InputsFrame, DeleteAsksOnceAndTheFolderQuestionNeverKeepsTheInput) {
   struct TCase {
     const char* what;
