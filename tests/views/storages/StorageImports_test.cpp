@@ -12,6 +12,7 @@
 #include "foundation/widgets/ModalRunners.h"
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/storages/SquidTestLogs.h"
 #include "views/docks/BusyStates.h"
 #include "views/storages/InputsDialogs.h"
 #include "views/storages/IssueDialogs.h"
@@ -21,20 +22,7 @@ namespace {
 
 using import_testing::ImportFixture;
 
-// Squid lines, those at the given places cut short (bad lines).
-std::string SquidLinesWithBadOnes(int count, const std::vector<int>& bad) {
-  std::string log;
-  for (int i = 0; i < count; ++i) {
-    if (std::find(bad.begin(), bad.end(), i) != bad.end()) {
-      log += std::to_string(1781524800 + i) + ".000 3000 10.0.0.7\n";
-      continue;
-    }
-    log += std::to_string(1781524800 + i) + ".123 150 10.0.0." + std::to_string(i) +
-           " TCP_MISS/200 4120 GET http://www.example.com/" + std::to_string(i) +
-           ".html ann DIRECT/93.184.216.34 text/html\n";
-  }
-  return log;
-}
+using storages_testing::SquidLinesWithBadOnes;
 
 // The issues of every input in the tree.
 int64_t IssuesBelow(const TInputs& inputs) {
