@@ -32,7 +32,12 @@ class TApplicationContext : public TSettingsContext {
   // A change of the aliases or the profiles goes to the shared files.
   void PublishAliases() override;
   void PublishProfiles() override;
+  // The storages dock's upgrades of old storages, while it offers them
+  // (borrowed; none: an old storage fails without a question).
+  TStorageUpgradeRunner* StorageUpgradeRunner() override { return upgrade_runner_; }
+  void SetStorageUpgradeRunner(TStorageUpgradeRunner* runner) { upgrade_runner_ = runner; }
 
  private:
   TLog& log_;
+  TStorageUpgradeRunner* upgrade_runner_ = nullptr;
 };

@@ -122,6 +122,8 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   const TModuleHooks& ModuleHooks() const { return module_hooks_; }
 
   bool SettingsMissing() const { return settings_missing_; }
+  // The first run ends once a storage was opened or made from the window.
+  void EndFirstRun() { settings_missing_ = false; }
   bool WordAvailable() const { return word_available_; }
   // Set by the task module before a report of a batch task; cleared by the
   // departments criterion (any thread).

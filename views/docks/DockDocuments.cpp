@@ -10,10 +10,7 @@
 #include "foundation/widgets/QtStrings.h"
 #include "views/docks/DockTexts.h"
 
-namespace {
-
-// "Templates (*.Templates)|*.Tem*" as Qt writes a filter.
-QString QtFilterOf(const std::string& filter) {
+QString DocumentQtFilter(const std::string& filter) {
   const std::size_t bar = filter.find('|');
   if (bar == std::string::npos) return ToQString(filter);
   std::string description = filter.substr(0, bar);
@@ -22,8 +19,6 @@ QString QtFilterOf(const std::string& filter) {
   }
   return ToQString(description + " (" + filter.substr(bar + 1) + ")");
 }
-
-}  // namespace
 
 TdckDocument::TdckDocument(QWidget* parent)
     : TdckTallador(parent),
@@ -56,7 +51,7 @@ std::string TdckDocument::ChooseFile(bool save, const std::string& title) {
   if (const TTallador* application = Context().application) {
     dialog.setDirectory(ToQString(application->UserFolderOf(DockName())));
   }
-  dialog.setNameFilter(QtFilterOf(GetFilter()));
+  dialog.setNameFilter(DocumentQtFilter(GetFilter()));
   dialog.setDefaultSuffix(ToQString(GetExtension()));
   dialog.selectFile(ToQString(GetDefaultFileName()));
   if (RunModal(dialog) != QDialog::Accepted) return {};

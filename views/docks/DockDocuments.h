@@ -11,6 +11,10 @@
 #include "views/docks/DockTalladors.h"
 
 class QFileDialog;
+class QString;
+
+// "Templates (*.Templates)|*.Tem*" as Qt's file dialogs write a filter.
+QString DocumentQtFilter(const std::string& filter);
 
 class TdckDocument : public TdckTallador {
   Q_OBJECT

@@ -68,6 +68,10 @@ void TfmeInputs::Finalise() {
 }
 
 void TfmeInputs::UpdateControls() {
+  if (running_) {
+    vewInputs->viewport()->update();
+    return;
+  }
   rows_.clear();
   TQelColumns* columns = vewInputs->Columns();
   if (columns->Count() < kInputColumnCount) return;  // before Initialise
@@ -101,7 +105,52 @@ TInput* TfmeInputs::GetInputAt(int32_t row) const {
 
 TInput* TfmeInputs::GetFocusedInput() const { return GetInputAt(vewInputs->ItemIndex()); }
 
+void TfmeInputs::BeginRun() {
+  if (running_) return;
+  run_rows_.clear();
+  run_rows_.reserve(rows_.size());
+  for (int32_t row = 0; row < RowCount(); ++row) {
+    TQelItem item;
+    vewInputsData(vewInputs, row, item);
+    TRunRow kept;
+    for (int32_t i = 0; i < item.Captions()->Count(); ++i) {
+      kept.texts.push_back(item.Captions()->GetString(i));
+    }
+    kept.image = item.Image;
+    kept.state = item.State;
+    kept.indent = item.Indent;
+    kept.font = static_cast<uint32_t>(item.FontColor);
+    kept.background = static_cast<uint32_t>(item.Color);
+    run_rows_.push_back(std::move(kept));
+  }
+  running_ = true;
+}
+
+void TfmeInputs::ShowRunProgress(const std::string& caption) {
+  TQelColumns* columns = vewInputs->Columns();
+  if (columns->Count() > 0) columns->GetColumn(0)->Footer = caption;
+  vewInputs->viewport()->update();
+}
+
+void TfmeInputs::EndRun() {
+  if (!running_) return;
+  running_ = false;
+  run_rows_.clear();
+  UpdateControls();
+}
+
 void TfmeInputs::vewInputsData(TQelView* /*sender*/, int32_t row, TQelItem& item) {
+  if (running_) {
+    if (row < 0 || row >= static_cast<int32_t>(run_rows_.size())) return;
+    const TRunRow& kept = run_rows_[static_cast<std::size_t>(row)];
+    for (const std::string& text : kept.texts) item.Captions()->Add(text);
+    item.Image = kept.image;
+    item.State = kept.state;
+    item.Indent = kept.indent;
+    item.FontColor = static_cast<TColor>(kept.font);
+    item.Color = static_cast<TColor>(kept.background);
+    return;
+  }
   const TInput* input = GetInputAt(row);
   if (!input) return;
   const TInputUnits units{metrics_ ? metrics_->SizeUnit : 2, metrics_ ? metrics_->HitsFormat : 0,

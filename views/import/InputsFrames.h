@@ -7,7 +7,9 @@
 // tree only through UpdateControls, which the owner runs after changes.
 // Main thread only.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/Frames.h"
@@ -68,6 +70,14 @@ class TfmeInputs : public TfmeTallador {
   // without a selection.
   bool UpdateSelected();
 
+  // While an import's worker owns the inputs: the rows keep what they
+  // showed when the run began, and the first column's footer shows the
+  // run's progress. EndRun rebuilds the rows from the tree.
+  void BeginRun();
+  void ShowRunProgress(const std::string& caption);
+  void EndRun();
+  bool Running() const { return running_; }
+
   void vewInputsData(TQelView* sender, int32_t row, TQelItem& item);
   void vewInputsColumnClick(TQelView* sender, TQelColumn* column);
   void vewInputsStateClick(TQelView* sender, int32_t row);
@@ -90,6 +100,17 @@ class TfmeInputs : public TfmeTallador {
   TAdvHTMLHelp* help_ = nullptr;
   TInputModule* input_module_ = nullptr;
   bool show_used_ = false;
+  // The rows as they were when the run began.
+  struct TRunRow {
+    std::vector<std::string> texts;
+    int32_t image = -1;
+    int32_t state = 0;
+    int32_t indent = 0;
+    uint32_t font = 0;
+    uint32_t background = 0;
+  };
+  std::vector<TRunRow> run_rows_;
+  bool running_ = false;
   std::unique_ptr<TQelImageList> images_;
   std::unique_ptr<TQelImageList> states_;
 };

@@ -19,6 +19,7 @@
 #include "views/docks/PlaceholderDocks.h"
 #include "views/home/HomeDocks.h"
 #include "views/home/TestDocks.h"
+#include "views/storages/StoragesDocks.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ void TfrmTallador::LoadControls() {
     const std::string dock_name(name);
     AddDock({dock_name, [dock_name](QWidget* owner) -> TdckParent* {
                if (dock_name == "Home") return new TdckHome(owner);
+               if (dock_name == "Storages") return new TdckStorages(owner);
                if (dock_name == "Testing") return new TdckTest(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});

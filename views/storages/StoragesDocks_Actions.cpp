@@ -1,0 +1,364 @@
+// The storages dock's long actions (the active module, its progress and
+// Stop), its imports and the input commands.
+
+#include <QApplication>
+
+#include "app/Settings.h"
+#include "app/Talladors.h"
+#include "app/imports/ImportProgressReaders.h"
+#include "app/modules/InputModules.h"
+#include "app/modules/StoragesModules.h"
+#include "app/imports/LoaderActions.h"
+#include "app/modules/UpgradeActions.h"
+#include "foundation/application/AdvMessageBoxes.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/UiServices.h"
+#include "foundation/widgets/QtGuards.h"
+#include "foundation/widgets/QtStrings.h"
+#include "model/inputs/Inputs.h"
+#include "model/loaders/LoaderClasses.h"
+#include "model/loaders/Loaders.h"
+#include "model/selection/Synopses.h"
+#include "model/storage/StorageInputs.h"
+#include "model/storage/Storages.h"
+#include "views/docks/ProgressFrames.h"
+#include "views/import/InputsFrames.h"
+#include "views/import/StorageFrames.h"
+#include "views/storages/StorageImports.h"
+#include "views/storages/StoragesDocks.h"
+
+namespace {
+
+// The reload question's help topic.
+constexpr int32_t kStoragesReloadHelp = 195;
+
+constexpr char kNoLoadersMessage[] =
+    "Unable to locate any Loaders. Please check your Loader location path.\r\r"
+    "This can be found in Tools | Options | Locations.";
+
+std::vector<std::string> StoragesDroppedFiles(TDropHandle drop) {
+  std::vector<std::string> files;
+  TUiServices& ui = UiServices();
+  const int32_t count = ui.DroppedFileCount(drop);
+  for (int32_t i = 0; i < count; ++i) files.push_back(ui.DroppedFile(drop, i));
+  ui.FinishDrop(drop);
+  return files;
+}
+
+}  // namespace
+
+// --- Long actions ------------------------------------------------------------------
+
+double TdckStorages::GetProgress() { return active_ ? active_->Progress() : 0.0; }
+
+void TdckStorages::BeginAction() {
+  if (active_ && !idle_bound_) {
+    kept_idle_ = active_->OnIdle();
+    idle_bound_ = true;
+  }
+  if (active_) active_->SetOnIdle([this] { UpdateProgress(); });
+  TdckDocument::BeginAction();
+}
+
+void TdckStorages::EndAction() {
+  ProgressUpdated();
+  TdckDocument::EndAction();
+  if (!IsBusy() && idle_bound_) {
+    idle_bound_ = false;
+    if (active_) active_->SetOnIdle(std::move(kept_idle_));
+    kept_idle_ = nullptr;
+  }
+}
+
+void TdckStorages::ProgressUpdated() {
+  if (active_ && !active_->Status().empty()) SetStatus(active_->Status());
+  if (!active_) return;
+  if (active_ == InputModule()) {
+    // The worker owns the inputs while it reads: the tree shows what the
+    // engine publishes for the run.
+    if (importing_ && progress_) {
+      fmeInputs->ShowRunProgress(TImportProgressReader::Caption(progress_->Read()));
+    } else if (!importing_ && fmeInputs->isVisibleTo(this)) {
+      fmeInputs->UpdateControls();
+    }
+  } else if (active_ == StoragesModule() && fmeStorages->isVisibleTo(this)) {
+    fmeStorages->UpdateControls();
+  }
+}
+
+void TdckStorages::StopAction() {
+  TdckDocument::StopAction();
+  if (active_) active_->Stop();
+}
+
+bool TdckStorages::RunStorageAction(const std::function<void()>& work) {
+  TStoragesModule* module = StoragesModule();
+  if (!module) return false;
+  active_ = module;
+  bool ok = true;
+  BeginAction();
+  {
+    struct TEnd {
+      TdckStorages* dock;
+      ~TEnd() { GuardQtCall("TdckStorages.EndAction", [this] { dock->EndAction(); }); }
+    } end{this};
+    module->Reset();
+    ProgressUpdated();
+    try {
+      work();
+    } catch (...) {
+      module->Report("The action failed.", 2);
+      ok = false;
+    }
+    module->Finish();
+  }
+  return ok;
+}
+
+bool TdckStorages::UpgradeStorage(TUpgradeAction& upgrade) {
+  TStoragesModule* module = StoragesModule();
+  if (!module) return false;
+  // Asked while a storage opens, inside that command's reset and finish:
+  // the module's synopsis and remembered answers stay.
+  TModule* previous = active_;
+  active_ = module;
+  bool result = false;
+  BeginAction();
+  {
+    struct TEnd {
+      TdckStorages* dock;
+      TModule* previous;
+      ~TEnd() {
+        GuardQtCall("TdckStorages.EndAction", [this] { dock->EndAction(); });
+        dock->active_ = previous;
+      }
+    } end{this, previous};
+    result = module->RunUpgrade(upgrade);
+  }
+  return result;
+}
+
+// --- Imports -----------------------------------------------------------------------
+
+void TdckStorages::StartImportRun() {
+  TInputModule* input = InputModule();
+  if (!input) return;
+  active_ = input;
+  if (!importing_) {
+    importing_ = true;
+    fmeInputs->BeginRun();
+  }
+  // Before the worker starts: the engine is idle.
+  progress_ = std::make_unique<TImportProgressReader>(input->Engine());
+  const int64_t files = current_ && current_->Inputs() ? current_->Inputs()->GetFileCount() : 0;
+  progress_->Start(static_cast<int32_t>(files));
+}
+
+void TdckStorages::EndImportRun() {
+  importing_ = false;
+  progress_.reset();
+  fmeInputs->EndRun();
+}
+
+void TdckStorages::BeginImport() {
+  if (!imports_) return;
+  imports_->SetStorage(current_);
+  imports_->SetBrowse(BrowseModule());
+  imports_->SetHelp(Context().help);
+  imports_->Nesting().BeginImport();
+}
+
+void TdckStorages::EndImport() {
+  if (imports_) imports_->Nesting().EndImport();
+}
+
+int32_t TdckStorages::EndDepth() const { return imports_ ? imports_->Nesting().EndDepth() : 0; }
+
+void TdckStorages::RunImportAction(const std::function<void()>& work) {
+  if (!imports_) return;
+  imports_->SetStorage(current_);
+  imports_->SetBrowse(BrowseModule());
+  imports_->SetHelp(Context().help);
+  imports_->Nesting().RunImport(work);
+}
+
+void TdckStorages::RunCheck(bool ignore_limit) {
+  if (imports_) imports_->Nesting().RunCheck(ignore_limit);
+}
+
+bool TdckStorages::CheckLoaders() const {
+  TStoragesModule* module = StoragesModule();
+  if (module && module->LoaderEngine().Registry().Count() > 0) return true;
+  ShowInformation(kNoLoadersMessage, 0);
+  return false;
+}
+
+void TdckStorages::EndFirstRun() const {
+  if (TTallador* app = Context().application) app->EndFirstRun();
+}
+
+int32_t TdckStorages::ShowInputsSummary(TSynopsis& synopsis) {
+  return imports_ ? imports_->ShowInputsSummary(synopsis) : 2;
+}
+
+bool TdckStorages::ShowIssues(const TInputs& inputs) {
+  if (!imports_) return false;
+  imports_->SetStorage(current_);
+  imports_->SetBrowse(BrowseModule());
+  imports_->SetHelp(Context().help);
+  return imports_->ShowIssues(inputs);
+}
+
+bool TdckStorages::ImportNewHits() {
+  TInputModule* input = InputModule();
+  if (!current_ || !input || IsBusy()) return false;
+  RunImportAction([input] { input->ImportNew(); });
+  return true;
+}
+
+bool TdckStorages::ImportFocused() {
+  TInputModule* input = InputModule();
+  TInput* focused = fmeInputs->GetFocusedInput();
+  if (!current_ || !input || !focused || IsBusy()) return false;
+  TRef<TInput> kept = TRef<TInput>::Linked(focused);
+  RunImportAction([input, kept] { input->ImportNewFrom(*kept); });
+  return true;
+}
+
+bool TdckStorages::ReloadAll() {
+  TInputModule* input = InputModule();
+  if (!current_ || !input || IsBusy()) return false;
+  if (current_->Inputs() && current_->Inputs()->Count() > 0 &&
+      !Confirm("Are you sure you want to clear all data from this storage and reload from the "
+               "original log files?",
+               kStoragesReloadHelp)) {
+    return false;
+  }
+  RunImportAction([input] { input->Reload(); });
+  return true;
+}
+
+bool TdckStorages::ReloadFocused() {
+  TInputModule* input = InputModule();
+  TInput* focused = fmeInputs->GetFocusedInput();
+  if (!current_ || !input || !focused || IsBusy()) return false;
+  const std::string question = Format(
+      "Are you sure you want reload '%s'?\r\rChoosing to reload hits may DUPLICATE INFORMATION in "
+      "your storage. \r\rThis option exists for advanced users that have deleted periods "
+      "contained \rin the log file, and wish to reload those hits. The safest way to reload \rthe "
+      "hits from your log files is by chosing 'Reload all hits' on the taskpad.",
+      {focused->Location()});
+  if (!Confirm(question, kStoragesReloadHelp)) return false;
+  TRef<TInput> kept = TRef<TInput>::Linked(focused);
+  RunImportAction([input, kept] { input->ReloadFrom(*kept); });
+  return true;
+}
+
+bool TdckStorages::ReviewIssues() {
+  if (!current_ || !imports_ || IsBusy()) return false;
+  imports_->SetStorage(current_);
+  imports_->SetBrowse(BrowseModule());
+  imports_->SetHelp(Context().help);
+  return imports_->ReviewIssues();
+}
+
+// The input module holds the storage open around an edit of its inputs, so
+// that the change is saved with it.
+namespace {
+
+template <class Edit>
+bool EditStorageInputs(TdckStorages& dock, Edit&& edit) {
+  TInputModule* input = dock.InputModule();
+  if (!dock.CurrentStorage() || !input || dock.IsBusy()) return false;
+  input->SetStorage(dock.CurrentStorage());
+  input->Reset();
+  bool changed = false;
+  struct TFinish {
+    TInputModule* input;
+    ~TFinish() { input->Finish(); }
+  };
+  {
+    TFinish finish{input};
+    if (input->CanRun()) changed = edit();
+  }
+  dock.ShowInputsSummary(input->Synopsis());
+  return changed;
+}
+
+}  // namespace
+
+bool TdckStorages::DoEdit() {
+  return EditStorageInputs(*this, [this] { return fmeInputs->EditInput(); });
+}
+
+bool TdckStorages::DoDelete() {
+  return EditStorageInputs(*this, [this] { return fmeInputs->Delete(); });
+}
+
+bool TdckStorages::ExpandInputs() { return !importing_ && fmeInputs->ExpandFocused(); }
+
+bool TdckStorages::CollapseInputs() { return !importing_ && fmeInputs->CollapseFocused(); }
+
+// --- The wizard road ---------------------------------------------------------------
+
+bool TdckStorages::RunImportWizard(bool database, const std::vector<std::string>& files) {
+  if (IsBusy()) return false;
+  TStoragesWizardHook& hook = WizardHook();
+  return hook && hook(*this, database, files);
+}
+
+bool TdckStorages::DoAdd() { return CheckLoaders() && RunImportWizard(false); }
+
+void TdckStorages::DoDefaultAction() {
+  if (DoAdd()) UpdateControls();
+}
+
+bool TdckStorages::ImportDroppedFiles(TDropHandle drop) {
+  const std::vector<std::string> files = StoragesDroppedFiles(drop);
+  if (IsBusy() || files.empty() || !CheckLoaders()) return false;
+  if (QWidget* top = window()) {
+    top->raise();
+    top->activateWindow();
+  }
+  return RunImportWizard(false, files);
+}
+
+bool TdckStorages::OpenDroppedFiles(TDropHandle drop) {
+  const std::vector<std::string> files = StoragesDroppedFiles(drop);
+  if (files.empty() || !CheckLoaders()) return false;
+  return OpenFiles(files);
+}
+
+// --- Handlers ----------------------------------------------------------------------
+
+void TdckStorages::Command(const char* /*name*/, bool (TdckStorages::*operation)()) {
+  if ((this->*operation)()) UpdateControls();
+}
+
+void TdckStorages::mnuImportClick() {
+  if (CheckLoaders() && RunImportWizard(false)) UpdateControls();
+}
+
+void TdckStorages::mnuImportSQL() {
+  if (CheckLoaders() && RunImportWizard(true)) UpdateControls();
+}
+
+void TdckStorages::mnuCheckAllClick() {
+  if (CheckLoaders()) Command("ImportNewHits", &TdckStorages::ImportNewHits);
+}
+
+void TdckStorages::mnuCheckClick() {
+  if (CheckLoaders()) Command("ImportFocused", &TdckStorages::ImportFocused);
+}
+
+void TdckStorages::mnuReloadAllClick() {
+  if (CheckLoaders()) Command("ReloadAll", &TdckStorages::ReloadAll);
+}
+
+void TdckStorages::mnuReloadClick() {
+  if (CheckLoaders()) Command("ReloadFocused", &TdckStorages::ReloadFocused);
+}
+
+void TdckStorages::mnuReviewClick() { Command("ReviewIssues", &TdckStorages::ReviewIssues); }
+void TdckStorages::mnuExpandClick() { Command("ExpandInputs", &TdckStorages::ExpandInputs); }
+void TdckStorages::mnuCollapseClick() { Command("CollapseInputs", &TdckStorages::CollapseInputs); }
