@@ -290,29 +290,7 @@ void TdckStorages::Initialise() {
   fmeStorages->RunInitialise();
   fmeInputs->RunInitialise();
   fmeInputs->SetShowUsed(true);
-  TInputModule* input = InputModule();
-  if (input) {
-    TStorageImports::THost host;
-    host.begin_action = [this] {
-      StartImportRun();
-      BeginAction();
-    };
-    host.end_action = [this] {
-      struct TEndRun {
-        TdckStorages* dock;
-        ~TEndRun() { dock->EndImportRun(); }
-      } end_run{this};
-      EndAction();
-    };
-    host.leave_busy_level = [this] { SetBusy(false); };
-    host.show_status = [this] { ProgressUpdated(); };
-    host.terminating = [this] {
-      TTallador* app = Context().application;
-      return app && app->Terminated();
-    };
-    imports_ = std::make_unique<TStorageImports>(*input, std::move(host));
-    imports_->SetOwner(this);
-  }
+  BindImports();
   upgrade_runner_ = std::make_unique<TStoragesUpgradeRunner>(*this);
   upgrade_runner_->Install();
   // Home's "Import log files" runs this dock's import command.
@@ -320,6 +298,34 @@ void TdckStorages::Initialise() {
     GuardQtCall("TdckStorages.mnuImportClick", [this] { mnuImportClick(); });
   };
   setProperty(kHelpContextProperty, kStoragesHelpContext);
+}
+
+// The main window gives the dock its context (and with it the modules)
+// only after Initialise: the imports bind to the input module on the first
+// refresh or import when they could not be bound before.
+void TdckStorages::BindImports() {
+  TInputModule* input = InputModule();
+  if (imports_ || !input) return;
+  TStorageImports::THost host;
+  host.begin_action = [this] {
+    StartImportRun();
+    BeginAction();
+  };
+  host.end_action = [this] {
+    struct TEndRun {
+      TdckStorages* dock;
+      ~TEndRun() { dock->EndImportRun(); }
+    } end_run{this};
+    EndAction();
+  };
+  host.leave_busy_level = [this] { SetBusy(false); };
+  host.show_status = [this] { ProgressUpdated(); };
+  host.terminating = [this] {
+    TTallador* app = Context().application;
+    return app && app->Terminated();
+  };
+  imports_ = std::make_unique<TStorageImports>(*input, std::move(host));
+  imports_->SetOwner(this);
 }
 
 void TdckStorages::Finalise() {
@@ -367,6 +373,7 @@ std::vector<std::string> TdckStorages::OpenNames() const {
 // --- Refresh -----------------------------------------------------------------------
 
 void TdckStorages::UpdateControls() {
+  BindImports();
   const bool guide = Navigator().IsGuideLocation();
   TStoragesModule* storages = StoragesModule();
   std::vector<std::string> parts;

@@ -208,6 +208,8 @@ class TdckStorages : public TdckDocument {
   void BuildFrames();
   void BuildPopups();
   void BuildTaskpad();
+  // The imports bound to the input module, once it can be reached.
+  void BindImports();
   // The view's facts from the widgets, and the pad they give.
   TStoragesView GatherView() const;
   void ApplyPad();

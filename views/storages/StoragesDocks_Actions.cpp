@@ -165,6 +165,7 @@ void TdckStorages::EndImportRun() {
 }
 
 void TdckStorages::BeginImport() {
+  BindImports();
   if (!imports_) return;
   imports_->SetStorage(current_);
   imports_->SetBrowse(BrowseModule());
@@ -179,6 +180,7 @@ void TdckStorages::EndImport() {
 int32_t TdckStorages::EndDepth() const { return imports_ ? imports_->Nesting().EndDepth() : 0; }
 
 void TdckStorages::RunImportAction(const std::function<void()>& work) {
+  BindImports();
   if (!imports_) return;
   imports_->SetStorage(current_);
   imports_->SetBrowse(BrowseModule());

@@ -48,6 +48,8 @@
 #include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/storages/SquidTestLogs.h"
+#include "tests/views/storages/WizardPrograms.h"
+#include "tests/views/storages/WizardWalks.h"
 #include "views/docks/BusyStates.h"
 #include "views/import/ChooseStorageFrames.h"
 #include "views/import/FormatChoices.h"
@@ -63,6 +65,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using storages_testing::SquidLinesWithBadOnes;
+using storages_testing::TWizardWalk;
+using storages_testing::Walk;
+using storages_testing::WizardOf;
 
 std::vector<std::string> SynopsisLines(const TSynopsis& synopsis) {
   std::vector<std::string> lines;
@@ -70,36 +75,17 @@ std::vector<std::string> SynopsisLines(const TSynopsis& synopsis) {
   return lines;
 }
 
-// How the scripted user fills the wizard.
-struct TWizardWalk {
-  std::string storage;  // a new storage's name; empty: keep the preselection
-  std::vector<std::string> files;
-  bool import = true;
-  bool analysis = false;
-};
-
 class StorageWizardImportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     view_testing::UseScreenshotFont();
     app_ = view_testing::StartTestProgram();
     ui_ = std::make_unique<support_testing::TRecordingUiServices>();
-    // The modules find each other as at the program's start.
-    for (const TModuleHook& hook : app_->ModuleHooks().modules) {
-      if (hook.wire) hook.wire(*app_);
-    }
-    storages_ = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
-    input_ = AdvCast<TInputModule>(app_->Module(TModuleKind::Input));
-    ASSERT_TRUE(storages_ && input_);
-    folder_ = temp_.File("Storages") + "/";
-    fs::create_directories(folder_);
-    app_->Settings().Paths().SetMatch("Storages", folder_);
-    storages_->Storages().SetFolder(folder_);
-    loaders_ = temp_.File("loaders");
-    fs::create_directories(loaders_);
-    fs::create_directories(temp_.File("logs"));
-    app_->Settings().Limit = 2;
-    input_->SetIssueLimit(2);
+    ASSERT_TRUE(program_.Prepare(*app_));
+    storages_ = program_.storages;
+    input_ = program_.input;
+    folder_ = program_.folder;
+    loaders_ = program_.loaders;
     owner_ = std::make_unique<QWidget>();
     owner_->setObjectName(QStringLiteral("dckStoragesStandIn"));
 
@@ -163,70 +149,19 @@ class StorageWizardImportsTest : public ::testing::Test {
     view_testing::EndTestProgram(app_);
   }
 
-  // The loader library in the loader folder, bound.
-  void BindLoaders() {
-    fs::copy_file(TALLADOR_LOADER_LIBRARY, loaders_ + "/libloader.so",
-                  fs::copy_options::overwrite_existing);
-    storages_->LoaderEngine().SetLibraryFolder(loaders_);
-    storages_->LoaderEngine().SetUserDefaultsFolder(loaders_);
-    storages_->Load();
-  }
+  void BindLoaders() { program_.BindLoaders(); }
   // A log with three bad lines and its gzip copy.
   std::vector<std::string> LogsWithBadLines() {
     const std::string text = SquidLinesWithBadOnes(7, {1, 3, 5});
-    const std::string plain = temp_.File("logs/proxy.log");
-    const std::string zipped = temp_.File("logs/proxy.log.gz");
-    TTempFolder::Write(plain, text);
-    TTempFolder::Write(zipped, samples::GzipMember(text));
-    return {plain, zipped};
+    return {program_.WriteLog("proxy.log", text),
+            program_.WriteLog("proxy.log.gz", samples::GzipMember(text))};
   }
   std::string CleanLog() {
-    const std::string path = temp_.File("logs/clean.log");
-    TTempFolder::Write(path, SquidLinesWithBadOnes(5, {}));
-    return path;
-  }
-
-  static TwizInput& WizardOf(QDialog& shown) {
-    auto* wizard = shown.findChild<TwizInput*>();
-    if (!wizard) throw std::runtime_error("no import wizard");
-    return *wizard;
-  }
-  static std::string PageOf(const TwizInput& wizard) {
-    return wizard.Current() ? wizard.Current()->objectName().toStdString() : "";
-  }
-  // Walks the wizard from its welcome page to Finish as a user would.
-  static void Walk(TwizInput& w, const TWizardWalk& walk) {
-    w.Next();
-    ASSERT_EQ(PageOf(w), "pgStorage");
-    if (!walk.storage.empty()) {
-      w.fmeChooseStorage->btnNewClick();
-      w.fmeChooseStorage->edtLocation->setText(QString::fromStdString(walk.storage));
-    }
-    w.Next();
-    if (PageOf(w) == "pgFormats") {
-      TFormatChoice& choice = w.fmeChooseFormat->fmeFormats->Choice();
-      for (int32_t row = 0; row < choice.ListedCount(); ++row) {
-        if (choice.RowName(row).find("Squid Proxy") != std::string::npos) {
-          w.vewFormatsSelect(row);
-          break;
-        }
-      }
-      w.Next();
-    }
-    ASSERT_EQ(PageOf(w), "pgLocation");
-    w.fmeLocations->AddFiles(walk.files);
-    w.fmeLocations->UpdateControls();
-    w.Next();
-    ASSERT_EQ(PageOf(w), "pgSelection");
-    w.Next();
-    ASSERT_EQ(PageOf(w), "pgLast");
-    w.chkImport->SetChecked(walk.import);
-    w.chkAnalysis->SetChecked(walk.analysis);
-    w.Finish();
+    return program_.WriteLog("clean.log", SquidLinesWithBadOnes(5, {}));
   }
 
   TTestHome home_;
-  TTempFolder temp_;
+  storages_testing::TWizardProgram program_;
   // After the program, whose own message boxes it stands in for.
   std::unique_ptr<support_testing::TRecordingUiServices> ui_;
   TRef<TTalladorAmbertin> app_;
