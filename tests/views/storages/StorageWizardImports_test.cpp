@@ -69,7 +69,7 @@ using storages_testing::TWizardWalk;
 using storages_testing::Walk;
 using storages_testing::WizardOf;
 
-std::vector<std::string> SynopsisLines(const TSynopsis& synopsis) {
+std::vector<std::string> WizardSynopsisLines(const TSynopsis& synopsis) {
   std::vector<std::string> lines;
   for (int32_t i = 0; i < synopsis.Count(); ++i) lines.push_back(synopsis.GetChild(i)->Name());
   return lines;
@@ -132,7 +132,7 @@ class StorageWizardImportsTest : public ::testing::Test {
     };
     host.go_to_path = [this](const std::string& path) { paths_.push_back(path); };
     host.show_synopsis = [this](TSynopsis& synopsis) {
-      shown_ = SynopsisLines(synopsis);
+      shown_ = WizardSynopsisLines(synopsis);
       synopsis.Clear();
     };
     host.end_first_run = [this] { ++first_run_ended_; };
@@ -318,7 +318,7 @@ TEST_F(StorageWizardImportsTest, TheAnalysisAfterACleanImportCarriesItsSynopsis)
   ASSERT_EQ(task.StorageNames().Count(), 1);
   EXPECT_EQ(task.Style().Name(), "Ambertin Analysis");
   EXPECT_EQ(input_->Synopsis().Count(), 0);
-  const std::vector<std::string> lines = SynopsisLines(report->Synopsis());
+  const std::vector<std::string> lines = WizardSynopsisLines(report->Synopsis());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "Read <b>clean.log</b>");
   EXPECT_EQ(paths_, std::vector<std::string>{"Summaries"}) << testing::PrintToString(shown_);
