@@ -237,3 +237,33 @@ TEST_F(StoragesDockWizardTest, FilesDroppedOnTheInputsStartTheWizardWithThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoragesDockWizardTest, StopEndsTheImportAndTheBusyState) {
+  BindLoaders();
+  const std::string log = WriteLog("long.log", SquidLinesWithBadOnes(300000, {}));
+  PushModalScript([&](QDialog& shown) { Walk(WizardOf(shown), {"Long", {log}, true, false}); });
+  bool stopped = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (stopped || !dock_->IsBusy() || input_->Progress() < 0.02) return;
+    stopped = true;
+    EXPECT_TRUE(dock_->btnStop->isEnabled());
+    dock_->btnStop->trigger();
+  });
+  watch.start();
+  dock_->mnuImportClick();
+  watch.stop();
+  ClearModalScripts();  // a summary of the stopped import closes by itself
+  ASSERT_TRUE(stopped);
+  TStorage* storage = storages_->Storages().Find(folder_ + "Long.Storage");
+  ASSERT_NE(storage, nullptr);
+  EXPECT_LT(storage->GetHits(), 300000u);
+  EXPECT_FALSE(dock_->IsBusy());
+  EXPECT_EQ(dock_->EndDepth(), 0);
+  EXPECT_EQ(app_->Settings().LastStorage, folder_ + "Long.Storage");
+}
+
+}  // namespace
