@@ -74,6 +74,8 @@ class TdckTallador : public TdckParent {
   // "Home" with image 0.
   virtual void AddFixedLocations();
   bool IsBusy() const { return busy_.IsBusy(); }
+  // How many busy levels are entered (nested actions).
+  int32_t BusyLevel() const { return busy_.Count(); }
   virtual void SetBusy(bool flag);
   // Shows the synopsis dialog when it has an entry, then empties it.
   virtual void ShowSynopsis(TSynopsis& synopsis);

@@ -27,6 +27,7 @@ class TGuides;
 class TQelTrayIcon;
 class TTallador;
 class TVorButtonStrip;
+class TdckStorages;
 class TdckTallador;
 
 class TfrmTallador : public TfrmGroup, public TDockOwner {
@@ -77,6 +78,10 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   // --- Commands.
   // The import wizard from the Storages dock.
   void mnuImportWizardClick();
+  // The storages dock's open, import-new-hits and reload commands.
+  void mnuOpenStorageClick();
+  void mnuImportClick();
+  void mnuReloadClick();
   void mnuManageReportsClick();
   void mnuAutoUpdateClick();
   void a1Click();
@@ -122,6 +127,8 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
 
  private:
   void BuildMenus();
+  // The storages dock; made first when `make`; none when not registered.
+  TdckStorages* StoragesDock(bool make);
   void BuildTray();
   TDockContext ContextFor() const;
   // FormCloseQuery: false keeps the window open.

@@ -53,9 +53,10 @@ void TfrmTallador::BuildMenus() {
     return item;
   };
   // File.
-  mnuOpenStorage = add(mnuFile, mnuClose, "mnuOpenStorage", "Open storage...", nullptr);
-  mnuImport = add(mnuFile, mnuClose, "mnuImport", "Import new hits", nullptr);
-  mnuReload = add(mnuFile, mnuClose, "mnuReload", "Reload all hits", nullptr);
+  mnuOpenStorage = add(mnuFile, mnuClose, "mnuOpenStorage", "Open storage...",
+                       &TfrmTallador::mnuOpenStorageClick);
+  mnuImport = add(mnuFile, mnuClose, "mnuImport", "Import new hits", &TfrmTallador::mnuImportClick);
+  mnuReload = add(mnuFile, mnuClose, "mnuReload", "Reload all hits", &TfrmTallador::mnuReloadClick);
   mnuFile->insertSeparator(mnuClose);
   mnuOpenTemplates = add(mnuFile, mnuClose, "mnuOpenTemplates", "Open templates...", nullptr);
   mnuManageReports = add(mnuFile, mnuClose, "mnuManageReports", "Manage reports...",
@@ -90,8 +91,9 @@ void TfrmTallador::BuildMenus() {
           [this] { GuardQtCall("TfrmTallador.mnuAboutClick", [this] { mnuAboutClick(); }); });
   // The search of the help stays hidden, as in every edition. The commands
   // of docks and wizards this version does not have stay hidden too, and so
-  // does the options dialog until it exists.
-  for (QAction* hidden : {mnuSearch, mnuOpenStorage, mnuImport, mnuReload, mnuOpenTemplates,
+  // does the options dialog until it exists. "Import new hits" and "Reload
+  // all hits" show while the storages dock stands on a storage with inputs.
+  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuOpenTemplates,
                           mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter,
                           mnuOptions}) {
     hidden->setVisible(false);
@@ -111,6 +113,29 @@ void TfrmTallador::mnuImportWizardClick() {
   if (!dock) return;
   dock->UpdateControls();
   if (dock->DoAdd()) dock->UpdateControls();
+}
+
+TdckStorages* TfrmTallador::StoragesDock(bool make) {
+  const int32_t index = IndexOfDockName("Storages");
+  if (index < 0) return nullptr;
+  return dynamic_cast<TdckStorages*>(make ? GetOrCreateDock(index) : GetDock(index));
+}
+
+void TfrmTallador::mnuOpenStorageClick() {
+  // The storages dock's open command, without switching docks.
+  if (TdckStorages* dock = StoragesDock(true)) dock->mnuOpenClick();
+}
+
+void TfrmTallador::mnuImportClick() {
+  SwitchToDockName("Storages");
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
+  if (TdckStorages* dock = StoragesDock(false)) dock->mnuCheckAllClick();
+}
+
+void TfrmTallador::mnuReloadClick() {
+  SwitchToDockName("Storages");
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
+  if (TdckStorages* dock = StoragesDock(false)) dock->mnuReloadAllClick();
 }
 
 void TfrmTallador::mnuManageReportsClick() {

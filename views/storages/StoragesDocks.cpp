@@ -4,6 +4,7 @@
 #include "views/storages/StoragesDocks.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -27,11 +28,8 @@
 #include "foundation/support/AdvPaths.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
-#include "model/inputs/Containers.h"
-#include "model/inputs/GenericFolders.h"
 #include "model/inputs/Inputs.h"
 #include "model/inputs/Periods.h"
-#include "model/loaders/Loaders.h"
 #include "model/selection/Metrics.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/StorageLists.h"
@@ -43,41 +41,12 @@
 #include "views/import/StorageFrames.h"
 #include "views/storages/StorageImports.h"
 #include "views/storages/StorageUpgradeRunners.h"
-#include "views/storages/StoragesDockCommands.h"
 
 namespace {
 
 // The dock's topic in the help file.
 constexpr int kStoragesHelpContext = 2;
 constexpr int32_t kStoragesLocationIndent = 16;  // one picture of the drop-down
-
-struct TStoragesTask {
-  const char* name;
-  void (TdckStorages::*handler)();
-};
-
-// The task pad's handlers, by group and action in the presenter's order.
-const std::vector<std::vector<TStoragesTask>>& StoragesTaskHandlers() {
-  static const std::vector<std::vector<TStoragesTask>> handlers = {
-      {{"mnuImportClick", &TdckStorages::mnuImportClick},
-       {"mnuImportSQL", &TdckStorages::mnuImportSQL},
-       {"mnuCheckAllClick", &TdckStorages::mnuCheckAllClick},
-       {"mnuReloadAllClick", &TdckStorages::mnuReloadAllClick},
-       {"mnuReviewClick", &TdckStorages::mnuReviewClick},
-       {"mnuEditClick", &TdckStorages::mnuEditClick},
-       {"mnuDeleteClick", &TdckStorages::mnuDeleteClick}},
-      {{"mnuSaveClick", &TdckStorages::mnuSaveClick},
-       {"mnuOpenClick", &TdckStorages::mnuOpenClick},
-       {"mnuPropertiesClick", &TdckStorages::mnuPropertiesClick},
-       {"mnuPurgeClick", &TdckStorages::mnuPurgeClick}},
-      {{"mnuClearClick", &TdckStorages::mnuClearClick},
-       {"mnuRemoveClick", &TdckStorages::mnuRemoveClick},
-       {"btnSplitStorageClick", &TdckStorages::btnSplitStorageClick}},
-      {{"btnOpenDataFile", &TdckStorages::btnOpenDataFile},
-       {"btnOpenOldStorage", &TdckStorages::btnOpenOldStorage}},
-      {}};
-  return handlers;
-}
 
 }  // namespace
 
@@ -156,10 +125,22 @@ void TdckStorages::BuildFrames() {
   };
   storages->OnDropFiles = [this](TQelView*, TDropHandle drop) {
     GuardQtCall("TdckStorages.fmeStoragesvewStoragesDropFiles", [this, drop] {
-      if (OpenDroppedFiles(drop)) UpdateControls();
+      RefreshAfter(OpenDroppedFiles(drop));
     });
   };
   storages->SetPopupMenu(pmStorages);
+  // Insert, F2 and Delete on the list run New, Edit and Close, when the
+  // popup's rules let them.
+  storages->OnKeyDown = [this](TQelView*, QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier) return;
+    QAction* item = event->key() == Qt::Key_Insert ? mnuAddStorage
+                    : event->key() == Qt::Key_F2   ? mnuProperties
+                    : event->key() == Qt::Key_Delete ? mnuDrop
+                                                     : nullptr;
+    if (!item) return;
+    RefreshTaskpad();
+    if (item->isEnabled()) item->trigger();
+  };
   TQelView* inputs = fmeInputs->vewInputs;
   inputs->OnDblClick = [this](TQelView*) {
     GuardQtCall("TdckStorages.mnuEditClick", [this] { mnuEditClick(); });
@@ -169,7 +150,7 @@ void TdckStorages::BuildFrames() {
   });
   inputs->OnDropFiles = [this](TQelView*, TDropHandle drop) {
     GuardQtCall("TdckStorages.fmeInputsvewInputsDropFiles", [this, drop] {
-      if (ImportDroppedFiles(drop)) UpdateControls();
+      RefreshAfter(ImportDroppedFiles(drop));
     });
   };
   inputs->SetPopupMenu(pmDocument);
@@ -213,12 +194,8 @@ void TdckStorages::BuildPopups() {
     action->setObjectName(QString::fromLatin1(name));
     pmStorages->addAction(action);
     if (action == mnuDown) pmStorages->addSeparator();
-    if (!key.isEmpty()) {
-      action->setShortcut(key);
-      // The keys work on the storage list, not in the other views.
-      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      fmeStorages->addAction(action);
-    }
+    // The menu shows the key; the storage list's key handler runs it.
+    if (!key.isEmpty()) action->setShortcut(key);
     if (handler) {
       connect(action, &QAction::triggered, this, [this, handler, name] {
         GuardQtCall(name, [this, handler] { (this->*handler)(); });
@@ -233,64 +210,12 @@ void TdckStorages::BuildPopups() {
           [this] { GuardQtCall("TdckStorages.pmStoragesPopup", [this] { pmStoragesPopup(); }); });
 }
 
-void TdckStorages::BuildTaskpad() {
-  // The task pictures by image number (ilTasks).
-  static constexpr QStyle::StandardPixmap kTaskPictures[] = {
-      QStyle::SP_FileDialogNewFolder,  // 0 new storage
-      QStyle::SP_FileIcon,
-      QStyle::SP_DriveHDIcon,
-      QStyle::SP_DialogOpenButton,     // 3 import
-      QStyle::SP_FileDialogDetailedView,  // 4 properties
-      QStyle::SP_DialogCloseButton,    // 5 close, delete
-      QStyle::SP_FileIcon,
-      QStyle::SP_ArrowUp,              // 7 upgrade
-      QStyle::SP_FileIcon,
-      QStyle::SP_BrowserReload,        // 9 import new hits
-      QStyle::SP_FileIcon,
-      QStyle::SP_MediaSeekBackward,    // 11 reload
-      QStyle::SP_FileIcon,
-      QStyle::SP_FileIcon,
-      QStyle::SP_FileIcon,
-      QStyle::SP_FileIcon,
-      QStyle::SP_MessageBoxWarning,    // 16 issues
-      QStyle::SP_DirOpenIcon,          // 17 open
-      QStyle::SP_FileIcon,
-      QStyle::SP_FileIcon,
-      QStyle::SP_FileIcon,
-      QStyle::SP_TrashIcon,            // 21 delete data
-      QStyle::SP_DialogResetButton,    // 22 clear
-      QStyle::SP_ToolBarHorizontalExtensionButton};  // 23 split
-  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
-  for (QStyle::StandardPixmap picture : kTaskPictures) {
-    ilTasks_->Add(style()->standardIcon(picture).pixmap(16, 16));
-  }
-  padTasks->SetImages(ilTasks_.get());
-  // Five groups may not fit: the pad scrolls.
-  padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
-  const TStoragesPad pad = StoragesPadFor(TStoragesView{});
-  const auto& handlers = StoragesTaskHandlers();
-  for (std::size_t g = 0; g < pad.groups.size(); ++g) {
-    TQelGroup* group = padTasks->Groups().Add();
-    group->Name = pad.groups[g].name;
-    for (std::size_t a = 0; a < pad.groups[g].actions.size(); ++a) {
-      TQelAction* action = group->Actions.Add();
-      action->Name = pad.groups[g].actions[a].caption;
-      action->Image = pad.groups[g].actions[a].image;
-      const TStoragesTask task = handlers[g][a];
-      action->OnClick = [this, task](TQelAction*) {
-        GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
-      };
-    }
-  }
-}
-
 void TdckStorages::Initialise() {
   BuildTaskpad();
   TdckDocument::Initialise();
   fmeStorages->RunInitialise();
   fmeInputs->RunInitialise();
   fmeInputs->SetShowUsed(true);
-  BindImports();
   upgrade_runner_ = std::make_unique<TStoragesUpgradeRunner>(*this);
   upgrade_runner_->Install();
   // Home's "Import log files" runs this dock's import command.
@@ -300,32 +225,36 @@ void TdckStorages::Initialise() {
   setProperty(kHelpContextProperty, kStoragesHelpContext);
 }
 
-// The main window gives the dock its context (and with it the modules)
-// only after Initialise: the imports bind to the input module on the first
-// refresh or import when they could not be bound before.
-void TdckStorages::BindImports() {
+TStorageImports* TdckStorages::Imports() {
   TInputModule* input = InputModule();
-  if (imports_ || !input) return;
-  TStorageImports::THost host;
-  host.begin_action = [this] {
-    StartImportRun();
-    BeginAction();
-  };
-  host.end_action = [this] {
-    struct TEndRun {
-      TdckStorages* dock;
-      ~TEndRun() { dock->EndImportRun(); }
-    } end_run{this};
-    EndAction();
-  };
-  host.leave_busy_level = [this] { SetBusy(false); };
-  host.show_status = [this] { ProgressUpdated(); };
-  host.terminating = [this] {
-    TTallador* app = Context().application;
-    return app && app->Terminated();
-  };
-  imports_ = std::make_unique<TStorageImports>(*input, std::move(host));
-  imports_->SetOwner(this);
+  if (!imports_ && input) {
+    TStorageImports::THost host;
+    host.begin_action = [this] {
+      StartImportRun();
+      BeginAction();
+    };
+    host.end_action = [this] {
+      struct TEndRun {
+        TdckStorages* dock;
+        ~TEndRun() { dock->EndImportRun(); }
+      } end_run{this};
+      EndAction();
+    };
+    host.leave_busy_level = [this] { SetBusy(false); };
+    host.show_status = [this] { ProgressUpdated(); };
+    host.terminating = [this] {
+      TTallador* app = Context().application;
+      return app && app->Terminated();
+    };
+    imports_ = std::make_unique<TStorageImports>(*input, std::move(host));
+    imports_->SetOwner(this);
+  }
+  if (imports_) {
+    imports_->SetStorage(current_);
+    imports_->SetBrowse(BrowseModule());
+    imports_->SetHelp(Context().help);
+  }
+  return imports_.get();
 }
 
 void TdckStorages::Finalise() {
@@ -373,7 +302,6 @@ std::vector<std::string> TdckStorages::OpenNames() const {
 // --- Refresh -----------------------------------------------------------------------
 
 void TdckStorages::UpdateControls() {
-  BindImports();
   const bool guide = Navigator().IsGuideLocation();
   TStoragesModule* storages = StoragesModule();
   std::vector<std::string> parts;
@@ -528,139 +456,6 @@ TStorage* TdckStorages::GetSelectedStorage() const {
   const int32_t row = fmeStorages->vewStorages->ItemIndex();
   if (!module || row < 0 || row >= module->Storages().Count()) return nullptr;
   return module->Storages().GetStorage(row);
-}
-
-// --- Task pad and popups -----------------------------------------------------------
-
-TStoragesView TdckStorages::GatherView() const {
-  TStoragesView view;
-  view.guide = const_cast<TdckStorages*>(this)->Navigator().IsGuideLocation();
-  view.storages_visible = fmeStorages->isVisibleTo(this);
-  view.inputs_visible = fmeInputs->isVisibleTo(this);
-  TStoragesModule* module = StoragesModule();
-  const int32_t open = module ? module->Storages().Count() : 0;
-  const TQelView* storages = fmeStorages->vewStorages;
-  const int32_t row = storages->ItemIndex();
-  view.focused_storage = row >= 0 && row < open;
-  for (int32_t i = 0; i < open; ++i) {
-    if (storages->IsSelected(i)) ++view.selected_storages;
-  }
-  view.focused_locked = view.focused_storage && module->Storages().GetStorage(row)->Locked();
-  view.has_current = current_ != nullptr;
-  if (current_) {
-    view.current_locked = current_->Locked();
-    view.current_inputs = current_->Inputs() ? current_->Inputs()->Count() : 0;
-    // While an import runs the worker owns the inputs: their issues are
-    // read again when it ends.
-    view.current_issues = !importing_ && current_->Inputs() && current_->Inputs()->HasIssues();
-  }
-  if (view.inputs_visible && !importing_) {
-    if (TInput* input = fmeInputs->GetFocusedInput()) {
-      view.focused_input = true;
-      view.focused_kind = input->Kind();
-      const auto* container = AdvCast<TContainer>(input);
-      view.focused_container_with_entries = container && container->Inputs()->Count() > 0;
-    }
-    view.selected_inputs = static_cast<int32_t>(SelectedInputs().size());
-  }
-  view.upgrades_available = StorageUpgradeClasses().Registered();
-  view.splitter_available = false;  // the storage splitter is not part of this version
-  return view;
-}
-
-std::string TdckStorages::DetailsHtml() const {
-  TStorageDetails storage;
-  TInputDetails input;
-  TTallador* app = Context().application;
-  const TMetrics* metrics = app ? &app->Settings().Metrics() : nullptr;
-  const int32_t unit = metrics ? metrics->SizeUnit : 2;
-  const int32_t count_unit = metrics ? metrics->HitsFormat : 0;
-  TStoragesModule* module = StoragesModule();
-  TStorage* shown = current_;
-  if (!shown && view_.storages_visible && view_.focused_storage && module) {
-    shown = module->Storages().GetStorage(fmeStorages->vewStorages->ItemIndex());
-  }
-  if (shown) {
-    storage.file_name = PathFilename(shown->Path());
-    storage.format = shown->FormatName();
-    storage.data_size = FormatSizeWithUnit(unit, shown->GetSize());
-    storage.log_size = FormatSizeWithUnit(unit, shown->GetInputSize());
-    storage.hits = FormatCountColumn(count_unit, static_cast<int64_t>(shown->GetHits()));
-    if (!importing_ && shown->Inputs()) {
-      storage.files = FormatCountColumn(count_unit, shown->Inputs()->GetFileCount());
-      storage.folders = FormatCountColumn(count_unit, shown->Inputs()->Count());
-    }
-  }
-  if (view_.focused_input) {
-    if (TInput* focused = fmeInputs->GetFocusedInput()) {
-      input.name = focused->Location();
-      input.size = FormatSizeWithUnit(unit, focused->GetSize());
-      input.hits = FormatCountColumn(count_unit, static_cast<int64_t>(focused->GetHits()));
-      if (const auto* folder = AdvCast<TGenericFolder>(focused)) {
-        input.folder = true;
-        input.mask = folder->Mask();
-      }
-    }
-  }
-  return StoragesDetailsHtml(view_, pad_, storage, input);
-}
-
-void TdckStorages::RefreshTaskpad() {
-  TdckDocument::RefreshTaskpad();
-  view_ = GatherView();
-  pad_ = StoragesPadFor(view_);
-  ApplyPad();
-  padTasks->update();
-}
-
-void TdckStorages::ApplyPad() {
-  btnDown->setEnabled(pad_.drill_down && !IsBusy());
-  TQelGroups& groups = padTasks->Groups();
-  for (int32_t g = 0; g < groups.Count() && g < static_cast<int32_t>(pad_.groups.size()); ++g) {
-    TQelGroup& group = *groups.GetItem(g);
-    const TStoragesPadGroup& plan = pad_.groups[static_cast<std::size_t>(g)];
-    group.Visible = plan.visible;
-    for (int32_t a = 0; a < group.Actions.Count() && a < static_cast<int32_t>(plan.actions.size());
-         ++a) {
-      TQelAction& action = *group.Actions.GetItem(a);
-      action.Name = plan.actions[static_cast<std::size_t>(a)].caption;
-      action.Visible = plan.actions[static_cast<std::size_t>(a)].visible;
-    }
-  }
-  if (groups.Count() > kStoragesDetails) {
-    groups.GetItem(kStoragesDetails)->Description = DetailsHtml();
-  }
-  ApplyPopups();
-  // The main window's "Import new hits" and "Reload all hits".
-  for (const char* name : {"mnuImport", "mnuReload"}) {
-    if (QAction* item = window()->findChild<QAction*>(QString::fromLatin1(name))) {
-      item->setVisible(pad_.main_import);
-    }
-  }
-}
-
-void TdckStorages::padTasksLink(int32_t group, const std::string& link) {
-  if (group == kStoragesDetails && link == "format") mnuPropertiesClick();
-}
-
-void TdckStorages::pmDocumentPopup() { RefreshTaskpad(); }
-
-void TdckStorages::pmStoragesPopup() { RefreshTaskpad(); }
-
-void TdckStorages::ApplyPopups() {
-  const TStoragesPopups popups = StoragesPopupsFor(view_, pad_);
-  mnuAdd->setEnabled(popups.add && !IsBusy());
-  mnuCheck->setEnabled(popups.check && !IsBusy());
-  mnuEdit->setEnabled(popups.edit && !IsBusy());
-  mnuDelete->setEnabled(popups.remove_input && !IsBusy());
-  mnuExpand->setEnabled(popups.expand);
-  mnuCollapse->setEnabled(popups.collapse);
-  mnuDown->setEnabled(popups.down);
-  mnuAddStorage->setEnabled(popups.add_storage);
-  mnuDrop->setEnabled(popups.drop);
-  mnuProperties->setEnabled(popups.properties);
-  mnuRemove->setVisible(true);
-  mnuRemove->setEnabled(popups.delete_data);
 }
 
 // --- Busy state --------------------------------------------------------------------

@@ -159,7 +159,10 @@ class TdckStorages : public TdckDocument {
   TInputModule* InputModule() const;
   TReportModule* ReportModule() const;
   TBrowseModule* BrowseModule() const;
-  TStorageImports& Imports() const { return *imports_; }
+  // The imports of the input module, aimed at the current storage; none
+  // without an input module. Made at first use (the modules come with the
+  // dock's context, after its Initialise).
+  TStorageImports* Imports();
   const TStoragesView& View() const { return view_; }
   const TStoragesPad& Pad() const { return pad_; }
 
@@ -208,8 +211,6 @@ class TdckStorages : public TdckDocument {
   void BuildFrames();
   void BuildPopups();
   void BuildTaskpad();
-  // The imports bound to the input module, once it can be reached.
-  void BindImports();
   // The view's facts from the widgets, and the pad they give.
   TStoragesView GatherView() const;
   void ApplyPad();
@@ -222,6 +223,8 @@ class TdckStorages : public TdckDocument {
   void ShowPendingResults();
   // Aims the input frame's tick at the engine before a run.
   void StartImportProgress();
+  // Refreshes when something changed or a module has results to show.
+  void RefreshAfter(bool changed);
   // Runs the operation; refreshes when it answers true.
   void Command(const char* name, bool (TdckStorages::*operation)());
   // Opens each file through the storages module (no refresh, no busy).

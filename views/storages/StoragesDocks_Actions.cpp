@@ -32,7 +32,7 @@ namespace {
 // The reload question's help topic.
 constexpr int32_t kStoragesReloadHelp = 195;
 
-constexpr char kNoLoadersMessage[] =
+constexpr char kStoragesNoLoadersMessage[] =
     "Unable to locate any Loaders. Please check your Loader location path.\r\r"
     "This can be found in Tools | Options | Locations.";
 
@@ -49,7 +49,10 @@ std::vector<std::string> StoragesDroppedFiles(TDropHandle drop) {
 
 // --- Long actions ------------------------------------------------------------------
 
-double TdckStorages::GetProgress() { return active_ ? active_->Progress() : 0.0; }
+// Without an active module (a module action of the base) the base answers.
+double TdckStorages::GetProgress() {
+  return active_ ? active_->Progress() : TdckDocument::GetProgress();
+}
 
 void TdckStorages::BeginAction() {
   if (active_ && !idle_bound_) {
@@ -63,16 +66,19 @@ void TdckStorages::BeginAction() {
 void TdckStorages::EndAction() {
   ProgressUpdated();
   TdckDocument::EndAction();
-  if (!IsBusy() && idle_bound_) {
-    idle_bound_ = false;
-    if (active_) active_->SetOnIdle(std::move(kept_idle_));
-    kept_idle_ = nullptr;
-  }
+  if (IsBusy()) return;
+  if (idle_bound_ && active_) active_->SetOnIdle(std::move(kept_idle_));
+  idle_bound_ = false;
+  kept_idle_ = nullptr;
+  active_ = nullptr;
 }
 
 void TdckStorages::ProgressUpdated() {
-  if (active_ && !active_->Status().empty()) SetStatus(active_->Status());
-  if (!active_) return;
+  if (!active_) {
+    TdckDocument::ProgressUpdated();
+    return;
+  }
+  if (!active_->Status().empty()) SetStatus(active_->Status());
   if (active_ == InputModule()) {
     // The worker owns the inputs while it reads: the tree shows what the
     // engine publishes for the run.
@@ -165,37 +171,27 @@ void TdckStorages::EndImportRun() {
 }
 
 void TdckStorages::BeginImport() {
-  BindImports();
-  if (!imports_) return;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  imports_->Nesting().BeginImport();
+  if (TStorageImports* imports = Imports()) imports->Nesting().BeginImport();
 }
 
 void TdckStorages::EndImport() {
-  if (imports_) imports_->Nesting().EndImport();
+  if (TStorageImports* imports = Imports()) imports->Nesting().EndImport();
 }
 
 int32_t TdckStorages::EndDepth() const { return imports_ ? imports_->Nesting().EndDepth() : 0; }
 
 void TdckStorages::RunImportAction(const std::function<void()>& work) {
-  BindImports();
-  if (!imports_) return;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  imports_->Nesting().RunImport(work);
+  if (TStorageImports* imports = Imports()) imports->Nesting().RunImport(work);
 }
 
 void TdckStorages::RunCheck(bool ignore_limit) {
-  if (imports_) imports_->Nesting().RunCheck(ignore_limit);
+  if (TStorageImports* imports = Imports()) imports->Nesting().RunCheck(ignore_limit);
 }
 
 bool TdckStorages::CheckLoaders() const {
   TStoragesModule* module = StoragesModule();
   if (module && module->LoaderEngine().Registry().Count() > 0) return true;
-  ShowInformation(kNoLoadersMessage, 0);
+  ShowInformation(kStoragesNoLoadersMessage, 0);
   return false;
 }
 
@@ -204,15 +200,13 @@ void TdckStorages::EndFirstRun() const {
 }
 
 int32_t TdckStorages::ShowInputsSummary(TSynopsis& synopsis) {
-  return imports_ ? imports_->ShowInputsSummary(synopsis) : 2;
+  TStorageImports* imports = Imports();
+  return imports ? imports->ShowInputsSummary(synopsis) : 2;
 }
 
 bool TdckStorages::ShowIssues(const TInputs& inputs) {
-  if (!imports_) return false;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  return imports_->ShowIssues(inputs);
+  TStorageImports* imports = Imports();
+  return imports && imports->ShowIssues(inputs);
 }
 
 bool TdckStorages::ImportNewHits() {
@@ -261,11 +255,9 @@ bool TdckStorages::ReloadFocused() {
 }
 
 bool TdckStorages::ReviewIssues() {
-  if (!current_ || !imports_ || IsBusy()) return false;
-  imports_->SetStorage(current_);
-  imports_->SetBrowse(BrowseModule());
-  imports_->SetHelp(Context().help);
-  return imports_->ReviewIssues();
+  TStorageImports* imports = Imports();
+  if (!current_ || !imports || IsBusy()) return false;
+  return imports->ReviewIssues();
 }
 
 // The input module holds the storage open around an edit of its inputs, so
@@ -316,7 +308,7 @@ bool TdckStorages::RunImportWizard(bool database, const std::vector<std::string>
 bool TdckStorages::DoAdd() { return CheckLoaders() && RunImportWizard(false); }
 
 void TdckStorages::DoDefaultAction() {
-  if (DoAdd()) UpdateControls();
+  RefreshAfter(DoAdd());
 }
 
 bool TdckStorages::ImportDroppedFiles(TDropHandle drop) {
@@ -337,16 +329,26 @@ bool TdckStorages::OpenDroppedFiles(TDropHandle drop) {
 
 // --- Handlers ----------------------------------------------------------------------
 
+void TdckStorages::RefreshAfter(bool changed) {
+  // A failed command leaves its reasons in a module's synopsis, which the
+  // refresh shows.
+  const TInputModule* input = InputModule();
+  const TStoragesModule* storages = StoragesModule();
+  const bool pending = (input && input->Synopsis().Count() > 0) ||
+                       (storages && storages->Synopsis().Count() > 0);
+  if (changed || (pending && !IsBusy())) UpdateControls();
+}
+
 void TdckStorages::Command(const char* /*name*/, bool (TdckStorages::*operation)()) {
-  if ((this->*operation)()) UpdateControls();
+  RefreshAfter((this->*operation)());
 }
 
 void TdckStorages::mnuImportClick() {
-  if (CheckLoaders() && RunImportWizard(false)) UpdateControls();
+  if (CheckLoaders()) RefreshAfter(RunImportWizard(false));
 }
 
 void TdckStorages::mnuImportSQL() {
-  if (CheckLoaders() && RunImportWizard(true)) UpdateControls();
+  if (CheckLoaders()) RefreshAfter(RunImportWizard(true));
 }
 
 void TdckStorages::mnuCheckAllClick() {

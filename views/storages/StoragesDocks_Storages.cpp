@@ -69,11 +69,11 @@ bool TdckStorages::DoOpen() {
 bool TdckStorages::DoSave() { return CheckLoaders() && TdckDocument::DoSave(); }
 
 void TdckStorages::mnuSaveClick() {
-  if (DoSave()) UpdateControls();
+  RefreshAfter(DoSave());
 }
 
 void TdckStorages::mnuOpenClick() {
-  if (DoOpen()) UpdateControls();
+  RefreshAfter(DoOpen());
 }
 
 bool TdckStorages::SaveFile(const std::string& file) {

@@ -6,6 +6,7 @@
 // application sets it up. No display and no widget: everything here is the
 // headless core.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
 #include "foundation/FoundationClasses.h"
+#include "foundation/volumes/AfsEntities.h"
 #include "model/ModelClasses.h"
 #include "model/inputs/Inputs.h"
 #include "model/loaders/Loaders.h"
@@ -48,6 +50,32 @@ inline constexpr char kApacheLog[] =
     "\"http://ref.example/\" \"Mozilla/5.0 (X11)\"\n"
     "10.0.0.6 - - [15/Jun/2026:13:00:01 +0200] \"POST /form HTTP/1.0\" 201 512 \"-\" \"curl/8.0\"\n"
     "10.0.0.7 - - [15/Jun/2026:13:00:02\n";
+
+// `count` Squid lines a second apart, those at the places in `bad` cut
+// short (bad lines).
+inline std::string SquidLinesWithBadOnes(int count, const std::vector<int>& bad) {
+  std::string log;
+  for (int i = 0; i < count; ++i) {
+    if (std::find(bad.begin(), bad.end(), i) != bad.end()) {
+      log += std::to_string(1781524800 + i) + ".000 3000 10.0.0.7\n";
+      continue;
+    }
+    log += std::to_string(1781524800 + i) + ".123 150 10.0.0." + std::to_string(i % 250) +
+           " TCP_MISS/200 4120 GET http://www.example.com/" + std::to_string(i) +
+           ".html ann DIRECT/93.184.216.34 text/html\n";
+  }
+  return log;
+}
+
+// A new, empty storage written and closed at `path`.
+inline void WriteEmptyStorage(const std::string& path) {
+  auto storage = MakeRef<TStorage>();
+  storage->SetPath(path);
+  storage->SetVolume(TStorage::NewVolumeFor(path, nullptr).release());
+  storage->CreateNew();
+  storage->Save();
+  storage->Close();
+}
 
 // The synopsis lines as "style: text".
 inline std::vector<std::string> LinesOf(const TModule& module) {

@@ -32,12 +32,7 @@ class TTestUpgrade : public TUpgradeAction {
       SetOutcome(false, "The file <b>bad.dat</b> is not an old storage.");
       return;
     }
-    auto storage = MakeRef<TStorage>();
-    storage->SetPath(TargetPath());
-    storage->SetVolume(TStorage::NewVolumeFor(TargetPath(), nullptr).release());
-    storage->CreateNew();
-    storage->Save();
-    storage->Close();
+    import_testing::WriteEmptyStorage(TargetPath());
     SetOutcome(true, "");
   }
 };

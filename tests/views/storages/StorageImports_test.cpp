@@ -12,7 +12,6 @@
 #include "foundation/widgets/ModalRunners.h"
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/views/ViewTesting.h"
-#include "tests/views/storages/SquidTestLogs.h"
 #include "views/docks/BusyStates.h"
 #include "views/storages/InputsDialogs.h"
 #include "views/storages/IssueDialogs.h"
@@ -22,7 +21,7 @@ namespace {
 
 using import_testing::ImportFixture;
 
-using storages_testing::SquidLinesWithBadOnes;
+using import_testing::SquidLinesWithBadOnes;
 
 // The issues of every input in the tree.
 int64_t IssuesBelow(const TInputs& inputs) {

@@ -47,7 +47,7 @@
 #include "tests/model/selection/TempFolder.h"
 #include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
-#include "tests/views/storages/SquidTestLogs.h"
+#include "tests/app/imports/ImportTesting.h"
 #include "tests/views/storages/WizardPrograms.h"
 #include "tests/views/storages/WizardWalks.h"
 #include "views/docks/BusyStates.h"
@@ -64,7 +64,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using storages_testing::SquidLinesWithBadOnes;
+using import_testing::SquidLinesWithBadOnes;
 using storages_testing::TWizardWalk;
 using storages_testing::Walk;
 using storages_testing::WizardOf;

@@ -42,7 +42,7 @@
 #include "tests/model/selection/TempFolder.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
-#include "tests/views/storages/SquidTestLogs.h"
+#include "tests/app/imports/ImportTesting.h"
 #include "tests/views/storages/WizardPrograms.h"
 #include "tests/views/storages/WizardWalks.h"
 #include "views/main/MainWindows.h"
@@ -54,7 +54,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using storages_testing::SquidLinesWithBadOnes;
+using import_testing::SquidLinesWithBadOnes;
 using storages_testing::TWizardWalk;
 using storages_testing::Walk;
 using storages_testing::WizardOf;
