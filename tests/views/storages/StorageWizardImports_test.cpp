@@ -259,6 +259,24 @@ TEST_F(StorageWizardImportsTest, WithoutLoaderClassesTheMessageShowsAndNothingSt
   EXPECT_EQ(storages_->Storages().Count(), 0);
 }
 
+TEST_F(StorageWizardImportsTest, EachModeOpensItsWizardAndCancelChangesNothing) {
+  BindLoaders();
+  for (const bool database : {false, true}) {
+    PushModalScript([&](QDialog& shown) {
+      TwizInput& w = WizardOf(shown);
+      EXPECT_EQ(w.DatabaseMode(), database);
+      EXPECT_EQ(w.GetTitle(), database ? "Database Import Wizard" : "Import Wizard");
+      EXPECT_EQ(w.Task, &app_->Settings().InputTask());
+      shown.reject();
+    });
+    EXPECT_FALSE(road_->RunImport(database)) << database;
+  }
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_EQ(first_run_ended_, 0);
+  EXPECT_EQ(storages_->Storages().Count(), 0);
+  EXPECT_TRUE(app_->Settings().LastStorage.empty());
+}
+
 TEST_F(StorageWizardImportsTest, NothingStartsWhileTheDockIsBusy) {
   BindLoaders();
   busy_.SetBusy(true);
