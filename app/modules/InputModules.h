@@ -81,6 +81,9 @@ class TInputModule : public TModule {
   virtual bool ReloadFrom(TInput& input);
   virtual bool RunChecks(bool ignore_limit);
   virtual uint64_t GetTotal() const;
+  // The import task's filters built into the engine's and copied into the
+  // storage's; the storage set and open (between Reset and Finish).
+  void PrepareFilters();
 
   void Clear() override;
   void Reset() override;
@@ -94,8 +97,6 @@ class TInputModule : public TModule {
   ~TInputModule() override;
 
  private:
-  // The import task's filters into the engine's and the storage's.
-  void PrepareFilters();
   // The storage's display name, HTML-escaped.
   std::string ShownStorage() const;
   void AddProblem(TInput& input);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "model/inputs/Containers.h"
 #include "model/inputs/DbLayers.h"
@@ -34,6 +35,9 @@ class TSqlHost : public TContainer {
   // Owned, of LayerClass, made on first use; configured from the input
   // after a load.
   TDbLayer* Layer() const;
+  // Takes `layer` in place of one of LayerClass: whoever lists a server
+  // decides how it is reached (none: one of LayerClass again on next use).
+  void SetLayer(TRef<TDbLayer> layer) { layer_ = std::move(layer); }
   const std::string& Username() const { return username_; }
   void SetUsername(std::string_view name) { username_.assign(name); }
   const std::string& Password() const { return password_; }

@@ -10,7 +10,9 @@
 //
 // Main thread only, inside the wizard's modal window.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/objects/AdvObjects.h"
@@ -64,6 +66,12 @@ class TwizInput : public TwizFiltered {
   void SetInputModule(TInputModule* module) { input_module_ = module; }
   void SetBrowseModule(TBrowseModule* module) { browse_ = module; }
   void SetHelpObject(TAdvHTMLHelp* help) { help_ = help; }
+
+  // Makes the access layer the database pages reach a server through: the
+  // SQL Server layer when asked, else the MySQL one. Unset: the program's
+  // own layers; a host that embeds the wizard may give another make.
+  using TSqlLayerMaker = std::function<TRef<TDbLayer>(bool ms_sql)>;
+  void SetSqlLayerMaker(TSqlLayerMaker maker) { sql_layer_maker_ = std::move(maker); }
 
   // Called once, right after creation: the format page lists the database
   // loaders (or the file loaders) and the titles follow the mode.
@@ -238,7 +246,11 @@ class TwizInput : public TwizFiltered {
   bool test_stale_ = true;
   bool support_requested_ = false;
   bool format_picked_ = false;
+  // A layer of the maker's, or of the program's class for the loader.
+  TRef<TDbLayer> NewSqlLayer(bool ms_sql) const;
+
   TRef<TDbLayer> test_layer_;
+  TSqlLayerMaker sql_layer_maker_;
   std::vector<std::string> tested_databases_;
   std::vector<bool> tested_flags_;
   TStoragesModule* storages_module_ = nullptr;

@@ -27,12 +27,6 @@
 
 namespace {
 
-TRef<TDbLayer> NewImportTestLayer(bool ms_sql) {
-  const TAdvClassInfo& layer_class = ms_sql ? TMsSqlLayer::ClassInfo() : TMySqlLayer::ClassInfo();
-  TRef<TAdvObject> made(layer_class.CreateInstance());
-  return TRef<TDbLayer>(static_cast<TDbLayer*>(made.release()));
-}
-
 // Removes the disabled entries of a container's tree: a disabled database
 // goes with all its tables, a disabled table of an enabled database alone.
 void PruneDisabledEntries(TContainer& container) {
@@ -48,6 +42,15 @@ void PruneDisabledEntries(TContainer& container) {
 }
 
 }  // namespace
+
+TRef<TDbLayer> TwizInput::NewSqlLayer(bool ms_sql) const {
+  if (sql_layer_maker_) {
+    if (TRef<TDbLayer> made = sql_layer_maker_(ms_sql)) return made;
+  }
+  const TAdvClassInfo& layer_class = ms_sql ? TMsSqlLayer::ClassInfo() : TMySqlLayer::ClassInfo();
+  TRef<TAdvObject> made(layer_class.CreateInstance());
+  return TRef<TDbLayer>(static_cast<TDbLayer*>(made.release()));
+}
 
 bool TwizInput::IsMsSqlLoader() const {
   return StringLower(LoaderName) == StringLower(kMsSqlLoaderName);
@@ -82,7 +85,7 @@ void TwizInput::UpdateAuthentication() {
   }
   // Logging in as the current user needs a layer that offers it; the MySQL
   // layer never does.
-  const bool integrated = IsMsSqlLoader() && NewImportTestLayer(true)->OffersIntegratedLogin();
+  const bool integrated = IsMsSqlLoader() && NewSqlLayer(true)->OffersIntegratedLogin();
   rbWindows->setEnabled(integrated);
   if (!integrated) rbSQL->SetChecked(true);
   const bool credentials = rbSQL->isChecked();
@@ -117,7 +120,7 @@ void TwizInput::edtAuthenticationChange() {
 void TwizInput::btnTestAuthenticationClick() {
   const std::string server = edtServername->text().trimmed().toStdString();
   const bool credentials = rbSQL->isChecked();
-  test_layer_ = NewImportTestLayer(IsMsSqlLoader());
+  test_layer_ = NewSqlLayer(IsMsSqlLoader());
   test_layer_->SetTimeout(TimeoutSeconds());
   test_layer_->Configure(server, "", credentials ? edtUsername->text().toStdString() : "",
                          credentials ? edtPassword->text().toStdString() : "");
@@ -155,6 +158,8 @@ void TwizInput::pgSqlServerNext() {
   const TAdvClassInfo& host_class =
       IsMsSqlLoader() ? TMsSqlHost::ClassInfo() : TMySqlHost::ClassInfo();
   auto* host = static_cast<TSqlHost*>(sql_inputs_->Force(server, host_class));
+  // The host lists the server through the same make of layer as the test.
+  host->SetLayer(NewSqlLayer(IsMsSqlLoader()));
   host->SetSearchForNew(true);
   host->SetTimeout(TimeoutSeconds());
   if (rbSQL->isChecked()) {

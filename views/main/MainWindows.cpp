@@ -19,6 +19,7 @@
 #include "views/docks/PlaceholderDocks.h"
 #include "views/home/HomeDocks.h"
 #include "views/home/TestDocks.h"
+#include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
 
 namespace {
@@ -261,6 +262,8 @@ void TfrmTallador::LoadControls() {
   pmTray->SetHint(ToQString(application_->GetTitle() + " Scheduled Tasks"));
   sbViews->SetColor(TColorOfSetting(settings.ColourNormal));
   Registry().Clear();
+  // The storages dock's import commands run the import wizard road.
+  InstallStorageWizardRoad();
   for (std::string_view name : kOfferedDockNames) {
     const std::string dock_name(name);
     AddDock({dock_name, [dock_name](QWidget* owner) -> TdckParent* {

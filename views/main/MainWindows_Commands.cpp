@@ -25,7 +25,6 @@
 #include "controls/TrayIcons.h"
 #include "views/docks/DockTalladors.h"
 #include "views/main/MainWindows.h"
-#include "views/import/ImportWizardRuns.h"
 #include "views/main/SaveOnCloseDialogs.h"
 #include "views/storages/StoragesDocks.h"
 
@@ -106,12 +105,14 @@ void TfrmTallador::BuildMenus() {
 }
 
 void TfrmTallador::mnuImportWizardClick() {
-  if (!application_) return;
-  // The imported storage is shown in the storages dock.
-  if (IndexOfDockName("Storages") >= 0) SwitchToDockName("Storages");
-  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
-  RunImportWizard(*application_, this, false, application_->Settings().LastStorage);
-  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
+  if (!application_ || IndexOfDockName("Storages") < 0) return;
+  // The storages dock runs the wizard: it shows the storage, the import's
+  // progress and Stop, and what the import found.
+  SwitchToDockName("Storages");
+  auto* dock = dynamic_cast<TdckStorages*>(ActiveTalladorDock());
+  if (!dock) return;
+  dock->UpdateControls();
+  if (dock->DoAdd()) dock->UpdateControls();
 }
 
 TdckStorages* TfrmTallador::StoragesDock(bool make) {

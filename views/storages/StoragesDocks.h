@@ -96,6 +96,9 @@ class TdckStorages : public TdckDocument {
   // The storages module's action around `work` (reset before, finish after,
   // its synopsis shown by the next refresh); false when `work` raised.
   bool RunStorageAction(const std::function<void()>& work);
+  // The same long action with `module` active (the report module's
+  // analysis after an import); its synopsis is left to the caller.
+  bool RunActiveAction(TModule& module, const std::function<void()>& work);
   // One import action on the input module for the current storage: the
   // module aimed at it, BeginImport, `work`, EndImport in a finally step
   // (the inputs summary, issues and continued imports).

@@ -104,7 +104,11 @@ void TdckStorages::StopAction() {
 bool TdckStorages::RunStorageAction(const std::function<void()>& work) {
   TStoragesModule* module = StoragesModule();
   if (!module) return false;
-  active_ = module;
+  return RunActiveAction(*module, work);
+}
+
+bool TdckStorages::RunActiveAction(TModule& module, const std::function<void()>& work) {
+  active_ = &module;
   bool ok = true;
   BeginAction();
   {
@@ -112,15 +116,15 @@ bool TdckStorages::RunStorageAction(const std::function<void()>& work) {
       TdckStorages* dock;
       ~TEnd() { GuardQtCall("TdckStorages.EndAction", [this] { dock->EndAction(); }); }
     } end{this};
-    module->Reset();
+    module.Reset();
     ProgressUpdated();
     try {
       work();
     } catch (...) {
-      module->Report("The action failed.", 2);
+      module.Report("The action failed.", 2);
       ok = false;
     }
-    module->Finish();
+    module.Finish();
   }
   return ok;
 }

@@ -7,6 +7,7 @@
 #include "views/import/WizardInput.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
 #include "foundation/widgets/HTMLLabel.h"
+#include "model/inputs/MsSqlLayers.h"
 #include "model/inputs/SQLServers.h"
 #include "model/selection/Criteria.h"
 #include "model/selection/HitFilters.h"
@@ -48,6 +50,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using import_view_testing::TMsSqlTestLoader;
 using import_view_testing::TMySqlTestLoader;
 using import_view_testing::TTestStorages;
 
@@ -482,6 +485,208 @@ TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackSe
   const auto* listed = AdvCast<TContainer>(masked->Inputs()->FindByName("logs2"));
   ASSERT_NE(listed, nullptr);
   EXPECT_EQ(listed->Inputs()->Count(), 2);
+}
+
+// A Microsoft server answering from memory: two databases of two tables
+// each, or the refusal of a server that cannot be reached. It keeps what it
+// was configured with.
+class TWizardFakeMsSqlLayer : public TMsSqlLayer {
+  ADV_CLASS(TWizardFakeMsSqlLayer, TMsSqlLayer)
+ public:
+  bool unreachable = false;
+  bool configured = false;
+  std::string configured_user;
+  std::string configured_password;
+  std::string Configure(std::string_view server, std::string_view database, std::string_view user,
+                        std::string_view password) override {
+    configured = true;
+    configured_user.assign(user);
+    configured_password.assign(password);
+    return TMsSqlLayer::Configure(server, database, user, password);
+  }
+  void ListDatabases(std::vector<std::string>& list) override {
+    if (unreachable) throw std::runtime_error("Login failed for the server.");
+    list = {"logs", "web"};
+  }
+  void ListTables(std::string_view, std::vector<std::string>& list) override {
+    list = {"[dbo].[Hits]", "[dbo].[Other]"};
+  }
+};
+
+// Focuses the row of the tree that shows the entry named so.
+void FocusWizardSqlRow(TfmeInputs& tree, const std::string& name) {
+  for (int32_t row = 0; row < tree.RowCount(); ++row) {
+    if (tree.GetInputAt(row)->Name() == name) return tree.vewInputs->SetItemIndex(row);
+  }
+  ADD_FAILURE() << "no row " << name;
+}
+
+// "host/database/table" of every table the wizard will import, in order.
+std::vector<std::string> WizardSqlTables(const TwizInput& w) {
+  std::vector<std::string> tables;
+  for (int32_t h = 0; h < w.Inputs().Count(); ++h) {
+    const auto* host = AdvCast<TContainer>(w.Inputs().GetInput(h));
+    if (!host) continue;
+    for (int32_t d = 0; d < host->Inputs()->Count(); ++d) {
+      const auto* database = AdvCast<TContainer>(host->Inputs()->GetInput(d));
+      if (!database) continue;
+      for (int32_t t = 0; t < database->Inputs()->Count(); ++t) {
+        tables.push_back(host->Name() + "/" + database->Name() + "/" +
+                         database->Inputs()->GetInput(t)->Name());
+      }
+    }
+  }
+  return tables;
+}
+
+// The SQL Server road of the database mode, the server reached through the
+// fake layer the wizard's host hands it.
+class MsSqlImportWizardTest : public ImportWizardTest {
+ protected:
+  void SetUp() override {
+    ImportWizardTest::SetUp();
+    storages_.Module().LoaderEngine().Registry().Add(&TMsSqlTestLoader::ClassInfo(), "");
+  }
+  // The wizard on the SQL Server page with the fake layers.
+  TTestInputWizard& OnServerPage(const std::string& storage) {
+    TTestInputWizard& w = Make(true);
+    w.SetSqlLayerMaker([this](bool ms_sql) {
+      EXPECT_TRUE(ms_sql);
+      TRef<TWizardFakeMsSqlLayer> layer = MakeRef<TWizardFakeMsSqlLayer>();
+      layer->unreachable = unreachable_;
+      made_.push_back(layer);
+      return TRef<TDbLayer>(layer.release());
+    });
+    Begin(w);
+    w.Next();
+    NameNewStorage(w, storage);
+    w.Next();
+    PickFormat(w, "microsoft");
+    w.Next();
+    EXPECT_EQ(PageOf(w), "pgSqlServer");
+    return w;
+  }
+  void TypeInto(QLineEdit* edit, const char* text) {
+    edit->setText(QString::fromUtf8(text));
+    emit edit->textEdited(edit->text());
+  }
+  // The last layer that was asked to reach a server.
+  const TWizardFakeMsSqlLayer& LastLayer() const {
+    for (auto made = made_.rbegin(); made != made_.rend(); ++made) {
+      if ((*made)->configured) return **made;
+    }
+    static const TWizardFakeMsSqlLayer kNone;
+    ADD_FAILURE() << "no layer was configured";
+    return kNone;
+  }
+
+  bool unreachable_ = false;
+  std::vector<TRef<TWizardFakeMsSqlLayer>> made_;
+};
+
+TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
+  TTestInputWizard& w = OnServerPage("Microsoft");
+  ASSERT_EQ(PageOf(w), "pgSqlServer");
+  // The layer offers the login as the current user.
+  EXPECT_TRUE(w.rbWindows->isEnabled());
+  w.rbSQL->click();
+  EXPECT_TRUE(w.edtUsername->isEnabled());
+  TypeInto(w.edtServername, "db.example");
+  TypeInto(w.edtUsername, "sa");
+  TypeInto(w.edtPassword, "p%41 w");
+  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  EXPECT_EQ(w.lblTestResult->text().toStdString(),
+            "Successfully connected to db.example.\n\rClick 'Next' to continue.");
+  EXPECT_EQ(LastLayer().configured_user, "sa");
+  EXPECT_EQ(LastLayer().configured_password, "p%41 w");
+  EXPECT_EQ(w.TestedDatabases(), (std::vector<std::string>{"logs", "web"}));
+  EXPECT_TRUE(w.btnNext->isEnabled());
+  Shot(w, "DatabaseMsSqlServer");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgDatabase");
+  TSqlHost* host = w.Host();
+  ASSERT_NE(host, nullptr);
+  EXPECT_NE(AdvCast<TWizardFakeMsSqlLayer>(host->Layer()), nullptr);
+  EXPECT_EQ(host->Username(), "sa");
+  ASSERT_EQ(host->Inputs()->Count(), 2);
+  for (const char* name : {"logs", "web"}) {
+    const auto* database = AdvCast<TContainer>(host->Inputs()->FindByName(name));
+    ASSERT_NE(database, nullptr) << name;
+    EXPECT_FALSE(database->Enabled()) << name;
+    EXPECT_EQ(database->Inputs()->Count(), 2) << name;
+  }
+  // A table switched on takes its database with it; a database switched
+  // off takes its tables.
+  TfmeInputs& tree = *w.fmeSqlInputs;
+  tree.ExpandFocused();  // the host
+  FocusWizardSqlRow(tree, "web");
+  emit w.pmSqlInput->aboutToShow();
+  ASSERT_TRUE(w.mnuSqlInputEnable->isVisible());
+  w.mnuSqlInputEnable->trigger();
+  FocusWizardSqlRow(tree, "logs");
+  tree.ExpandFocused();
+  FocusWizardSqlRow(tree, "[dbo].[Hits]");  // only the tables of "logs" show
+  emit w.pmSqlInput->aboutToShow();
+  ASSERT_TRUE(w.mnuSqlInputEnable->isVisible());
+  w.mnuSqlInputEnable->trigger();
+  const auto* logs = AdvCast<TContainer>(host->Inputs()->FindByName("logs"));
+  ASSERT_NE(logs, nullptr);
+  EXPECT_TRUE(logs->Enabled());
+  FocusWizardSqlRow(tree, "web");
+  emit w.pmSqlInput->aboutToShow();
+  ASSERT_TRUE(w.mnuSqlInputDisable->isVisible());
+  w.mnuSqlInputDisable->trigger();
+  const auto* web = AdvCast<TContainer>(host->Inputs()->FindByName("web"));
+  ASSERT_NE(web, nullptr);
+  EXPECT_FALSE(web->Enabled());
+  for (int32_t i = 0; i < web->Inputs()->Count(); ++i) {
+    EXPECT_FALSE(web->Inputs()->GetInput(i)->Enabled());
+  }
+  Shot(w, "DatabaseMsSqlTables");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSelection");
+  // Only the chosen table stays, in its database under the host.
+  EXPECT_EQ(WizardSqlTables(w), std::vector<std::string>{"db.example/logs/[dbo].[Hits]"});
+  // Masks bring in what matches, listed through the same layer.
+  w.Back();
+  ASSERT_EQ(PageOf(w), "pgDatabase");
+  w.rbMask->click();
+  w.edtDBMask->setText(QStringLiteral("w*"));
+  w.edtTableMask->setText(QStringLiteral("*Other*"));
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgSelection");
+  EXPECT_EQ(WizardSqlTables(w), std::vector<std::string>{"db.example/web/[dbo].[Other]"});
+}
+
+TEST_F(MsSqlImportWizardTest, AServerThatRefusesKeepsTheUserOnItsPage) {
+  unreachable_ = true;
+  struct Case {
+    bool integrated;
+    const char* user;
+  } const kCases[] = {{true, ""}, {false, "sa"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.integrated);
+    TTestInputWizard& w = OnServerPage("Refused");
+    ASSERT_EQ(PageOf(w), "pgSqlServer");
+    (c.integrated ? w.rbWindows : w.rbSQL)->click();
+    EXPECT_EQ(w.edtUsername->isEnabled(), !c.integrated);
+    TypeInto(w.edtServername, "db.example");
+    if (!c.integrated) TypeInto(w.edtUsername, c.user);
+    ASSERT_TRUE(w.btnTestAuthentication->isEnabled());
+    QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+    EXPECT_EQ(w.lblTestResult->text().toStdString(),
+              "Test unsuccessful: Login failed for the server.");
+    EXPECT_EQ(LastLayer().configured_user, c.user);
+    EXPECT_FALSE(w.btnNext->isEnabled());
+    EXPECT_FALSE(w.ConnectionTested());
+    // Listing anyway ends with the reason, back on the page, no host kept.
+    const std::size_t boxes = ui_.boxes.size();
+    w.Next();
+    EXPECT_EQ(PageOf(w), "pgSqlServer");
+    ASSERT_EQ(ui_.boxes.size(), boxes + 1);
+    EXPECT_NE(ui_.boxes.back().message.find("Login failed for the server."), std::string::npos);
+    EXPECT_EQ(w.Host(), nullptr);
+  }
 }
 
 }  // namespace
