@@ -2,11 +2,15 @@
 
 // The sums of totals keyed by a number of a small range, counted apart from
 // the items while a run feeds them: a flat table maps each number to a
-// compact entry (the four sums, 32 bytes) in the order the numbers were
-// first counted, so a hit touches one small table and one entry that stay
-// in cache, where an item of its own would be a cold object of several
-// cache lines. The owner moves the sums into its items (Drain) before
-// anything reads them.
+// compact entry in the order the numbers were first counted, so a hit
+// touches one small table and one entry that stay in cache, where an item
+// of its own would be a cold object of several cache lines. The owner moves
+// the sums into its items (Drain) before anything reads them.
+//
+// An entry holds the four sums in 32 bits each (16 bytes: the entries of
+// every port and their table fit a core's second-level cache); a hit that
+// would carry one past 32 bits first moves the entry's sums into 64-bit
+// ones kept beside it (made on the first such hit), so no count is lost.
 
 #include <cstdint>
 #include <vector>
@@ -25,20 +29,29 @@ class TDenseTotals {
   bool Empty() const { return numbers_.empty(); }
 
   // Counts the hit under `number` (below Range). Allocates only for a number
-  // not counted since the last Drain (and the table, on the first count).
+  // not counted since the last Drain (and the table, on the first count),
+  // and on the first sum that outgrows 32 bits.
   void Count(uint32_t number, const THit& hit) {
     if (slots_.empty()) [[unlikely]] slots_.assign(range_, 0);
     uint32_t& slot = slots_[number];
     if (slot == 0) [[unlikely]] {
       numbers_.push_back(number);
       entries_.emplace_back();
+      if (!spilled_.empty()) spilled_.emplace_back();
       slot = static_cast<uint32_t>(entries_.size());
     }
-    TEntry& entry = entries_[slot - 1];
-    ++entry.hits;
-    entry.incoming += hit.BytesIn();
-    entry.outgoing += hit.BytesOut();
-    entry.download_time += hit.Duration();
+    TCompact& entry = entries_[slot - 1];
+    TCompact sum;
+    const bool over = (entry.hits == UINT32_MAX) |
+                      __builtin_add_overflow(entry.incoming, hit.BytesIn(), &sum.incoming) |
+                      __builtin_add_overflow(entry.outgoing, hit.BytesOut(), &sum.outgoing) |
+                      __builtin_add_overflow(entry.download_time, hit.Duration(), &sum.download_time);
+    if (over) [[unlikely]] {
+      Spill(slot - 1);
+      sum = {0, hit.BytesIn(), hit.BytesOut(), hit.Duration()};
+    }
+    sum.hits = entry.hits + 1;
+    entry = sum;
   }
 
   // Hands `take(number, entry)` every number counted since the last Drain,
@@ -46,24 +59,52 @@ class TDenseTotals {
   template <class Take>
   void Drain(Take&& take) {
     for (std::size_t i = 0; i < numbers_.size(); ++i) {
-      take(numbers_[i], entries_[i]);
+      TEntry sums = spilled_.empty() ? TEntry{} : spilled_[i];
+      sums.hits += entries_[i].hits;
+      sums.incoming += entries_[i].incoming;
+      sums.outgoing += entries_[i].outgoing;
+      sums.download_time += entries_[i].download_time;
+      take(numbers_[i], sums);
       slots_[numbers_[i]] = 0;
     }
     numbers_.clear();
     entries_.clear();
+    spilled_.clear();
   }
 
   // Every count and the table dropped.
   void Release() {
     std::vector<uint32_t>().swap(slots_);
     std::vector<uint32_t>().swap(numbers_);
-    std::vector<TEntry>().swap(entries_);
+    std::vector<TCompact>().swap(entries_);
+    std::vector<TEntry>().swap(spilled_);
   }
 
  private:
+  struct TCompact {
+    uint32_t hits = 0;
+    uint32_t incoming = 0;
+    uint32_t outgoing = 0;
+    uint32_t download_time = 0;
+  };
+
+  // Moves the sums of the entry at `position` into its 64-bit ones.
+  void Spill(std::size_t position) {
+    if (spilled_.empty()) spilled_.resize(entries_.size());
+    TEntry& wide = spilled_[position];
+    TCompact& entry = entries_[position];
+    wide.hits += entry.hits;
+    wide.incoming += entry.incoming;
+    wide.outgoing += entry.outgoing;
+    wide.download_time += entry.download_time;
+    entry = TCompact{};
+  }
+
   uint32_t range_;
   // Per number: 0, or 1 + its entry's position.
   std::vector<uint32_t> slots_;
   std::vector<uint32_t> numbers_;
-  std::vector<TEntry> entries_;
+  std::vector<TCompact> entries_;
+  // Beside each entry once a sum outgrew 32 bits; empty before.
+  std::vector<TEntry> spilled_;
 };

@@ -162,6 +162,33 @@ TEST(Ports, ARunCountsAsItemByItemWhateverReadsItMeanwhile) {
   EXPECT_EQ(reset->Get(64000u)->Hits(), 1u);
 }
 
+// Sums that outgrow 32 bits during a run, before and after a mid-run
+// reading: the very sums counting item by item gives, nothing wrapped.
+TEST(Ports, ARunKeepsSumsPastThirtyTwoBitsWhole) {
+  std::vector<TRef<THit>> hits;
+  for (uint32_t n = 0; n < 4000; ++n) {
+    TRef<THit> hit = MakeTestHit(kProtocolHTTP, 0, n % 4 == 0 ? 4000000000u - n : n,
+                                 n % 5 == 0 ? 3999999999u : n * 1000u);
+    hit->SetDuration(n % 7 == 0 ? 4294967295u : n);
+    hit->SetDestinationPort(static_cast<uint16_t>(n % 3 == 0 ? 443 : 8000 + n % 50));
+    hits.push_back(hit);
+  }
+  auto expected = MakeRef<TDestinationPorts>();
+  for (const TRef<THit>& hit : hits) expected->AddHit(*hit);
+  ASSERT_GT(static_cast<TTotal*>(expected->Get(443u))->Incoming(), int64_t{1} << 40);
+  for (const bool read_meanwhile : {false, true}) {
+    SCOPED_TRACE(read_meanwhile);
+    auto ports = MakeRef<TDestinationPorts>();
+    ports->Prepare();
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      ports->AddHit(*hits[i]);
+      if (read_meanwhile && i == 2222) EXPECT_EQ(ports->GetCount(), 51);
+    }
+    ports->Complete();
+    EXPECT_EQ(WalkedItems(*ports), WalkedItems(*expected));
+  }
+}
+
 TEST(Ports, FiltersKeepWhatTheItemsCounted) {
   ExpectFiltersKeepWhatTheItemsCounted<TSourcePorts>(SomePorts());
   ExpectFiltersKeepWhatTheItemsCounted<TDestinationPorts>(SomePorts());
