@@ -96,6 +96,9 @@ class TdckTallador : public TdckParent {
   // the module is reset before and finished after, and its synopsis shown.
   // Answers false when `work` raised (the module reports the reason).
   bool RunModuleAction(TModule& module, const std::function<void()>& work);
+  // The middle of every such action: `module` reset, the progress shown,
+  // `work` run; false when it raised (the module reports the reason).
+  bool RunModuleWork(TModule& module, const std::function<void()>& work);
 
   // --- Tool-bar layout from the settings "Toolbar".
   void ApplyToolbarLayout();

@@ -103,18 +103,23 @@ bool TdckTallador::RunModuleAction(TModule& module, const std::function<void()>&
       }
     } end{this, module, std::move(previous)};
     BeginAction();
-    module.Reset();
-    ProgressUpdated();
-    try {
-      work();
-    } catch (...) {
-      module.Report("The action failed.", 2);
-      ok = false;
-    }
+    ok = RunModuleWork(module, work);
   }
   module.Finish();
   ShowSynopsis(module.Synopsis());
   return ok;
+}
+
+bool TdckTallador::RunModuleWork(TModule& module, const std::function<void()>& work) {
+  module.Reset();
+  ProgressUpdated();
+  try {
+    work();
+  } catch (...) {
+    module.Report("The action failed.", 2);
+    return false;
+  }
+  return true;
 }
 
 void TdckTallador::ShowSynopsis(TSynopsis& synopsis) {

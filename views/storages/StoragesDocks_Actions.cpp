@@ -116,14 +116,7 @@ bool TdckStorages::RunActiveAction(TModule& module, const std::function<void()>&
       TdckStorages* dock;
       ~TEnd() { GuardQtCall("TdckStorages.EndAction", [this] { dock->EndAction(); }); }
     } end{this};
-    module.Reset();
-    ProgressUpdated();
-    try {
-      work();
-    } catch (...) {
-      module.Report("The action failed.", 2);
-      ok = false;
-    }
+    ok = RunModuleWork(module, work);
     module.Finish();
   }
   return ok;
