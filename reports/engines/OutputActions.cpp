@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "foundation/collections/AdvPools.h"
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/TalladorHits.h"
 #include "model/selection/Profilers.h"
@@ -10,7 +9,6 @@
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
 #include "reports/engines/OutputEngines.h"
-#include "reports/engines/ProfileLookups.h"
 
 namespace {
 
@@ -38,9 +36,7 @@ TOutputAction::TOutputAction()
     : store_(MakeRef<THitStore>()),
       hit_(MakeRef<TTalladorHit>()),
       files_(MakeRef<TAfsFiles>()),
-      failed_files_(MakeRef<TAfsFiles>()),
-      lookup_hash_(MakeRef<TAdvHash>()),
-      lookup_pool_(TAdvPool::CreatePool(&TProfileLookup::ClassInfo(), 0)) {
+      failed_files_(MakeRef<TAfsFiles>()) {
   // Day names are day numbers of equal length: descending name order reads
   // the newest day first.
   files_->SetDirection(-1);
@@ -48,9 +44,9 @@ TOutputAction::TOutputAction()
   store_->ForReading();
 }
 
-TOutputAction::~TOutputAction() { ReleaseLookups(); }
+TOutputAction::~TOutputAction() = default;
 
-int32_t TOutputAction::LookupCount() const { return lookup_hash_->Count(); }
+int32_t TOutputAction::LookupCount() const { return static_cast<int32_t>(lookups_.Count()); }
 
 void TOutputAction::Initialise() {
   inherited::Initialise();
@@ -59,11 +55,6 @@ void TOutputAction::Initialise() {
   store_position_ = 0;
   out_of_memory_ = false;
   failed_files_->Clear();
-  if (profiling_) {
-    if (lookup_hash_->Capacity() < kLookupBuckets) lookup_hash_->SetCapacity(kLookupBuckets);
-    if (lookup_pool_->GetSize() < kLookupEntries) lookup_pool_->SetSize(kLookupEntries);
-    lookup_pool_->SetCount(lookup_pool_->GetSize());
-  }
 }
 
 void TOutputAction::Execute() {
@@ -121,11 +112,7 @@ void TOutputAction::Finalise() {
   inherited::Finalise();
 }
 
-void TOutputAction::ReleaseLookups() {
-  if (lookup_hash_->Count() == 0) return;
-  lookup_hash_->ForEach([this](TAdvHashable* item) { lookup_pool_->Release(AdvLink(item)); });
-  lookup_hash_->Clear();
-}
+void TOutputAction::ReleaseLookups() { lookups_.Clear(); }
 
 bool TOutputAction::Active() { return current_.load() < files_->Count() && !Stopped(); }
 
@@ -167,23 +154,15 @@ void TOutputAction::ResolveProfile(TTalladorHit& hit) {
     }
     return;
   }
-  if (const TProfileLookup* cached = CachedProfile(hit)) {
-    hit.SetCategory(cached->Profile() ? Limited(cached->Profile()->Name())
-                                      : Limited(profiler_->ProfileAccess().DefaultName()));
-    hit.SetMatchPosition(cached->Position());
-    hit.SetMatchLength(cached->Length());
+  if (const TProfileCache::TAnswer* cached =
+          lookups_.Find(hit.DestinationIndex(), hit.ResourceIndex())) {
+    hit.SetCategory(cached->profile ? Limited(cached->profile->Name())
+                                    : Limited(profiler_->ProfileAccess().DefaultName()));
+    hit.SetMatchPosition(cached->position);
+    hit.SetMatchLength(cached->length);
     return;
   }
   ClassifyAndCache(hit);
-}
-
-const TProfileLookup* TOutputAction::CachedProfile(TTalladorHit& hit) const {
-  const uint32_t destination = hit.DestinationIndex();
-  const uint32_t resource = hit.ResourceIndex();
-  return static_cast<const TProfileLookup*>(lookup_hash_->Lookup(
-      TProfileLookup::HashOf(destination, resource), [&](const TAdvHashable& item) {
-        return static_cast<const TProfileLookup&>(item).HasKey(destination, resource);
-      }));
 }
 
 void TOutputAction::ClassifyAndCache(TTalladorHit& hit) {
@@ -193,11 +172,6 @@ void TOutputAction::ClassifyAndCache(TTalladorHit& hit) {
   // lie.
   TStorage* storage = hit.Storage();
   if (storage && storage->Resources()->TakeChanged()) ReleaseLookups();
-  TRef<TAdvObject> made = lookup_pool_->Acquire();
-  auto* lookup = static_cast<TProfileLookup*>(made.release());
-  lookup->SetKey(hit.DestinationIndex(), hit.ResourceIndex());
-  lookup->SetProfile(profile);
-  lookup->SetPosition(hit.MatchPosition());
-  lookup->SetLength(hit.MatchLength());
-  lookup_hash_->Insert(lookup);
+  lookups_.Add(hit.DestinationIndex(), hit.ResourceIndex(),
+               {profile, hit.MatchPosition(), hit.MatchLength()});
 }

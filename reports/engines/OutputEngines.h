@@ -31,16 +31,14 @@
 #include "foundation/collections/AdvSets.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/threads/ActionEngines.h"
+#include "reports/engines/ProfileCaches.h"
 
-class TAdvHash;
-class TAdvPool;
 class TAfsEntity;
 class TAfsFiles;
 class THitStore;
 class TPeriodFilters;
 class TPeriods;
 class TProfileAccess;
-class TProfileLookup;
 class TProfiler;
 class TProfilerSource;
 class TStorage;
@@ -63,10 +61,6 @@ int32_t DayOfStoreName(std::string_view name);
 class TOutputAction : public TAction {
   ADV_CLASS(TOutputAction, TAction)
   ADV_RAISES(EOutputEngine)
-
-  // The lookup cache's buckets and the pool of its entries made ready.
-  static constexpr uint32_t kLookupBuckets = 1299721;
-  static constexpr int32_t kLookupEntries = 600000;
 
   TOutputAction();
 
@@ -98,12 +92,11 @@ class TOutputAction : public TAction {
   // The entries of the lookup cache (tests and benchmarks).
   int32_t LookupCount() const;
 
-  // Current 0, FinishedBytes 0, OutOfMemory false, FailedFiles emptied;
-  // while profiling, the lookup cache sized and its pool filled.
+  // Current 0, FinishedBytes 0, OutOfMemory false, FailedFiles emptied.
   void Initialise() override;
   // Reads the day store at Current.
   void Execute() override;
-  // Every cache entry back to the pool, the cache emptied.
+  // The lookup cache emptied, its memory given back.
   void Finalise() override;
   // Current is below the count of Files and the action is not stopped.
   bool Active() override;
@@ -128,7 +121,6 @@ class TOutputAction : public TAction {
  private:
   void ReadStore(TAfsEntity& entry);
   void ReleaseLookups();
-  const TProfileLookup* CachedProfile(TTalladorHit& hit) const;
   void ClassifyAndCache(TTalladorHit& hit);
 
   TRef<THitStore> store_;
@@ -137,8 +129,7 @@ class TOutputAction : public TAction {
   TRef<TAfsFiles> failed_files_;
   TProfileAccess* profile_access_ = nullptr;
   TProfiler* profiler_ = nullptr;
-  TRef<TAdvHash> lookup_hash_;
-  TRef<TAdvPool> lookup_pool_;
+  TProfileCache lookups_;
   bool profiling_ = false;
   std::atomic<bool> out_of_memory_{false};
   std::atomic<int32_t> current_{0};

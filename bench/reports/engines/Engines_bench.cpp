@@ -1,9 +1,9 @@
 // The analysis engines over generated web-log storages: the store read
-// alone (into the one reused hit), the read with the counting of a new
-// analysis of the "Web Browsing Analysis" dimensions, the same with the
-// profile look-up and its cache, and N equal storages on N workers (hits per
-// second per worker, and the speed-up over one worker: a flat curve means
-// shared state).
+// alone (into the one reused hit), the read with the profile look-up alone,
+// the read with the counting of a new analysis of the "Web Browsing
+// Analysis" dimensions, the same with the profile look-up and its cache, and
+// N equal storages on N workers (hits per second per worker, and the
+// speed-up over one worker: a flat curve means shared state).
 //
 // The scaling runs count the same dimensions through the report engine (a
 // list of collections, no level filters).
@@ -102,6 +102,19 @@ void BM_StoreRead(benchmark::State& state) {
   RunEngine(state, *engine, BenchHits(), [&] { engine->Reset(); });
 }
 BENCHMARK(BM_StoreRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The read with every hit classified by profile and nothing counted: the
+// profile look-up and its cache alone, the part the categories add to a new
+// analysis.
+void BM_ProfiledRead(benchmark::State& state) {
+  TRef<TOutputEngine> engine = MakeRef<TOutputEngine>();
+  engine->Storages().Add(Storages().Main().release());
+  RunEngine(state, *engine, BenchHits(), [&] {
+    engine->Reset();
+    engine->GetOutputAction(0)->SetProfiling(true);
+  });
+}
+BENCHMARK(BM_ProfiledRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // A new analysis: the summary engine over a level of the style's
 // dimensions. With the categories the level needs every hit's profile (the
