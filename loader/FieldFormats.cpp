@@ -113,8 +113,7 @@ bool TFieldFormat::IsValid() { return true; }
 
 bool TFieldFormat::IsPresent(std::string_view text) const {
   // Most texts differ from the marker in length already.
-  return !text.empty() && (text.size() != empty_value_.size() ||
-                           StringCompareInsensitive(text, empty_value_) != 0);
+  return !text.empty() && !EqualsText(text, empty_value_);
 }
 
 bool TFieldFormat::GetAddresses(THit& hit) {

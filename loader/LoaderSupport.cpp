@@ -147,13 +147,10 @@ std::size_t PlainField(std::string_view line, std::size_t start, TSeparatorSearc
 }
 
 bool StartsWithInsensitive(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
+  return BeginsWithText(text, prefix);
 }
 
-bool EqualsInsensitive(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
-}
+bool EqualsInsensitive(std::string_view a, std::string_view b) { return EqualsText(a, b); }
 
 // The first double quote from `position` on that no backslash escapes (a
 // backslash takes the character after it, a backslash too); the line's end
@@ -409,15 +406,6 @@ std::string_view NextToken(std::string_view& cursor, char c) {
   const std::string_view token = cursor.substr(0, end);
   cursor.remove_prefix(end == kNone ? cursor.size() : end + 1);
   return token;
-}
-
-bool EqualsText(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && StringCompareInsensitive(text, word) == 0;
-}
-
-bool BeginsWithText(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
 }
 
 std::string_view TrimChars(std::string_view text, const TCharSet& set) {

@@ -24,6 +24,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/NamePlaces.h"
@@ -127,9 +128,15 @@ inline std::size_t FindEitherChar(std::string_view text, std::size_t from, char 
 }
 
 // The vendor formats' text tests: "equals" (the whole text, any case) and
-// "begins with" (the prefix's length, any case).
-bool EqualsText(std::string_view text, std::string_view word);
-bool BeginsWithText(std::string_view text, std::string_view prefix);
+// "begins with" (the prefix's length, any case). Inline: formats ask them of
+// fields on every line, mostly of a few bytes.
+inline bool EqualsText(std::string_view text, std::string_view word) {
+  return AsciiEqualsIgnoreCase(text, word);
+}
+inline bool BeginsWithText(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         AsciiEqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
 
 // `text` without members of `set` at either end.
 std::string_view TrimChars(std::string_view text, const TCharSet& set);

@@ -13,9 +13,7 @@ using A = TIndexAttribute;
 
 bool IsSquidDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return EqualsText(a, b); }
 
 struct TMapped {
   A attribute;
