@@ -151,7 +151,10 @@ bool TFieldFormat::GetSizes(THit& hit) {
 bool TFieldFormat::AcceptProtocol(int /*protocol*/) { return true; }
 
 int TFieldFormat::StatusFromCode(std::string_view text) {
-  const int code = StringToIntegerDefault(text, 200);
+  return StatusOfCode(IntegerOrDefault(text, 200));
+}
+
+int TFieldFormat::StatusOfCode(int code) {
   return code >= 400 || (code >= 1 && code <= 99) ? kStatusFailed : kStatusSuccessful;
 }
 

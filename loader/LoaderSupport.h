@@ -25,6 +25,7 @@
 #endif
 
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/NamePlaces.h"
@@ -125,6 +126,20 @@ inline std::size_t FindEitherChar(std::string_view text, std::size_t from, char 
     if (data[at] == a || data[at] == b) return at;
   }
   return size;
+}
+
+// StringToIntegerDefault(text, default_value), with the usual short run of
+// digits (a status code, a port) read inline; any other text the general
+// way.
+inline int32_t IntegerOrDefault(std::string_view text, int32_t default_value) {
+  if (text.empty() || text.size() > 9) return StringToIntegerDefault(text, default_value);
+  int32_t value = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return StringToIntegerDefault(text, default_value);
+    value = value * 10 + static_cast<int32_t>(digit);
+  }
+  return value;
 }
 
 // The vendor formats' text tests: "equals" (the whole text, any case) and

@@ -63,6 +63,17 @@ bool TSquidFormat::GetSizes(THit& hit) {
 }
 
 int TSquidFormat::StatusFromCode(std::string_view text) {
+  // The digits read as they are met; a run too long for an integer is read
+  // the general way.
+  int32_t code = 0;
+  int digits = 0;
+  for (const char c : text) {
+    if (!IsSquidDigit(c)) continue;
+    if (++digits > 9) break;
+    code = code * 10 + (c - '0');
+  }
+  if (digits == 0) return StatusOfCode(200);
+  if (digits <= 9) return StatusOfCode(code);
   digits_.clear();
   for (const char c : text) {
     if (IsSquidDigit(c)) digits_ += c;

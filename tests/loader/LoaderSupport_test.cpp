@@ -436,6 +436,20 @@ TEST(LoaderSupport, AscTimeToDateTime) {
   EXPECT_THROW(AscTimeToDateTime("Wed Jun"), EConvertError);
 }
 
+// The inline reader gives what the general conversion gives, for the short
+// texts it takes itself and for every text it passes on.
+TEST(LoaderSupport, IntegerOrDefaultIsTheGeneralConversion) {
+  for (const char* text : {"", "0", "7", "200", "007", "404", "123456789", "999999999",
+                           "1234567890", "2147483647", "2147483648", "99999999999", "-5", "+5",
+                           " 5", "5 ", "12a", "a12", "1.5", "-", "0x10"}) {
+    SCOPED_TRACE(text);
+    for (const int32_t default_value : {0, 200, -1}) {
+      EXPECT_EQ(IntegerOrDefault(text, default_value),
+                StringToIntegerDefault(text, default_value));
+    }
+  }
+}
+
 // The inline text tests give what the general comparison gives.
 TEST(LoaderSupport, TextTestsCompareAsciiLettersInAnyCase) {
   struct TCase {
