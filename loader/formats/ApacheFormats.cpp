@@ -43,17 +43,17 @@ class TApacheStops {
 
   bool Marked() const { return size_ <= kMaxBytes; }
 
-  // The first byte of `set` at or after `from`; the line's size when none.
-  std::size_t Find(std::size_t from, unsigned set) const {
-    for (std::size_t block = from / 64; block < blocks_; ++block) {
-      uint64_t bits = 0;
-      if (set & kBlank) bits |= blanks_[block];
-      if (set & kQuote) bits |= quotes_[block];
-      if (set & kBracket) bits |= brackets_[block];
-      if (block == from / 64) bits &= ~uint64_t{0} << (from % 64);
-      if (bits != 0) return block * 64 + static_cast<unsigned>(std::countr_zero(bits));
+  // The first byte of `kSet` at or after `from`; the line's size when none.
+  template <unsigned kSet>
+  std::size_t Find(std::size_t from) const {
+    std::size_t block = from / 64;
+    if (block >= blocks_) return size_;
+    uint64_t bits = Bits<kSet>(block) & (~uint64_t{0} << (from % 64));
+    while (bits == 0) {
+      if (++block >= blocks_) return size_;
+      bits = Bits<kSet>(block);
     }
-    return size_;
+    return block * 64 + static_cast<unsigned>(std::countr_zero(bits));
   }
 
  private:
@@ -95,6 +95,12 @@ class TApacheStops {
     brackets_[block] = brackets;
   }
 
+  template <unsigned kSet>
+  uint64_t Bits(std::size_t block) const {
+    return ((kSet & kBlank) ? blanks_[block] : 0) | ((kSet & kQuote) ? quotes_[block] : 0) |
+           ((kSet & kBracket) ? brackets_[block] : 0);
+  }
+
   static constexpr std::size_t kMaxBlocks = kMaxBytes / 64;
   std::size_t size_;
   std::size_t blocks_ = 0;
@@ -114,9 +120,10 @@ class TApacheTokenizer {
 
   // The text up to the first stop character (`stop` is the one that ended
   // it, 0 at the line's end); the cursor moves past it and the blanks after.
-  std::string_view Token(unsigned stops, char& ended_by) {
+  template <unsigned kStops>
+  std::string_view Token(char& ended_by) {
     const std::size_t start = cursor_;
-    const std::size_t stop = FindStop(stops);
+    const std::size_t stop = FindStop<kStops>();
     const bool counted = stop < line_.size();
     ended_by = counted ? line_[stop] : '\0';
     const std::string_view token = line_.substr(start, std::min(stop, line_.size()) - start);
@@ -131,8 +138,9 @@ class TApacheTokenizer {
 
   // Past the next stop character and the blanks after it; to the end when
   // there is none.
-  void Skip(unsigned stops) {
-    const std::size_t stop = FindStop(stops);
+  template <unsigned kStops>
+  void Skip() {
+    const std::size_t stop = FindStop<kStops>();
     cursor_ = std::min(stop, line_.size());
     if (cursor_ < line_.size()) {
       ++cursor_;
@@ -159,18 +167,23 @@ class TApacheTokenizer {
  private:
   // The first stop character from the cursor on that is not a quote escaped
   // by a backslash (a quote at the cursor itself always stops).
-  std::size_t FindStop(unsigned stops) const {
-    std::size_t i = FirstStop(cursor_, stops);
-    while (i < line_.size() && line_[i] == '"' && i > cursor_ && line_[i - 1] == '\\') {
-      i = FirstStop(i + 1, stops);
+  template <unsigned kStops>
+  std::size_t FindStop() const {
+    std::size_t i = FirstStop<kStops>(cursor_);
+    while ((kStops & TApacheStops::kQuote) && i < line_.size() && line_[i] == '"' &&
+           i > cursor_ && line_[i - 1] == '\\') {
+      i = FirstStop<kStops>(i + 1);
     }
     return i;
   }
   // The first stop character at or after `from`; the line's size when none.
-  std::size_t FirstStop(std::size_t from, unsigned stops) const {
-    if (stops_.Marked()) return stops_.Find(from, stops);
-    const char a = stops & TApacheStops::kBlank ? ' ' : stops & TApacheStops::kQuote ? '"' : '[';
-    const char b = stops & TApacheStops::kQuote ? '"' : a;
+  template <unsigned kStops>
+  std::size_t FirstStop(std::size_t from) const {
+    if (stops_.Marked()) return stops_.template Find<kStops>(from);
+    constexpr char a = kStops & TApacheStops::kBlank   ? ' '
+                       : kStops & TApacheStops::kQuote ? '"'
+                                                       : '[';
+    constexpr char b = kStops & TApacheStops::kQuote ? '"' : a;
     return FindEitherChar(line_, from, a, b);
   }
   void SkipBlanks() {
@@ -206,36 +219,42 @@ void TApacheFormat::Split(std::string_view line) {
   char ended_by = 0;
   constexpr unsigned kBlank = TApacheStops::kBlank;
   constexpr unsigned kQuote = TApacheStops::kQuote;
-  const auto take = [&](int index, unsigned stops) {
-    fields[index] = tokens.Token(stops, ended_by);
-    if (ended_by != 0) ++counted_;
-  };
+  // A token that ended at a stop character counts.
+  const auto count = [&] { counted_ += ended_by != 0; };
 
-  take(0, kBlank);  // client host
-  tokens.Skip(kBlank);  // ident
-  take(1, TApacheStops::kBracket);
+  fields[0] = tokens.Token<kBlank>(ended_by);  // client host
+  count();
+  tokens.Skip<kBlank>();  // ident
+  fields[1] = tokens.Token<TApacheStops::kBracket>(ended_by);
+  count();
   if (!fields[1].empty()) fields[1].remove_suffix(1);
   if (!tokens.AtEnd()) {
     ++counted_;
     fields[2] = tokens.Date();
   }
-  tokens.Skip(kQuote);
-  take(4, kBlank);  // method
-  take(3, kBlank | kQuote);  // URL
+  tokens.Skip<kQuote>();
+  fields[4] = tokens.Token<kBlank>(ended_by);  // method
+  count();
+  fields[3] = tokens.Token<kBlank | kQuote>(ended_by);  // URL
+  count();
   if (ended_by == ' ') {
-    tokens.Skip(kQuote);  // the protocol word and the closing quote
+    tokens.Skip<kQuote>();  // the protocol word and the closing quote
   } else if (tokens.Rest().find("HTTP/1") != std::string_view::npos) {
     // A bare quote inside the URL ended it early: the request goes on to
     // its protocol word. (After a whole request, an "HTTP/1" further on is
     // the referrer's or agent's text, not the request's.)
-    tokens.Skip(kQuote);
+    tokens.Skip<kQuote>();
   }
-  take(5, kBlank);  // status
-  take(6, kBlank);  // size
+  fields[5] = tokens.Token<kBlank>(ended_by);  // status
+  count();
+  fields[6] = tokens.Token<kBlank>(ended_by);  // size
+  count();
   tokens.StepOver('"');
-  take(7, kQuote);  // referrer
+  fields[7] = tokens.Token<kQuote>(ended_by);  // referrer
+  count();
   tokens.StepOver('"');
-  take(8, kQuote);  // agent
+  fields[8] = tokens.Token<kQuote>(ended_by);  // agent
+  count();
   // Every field is stored, whether or not counted: a field a token left
   // unwritten is empty.
   SetFieldCount(kApacheFields);
