@@ -6,6 +6,7 @@
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvTextAdapters.h"
 #include "foundation/support/AdvStrings.h"
+#include "loader/LoaderSupport.h"
 #include "model/inputs/StreamInputs.h"
 
 namespace {
@@ -22,10 +23,7 @@ bool Contains(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
 }
 
-// Texts of different lengths never compare equal: most lines skip the call.
-bool SameInsensitive(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
-}
+bool SameInsensitive(std::string_view a, std::string_view b) { return EqualsText(a, b); }
 
 }  // namespace
 

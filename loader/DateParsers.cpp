@@ -7,11 +7,17 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/Locales.h"
+#include "loader/ClockTimes.h"
 #include "loader/SyslogDates.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The time after a date: "hh:mm:ss" by hand, any other text the general way.
+bool ReadTimeAfterDate(std::string_view text, TDateTime& value) {
+  return TryReadClockTime(text, value) || TryStrToTimeOfDay(text, value);
+}
 
 void SkipBlanks(std::string_view text, std::size_t& at) {
   while (at < text.size() &&
@@ -113,7 +119,7 @@ bool TDateParser::RecallStrict(std::string_view text, TDateTime& value, TReadRes
   }
   std::copy(std::begin(memo.tokens), std::end(memo.tokens), tokens_);
   TDateTime time = 0;
-  if (memo.time_follows && !TryStrToTimeOfDay(text.substr(memo.length), time)) {
+  if (memo.time_follows && !ReadTimeAfterDate(text.substr(memo.length), time)) {
     value = 0;
     result = TReadResult::kInvalid;
     return true;
@@ -158,7 +164,7 @@ TDateParser::TReadResult TDateParser::ReadStrict(std::string_view text, TDateTim
   const bool time_follows = at < text.size() && IsDigit(text[at]);
   // The date is remembered whether or not its time reads.
   MemoStrict(text, at, time_follows, date);
-  if (time_follows && !TryStrToTimeOfDay(text.substr(at), time)) return TReadResult::kInvalid;
+  if (time_follows && !ReadTimeAfterDate(text.substr(at), time)) return TReadResult::kInvalid;
   value = date + time;
   return TReadResult::kDate;
 }
@@ -214,8 +220,8 @@ TDateParser::TReadResult TDateParser::ReadLoose(std::string_view text, TDateTime
   if (!EncodeDate(complete_year, date)) return TReadResult::kInvalid;
   TDateTime time = 0;
   if (at < date_part.size() && IsDigit(date_part[at])) {
-    if (!TryStrToTimeOfDay(date_part.substr(at), time)) return TReadResult::kInvalid;
-  } else if (!time_part.empty() && !TryStrToTimeOfDay(time_part, time)) {
+    if (!ReadTimeAfterDate(date_part.substr(at), time)) return TReadResult::kInvalid;
+  } else if (!time_part.empty() && !ReadTimeAfterDate(time_part, time)) {
     time = 0;
   }
   value = date + time;

@@ -113,8 +113,7 @@ bool TFieldFormat::IsValid() { return true; }
 
 bool TFieldFormat::IsPresent(std::string_view text) const {
   // Most texts differ from the marker in length already.
-  return !text.empty() && (text.size() != empty_value_.size() ||
-                           StringCompareInsensitive(text, empty_value_) != 0);
+  return !text.empty() && !EqualsText(text, empty_value_);
 }
 
 bool TFieldFormat::GetAddresses(THit& hit) {
@@ -152,7 +151,10 @@ bool TFieldFormat::GetSizes(THit& hit) {
 bool TFieldFormat::AcceptProtocol(int /*protocol*/) { return true; }
 
 int TFieldFormat::StatusFromCode(std::string_view text) {
-  const int code = StringToIntegerDefault(text, 200);
+  return StatusOfCode(IntegerOrDefault(text, 200));
+}
+
+int TFieldFormat::StatusOfCode(int code) {
   return code >= 400 || (code >= 1 && code <= 99) ? kStatusFailed : kStatusSuccessful;
 }
 

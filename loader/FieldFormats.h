@@ -57,6 +57,8 @@ class TFieldFormat : public TTextFormat {
   // 1 (Failed) for a code of 400 or more, or from 1 to 99; else 0. A text
   // that is not a number reads as 200.
   virtual int StatusFromCode(std::string_view text);
+  // StatusFromCode's rule for a code already read.
+  static int StatusOfCode(int code);
   // ProtocolFromName.
   virtual int ProtocolFromText(std::string_view text);
   // AdjustDateTime of the whole days of GetDate and the time of GetTime.

@@ -27,7 +27,7 @@ bool IsAnonymous(std::string_view user) {
   if (user.size() < 6 || user.size() > 9 || (user[0] | 0x20) != 'a') return false;
   return std::any_of(
       std::begin(kAnonymousNames), std::end(kAnonymousNames),
-      [user](std::string_view name) { return StringCompareInsensitive(user, name) == 0; });
+      [user](std::string_view name) { return EqualsText(user, name); });
 }
 
 }  // namespace

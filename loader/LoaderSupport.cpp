@@ -60,17 +60,8 @@ class TFieldSink {
 
 constexpr std::size_t kSeparatorMaskBytes = 64;
 
-// Bit i set when byte i of the block at `p` is the separator; the block is
-// the next 64 bytes or the `left` bytes that remain, whichever is fewer (a
-// short block is copied out first, so no load passes the line's end).
-uint64_t SeparatorMask(const char* p, std::size_t left, char separator) {
-  char tail[kSeparatorMaskBytes];
-  if (left < kSeparatorMaskBytes) {
-    std::memcpy(tail, p, left);
-    // Filler that never matches: the separator with its low bit flipped.
-    std::memset(tail + left, separator ^ 1, kSeparatorMaskBytes - left);
-    p = tail;
-  }
+// Bit i set when byte i of the 64 bytes at `p` is the separator.
+uint64_t FullSeparatorMask(const char* p, char separator) {
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(separator);
   uint64_t matches = 0;
@@ -86,6 +77,31 @@ uint64_t SeparatorMask(const char* p, std::size_t left, char separator) {
   for (std::size_t i = 0; i < kSeparatorMaskBytes; ++i) matches |= uint64_t{p[i] == separator} << i;
   return matches;
 #endif
+}
+
+// Bit i set when byte i of the block at `p` is the separator; the block is
+// the next 64 bytes or the `left` bytes that remain, whichever is fewer (a
+// short block is copied out first, so no load passes the line's end).
+uint64_t SeparatorMask(const char* p, std::size_t left, char separator) {
+  if (left >= kSeparatorMaskBytes) return FullSeparatorMask(p, separator);
+  char tail[kSeparatorMaskBytes];
+  std::memcpy(tail, p, left);
+  // Filler that never matches: the separator with its low bit flipped.
+  std::memset(tail + left, separator ^ 1, kSeparatorMaskBytes - left);
+  return FullSeparatorMask(tail, separator);
+}
+
+// SeparatorMask of the block at `block_at` of a line of `size` bytes. The
+// last block of a line of 64 bytes or more is read as the line's last 64
+// bytes, shifted down, rather than copied out.
+uint64_t LineSeparatorMask(const char* line, std::size_t size, std::size_t block_at,
+                           char separator) {
+  const std::size_t left = size - block_at;
+  if (left >= kSeparatorMaskBytes || size < kSeparatorMaskBytes) {
+    return SeparatorMask(line + block_at, left, separator);
+  }
+  return FullSeparatorMask(line + size - kSeparatorMaskBytes, separator) >>
+         (kSeparatorMaskBytes - left);
 }
 
 // Finds a one-byte separator from a position on. Fields are short, so the
@@ -147,13 +163,10 @@ std::size_t PlainField(std::string_view line, std::size_t start, TSeparatorSearc
 }
 
 bool StartsWithInsensitive(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
+  return BeginsWithText(text, prefix);
 }
 
-bool EqualsInsensitive(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
-}
+bool EqualsInsensitive(std::string_view a, std::string_view b) { return EqualsText(a, b); }
 
 // The first double quote from `position` on that no backslash escapes (a
 // backslash takes the character after it, a backslash too); the line's end
@@ -188,7 +201,7 @@ int SplitFields(std::string_view line, char separator, std::span<std::string_vie
   std::size_t start = 0;
   for (std::size_t block_at = 0; block_at < size; block_at += kSeparatorMaskBytes) {
     if (start >= block_at + kSeparatorMaskBytes) continue;
-    uint64_t matches = SeparatorMask(data + block_at, size - block_at, separator);
+    uint64_t matches = LineSeparatorMask(data, size, block_at, separator);
     if (start > block_at) matches &= ~uint64_t{0} << (start - block_at);
     for (; matches != 0; matches &= matches - 1) {
       const std::size_t end = block_at + static_cast<unsigned>(std::countr_zero(matches));
@@ -409,15 +422,6 @@ std::string_view NextToken(std::string_view& cursor, char c) {
   const std::string_view token = cursor.substr(0, end);
   cursor.remove_prefix(end == kNone ? cursor.size() : end + 1);
   return token;
-}
-
-bool EqualsText(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && StringCompareInsensitive(text, word) == 0;
-}
-
-bool BeginsWithText(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         StringCompareInsensitiveLength(text, prefix, prefix.size()) == 0;
 }
 
 std::string_view TrimChars(std::string_view text, const TCharSet& set) {

@@ -24,6 +24,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/NamePlaces.h"
@@ -126,10 +128,30 @@ inline std::size_t FindEitherChar(std::string_view text, std::size_t from, char 
   return size;
 }
 
+// StringToIntegerDefault(text, default_value), with the usual short run of
+// digits (a status code, a port) read inline; any other text the general
+// way.
+inline int32_t IntegerOrDefault(std::string_view text, int32_t default_value) {
+  if (text.empty() || text.size() > 9) return StringToIntegerDefault(text, default_value);
+  int32_t value = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return StringToIntegerDefault(text, default_value);
+    value = value * 10 + static_cast<int32_t>(digit);
+  }
+  return value;
+}
+
 // The vendor formats' text tests: "equals" (the whole text, any case) and
-// "begins with" (the prefix's length, any case).
-bool EqualsText(std::string_view text, std::string_view word);
-bool BeginsWithText(std::string_view text, std::string_view prefix);
+// "begins with" (the prefix's length, any case). Inline: formats ask them of
+// fields on every line, mostly of a few bytes.
+inline bool EqualsText(std::string_view text, std::string_view word) {
+  return AsciiEqualsIgnoreCase(text, word);
+}
+inline bool BeginsWithText(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         AsciiEqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
 
 // `text` without members of `set` at either end.
 std::string_view TrimChars(std::string_view text, const TCharSet& set);

@@ -10,6 +10,7 @@
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvNetworks.h"
+#include "loader/ClockTimes.h"
 #include "loader/DateParsers.h"
 #include "loader/SyslogDates.h"
 #include "model/hits/Hits.h"
@@ -94,7 +95,10 @@ void TTextFormat::RequireDate(const THit& hit) {
 
 std::string_view TTextFormat::DateText() { return {}; }
 
-double TTextFormat::ParseTime(std::string_view time) { return StrToTimeOfDay(time); }
+double TTextFormat::ParseTime(std::string_view time) {
+  TDateTime value = 0;
+  return TryReadClockTime(time, value) ? value : StrToTimeOfDay(time);
+}
 
 uint32_t TTextFormat::ParseIP(std::string_view text) { return StringToIP(text); }
 

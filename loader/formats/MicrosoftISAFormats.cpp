@@ -12,10 +12,7 @@ namespace {
 
 using A = TIndexAttribute;
 
-// Texts of different lengths never compare equal: most skip the call.
-bool EqualsInsensitive(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
-}
+bool EqualsInsensitive(std::string_view a, std::string_view b) { return EqualsText(a, b); }
 
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

@@ -13,9 +13,7 @@ using A = TIndexAttribute;
 
 bool IsSquidDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StringCompareInsensitive(a, b) == 0;
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return EqualsText(a, b); }
 
 struct TMapped {
   A attribute;
@@ -65,6 +63,17 @@ bool TSquidFormat::GetSizes(THit& hit) {
 }
 
 int TSquidFormat::StatusFromCode(std::string_view text) {
+  // The digits read as they are met; a run too long for an integer is read
+  // the general way.
+  int32_t code = 0;
+  int digits = 0;
+  for (const char c : text) {
+    if (!IsSquidDigit(c)) continue;
+    if (++digits > 9) break;
+    code = code * 10 + (c - '0');
+  }
+  if (digits == 0) return StatusOfCode(200);
+  if (digits <= 9) return StatusOfCode(code);
   digits_.clear();
   for (const char c : text) {
     if (IsSquidDigit(c)) digits_ += c;

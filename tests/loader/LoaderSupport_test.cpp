@@ -436,4 +436,45 @@ TEST(LoaderSupport, AscTimeToDateTime) {
   EXPECT_THROW(AscTimeToDateTime("Wed Jun"), EConvertError);
 }
 
+// The inline reader gives what the general conversion gives, for the short
+// texts it takes itself and for every text it passes on.
+TEST(LoaderSupport, IntegerOrDefaultIsTheGeneralConversion) {
+  for (const char* text : {"", "0", "7", "200", "007", "404", "123456789", "999999999",
+                           "1234567890", "2147483647", "2147483648", "99999999999", "-5", "+5",
+                           " 5", "5 ", "12a", "a12", "1.5", "-", "0x10"}) {
+    SCOPED_TRACE(text);
+    for (const int32_t default_value : {0, 200, -1}) {
+      EXPECT_EQ(IntegerOrDefault(text, default_value),
+                StringToIntegerDefault(text, default_value));
+    }
+  }
+}
+
+// The inline text tests give what the general comparison gives.
+TEST(LoaderSupport, TextTestsCompareAsciiLettersInAnyCase) {
+  struct TCase {
+    const char* text;
+    const char* word;
+    bool equals;
+    bool begins;
+  };
+  const TCase cases[] = {
+      {"POST", "post", true, true},       {"PoSt", "POST", true, true},
+      {"POSTED", "POST", false, true},    {"POS", "POST", false, false},
+      {"", "", true, true},               {"-", "-", true, true},
+      {"x", "", false, true},             {"anonymous", "ANONYMOUS", true, true},
+      {"[", "{", false, false},           // differ by the case bit, but are no letters
+      {"@", "`", false, false},           {"\xC4", "\xE4", false, false},  // above 127: as is
+      {"GET ", "get", false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.word);
+    EXPECT_EQ(EqualsText(c.text, c.word), c.equals);
+    EXPECT_EQ(EqualsText(c.text, c.word),
+              std::string_view(c.text).size() == std::string_view(c.word).size() &&
+                  StringCompareInsensitive(c.text, c.word) == 0);
+    EXPECT_EQ(BeginsWithText(c.text, c.word), c.begins);
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
+#include "foundation/support/AdvConversions.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
@@ -80,6 +81,25 @@ TEST(SquidFormats, DateIsTheGeneralUnixTimeToTheBit) {
     } else {
       EXPECT_NE(quick_failure.find("Unable to convert unix date"), std::string::npos);
     }
+  }
+}
+
+// The status is judged by the code's digits alone, read as the general
+// conversion of those digits reads them (200 when there are none).
+TEST(SquidFormats, StatusIsTheGeneralReadingOfTheCodesDigits) {
+  auto format = MakeRef<TSquidNativeFormat>();
+  for (const char* text :
+       {"TCP_MISS/200", "TCP_DENIED/403", "TCP_HIT/304", "NONE/000", "TCP_MISS/099",
+        "TCP_MISS/5", "TCP_MISS/", "", "-", "TCP3_MISS/200", "X/123456789", "X/1234567890",
+        "X/99999999999", "X/2147483647", "X/2147483648", "4/0/4"}) {
+    SCOPED_TRACE(text);
+    std::string digits;
+    for (const char* c = text; *c; ++c) {
+      if (*c >= '0' && *c <= '9') digits += *c;
+    }
+    const int code = StringToIntegerDefault(digits, 200);
+    const int expected = code >= 400 || (code >= 1 && code <= 99) ? 1 : 0;
+    EXPECT_EQ(format->StatusFromCode(text), expected);
   }
 }
 
