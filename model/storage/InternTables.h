@@ -115,6 +115,8 @@ class TInternTable {
 
  private:
   static constexpr int kGroupSlots = 7;
+  // Slots whose new home groups are fetched together while the table grows.
+  static constexpr int kRehashRun = 16;
   // Seven marks in the low bytes of `marks` (the top byte stays 0), then
   // the seven slots (cells: Qt takes the word "slots" as a macro): one cache
   // line.
