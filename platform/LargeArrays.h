@@ -28,6 +28,16 @@ void FreeLarge(void* block, std::size_t bytes);
 // system a second time.
 void* GrowLarge(void* block, std::size_t bytes, std::size_t used, std::size_t grown);
 
+// Asks the memory for the cache line at `at` ahead of a read. The address
+// passes through an empty asm first: GCC 12 silently drops a
+// __builtin_prefetch whose address it derives from 128-bit arithmetic (a
+// remainder taken by a wide multiply, as a hash table's home slot is), and
+// the look-up then waits for memory as if never asked.
+inline void PrefetchLine(const void* at) {
+  asm volatile("" : "+r"(at));
+  __builtin_prefetch(at);
+}
+
 // A standard allocator over AllocateLarge, for std::vector.
 template <class T>
 struct LargeArrayAllocator {

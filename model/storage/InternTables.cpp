@@ -89,15 +89,34 @@ void TInternTable::Resize(uint32_t capacity) {
   capacity_ = capacity;
   magic_ = ~uint64_t{0} / group_count_ + 1;
   entries_ = 0;
+  // The slots move in runs: the home groups of a run are asked of the
+  // memory first, then the run is placed, so that a large table's slots
+  // land in groups already on their way rather than one miss after
+  // another.
+  struct TMoving {
+    uint64_t value;
+    uint8_t mark;
+  };
+  TMoving run[kRehashRun];
+  int count = 0;
+  const auto place_run = [&] {
+    for (int i = 0; i < count; ++i) {
+      PlaceNew(run[i].value >> 40, run[i].mark, (run[i].value & kPayloadMask) - 1);
+    }
+    count = 0;
+  };
   for (std::size_t from = 0; from < old_count; ++from) {
     const TGroup& group = old[from];
     for (int slot = 0; slot < kGroupSlots; ++slot) {
       const auto mark = static_cast<uint8_t>(group.marks >> (8 * slot));
       if (mark == 0) break;  // a group fills from its first slot
       const uint64_t value = group.cells[slot];
-      PlaceNew(value >> 40, mark, (value & kPayloadMask) - 1);
+      platform::PrefetchLine(&groups_[Home(value >> 40)]);
+      run[count++] = {value, mark};
+      if (count == kRehashRun) place_run();
     }
   }
+  place_run();
   platform::FreeLarge(old, old_count * sizeof(TGroup));
 }
 

@@ -61,7 +61,7 @@ class TInternTable {
   // Asks the memory for the home group of `hash`, so that the look-ups of
   // several tables wait for memory together rather than one after another.
   void Prefetch(uint32_t hash) const {
-    if (groups_ != nullptr) __builtin_prefetch(&groups_[Home(Tag(hash))]);
+    if (groups_ != nullptr) platform::PrefetchLine(&groups_[Home(Tag(hash))]);
   }
   // The payload of the first slot of `hash`'s home group whose hash bits
   // agree (the likely match), else kNone: read after Prefetch, to fetch the
@@ -115,6 +115,8 @@ class TInternTable {
 
  private:
   static constexpr int kGroupSlots = 7;
+  // Slots whose new home groups are fetched together while the table grows.
+  static constexpr int kRehashRun = 16;
   // Seven marks in the low bytes of `marks` (the top byte stays 0), then
   // the seven slots (cells: Qt takes the word "slots" as a macro): one cache
   // line.

@@ -65,7 +65,7 @@ class TStringReferences : public TBaseReference {
   // record there holds.
   uint64_t RecordOf(int32_t index) const { return records_[static_cast<std::size_t>(index)]; }
   void PrefetchRecord(uint64_t record) const {
-    if (record < chars_.size()) __builtin_prefetch(chars_.data() + record);
+    if (record < chars_.size()) platform::PrefetchLine(chars_.data() + record);
   }
   std::string_view TextAt(uint64_t record) const {
     return {chars_.data() + record + kHeader, Field(record + 4)};
