@@ -196,6 +196,12 @@ class TSpannedTime : public TTime {
 
   // The total's count, then the hit's time stamp.
   TSummary* AddHit(THit& hit) override;
+  // What AddHit counts, from the hit's stored block and its time stamp.
+  void CountBlock(const THitBlock& block, int64_t milliseconds) {
+    TTotal::CountBlock(block);
+    BindTimes();
+    times_.Add(milliseconds);
+  }
   // TimeState 0: the spans' Cardinality; 1: Accumulated; otherwise 0.
   int64_t GetBrowsingTime() const override;
   // The counters added; the browsing time becomes the sum of both (the own
