@@ -88,10 +88,11 @@ class TDictionaryDimension : public Base {
         const THitBlock& block = batch.blocks[static_cast<std::size_t>(found)];
         TItem* item = static_cast<TItem*>(this->GetByIndex(static_cast<int32_t>(block.*kBlockIndex<Index>)));
         items[found] = item;
+        // Every line the item may lie across (items are not line aligned).
         const auto* lines = reinterpret_cast<const char*>(item);
-        __builtin_prefetch(lines);
-        if constexpr (sizeof(TItem) > 64) __builtin_prefetch(lines + 64);
-        if constexpr (sizeof(TItem) > 128) __builtin_prefetch(lines + 128);
+        for (std::size_t line = 0; line < sizeof(TItem) + 63; line += 64) {
+          __builtin_prefetch(lines + line);
+        }
       }
     } catch (...) {
       // A damaged index: the hits before it are counted, as hit by hit.

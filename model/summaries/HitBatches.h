@@ -8,7 +8,7 @@
 //
 // The level copies each hit's block in (the reader reuses its hit), with
 // the hit's time in milliseconds worked out once for every collection that
-// keeps hit times. Not locked: one worker's level fills and drains it.
+// keeps hit times. Only hits read from a storage go into a block. Not locked: one worker's level fills and drains it.
 
 #include <array>
 #include <cstdint>
@@ -20,6 +20,10 @@ struct THitBatch {
 
   int count = 0;
   uint8_t protocol = 0;
+  // The storage whose dictionaries the hits' indexes point into: every hit
+  // of a block was read from it (a hit that holds its texts itself is never
+  // put in a block).
+  TStorage* storage = nullptr;
   std::array<THitBlock, kCapacity> blocks;
   // THit::GetMillisecondNumber of each hit.
   std::array<int64_t, kCapacity> milliseconds;

@@ -294,13 +294,24 @@ TSummary* TLevel::AddHit(THit& hit) {
   if (!selects_->Accepts(hit)) return this;
   const std::vector<TSummary*>& routed = by_protocol_[protocol];
   for (auto it = routed.rbegin(); it != routed.rend(); ++it) (*it)->AddHit(hit);
-  if (!batched_[protocol].empty()) {
-    THitBatch& batch = *batch_;
-    if (batch.count != 0 && batch.protocol != protocol) FlushHits();
-    batch.protocol = protocol;
-    batch.Append(hit);
-    if (batch.Full()) FlushHits();
+  const std::vector<TSummary*>& batched = batched_[protocol];
+  if (batched.empty()) return this;
+  // Only a hit bound to a storage sets IndexedStorage, and the storage it
+  // is bound to is a mutable one: the block keeps it so, for the rare look
+  // up of a text by index.
+  auto* storage = const_cast<TStorage*>(hit.IndexedStorage());
+  THitBatch& batch = *batch_;
+  if (!storage) {
+    // A hit holding its texts itself is counted at once, after the block.
+    FlushHits();
+    for (auto it = batched.rbegin(); it != batched.rend(); ++it) (*it)->AddHit(hit);
+    return this;
   }
+  if (batch.count != 0 && (batch.protocol != protocol || batch.storage != storage)) FlushHits();
+  batch.protocol = protocol;
+  batch.storage = storage;
+  batch.Append(hit);
+  if (batch.Full()) FlushHits();
   return this;
 }
 
