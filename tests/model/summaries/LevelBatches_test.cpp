@@ -27,7 +27,7 @@ using level_testing::PrintWithTimes;
 // The collections that count blocks of hits in a level.
 constexpr std::string_view kBatched[] = {
     "Users",        "User Addresses", "Site Addresses", "Extensions", "Browsers",
-    "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users"};
+    "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates"};
 
 class LevelBatches : public ::testing::Test {
  protected:
@@ -50,7 +50,7 @@ class LevelBatches : public ::testing::Test {
     level->SetName("Organization");
     level->Selects().SetCatalogue(catalogue_.get());
     for (std::string_view name : kBatched) level->AddSummaries(*Collection(name));
-    for (std::string_view name : {"Dates", "Protocols", "Sites"}) {
+    for (std::string_view name : {"Protocols", "Sites"}) {
       level->AddSummaries(*Collection(name));
     }
     if (only) level->Selects().Add(*only_user_of->Filter(*only));
@@ -134,7 +134,6 @@ TEST_F(LevelBatches, BlocksCountWhatHitByHitCounts) {
     EXPECT_EQ(Printed(*each, name), expected);
     EXPECT_EQ(Printed(*sevenths, name), expected);
   }
-  EXPECT_EQ(Printed(*blocks, "Dates"), Printed(*each, "Dates"));
   EXPECT_EQ(blocks->Hits(), static_cast<uint64_t>(level_testing::kSampleHits));
 }
 
