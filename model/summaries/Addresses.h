@@ -60,6 +60,7 @@ class TSourceAddresses : public TSourceAddressesBase {
 
  protected:
   ~TSourceAddresses() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class TDestinationAddresses : public TDestinationAddressesBase {
@@ -77,6 +78,7 @@ class TDestinationAddresses : public TDestinationAddressesBase {
 
  protected:
   ~TDestinationAddresses() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 // The view of addresses: the name column in the order of the numeric

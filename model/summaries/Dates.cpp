@@ -8,6 +8,7 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/DateFilters.h"
 #include "model/selection/GroupAliases.h"
+#include "model/summaries/HitBatches.h"
 #include "model/summaries/Groups.h"
 #include "model/summaries/Users.h"
 
@@ -132,8 +133,7 @@ TDate* TDates::CreateDate(int32_t day) {
   return date.release();
 }
 
-TSummary* TDates::AddHit(THit& hit) {
-  const double date_time = hit.DateTime();
+TDate* TDates::DateOf(double date_time) {
   // Beyond any calendar a date-time has no day (DateDay would answer 0).
   if (!(date_time > 0) || date_time >= kDateDayLimit) return nullptr;
   const int32_t day = DateDay(date_time);
@@ -143,12 +143,60 @@ TSummary* TDates::AddHit(THit& hit) {
     if (static_cast<uint64_t>(slot) >= slots_.size()) return nullptr;
     TDate*& date = slots_[static_cast<std::size_t>(slot)];
     if (!date) date = CreateDate(day);
-    return date->AddHit(hit);
+    return date;
   }
   if (!by_day_) return nullptr;
   TDate*& date = by_day_map_[day];
   if (!date) date = CreateDate(day);
-  return date->AddHit(hit);
+  return date;
+}
+
+TSummary* TDates::AddHit(THit& hit) {
+  TDate* date = DateOf(hit.DateTime());
+  return date ? date->AddHit(hit) : nullptr;
+}
+
+void TDates::AddBatch(const THitBatch& batch) {
+  // As TDate::AddHit: the date's sums, then the item of the hit's user
+  // among the date's users.
+  TDate* dates[THitBatch::kCapacity];
+  TSpannedTime* users[THitBatch::kCapacity];
+  int found = 0;
+  const auto count_found = [&] {
+    for (int i = 0; i < found; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (!dates[i]) continue;
+      dates[i]->CountBlock(batch.blocks[at]);
+      if (users[i]) users[i]->CountBlock(batch.blocks[at], batch.milliseconds[at]);
+    }
+  };
+  try {
+    for (; found < batch.count; ++found) {
+      const THitBlock& block = batch.blocks[static_cast<std::size_t>(found)];
+      TDate* date = DateOf(block.DateTime);
+      dates[found] = date;
+      users[found] = nullptr;
+      if (!date || !date->Storage()) continue;
+      __builtin_prefetch(date);
+      // Filtered users of one date: a sparse hash look-up, the item made in
+      // hit order.
+      TFiniteSummary* user = date->Users().GetByIndex(static_cast<int32_t>(block.SourceIndex));
+      users[found] = static_cast<TSpannedTime*>(user);
+      const auto* lines = reinterpret_cast<const char*>(user);
+      for (std::size_t line = 0; line < sizeof(TUser) + 63; line += 64) {
+        __builtin_prefetch(lines + line);
+      }
+    }
+  } catch (...) {
+    // A damaged index: the hits before it counted, and its date, as hit by
+    // hit.
+    count_found();
+    if (found < batch.count && dates[found]) {
+      dates[found]->CountBlock(batch.blocks[static_cast<std::size_t>(found)]);
+    }
+    throw;
+  }
+  count_found();
 }
 
 void TDates::Complete() {

@@ -95,6 +95,10 @@ class TDates : public TTimes {
   // The date of the hit's day counts it; a hit not above 0, or outside the
   // period, counts nowhere (none answered).
   TSummary* AddHit(THit& hit) override;
+  // This very class counts blocks of hits: the dates and their users'
+  // items looked up (made in hit order) and prefetched, then counted.
+  bool CountsBatches() const override { return &ClassType() == &ClassInfo(); }
+  void AddBatch(const THitBatch& batch) override;
   // Each counted date in day order: completed, moved into the name hash when
   // it has hits, released.
   void Complete() override;
@@ -112,6 +116,9 @@ class TDates : public TTimes {
 
  private:
   TDate* CreateDate(int32_t day);
+  // The date counting a hit of that date-time, made when missing; none
+  // when the hit counts nowhere.
+  TDate* DateOf(double date_time);
   void ReleaseDays();
 
   // One owned date or none per day of the period.

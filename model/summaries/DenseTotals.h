@@ -31,7 +31,8 @@ class TDenseTotals {
   // Counts the hit under `number` (below Range). Allocates only for a number
   // not counted since the last Drain (and the table, on the first count),
   // and on the first sum that outgrows 32 bits.
-  void Count(uint32_t number, const THit& hit) {
+  void Count(uint32_t number, const THit& hit) { Count(number, hit.Block()); }
+  void Count(uint32_t number, const THitBlock& hit) {
     if (slots_.empty()) [[unlikely]] slots_.assign(range_, 0);
     uint32_t& slot = slots_[number];
     if (slot == 0) [[unlikely]] {
@@ -43,15 +44,28 @@ class TDenseTotals {
     TCompact& entry = entries_[slot - 1];
     TCompact sum;
     const bool over = (entry.hits == UINT32_MAX) |
-                      __builtin_add_overflow(entry.incoming, hit.BytesIn(), &sum.incoming) |
-                      __builtin_add_overflow(entry.outgoing, hit.BytesOut(), &sum.outgoing) |
-                      __builtin_add_overflow(entry.download_time, hit.Duration(), &sum.download_time);
+                      __builtin_add_overflow(entry.incoming, hit.BytesIn, &sum.incoming) |
+                      __builtin_add_overflow(entry.outgoing, hit.BytesOut, &sum.outgoing) |
+                      __builtin_add_overflow(entry.download_time, hit.Duration, &sum.download_time);
     if (over) [[unlikely]] {
       Spill(slot - 1);
-      sum = {0, hit.BytesIn(), hit.BytesOut(), hit.Duration()};
+      sum = {0, hit.BytesIn, hit.BytesOut, hit.Duration};
     }
     sum.hits = entry.hits + 1;
     entry = sum;
+  }
+
+  // Counts each of `count` hits under its number, in order, as Count does:
+  // the table slots of all of them are prefetched first, then the entries
+  // the slots name, so that numbers spread over the range (source ports)
+  // wait for memory once per block rather than twice per hit.
+  void CountBlock(const uint32_t* numbers, const THitBlock* hits, int count) {
+    if (slots_.empty()) [[unlikely]] slots_.assign(range_, 0);
+    for (int i = 0; i < count; ++i) __builtin_prefetch(&slots_[numbers[i]]);
+    for (int i = 0; i < count; ++i) {
+      if (const uint32_t slot = slots_[numbers[i]]) __builtin_prefetch(&entries_[slot - 1], 1);
+    }
+    for (int i = 0; i < count; ++i) Count(numbers[i], hits[i]);
   }
 
   // Hands `take(number, entry)` every number counted since the last Drain,

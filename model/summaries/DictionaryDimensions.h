@@ -36,6 +36,7 @@ class TExtensions : public TExtensionsBase {
 
  protected:
   ~TExtensions() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class TBrowsers : public TBrowsersBase {
@@ -48,6 +49,7 @@ class TBrowsers : public TBrowsersBase {
 
  protected:
   ~TBrowsers() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class THttpMethods : public THttpMethodsBase {
@@ -60,6 +62,7 @@ class THttpMethods : public THttpMethodsBase {
 
  protected:
   ~THttpMethods() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class TKeywords : public TKeywordsBase {
@@ -97,6 +100,7 @@ class TReferers : public TReferersBase {
 
  protected:
   ~TReferers() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 // ---- Views

@@ -26,6 +26,7 @@
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/Bases.h"
 #include "model/summaries/DenseTotals.h"
+#include "model/summaries/HitBatches.h"
 #include "model/summaries/Summaries.h"
 
 // `Base` a TNameFilter or TNamesFilter; `HitText` the text of the hit keyed
@@ -213,6 +214,13 @@ class TNumberKeyed : public Base {
     return ForceNumber(number)->AddHit(hit);
   }
 
+  // Counting blocks of hits (CountNumbers) while the counts are held apart,
+  // by a class that declares it reads a stored field (BatchClass); never by
+  // a class derived from it.
+  bool CountsBatches() const override {
+    return counting_ && BatchClass() == &this->ClassType();
+  }
+
   void Prepare() override {
     Base::Prepare();
     counting_ = DirectRange > 0;
@@ -247,6 +255,17 @@ class TNumberKeyed : public Base {
 
  protected:
   ~TNumberKeyed() override = default;
+
+  // The one class that counts blocks of hits; none in the frame.
+  virtual const TAdvClassInfo* BatchClass() const { return nullptr; }
+  // Counts the block's hits under the stored field `field` of each, held
+  // apart (only while CountsBatches).
+  template <class Field>
+  void CountNumbers(const THitBatch& batch, Field THitBlock::*field) {
+    uint32_t numbers[THitBatch::kCapacity];
+    for (int i = 0; i < batch.count; ++i) numbers[i] = batch.blocks[static_cast<std::size_t>(i)].*field;
+    dense_.CountBlock(numbers, batch.blocks.data(), batch.count);
+  }
 
   void SettleCounts() override {
     if (dense_.Empty() || settling_) return;

@@ -15,18 +15,44 @@ void THitTimes::AddRange(int64_t start, int64_t finish) {
   auto first = std::partition_point(spans_.begin(), spans_.end(), [&](const TSpan& span) {
     return WithGap(span.Finish) < start;
   });
+  const auto position = static_cast<std::size_t>(first - spans_.begin());
+  touched_ = static_cast<uint32_t>(position);
   if (first == spans_.end() || first->Start > WithGap(finish)) {
     spans_.insert(first, {start, finish});
     return;
   }
   first->Start = std::min(first->Start, start);
   first->Finish = std::max(first->Finish, finish);
-  auto last = first + 1;
-  while (last != spans_.end() && last->Start <= WithGap(first->Finish)) {
-    first->Finish = std::max(first->Finish, last->Finish);
+  JoinFollowing(position);
+}
+
+void THitTimes::JoinFollowing(std::size_t position) {
+  TSpan& grown = spans_[position];
+  auto last = spans_.begin() + static_cast<std::ptrdiff_t>(position) + 1;
+  const auto next = last;
+  while (last != spans_.end() && last->Start <= WithGap(grown.Finish)) {
+    grown.Finish = std::max(grown.Finish, last->Finish);
     ++last;
   }
-  spans_.erase(first + 1, last);
+  if (last != next) spans_.erase(next, last);
+}
+
+void THitTimes::AddEarlier(int64_t time) {
+  Fold();
+  // A time from the touched span's start to the gap past its end belongs to
+  // that span: the span before ends more than the gap before the start, so
+  // AddRange would find this very span and grow it the same way.
+  if (touched_ < spans_.size()) {
+    TSpan& span = spans_[touched_];
+    if (time >= span.Start && time <= WithGap(span.Finish)) {
+      if (time > span.Finish) {
+        span.Finish = time;
+        JoinFollowing(touched_);
+      }
+      return;
+    }
+  }
+  AddRange(time, time);
 }
 
 void THitTimes::Union(const THitTimes& other) {

@@ -97,6 +97,14 @@ class THitTimes {
         open_ = {time, time};
         return;
       }
+      // A time before the last span leaves it where it is: hits of a key
+      // often come in a run from an earlier period (another store of the
+      // day), and taking the last span out and back for each would cost a
+      // pop and a push a time.
+      if (time < spans_.back().Start) {
+        AddEarlier(time);
+        return;
+      }
       Reopen();
     }
     if (time >= open_.Start) {
@@ -108,7 +116,7 @@ class THitTimes {
       open_ = {time, time};
       return;
     }
-    AddRange(time, time);
+    AddEarlier(time);
   }
   // Adds start..finish (finish >= start): joined with every span it comes
   // within the gap of.
@@ -122,6 +130,7 @@ class THitTimes {
   void Clear() {
     spans_.clear();
     open_ = kNoSpan;
+    touched_ = 0;
   }
 
  private:
@@ -148,6 +157,13 @@ class THitTimes {
     open_ = spans_.back();
     spans_.pop_back();
   }
+  // Adds a time before the open span (or, with none open, before the last
+  // span): the span the last such time joined is tried first, since the
+  // times of a run from an earlier period join one span after another.
+  void AddEarlier(int64_t time);
+  // The span at `position` grown to `finish`, joined with every later span
+  // it now comes within the gap of.
+  void JoinFollowing(std::size_t position);
 
   static constexpr std::size_t kFirstSpans = 4;
   // Start after Finish: no open span.
@@ -159,6 +175,9 @@ class THitTimes {
   mutable TSpans spans_;
   mutable TSpan open_ = kNoSpan;
   int64_t gap_ = kDefaultSessionGap;
+  // The position of the span the last earlier time joined or made; only a
+  // hint, checked against the span before use.
+  uint32_t touched_ = 0;
 };
 
 // A time item whose browsing time comes from the times of its hits.
@@ -177,6 +196,12 @@ class TSpannedTime : public TTime {
 
   // The total's count, then the hit's time stamp.
   TSummary* AddHit(THit& hit) override;
+  // What AddHit counts, from the hit's stored block and its time stamp.
+  void CountBlock(const THitBlock& block, int64_t milliseconds) {
+    TTotal::CountBlock(block);
+    BindTimes();
+    times_.Add(milliseconds);
+  }
   // TimeState 0: the spans' Cardinality; 1: Accumulated; otherwise 0.
   int64_t GetBrowsingTime() const override;
   // The counters added; the browsing time becomes the sum of both (the own

@@ -31,6 +31,10 @@ class TInternetUsers : public TInternetUsersBase {
   // The Source's item, and for mail the Destination's too; answers the
   // Source's.
   TSummary* AddHit(THit& hit) override;
+  // This very class counts blocks of hits: the items of the block's
+  // indexes looked up (made in hit order) and prefetched, then counted.
+  bool CountsBatches() const override { return &ClassType() == &ClassInfo(); }
+  void AddBatch(const THitBatch& batch) override;
   // Both are a TInternetUserFilters.
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;

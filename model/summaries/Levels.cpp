@@ -75,7 +75,43 @@ TLevel::TLevel()
 TLevel::~TLevel() = default;
 
 TSummaries* TLevel::GetSummary(int32_t position) const {
+  FlushHits();
   return static_cast<TSummaries*>(summaries_->Member(position));
+}
+
+void TLevel::FlushHits() const {
+  // A collection that reaches back here while it counts the block finds it
+  // being handed out already.
+  if (!batch_ || batch_->count == 0 || flushing_) return;
+  flushing_ = true;
+  struct TDone {
+    const TLevel& level;
+    ~TDone() {
+      level.batch_->count = 0;
+      level.flushing_ = false;
+    }
+  } done{*this};
+  const THitBatch& batch = *batch_;
+  const std::vector<TSummary*>& routed = batched_[batch.protocol];
+  for (auto it = routed.rbegin(); it != routed.rend(); ++it) (*it)->AddBatch(batch);
+}
+
+void TLevel::PrepareBatches() {
+  bool any = false;
+  for (uint32_t code = 0; code < by_protocol_.size(); ++code) {
+    std::vector<TSummary*>& routed = by_protocol_[code];
+    std::vector<TSummary*>& batched = batched_[code];
+    batched.clear();
+    // Kept in their order, so each list is fed last to first as before.
+    std::erase_if(routed, [&batched](TSummary* object) {
+      if (!object->CountsBatches()) return false;
+      batched.push_back(object);
+      return true;
+    });
+    any = any || !batched.empty();
+  }
+  if (any && !batch_) batch_ = std::make_unique<THitBatch>();
+  if (batch_) batch_->count = 0;
 }
 
 void TLevel::ResetSummaries() {
@@ -247,6 +283,7 @@ void TLevel::Prepare() {
     summaries_->Prepare();
   }
   if (show_hits_) hit_summary_->Prepare();
+  PrepareBatches();
 }
 
 TSummary* TLevel::AddHit(THit& hit) {
@@ -257,10 +294,29 @@ TSummary* TLevel::AddHit(THit& hit) {
   if (!selects_->Accepts(hit)) return this;
   const std::vector<TSummary*>& routed = by_protocol_[protocol];
   for (auto it = routed.rbegin(); it != routed.rend(); ++it) (*it)->AddHit(hit);
+  const std::vector<TSummary*>& batched = batched_[protocol];
+  if (batched.empty()) return this;
+  // Only a hit bound to a storage sets IndexedStorage, and the storage it
+  // is bound to is a mutable one: the block keeps it so, for the rare look
+  // up of a text by index.
+  auto* storage = const_cast<TStorage*>(hit.IndexedStorage());
+  THitBatch& batch = *batch_;
+  if (!storage) {
+    // A hit holding its texts itself is counted at once, after the block.
+    FlushHits();
+    for (auto it = batched.rbegin(); it != batched.rend(); ++it) (*it)->AddHit(hit);
+    return this;
+  }
+  if (batch.count != 0 && (batch.protocol != protocol || batch.storage != storage)) FlushHits();
+  batch.protocol = protocol;
+  batch.storage = storage;
+  batch.Append(hit);
+  if (batch.Full()) FlushHits();
   return this;
 }
 
 void TLevel::Complete() {
+  FlushHits();
   if (show_summaries_) summaries_->Complete();
   pages_->Complete();
   hit_summary_->Complete();
@@ -276,6 +332,7 @@ void TLevel::Complete() {
     }
   }
   for (auto& routed : by_protocol_) routed.clear();
+  for (auto& routed : batched_) routed.clear();
   selects_->Close();
   for (const TRef<TFilter>& filter : keyed_away_) filter->Unprepare();
   keyed_away_.clear();
@@ -283,6 +340,8 @@ void TLevel::Complete() {
 }
 
 void TLevel::Reset() {
+  if (batch_) batch_->count = 0;
+  for (auto& routed : batched_) routed.clear();
   inherited::Reset();
   summaries_->Clear();
   hit_summary_->Reset();
@@ -295,6 +354,8 @@ void TLevel::Merge(const TSummary& other) {
   inherited::Merge(other);
   const auto* level = AdvCast<const TLevel>(&other);
   if (!level) Error("Merge", "Can only merge a level into a level.");
+  FlushHits();
+  level->FlushHits();
   summaries_->Merge(*level->summaries_);
   hit_summary_->Merge(*level->hit_summary_);
   pages_->Merge(*level->pages_);
@@ -319,6 +380,7 @@ void TLevel::Assign(const TAdvObject* source) {
 }
 
 TSummaries* TLevel::CollectionByDefaultName(std::string_view default_name) {
+  FlushHits();
   return GetSummariesByName(default_name);
 }
 

@@ -21,10 +21,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "model/summaries/Departments.h"
+#include "model/summaries/HitBatches.h"
 #include "model/summaries/KeptHits.h"
 #include "model/summaries/Selects.h"
 #include "model/summaries/SummaryLists.h"
@@ -134,8 +136,16 @@ class TLevel : public TSummary, public TLevelCollections, public TKeyedMember {
   // See the .cpp for each step.
   void Prepare() override;
   // Counts the hit; when the filters accept it, every object counting its
-  // protocol gets it. A protocol code above 10 reaches none.
+  // protocol gets it. A protocol code above 10 reaches none. Objects that
+  // count blocks of hits get the hit with the others of its block (see
+  // FlushHits); the others get it at once.
   TSummary* AddHit(THit& hit) override;
+  // Hands the accepted hits still held in the block to the objects that
+  // count blocks. The level does so when the block is full, when a hit of
+  // another protocol comes, before Complete and Merge, and before it hands
+  // out a collection (GetSummary and whatever reads through it), so that
+  // nothing reads a count short of a hit.
+  void FlushHits() const;
   void Complete() override;
   // Count 0; collections, selected items and filters dropped; hits and page
   // views reset.
@@ -180,9 +190,18 @@ class TLevel : public TSummary, public TLevelCollections, public TKeyedMember {
   bool show_pages_ = false;
   bool shows_categories_ = false;
   int32_t current_ = 0;
+  // Step 4 of Prepare: the objects that count blocks taken apart.
+  void PrepareBatches();
+
   // Between Prepare and Complete: for each protocol code, the objects that
-  // count its hits, fed last to first. Borrowed.
+  // count its hits one by one, and those that count blocks of them; each
+  // fed last to first. Borrowed.
   std::array<std::vector<TSummary*>, 11> by_protocol_;
+  std::array<std::vector<TSummary*>, 11> batched_;
+  // The accepted hits of one protocol not yet handed to batched_; made at
+  // Prepare when any object counts blocks.
+  std::unique_ptr<THitBatch> batch_;
+  mutable bool flushing_ = false;
   // Filters whose work keyed dispatch took over for this run.
   std::vector<TRef<TFilter>> keyed_away_;
 };

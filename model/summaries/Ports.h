@@ -51,9 +51,11 @@ class TSourcePorts : public TSourcePortsBase {
   DIMENSION_CLASS(TSourcePorts, TSourcePortsBase)
 
   TSummary* AddHit(THit& hit) override { return CountNumber(HitSourcePortOf(hit), hit); }
+  void AddBatch(const THitBatch& batch) override { CountNumbers(batch, &THitBlock::SourcePort); }
 
  protected:
   ~TSourcePorts() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 using TDestinationPortsBase =
@@ -62,9 +64,11 @@ class TDestinationPorts : public TDestinationPortsBase {
   DIMENSION_CLASS(TDestinationPorts, TDestinationPortsBase)
 
   TSummary* AddHit(THit& hit) override { return CountNumber(HitDestinationPortOf(hit), hit); }
+  void AddBatch(const THitBatch& batch) override { CountNumbers(batch, &THitBlock::DestinationPort); }
 
  protected:
   ~TDestinationPorts() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 // Orders the name column by port number when both rows are ports.

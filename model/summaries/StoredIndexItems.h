@@ -41,7 +41,12 @@ class TStoredIndexItems {
   // answer is kept, none included.
   template <class ByText>
   TSummary* Find(THit& hit, uint64_t index, ByText&& by_text) {
-    const TStorage* storage = StorageOf(hit);
+    return FindIn(StorageOf(hit), index, by_text);
+  }
+  // As Find, for a hit read from `storage` (none: a hit that holds its
+  // texts itself).
+  template <class ByText>
+  TSummary* FindIn(const TStorage* storage, uint64_t index, ByText&& by_text) {
     if (!storage) [[unlikely]] return by_text();
     if (storage != storage_) [[unlikely]] Rebind(storage);
     if (index < dense_.size()) [[likely]] {

@@ -47,6 +47,10 @@ bool TSummary::Equals(const TAdvHashable* other) const {
   return named && AsciiEqualsIgnoreCase(Name(), named->Name());
 }
 
+void TSummary::AddBatch(const THitBatch& /*batch*/) {
+  Error("AddBatch", "Blocks of hits are not counted here");
+}
+
 std::string TSummary::GetGroupName(TGroupAccess& access) const {
   std::string group;
   access.Map(Name(), true, group);

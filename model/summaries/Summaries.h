@@ -40,6 +40,7 @@ class TAdvList;
 class TFilter;
 class TGroupAccess;
 class THit;
+struct THitBatch;
 class TLevel;
 class TOveralls;
 class TPrimaries;
@@ -107,6 +108,13 @@ class TSummary : public TAdvHashable {
     ++hits_;
     return this;
   }
+  // Whether this object, as prepared for the run, counts blocks of hits
+  // (AddBatch) from their stored fields alone; false in the base. Asked by a
+  // level after Prepare.
+  virtual bool CountsBatches() const { return false; }
+  // Counts every hit of the block, in order, as AddHit would have; only
+  // for objects that answer CountsBatches (the base raises).
+  virtual void AddBatch(const THitBatch& batch);
   // Adds the other's counters (the hits only, here).
   virtual void Merge(const TSummary& other) { hits_ += other.hits_; }
   // As Merge; a group collection calls it when its alias asks for

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/hits/Hits.h"
 #include "model/summaries/SummaryHashes.h"
 
 class TTotal : public TSummary {
@@ -28,6 +29,14 @@ class TTotal : public TSummary {
 
   // The hit, then its bytes in and out and its duration.
   TSummary* AddHit(THit& hit) override;
+  // What AddHit counts, from the hit's stored block (block counting of a
+  // collection whose items are plain totals).
+  void CountBlock(const THitBlock& block) {
+    SetHits(Hits() + 1);
+    incoming_ += block.BytesIn;
+    outgoing_ += block.BytesOut;
+    download_time_ += block.Duration;
+  }
   void Reset() override;
   // Hits and the three sums added.
   void Merge(const TSummary& other) override;

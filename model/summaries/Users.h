@@ -39,6 +39,7 @@ class TUsers : public TUsersBase {
 
  protected:
   ~TUsers() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class TUserView : public TTimeView {

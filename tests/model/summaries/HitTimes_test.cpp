@@ -100,6 +100,32 @@ TEST(HitTimes, AnyOrderAndAnyUnionGiveTheSpansOfTheRule) {
   }
 }
 
+TEST(HitTimes, RunsFromEarlierPeriodsGiveTheSpansOfTheRule) {
+  // A key's hits as several stores of a day give them: one rising run after
+  // another, each starting back in time, so that the later runs grow, bridge
+  // and split the spans the earlier ones left.
+  std::mt19937_64 random(23);
+  for (int64_t gap : {int64_t{0}, int64_t{40}, kDefaultSessionGap}) {
+    for (int round = 0; round < 30; ++round) {
+      std::vector<int64_t> times;
+      const int runs = 2 + static_cast<int>(random() % 4);
+      for (int run = 0; run < runs; ++run) {
+        int64_t at = static_cast<int64_t>(random() % 50) * (gap + 3);
+        for (int n = static_cast<int>(random() % 30); n >= 0; --n) {
+          at += static_cast<int64_t>(random() % (2 * gap + 7));
+          times.push_back(at);
+        }
+      }
+      SCOPED_TRACE("gap " + std::to_string(gap) + " round " + std::to_string(round));
+      THitTimes added(gap);
+      for (int64_t t : times) added.Add(t);
+      const THitTimes expected = Reference(times, gap);
+      EXPECT_EQ(Spans(added), Spans(expected));
+      EXPECT_EQ(added.Cardinality(), expected.Cardinality());
+    }
+  }
+}
+
 TEST(HitTimes, TimesAtTheEndsOfTheRangeDoNotWrap) {
   THitTimes times(INT64_MAX);
   times.Add(INT64_MAX - 1);
