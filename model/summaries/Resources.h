@@ -3,30 +3,38 @@
 // The resources dimension: hits by the resource (the path) they asked for,
 // text-keyed.
 
+#include <string>
 #include <string_view>
 
 #include "model/hits/Hits.h"
 #include "model/summaries/DimensionFilters.h"
 #include "model/summaries/DimensionTable.h"
-#include "model/summaries/StoredIndexItems.h"
+#include "model/summaries/HeldByStoredKey.h"
 #include "model/summaries/TotalViews.h"
 
 inline std::string_view HitResourceOf(THit& hit) { return hit.GetResource(); }
 
 TEXT_FILTER_PAIR(TResourceFilter, TResourcesFilter, HitResourceOf)
 
+// A stored hit is counted apart by its resource index (THeldByStoredKey).
 using TResourcesBase =
-    TCountedByStoredIndex<TNameFiltered<TTotals, TResourceFilter, TResourcesFilter>>;
+    THeldByStoredKey<TNameFiltered<TTotals, TResourceFilter, TResourcesFilter>, TTotal>;
 class TResources : public TResourcesBase {
   DIMENSION_CLASS(TResources, TResourcesBase)
 
-  // The item of the hit's resource (by its index for a stored hit).
+  // The item of the hit's resource counts it, or the count is held apart
+  // by its index (answering the collection).
   TSummary* AddHit(THit& hit) override;
   // The hits row.
   void AddPrimaries(TPrimaries& primaries) override;
 
  protected:
   ~TResources() override = default;
+
+  void SettleCounts() override;
+
+ private:
+  std::string resource_;  // reused while settling
 };
 
 class TResourceView : public TTotalView {

@@ -97,6 +97,7 @@ TSummary* TSummaryHash::Force(std::string_view name) {
 THashSummaries::THashSummaries() : cursor_(MakeRef<TSummaryIterator>()) {}
 
 TSummaryHash& THashSummaries::Items() {
+  Settle();
   if (!items_) [[unlikely]] {
     items_ = MakeRef<TSummaryHash>(Class().ItemClass());
     cursor_->SetHash(items_.get());
@@ -125,7 +126,10 @@ TSummary* THashSummaries::Next() {
 
 bool THashSummaries::More() const { return cursor_->More(); }
 
-int32_t THashSummaries::GetCount() const { return items_ ? items_->Count() : 0; }
+int32_t THashSummaries::GetCount() const {
+  Settle();
+  return items_ ? items_->Count() : 0;
+}
 
 void THashSummaries::Reset() {
   inherited::Reset();
@@ -155,6 +159,7 @@ void THashSummaries::Assign(const TAdvObject* source) {
   if (!other) throw EAdvAssign(this, source);
   TSummaryHash& items = Items();
   items.Clear();
+  other->Settle();
   if (other->items_) {
     other->items_->ForEach(
         [&items](const TAdvHashable* item) { items.InsertCopy(static_cast<const TSummary&>(*item)); });

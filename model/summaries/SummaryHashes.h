@@ -95,7 +95,8 @@ class THashSummaries : public TSummaries {
 
   THashSummaries();
 
-  // The items (made for the class's ItemClass on first use).
+  // The items (made for the class's ItemClass on first use), with every
+  // count held apart settled.
   TSummaryHash& Items();
 
   TSummary* Force(std::string_view name) override;
@@ -124,7 +125,24 @@ class THashSummaries : public TSummaries {
  protected:
   ~THashSummaries() override = default;
 
+  // A descendant that counts hits apart from the items while a run feeds
+  // it says so here after each such hit, and moves those counts into the
+  // items in SettleCounts (through Items); every access to the items, also
+  // through a const reader, settles first, so no reader sees an item short
+  // of a count.
+  void HoldCounts() { held_ = true; }
+  virtual void SettleCounts() {}
+  // SettleCounts unless nothing is held; a settling that reaches for the
+  // items does not settle again.
+  void Settle() const {
+    if (!held_) [[likely]] return;
+    auto* self = const_cast<THashSummaries*>(this);
+    self->held_ = false;
+    self->SettleCounts();
+  }
+
  private:
   TRef<TSummaryHash> items_;
   TRef<TSummaryIterator> cursor_;
+  bool held_ = false;
 };

@@ -1,7 +1,10 @@
 #include "model/summaries/URLs.h"
 
+#include <atomic>
+
 #include "model/hits/Hits.h"
 #include "model/selection/GroupAliases.h"
+#include "model/storage/Storages.h"
 #include "model/summaries/DimensionFilters.h"
 
 void GetHitURL(THit& hit, std::string& url) {
@@ -15,29 +18,31 @@ void GetHitURL(THit& hit, std::string& url) {
 TSummary* TURL::AddHit(THit& hit) {
   CountHit(hit);
   protocol_ = hit.Protocol();
-  stored_binding_ = 0;
+  settling_ = 0;
   host_.Assign(hit.GetDestination(), Pool());
   resource_.Assign(hit.GetResource(), Pool());
   category_.Assign(hit.Category(), Pool());
   return this;
 }
 
-TSummary* TURL::AddStoredHit(THit& hit, uint64_t binding, uint64_t key) {
-  if (binding == 0 || binding != stored_binding_ || key != stored_key_) [[unlikely]] {
-    AddHit(hit);
-    stored_binding_ = binding;
-    stored_key_ = key;
-    return this;
-  }
-  CountHit(hit);
-  protocol_ = hit.Protocol();
-  category_.Assign(hit.Category(), Pool());
-  return this;
+void TURL::AddCounted(const TTotalSums& sums, uint8_t protocol, std::string_view host,
+                      std::string_view resource, std::string_view category, uint32_t settling,
+                      uint32_t last) {
+  AddTotalSums(*this, sums);
+  // Keys whose texts differ only in case share the item: the texts are
+  // those of whichever key was counted last.
+  if (settling == settling_ && last < last_) return;
+  settling_ = settling;
+  last_ = last;
+  protocol_ = protocol;
+  host_.Assign(host, Pool());
+  resource_.Assign(resource, Pool());
+  category_.Assign(category, Pool());
 }
 
 void TURL::Reset() {
   inherited::Reset();
-  stored_binding_ = 0;
+  settling_ = 0;
 }
 
 std::string TURL::GetGroupName(TGroupAccess& access) const {
@@ -57,7 +62,7 @@ void TURL::Assign(const TAdvObject* source) {
   const auto* other = AdvCast<const TURL>(source);
   if (!other) return;
   protocol_ = other->protocol_;
-  stored_binding_ = 0;
+  settling_ = 0;
   host_.Assign(other->Host(), Pool());
   resource_.Assign(other->Resource(), Pool());
   category_.Assign(other->Category(), Pool());
@@ -67,37 +72,71 @@ void TURL::Assign(const TAdvObject* source) {
 
 namespace {
 
-// The stored indexes a hit's URL is made of, as ComposeURL puts it together.
-uint64_t StoredURLKey(const THit& hit, uint8_t protocol) {
-  if (IsURLProtocol(protocol)) {
-    return TStoredIndexItems::Key(hit.DestinationIndex(), hit.ResourceIndex());
-  }
-  if (protocol == kProtocolNNTP) {
-    return TStoredIndexItems::Key(hit.DestinationAddressIndex(), hit.DestinationIndex());
-  }
-  return hit.DestinationIndex();
-}
+// Numbers the settlings of every collection, workers' copies included, so
+// that an item never mistakes another settling's sequence numbers for its
+// own.
+std::atomic<uint32_t> next_settling{1};
+
+// The marks a collection gives categories (16 bits).
+constexpr std::size_t kMarkLimit = 65536;
 
 }  // namespace
 
+TURLs::~TURLs() = default;
+
 TSummary* TURLs::AddHit(THit& hit) {
-  const auto by_url = [&] {
-    GetHitURL(hit, url_);
-    return Force(url_);
-  };
   const uint8_t protocol = hit.Protocol();
-  // Codes past the table come only from damaged stores.
-  if (protocol >= kProtocolCount || !hit.IndexedStorage()) [[unlikely]] {
-    return by_url()->AddHit(hit);
+  if (!IsURLProtocol(protocol) || !HoldingStorage(hit)) [[unlikely]] {
+    // Counts held come first, in the order of their hits; settling them
+    // fills its own buffers.
+    Settle();
+    GetHitURL(hit, url_);
+    return Force(url_)->AddHit(hit);
   }
-  TStoredIndexItems& table = ByIndex(protocol);
-  const uint64_t key = StoredURLKey(hit, protocol);
-  TSummary* item = table.Find(hit, key, by_url);
-  // Only a URL protocol's key holds both texts the item keeps; the item
-  // class is TURL's unless a descendant chose another.
-  if (!IsURLProtocol(protocol)) return item->AddHit(hit);
-  if (auto* url = AdvCast<TURL>(item)) [[likely]] return url->AddStoredHit(hit, table.Binding(), key);
-  return item->AddHit(hit);
+  const uint16_t mark = CategoryMark(hit);
+  Hold((uint64_t{hit.DestinationIndex()} << 32) | hit.ResourceIndex(), protocol, mark, hit);
+  return this;
+}
+
+uint16_t TURLs::CategoryMark(const THit& hit) {
+  const std::string_view category = hit.Category();
+  if (last_mark_ < categories_.size() && categories_[last_mark_] == category) [[likely]] {
+    return last_mark_;
+  }
+  for (std::size_t mark = 0; mark < categories_.size(); ++mark) {
+    if (categories_[mark] == category) return last_mark_ = static_cast<uint16_t>(mark);
+  }
+  if (categories_.size() == kMarkLimit) [[unlikely]] {
+    Settle();
+    categories_.clear();
+  }
+  categories_.emplace_back(category);
+  return last_mark_ = static_cast<uint16_t>(categories_.size() - 1);
+}
+
+void TURLs::SettleCounts() {
+  const uint32_t settling = next_settling.fetch_add(1, std::memory_order_relaxed);
+  DrainCounts([&](const TStorage& storage, const TStoredKeySums::TEntry& entry,
+                  const TTotalSums& sums, TSummaryHash& items) {
+    // The texts the hit's own getters fetch for these indexes.
+    const std::string_view host =
+        storage.Destinations()->Text(static_cast<int32_t>(entry.key >> 32));
+    storage.Resources()->GetText(static_cast<int32_t>(entry.key & 0xFFFFFFFFu), resource_);
+    ComposeURL(entry.table, host, resource_, 0, settled_url_);
+    TSummary* item = items.Force(settled_url_);
+    if (auto* url = AdvCast<TURL>(item)) [[likely]] {
+      url->AddCounted(sums, entry.table, host, resource_, categories_[entry.mark], settling,
+                      entry.last);
+    } else if (auto* total = AdvCast<TTotal>(item)) {
+      AddTotalSums(*total, sums);
+    }
+  });
+}
+
+void TURLs::ForgetCounts() {
+  inherited::ForgetCounts();
+  categories_.clear();
+  last_mark_ = 0;
 }
 
 TRef<TFilter> TURLs::Filter(const TSummary& item) { return NameFilterOf<TURLFilter>(item); }

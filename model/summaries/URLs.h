@@ -1,17 +1,17 @@
 #pragma once
 
 // The full-URL dimension: TURL keeps the parts of the URL of its hits,
-// TURLs counts hits by full URL (built in one buffer reused hit after hit),
-// and the URL filters narrow a run to one URL or a set of them, keyed by the
-// hit's full URL.
+// TURLs counts hits by full URL, and the URL filters narrow a run to one URL
+// or a set of them, keyed by the hit's full URL.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/selection/ValueFilters.h"
-#include "model/summaries/ItemTexts.h"
 #include "model/summaries/DimensionTable.h"
-#include "model/summaries/StoredIndexItems.h"
+#include "model/summaries/HeldByStoredKey.h"
+#include "model/summaries/ItemTexts.h"
 #include "model/summaries/TotalViews.h"
 #include "model/summaries/Totals.h"
 
@@ -28,13 +28,14 @@ class TURL : public TTotal {
 
   // The total's count, then the protocol, host, resource and category.
   TSummary* AddHit(THit& hit) override;
-  // AddHit for a stored hit of a URL protocol whose destination and
-  // resource indexes make the key `key` in the index table of binding
-  // `binding` (TStoredIndexItems): the host and resource are fetched only
-  // when the key differs from the last hit's, since the same key of the
-  // same binding stands for the same texts.
-  TSummary* AddStoredHit(THit& hit, uint64_t binding, uint64_t key);
-  // The total's reset; the last key forgotten.
+  // The sums of hits counted apart (TURLs) added; the protocol, host,
+  // resource and category are those given when `last` (the sequence number
+  // of the last of those hits within settling `settling`) comes after every
+  // hit this item was given in that settling.
+  void AddCounted(const TTotalSums& sums, uint8_t protocol, std::string_view host,
+                  std::string_view resource, std::string_view category, uint32_t settling,
+                  uint32_t last);
+  // The total's reset.
   void Reset() override;
   // The protocol's prefix, the accessor's group of the host, the resource.
   std::string GetGroupName(TGroupAccess& access) const override;
@@ -44,20 +45,21 @@ class TURL : public TTotal {
   void Assign(const TAdvObject* source) override;
 
  private:
-  // Kept in the item's pool; a hit with the texts held changes nothing.
+  // Kept in the item's pool.
   uint8_t protocol_ = 0;
-  // The binding and key of the last stored hit that set host_ and
-  // resource_; binding 0 after a hit holding its own texts.
-  uint64_t stored_binding_ = 0;
-  uint64_t stored_key_ = 0;
+  // The settling and sequence number of the last counts added (AddCounted).
+  uint32_t settling_ = 0;
+  uint32_t last_ = 0;
   TItemText host_;
   TItemText resource_;
   TItemText category_;
 };
 
-// A stored hit's URL is known by the indexes of the texts it is made of,
-// one table per protocol (the protocol gives the prefix).
-using TURLsBase = TCountedByStoredIndex<TTotals, kProtocolCount>;
+// The stored hits of a URL protocol are counted apart (THeldByStoredKey)
+// by the stored indexes of their host and resource (one key per protocol),
+// with the category of each key's last hit; other hits go to the item of
+// their URL at once.
+using TURLsBase = THeldByStoredKey<TTotals, TURL>;
 class TURLs : public TURLsBase {
   DIMENSION_CLASS(TURLs, TURLsBase)
 
@@ -65,18 +67,31 @@ class TURLs : public TURLsBase {
 
   static const TAdvClassInfo& ItemClass() { return TURL::ClassInfo(); }
 
-  // The item of the hit's full URL counts it (found by the URL's stored
-  // indexes after its first hit); the collection's own Hits are not counted.
+  // The item of the hit's full URL counts it; the collection's own Hits are
+  // not counted. Answers the item, or the collection while the count is
+  // held apart.
   TSummary* AddHit(THit& hit) override;
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;
   void AddPrimaries(TPrimaries& primaries) override;
 
  protected:
-  ~TURLs() override = default;
+  ~TURLs() override;
+
+  void SettleCounts() override;
+  void ForgetCounts() override;
 
  private:
+  // The mark of the hit's category in categories_.
+  uint16_t CategoryMark(const THit& hit);
+
   std::string url_;  // the hit's URL, reused hit after hit
+  // Reused while settling.
+  std::string settled_url_;
+  std::string resource_;
+  // The categories of the counted hits by mark; the last one looked up.
+  std::vector<std::string> categories_;
+  uint16_t last_mark_ = 0;
 };
 
 // The URL dimension's table view.

@@ -1,0 +1,158 @@
+#include "model/summaries/StoredKeySums.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/summaries/URLs.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
+#include "tests/model/storage/StoredHits.h"
+
+namespace {
+
+// More distinct URLs than the first table holds, so that it grows twice.
+constexpr int kWeekURLs = 7000;
+constexpr int kWeekHits = 3 * kWeekURLs;
+constexpr int32_t kWeekFirstDay = 45000;
+constexpr const char* kCategories[] = {"", "Images", "News", "Images", "Scripts"};
+
+// Hit `n` of a generated week: the first third of the hits meet each URL
+// once, the rest come back to them in another order (keys counted before
+// the table grew are met after it), with some bytes that carry a URL's
+// 32-bit sums over, a few hits of a protocol the URLs do not count by key
+// (their items are made in the middle of the keyed counting), and hosts and
+// resources spelled in other capitals.
+void FillWeekHit(THit& hit, int n) {
+  hit.Clear();
+  const int url = n < kWeekURLs ? n : (n * 7919) % kWeekURLs;
+  hit.SetProtocol(n % 97 == 5 ? kProtocolSMTP : (url % 5 == 0 ? kProtocolHTTPS : kProtocolHTTP));
+  hit.SetDateTime(kWeekFirstDay + n % 7 + (n % 80000) / 86400.0);
+  hit.SetSource("user" + std::to_string(n % 13));
+  hit.SetDestination((url % 11 == 3 ? "WWW.Host" : "www.host") + std::to_string(url % 300) +
+                     ".example");
+  hit.SetResource((url % 17 == 2 ? "/Page/" : "/page/") + std::to_string(url) + ".html");
+  hit.SetBytesIn(url % 250 == 7 ? 4000000000u : static_cast<uint32_t>(100 + n % 1000));
+  hit.SetBytesOut(static_cast<uint32_t>(n % 300));
+  hit.SetDuration(static_cast<uint32_t>(n % 50));
+}
+
+// A URL item as text: its name, sums and the texts of its last hit.
+std::vector<std::string> URLItemsOf(TSummaries& collection) {
+  std::vector<std::string> items;
+  collection.First();
+  while (collection.More()) {
+    auto* url = AdvCast<TURL>(collection.Next());
+    if (!url) {
+      items.push_back("(not a URL)");
+      continue;
+    }
+    items.push_back(std::string(url->Name()) + " " + std::to_string(url->Hits()) + " " +
+                    std::to_string(url->Incoming()) + " " + std::to_string(url->Outgoing()) +
+                    " " + std::to_string(url->DownloadTime()) + " " +
+                    std::to_string(url->Protocol()) + " " + std::string(url->Host()) + " " +
+                    std::string(url->Resource()) + " " + std::string(url->Category()));
+  }
+  return items;
+}
+
+class StoredKeySums : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    storage_ = stored_hits::WriteStorage(folder_ / "Week.Storage", kWeekHits,
+                                         [](THit& hit, int64_t n) { FillWeekHit(hit, int(n)); });
+  }
+
+  // Every hit of the week, each given a category first (as a profiled run
+  // does) and handed to `feed` with its number.
+  template <class Feed>
+  void Read(Feed&& feed) {
+    storage_->Open();
+    auto hit = MakeRef<TTalladorHit>();
+    int n = 0;
+    stored_hits::ReadStoredHits(*storage_, *hit, [&](THit& read) {
+      read.SetCategory(kCategories[(n * 3) % 5]);
+      feed(read, n++);
+    });
+    storage_->Close();
+  }
+
+  // The URLs of the week counted one hit at a time by their texts, as a
+  // collection of plain hits would count them.
+  std::vector<std::string> CountedByText() {
+    auto urls = MakeRef<TURLs>();
+    auto plain = MakeRef<THit>();
+    urls->Prepare();
+    Read([&](THit& read, int) {
+      read.GetDestination();
+      read.GetResource();
+      plain->Assign(&read);
+      urls->AddHit(*plain);
+    });
+    urls->Complete();
+    return URLItemsOf(*urls);
+  }
+
+  volumes_testing::TTempFolder folder_;
+  TRef<TStorage> storage_;
+};
+
+}  // namespace
+
+// The stored hits counted by key apart from the items, then made into items
+// at Complete, give the very items (same order), sums and last-hit texts as
+// counting hit by hit; also when the items are read in the middle of the
+// run, which settles the counts held so far.
+TEST_F(StoredKeySums, URLsCountedByKeyEqualCountingHitByHit) {
+  const std::vector<std::string> expected = CountedByText();
+  ASSERT_GT(expected.size(), static_cast<std::size_t>(kWeekURLs) / 2);
+  for (const int read_at : {-1, kWeekURLs + 5}) {
+    SCOPED_TRACE(read_at < 0 ? "settled at Complete" : "read during the run");
+    auto urls = MakeRef<TURLs>();
+    urls->Prepare();
+    int32_t count_then = -1;
+    Read([&](THit& read, int n) {
+      if (n == read_at) count_then = urls->GetCount();
+      urls->AddHit(read);
+    });
+    urls->Complete();
+    EXPECT_EQ(URLItemsOf(*urls), expected);
+    if (read_at >= 0) EXPECT_GT(count_then, 0);
+  }
+}
+
+// Sums past 32 bits move to 64-bit sums without losing a byte, whatever
+// the order of the hits around the overflow.
+TEST(StoredKeySumsTable, SumsOutgrowing32BitsAreKeptWhole) {
+  constexpr uint64_t kShared = uint64_t{1} << 40;
+  TStoredKeySums sums;
+  auto hit = MakeRef<THit>();
+  uint64_t incoming = 0;
+  for (int n = 0; n < 5000; ++n) {
+    const uint32_t bytes = n % 3 == 0 ? 3000000000u : static_cast<uint32_t>(n);
+    hit->SetBytesIn(bytes);
+    hit->SetBytesOut(1);
+    hit->SetDuration(2);
+    const uint64_t key = n % 4 == 0 ? kShared : static_cast<uint64_t>(n);
+    if (key == kShared) incoming += bytes;
+    sums.Count(key, 0, static_cast<uint16_t>(n % 7), *hit);
+  }
+  std::vector<uint64_t> keys;
+  TTotalSums answer;
+  sums.Drain([&](const TStoredKeySums::TEntry& entry, const TTotalSums& totals) {
+    keys.push_back(entry.key);
+    if (entry.key == kShared) {
+      answer = totals;
+      EXPECT_EQ(entry.mark, 4996 % 7);
+    }
+  });
+  ASSERT_GT(keys.size(), 2u);
+  EXPECT_EQ(keys[0], kShared);
+  EXPECT_EQ(keys[1], 1u);
+  EXPECT_EQ(answer.hits, 1250u);
+  EXPECT_EQ(static_cast<uint64_t>(answer.incoming), incoming);
+  EXPECT_EQ(answer.outgoing, 1250);
+  EXPECT_EQ(answer.download_time, 2500);
+  EXPECT_TRUE(sums.Empty());
+}
