@@ -105,13 +105,7 @@ class TDenseTotals {
   // Moves the sums of the entry at `position` into its 64-bit ones.
   void Spill(std::size_t position) {
     if (spilled_.empty()) spilled_.resize(entries_.size());
-    TEntry& wide = spilled_[position];
-    TCompact& entry = entries_[position];
-    wide.hits += entry.hits;
-    wide.incoming += entry.incoming;
-    wide.outgoing += entry.outgoing;
-    wide.download_time += entry.download_time;
-    entry = TCompact{};
+    spilled_[position].TakeFrom(entries_[position]);
   }
 
   uint32_t range_;

@@ -80,16 +80,7 @@ void TStoredKeySums::Add(std::size_t position, const TPending& pending) {
 
 void TStoredKeySums::Spill(std::size_t position) {
   if (wide_.empty()) wide_.resize(entries_.size());
-  TTotalSums& wide = wide_[position];
-  TEntry& entry = entries_[position];
-  wide.hits += entry.hits;
-  wide.incoming += entry.incoming;
-  wide.outgoing += entry.outgoing;
-  wide.download_time += entry.download_time;
-  entry.hits = 0;
-  entry.incoming = 0;
-  entry.outgoing = 0;
-  entry.download_time = 0;
+  wide_[position].TakeFrom(entries_[position]);
 }
 
 void TStoredKeySums::Grow() {

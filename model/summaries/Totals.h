@@ -64,6 +64,21 @@ struct TTotalSums {
   int64_t Transferred() const { return incoming + outgoing; }
   // Every item of `collection` (walked with First/More/Next) that is a total.
   static TTotalSums Of(TSummaries& collection);
+
+  // Moves the four 32-bit sums of a compact entry (hits, incoming, outgoing,
+  // download_time) into these and clears them: the compact tables keep 32-bit
+  // sums and move an entry's here before a hit would carry one past 32 bits.
+  template <class TCompactSums>
+  void TakeFrom(TCompactSums& compact) {
+    hits += compact.hits;
+    incoming += compact.incoming;
+    outgoing += compact.outgoing;
+    download_time += compact.download_time;
+    compact.hits = 0;
+    compact.incoming = 0;
+    compact.outgoing = 0;
+    compact.download_time = 0;
+  }
 };
 
 // The five collection-wide sums, over whatever the collection holds.
