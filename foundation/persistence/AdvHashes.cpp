@@ -116,7 +116,7 @@ void TAdvHash::GrowCapacity() {
 }
 
 void TAdvHash::Rehash() {
-  std::vector<TAdvHashable*> old;
+  TBuckets old;
   old.swap(buckets_);
   const int32_t old_count = std::exchange(count_, 0);
   try {
@@ -213,7 +213,7 @@ void TAdvHash::Reserve(int32_t count) {
 void TAdvHash::GrowIndex() { ResizeIndex(index_.empty() ? 16 : index_.size() * 2); }
 
 void TAdvHash::ResizeIndex(std::size_t slots) {
-  std::vector<TIndexSlot> old(slots);
+  TIndex old(slots);
   old.swap(index_);
   index_shift_ = 64 - std::countr_zero(index_.size());
   const std::size_t mask = index_.size() - 1;

@@ -224,11 +224,17 @@ class TAdvHash : public TAdvPersistent {
   // `slots` slots (a power of two), every entry placed anew.
   void ResizeIndex(std::size_t slots);
 
-  std::vector<TAdvHashable*> buckets_;
+  // Both arrays are reached at random: a table of millions of items keeps
+  // them in huge pages, so that a look-up misses the address translation
+  // cache less.
+  using TBuckets = std::vector<TAdvHashable*, platform::LargeArrayAllocator<TAdvHashable*>>;
+  using TIndex = std::vector<TIndexSlot, platform::LargeArrayAllocator<TIndexSlot>>;
+
+  TBuckets buckets_;
   // Every stored item by hash code, open-addressed with linear probing in a
   // power of two of slots, at most half full: a look-up costs one probe and,
   // for a key that is there, one item. The chains alone keep the order.
-  std::vector<TIndexSlot> index_;
+  TIndex index_;
   int index_shift_ = 64;
   int32_t count_ = 0;
   uint32_t capacity_ = 0;
