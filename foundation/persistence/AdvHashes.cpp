@@ -116,7 +116,7 @@ void TAdvHash::GrowCapacity() {
 }
 
 void TAdvHash::Rehash() {
-  std::vector<TAdvHashable*> old;
+  TBuckets old;
   old.swap(buckets_);
   const int32_t old_count = std::exchange(count_, 0);
   try {
@@ -202,8 +202,18 @@ void TAdvHash::IndexErase(const TAdvHashable* item) {
   index_[hole] = TIndexSlot{};
 }
 
-void TAdvHash::GrowIndex() {
-  std::vector<TIndexSlot> old(index_.empty() ? 16 : index_.size() * 2);
+void TAdvHash::Reserve(int32_t count) {
+  // The size growing would reach: at most half full, 16 slots at least.
+  const std::size_t needed = 2 * std::size_t{static_cast<uint32_t>(std::max(count, 0))};
+  std::size_t slots = index_.empty() ? 16 : index_.size();
+  while (slots < needed) slots *= 2;
+  if (slots != index_.size()) ResizeIndex(slots);
+}
+
+void TAdvHash::GrowIndex() { ResizeIndex(index_.empty() ? 16 : index_.size() * 2); }
+
+void TAdvHash::ResizeIndex(std::size_t slots) {
+  TIndex old(slots);
   old.swap(index_);
   index_shift_ = 64 - std::countr_zero(index_.size());
   const std::size_t mask = index_.size() - 1;

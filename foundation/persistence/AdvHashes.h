@@ -19,6 +19,7 @@
 
 #include "foundation/objects/AdvIterators.h"
 #include "foundation/persistence/AdvPersistents.h"
+#include "platform/LargeArrays.h"
 
 class TAdvHashable : public TAdvPersistent {
   ADV_CLASS(TAdvHashable, TAdvPersistent)
@@ -95,6 +96,17 @@ class TAdvHash : public TAdvPersistent {
   // Sets Balance and recomputes Threshold; refuses values outside
   // [kMinBalance, kMaxBalance].
   void SetBalance(double balance);
+  // Makes room in the look-up index for `count` items at once, as adding
+  // them one by one would have grown it step by step; the buckets, and so
+  // the order, are left as they are. For a caller about to add many items.
+  void Reserve(int32_t count);
+  // Asks the memory for the index slot and the bucket of `hash_code` ahead
+  // of a look-up or an insertion of that code (tables whose HashIndex is
+  // the base one; a later growth only makes the request useless).
+  void Prefetch(uint32_t hash_code) const {
+    if (!index_.empty()) platform::PrefetchLine(&index_[SlotOf(hash_code)]);
+    if (capacity_ != 0) platform::PrefetchLine(&buckets_[hash_code % capacity_]);
+  }
 
   // HashCode modulo Capacity (which must not be 0).
   virtual uint32_t HashIndex(const TAdvHashable* item) const;
@@ -209,12 +221,20 @@ class TAdvHash : public TAdvPersistent {
   void IndexErase(const TAdvHashable* item);
   // Twice the slots (16 at first), every entry placed anew.
   void GrowIndex();
+  // `slots` slots (a power of two), every entry placed anew.
+  void ResizeIndex(std::size_t slots);
 
-  std::vector<TAdvHashable*> buckets_;
+  // Both arrays are reached at random: a table of millions of items keeps
+  // them in huge pages, so that a look-up misses the address translation
+  // cache less.
+  using TBuckets = std::vector<TAdvHashable*, platform::LargeArrayAllocator<TAdvHashable*>>;
+  using TIndex = std::vector<TIndexSlot, platform::LargeArrayAllocator<TIndexSlot>>;
+
+  TBuckets buckets_;
   // Every stored item by hash code, open-addressed with linear probing in a
   // power of two of slots, at most half full: a look-up costs one probe and,
   // for a key that is there, one item. The chains alone keep the order.
-  std::vector<TIndexSlot> index_;
+  TIndex index_;
   int index_shift_ = 64;
   int32_t count_ = 0;
   uint32_t capacity_ = 0;

@@ -14,10 +14,14 @@
 // Only a collection whose item class is `Item` counts apart: a descendant
 // that chose an item class keeping more than the sums counts hit by hit.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "model/hits/Hits.h"
 #include "model/summaries/StoredKeySums.h"
+#include "model/summaries/SummaryHashes.h"
 #include "model/summaries/Totals.h"
 
 class TStorage;
@@ -75,16 +79,52 @@ class THeldByStoredKey : public Base {
     counts_.Count(key, table, mark, hit);
     this->HoldCounts();
   }
-  // Hands `take(storage, entry, sums, items)` every key held, in the order
-  // first counted (see TStoredKeySums::Drain); then forgets the keys.
-  template <class Take>
-  void DrainCounts(Take&& take) {
+  // How many keys of a settling are under way at once: a key's item name
+  // is composed, and its slot in the items' table asked for, this many keys
+  // before the key is looked up (a cold slot is then fetched meanwhile).
+  static constexpr int kSettleAhead = 16;
+
+  // Settles every key held, in the order first counted, then forgets the
+  // keys. `name(storage, entry, buffer)` composes the name of the key's item
+  // in the caller's buffer number `buffer` (of kSettleAhead; the caller's
+  // texts of that number stay until the buffer is named again) and answers
+  // it; `take(entry, sums, item, buffer)` then adds the key's sums to the
+  // item of that name, made when missing. The items are made as looking up
+  // key after key makes them; their table makes room for every key first.
+  template <class Name, class Take>
+  void SettleByName(Name&& name, Take&& take) {
     if (counts_.Empty()) return;
     TSummaryHash& items = this->Items();
+    items.Reserve(static_cast<int32_t>(
+        std::min<std::size_t>(std::size_t{static_cast<uint32_t>(items.Count())} + counts_.Size(),
+                              INT32_MAX)));
     const TStorage& storage = *storage_;
+    struct TUnderWay {
+      TStoredKeySums::TEntry entry;
+      TTotalSums sums;
+      std::string_view name;
+      uint32_t hash;
+    };
+    TUnderWay under_way[kSettleAhead];
+    std::size_t counted = 0;
+    auto take_key = [&](int buffer) {
+      const TUnderWay& key = under_way[buffer];
+      take(key.entry, key.sums, *items.Force(key.name, key.hash), buffer);
+    };
     counts_.Drain([&](const TStoredKeySums::TEntry& entry, const TTotalSums& sums) {
-      take(storage, entry, sums, items);
+      // The buffer of the key counted kSettleAhead keys before this one is
+      // taken first, then named again.
+      const int buffer = static_cast<int>(counted++ % kSettleAhead);
+      if (counted > kSettleAhead) take_key(buffer);
+      TUnderWay& key = under_way[buffer];
+      key.entry = entry;
+      key.sums = sums;
+      key.name = name(storage, entry, buffer);
+      key.hash = TSummaryHash::HashOf(key.name);
+      items.Prefetch(key.hash);
     });
+    const std::size_t first = counted > kSettleAhead ? counted - kSettleAhead : 0;
+    for (std::size_t n = first; n < counted; ++n) take_key(static_cast<int>(n % kSettleAhead));
   }
   // Every count held dropped; a descendant forgets what it keeps beside.
   virtual void ForgetCounts() {

@@ -9,12 +9,16 @@ TSummary* TResources::AddHit(THit& hit) {
 }
 
 void TResources::SettleCounts() {
-  DrainCounts([&](const TStorage& storage, const TStoredKeySums::TEntry& entry,
-                  const TTotalSums& sums, TSummaryHash& items) {
-    // The text the hit's own getter fetches for the index.
-    storage.Resources()->GetText(static_cast<int32_t>(entry.key), resource_);
-    if (auto* total = AdvCast<TTotal>(items.Force(resource_))) AddTotalSums(*total, sums);
-  });
+  SettleByName(
+      [&](const TStorage& storage, const TStoredKeySums::TEntry& entry, int buffer) {
+        // The text the hit's own getter fetches for the index.
+        std::string& resource = resources_[buffer];
+        storage.Resources()->GetText(static_cast<int32_t>(entry.key), resource);
+        return std::string_view(resource);
+      },
+      [](const TStoredKeySums::TEntry&, const TTotalSums& sums, TSummary& item, int) {
+        if (auto* total = AdvCast<TTotal>(&item)) AddTotalSums(*total, sums);
+      });
 }
 
 void TResources::AddPrimaries(TPrimaries& primaries) {

@@ -34,7 +34,7 @@ class TResources : public TResourcesBase {
   void SettleCounts() override;
 
  private:
-  std::string resource_;  // reused while settling
+  std::string resources_[kSettleAhead];  // SettleByName's buffers
 };
 
 class TResourceView : public TTotalView {

@@ -53,6 +53,9 @@ class TStoredKeySums {
 
   // Nothing counted since the last Drain.
   bool Empty() const { return entries_.size() == 0 && pending_count_ == 0; }
+  // At least the number of keys counted since the last Drain (at most a
+  // batch more).
+  std::size_t Size() const { return entries_.size() + static_cast<std::size_t>(pending_count_); }
   // The sequence numbers are about to run out: the owner drains first.
   bool Exhausted() const { return sequence_ >= kLastSequence; }
 

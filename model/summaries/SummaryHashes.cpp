@@ -79,15 +79,17 @@ bool SameName(std::string_view stored, std::string_view name) {
 
 }  // namespace
 
-TSummary* TSummaryHash::Get(std::string_view name) const {
-  return static_cast<TSummary*>(Lookup(StringHashBase27(name), [name](const TAdvHashable& item) {
+uint32_t TSummaryHash::HashOf(std::string_view name) { return StringHashBase27(name); }
+
+TSummary* TSummaryHash::Get(std::string_view name, uint32_t hash) const {
+  return static_cast<TSummary*>(Lookup(hash, [name](const TAdvHashable& item) {
     return SameName(static_cast<const TSummary&>(item).Name(), name);
   }));
 }
 
-TSummary* TSummaryHash::Force(std::string_view name) {
+TSummary* TSummaryHash::Force(std::string_view name, uint32_t hash) {
   if (Count() >= Threshold()) Rehash();
-  if (TSummary* present = Get(name)) return present;
+  if (TSummary* present = Get(name, hash)) return present;
   Probe().SetName(name);
   return InsertProbeCopy();
 }

@@ -75,10 +75,17 @@ class TSummaryHash : public TSummaryHashBase {
 
   explicit TSummaryHash(const TAdvClassInfo& item_class) : TSummaryHashBase(item_class) {}
 
+  // The hash code of an item of that name (the items' HashCode).
+  static uint32_t HashOf(std::string_view name);
+
   // The item of that name, made when missing. Borrowed.
-  TSummary* Force(std::string_view name);
+  TSummary* Force(std::string_view name) { return Force(name, HashOf(name)); }
+  // The same for a name whose HashOf is known (and was perhaps handed to
+  // Prefetch a while before).
+  TSummary* Force(std::string_view name, uint32_t hash);
   // The item of that name, or none. Borrowed.
-  TSummary* Get(std::string_view name) const;
+  TSummary* Get(std::string_view name) const { return Get(name, HashOf(name)); }
+  TSummary* Get(std::string_view name, uint32_t hash) const;
   using TAdvHash::Force;
   using TAdvHash::Get;
 };

@@ -116,21 +116,26 @@ uint16_t TURLs::CategoryMark(const THit& hit) {
 
 void TURLs::SettleCounts() {
   const uint32_t settling = next_settling.fetch_add(1, std::memory_order_relaxed);
-  DrainCounts([&](const TStorage& storage, const TStoredKeySums::TEntry& entry,
-                  const TTotalSums& sums, TSummaryHash& items) {
-    // The texts the hit's own getters fetch for these indexes.
-    const std::string_view host =
-        storage.Destinations()->Text(static_cast<int32_t>(entry.key >> 32));
-    storage.Resources()->GetText(static_cast<int32_t>(entry.key & 0xFFFFFFFFu), resource_);
-    ComposeURL(entry.table, host, resource_, 0, settled_url_);
-    TSummary* item = items.Force(settled_url_);
-    if (auto* url = AdvCast<TURL>(item)) [[likely]] {
-      url->AddCounted(sums, entry.table, host, resource_, categories_[entry.mark], settling,
-                      entry.last);
-    } else if (auto* total = AdvCast<TTotal>(item)) {
-      AddTotalSums(*total, sums);
-    }
-  });
+  SettleByName(
+      [&](const TStorage& storage, const TStoredKeySums::TEntry& entry, int buffer) {
+        // The texts the hit's own getters fetch for these indexes.
+        TSettledTexts& texts = settled_[buffer];
+        texts.host = storage.Destinations()->Text(static_cast<int32_t>(entry.key >> 32));
+        storage.Resources()->GetText(static_cast<int32_t>(entry.key & 0xFFFFFFFFu),
+                                     texts.resource);
+        ComposeURL(entry.table, texts.host, texts.resource, 0, texts.url);
+        return std::string_view(texts.url);
+      },
+      [&](const TStoredKeySums::TEntry& entry, const TTotalSums& sums, TSummary& item,
+          int buffer) {
+        const TSettledTexts& texts = settled_[buffer];
+        if (auto* url = AdvCast<TURL>(&item)) [[likely]] {
+          url->AddCounted(sums, entry.table, texts.host, texts.resource, categories_[entry.mark],
+                          settling, entry.last);
+        } else if (auto* total = AdvCast<TTotal>(&item)) {
+          AddTotalSums(*total, sums);
+        }
+      });
 }
 
 void TURLs::ForgetCounts() {

@@ -85,10 +85,16 @@ class TURLs : public TURLsBase {
   // The mark of the hit's category in categories_.
   uint16_t CategoryMark(const THit& hit);
 
+  // The texts of a key under way while settling (SettleByName's buffers).
+  struct TSettledTexts {
+    std::string_view host;  // in the storage's dictionary
+    std::string resource;
+    std::string url;
+  };
+
   std::string url_;  // the hit's URL, reused hit after hit
-  // Reused while settling.
-  std::string settled_url_;
-  std::string resource_;
+  // Reused settling after settling.
+  TSettledTexts settled_[kSettleAhead];
   // The categories of the counted hits by mark; the last one looked up.
   std::vector<std::string> categories_;
   uint16_t last_mark_ = 0;

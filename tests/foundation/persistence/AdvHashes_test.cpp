@@ -110,6 +110,72 @@ TEST(AdvHashes, IterationRunsByBucketAndChainHeadFirst) {
   EXPECT_FALSE(iterator->More());
 }
 
+// Room made ahead in the look-up index changes neither what is found nor the
+// order: codes colliding in buckets and in index slots, names that differ in
+// case, removals, and growth past what was reserved.
+TEST(AdvHashes, ReservingGivesTheLookUpsAndOrderOfGrowing) {
+  struct Case {
+    const char* name;
+    int32_t reserve_at_start;
+    int32_t reserve_midway;
+  };
+  const Case cases[] = {
+      {"nothing reserved", 0, 0},
+      {"all at the start", 600, 0},
+      {"too little, then more midway", 40, 700},
+      {"less than held midway", 0, 10},
+      {"far more than used", 100000, 0},
+  };
+  // Codes that share buckets (multiples of 255 apart) and index homes.
+  std::vector<uint32_t> codes;
+  for (uint32_t i = 0; i < 600; ++i) codes.push_back(i % 3 == 0 ? i * 255 : i * 7919 + 1);
+  auto grown = MakeRef<TAdvStringHash>();
+  for (uint32_t i = 0; i < 300; ++i) grown->Insert(Named("name" + std::to_string(i)));
+  auto numbers_grown = MakeRef<TAdvHash>();
+  for (uint32_t code : codes) numbers_grown->Insert(TTestNumber::Of(code));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto numbers = MakeRef<TAdvHash>();
+    numbers->Reserve(c.reserve_at_start);
+    auto named = MakeRef<TAdvStringHash>();
+    named->Reserve(c.reserve_at_start);
+    for (uint32_t i = 0; i < codes.size(); ++i) {
+      if (i == codes.size() / 2) {
+        numbers->Reserve(c.reserve_midway);
+        named->Reserve(c.reserve_midway);
+      }
+      numbers->Insert(TTestNumber::Of(codes[i]));
+      if (i < 300) named->Insert(Named("name" + std::to_string(i)));
+    }
+    EXPECT_EQ(Order(*numbers), Order(*numbers_grown));
+    EXPECT_EQ(numbers->Capacity(), numbers_grown->Capacity());
+    for (uint32_t code : codes) {
+      EXPECT_EQ(numbers->FindCode(code)->HashCode(), code);
+    }
+    EXPECT_EQ(numbers->FindCode(3), nullptr);
+    EXPECT_EQ(Order(*named), Order(*grown));
+    for (uint32_t i = 0; i < 300; i += 7) {
+      const std::string name = "NAME" + std::to_string(i);
+      ASSERT_NE(named->GetByName(name), nullptr) << name;
+      const std::string stored = "name" + std::to_string(i);
+      EXPECT_EQ(named->Lookup(StringHashCode(name),
+                              [&](const TAdvHashable& item) {
+                                return static_cast<const TAdvStringHashable&>(item).Name() ==
+                                       stored;
+                              }),
+                named->GetByName(name));
+      EXPECT_EQ(named->GetByName(name)->Name(), stored);
+    }
+    // Removal after a reserve keeps every other item reachable by code.
+    auto removed = TTestNumber::Of(codes[3]);
+    numbers->Remove(removed.get());
+    EXPECT_EQ(numbers->FindCode(codes[3]), nullptr);
+    for (uint32_t i = 4; i < codes.size(); ++i) {
+      EXPECT_NE(numbers->FindCode(codes[i]), nullptr) << codes[i];
+    }
+  }
+}
+
 TEST(AdvHashes, NamesDifferingInCaseFindTheSameItem) {
   auto hash = MakeRef<TAdvStringHash>();
   EXPECT_EQ(hash->GetByName("anything"), nullptr);  // no buckets yet

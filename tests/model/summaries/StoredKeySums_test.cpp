@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/summaries/Resources.h"
 #include "model/summaries/URLs.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 #include "tests/model/storage/StoredHits.h"
@@ -53,6 +54,23 @@ std::vector<std::string> URLItemsOf(TSummaries& collection) {
                     " " + std::to_string(url->DownloadTime()) + " " +
                     std::to_string(url->Protocol()) + " " + std::string(url->Host()) + " " +
                     std::string(url->Resource()) + " " + std::string(url->Category()));
+  }
+  return items;
+}
+
+// A total item as text: its name and sums, in iteration order.
+std::vector<std::string> TotalItemsOf(TSummaries& collection) {
+  std::vector<std::string> items;
+  collection.First();
+  while (collection.More()) {
+    auto* total = AdvCast<TTotal>(collection.Next());
+    if (!total) {
+      items.push_back("(not a total)");
+      continue;
+    }
+    items.push_back(std::string(total->Name()) + " " + std::to_string(total->Hits()) + " " +
+                    std::to_string(total->Incoming()) + " " + std::to_string(total->Outgoing()) +
+                    " " + std::to_string(total->DownloadTime()));
   }
   return items;
 }
@@ -155,4 +173,32 @@ TEST(StoredKeySumsTable, SumsOutgrowing32BitsAreKeptWhole) {
   EXPECT_EQ(answer.outgoing, 1250);
   EXPECT_EQ(answer.download_time, 2500);
   EXPECT_TRUE(sums.Empty());
+}
+
+// The resources of the week likewise: settled in the order first counted,
+// after a first settling that made items the later keys meet again (in
+// other capitals too).
+TEST_F(StoredKeySums, ResourcesCountedByKeyEqualCountingHitByHit) {
+  auto by_text = MakeRef<TResources>();
+  auto plain = MakeRef<THit>();
+  by_text->Prepare();
+  Read([&](THit& read, int) {
+    read.GetResource();
+    plain->Assign(&read);
+    by_text->AddHit(*plain);
+  });
+  by_text->Complete();
+  const std::vector<std::string> expected = TotalItemsOf(*by_text);
+  ASSERT_GT(expected.size(), static_cast<std::size_t>(kWeekURLs) / 2);
+  for (const int read_at : {-1, 100, kWeekURLs + 5}) {
+    SCOPED_TRACE(read_at);
+    auto resources = MakeRef<TResources>();
+    resources->Prepare();
+    Read([&](THit& read, int n) {
+      if (n == read_at) EXPECT_GT(resources->GetCount(), 0);
+      resources->AddHit(read);
+    });
+    resources->Complete();
+    EXPECT_EQ(TotalItemsOf(*resources), expected);
+  }
 }
