@@ -36,21 +36,47 @@ void THitTimes::JoinFollowing(std::size_t position) {
   if (last != next) spans_.erase(next, last);
 }
 
+bool THitTimes::RunWithinJoined() {
+  // The first joined span that ends at or after the run's start: runs
+  // mostly move forward, so the place the last run found is tried and
+  // stepped on from before any search.
+  const std::size_t joined = spans_.size() - pending_;
+  const auto ends_before = [this](const TSpan& span) { return span.Finish < run_.Start; };
+  std::size_t at = std::min<std::size_t>(found_, joined);
+  if (at > 0 && !ends_before(spans_[at - 1])) {
+    at = static_cast<std::size_t>(
+        std::partition_point(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(at),
+                             ends_before) -
+        spans_.begin());
+  } else {
+    for (int step = 0; at < joined && ends_before(spans_[at]); ++step, ++at) {
+      if (step == 2) {
+        at = static_cast<std::size_t>(
+            std::partition_point(spans_.begin() + static_cast<std::ptrdiff_t>(at),
+                                 spans_.begin() + static_cast<std::ptrdiff_t>(joined),
+                                 ends_before) -
+            spans_.begin());
+        break;
+      }
+    }
+  }
+  found_ = static_cast<uint32_t>(at);
+  return at != joined && spans_[at].Start <= run_.Start && spans_[at].Finish >= run_.Finish;
+}
+
 void THitTimes::StartRun(int64_t time) {
   if (HasRun()) {
-    // A run that fell wholly within a joined span (times counted again)
-    // adds nothing and waits for nothing.
-    const auto joined_end = spans_.end() - pending_;
-    const auto within = std::partition_point(
-        spans_.begin(), joined_end, [this](const TSpan& span) { return span.Finish < run_.Start; });
-    if (within == joined_end || within->Start > run_.Start || within->Finish < run_.Finish) {
-      if (pending_ == kMostPending) {
-        Settle();
-      } else {
-        if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
-        spans_.push_back(run_);
-        ++pending_;
-      }
+    if (spans_.size() == spans_.capacity() && !spans_.empty()) {
+      // No room for another span: a run that fell wholly within a joined
+      // span (times counted again) adds nothing; otherwise the waiting
+      // spans are joined first, which may make room.
+      if (!RunWithinJoined()) Settle();
+    } else if (pending_ == kMostPending) {
+      Settle();
+    } else {
+      if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
+      spans_.push_back(run_);
+      ++pending_;
     }
   }
   run_ = {time, time};

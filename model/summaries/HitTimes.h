@@ -127,6 +127,7 @@ class THitTimes {
     open_ = kNoSpan;
     run_ = kNoSpan;
     pending_ = 0;
+    found_ = 0;
   }
 
  private:
@@ -180,6 +181,8 @@ class THitTimes {
   }
   // The run span, if any, made pending, and a new one started at `time`.
   void StartRun(int64_t time);
+  // Whether the run span lies wholly within one joined span.
+  bool RunWithinJoined();
   // Joins the run span and the pending spans (the last `pending_` of
   // `spans_`, in any order) with the joined ones before them; with an open
   // span, a joined span that now comes within the gap of it becomes part of
@@ -208,6 +211,9 @@ class THitTimes {
   int64_t gap_ = kDefaultSessionGap;
   // The number of pending spans at the end of `spans_`.
   mutable uint32_t pending_ = 0;
+  // Where the last run span that left its gap fell among the joined spans;
+  // only a hint, checked before use.
+  uint32_t found_ = 0;
 };
 
 // A time item whose browsing time comes from the times of its hits.
