@@ -140,6 +140,22 @@ void THours::AddPrimaries(TPrimaries& primaries) {
   AddDimensionPrimaries(*this, primaries, Dimension());
 }
 
+void THours::AddBatch(const THitBatch& batch) {
+  // As TDateParts::AddHit: a hit whose date-time is not above 0 counts
+  // nowhere; hour codes are always within the table.
+  double last_time = 0;
+  TCodeTotal* item = nullptr;
+  for (int i = 0; i < batch.count; ++i) {
+    const THitBlock& block = batch.blocks[static_cast<std::size_t>(i)];
+    if (!(block.DateTime > 0)) continue;
+    if (block.DateTime != last_time || !item) {
+      last_time = block.DateTime;
+      item = ItemOfCode(static_cast<uint32_t>(DateHour(block.DateTime)));
+    }
+    item->CountBlock(block);
+  }
+}
+
 TRef<TCodeFilter> THours::NewCodeFilter() const { return MakeRef<THourFilter>(); }
 
 THourFilter::THourFilter() : TCodeFilter(HourNames()) {}

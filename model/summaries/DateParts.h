@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "model/hits/Hits.h"
+#include "model/summaries/HitBatches.h"
 #include "model/summaries/DimensionTable.h"
 #include "model/summaries/FixedTotals.h"
 
@@ -134,6 +135,11 @@ class THours : public TDateParts {
   static const TAdvClassInfo& ItemClass() { return THour::ClassInfo(); }
 
   int32_t CodeOfHit(const THit& hit) const override { return hit.GetHour(); }
+  // This very class counts blocks of hits: each hit's hour worked out once
+  // per distinct date-time (hits come many to a second), then its item
+  // counts it, as AddHit does.
+  bool CountsBatches() const override { return &ClassType() == &ClassInfo(); }
+  void AddBatch(const THitBatch& batch) override;
   // The item of DateHourFromName: the number of the first two characters;
   // none outside the hours; a text whose number is none raises.
   TSummary* Get(std::string_view name) override;

@@ -101,7 +101,44 @@ int32_t TDates::GetDictionarySize() const {
   return static_cast<int32_t>(std::clamp<int64_t>(days, 0, std::numeric_limits<int32_t>::max()));
 }
 
+TSpannedTime* TDates::FindUser(uint64_t key) const {
+  if (user_slots_.empty()) return nullptr;
+  const std::size_t mask = user_slots_.size() - 1;
+  for (std::size_t at = UserHome(key);; at = (at + 1) & mask) {
+    const TUserSlot& slot = user_slots_[at];
+    if (!slot.item) return nullptr;
+    if (slot.key == key) return slot.item;
+  }
+}
+
+void TDates::RememberUser(uint64_t key, TSpannedTime* item) {
+  if (2 * (user_count_ + 1) > user_slots_.size()) {
+    // The first table holds a few hundred user-days without growing.
+    const std::size_t size = user_slots_.empty() ? 1024 : 2 * user_slots_.size();
+    std::vector<TUserSlot> old(size, TUserSlot{0, nullptr});
+    old.swap(user_slots_);
+    user_shift_ = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --user_shift_;
+    user_count_ = 0;
+    for (const TUserSlot& slot : old) {
+      if (slot.item) RememberUser(slot.key, slot.item);
+    }
+  }
+  const std::size_t mask = user_slots_.size() - 1;
+  std::size_t at = UserHome(key);
+  while (user_slots_[at].item) at = (at + 1) & mask;
+  user_slots_[at] = {key, item};
+  ++user_count_;
+}
+
+void TDates::ForgetUsers() {
+  std::vector<TUserSlot>().swap(user_slots_);
+  user_count_ = 0;
+  user_shift_ = 64;
+}
+
 void TDates::ReleaseDays() {
+  ForgetUsers();
   for (TDate*& date : slots_) {
     AdvFree(date);
     date = nullptr;
@@ -158,9 +195,22 @@ TSummary* TDates::AddHit(THit& hit) {
 
 void TDates::AddBatch(const THitBatch& batch) {
   // As TDate::AddHit: the date's sums, then the item of the hit's user
-  // among the date's users.
+  // among the date's users. First every hit's date, with the table slot of
+  // its user prefetched; then the users in hit order (made there when
+  // missing, as hit by hit) with their items prefetched; then the counts.
   TDate* dates[THitBatch::kCapacity];
   TSpannedTime* users[THitBatch::kCapacity];
+  uint64_t keys[THitBatch::kCapacity];
+  for (int i = 0; i < batch.count; ++i) {
+    const THitBlock& block = batch.blocks[static_cast<std::size_t>(i)];
+    TDate* date = DateOf(block.DateTime);
+    dates[i] = date;
+    users[i] = nullptr;
+    if (!date) continue;
+    __builtin_prefetch(date);
+    keys[i] = UserKey(DateDay(block.DateTime), block.SourceIndex);
+    if (!user_slots_.empty()) __builtin_prefetch(&user_slots_[UserHome(keys[i])]);
+  }
   int found = 0;
   const auto count_found = [&] {
     for (int i = 0; i < found; ++i) {
@@ -172,16 +222,18 @@ void TDates::AddBatch(const THitBatch& batch) {
   };
   try {
     for (; found < batch.count; ++found) {
-      const THitBlock& block = batch.blocks[static_cast<std::size_t>(found)];
-      TDate* date = DateOf(block.DateTime);
-      dates[found] = date;
-      users[found] = nullptr;
+      TDate* date = dates[found];
       if (!date || !date->Storage()) continue;
-      __builtin_prefetch(date);
-      // Filtered users of one date: a sparse hash look-up, the item made in
-      // hit order.
-      TFiniteSummary* user = date->Users().GetByIndex(static_cast<int32_t>(block.SourceIndex));
-      users[found] = static_cast<TSpannedTime*>(user);
+      TSpannedTime* user = FindUser(keys[found]);
+      if (!user) {
+        // Filtered users of one date: a sparse hash look-up, the item made
+        // in hit order.
+        const THitBlock& block = batch.blocks[static_cast<std::size_t>(found)];
+        user = static_cast<TSpannedTime*>(
+            date->Users().GetByIndex(static_cast<int32_t>(block.SourceIndex)));
+        RememberUser(keys[found], user);
+      }
+      users[found] = user;
       const auto* lines = reinterpret_cast<const char*>(user);
       for (std::size_t line = 0; line < sizeof(TUser) + 63; line += 64) {
         __builtin_prefetch(lines + line);

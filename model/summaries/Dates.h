@@ -26,6 +26,7 @@
 #include "model/summaries/DimensionTable.h"
 #include "model/summaries/Times.h"
 
+class TSpannedTime;
 class TUsers;
 
 class TDate : public TTime {
@@ -115,6 +116,24 @@ class TDates : public TTimes {
   ~TDates() override;
 
  private:
+  // A date's user found by day and stored user index, for block counting:
+  // an open-addressed table of the items (borrowed from the dates' users)
+  // whose slots a block prefetches before it looks, where the users of a
+  // date would be a hash of chained items each. Emptied with the dates.
+  struct TUserSlot {
+    uint64_t key;
+    TSpannedTime* item;  // none: an empty slot
+  };
+  static uint64_t UserKey(int32_t day, uint32_t user) {
+    return (uint64_t{static_cast<uint32_t>(day)} << 32) | user;
+  }
+  std::size_t UserHome(uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> user_shift_);
+  }
+  TSpannedTime* FindUser(uint64_t key) const;
+  void RememberUser(uint64_t key, TSpannedTime* item);
+  void ForgetUsers();
+
   TDate* CreateDate(int32_t day);
   // The date counting a hit of that date-time, made when missing; none
   // when the hit counts nowhere.
@@ -129,4 +148,8 @@ class TDates : public TTimes {
   // The span gap of the dates' users, read when the collection is made (on
   // the thread that builds the analysis), not when a worker makes a date.
   int64_t gap_ = 0;
+  // The table of FindUser: a power of two slots, at most half used.
+  std::vector<TUserSlot> user_slots_;
+  std::size_t user_count_ = 0;
+  int user_shift_ = 64;
 };

@@ -16,7 +16,6 @@ void THitTimes::AddRange(int64_t start, int64_t finish) {
     return WithGap(span.Finish) < start;
   });
   const auto position = static_cast<std::size_t>(first - spans_.begin());
-  touched_ = static_cast<uint32_t>(position);
   if (first == spans_.end() || first->Start > WithGap(finish)) {
     spans_.insert(first, {start, finish});
     return;
@@ -37,22 +36,100 @@ void THitTimes::JoinFollowing(std::size_t position) {
   if (last != next) spans_.erase(next, last);
 }
 
-void THitTimes::AddEarlier(int64_t time) {
-  Fold();
-  // A time from the touched span's start to the gap past its end belongs to
-  // that span: the span before ends more than the gap before the start, so
-  // AddRange would find this very span and grow it the same way.
-  if (touched_ < spans_.size()) {
-    TSpan& span = spans_[touched_];
-    if (time >= span.Start && time <= WithGap(span.Finish)) {
-      if (time > span.Finish) {
-        span.Finish = time;
-        JoinFollowing(touched_);
+bool THitTimes::RunWithinJoined() {
+  // The first joined span that ends at or after the run's start: runs
+  // mostly move forward, so the place the last run found is tried and
+  // stepped on from before any search.
+  const std::size_t joined = spans_.size() - pending_;
+  const auto ends_before = [this](const TSpan& span) { return span.Finish < run_.Start; };
+  std::size_t at = std::min<std::size_t>(found_, joined);
+  if (at > 0 && !ends_before(spans_[at - 1])) {
+    at = static_cast<std::size_t>(
+        std::partition_point(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(at),
+                             ends_before) -
+        spans_.begin());
+  } else {
+    for (int step = 0; at < joined && ends_before(spans_[at]); ++step, ++at) {
+      if (step == 2) {
+        at = static_cast<std::size_t>(
+            std::partition_point(spans_.begin() + static_cast<std::ptrdiff_t>(at),
+                                 spans_.begin() + static_cast<std::ptrdiff_t>(joined),
+                                 ends_before) -
+            spans_.begin());
+        break;
       }
-      return;
     }
   }
-  AddRange(time, time);
+  found_ = static_cast<uint32_t>(at);
+  return at != joined && spans_[at].Start <= run_.Start && spans_[at].Finish >= run_.Finish;
+}
+
+void THitTimes::StartRun(int64_t time) {
+  if (HasRun()) {
+    if (spans_.size() == spans_.capacity() && !spans_.empty()) {
+      // No room for another span: a run that fell wholly within a joined
+      // span (times counted again) adds nothing; otherwise the waiting
+      // spans are joined first, which may make room.
+      if (!RunWithinJoined()) Settle();
+    } else if (pending_ == kMostPending) {
+      Settle();
+    } else {
+      if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
+      spans_.push_back(run_);
+      ++pending_;
+    }
+  }
+  run_ = {time, time};
+}
+
+void THitTimes::Settle() const {
+  // The pending spans and the run span, sorted by start apart from the span
+  // memory, then merged with the joined spans from the back.
+  TSpan waiting[kMostPending + 1];
+  std::size_t pending = pending_;
+  const std::size_t joined = spans_.size() - pending;
+  std::copy(spans_.end() - static_cast<std::ptrdiff_t>(pending), spans_.end(), waiting);
+  if (HasRun()) {
+    waiting[pending++] = run_;
+    if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
+    spans_.push_back(run_);  // room for it in the merge
+    run_ = kNoSpan;
+  }
+  pending_ = 0;
+  const auto by_start = [](const TSpan& a, const TSpan& b) { return a.Start < b.Start; };
+  if (!std::is_sorted(waiting, waiting + pending, by_start)) {
+    std::sort(waiting, waiting + pending, by_start);
+  }
+  std::size_t mine = joined;
+  std::size_t theirs = pending;
+  std::size_t to = joined + pending;
+  while (theirs != 0) {
+    if (mine != 0 && spans_[mine - 1].Start > waiting[theirs - 1].Start) {
+      spans_[--to] = spans_[--mine];
+    } else {
+      spans_[--to] = waiting[--theirs];
+    }
+  }
+  // Then joined in one walk from the first span the merge moved (those
+  // before it were joined already): a span within the gap of the one
+  // before grows it.
+  std::size_t kept = mine;
+  for (std::size_t at = mine; at < joined + pending; ++at) {
+    const TSpan span = spans_[at];
+    if (kept != 0 && span.Start <= WithGap(spans_[kept - 1].Finish)) {
+      spans_[kept - 1].Finish = std::max(spans_[kept - 1].Finish, span.Finish);
+    } else {
+      spans_[kept++] = span;
+    }
+  }
+  spans_.resize(kept);
+  // Every pending time lies before the open span, so at most the last
+  // joined span reaches it.
+  while (HasOpen() && !spans_.empty() && WithGap(spans_.back().Finish) >= open_.Start) {
+    open_.Start = std::min(open_.Start, spans_.back().Start);
+    open_.Finish = std::max(open_.Finish, spans_.back().Finish);
+    spans_.pop_back();
+  }
 }
 
 void THitTimes::Union(const THitTimes& other) {
@@ -90,6 +167,7 @@ void THitTimes::Union(const THitTimes& other) {
 }
 
 int64_t THitTimes::Cardinality() const {
+  if (HasPending()) Settle();
   uint64_t total = 0;
   if (HasOpen()) {
     total += static_cast<uint64_t>(open_.Finish) - static_cast<uint64_t>(open_.Start) + 1;

@@ -74,7 +74,10 @@ class THitTimes {
   int64_t Gap() const { return gap_; }
   void SetGap(int64_t gap) { gap_ = gap < 0 ? 0 : gap; }
 
-  int32_t Count() const { return static_cast<int32_t>(spans_.size()) + (HasOpen() ? 1 : 0); }
+  int32_t Count() const {
+    if (HasPending()) Fold();
+    return static_cast<int32_t>(spans_.size()) + (HasOpen() ? 1 : 0);
+  }
   const TSpans& Spans() const {
     Fold();
     return spans_;
@@ -95,14 +98,6 @@ class THitTimes {
     if (!HasOpen()) [[unlikely]] {
       if (spans_.empty()) {
         open_ = {time, time};
-        return;
-      }
-      // A time before the last span leaves it where it is: hits of a key
-      // often come in a run from an earlier period (another store of the
-      // day), and taking the last span out and back for each would cost a
-      // pop and a push a time.
-      if (time < spans_.back().Start) {
-        AddEarlier(time);
         return;
       }
       Reopen();
@@ -130,7 +125,9 @@ class THitTimes {
   void Clear() {
     spans_.clear();
     open_ = kNoSpan;
-    touched_ = 0;
+    run_ = kNoSpan;
+    pending_ = 0;
+    found_ = 0;
   }
 
  private:
@@ -140,44 +137,83 @@ class THitTimes {
   }
 
   bool HasOpen() const { return open_.Start <= open_.Finish; }
-  // The open span appended to the others.
+  bool HasRun() const { return run_.Start <= run_.Finish; }
+  bool HasPending() const { return pending_ != 0 || HasRun(); }
+  // The open span appended to the joined spans (before the pending ones).
   void Close() const {
     // Room for a few spans at once: most times of a key give several.
     if (spans_.capacity() == 0) spans_.reserve(kFirstSpans);
-    spans_.push_back(open_);
+    if (pending_ == 0) [[likely]] {
+      spans_.push_back(open_);
+    } else {
+      spans_.insert(spans_.end() - pending_, open_);
+    }
   }
-  // Every span in `spans_`: the form the searches and the readers take.
+  // Every span in `spans_`, joined: the form the searches and the readers
+  // take.
   void Fold() const {
-    if (!HasOpen()) return;
-    Close();
-    open_ = kNoSpan;
+    if (HasOpen()) {
+      Close();
+      open_ = kNoSpan;
+    }
+    if (HasPending()) Settle();
   }
-  // The last span made the open one again.
+  // The last span made the open one again (never while spans are pending:
+  // they wait only beside an open span).
   void Reopen() {
     open_ = spans_.back();
     spans_.pop_back();
   }
-  // Adds a time before the open span (or, with none open, before the last
-  // span): the span the last such time joined is tried first, since the
-  // times of a run from an earlier period join one span after another.
-  void AddEarlier(int64_t time);
+  // Adds a time before the open span. Hits of a key often come in a rising
+  // run from an earlier period (another store of the day): such a run grows
+  // a span of its own, kept here beside the open one (the run span), which
+  // goes to the pending spans at the end of the span memory whenever the
+  // run leaves the gap; the pending spans are joined with the others in one
+  // pass (Settle) when read or when kMostPending wait, not searched for and
+  // inserted one time at a time. The spans of a set of times do not depend
+  // on the order they came in, so the result is the same.
+  void AddEarlier(int64_t time) {
+    if (HasRun() && time >= run_.Start && time <= WithGap(run_.Finish)) {
+      if (time > run_.Finish) run_.Finish = time;
+      return;
+    }
+    StartRun(time);
+  }
+  // The run span, if any, made pending, and a new one started at `time`.
+  void StartRun(int64_t time);
+  // Whether the run span lies wholly within one joined span.
+  bool RunWithinJoined();
+  // Joins the run span and the pending spans (the last `pending_` of
+  // `spans_`, in any order) with the joined ones before them; with an open
+  // span, a joined span that now comes within the gap of it becomes part of
+  // it.
+  void Settle() const;
   // The span at `position` grown to `finish`, joined with every later span
   // it now comes within the gap of.
   void JoinFollowing(std::size_t position);
 
   static constexpr std::size_t kFirstSpans = 4;
+  // Pending spans a key holds at most; a join pass costs a walk over the
+  // spans after the earliest pending one.
+  static constexpr std::size_t kMostPending = 16;
   // Start after Finish: no open span.
   static constexpr TSpan kNoSpan{1, 0};
 
-  // The spans before the open one (all of them while none is open), sorted
-  // and more than the gap apart; the open span, when there is one, comes
-  // last. A reader folds it in (mutable: the set's value does not change).
+  // The joined spans before the open one (all of them while none is open),
+  // sorted and more than the gap apart, then the pending spans of earlier
+  // times (only while a span is open; each before the open span, in the
+  // order made); the open span, when there is one, comes after all of
+  // them, and the run span (only while a span is open) before it. A reader
+  // folds and joins them all (mutable: the set's value does not change).
   mutable TSpans spans_;
   mutable TSpan open_ = kNoSpan;
+  mutable TSpan run_ = kNoSpan;
   int64_t gap_ = kDefaultSessionGap;
-  // The position of the span the last earlier time joined or made; only a
-  // hint, checked against the span before use.
-  uint32_t touched_ = 0;
+  // The number of pending spans at the end of `spans_`.
+  mutable uint32_t pending_ = 0;
+  // Where the last run span that left its gap fell among the joined spans;
+  // only a hint, checked before use.
+  uint32_t found_ = 0;
 };
 
 // A time item whose browsing time comes from the times of its hits.

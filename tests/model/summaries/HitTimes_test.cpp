@@ -235,3 +235,66 @@ TEST(HitTimes, ReadingBetweenTimesLeavesTheSpansOfTheRule) {
     }
   }
 }
+
+TEST(HitTimes, StoresReadLastFirstGiveTheSpansOfTheRule) {
+  // A key's hits from several stores of a period read newest store first:
+  // long rising runs, each back before everything counted so far, with
+  // many spans each, some bridging the spans of a later store and some
+  // reaching the span still open; now and then read in the middle.
+  std::mt19937_64 random(5);
+  for (int64_t gap : {int64_t{0}, int64_t{25}, kDefaultSessionGap}) {
+    for (int round = 0; round < 25; ++round) {
+      const int stores = 2 + static_cast<int>(random() % 6);
+      const int64_t length = static_cast<int64_t>(200 + random() % 400) * (gap + 1);
+      std::vector<std::vector<int64_t>> by_store(static_cast<std::size_t>(stores));
+      for (int store = 0; store < stores; ++store) {
+        // Stores overlap a little, so that runs meet spans of later ones.
+        int64_t at = store * length - static_cast<int64_t>(random() % (3 * gap + 5));
+        for (int n = static_cast<int>(20 + random() % 150); n > 0; --n) {
+          at += static_cast<int64_t>(random() % (3 * gap + 4));
+          by_store[static_cast<std::size_t>(store)].push_back(at);
+        }
+      }
+      std::vector<int64_t> times;
+      for (auto store = by_store.rbegin(); store != by_store.rend(); ++store) {
+        times.insert(times.end(), store->begin(), store->end());
+      }
+      SCOPED_TRACE("gap " + std::to_string(gap) + " round " + std::to_string(round));
+      const THitTimes expected = Reference(times, gap);
+      THitTimes plain(gap), read(gap);
+      for (int64_t t : times) {
+        plain.Add(t);
+        read.Add(t);
+        if (random() % 97 == 0) ASSERT_EQ(read.Count(), static_cast<int32_t>(read.Spans().size()));
+      }
+      // The browsing time first, as the items read it, from the spans as
+      // they stand.
+      EXPECT_EQ(plain.Cardinality(), expected.Cardinality());
+      EXPECT_EQ(plain.Count(), expected.Count());
+      EXPECT_EQ(Spans(plain), Spans(expected));
+      EXPECT_EQ(Spans(read), Spans(expected));
+      // A later time after the reads still goes on from the last span.
+      const int64_t last = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+      plain.Add(last + gap + 1);
+      times.push_back(last + gap + 1);
+      EXPECT_EQ(Spans(plain), Spans(Reference(times, gap)));
+    }
+  }
+}
+
+TEST(HitTimes, AnEarlierRunThatReachesTheOpenSpanJoinsIt) {
+  // Forty earlier times, each more than the gap after the one before; the
+  // last comes within the gap of the span still open, then a second run
+  // from further back.
+  THitTimes times(10);
+  times.Add(1000);
+  std::vector<int64_t> added{1000};
+  for (int64_t k = 39; k >= 0; --k) added.push_back(995 - 12 * k);
+  for (int64_t k = 0; k < 20; ++k) added.push_back(100 + 12 * k);
+  for (std::size_t i = 1; i < added.size(); ++i) times.Add(added[i]);
+  EXPECT_EQ(times.Cardinality(), 59 + 6);
+  times.Add(1004);
+  added.push_back(1004);
+  EXPECT_EQ(times.Cardinality(), 59 + 10);
+  EXPECT_EQ(Spans(times), Spans(Reference(added, 10)));
+}

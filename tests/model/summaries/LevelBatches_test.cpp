@@ -27,7 +27,8 @@ using level_testing::PrintWithTimes;
 // The collections that count blocks of hits in a level.
 constexpr std::string_view kBatched[] = {
     "Users",        "User Addresses", "Site Addresses", "Extensions", "Browsers",
-    "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates"};
+    "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates",
+    "Hours"};
 
 class LevelBatches : public ::testing::Test {
  protected:
