@@ -6,6 +6,7 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvDates.h"
 #include "foundation/support/Locales.h"
 #include "loader/ClockTimes.h"
 #include "loader/SyslogDates.h"
@@ -85,7 +86,18 @@ int TDateParser::ReadTokens(std::string_view text, std::size_t& at, unsigned& mo
   int count = 0;
   while (count < 3 && at < text.size()) {
     TTokenKind kind = TTokenKind::kNone;
-    ReadToken(text, at, tokens_[count], kind);
+    if (IsDigit(text[at])) {
+      // ReadToken's reading of digits, without its call: most dates are
+      // numbers only.
+      uint16_t value = 0;
+      do {
+        value = static_cast<uint16_t>(value * 10 + (text[at] - '0'));
+      } while (++at < text.size() && IsDigit(text[at]));
+      tokens_[count] = value;
+      kind = value == 0 || value >= 32 ? TTokenKind::kYear : TTokenKind::kNone;
+    } else {
+      ReadToken(text, at, tokens_[count], kind);
+    }
     if (kind == TTokenKind::kMonth) {
       month_names |= 1u << count;
       known_month = count;
@@ -98,10 +110,26 @@ int TDateParser::ReadTokens(std::string_view text, std::size_t& at, unsigned& mo
   return count;
 }
 
-bool TDateParser::EncodeDate(bool complete_year, TDateTime& date) const {
+bool TDateParser::EncodeDate(bool complete_year, TDateTime& date) {
   int year = tokens_[year_token_];
   if (complete_year) year = CompleteYear(year);
-  return TryEncodeDateParts(year, tokens_[month_token_], tokens_[day_token_], date);
+  const int month = tokens_[month_token_];
+  const int day = tokens_[day_token_];
+  TMonthMemo& memo = month_memo_;
+  if (memo.days > 0 && year == memo.year && month == memo.month) {
+    if (day < 1 || day > memo.days) {
+      date = 0;
+      return false;
+    }
+    date = memo.first + (day - 1);
+    return true;
+  }
+  if (!TryEncodeDateParts(year, month, day, date)) return false;
+  memo.year = year;
+  memo.month = month;
+  memo.days = DateDaysInMonth(year, month);
+  memo.first = date - (day - 1);
+  return true;
 }
 
 bool TDateParser::RecallStrict(std::string_view text, TDateTime& value, TReadResult& result) {

@@ -124,6 +124,30 @@ TEST_F(DateParsers, RepeatedDateWithOtherTimesReadsAsANewParserDoes) {
   }
 }
 
+// Dates of digits read in a row, each day of a month after another of it,
+// give what the general layout reader gives them one by one: the month's
+// bounds and leap days hold for every day after the first, and a number too
+// long for a token wraps as it always did.
+TEST_F(DateParsers, DigitDatesInARowReadAsTheLayoutReaderReadsThem) {
+  const char* const texts[] = {
+      "2024-02-28", "2024-02-29", "2024-02-30", "2024-02-00", "2024-02-01",
+      "2023-02-29", "2023-02-28", "2024-13-01", "2024-12-31", "2024-12-32",
+      "24-12-30",   "2024-01-65541", "2024-01-05", "0-01-01",  "10000-01-01",
+      "9999-12-31", "2024-1-7",   "2024--01--08", "2024-01",  "2024-01-09 10:11:12",
+  };
+  auto parser = Parser("Y/M/D");
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    TDateTime expected = -1;
+    const bool readable = TryStrToDateTimeAs(text, "yyyy-mm-dd", expected);
+    TDateTime value = -1;
+    EXPECT_EQ(parser->TryConvert(text, value), readable);
+    if (readable) {
+      EXPECT_EQ(Stamp(value), Stamp(expected));
+    }
+  }
+}
+
 TEST_F(DateParsers, ConversionErrors) {
   auto parser = Parser("D/M/Y");
   EXPECT_EQ(Refusal([&] { parser->Convert("12/01"); }),
