@@ -91,6 +91,10 @@ class TDateParser : public TAdvPersistent {
   // month names stood (bit per position).
   int ReadTokens(std::string_view text, std::size_t& at, unsigned& month_names,
                  int& known_year, int& known_month);
+  // ReadTokens for the two shapes most logs write, "dddd-dd-dd" and
+  // "dd-dd-dddd" (any date separator, no digit after), read at their fixed
+  // places; false, nothing read, for any other text.
+  bool ReadFixedTokens(std::string_view text, std::size_t& at);
   bool EncodeDate(bool complete_year, TDateTime& date);
   TReadResult ReadStrict(std::string_view text, TDateTime& value);
   TReadResult ReadLoose(std::string_view text, TDateTime& value, TDateTime reference);
