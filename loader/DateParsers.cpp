@@ -6,6 +6,7 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvDates.h"
 #include "foundation/support/Locales.h"
 #include "loader/ClockTimes.h"
 #include "loader/SyslogDates.h"
@@ -82,10 +83,28 @@ int TDateParser::ReadTokens(std::string_view text, std::size_t& at, unsigned& mo
   tokens_[0] = tokens_[1] = tokens_[2] = 0;
   month_names = 0;
   known_year = known_month = -1;
+  if (ReadFixedTokens(text, at)) {
+    for (int i = 0; i < 3; ++i) {
+      if (tokens_[i] == 0 || tokens_[i] >= 32) known_year = i;
+    }
+    SkipSeparators(text, at);
+    return 3;
+  }
   int count = 0;
   while (count < 3 && at < text.size()) {
     TTokenKind kind = TTokenKind::kNone;
-    ReadToken(text, at, tokens_[count], kind);
+    if (IsDigit(text[at])) {
+      // ReadToken's reading of digits, without its call: most dates are
+      // numbers only.
+      uint16_t value = 0;
+      do {
+        value = static_cast<uint16_t>(value * 10 + (text[at] - '0'));
+      } while (++at < text.size() && IsDigit(text[at]));
+      tokens_[count] = value;
+      kind = value == 0 || value >= 32 ? TTokenKind::kYear : TTokenKind::kNone;
+    } else {
+      ReadToken(text, at, tokens_[count], kind);
+    }
     if (kind == TTokenKind::kMonth) {
       month_names |= 1u << count;
       known_month = count;
@@ -98,10 +117,61 @@ int TDateParser::ReadTokens(std::string_view text, std::size_t& at, unsigned& mo
   return count;
 }
 
-bool TDateParser::EncodeDate(bool complete_year, TDateTime& date) const {
+bool TDateParser::ReadFixedTokens(std::string_view text, std::size_t& at) {
+  if (text.size() - at < 10) return false;
+  const char* const p = text.data() + at;
+  const auto digit = [p](int i) { return static_cast<unsigned>(p[i] - '0'); };
+  const auto separator = [this, p](int i) {
+    return !IsDigit(p[i]) && separators_.Contains(p[i]);
+  };
+  // The third run ends where the shape does.
+  if (text.size() - at > 10 && digit(10) <= 9) return false;
+  const auto number = [&](int from, int length) {
+    unsigned value = 0;
+    for (int i = from; i < from + length; ++i) value = value * 10 + digit(i);
+    return static_cast<uint16_t>(value);
+  };
+  const auto digits = [&](int from, int length) {
+    for (int i = from; i < from + length; ++i) {
+      if (digit(i) > 9) return false;
+    }
+    return true;
+  };
+  if (separator(4) && separator(7) && digits(0, 4) && digits(5, 2) && digits(8, 2)) {
+    tokens_[0] = number(0, 4);
+    tokens_[1] = number(5, 2);
+    tokens_[2] = number(8, 2);
+  } else if (separator(2) && separator(5) && digits(0, 2) && digits(3, 2) && digits(6, 4)) {
+    tokens_[0] = number(0, 2);
+    tokens_[1] = number(3, 2);
+    tokens_[2] = number(6, 4);
+  } else {
+    return false;
+  }
+  at += 10;
+  return true;
+}
+
+bool TDateParser::EncodeDate(bool complete_year, TDateTime& date) {
   int year = tokens_[year_token_];
   if (complete_year) year = CompleteYear(year);
-  return TryEncodeDateParts(year, tokens_[month_token_], tokens_[day_token_], date);
+  const int month = tokens_[month_token_];
+  const int day = tokens_[day_token_];
+  TMonthMemo& memo = month_memo_;
+  if (memo.days > 0 && year == memo.year && month == memo.month) {
+    if (day < 1 || day > memo.days) {
+      date = 0;
+      return false;
+    }
+    date = memo.first + (day - 1);
+    return true;
+  }
+  if (!TryEncodeDateParts(year, month, day, date)) return false;
+  memo.year = year;
+  memo.month = month;
+  memo.days = DateDaysInMonth(year, month);
+  memo.first = date - (day - 1);
+  return true;
 }
 
 bool TDateParser::RecallStrict(std::string_view text, TDateTime& value, TReadResult& result) {

@@ -91,7 +91,11 @@ class TDateParser : public TAdvPersistent {
   // month names stood (bit per position).
   int ReadTokens(std::string_view text, std::size_t& at, unsigned& month_names,
                  int& known_year, int& known_month);
-  bool EncodeDate(bool complete_year, TDateTime& date) const;
+  // ReadTokens for the two shapes most logs write, "dddd-dd-dd" and
+  // "dd-dd-dddd" (any date separator, no digit after), read at their fixed
+  // places; false, nothing read, for any other text.
+  bool ReadFixedTokens(std::string_view text, std::size_t& at);
+  bool EncodeDate(bool complete_year, TDateTime& date);
   TReadResult ReadStrict(std::string_view text, TDateTime& value);
   TReadResult ReadLoose(std::string_view text, TDateTime& value, TDateTime reference);
   [[noreturn]] void Refuse(TReadResult result, std::string_view text, const char* method) const;
@@ -129,6 +133,17 @@ class TDateParser : public TAdvPersistent {
   bool RecallStrict(std::string_view text, TDateTime& value, TReadResult& result);
   void MemoStrict(std::string_view text, std::size_t date_end, bool time_follows, TDateTime date);
   TStrictMemo strict_memo_;
+
+  // The month of the last date encoded: its first day and its length, so
+  // that another day of it (a log's dates change by a day at a time, if at
+  // all) is a sum and a comparison. `days` 0: none yet.
+  struct TMonthMemo {
+    int year = 0;
+    int month = 0;
+    int days = 0;
+    TDateTime first = 0;
+  };
+  TMonthMemo month_memo_;
 };
 
 // Registers TDateParser with the class factory (the library's "DateParsers"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/support/AdvConversions.h"
-#include "foundation/support/AdvNetworks.h"
 #include "foundation/support/AdvStrings.h"
+#include "loader/DottedAddresses.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
 
@@ -86,7 +86,7 @@ void TFieldFormat::FixUpSide(THit& hit, bool user) {
   const uint32_t address = user ? hit.SourceAddress() : hit.DestinationAddress();
   if (IsPresent(text)) {
     if (address != 0) return;
-    const uint32_t spelt = StringToIP(text);
+    const uint32_t spelt = ReadDottedAddress(text);
     user ? hit.SetSourceAddress(spelt) : hit.SetDestinationAddress(spelt);
     return;
   }

@@ -9,8 +9,8 @@
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvConversions.h"
-#include "foundation/support/AdvNetworks.h"
 #include "loader/ClockTimes.h"
+#include "loader/DottedAddresses.h"
 #include "loader/DateParsers.h"
 #include "loader/SyslogDates.h"
 #include "model/hits/Hits.h"
@@ -100,10 +100,10 @@ double TTextFormat::ParseTime(std::string_view time) {
   return TryReadClockTime(time, value) ? value : StrToTimeOfDay(time);
 }
 
-uint32_t TTextFormat::ParseIP(std::string_view text) { return StringToIP(text); }
+uint32_t TTextFormat::ParseIP(std::string_view text) { return ReadDottedAddress(text); }
 
 uint32_t TTextFormat::ParseIPChars(const char* text) {
-  return StringToIP(text ? std::string_view(text) : std::string_view());
+  return ReadDottedAddress(text ? std::string_view(text) : std::string_view());
 }
 
 int32_t TTextFormat::ParseInt(std::string_view text) { return ParseIntDef(text, 0); }

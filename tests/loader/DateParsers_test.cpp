@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvFactories.h"
@@ -121,6 +122,46 @@ TEST_F(DateParsers, RepeatedDateWithOtherTimesReadsAsANewParserDoes) {
     EXPECT_EQ(parser->TryConvert(text, value), read);
     EXPECT_EQ(Stamp(value), Stamp(expected));
     for (int token = 0; token < 3; ++token) EXPECT_EQ(parser->Token(token), fresh->Token(token));
+  }
+}
+
+// Dates of digits read in a row, each day of a month after another of it,
+// give what the general layout reader gives them one by one: the month's
+// bounds and leap days hold for every day after the first, and a number too
+// long for a token wraps as it always did.
+TEST_F(DateParsers, DigitDatesInARowReadAsTheLayoutReaderReadsThem) {
+  struct TOrder {
+    const char* order;
+    const char* layout;
+    std::vector<const char*> texts;
+  };
+  const TOrder orders[] = {
+      {"Y/M/D",
+       "yyyy-mm-dd",
+       {"2024-02-28", "2024-02-29", "2024-02-30", "2024-02-00", "2024-02-01",
+        "2023-02-29", "2023-02-28", "2024-13-01", "2024-12-31", "2024-12-32",
+        "24-12-30", "2024-01-65541", "2024-01-05", "0-01-01", "10000-01-01",
+        "9999-12-31", "2024-1-7", "2024--01--08", "2024-01", "2024-01-09 10:11:12",
+        "2024-01-101", "20240-01-10", "2024-01-10-", "0000-01-01",
+        "2024x01-10", "2024-0a-10", "2024/01.10T10:11:12"}},
+      {"D/M/Y",
+       "dd/mm/yyyy",
+       {"15/03/2024", "16/03/2024 10:11:12", "31/04/2024", "01/04/2024", "15-03-20245",
+        "15-03-24", "1/3/2024", "15/03/202", "15/13/2024", "00/03/2024", "15/0x/2024",
+        "15/03/2024/", "15 03 2024"}},
+  };
+  for (const TOrder& order : orders) {
+    auto parser = Parser(order.order);
+    for (const char* text : order.texts) {
+      SCOPED_TRACE(std::string(order.order) + " " + text);
+      TDateTime expected = -1;
+      const bool readable = TryStrToDateTimeAs(text, order.layout, expected);
+      TDateTime value = -1;
+      EXPECT_EQ(parser->TryConvert(text, value), readable);
+      if (readable) {
+        EXPECT_EQ(Stamp(value), Stamp(expected));
+      }
+    }
   }
 }
 
