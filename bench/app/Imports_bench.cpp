@@ -25,9 +25,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,7 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
+#include "bench/app/DeflateLevels.h"
 #include "bench/app/ImportBenches.h"
 #include "bench/app/LogGenerators.h"
 #include "bench/model/CountingNew.h"
@@ -78,8 +81,11 @@ TDistinctTexts DistinctTexts(const TStorage& storage) {
   return texts;
 }
 
+// Called on the imported storage before it is deleted, outside the timing.
+using TAfterImport = std::function<void(TStorage&)>;
+
 void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
-                        int64_t repeat_every) {
+                        int64_t repeat_every, const TAfterImport& after = {}) {
   RegisterFoundationClasses();
   RegisterModelClasses();
   RegisterReportClasses();
@@ -137,6 +143,7 @@ void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
     hits = storage->GetHits();
     texts = DistinctTexts(*storage);
     stored = static_cast<int64_t>(fs::file_size(storage->Path()));
+    if (after) after(*storage);
     storages->DeleteStorage(storage);
     state.ResumeTiming();
   }
@@ -177,6 +184,42 @@ BENCHMARK(BM_WholeImportRepeatedLog)
     ->ArgName("lines")
     ->Arg(1 << 20)
     ->Arg(8 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The day stores of a whole import deflated again at each level from 1 to
+// 6: stored bytes per hit of the whole storage at that level and the
+// processor time of deflating per hit (see DeflateLevels.h).
+void BM_DeflateLevelsOfImport(benchmark::State& state) {
+  const auto kind = static_cast<TLogKind>(state.range(0));
+  std::vector<deflate_levels::TLevelFigures> figures;
+  int64_t stored = 0;
+  int64_t days_stored = 0;
+  uint64_t hits = 0;
+  ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
+    stored = static_cast<int64_t>(fs::file_size(storage.Path()));
+    hits = storage.GetHits();
+    figures = deflate_levels::DeflateDayStores(storage, 1, 6, days_stored);
+  });
+  if (figures.empty() || hits == 0) return;
+  const double per_hit = 1.0 / static_cast<double>(hits);
+  // The day stores deflated again at the stores' own level are the bytes
+  // the import wrote (the blocks are cut alike): checked here.
+  if (figures[TCompressed::kBlockLevel - 1].stored != days_stored) {
+    state.SkipWithError("the day stores deflated again differ from the stored ones");
+    return;
+  }
+  const int64_t other = stored - days_stored;
+  for (const deflate_levels::TLevelFigures& level : figures) {
+    const std::string name = "L" + std::to_string(level.level);
+    state.counters[name + "_bytes/hit"] = static_cast<double>(other + level.stored) * per_hit;
+    state.counters[name + "_us/hit"] = level.cpu_seconds * 1e6 * per_hit;
+  }
+}
+BENCHMARK(BM_DeflateLevelsOfImport)
+    ->ArgNames({"squid", "lines"})
+    ->ArgsProduct({{0, 1}, {1 << 20}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
