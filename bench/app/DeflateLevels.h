@@ -53,11 +53,9 @@ inline std::vector<uint8_t> PlainOfStore(TAfsEntity& entity, TDeflateCompressor&
   return plain;
 }
 
-// The figures of levels `first` to `last` over every day store of the
-// storage (entities named by a day number); `as_stored` gets the bytes the
-// day stores hold now.
-inline std::vector<TLevelFigures> DeflateDayStores(TStorage& storage, int first, int last,
-                                                   int64_t& as_stored) {
+// The plain bytes of every day store of the storage (entities named by a
+// day number); `as_stored` gets the bytes the day stores hold now.
+inline std::vector<std::vector<uint8_t>> DayStorePlains(TStorage& storage, int64_t& as_stored) {
   as_stored = 0;
   TAfsVolume& volume = *storage.Volume();
   volume.Open();
@@ -76,20 +74,36 @@ inline std::vector<TLevelFigures> DeflateDayStores(TStorage& storage, int first,
   }
   volume.CloseIterator(it);
   volume.Close();
+  return days;
+}
+
+// The stored bytes and processor time of `compress` (a block's plain bytes
+// to its deflated length) over the days cut into the stores' blocks.
+template <class Compress>
+TLevelFigures DeflateDays(const std::vector<std::vector<uint8_t>>& days, int level,
+                          Compress&& compress) {
+  TLevelFigures figure{level, 0, 0};
+  const double start = ThreadSeconds();
+  for (const std::vector<uint8_t>& plain : days) {
+    figure.stored += TStore::kVersionBytes;
+    for (std::size_t at = 0; at < plain.size(); at += TCompressed::kMaxBlockSize) {
+      const std::size_t count = std::min<std::size_t>(TCompressed::kMaxBlockSize, plain.size() - at);
+      figure.stored += 4 + compress(plain.data() + at, static_cast<int32_t>(count));
+    }
+  }
+  figure.cpu_seconds = ThreadSeconds() - start;
+  return figure;
+}
+
+// The figures of levels `first` to `last` over the days.
+inline std::vector<TLevelFigures> DeflateAtLevels(const std::vector<std::vector<uint8_t>>& days,
+                                                  int first, int last) {
   std::vector<TLevelFigures> figures;
   for (int level = first; level <= last; ++level) {
     TRef<TDeflateCompressor> deflater(new TDeflateCompressor(level));
-    TLevelFigures figure{level, 0, 0};
-    const double start = ThreadSeconds();
-    for (const std::vector<uint8_t>& plain : days) {
-      figure.stored += TStore::kVersionBytes;
-      for (std::size_t at = 0; at < plain.size(); at += TCompressed::kMaxBlockSize) {
-        const std::size_t count = std::min<std::size_t>(TCompressed::kMaxBlockSize, plain.size() - at);
-        figure.stored += 4 + deflater->Compress(plain.data() + at, static_cast<int32_t>(count));
-      }
-    }
-    figure.cpu_seconds = ThreadSeconds() - start;
-    figures.push_back(figure);
+    figures.push_back(DeflateDays(days, level, [&](const uint8_t* data, int32_t count) {
+      return deflater->Compress(data, count);
+    }));
   }
   return figures;
 }

@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,7 @@
 #include "bench/app/DeflateLevels.h"
 #include "bench/app/ImportBenches.h"
 #include "bench/app/LogGenerators.h"
+#include "bench/app/RecordDeflate.h"
 #include "bench/model/CountingNew.h"
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
@@ -200,7 +202,8 @@ void BM_DeflateLevelsOfImport(benchmark::State& state) {
   ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
     stored = static_cast<int64_t>(fs::file_size(storage.Path()));
     hits = storage.GetHits();
-    figures = deflate_levels::DeflateDayStores(storage, 1, 6, days_stored);
+    figures = deflate_levels::DeflateAtLevels(
+        deflate_levels::DayStorePlains(storage, days_stored), 1, 6);
   });
   if (figures.empty() || hits == 0) return;
   const double per_hit = 1.0 / static_cast<double>(hits);
@@ -217,6 +220,52 @@ void BM_DeflateLevelsOfImport(benchmark::State& state) {
     state.counters[name + "_us/hit"] = level.cpu_seconds * 1e6 * per_hit;
   }
 }
+// A trial: the day stores deflated by a record-aware encoder (matches only
+// one and two records back, one dynamic-Huffman block) beside libdeflate's
+// level 1; every stream it makes is inflated again and compared.
+void BM_RecordDeflateOfImport(benchmark::State& state) {
+  const auto kind = static_cast<TLogKind>(state.range(0));
+  int64_t other = 0;
+  uint64_t hits = 0;
+  deflate_levels::TLevelFigures level1, trial;
+  bool same = true;
+  ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
+    int64_t days_stored = 0;
+    const auto days = deflate_levels::DayStorePlains(storage, days_stored);
+    other = static_cast<int64_t>(fs::file_size(storage.Path())) - days_stored;
+    hits = storage.GetHits();
+    level1 = deflate_levels::DeflateAtLevels(days, 1, 1).front();
+    record_deflate::TRecordDeflater deflater;
+    trial = deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
+      return deflater.Compress(data, count);
+    });
+    TRef<TDeflateCompressor> inflater(new TDeflateCompressor());
+    inflater->SetDecompressLimit(TCompressed::kMaxBlockSize);
+    deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
+      const int32_t length = deflater.Compress(data, count);
+      same = same && inflater->Decompress(deflater.Output(), length) == count &&
+             std::memcmp(inflater->GetBuffer(), data, static_cast<std::size_t>(count)) == 0;
+      return length;
+    });
+  });
+  if (!same) {
+    state.SkipWithError("the trial encoder's streams do not inflate to the blocks");
+    return;
+  }
+  if (hits == 0) return;
+  const double per_hit = 1.0 / static_cast<double>(hits);
+  state.counters["L1_bytes/hit"] = static_cast<double>(other + level1.stored) * per_hit;
+  state.counters["L1_us/hit"] = level1.cpu_seconds * 1e6 * per_hit;
+  state.counters["trial_bytes/hit"] = static_cast<double>(other + trial.stored) * per_hit;
+  state.counters["trial_us/hit"] = trial.cpu_seconds * 1e6 * per_hit;
+}
+BENCHMARK(BM_RecordDeflateOfImport)
+    ->ArgNames({"squid", "lines"})
+    ->ArgsProduct({{0, 1}, {1 << 20}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 BENCHMARK(BM_DeflateLevelsOfImport)
     ->ArgNames({"squid", "lines"})
     ->ArgsProduct({{0, 1}, {1 << 20}})
