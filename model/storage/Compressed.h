@@ -119,6 +119,12 @@ class TCompressed : public TAdvAccessStreamAdapter {
     return at;
   }
 
+  // Gives back the room reserved from `from` on (a pointer ReserveDirect
+  // answered since the last block was written): those bytes are not written.
+  void GiveBackDirect(const uint8_t* from) {
+    write_count_ = static_cast<int32_t>(from - write_buffer_.data());
+  }
+
   // Compresses the write buffer into one block on the inner stream.
   virtual void WriteBlock();
   // Reads, checks and inflates the next block.
