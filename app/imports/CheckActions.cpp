@@ -53,6 +53,7 @@ void TCheckAction::Initialise() {
     store->ForWriting();
   }
   hit_store_->SetDeflateOnWorker(deflate_on_worker_);
+  hit_store_->SetInternInStages(true);
   // The hit stays unbound: a bound hit would fill a text the record left
   // empty from the dictionaries, by the indexes of the hit stored before it.
 }
@@ -83,6 +84,7 @@ void TCheckAction::Finalise() {
     }
   };
   step([&] { hit_store_->Close(); });
+  step([&] { hit_store_->SetInternInStages(false); });
   // The deflate thread ends with the import.
   step([&] { hit_store_->SetDeflateOnWorker(false); });
   step([&] { content_store_->Close(); });

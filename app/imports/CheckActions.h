@@ -8,9 +8,12 @@
 // The stores stay open, and the storage in update mode, from the action's
 // Initialise to its Finalise, on its worker. The hit store deflates its
 // blocks on a thread of its own while the worker reads on (DeflateOnWorker,
-// on by default): the same stored bytes, the deflate off the reading path. The profiler is begun and ended
-// on the main thread (the catalogue and profiles it opens are the main
-// thread's), around the workers' run.
+// on by default): the same stored bytes, the deflate off the reading path.
+// It interns each hit's growing texts in stages over the next two hits
+// (TStore::SetInternInStages): the same bytes again, without waiting for
+// memory on each look-up; the store is closed before the update ends. The
+// profiler is begun and ended on the main thread (the catalogue and profiles
+// it opens are the main thread's), around the workers' run.
 //
 // Threads: as InputActions.h. Position and Total are read by the main thread
 // while the worker runs: they are kept in atomics.

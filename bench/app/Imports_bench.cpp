@@ -22,12 +22,15 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +39,10 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
+#include "bench/app/DeflateLevels.h"
 #include "bench/app/ImportBenches.h"
 #include "bench/app/LogGenerators.h"
+#include "bench/app/RecordDeflate.h"
 #include "bench/model/CountingNew.h"
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
@@ -78,8 +83,11 @@ TDistinctTexts DistinctTexts(const TStorage& storage) {
   return texts;
 }
 
+// Called on the imported storage before it is deleted, outside the timing.
+using TAfterImport = std::function<void(TStorage&)>;
+
 void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
-                        int64_t repeat_every) {
+                        int64_t repeat_every, const TAfterImport& after = {}) {
   RegisterFoundationClasses();
   RegisterModelClasses();
   RegisterReportClasses();
@@ -137,6 +145,7 @@ void ImportGeneratedLog(benchmark::State& state, TLogKind kind, int64_t lines,
     hits = storage->GetHits();
     texts = DistinctTexts(*storage);
     stored = static_cast<int64_t>(fs::file_size(storage->Path()));
+    if (after) after(*storage);
     storages->DeleteStorage(storage);
     state.ResumeTiming();
   }
@@ -177,6 +186,89 @@ BENCHMARK(BM_WholeImportRepeatedLog)
     ->ArgName("lines")
     ->Arg(1 << 20)
     ->Arg(8 << 20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The day stores of a whole import deflated again at each level from 1 to
+// 6: stored bytes per hit of the whole storage at that level and the
+// processor time of deflating per hit (see DeflateLevels.h).
+void BM_DeflateLevelsOfImport(benchmark::State& state) {
+  const auto kind = static_cast<TLogKind>(state.range(0));
+  std::vector<deflate_levels::TLevelFigures> figures;
+  int64_t stored = 0;
+  int64_t days_stored = 0;
+  uint64_t hits = 0;
+  ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
+    stored = static_cast<int64_t>(fs::file_size(storage.Path()));
+    hits = storage.GetHits();
+    figures = deflate_levels::DeflateAtLevels(
+        deflate_levels::DayStorePlains(storage, days_stored), 1, 6);
+  });
+  if (figures.empty() || hits == 0) return;
+  const double per_hit = 1.0 / static_cast<double>(hits);
+  // The day stores deflated again at the stores' own level are the bytes
+  // the import wrote (the blocks are cut alike): checked here.
+  if (figures[TCompressed::kBlockLevel - 1].stored != days_stored) {
+    state.SkipWithError("the day stores deflated again differ from the stored ones");
+    return;
+  }
+  const int64_t other = stored - days_stored;
+  for (const deflate_levels::TLevelFigures& level : figures) {
+    const std::string name = "L" + std::to_string(level.level);
+    state.counters[name + "_bytes/hit"] = static_cast<double>(other + level.stored) * per_hit;
+    state.counters[name + "_us/hit"] = level.cpu_seconds * 1e6 * per_hit;
+  }
+}
+// A trial: the day stores deflated by a record-aware encoder (matches only
+// one and two records back, one dynamic-Huffman block) beside libdeflate's
+// level 1; every stream it makes is inflated again and compared.
+void BM_RecordDeflateOfImport(benchmark::State& state) {
+  const auto kind = static_cast<TLogKind>(state.range(0));
+  int64_t other = 0;
+  uint64_t hits = 0;
+  deflate_levels::TLevelFigures level1, trial;
+  bool same = true;
+  ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
+    int64_t days_stored = 0;
+    const auto days = deflate_levels::DayStorePlains(storage, days_stored);
+    other = static_cast<int64_t>(fs::file_size(storage.Path())) - days_stored;
+    hits = storage.GetHits();
+    level1 = deflate_levels::DeflateAtLevels(days, 1, 1).front();
+    record_deflate::TRecordDeflater deflater;
+    trial = deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
+      return deflater.Compress(data, count);
+    });
+    TRef<TDeflateCompressor> inflater(new TDeflateCompressor());
+    inflater->SetDecompressLimit(TCompressed::kMaxBlockSize);
+    deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
+      const int32_t length = deflater.Compress(data, count);
+      same = same && inflater->Decompress(deflater.Output(), length) == count &&
+             std::memcmp(inflater->GetBuffer(), data, static_cast<std::size_t>(count)) == 0;
+      return length;
+    });
+  });
+  if (!same) {
+    state.SkipWithError("the trial encoder's streams do not inflate to the blocks");
+    return;
+  }
+  if (hits == 0) return;
+  const double per_hit = 1.0 / static_cast<double>(hits);
+  state.counters["L1_bytes/hit"] = static_cast<double>(other + level1.stored) * per_hit;
+  state.counters["L1_us/hit"] = level1.cpu_seconds * 1e6 * per_hit;
+  state.counters["trial_bytes/hit"] = static_cast<double>(other + trial.stored) * per_hit;
+  state.counters["trial_us/hit"] = trial.cpu_seconds * 1e6 * per_hit;
+}
+BENCHMARK(BM_RecordDeflateOfImport)
+    ->ArgNames({"squid", "lines"})
+    ->ArgsProduct({{0, 1}, {1 << 20}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_DeflateLevelsOfImport)
+    ->ArgNames({"squid", "lines"})
+    ->ArgsProduct({{0, 1}, {1 << 20}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

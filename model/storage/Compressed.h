@@ -55,17 +55,18 @@ class TCompressed : public TAdvAccessStreamAdapter {
                                     int32_t read_capacity);
   void SetCapacities(int32_t write_capacity, int32_t read_capacity);
 
-  // The level of the default block compressor. Measured on a generated web
-  // day, level 1 writes twice as fast as level 6 and reads as fast, for 10 %
-  // more bytes; the import's write is the tighter budget. It stays so with
-  // the blocks deflated on the store's worker, whose processor time counts
-  // in the import's all the same. A whole import of a generated Apache log
-  // of 1 M lines stores per hit (whole storage) 31.9 bytes at level 1, 31.1
-  // at 2, 30.4 at 3, 30.1 at 4, 28.9 at 6 and 27.6 at 9 (gzip -6 of the log:
-  // 25.0 bytes a line); deflating a day's block costs per hit 0.46 us at
-  // level 1, 0.73 at 2, 1.0 at 4, 1.55 at 6 and 10.5 at 9. Level 6's 9 %
-  // fewer bytes would add 1.1 us a hit, more than the import's whole target
-  // of 0.67 us a line; level 2's 2 % would add 0.27 us, 40 % of it.
+  // The level of the default block compressor, chosen by size as well as
+  // speed (the worker's deflate counts in the import's processor time). The
+  // day stores of a whole import of a 1 M-line generated log deflated again
+  // (bench/app BM_DeflateLevelsOfImport), bytes stored per hit (whole
+  // storage) and deflate time per hit:
+  //   level        1      2      3      4      5      6
+  //   Apache    31.88  31.41  30.75  30.53  30.12  29.75 bytes  (gzip -6 of
+  //             0.29   0.42   0.49   0.60   0.72   1.04  us      the log: 25.0)
+  //   Squid     27.32  26.15  25.38  25.19  24.23  23.97 bytes
+  //             0.33   0.46   0.55   0.61   0.70   0.91  us
+  // Level 6's 7-12 % fewer bytes would add 0.6-0.75 us a hit, the import's
+  // whole target of 0.67 us a line; level 2's 1.5-4 % would add 0.13 us.
   static constexpr int kBlockLevel = 1;
 
   // Replaces the block compressor (any compressor of zlib streams); the
@@ -116,6 +117,12 @@ class TCompressed : public TAdvAccessStreamAdapter {
     uint8_t* at = write_buffer_.data() + write_count_;
     write_count_ += count;
     return at;
+  }
+
+  // Gives back the room reserved from `from` on (a pointer ReserveDirect
+  // answered since the last block was written): those bytes are not written.
+  void GiveBackDirect(const uint8_t* from) {
+    write_count_ = static_cast<int32_t>(from - write_buffer_.data());
   }
 
   // Compresses the write buffer into one block on the inner stream.

@@ -55,6 +55,11 @@ void TInternTable::Release() {
   entries_ = 0;
 }
 
+void TInternTable::Forget() {
+  if (groups_ != nullptr) std::memset(static_cast<void*>(groups_), 0, group_count_ * sizeof(TGroup));
+  entries_ = 0;
+}
+
 void TInternTable::Insert(uint32_t hash, uint64_t payload) {
   if (groups_ == nullptr || uint64_t{entries_ + 1} * 2 > capacity_) {
     // The next prime of the list, which holds the entries at most half full

@@ -42,6 +42,10 @@ class TInternTable {
   bool Reserve(uint64_t entries);
   // Forgets every entry and returns the memory.
   void Release();
+  // Forgets every entry and keeps the memory, for a table that is about to
+  // fill again as far (the next window of a windowed dictionary): refilling
+  // it neither grows it step by step nor faults its memory in again.
+  void Forget();
   uint32_t Entries() const { return entries_; }
   // The slots the table is sized by (a prime of the list; 0 when empty).
   uint32_t Capacity() const { return capacity_; }

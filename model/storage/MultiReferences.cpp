@@ -33,7 +33,8 @@ int64_t TMultiReference::Capacity() const {
 
 void TMultiReference::NextWindow() {
   SavePart(WindowName(window_start_), *window_, true);
-  window_->Clear();
+  // The next window fills as far as this one: its look-up keeps the room.
+  window_->ClearKeepingRoom();
   window_start_ += window_size_;
   window_end_ = window_start_ + window_size_;
   // Ending the update of a full dictionary moves past Capacity: the total

@@ -208,6 +208,12 @@ void TReference::Clear() {
   values_->Clear();
 }
 
+void TReference::ClearKeepingRoom() {
+  ForgetLast();
+  table_.Forget();
+  values_->Clear();
+}
+
 void TReference::Release() {
   Clear();
   values_->SetCapacity(0);
@@ -307,6 +313,11 @@ void TIPReference::Prepare() {
 
 void TIPReference::Clear() {
   inherited::Clear();
+  addresses_->Clear();
+}
+
+void TIPReference::ClearKeepingRoom() {
+  inherited::ClearKeepingRoom();
   addresses_->Clear();
 }
 

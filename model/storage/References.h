@@ -145,6 +145,9 @@ class TReference : public TBaseReference {
   virtual int32_t Count() const { return values_->Count(); }
   // The look-up table and the values emptied.
   virtual void Clear();
+  // The same, the look-up table keeping its room: for a dictionary about to
+  // take as many values again.
+  virtual void ClearKeepingRoom();
   // Clear, and the memory of both returned.
   virtual void Release();
   // Unless an update runs, Prepare; then interning looks values up.
@@ -210,6 +213,7 @@ class TIPReference : public TReference {
   void Prepare() override;
   int32_t Count() const override { return addresses_->Count(); }
   void Clear() override;
+  void ClearKeepingRoom() override;
   void Release() override;
   // The address's index, found or appended.
   virtual int32_t InternAddress(uint32_t address);

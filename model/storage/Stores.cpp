@@ -1,9 +1,12 @@
 #include "model/storage/Stores.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/Hits.h"
+#include "model/storage/HitInterns.h"
+#include "model/storage/StagedInterns.h"
 #include "model/storage/Storages.h"
 
 namespace {
@@ -107,70 +110,14 @@ void TStore::SelectDay(int32_t day) {
 void TStore::SetDay(int32_t day) { file_->SetName(DayName(day)); }
 
 // The twelve look-ups wait for memory together: each text is hashed and its
-// table's slot fetched at once, the large dictionaries' first (resources,
-// referrers, queries: the likely cache misses) so that their slots arrive
-// while the others are hashed; then the texts the slots likely lead to are
-// fetched; then the texts are interned in the import's order. An empty
-// resource, query or profile is no dictionary's value: it is not hashed.
+// table's slot fetched at once, the growing dictionaries' first (the likely
+// cache misses) so that their slots arrive while the others are hashed; then
+// the texts the slots likely lead to are fetched; then the texts are
+// interned.
 void TStore::Intern(THit& hit) {
-  TStorage& s = *storage_;
-  THitBlock& block = hit.Block();
-  TMultiReference& resources = *s.Resources();
-  TReference& referers = *s.Referers();
-  TMultiReference& queries = *s.Queries();
-  TReference& sources = *s.Sources();
-  TReference& agents = *s.Agents();
-  TReference& destinations = *s.Destinations();
-  TReference& extensions = *s.Extensions();
-  TReference& keywords = *s.Keywords();
-  TReference& methods = *s.HTTPMethods();
-  const auto hashed = [](const auto& table, std::string_view text) {
-    const uint32_t hash = TInternTable::HashText(text);
-    table.Prefetch(hash);
-    return hash;
-  };
-  const auto hashed_unless_empty = [&](const TMultiReference& table, std::string_view text) {
-    return text.empty() ? 0 : hashed(table, text);
-  };
-  const std::string_view resource = hit.Resource();
-  const std::string_view query = hit.Query();
-  const uint32_t resource_hash = hashed_unless_empty(resources, resource);
-  const uint32_t referer_hash = hashed(referers, hit.Referer());
-  const uint32_t query_hash = hashed_unless_empty(queries, query);
-  const uint32_t source_hash = hashed(sources, hit.Source());
-  const uint32_t agent_hash = hashed(agents, hit.Agent());
-  const uint32_t destination_hash = hashed(destinations, hit.Destination());
-  s.DestinationIP()->PrefetchAddress(hit.DestinationAddress());
-  s.SourceIP()->PrefetchAddress(hit.SourceAddress());
-  const std::string_view extension = hit.GetExtension();
-  const uint32_t extension_hash = hashed(extensions, extension);
-  hit.GetKeywords(keywords_);
-  const uint32_t keyword_hash = hashed(keywords, keywords_);
-  const uint32_t method_hash = hashed(methods, hit.Method());
-  const std::string_view category = hit.Category();
-  const uint32_t category_hash = category.empty() ? 0 : TInternTable::HashText(category);
-
-  // The slots are on their way: fetch the texts they lead to.
-  if (!resource.empty()) resources.PrefetchValue(resource_hash);
-  referers.PrefetchValue(referer_hash);
-  if (!query.empty()) queries.PrefetchValue(query_hash);
-  sources.PrefetchValue(source_hash);
-  agents.PrefetchValue(agent_hash);
-  destinations.PrefetchValue(destination_hash);
-
-  auto index = [](int32_t value) { return static_cast<uint32_t>(value); };
-  block.SourceIndex = index(sources.InternHashed(hit.Source(), source_hash));
-  block.DestinationIndex = index(destinations.InternHashed(hit.Destination(), destination_hash));
-  block.AgentIndex = index(agents.InternHashed(hit.Agent(), agent_hash));
-  block.ExtensionIndex = index(extensions.InternHashed(extension, extension_hash));
-  block.RefererIndex = index(referers.InternHashed(hit.Referer(), referer_hash));
-  block.QueryIndex = index(queries.InternHashed(query, query_hash));
-  block.KeywordIndex = index(keywords.InternHashed(keywords_, keyword_hash));
-  block.DestinationAddressIndex = index(s.DestinationIP()->InternAddress(hit.DestinationAddress()));
-  block.SourceAddressIndex = index(s.SourceIP()->InternAddress(hit.SourceAddress()));
-  block.ResourceIndex = index(resources.InternHashed(resource, resource_hash));
-  block.MethodIndex = index(methods.InternHashed(hit.Method(), method_hash));
-  block.ProfileIndex = category.empty() ? -1 : s.Profiles()->InternHashed(category, category_hash);
+  const TGrowingTexts growing = hit_interns::AskGrowing(*storage_, hit);
+  hit_interns::InternSteady(*storage_, hit, keywords_, &growing);
+  hit_interns::InternGrowing(*storage_, growing, hit.Block());
 }
 
 void TStore::ForWriting() {
@@ -185,6 +132,14 @@ void TStore::ForReading() {
 
 void TStore::WriteHit(THit& hit) {
   if (!storage_) Error("WriteHit", "Storage is not set.");
+  if (staged_) {
+    if (WriteRoom() >= static_cast<int32_t>(THitBlock::kSize)) {
+      WriteHitInStages(hit);
+      return;
+    }
+    // A record cut between two blocks is written hit by hit.
+    CompleteStaged();
+  }
   Intern(hit);
   if (uint8_t* at = ReserveDirect(THitBlock::kSize)) {
     hit.SaveBlock(at);
@@ -194,6 +149,56 @@ void TStore::WriteHit(THit& hit) {
   uint8_t bytes[THitBlock::kSize];
   hit.SaveBlock(bytes);
   Write(bytes, THitBlock::kSize);
+}
+
+void TStore::WriteHitInStages(THit& hit) {
+  if (!staged_->Empty()) StagedStep(&TStagedInterns::Advance);
+  staged_->Ask(*storage_, hit);
+  hit_interns::InternSteady(*storage_, hit, keywords_, nullptr);
+  staged_->Hold(hit.Block(), ReserveDirect(THitBlock::kSize));
+  if (WriteRoom() == 0) WriteBlock();
+}
+
+void TStore::CompleteStaged() {
+  if (staged_ && !staged_->Empty()) StagedStep(&TStagedInterns::FinishAll);
+}
+
+void TStore::StagedStep(void (TStagedInterns::*step)(TStorage&)) {
+  try {
+    ((*staged_).*step)(*storage_);
+  } catch (...) {
+    // The failing hit and those after it are not stored.
+    GiveBackDirect(staged_->FailedRecord());
+    throw;
+  }
+}
+
+void TStore::SetInternInStages(bool on) {
+  if (on == InternInStages()) return;
+  if (on) {
+    staged_ = std::make_unique<TStagedInterns>();
+  } else {
+    CompleteStaged();
+    staged_.reset();
+  }
+}
+
+void TStore::WriteBlock() {
+  CompleteStaged();
+  TCompressed::WriteBlock();
+}
+
+void TStore::Flush() {
+  // The records before a failing one are complete: they are written all the
+  // same, as hit by hit they would have been.
+  std::exception_ptr failure;
+  try {
+    CompleteStaged();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  TCompressed::Flush();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TStore::ReadHit(THit& hit) {

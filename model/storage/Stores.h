@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "model/storage/Compressed.h"
@@ -24,6 +25,7 @@
 class TAfsFile;
 class TAfsVolume;
 class THit;
+class TStagedInterns;
 class TStorage;
 
 class TStore : public TCompressed {
@@ -70,6 +72,21 @@ class TStore : public TCompressed {
   void ForReading();
   // Intern, then the 84 bytes of its stored block.
   void WriteHit(THit& hit);
+  // With stages on, WriteHit leaves the look-ups of a hit's resource,
+  // referrer and query to the next two hits (see StagedInterns.h), its
+  // record held in the write buffer until then: the same indexes and stored
+  // bytes as hit by hit, without waiting for memory on each look-up. After
+  // WriteHit the hit's block lacks those three indexes. Every record is
+  // complete before its block is written (WriteBlock, Flush, Close,
+  // SelectDay); the dictionaries' update must not end before. A failing
+  // look-up (a full dictionary) is raised by the WriteHit, Flush or Close
+  // that completes its hit, up to two hits later; that hit and the one after
+  // it are not stored. Turning stages off completes the hits held.
+  void SetInternInStages(bool on);
+  bool InternInStages() const { return staged_ != nullptr; }
+  // The hits held are completed first.
+  void WriteBlock() override;
+  void Flush() override;
   // Clears the hit, then reads its stored block. A record whose date-time is
   // beyond the calendar (NaN, infinite, damaged) raises "Damaged hit record".
   void ReadHit(THit& hit);
@@ -85,8 +102,16 @@ class TStore : public TCompressed {
   TStorage* storage_ = nullptr;
   TRef<TAfsFile> file_;
   std::string name_pattern_;
+  // Completes the hits held by the stages; a failure gives their records'
+  // room back.
+  void CompleteStaged();
+  // One step of the stages that may complete hits.
+  void StagedStep(void (TStagedInterns::*step)(TStorage&));
+  void WriteHitInStages(THit& hit);
+
   int32_t day_ = kNoDay;
   std::string keywords_;  // reused by Intern
+  std::unique_ptr<TStagedInterns> staged_;
 };
 
 class THitStore : public TStore {

@@ -12,6 +12,7 @@
 #include "app/imports/CheckActions.h"
 #include "foundation/volumes/AfsEntities.h"
 #include "tests/app/imports/ImportTesting.h"
+#include "tests/model/storage/StorageTesting.h"
 
 namespace {
 
@@ -39,18 +40,8 @@ std::string GeneratedSquidLog(int lines) {
 
 // Every file of the storage's volume, by name.
 std::map<std::string, std::string> StoredFiles(TStorage& storage) {
-  std::map<std::string, std::string> files;
   storage.Open();
-  TAfsIterator* it = storage.Volume()->OpenIterator();
-  for (it->First(); it->More(); it->Next()) {
-    TAfsEntity* entity = it->Current();
-    entity->OpenWithMode(kAfsModeRead, kAfsShareRead);
-    std::string bytes(static_cast<std::size_t>(entity->Stream()->GetSize()), '\0');
-    if (!bytes.empty()) entity->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    entity->Close();
-    files[entity->Name()] = bytes;
-  }
-  storage.Volume()->CloseIterator(it);
+  std::map<std::string, std::string> files = storage_testing::VolumeFiles(*storage.Volume());
   storage.Close();
   return files;
 }

@@ -132,4 +132,27 @@ TEST(InternTables, GrowthKeepsTheTableAQuarterToHalfFull) {
   EXPECT_EQ(grown, 14);
 }
 
+// A forgotten table finds none of its old values, keeps the room it grew
+// to, and takes as many values again without growing.
+TEST(InternTables, AForgottenTableKeepsItsRoomAndNoValue) {
+  TInternedKeys interned;
+  for (uint64_t key = 0; key < 20000; ++key) interned.Intern(TInternTable::HashNumber(key), key);
+  const uint32_t capacity = interned.table.Capacity();
+  ASSERT_GT(capacity, 40000u);
+  interned.table.Forget();
+  EXPECT_EQ(interned.table.Entries(), 0u);
+  EXPECT_EQ(interned.table.Capacity(), capacity);
+  for (uint64_t key = 0; key < 20000; key += 997) {
+    EXPECT_EQ(interned.Find(TInternTable::HashNumber(key), key), TInternTable::kNone) << key;
+  }
+  interned.keys.clear();
+  for (uint64_t key = 20000; key > 0; --key) {
+    ASSERT_EQ(interned.Intern(TInternTable::HashNumber(key), key), 20000 - key) << key;
+  }
+  for (uint64_t key = 1; key <= 20000; key += 13) {
+    EXPECT_EQ(interned.Find(TInternTable::HashNumber(key), key), 20000 - key) << key;
+  }
+  EXPECT_EQ(interned.table.Capacity(), capacity);
+}
+
 }  // namespace

@@ -76,6 +76,24 @@ TEST_F(MultiReferences, AValueOfAFullWindowIsAddedAgain) {
   EXPECT_EQ(Text(3), "a");
 }
 
+// Windows large enough that their look-up grows: the next window's look-up
+// starts empty, so a text of the full window is added again, and finds what
+// went into the new window.
+TEST_F(MultiReferences, ALargeWindowLooksUpOnlyItsOwnTexts) {
+  reference_->SetWindowSize(3000);
+  const auto text = [](int i) { return "/page" + std::to_string(i); };
+  reference_->BeginUpdate();
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(reference_->Intern(text(i)), i);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 2999; i >= 1500; --i) ASSERT_EQ(reference_->Intern(text(i)), 3000 + 2999 - i) << pass;
+  }
+  EXPECT_EQ(reference_->Intern(text(10)), 4500);
+  reference_->EndUpdate();
+  EXPECT_EQ(Text(4500), text(10));
+  EXPECT_EQ(Text(3000), text(2999));
+  EXPECT_EQ(Text(2999), text(2999));
+}
+
 TEST_F(MultiReferences, IndexesNeverGivenOutAndMissingWindowsReadEmpty) {
   reference_->BeginUpdate();
   for (const char* text : {"a", "b", "c", "d"}) reference_->Intern(text);

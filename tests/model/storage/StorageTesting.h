@@ -5,6 +5,7 @@
 // access to the volume's files.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,22 @@ inline void FillHit(THit& hit, int n) {
   hit.SetDestinationAddress(0xC0A80000u + static_cast<uint32_t>(n % 17));
   hit.SetBytesOut(static_cast<uint32_t>(n * 37));
   hit.SetStatusCode(static_cast<int16_t>(n % 3 ? 200 : 404));
+}
+
+// Every file of an open volume, by name.
+inline std::map<std::string, std::string> VolumeFiles(TAfsVolume& volume) {
+  std::map<std::string, std::string> files;
+  TAfsIterator* it = volume.OpenIterator();
+  for (it->First(); it->More(); it->Next()) {
+    TAfsEntity* entity = it->Current();
+    entity->OpenWithMode(kAfsModeRead, kAfsShareRead);
+    std::string bytes(static_cast<std::size_t>(entity->Stream()->GetSize()), '\0');
+    if (!bytes.empty()) entity->Stream()->Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    entity->Close();
+    files[entity->Name()] = bytes;
+  }
+  volume.CloseIterator(it);
+  return files;
 }
 
 }  // namespace storage_testing

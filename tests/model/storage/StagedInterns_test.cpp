@@ -1,0 +1,108 @@
+#include "model/storage/StagedInterns.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/Volumes.h"
+#include "model/hits/Hits.h"
+#include "model/storage/Storages.h"
+#include "model/storage/Stores.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
+#include "tests/model/storage/StorageTesting.h"
+
+namespace {
+
+// A hit whose referrer, resource and query are drawn from sets that keep
+// growing, each text also met again later. Its day changes every 7,000 hits
+// (inside a block) up to hit 21,000; the fourth day holds the rest, long
+// enough (65,536 hits) for a record to end where its block ends. Every
+// fifth referrer and a third of the queries are its day changes every 7,000
+// hits, inside a block; every fifth referrer and a third of the queries are
+// empty.
+void FillGrowingHit(THit& hit, int64_t n) {
+  hit.Clear();
+  hit.SetProtocol(kProtocolHTTP);
+  hit.SetDateTime(45000 + static_cast<double>(std::min<int64_t>(n / 7000, 3)) +
+                  static_cast<double>(n % 7000) / 10000.0);
+  hit.SetSource("user" + std::to_string(n % 37));
+  const int64_t page = n % 2 ? n : (n * 7919) % 4000;
+  hit.ApplyURL("http://host" + std::to_string(n % 23) + ".example/page" + std::to_string(page) +
+               ".html" + (n % 3 ? "?q=" + std::to_string((n * 13) % (n / 4 + 50)) : ""));
+  hit.SetReferer(n % 5 == 0 ? "" : "http://REF" + std::to_string((n * 31) % (n / 2 + 100)) + ".example/");
+  hit.SetAgent("Agent/" + std::to_string(n % 11));
+  hit.SetMethod(n % 10 ? "GET" : "POST");
+  hit.SetCategory(n % 6 == 0 ? "News" : "");
+  hit.SetSourceAddress(0x0A000000u + static_cast<uint32_t>(n % 4099));
+  hit.SetDestinationAddress(0xC0A80000u + static_cast<uint32_t>(n % 17));
+  hit.SetBytesOut(static_cast<uint32_t>(n * 37));
+}
+
+// Every file of a storage holding `count` generated hits, written hit by hit
+// or with the interning in stages, its resources and queries in windows
+// small enough to fill while hits are held: file name to bytes.
+std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
+  volumes_testing::TTempFolder folder;
+  TRef<TStorage> storage(new TStorage());
+  storage->SetPath(folder / "Test.Storage");
+  storage->SetVolume(TVFSVolume::CreateNamed(storage->Path()).release());
+  storage->Volume()->SetMode(kAfsModeCreate);
+  storage->Volume()->Open();
+  storage->Resources()->SetWindowSize(5000);
+  storage->Queries()->SetWindowSize(700);
+  storage->BeginUpdate();
+  TRef<THitStore> store(new THitStore());
+  store->SetStorage(storage.get());
+  store->SetVolume(storage->Volume());
+  store->ForWriting();
+  store->SetInternInStages(in_stages);
+  EXPECT_EQ(store->InternInStages(), in_stages);
+  TRef<THit> hit(new THit());
+  for (int64_t n = 0; n < count; ++n) {
+    FillGrowingHit(*hit, n);
+    store->SelectDay(hit->GetDayNumber());
+    store->WriteHit(*hit);
+    // A flush in the middle completes the hits held.
+    if (n == 12345) store->Flush();
+  }
+  store->Close();
+  store->SetInternInStages(false);
+  storage->EndUpdate();
+  const std::pair<const char*, TAdvPersistent*> parts[] = {
+      {"_Sources", storage->Sources()},         {"_Destinations", storage->Destinations()},
+      {"_Agents", storage->Agents()},           {"_Referers", storage->Referers()},
+      {"_Extensions", storage->Extensions()},   {"_Resources", storage->Resources()},
+      {"_Queries", storage->Queries()},         {"_Keywords", storage->Keywords()},
+      {"_SourceIP", storage->SourceIP()},       {"_DestinationIP", storage->DestinationIP()},
+      {"_HTTPMethods", storage->HTTPMethods()}, {"_Profiles", storage->Profiles()}};
+  for (const auto& [name, object] : parts) storage->SavePart(name, *object, true);
+
+  std::map<std::string, std::string> files = storage_testing::VolumeFiles(*storage->Volume());
+  storage->Volume()->Close();
+  return files;
+}
+
+}  // namespace
+
+// The day stores and every dictionary part, byte for byte: records cut
+// between blocks or ending with one, days changing inside a block, a flush
+// in the middle and windows filling while hits are held all give what hit
+// by hit gives.
+TEST(StagedInterns, TheStorageIsTheOneWrittenHitByHit) {
+  const std::map<std::string, std::string> by_hit = StoredFiles(90000, false);
+  const std::map<std::string, std::string> in_stages = StoredFiles(90000, true);
+  ASSERT_EQ(by_hit.size(), in_stages.size());
+  int days = 0;
+  for (const auto& [name, bytes] : by_hit) {
+    ASSERT_TRUE(in_stages.count(name)) << name;
+    EXPECT_TRUE(in_stages.at(name) == bytes) << name;
+    if (!name.empty() && name[0] != '_') ++days;
+  }
+  EXPECT_EQ(days, 4);
+  EXPECT_TRUE(by_hit.count("_Resources15000")) << "the resources filled their windows";
+  EXPECT_TRUE(by_hit.count("_Queries9100")) << "the queries filled their windows";
+}
