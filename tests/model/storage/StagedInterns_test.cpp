@@ -45,25 +45,37 @@ void FillGrowingHit(THit& hit, int64_t n) {
   hit.SetBytesOut(static_cast<uint32_t>(n * 37));
 }
 
-// Every file of a storage holding `count` generated hits, written hit by hit
-// or with the interning in stages, its resources and queries in windows
-// small enough to fill while hits are held: file name to bytes.
-std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
-  volumes_testing::TTempFolder folder;
+// A storage over a new container volume in `folder`, open.
+TRef<TStorage> NewStorage(const volumes_testing::TTempFolder& folder) {
   TRef<TStorage> storage(new TStorage());
   storage->SetPath(folder / "Test.Storage");
   storage->SetVolume(TVFSVolume::CreateNamed(storage->Path()).release());
   storage->Volume()->SetMode(kAfsModeCreate);
   storage->Volume()->Open();
-  storage->Resources()->SetWindowSize(5000);
-  storage->Queries()->SetWindowSize(700);
-  storage->BeginUpdate();
+  return storage;
+}
+
+// A hit store writing into the storage, hit by hit or in stages.
+TRef<THitStore> NewWritingStore(TStorage& storage, bool in_stages) {
   TRef<THitStore> store(new THitStore());
-  store->SetStorage(storage.get());
-  store->SetVolume(storage->Volume());
+  store->SetStorage(&storage);
+  store->SetVolume(storage.Volume());
   store->ForWriting();
   store->SetInternInStages(in_stages);
   EXPECT_EQ(store->InternInStages(), in_stages);
+  return store;
+}
+
+// Every file of a storage holding `count` generated hits, written hit by hit
+// or with the interning in stages, its resources and queries in windows
+// small enough to fill while hits are held: file name to bytes.
+std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
+  volumes_testing::TTempFolder folder;
+  TRef<TStorage> storage = NewStorage(folder);
+  storage->Resources()->SetWindowSize(5000);
+  storage->Queries()->SetWindowSize(700);
+  storage->BeginUpdate();
+  TRef<THitStore> store = NewWritingStore(*storage, in_stages);
   TRef<THit> hit(new THit());
   for (int64_t n = 0; n < count; ++n) {
     FillGrowingHit(*hit, n);
@@ -95,11 +107,7 @@ std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
 std::string DayStoreOfAFullDictionary(bool in_stages, int& raised_at) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   volumes_testing::TTempFolder folder;
-  TRef<TStorage> storage(new TStorage());
-  storage->SetPath(folder / "Test.Storage");
-  storage->SetVolume(TVFSVolume::CreateNamed(storage->Path()).release());
-  storage->Volume()->SetMode(kAfsModeCreate);
-  storage->Volume()->Open();
+  TRef<TStorage> storage = NewStorage(folder);
   TMultiReference& resources = *storage->Resources();
   resources.SetWindowSize(1);
   resources.BeginUpdate();
@@ -120,11 +128,7 @@ std::string DayStoreOfAFullDictionary(bool in_stages, int& raised_at) {
   storage->LoadPart("_Resources", resources, true);
 
   storage->BeginUpdate();
-  TRef<THitStore> store(new THitStore());
-  store->SetStorage(storage.get());
-  store->SetVolume(storage->Volume());
-  store->ForWriting();
-  store->SetInternInStages(in_stages);
+  TRef<THitStore> store = NewWritingStore(*storage, in_stages);
   TRef<THit> hit(new THit());
   raised_at = -1;
   for (int n = 0; n < 6 && raised_at < 0; ++n) {
