@@ -87,7 +87,8 @@ TLevelFigures DeflateDays(const std::vector<std::vector<uint8_t>>& days, int lev
   for (const std::vector<uint8_t>& plain : days) {
     figure.stored += TStore::kVersionBytes;
     for (std::size_t at = 0; at < plain.size(); at += TCompressed::kMaxBlockSize) {
-      const std::size_t count = std::min<std::size_t>(TCompressed::kMaxBlockSize, plain.size() - at);
+      const std::size_t count =
+          std::min<std::size_t>(TCompressed::kMaxBlockSize, plain.size() - at);
       figure.stored += 4 + compress(plain.data() + at, static_cast<int32_t>(count));
     }
   }

@@ -55,10 +55,11 @@ class BenchFolder {
 };
 
 // The import of hits [0, count) spread over `days` days, as the check action
-// does it (with the blocks deflated on the store's worker, as the import
-// engine has them, or in line); the clock stops while the ring is filled.
+// does it (with the blocks deflated on the store's worker and the interning
+// in stages, as the import engine has them, or in line and hit by hit); the
+// clock stops while the ring is filled.
 void Import(TStorage& storage, int64_t count, int days, benchmark::State* state,
-            bool deflate_on_worker = false) {
+            bool deflate_on_worker = false, bool in_stages = false) {
   FilledRing ring(Day());
   TRef<THit> local(new THit());
   TRef<THitStore> store(new THitStore());
@@ -66,6 +67,7 @@ void Import(TStorage& storage, int64_t count, int days, benchmark::State* state,
   store->SetStorage(&storage);
   store->SetVolume(storage.Volume());
   store->SetDeflateOnWorker(deflate_on_worker);
+  store->SetInternInStages(in_stages);
   store->ForWriting();
   const int64_t per_day = (count + days - 1) / days;
   for (int64_t n = 0; n < count; ++n) {
@@ -84,7 +86,7 @@ void Import(TStorage& storage, int64_t count, int days, benchmark::State* state,
   storage.Save();
 }
 
-void ImportStorage(benchmark::State& state, bool deflate_on_worker) {
+void ImportStorage(benchmark::State& state, bool deflate_on_worker, bool in_stages = false) {
   const int64_t hits = state.range(0);
   RegisterModelClasses();
   Day();
@@ -96,7 +98,7 @@ void ImportStorage(benchmark::State& state, bool deflate_on_worker) {
     state.ResumeTiming();
     TRef<TStorage> storage = folder.NewStorage();
     const int64_t before = counting_new::Allocations();
-    Import(*storage, hits, 4, &state, deflate_on_worker);
+    Import(*storage, hits, 4, &state, deflate_on_worker, in_stages);
     allocations += counting_new::Allocations() - before;
     storage->Close();
     state.PauseTiming();
@@ -117,6 +119,11 @@ BENCHMARK(BM_StorageImport)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillise
 // import engine writes them.
 void BM_StorageImportDeflatingOnWorker(benchmark::State& state) { ImportStorage(state, true); }
 BENCHMARK(BM_StorageImportDeflatingOnWorker)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2)->UseRealTime();
+
+// The same with the interning in stages too: the import engine's road.
+void BM_StorageImportInStages(benchmark::State& state) { ImportStorage(state, true, true); }
+BENCHMARK(BM_StorageImportInStages)->Arg(1000000)->Unit(benchmark::kMillisecond)
     ->Iterations(2)->UseRealTime();
 
 constexpr int64_t kReadHits = 1200000;

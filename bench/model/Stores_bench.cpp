@@ -9,7 +9,8 @@
 // with the blocks deflated on the store's worker thread, as the import
 // writes: hits per second of wall time, which is the writing thread's as
 // long as the worker keeps up (a rate no better than BM_StoreWrite's means
-// the writer waits for the worker).
+// the writer waits for the worker). BM_StoreWriteInStages adds the
+// interning in stages over the next two hits, the import's road.
 
 #include <algorithm>
 #include <cstdlib>
@@ -125,11 +126,12 @@ void WriteHits(THitStore& store, THit& hit, int64_t first, int64_t last) {
   }
 }
 
-void WriteStoreDay(benchmark::State& state, bool deflate_on_worker) {
+void WriteStoreDay(benchmark::State& state, bool deflate_on_worker, bool in_stages = false) {
   BenchStorage bench;
   TStorage& storage = bench.Storage();
   TRef<THitStore> store = bench.NewStore<THitStore>(true, state.range(0));
   store->SetDeflateOnWorker(deflate_on_worker);
+  store->SetInternInStages(in_stages);
   TRef<THit> hit(new THit());
   FilledRing ring(StoreDay());
   storage.BeginUpdate();
@@ -160,6 +162,11 @@ BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 102
 
 void BM_StoreWriteDeflatingOnWorker(benchmark::State& state) { WriteStoreDay(state, true); }
 BENCHMARK(BM_StoreWriteDeflatingOnWorker)->Arg(0)->Iterations(WebDay::kHitsPerDay - 10240)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the interning in stages too, as the import writes.
+void BM_StoreWriteInStages(benchmark::State& state) { WriteStoreDay(state, true, true); }
+BENCHMARK(BM_StoreWriteInStages)->Arg(0)->Iterations(WebDay::kHitsPerDay - 10240)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The twelve interns of a hit, on `day`.

@@ -86,4 +86,10 @@ void InternSteady(TStorage& s, THit& hit, std::string& keywords, const TGrowingT
   block.ProfileIndex = category.empty() ? -1 : s.Profiles()->InternHashed(category, category_hash);
 }
 
+void InternAll(TStorage& storage, THit& hit, std::string& keywords) {
+  const TGrowingTexts growing = AskGrowing(storage, hit);
+  InternSteady(storage, hit, keywords, &growing);
+  InternGrowing(storage, growing, hit.Block());
+}
+
 }  // namespace hit_interns

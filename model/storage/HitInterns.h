@@ -40,5 +40,8 @@ void InternGrowing(TStorage& storage, const TGrowingTexts& texts, THitBlock& blo
 // slots arrive.
 void InternSteady(TStorage& storage, THit& hit, std::string& keywords,
                   const TGrowingTexts* growing);
+// Every index of the hit at once: the growing slots asked for first, their
+// texts while the steady slots arrive, the growing texts interned last.
+void InternAll(TStorage& storage, THit& hit, std::string& keywords);
 
 }  // namespace hit_interns

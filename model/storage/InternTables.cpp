@@ -56,7 +56,9 @@ void TInternTable::Release() {
 }
 
 void TInternTable::Forget() {
-  if (groups_ != nullptr) std::memset(static_cast<void*>(groups_), 0, group_count_ * sizeof(TGroup));
+  if (groups_ != nullptr) {
+    std::memset(static_cast<void*>(groups_), 0, group_count_ * sizeof(TGroup));
+  }
   entries_ = 0;
 }
 

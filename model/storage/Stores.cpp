@@ -114,11 +114,7 @@ void TStore::SetDay(int32_t day) { file_->SetName(DayName(day)); }
 // cache misses) so that their slots arrive while the others are hashed; then
 // the texts the slots likely lead to are fetched; then the texts are
 // interned.
-void TStore::Intern(THit& hit) {
-  const TGrowingTexts growing = hit_interns::AskGrowing(*storage_, hit);
-  hit_interns::InternSteady(*storage_, hit, keywords_, &growing);
-  hit_interns::InternGrowing(*storage_, growing, hit.Block());
-}
+void TStore::Intern(THit& hit) { hit_interns::InternAll(*storage_, hit, keywords_); }
 
 void TStore::ForWriting() {
   file_->SetMode(kAfsModeReadWrite);

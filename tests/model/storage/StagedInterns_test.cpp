@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
+#include "tests/model/storage/BlockBytes.h"
 #include "tests/model/storage/StorageTesting.h"
 
 namespace {
@@ -33,7 +35,8 @@ void FillGrowingHit(THit& hit, int64_t n) {
   const int64_t page = n % 2 ? n : (n * 7919) % 4000;
   hit.ApplyURL("http://host" + std::to_string(n % 23) + ".example/page" + std::to_string(page) +
                ".html" + (n % 3 ? "?q=" + std::to_string((n * 13) % (n / 4 + 50)) : ""));
-  hit.SetReferer(n % 5 == 0 ? "" : "http://REF" + std::to_string((n * 31) % (n / 2 + 100)) + ".example/");
+  hit.SetReferer(n % 5 == 0 ? ""
+                            : "http://REF" + std::to_string((n * 31) % (n / 2 + 100)) + ".example/");
   hit.SetAgent("Agent/" + std::to_string(n % 11));
   hit.SetMethod(n % 10 ? "GET" : "POST");
   hit.SetCategory(n % 6 == 0 ? "News" : "");
@@ -42,25 +45,37 @@ void FillGrowingHit(THit& hit, int64_t n) {
   hit.SetBytesOut(static_cast<uint32_t>(n * 37));
 }
 
-// Every file of a storage holding `count` generated hits, written hit by hit
-// or with the interning in stages, its resources and queries in windows
-// small enough to fill while hits are held: file name to bytes.
-std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
-  volumes_testing::TTempFolder folder;
+// A storage over a new container volume in `folder`, open.
+TRef<TStorage> NewStorage(const volumes_testing::TTempFolder& folder) {
   TRef<TStorage> storage(new TStorage());
   storage->SetPath(folder / "Test.Storage");
   storage->SetVolume(TVFSVolume::CreateNamed(storage->Path()).release());
   storage->Volume()->SetMode(kAfsModeCreate);
   storage->Volume()->Open();
-  storage->Resources()->SetWindowSize(5000);
-  storage->Queries()->SetWindowSize(700);
-  storage->BeginUpdate();
+  return storage;
+}
+
+// A hit store writing into the storage, hit by hit or in stages.
+TRef<THitStore> NewWritingStore(TStorage& storage, bool in_stages) {
   TRef<THitStore> store(new THitStore());
-  store->SetStorage(storage.get());
-  store->SetVolume(storage->Volume());
+  store->SetStorage(&storage);
+  store->SetVolume(storage.Volume());
   store->ForWriting();
   store->SetInternInStages(in_stages);
   EXPECT_EQ(store->InternInStages(), in_stages);
+  return store;
+}
+
+// Every file of a storage holding `count` generated hits, written hit by hit
+// or with the interning in stages, its resources and queries in windows
+// small enough to fill while hits are held: file name to bytes.
+std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
+  volumes_testing::TTempFolder folder;
+  TRef<TStorage> storage = NewStorage(folder);
+  storage->Resources()->SetWindowSize(5000);
+  storage->Queries()->SetWindowSize(700);
+  storage->BeginUpdate();
+  TRef<THitStore> store = NewWritingStore(*storage, in_stages);
   TRef<THit> hit(new THit());
   for (int64_t n = 0; n < count; ++n) {
     FillGrowingHit(*hit, n);
@@ -86,6 +101,54 @@ std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
   return files;
 }
 
+// A storage whose resources have room for one more value, hits written into
+// it until the dictionary is full, hit by hit or in stages: the day store's
+// bytes, and the hit whose WriteHit raised "The dictionary is full.".
+std::string DayStoreOfAFullDictionary(bool in_stages, int& raised_at) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  volumes_testing::TTempFolder folder;
+  TRef<TStorage> storage = NewStorage(folder);
+  TMultiReference& resources = *storage->Resources();
+  resources.SetWindowSize(1);
+  resources.BeginUpdate();
+  resources.Intern("/a");
+  resources.EndUpdate();
+  storage->SavePart("_Resources", resources, true);
+  // The stored total raised to the last index: Total's Integer follows the
+  // dictionary's name in the tagged form.
+  TRef<TAfsFile> file = TAfsEntity::CreateOn<TAfsFile>(storage->Volume(), "_Resources");
+  std::string plain = storage_testing::PlainOfBlocks(
+      storage_testing::VolumeFiles(*storage->Volume()).at("_Resources"));
+  const std::size_t at = plain.find("_Resources") + std::string("_Resources").size();
+  storage_testing::Overwrite(plain, at + 1, kMax);
+  const std::string framed = storage_testing::BlocksOfPlain(plain);
+  file->OpenWithMode(kAfsModeCreate, kAfsShareExclusive);
+  file->Stream()->Write(framed.data(), static_cast<int32_t>(framed.size()));
+  file->Close();
+  storage->LoadPart("_Resources", resources, true);
+
+  storage->BeginUpdate();
+  TRef<THitStore> store = NewWritingStore(*storage, in_stages);
+  TRef<THit> hit(new THit());
+  raised_at = -1;
+  for (int n = 0; n < 6 && raised_at < 0; ++n) {
+    FillGrowingHit(*hit, 2 * n + 1);  // each with a resource
+    store->SelectDay(hit->GetDayNumber());
+    try {
+      store->WriteHit(*hit);
+    } catch (const EReference& e) {
+      EXPECT_NE(e.Message().find("The dictionary is full."), std::string::npos) << e.Message();
+      raised_at = n;
+    }
+  }
+  store->Close();
+  store->SetInternInStages(false);
+  storage->EndUpdate();
+  std::string day = storage_testing::VolumeFiles(*storage->Volume()).at("45000");
+  storage->Volume()->Close();
+  return day;
+}
+
 }  // namespace
 
 // The day stores and every dictionary part, byte for byte: records cut
@@ -105,4 +168,17 @@ TEST(StagedInterns, TheStorageIsTheOneWrittenHitByHit) {
   EXPECT_EQ(days, 4);
   EXPECT_TRUE(by_hit.count("_Resources15000")) << "the resources filled their windows";
   EXPECT_TRUE(by_hit.count("_Queries9100")) << "the queries filled their windows";
+}
+
+// A hit whose late look-up fails is not stored, nor the one after it: the
+// day store holds the hits before it, as hit by hit; the failure comes from
+// the WriteHit two hits later.
+TEST(StagedInterns, AFullDictionaryStoresTheHitsBeforeTheFailingOne) {
+  int by_hit_raised = 0, in_stages_raised = 0;
+  const std::string by_hit = DayStoreOfAFullDictionary(false, by_hit_raised);
+  const std::string in_stages = DayStoreOfAFullDictionary(true, in_stages_raised);
+  EXPECT_EQ(by_hit_raised, 1);
+  EXPECT_EQ(in_stages_raised, 3);
+  EXPECT_EQ(storage_testing::PlainOfBlocks(by_hit.substr(4)).size(), THitBlock::kSize);
+  EXPECT_TRUE(in_stages == by_hit);
 }
