@@ -142,18 +142,17 @@ void THours::AddPrimaries(TPrimaries& primaries) {
 
 void THours::AddBatch(const THitBatch& batch) {
   // As TDateParts::AddHit: a hit whose date-time is not above 0 counts
-  // nowhere; hour codes are always within the table.
+  // nowhere.
   double last_time = 0;
-  TCodeTotal* item = nullptr;
-  for (int i = 0; i < batch.count; ++i) {
-    const THitBlock& block = batch.blocks[static_cast<std::size_t>(i)];
-    if (!(block.DateTime > 0)) continue;
-    if (block.DateTime != last_time || !item) {
+  int64_t last_hour = -1;
+  CountCodes(batch, [&](const THitBlock& block) -> int64_t {
+    if (!(block.DateTime > 0)) return -1;
+    if (block.DateTime != last_time || last_hour < 0) {
       last_time = block.DateTime;
-      item = ItemOfCode(static_cast<uint32_t>(DateHour(block.DateTime)));
+      last_hour = DateHour(block.DateTime);
     }
-    item->CountBlock(block);
-  }
+    return last_hour;
+  });
 }
 
 TRef<TCodeFilter> THours::NewCodeFilter() const { return MakeRef<THourFilter>(); }

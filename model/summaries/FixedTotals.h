@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/selection/Filters.h"
+#include "model/summaries/HitBatches.h"
 #include "model/summaries/Totals.h"
 
 // An item of a fixed dimension: a total with its code. Setting the code sets
@@ -63,6 +64,28 @@ class TFixedTotals : public TCustomTotals {
   TSummary* CountCode(uint32_t code, THit& hit) {
     TCodeTotal* item = ItemOfCode(code);
     return item ? item->AddHit(hit) : nullptr;
+  }
+  // Counts each hit of the block in the item of its `code_of` (a code
+  // below 0 or outside the table counts nowhere), as CountCode: the hits of
+  // one code in a row are summed apart and added to their item at once,
+  // since hits of a block mostly share their code.
+  template <class CodeOf>
+  void CountCodes(const THitBatch& batch, CodeOf&& code_of) {
+    TCodeTotal* item = nullptr;
+    int64_t current = -1;
+    TTotalSums sums;
+    for (int i = 0; i < batch.count; ++i) {
+      const THitBlock& block = batch.blocks[static_cast<std::size_t>(i)];
+      const int64_t code = code_of(block);
+      if (code != current) {
+        if (item) item->CountSums(sums);
+        sums = TTotalSums();
+        current = code;
+        item = code < 0 ? nullptr : ItemOfCode(static_cast<uint32_t>(code));
+      }
+      sums.AddBlock(block);
+    }
+    if (item) item->CountSums(sums);
   }
 
   // The item whose name equals `name` ignoring case, searched from the last
@@ -168,15 +191,35 @@ class TCodeFilterOf : public TCodeFilter {
   ~TCodeFilterOf() override = default;
 };
 
-template <class Item, class CodeFilter, uint32_t (*HitCodeOf)(const THit&)>
+// `BlockCodeOf`, when given, is the code of a stored hit from its block
+// (the same code HitCodeOf answers for it): the collection then counts
+// blocks of hits.
+template <class Item, class CodeFilter, uint32_t (*HitCodeOf)(const THit&),
+          uint32_t (*BlockCodeOf)(const THitBlock&) = nullptr>
 class TFixedTotalsOf : public TFixedTotals {
  public:
   TFixedTotalsOf() : TFixedTotals(Item::ClassInfo()) {}
 
   // The item of the hit's code; none for a code outside the table.
   TSummary* AddHit(THit& hit) override { return CountCode(HitCodeOf(hit), hit); }
+  // Blocks of hits are counted by the class that declares it does
+  // (BatchClass), never by a class derived from it, which may count
+  // otherwise.
+  bool CountsBatches() const override {
+    return BlockCodeOf != nullptr && BatchClass() == &this->ClassType();
+  }
+  // Each hit of the block counted into the item of its code, as AddHit.
+  void AddBatch(const THitBatch& batch) override {
+    if constexpr (BlockCodeOf != nullptr) {
+      CountCodes(batch, [](const THitBlock& block) { return BlockCodeOf(block); });
+    } else {
+      TFixedTotals::AddBatch(batch);
+    }
+  }
 
  protected:
   ~TFixedTotalsOf() override = default;
   TRef<TCodeFilter> NewCodeFilter() const override { return MakeRef<CodeFilter>(); }
+  // The one class that counts blocks of hits; none in the frame.
+  virtual const TAdvClassInfo* BatchClass() const { return nullptr; }
 };

@@ -8,7 +8,8 @@
 #include "model/summaries/FixedTotals.h"
 #include "model/summaries/TotalViews.h"
 
-inline uint32_t HitProtocolOf(const THit& hit) { return hit.Protocol(); }
+inline uint32_t BlockProtocolOf(const THitBlock& block) { return block.Protocol; }
+inline uint32_t HitProtocolOf(const THit& hit) { return BlockProtocolOf(hit.Block()); }
 
 using TProtocolBase = TCodeTotalOf<ProtocolCaptions>;
 class TProtocol : public TProtocolBase {
@@ -21,7 +22,7 @@ class TProtocolFilter : public TProtocolFilterBase {
   ADV_CLASS(TProtocolFilter, TProtocolFilterBase)
 };
 
-using TProtocolsBase = TFixedTotalsOf<TProtocol, TProtocolFilter, HitProtocolOf>;
+using TProtocolsBase = TFixedTotalsOf<TProtocol, TProtocolFilter, HitProtocolOf, BlockProtocolOf>;
 class TProtocols : public TProtocolsBase {
   DIMENSION_CLASS(TProtocols, TProtocolsBase)
 
@@ -33,6 +34,7 @@ class TProtocols : public TProtocolsBase {
 
  protected:
   ~TProtocols() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class TProtocolView : public TTotalView {

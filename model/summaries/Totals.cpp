@@ -27,6 +27,13 @@ TSummary* TTotal::AddHit(THit& hit) {
   return this;
 }
 
+void TTotal::CountSums(const TTotalSums& sums) {
+  SetHits(Hits() + sums.hits);
+  incoming_ += sums.incoming;
+  outgoing_ += sums.outgoing;
+  download_time_ += sums.download_time;
+}
+
 void TTotal::Reset() {
   inherited::Reset();
   incoming_ = 0;

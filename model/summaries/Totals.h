@@ -10,6 +10,8 @@
 #include "model/hits/Hits.h"
 #include "model/summaries/SummaryHashes.h"
 
+struct TTotalSums;
+
 class TTotal : public TSummary {
   ADV_CLASS(TTotal, TSummary)
 
@@ -37,6 +39,8 @@ class TTotal : public TSummary {
     outgoing_ += block.BytesOut;
     download_time_ += block.Duration;
   }
+  // What CountBlock counts for each of `sums.hits` hits, given summed.
+  void CountSums(const TTotalSums& sums);
   void Reset() override;
   // Hits and the three sums added.
   void Merge(const TSummary& other) override;
@@ -62,6 +66,13 @@ struct TTotalSums {
   int64_t download_time = 0;
 
   int64_t Transferred() const { return incoming + outgoing; }
+  // One more hit of the stored block.
+  void AddBlock(const THitBlock& block) {
+    ++hits;
+    incoming += block.BytesIn;
+    outgoing += block.BytesOut;
+    download_time += block.Duration;
+  }
   // Every item of `collection` (walked with First/More/Next) that is a total.
   static TTotalSums Of(TSummaries& collection);
 

@@ -179,13 +179,19 @@ BENCHMARK(BM_LevelFromStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LevelDecodedHits(benchmark::State& state) {
   Decoded();
   int64_t read = 0;
+  // Made while counting, from Prepare to Complete: per distinct key only.
+  int64_t allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TRef<TLevel> level = DefaultLevel();
+    const int64_t before = counting_new::Allocations();
     read += FeedDecoded(*level, state);
+    allocations += counting_new::Allocations() - before;
     state.ResumeTiming();
   }
   state.SetItemsProcessed(read);
+  state.counters["allocs_per_hit"] =
+      read > 0 ? static_cast<double>(allocations) / static_cast<double>(read) : 0;
 }
 BENCHMARK(BM_LevelDecodedHits)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -28,7 +28,7 @@ using level_testing::PrintWithTimes;
 constexpr std::string_view kBatched[] = {
     "Users",        "User Addresses", "Site Addresses", "Extensions", "Browsers",
     "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates",
-    "Hours"};
+    "Hours",        "Protocols",      "Succeeded",      "Blocked",    "Cached"};
 
 class LevelBatches : public ::testing::Test {
  protected:
@@ -51,7 +51,7 @@ class LevelBatches : public ::testing::Test {
     level->SetName("Organization");
     level->Selects().SetCatalogue(catalogue_.get());
     for (std::string_view name : kBatched) level->AddSummaries(*Collection(name));
-    for (std::string_view name : {"Protocols", "Sites"}) {
+    for (std::string_view name : {"Sites"}) {
       level->AddSummaries(*Collection(name));
     }
     if (only) level->Selects().Add(*only_user_of->Filter(*only));
