@@ -6,6 +6,7 @@
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvStrings.h"
+#include "loader/DecimalFields.h"
 #include "loader/DottedAddresses.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -114,7 +115,7 @@ bool TIndexFormat::FillFromTable(THit& hit) {
   // class's getters written out: the same hit, the same warnings and
   // failures in the same order, without a dispatch per field.
   const auto number = [this](TIndexAttribute attribute) {
-    return TTextFormat::ParseIntDef(GetField(attribute), 0);
+    return ReadIntDef(GetField(attribute), 0);
   };
   const int site_port = number(TIndexAttribute::SitePort);
   int protocol = ProtocolFromName(GetField(TIndexAttribute::Protocol));
