@@ -1,6 +1,7 @@
 #include "loader/CommonFormats.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/persistence/AdvFilers.h"
@@ -58,6 +59,8 @@ bool TCommonFormat::ParseLine(std::string_view line, THit& hit) {
   if (!ParseHeader(line)) Warning("Unknown header field", 2);
   return false;
 }
+
+bool TCommonFormat::FillsFromTable() const { return typeid(*this) == typeid(TCommonFormat); }
 
 bool TCommonFormat::ParseHeader(std::string_view line) {
   if (Contains(line, kFields)) {

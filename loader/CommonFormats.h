@@ -44,6 +44,9 @@ class TCommonFormat : public TIndexFormat {
   // again (a later "#Fields:" line applies when it is read anew).
   void Reset() override;
 
+  // This class itself fills from its table; a subclass says so itself.
+  bool FillsFromTable() const override;
+
   // "#Fields:" remaps the columns, "#Date:" sets the file date,
   // "#Software:"/"#Version:" are checked (a warning when refused). False for
   // any other header line.

@@ -1,5 +1,7 @@
 #include "loader/CustomFormats.h"
 
+#include <typeinfo>
+
 TCustomFormat::TCustomFormat() { SetSeparator(" "); }
 
 void TCustomFormat::ApplyIndices(const TIndexTable& indices) {
@@ -7,3 +9,5 @@ void TCustomFormat::ApplyIndices(const TIndexTable& indices) {
     if (indices[i] >= 0) SetIndex(static_cast<TIndexAttribute>(i), indices[i]);
   }
 }
+
+bool TCustomFormat::FillsFromTable() const { return typeid(*this) == typeid(TCustomFormat); }

@@ -16,6 +16,8 @@ class TCustomFormat : public TIndexFormat {
   // Takes each index of `indices` that is 0 or more; an unmapped one (-1)
   // keeps the format's own mapping (a vendor's default).
   virtual void ApplyIndices(const TIndexTable& indices);
+  // This class itself fills from its table; a subclass says so itself.
+  bool FillsFromTable() const override;
 
  protected:
   ~TCustomFormat() override = default;

@@ -131,13 +131,13 @@ class TFieldFormat : public TTextFormat {
   // (SplitFieldsJoinSurplus); reused line after line.
   std::string& JoinBuffer() { return join_buffer_; }
 
- private:
   // The user (or site) of the hit when its text is absent: the dotted
   // address when there is one, else the address text as written (an
   // address that is not IPv4), else the unspecified text; when present and
   // the address is 0: the address the text spells, if any.
   void FixUpSide(THit& hit, bool user);
 
+ private:
   std::string separator_;
   std::string name_value_separator_;
   std::string empty_value_;

@@ -6,6 +6,8 @@
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvStrings.h"
+#include "loader/DecimalFields.h"
+#include "loader/DottedAddresses.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
 
@@ -25,9 +27,8 @@ constexpr std::string_view kUnspecified = "<Unspecified>";
 bool IsAnonymous(std::string_view user) {
   // Every anonymous name begins with "anon", in any case.
   if (user.size() < 6 || user.size() > 9 || (user[0] | 0x20) != 'a') return false;
-  return std::any_of(
-      std::begin(kAnonymousNames), std::end(kAnonymousNames),
-      [user](std::string_view name) { return EqualsText(user, name); });
+  return std::any_of(std::begin(kAnonymousNames), std::end(kAnonymousNames),
+                     [user](std::string_view name) { return EqualsText(user, name); });
 }
 
 }  // namespace
@@ -58,7 +59,10 @@ void TIndexFormat::Define(TAdvFiler& filer) {
 void TIndexFormat::Open() {
   inherited::Open();
   ComputeHighestIndex();
+  fills_from_table_ = FillsFromTable();
 }
+
+bool TIndexFormat::FillsFromTable() const { return false; }
 
 bool TIndexFormat::IsValid() {
   if (highest_index_ < 0) {
@@ -94,6 +98,68 @@ void TIndexFormat::ClearIndices() { indices_ = UnmappedIndices(); }
 
 void TIndexFormat::SetField(TIndexAttribute attribute, std::string_view text) {
   TFieldFormat::SetField(GetIndex(attribute), text);
+}
+
+// --- Filling the hit from the table ------------------------------------------
+
+bool TIndexFormat::ParseLine(std::string_view line, THit& hit) {
+  if (!fills_from_table_) return inherited::ParseLine(line, hit);
+  SetFieldCount(0);
+  TFieldFormat::Split(line);
+  if (!TIndexFormat::IsValid()) return false;
+  return FillFromTable(hit);
+}
+
+bool TIndexFormat::FillFromTable(THit& hit) {
+  // The steps and their order are TFieldFormat::ParseLine's with this
+  // class's getters written out: the same hit, the same warnings and
+  // failures in the same order, without a dispatch per field.
+  const auto number = [this](TIndexAttribute attribute) {
+    return ReadIntDef(GetField(attribute), 0);
+  };
+  const int site_port = number(TIndexAttribute::SitePort);
+  int protocol = ProtocolFromName(GetField(TIndexAttribute::Protocol));
+  if (protocol == kProtocolUnknown)
+    protocol = ProtocolFromName(GetField(TIndexAttribute::Resource));
+  if (protocol == kProtocolUnknown) protocol = PortToProtocol(site_port);
+  hit.SetProtocol(static_cast<uint8_t>(protocol));
+
+  // The site's details, then the user's.
+  const uint8_t kind = hit.Protocol();
+  if (kind == kProtocolHTTP || kind == kProtocolHTTPS || kind == kProtocolGopher) {
+    hit.ApplyURL(GetField(TIndexAttribute::Resource));
+    if (!TFieldFormat::IsPresent(hit.Destination()))
+      hit.SetDestination(GetField(TIndexAttribute::Site));
+  } else {
+    hit.SetDestination(GetField(TIndexAttribute::Site));
+    hit.SetResource(GetField(TIndexAttribute::Resource));
+    hit.SetQuery(GetField(TIndexAttribute::Query));
+  }
+  hit.SetDestinationAddress(ReadDottedAddress(GetField(TIndexAttribute::SiteIP)));
+  hit.SetDestinationPort(static_cast<uint16_t>(site_port));
+  hit.SetSource(TIndexFormat::GetUser());
+  hit.SetSourceAddress(ReadDottedAddress(GetField(TIndexAttribute::UserIP)));
+  hit.SetSourcePort(static_cast<uint16_t>(number(TIndexAttribute::UserPort)));
+
+  FixUpSide(hit, true);
+  FixUpSide(hit, false);
+  hit.SetDateTime(GetDateTime());
+  RequireDate(hit);
+  hit.SetStatus(
+      static_cast<uint8_t>(StatusOfCode(IntegerOrDefault(GetField(TIndexAttribute::Status), 200))));
+  // This class's conversion never refuses a text: no status code warning.
+  hit.SetStatusCode(static_cast<int16_t>(number(TIndexAttribute::StatusCode)));
+  hit.SetMethod(TIndexFormat::GetHTTPMethod());
+  const auto present = [this](std::string_view text) {
+    return TFieldFormat::IsPresent(text) ? text : std::string_view();
+  };
+  hit.SetCategory(present(TIndexFormat::GetProfile()));
+  hit.SetAgent(present(GetField(TIndexAttribute::Agent)));
+  hit.SetReferer(present(GetField(TIndexAttribute::Referer)));
+  hit.SetBytesIn(static_cast<uint32_t>(number(TIndexAttribute::SourceSize)));
+  hit.SetBytesOut(static_cast<uint32_t>(number(TIndexAttribute::DestinationSize)));
+  hit.SetDuration(static_cast<uint32_t>(number(TIndexAttribute::Duration)));
+  return true;
 }
 
 // --- Getters -------------------------------------------------------------------

@@ -66,8 +66,21 @@ class TIndexFormat : public TFieldFormat {
   // After "Date Format", the 22 indices under the attribute names.
   void Define(TAdvFiler& filer) override;
 
-  // TFieldFormat's Open, then ComputeHighestIndex.
+  // TFieldFormat's Open, then ComputeHighestIndex; the line fill is chosen
+  // (FillsFromTable) for the lines until Close.
   void Open() override;
+  // After the split and IsValid, a format that fills from its table
+  // (FillsFromTable) writes the hit straight from the mapped fields, with the
+  // very results of TFieldFormat's ParseLine through this class's getters;
+  // any other format goes through its getters.
+  bool ParseLine(std::string_view line, THit& hit) override;
+  // Whether the hit may be filled from the table in one call: true only for
+  // a class that overrides none of the getters, conversions and steps
+  // TFieldFormat's ParseLine calls (Split, IsValid, GetAddresses and the
+  // details, GetSizes, AcceptProtocol, IsPresent, StatusFromCode,
+  // ProtocolFromText, ParseIntDef, ParseIP) beyond this class's own. False
+  // here; a subclass that is only a table says so.
+  virtual bool FillsFromTable() const;
   // False, with a loader warning, when no attribute is mapped or the line
   // has no field at the highest index.
   bool IsValid() override;
@@ -145,7 +158,12 @@ class TIndexFormat : public TFieldFormat {
 
  private:
   uint32_t NumberOf(TIndexAttribute attribute);
+  // TFieldFormat::ParseLine's fill after IsValid, every step this class's
+  // own, called without dispatch.
+  bool FillFromTable(THit& hit);
 
   TIndexTable indices_ = UnmappedIndices();
   int32_t highest_index_ = -1;
+  // FillsFromTable, as found at Open.
+  bool fills_from_table_ = false;
 };

@@ -1,24 +1,21 @@
 // TTextFormat: the parsing of dates, times, addresses and numbers that the
 // formats share, and the date parser's place in the format.
 
-#include "loader/TextFormats.h"
-
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvConversions.h"
 #include "loader/ClockTimes.h"
-#include "loader/DottedAddresses.h"
 #include "loader/DateParsers.h"
+#include "loader/DecimalFields.h"
+#include "loader/DottedAddresses.h"
 #include "loader/SyslogDates.h"
+#include "loader/TextFormats.h"
 #include "model/hits/Hits.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
-
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The whole days of a date-time, its time of day dropped (toward zero).
 inline TDateTime WholeDays(TDateTime value) { return std::trunc(value); }
@@ -111,22 +108,7 @@ int32_t TTextFormat::ParseInt(std::string_view text) { return ParseIntDef(text, 
 double TTextFormat::ParseFloat(std::string_view text) { return StringToRealDefault(text, 0); }
 
 int32_t TTextFormat::ParseIntDef(std::string_view text, int32_t default_value) {
-  // The rule in three steps: a text that is empty, longer than 10 characters
-  // or not led by a digit gives the default; a signed conversion of it (its
-  // ends trimmed to signs and digits) that gives 0 or fails with a default of
-  // 0 gives the default; a digit run followed by anything gives the default.
-  // Only a digit run can pass the last step, so its value decides the second.
-  if (text.empty() || text.size() > 10 || !IsDigit(text[0])) return default_value;
-  uint64_t value = 0;
-  for (const char c : text) {
-    if (!IsDigit(c)) return default_value;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  const bool fits = value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-  const int64_t signed_value = fits ? static_cast<int64_t>(value) : default_value;
-  if (signed_value == 0) return default_value;
-  // Read as a 32-bit unsigned number, which wraps beyond 4294967295.
-  return static_cast<int32_t>(static_cast<uint32_t>(value));
+  return ReadIntDef(text, default_value);
 }
 
 int32_t TTextFormat::ParseIntDefText(std::string_view text, int32_t default_value) {

@@ -51,6 +51,8 @@ class TBenchW3CFormat : public TCommonFormat {
     for (const TColumn& column : kColumns)
       names[static_cast<int>(column.attribute)] = column.header;
   }
+  // Only the header names differ: still a table.
+  bool FillsFromTable() const override { return true; }
 };
 
 class TBenchCustomFormat : public TCustomFormat {
@@ -63,6 +65,8 @@ class TBenchCustomFormat : public TCustomFormat {
     }
     ApplyIndices(table);
   }
+  // Only the table is set: still a table.
+  bool FillsFromTable() const override { return true; }
 };
 
 // One line of the 14 columns; `i` varies every value.

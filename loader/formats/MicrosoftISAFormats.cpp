@@ -32,15 +32,6 @@ bool StatusOfISACode(std::string_view code, int& status) {
   return true;
 }
 
-// Whether the text holds "SSL": walked by hand, the protocol field being a
-// word of a few bytes ("http").
-bool ContainsSSL(std::string_view text) {
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    if (text[i] == 'S' && text[i + 1] == 'S' && text[i + 2] == 'L') return true;
-  }
-  return false;
-}
-
 // "address:port" read into the address and port; answers the address part
 // (the whole text without a port). An IPv6 address has a port only in
 // brackets ("[2001:db8::7]:3345"); without them its colons are its own.
@@ -212,7 +203,7 @@ int TMicrosoftISAServerW3CFormat::GetStatus() {
 
 int TMicrosoftISAServerW3CFormat::GetProtocol() {
   tunnel_port_ = 0;
-  secure_tunnel_ = ContainsSSL(GetField(A::Protocol));
+  secure_tunnel_ = Contains(GetField(A::Protocol), "SSL");
   return secure_tunnel_ ? kProtocolHTTPS : inherited::GetProtocol();
 }
 
