@@ -191,6 +191,18 @@ class TCodeFilterOf : public TCodeFilter {
   ~TCodeFilterOf() override = default;
 };
 
+// Whether a block-code reader was given. Told by specialisation rather than
+// by comparing the pointer with nullptr, which the undefined-behaviour
+// sanitizer's build does not take as a constant expression.
+template <uint32_t (*BlockCodeOf)(const THitBlock&)>
+struct TReadsBlockCodes {
+  static constexpr bool kValue = true;
+};
+template <>
+struct TReadsBlockCodes<nullptr> {
+  static constexpr bool kValue = false;
+};
+
 // `BlockCodeOf`, when given, is the code of a stored hit from its block
 // (the same code HitCodeOf answers for it): the collection then counts
 // blocks of hits.
@@ -206,11 +218,11 @@ class TFixedTotalsOf : public TFixedTotals {
   // (BatchClass), never by a class derived from it, which may count
   // otherwise.
   bool CountsBatches() const override {
-    return BlockCodeOf != nullptr && BatchClass() == &this->ClassType();
+    return TReadsBlockCodes<BlockCodeOf>::kValue && BatchClass() == &this->ClassType();
   }
   // Each hit of the block counted into the item of its code, as AddHit.
   void AddBatch(const THitBatch& batch) override {
-    if constexpr (BlockCodeOf != nullptr) {
+    if constexpr (TReadsBlockCodes<BlockCodeOf>::kValue) {
       CountCodes(batch, [](const THitBlock& block) { return BlockCodeOf(block); });
     } else {
       TFixedTotals::AddBatch(batch);
