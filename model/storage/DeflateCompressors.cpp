@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <cstdint>
 #include <string>
 
 TDeflateCompressor::TDeflateCompressor(int level) { SetLevel(level); }
@@ -62,4 +63,33 @@ int32_t TDeflateCompressor::Decompress(const void* data, int32_t length) {
     default:
       throw EDecompressionError(this, "Decompress", "data error");
   }
+}
+
+TDeflateCompressor* TDeflateCompressor::MakeAlike() const {
+  auto* alike = new TDeflateCompressor(level_);
+  alike->SetDecompressLimit(decompress_limit_);
+  return alike;
+}
+
+// --- TRecordDeflateCompressor --------------------------------------------------
+
+TRecordDeflateCompressor::TRecordDeflateCompressor(int32_t record)
+    : TDeflateCompressor(1), record_(record), deflater_(record) {}
+
+int32_t TRecordDeflateCompressor::Compress(const void* data, int32_t length) {
+  if (length < 0 || (length > 0 && !data)) {
+    throw ECompressionError(this, "Compress", "stream error");
+  }
+  const std::size_t made = deflater_.Compress(static_cast<const uint8_t*>(data),
+                                              static_cast<std::size_t>(length), Output());
+  if (made > static_cast<std::size_t>(INT32_MAX)) {
+    throw ECompressionError(this, "Compress", "buffer error");
+  }
+  return static_cast<int32_t>(made);
+}
+
+TDeflateCompressor* TRecordDeflateCompressor::MakeAlike() const {
+  auto* alike = new TRecordDeflateCompressor(record_);
+  alike->SetDecompressLimit(DecompressLimit());
+  return alike;
 }
