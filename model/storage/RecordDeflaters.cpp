@@ -132,7 +132,7 @@ void Codes(const uint8_t* lengths, int n, uint16_t* codes) {
   }
 }
 
-int Common(const uint8_t* a, const uint8_t* b, int limit) {
+[[gnu::always_inline]] inline int Common(const uint8_t* a, const uint8_t* b, int limit) {
   int n = 0;
   while (n + 8 <= limit) {
     uint64_t x, y;
@@ -249,28 +249,28 @@ std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
   return static_cast<std::size_t>(bits.at - out.data());
 }
 
-// A token: a literal byte, or a match (bit 16) of a length (bits 1..9)
-// whose bit 0 says two records back instead of one. A match with the record
+// A token: a literal byte (0..255), or a match of a length one record back
+// (kMatchTokens + 2 * length) or two (one more). A match with the record
 // before is taken as soon as it has three bytes; two records back is looked
 // at only when it has not.
 void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size_t end) {
   if (tokens_.size() < end - start) tokens_.resize(end - start);
   std::fill(std::begin(freq_), std::end(freq_), 0u);
-  uint32_t* token = tokens_.data();
+  uint16_t* token = tokens_.data();
   const std::size_t near = static_cast<std::size_t>(record_);
   const std::size_t far = 2 * near;
   std::size_t p = start;
   while (p < end) {
     const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
     int length = 0;
-    uint32_t which = 0;
+    unsigned which = 0;
     if (p >= near && data[p] == data[p - near]) length = Common(data + p, data + p - near, limit);
     if (length < kMinMatch && p >= far && data[p] == data[p - far]) {
       length = Common(data + p, data + p - far, limit);
       which = 1;
     }
     if (length >= kMinMatch) {
-      *token++ = 0x10000u | static_cast<uint32_t>(length) << 1 | which;
+      *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
       ++freq_[kLengths.symbol[length]];
       p += static_cast<std::size_t>(length);
     } else {
@@ -310,27 +310,26 @@ void TRecordDeflater::WriteDynamic(TBits& bits, bool last) {
   for (int s = 0; s < lit_count; ++s) bits.Put(Reversed(lit_lengths[s], 4), 4);
   for (int s = 0; s < dist_count; ++s) bits.Put(Reversed(dist_lengths[s], 4), 4);
 
-  // Each match's bits at once, by length and distance: its length's code
-  // and extra bits, then its distance's code and extra bits.
-  uint64_t match_bits[kMaxMatch + 1][2];
-  uint8_t match_count[kMaxMatch + 1][2];
+  // Each token's bits at once, without a branch between literals and
+  // matches: a literal's code, or a match's length code and extra bits, then
+  // its distance's code and extra bits.
+  for (int literal = 0; literal < 256; ++literal) {
+    token_bits_[literal] = lit_codes[literal];
+    token_count_bits_[literal] = lit_lengths[literal];
+  }
   for (int length = kMinMatch; length <= kMaxMatch; ++length) {
     const int symbol = kLengths.symbol[length];
     const int count = lit_lengths[symbol] + kLengths.extra_bits[length];
     const uint64_t head = lit_codes[symbol] | uint64_t{kLengths.extra[length]} << lit_lengths[symbol];
-    match_bits[length][0] = head | uint64_t{dist_codes[near_code_] | near_extra_ << 1} << count;
-    match_count[length][0] = static_cast<uint8_t>(count + 1 + near_extra_bits_);
-    match_bits[length][1] = head | uint64_t{dist_codes[far_code_] | far_extra_ << 1} << count;
-    match_count[length][1] = static_cast<uint8_t>(count + 1 + far_extra_bits_);
+    const int near = kMatchTokens + 2 * length;
+    token_bits_[near] = head | uint64_t{dist_codes[near_code_] | near_extra_ << 1} << count;
+    token_count_bits_[near] = static_cast<uint8_t>(count + 1 + near_extra_bits_);
+    token_bits_[near + 1] = head | uint64_t{dist_codes[far_code_] | far_extra_ << 1} << count;
+    token_count_bits_[near + 1] = static_cast<uint8_t>(count + 1 + far_extra_bits_);
   }
   for (std::size_t i = 0; i < token_count_; ++i) {
-    const uint32_t token = tokens_[i];
-    if (token < 0x10000u) {
-      bits.Put(lit_codes[token], lit_lengths[token]);
-    } else {
-      const uint32_t length = (token >> 1) & 0x1FF;
-      bits.Put(match_bits[length][token & 1u], match_count[length][token & 1u]);
-    }
+    const uint16_t token = tokens_[i];
+    bits.Put(token_bits_[token], token_count_bits_[token]);
   }
   bits.Put(lit_codes[kEndOfBlock], lit_lengths[kEndOfBlock]);
 }

@@ -53,7 +53,14 @@ class TRecordDeflater {
   int near_code_ = 0, far_code_ = 0;
   uint32_t near_extra_ = 0, far_extra_ = 0;
   int near_extra_bits_ = 0, far_extra_bits_ = 0;
-  std::vector<uint32_t> tokens_;
+  // Tokens below 256 are literals; kMatchTokens + 2 * length (+ 1 two
+  // records back) matches.
+  static constexpr int kMatchTokens = 256;
+  static constexpr int kTokens = kMatchTokens + 2 * 258 + 2;
+  std::vector<uint16_t> tokens_;
   std::size_t token_count_ = 0;
   uint32_t freq_[286] = {};
+  // Each token's code bits and their count, for the block being written.
+  uint64_t token_bits_[kTokens] = {};
+  uint8_t token_count_bits_[kTokens] = {};
 };
