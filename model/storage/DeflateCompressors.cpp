@@ -12,12 +12,12 @@ TDeflateCompressor::~TDeflateCompressor() {
   libdeflate_free_decompressor(decompressor_);
 }
 
+// The compressor is made at the first Compress: a store that only reads,
+// or deflates by another encoder, never needs its memory.
 void TDeflateCompressor::SetLevel(int level) {
   if (level < 1 || level > 12) Error("SetLevel", "The level must lie between 1 and 12.");
-  libdeflate_compressor* made = libdeflate_alloc_compressor(level);
-  if (!made) throw ECompressionError(this, "Compress", "insufficient memory");
   libdeflate_free_compressor(compressor_);
-  compressor_ = made;
+  compressor_ = nullptr;
   level_ = level;
 }
 
@@ -29,6 +29,10 @@ void TDeflateCompressor::SetDecompressLimit(int32_t limit) {
 int32_t TDeflateCompressor::Compress(const void* data, int32_t length) {
   if (length < 0 || (length > 0 && !data)) {
     throw ECompressionError(this, "Compress", "stream error");
+  }
+  if (!compressor_) {
+    compressor_ = libdeflate_alloc_compressor(level_);
+    if (!compressor_) throw ECompressionError(this, "Compress", "insufficient memory");
   }
   std::size_t bound = libdeflate_zlib_compress_bound(compressor_, static_cast<std::size_t>(length));
   if (output_.size() < bound) output_.resize(bound);

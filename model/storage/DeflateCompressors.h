@@ -32,7 +32,7 @@ class TDeflateCompressor : public TAdvCompressor {
   int32_t Decompress(const void* data, int32_t length) override;
 
   int Level() const { return level_; }
-  // Remakes the compressor; 1..12.
+  // 1..12; the compressor is made again at the next Compress.
   void SetLevel(int level);
   int32_t DecompressLimit() const { return decompress_limit_; }
   // A positive number of bytes.
