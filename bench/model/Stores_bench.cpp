@@ -317,6 +317,17 @@ void BM_Deflate(benchmark::State& state) {
 }
 BENCHMARK(BM_Deflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
 
+// The hit stores' record encoder alone on the same block: the ceiling of
+// store write with it, beside BM_Deflate/1.
+void BM_RecordDeflate(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TRecordDeflateCompressor> compressor(new TRecordDeflateCompressor());
+  int32_t packed = 0;
+  for (auto _ : state) packed = compressor->Compress(plain.data(), static_cast<int32_t>(plain.size()));
+  CodecCounters(state, plain.size(), static_cast<std::size_t>(packed));
+}
+BENCHMARK(BM_RecordDeflate);
+
 // The same block deflated at the stores' level in chunks of the given plain
 // size, as a store with that write capacity would cut it: speed and bytes
 // against the chunk size.

@@ -145,6 +145,24 @@ void Codes(const uint8_t* lengths, int n, uint16_t* codes) {
   return n;
 }
 
+uint64_t Load64(const uint8_t* at) {
+  uint64_t value;
+  std::memcpy(&value, at, 8);
+  return value;
+}
+
+// Bit 7 of each byte set where the byte of `x` is 0 (exactly: no carries
+// between bytes), and of the bytes that begin three such bytes (the first
+// six of the eight only).
+uint64_t ZeroBytes(uint64_t x) {
+  constexpr uint64_t k7F = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((x & k7F) + k7F) | x | k7F);
+}
+uint64_t ThreeZeroBytes(uint64_t x) {
+  const uint64_t zero = ZeroBytes(x);
+  return zero & (zero >> 8) & (zero >> 16);
+}
+
 }  // namespace
 
 // A bit writer from the low bit, as deflate packs its codes. Whole bytes go
@@ -260,7 +278,35 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
   const std::size_t near = static_cast<std::size_t>(record_);
   const std::size_t far = 2 * near;
   std::size_t p = start;
+  const auto literal = [&](uint8_t byte) {
+    *token++ = byte;
+    ++freq_[byte];
+  };
+  const auto match = [&](int length, unsigned which) {
+    *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
+    ++freq_[kLengths.symbol[length]];
+    p += static_cast<std::size_t>(length);
+  };
   while (p < end) {
+    if (p >= far && end - p >= 8) {
+      // Eight bytes against the two records before at once: the literals
+      // up to the first place where either has three bytes alike, then
+      // that match, one record back before two. The same tokens as byte by
+      // byte below.
+      const uint64_t here = Load64(data + p);
+      const uint64_t near3 = ThreeZeroBytes(here ^ Load64(data + p - near));
+      const uint64_t far3 = ThreeZeroBytes(here ^ Load64(data + p - far));
+      const uint64_t either = near3 | far3;
+      const int run = either == 0 ? 6 : __builtin_ctzll(either) >> 3;
+      for (int i = 0; i < run; ++i) literal(data[p + static_cast<std::size_t>(i)]);
+      p += static_cast<std::size_t>(run);
+      if (either == 0) continue;
+      const unsigned which = (near3 >> (8 * run + 7) & 1u) ? 0u : 1u;
+      const std::size_t back = which ? far : near;
+      const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
+      match(Common(data + p, data + p - back, limit), which);
+      continue;
+    }
     const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
     int length = 0;
     unsigned which = 0;
@@ -270,12 +316,9 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
       which = 1;
     }
     if (length >= kMinMatch) {
-      *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
-      ++freq_[kLengths.symbol[length]];
-      p += static_cast<std::size_t>(length);
+      match(length, which);
     } else {
-      *token++ = data[p];
-      ++freq_[data[p]];
+      literal(data[p]);
       ++p;
     }
   }
