@@ -76,7 +76,10 @@ void CodeLengths(const uint32_t* freq, int n, uint8_t* lengths) {
     for (int s = 0; s < n; ++s) {
       if (f[s] != 0) symbols[used++] = static_cast<uint16_t>(s);
     }
-    std::stable_sort(symbols, symbols + used, [&](uint16_t a, uint16_t b) { return f[a] < f[b]; });
+    // By frequency, then symbol: one order whatever the sort (and no
+    // buffer of a stable sort's, which would be an allocation a block).
+    std::sort(symbols, symbols + used,
+              [&](uint16_t a, uint16_t b) { return f[a] != f[b] ? f[a] < f[b] : a < b; });
     // Nodes 0..used-1 are the leaves in that order, used.. the merged ones.
     uint64_t weight[2 * kLitLen];
     int parent[2 * kLitLen];
