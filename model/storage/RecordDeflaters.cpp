@@ -191,10 +191,6 @@ struct TRecordDeflater::TBits {
     bits = 0;
     count = 0;
   }
-  uint64_t Since(const TBits& from) const {
-    return static_cast<uint64_t>(at - from.at) * 8 + static_cast<uint64_t>(count) -
-           static_cast<uint64_t>(from.count);
-  }
 };
 
 namespace {
@@ -233,10 +229,9 @@ std::size_t TRecordDeflater::StoredBound(std::size_t count) {
 
 std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
                                       std::vector<uint8_t>& out) {
-  // Room for the stored form, a dynamic block's worst case (15 bits a
-  // byte and its header) before it is taken back, and the writer's eight.
-  const std::size_t room =
-      StoredBound(count) + 2 * std::min(count, static_cast<std::size_t>(kChunk)) + 512;
+  // Room for the stored form, which no stream is longer than, and the
+  // writer's eight bytes.
+  const std::size_t room = StoredBound(count) + 8;
   if (out.size() < room) out.resize(room);
   TBits bits{out.data()};
   bits.Put(0x0178, 16);  // zlib: deflate, 32 KB window, no dictionary
@@ -244,13 +239,14 @@ std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
   do {
     const std::size_t end = std::min(count, start + static_cast<std::size_t>(kChunk));
     const bool last = end == count;
-    const TBits before = bits;
+    bool dynamic = false;
     if (end > start) {
       Tokenize(data, start, end);
-      WriteDynamic(bits, last);
+      dynamic = PlanDynamic() <= StoredBits(end - start, bits.count);
     }
-    if (end == start || bits.Since(before) > StoredBits(end - start, before.count)) {
-      bits = before;
+    if (dynamic) {
+      WriteDynamic(bits, last);
+    } else {
       std::size_t at = start;
       do {
         const std::size_t length = std::min(end - at, kMaxStored);
@@ -285,9 +281,12 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
     *token++ = byte;
     ++freq_[byte];
   };
+  match_extra_bits_ = 0;
   const auto match = [&](int length, unsigned which) {
     *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
     ++freq_[kLengths.symbol[length]];
+    match_extra_bits_ += kLengths.extra_bits[length] + 1u +
+                         static_cast<unsigned>(which ? far_extra_bits_ : near_extra_bits_);
     p += static_cast<std::size_t>(length);
   };
   while (p < end) {
@@ -329,19 +328,27 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
   ++freq_[kEndOfBlock];
 }
 
+uint64_t TRecordDeflater::PlanDynamic() {
+  CodeLengths(freq_, kLitLen, lit_lengths_);
+  Codes(lit_lengths_, kLitLen, lit_codes_);
+  lit_count_ = kLitLen;
+  while (lit_count_ > 257 && lit_lengths_[lit_count_ - 1] == 0) --lit_count_;
+  // The block's header, the two distance codes' lengths among them.
+  uint64_t size = 3 + 5 + 5 + 4 + 19 * 3 + 4 * static_cast<uint64_t>(lit_count_ + far_code_ + 1);
+  for (int s = 0; s < kLitLen; ++s) size += uint64_t{freq_[s]} * lit_lengths_[s];
+  return size + match_extra_bits_;
+}
+
 void TRecordDeflater::WriteDynamic(TBits& bits, bool last) {
-  uint8_t lit_lengths[kLitLen];
-  CodeLengths(freq_, kLitLen, lit_lengths);
-  uint16_t lit_codes[kLitLen] = {};
-  Codes(lit_lengths, kLitLen, lit_codes);
+  const uint8_t* lit_lengths = lit_lengths_;
+  const uint16_t* lit_codes = lit_codes_;
+  const int lit_count = lit_count_;
   // Two distance codes of one bit each: a complete code.
   uint8_t dist_lengths[kDistances] = {};
   dist_lengths[near_code_] = 1;
   dist_lengths[far_code_] = 1;
   uint16_t dist_codes[kDistances] = {};
   Codes(dist_lengths, kDistances, dist_codes);
-  int lit_count = kLitLen;
-  while (lit_count > 257 && lit_lengths[lit_count - 1] == 0) --lit_count;
   const int dist_count = far_code_ + 1;
 
   bits.Put(last ? 1 : 0, 1);

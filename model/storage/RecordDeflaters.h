@@ -33,7 +33,8 @@ class TRecordDeflater {
   explicit TRecordDeflater(int32_t record = 84);
 
   // Writes the zlib stream of `count` bytes at `data` to the start of
-  // `out` (grown as needed, never shrunk); answers its length.
+  // `out` (grown to StoredBound(count) + 8 as needed, never shrunk);
+  // answers its length.
   std::size_t Compress(const uint8_t* data, std::size_t count, std::vector<uint8_t>& out);
 
   // The longest stream Compress makes of `count` bytes: the stored form.
@@ -44,7 +45,9 @@ class TRecordDeflater {
   // Matches and literals of [start, end) (earlier bytes may be matched),
   // with the frequencies of their symbols.
   void Tokenize(const uint8_t* data, std::size_t start, std::size_t end);
-  // One dynamic-Huffman block of the tokens.
+  // The codes of the tokens' block; answers its size in bits.
+  uint64_t PlanDynamic();
+  // That block, as planned.
   void WriteDynamic(TBits& bits, bool last);
 
   int32_t record_;
@@ -60,6 +63,10 @@ class TRecordDeflater {
   std::vector<uint16_t> tokens_;
   std::size_t token_count_ = 0;
   uint32_t freq_[286] = {};
+  uint64_t match_extra_bits_ = 0;  // the tokens' bits beside their symbols' codes
+  uint8_t lit_lengths_[286] = {};
+  uint16_t lit_codes_[286] = {};
+  int lit_count_ = 286;
   // Each token's code bits and their count, for the block being written.
   uint64_t token_bits_[kTokens] = {};
   uint8_t token_count_bits_[kTokens] = {};
