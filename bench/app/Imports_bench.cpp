@@ -42,7 +42,6 @@
 #include "bench/app/DeflateLevels.h"
 #include "bench/app/ImportBenches.h"
 #include "bench/app/LogGenerators.h"
-#include "bench/app/RecordDeflate.h"
 #include "bench/model/CountingNew.h"
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
@@ -191,25 +190,45 @@ BENCHMARK(BM_WholeImportRepeatedLog)
     ->UseRealTime();
 
 // The day stores of a whole import deflated again at each level from 1 to
-// 6: stored bytes per hit of the whole storage at that level and the
-// processor time of deflating per hit (see DeflateLevels.h).
+// 6 and by the hit stores' record encoder: stored bytes per hit of the whole
+// storage that way and the processor time of deflating per hit (see
+// DeflateLevels.h). Every stream of the record encoder is inflated again
+// and compared, and its bytes are checked against what the import stored.
 void BM_DeflateLevelsOfImport(benchmark::State& state) {
   const auto kind = static_cast<TLogKind>(state.range(0));
   std::vector<deflate_levels::TLevelFigures> figures;
+  deflate_levels::TLevelFigures records;
   int64_t stored = 0;
   int64_t days_stored = 0;
   uint64_t hits = 0;
+  bool same = true;
   ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
     stored = static_cast<int64_t>(fs::file_size(storage.Path()));
     hits = storage.GetHits();
-    figures = deflate_levels::DeflateAtLevels(
-        deflate_levels::DayStorePlains(storage, days_stored), 1, 6);
+    const auto days = deflate_levels::DayStorePlains(storage, days_stored);
+    figures = deflate_levels::DeflateAtLevels(days, 1, 6);
+    TRef<TRecordDeflateCompressor> deflater(new TRecordDeflateCompressor());
+    records = deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
+      return deflater->Compress(data, count);
+    });
+    TRef<TDeflateCompressor> inflater(new TDeflateCompressor());
+    inflater->SetDecompressLimit(TCompressed::kMaxBlockSize);
+    deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
+      const int32_t length = deflater->Compress(data, count);
+      same = same && inflater->Decompress(deflater->GetBuffer(), length) == count &&
+             std::memcmp(inflater->GetBuffer(), data, static_cast<std::size_t>(count)) == 0;
+      return length;
+    });
   });
+  if (!same) {
+    state.SkipWithError("the record encoder's streams do not inflate to the blocks");
+    return;
+  }
   if (figures.empty() || hits == 0) return;
   const double per_hit = 1.0 / static_cast<double>(hits);
-  // The day stores deflated again at the stores' own level are the bytes
-  // the import wrote (the blocks are cut alike): checked here.
-  if (figures[TCompressed::kBlockLevel - 1].stored != days_stored) {
+  // The day stores deflated again by the record encoder are the bytes the
+  // import wrote (the blocks are cut alike): checked here.
+  if (records.stored != days_stored) {
     state.SkipWithError("the day stores deflated again differ from the stored ones");
     return;
   }
@@ -219,53 +238,9 @@ void BM_DeflateLevelsOfImport(benchmark::State& state) {
     state.counters[name + "_bytes/hit"] = static_cast<double>(other + level.stored) * per_hit;
     state.counters[name + "_us/hit"] = level.cpu_seconds * 1e6 * per_hit;
   }
+  state.counters["records_bytes/hit"] = static_cast<double>(other + records.stored) * per_hit;
+  state.counters["records_us/hit"] = records.cpu_seconds * 1e6 * per_hit;
 }
-// A trial: the day stores deflated by a record-aware encoder (matches only
-// one and two records back, one dynamic-Huffman block) beside libdeflate's
-// level 1; every stream it makes is inflated again and compared.
-void BM_RecordDeflateOfImport(benchmark::State& state) {
-  const auto kind = static_cast<TLogKind>(state.range(0));
-  int64_t other = 0;
-  uint64_t hits = 0;
-  deflate_levels::TLevelFigures level1, trial;
-  bool same = true;
-  ImportGeneratedLog(state, kind, state.range(1), 0, [&](TStorage& storage) {
-    int64_t days_stored = 0;
-    const auto days = deflate_levels::DayStorePlains(storage, days_stored);
-    other = static_cast<int64_t>(fs::file_size(storage.Path())) - days_stored;
-    hits = storage.GetHits();
-    level1 = deflate_levels::DeflateAtLevels(days, 1, 1).front();
-    record_deflate::TRecordDeflater deflater;
-    trial = deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
-      return deflater.Compress(data, count);
-    });
-    TRef<TDeflateCompressor> inflater(new TDeflateCompressor());
-    inflater->SetDecompressLimit(TCompressed::kMaxBlockSize);
-    deflate_levels::DeflateDays(days, 0, [&](const uint8_t* data, int32_t count) {
-      const int32_t length = deflater.Compress(data, count);
-      same = same && inflater->Decompress(deflater.Output(), length) == count &&
-             std::memcmp(inflater->GetBuffer(), data, static_cast<std::size_t>(count)) == 0;
-      return length;
-    });
-  });
-  if (!same) {
-    state.SkipWithError("the trial encoder's streams do not inflate to the blocks");
-    return;
-  }
-  if (hits == 0) return;
-  const double per_hit = 1.0 / static_cast<double>(hits);
-  state.counters["L1_bytes/hit"] = static_cast<double>(other + level1.stored) * per_hit;
-  state.counters["L1_us/hit"] = level1.cpu_seconds * 1e6 * per_hit;
-  state.counters["trial_bytes/hit"] = static_cast<double>(other + trial.stored) * per_hit;
-  state.counters["trial_us/hit"] = trial.cpu_seconds * 1e6 * per_hit;
-}
-BENCHMARK(BM_RecordDeflateOfImport)
-    ->ArgNames({"squid", "lines"})
-    ->ArgsProduct({{0, 1}, {1 << 20}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-
 BENCHMARK(BM_DeflateLevelsOfImport)
     ->ArgNames({"squid", "lines"})
     ->ArgsProduct({{0, 1}, {1 << 20}})

@@ -3,9 +3,9 @@
 // store read (container read, inflate, decode into the reused hit), text by
 // index; bytes stored per hit and allocations per hit.
 //
-// The argument picks the block compressor: 0 libdeflate at level 1 (the
-// stores' default), 1 zlib at its default level, 2 libdeflate at level 6,
-// 3 libdeflate at level 9. BM_StoreWriteDeflatingOnWorker is BM_StoreWrite
+// The argument picks the block compressor: 0 the hit stores' own record
+// encoder, 1 zlib at its default level, 2 libdeflate at level 6, 3 libdeflate
+// at level 9, 4 libdeflate at level 1 (the other parts' level). BM_StoreWriteDeflatingOnWorker is BM_StoreWrite
 // with the blocks deflated on the store's worker thread, as the import
 // writes: hits per second of wall time, which is the writing thread's as
 // long as the worker keeps up (a rate no better than BM_StoreWrite's means
@@ -47,8 +47,10 @@ TAdvCompressor* NewCompressor(int64_t choice) {
       return new TDeflateCompressor(6);
     case 3:
       return new TDeflateCompressor(9);
-    default:
+    case 4:
       return new TDeflateCompressor(TCompressed::kBlockLevel);
+    default:
+      return new TRecordDeflateCompressor();
   }
 }
 
@@ -157,7 +159,7 @@ void WriteStoreDay(benchmark::State& state, bool deflate_on_worker, bool in_stag
 
 void BM_StoreWrite(benchmark::State& state) { WriteStoreDay(state, false); }
 // One whole day, so that the bytes per hit are those of a real day store.
-BENCHMARK(BM_StoreWrite)->DenseRange(0, 3)->Iterations(WebDay::kHitsPerDay - 10240)
+BENCHMARK(BM_StoreWrite)->DenseRange(0, 4)->Iterations(WebDay::kHitsPerDay - 10240)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StoreWriteDeflatingOnWorker(benchmark::State& state) { WriteStoreDay(state, true); }
@@ -314,6 +316,17 @@ void BM_Deflate(benchmark::State& state) {
   CodecCounters(state, plain.size(), static_cast<std::size_t>(packed));
 }
 BENCHMARK(BM_Deflate)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Arg(9);
+
+// The hit stores' record encoder alone on the same block: the ceiling of
+// store write with it, beside BM_Deflate/1.
+void BM_RecordDeflate(benchmark::State& state) {
+  const std::vector<uint8_t>& plain = PlainBlock();
+  TRef<TRecordDeflateCompressor> compressor(new TRecordDeflateCompressor());
+  int32_t packed = 0;
+  for (auto _ : state) packed = compressor->Compress(plain.data(), static_cast<int32_t>(plain.size()));
+  CodecCounters(state, plain.size(), static_cast<std::size_t>(packed));
+}
+BENCHMARK(BM_RecordDeflate);
 
 // The same block deflated at the stores' level in chunks of the given plain
 // size, as a store with that write capacity would cut it: speed and bytes

@@ -86,9 +86,9 @@ void TCompressed::RemakeDeflateQueue() {
   deflate_queue_.reset();
   auto* deflate = dynamic_cast<TDeflateCompressor*>(compressor_.get());
   if (!deflate_on_worker_ || !deflate) return;
-  const int level = deflate->Level();
+  // The queue makes its compressors now, while `deflate` is the adapter's.
   deflate_queue_ = std::make_unique<TBlockDeflateQueue>(
-      [level]() -> TAdvCompressor* { return new TDeflateCompressor(level); });
+      [deflate]() -> TAdvCompressor* { return deflate->MakeAlike(); });
 }
 
 void TCompressed::DrainDeflateQueue() {

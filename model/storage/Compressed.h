@@ -67,10 +67,19 @@ class TCompressed : public TAdvAccessStreamAdapter {
   //             0.33   0.46   0.55   0.61   0.70   0.91  us
   // Level 6's 7-12 % fewer bytes would add 0.6-0.75 us a hit, the import's
   // whole target of 0.67 us a line; level 2's 1.5-4 % would add 0.13 us.
+  // The hit stores, the bulk of what an import writes, deflate instead by
+  // TRecordDeflateCompressor (matches only one and two hit records back): in
+  // the same runs as level 1's 31.83 bytes at 0.31-0.38 us (Apache) and
+  // 27.31 at 0.35-0.45 (Squid), it stored 31.38 bytes a hit at 0.16-0.19 us
+  // and 26.38 at 0.16-0.20: level 2's bytes or close to them in half level
+  // 1's time. Where neighbouring hits share less (bench/model's web day,
+  // BM_StoreWrite) it stores up to 4 % more than level 1. The other parts
+  // (dictionaries, lists) keep this level.
   static constexpr int kBlockLevel = 1;
 
   // Replaces the block compressor (any compressor of zlib streams); the
-  // default is TDeflateCompressor at kBlockLevel.
+  // default is TDeflateCompressor at kBlockLevel. The hit stores replace it
+  // by TRecordDeflateCompressor (see Stores.h).
   void SetCompressor(TAdvCompressor* compressor);
   TAdvCompressor* Compressor() const { return compressor_.get(); }
 
@@ -78,7 +87,8 @@ class TCompressed : public TAdvAccessStreamAdapter {
   // three blocks at once), then written in order by the writing thread: the
   // same bytes as in line. Flush, SetPosition, Open and Close wait for them;
   // a failure comes back from the write or Flush that meets it. Only with a
-  // TDeflateCompressor; with any other compressor blocks deflate in line.
+  // TDeflateCompressor or a kind of it (the worker's are made by its
+  // MakeAlike); with any other compressor blocks deflate in line.
   // Turning it off writes the blocks in flight and stops the worker.
   void SetDeflateOnWorker(bool on_worker);
   bool DeflateOnWorker() const { return deflate_on_worker_; }

@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <cstdint>
 #include <string>
 
 TDeflateCompressor::TDeflateCompressor(int level) { SetLevel(level); }
@@ -11,12 +12,12 @@ TDeflateCompressor::~TDeflateCompressor() {
   libdeflate_free_decompressor(decompressor_);
 }
 
+// The compressor is made at the first Compress: a store that only reads,
+// or deflates by another encoder, never needs its memory.
 void TDeflateCompressor::SetLevel(int level) {
   if (level < 1 || level > 12) Error("SetLevel", "The level must lie between 1 and 12.");
-  libdeflate_compressor* made = libdeflate_alloc_compressor(level);
-  if (!made) throw ECompressionError(this, "Compress", "insufficient memory");
   libdeflate_free_compressor(compressor_);
-  compressor_ = made;
+  compressor_ = nullptr;
   level_ = level;
 }
 
@@ -28,6 +29,10 @@ void TDeflateCompressor::SetDecompressLimit(int32_t limit) {
 int32_t TDeflateCompressor::Compress(const void* data, int32_t length) {
   if (length < 0 || (length > 0 && !data)) {
     throw ECompressionError(this, "Compress", "stream error");
+  }
+  if (!compressor_) {
+    compressor_ = libdeflate_alloc_compressor(level_);
+    if (!compressor_) throw ECompressionError(this, "Compress", "insufficient memory");
   }
   std::size_t bound = libdeflate_zlib_compress_bound(compressor_, static_cast<std::size_t>(length));
   if (output_.size() < bound) output_.resize(bound);
@@ -62,4 +67,33 @@ int32_t TDeflateCompressor::Decompress(const void* data, int32_t length) {
     default:
       throw EDecompressionError(this, "Decompress", "data error");
   }
+}
+
+TDeflateCompressor* TDeflateCompressor::MakeAlike() const {
+  auto* alike = new TDeflateCompressor(level_);
+  alike->SetDecompressLimit(decompress_limit_);
+  return alike;
+}
+
+// --- TRecordDeflateCompressor --------------------------------------------------
+
+TRecordDeflateCompressor::TRecordDeflateCompressor(int32_t record)
+    : TDeflateCompressor(1), record_(record), deflater_(record) {}
+
+int32_t TRecordDeflateCompressor::Compress(const void* data, int32_t length) {
+  if (length < 0 || (length > 0 && !data)) {
+    throw ECompressionError(this, "Compress", "stream error");
+  }
+  const std::size_t made = deflater_.Compress(static_cast<const uint8_t*>(data),
+                                              static_cast<std::size_t>(length), Output());
+  if (made > static_cast<std::size_t>(INT32_MAX)) {
+    throw ECompressionError(this, "Compress", "buffer error");
+  }
+  return static_cast<int32_t>(made);
+}
+
+TDeflateCompressor* TRecordDeflateCompressor::MakeAlike() const {
+  auto* alike = new TRecordDeflateCompressor(record_);
+  alike->SetDecompressLimit(DecompressLimit());
+  return alike;
 }

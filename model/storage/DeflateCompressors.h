@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/compression/ZLibCompressors.h"
+#include "model/storage/RecordDeflaters.h"
 
 struct libdeflate_compressor;
 struct libdeflate_decompressor;
@@ -31,14 +32,20 @@ class TDeflateCompressor : public TAdvCompressor {
   int32_t Decompress(const void* data, int32_t length) override;
 
   int Level() const { return level_; }
-  // Remakes the compressor; 1..12.
+  // 1..12; the compressor is made again at the next Compress.
   void SetLevel(int level);
   int32_t DecompressLimit() const { return decompress_limit_; }
   // A positive number of bytes.
   void SetDecompressLimit(int32_t limit);
 
+  // A new compressor of the same kind and level, making the same bytes (for
+  // a worker thread's blocks).
+  virtual TDeflateCompressor* MakeAlike() const;
+
  protected:
   ~TDeflateCompressor() override;
+  // The memory GetBuffer answers; kept between calls.
+  std::vector<uint8_t>& Output() { return output_; }
 
  private:
   libdeflate_compressor* compressor_ = nullptr;
@@ -46,4 +53,27 @@ class TDeflateCompressor : public TAdvCompressor {
   std::vector<uint8_t> output_;
   int level_ = kDefaultLevel;
   int32_t decompress_limit_ = TZLibCompressor::kDefaultDecompressLimit;
+};
+
+// TRecordDeflateCompressor: the hit stores' block compressor. It deflates
+// with TRecordDeflater (matches one and two 84-byte hit records back) and
+// inflates as TDeflateCompressor does; its streams are standard zlib
+// streams, which every reader inflates alike. Its level (1) has no effect
+// on its bytes.
+class TRecordDeflateCompressor : public TDeflateCompressor {
+  ADV_CLASS(TRecordDeflateCompressor, TDeflateCompressor)
+
+  // Records of `record` bytes (see TRecordDeflater).
+  explicit TRecordDeflateCompressor(int32_t record = 84);
+
+  int32_t Compress(const void* data, int32_t length) override;
+  TDeflateCompressor* MakeAlike() const override;
+  int32_t Record() const { return record_; }
+
+ protected:
+  ~TRecordDeflateCompressor() override = default;
+
+ private:
+  int32_t record_;
+  TRecordDeflater deflater_;
 };

@@ -5,6 +5,7 @@
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/Hits.h"
+#include "model/storage/DeflateCompressors.h"
 #include "model/storage/HitInterns.h"
 #include "model/storage/StagedInterns.h"
 #include "model/storage/Storages.h"
@@ -217,7 +218,11 @@ double TStore::Progress() const {
   return size == 0 ? 0.0 : static_cast<double>(GetPosition()) / static_cast<double>(size);
 }
 
-THitStore::THitStore() { SetNamePattern("%d"); }
+// The hit records deflate by their own encoder (see Compressed.h).
+THitStore::THitStore() {
+  SetNamePattern("%d");
+  SetCompressor(new TRecordDeflateCompressor(static_cast<int32_t>(THitBlock::kSize)));
+}
 
 // --- TDataStore and its window --------------------------------------------------------
 

@@ -5,7 +5,8 @@
 //   day file := version int32 LE (16) , TCompressed blocks to the end
 //
 // THitStore ("%d", the day number) holds the 84-byte stored blocks of hits,
-// one after the other in the order written. TDataStore ("+%d") holds the
+// one after the other in the order written; it deflates its blocks with
+// TRecordDeflateCompressor, whose streams any zlib inflater reads. TDataStore ("+%d") holds the
 // captured content of hits: each item begins a new block, one block holding
 // the item's length N (int64 LE), then blocks carrying the N bytes; a hit
 // refers to its item by the file offset of that length block.

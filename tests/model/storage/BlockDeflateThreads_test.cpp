@@ -33,11 +33,13 @@ std::string VariedRecords(int count) {
 }
 
 // The plain bytes written through a TCompressed in records of 84 bytes, a
-// Flush after every `flush_every` records (0: none), and what it stored.
+// Flush after every `flush_every` records (0: none), and what it stored; by
+// the record encoder of the hit stores or the adapter's default.
 std::string FramedThroughAdapter(const std::string& plain, bool on_worker, int32_t capacity,
-                                 int flush_every) {
+                                 int flush_every, bool record_encoder = false) {
   TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(2 * static_cast<int32_t>(plain.size()) + 64);
   TRef<TCompressed> adapter = TCompressed::CreateOn(memory.get(), capacity, 65536);
+  if (record_encoder) adapter->SetCompressor(new TRecordDeflateCompressor());
   adapter->SetDeflateOnWorker(on_worker);
   adapter->Open();
   int records = 0;
@@ -66,10 +68,12 @@ TEST(BlockDeflateThread, AdapterStoresTheSameBytesAsDeflatingInLine) {
       {"nothing", 0, 262144, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string plain = VariedRecords(c.records);
-    const std::string in_line = FramedThroughAdapter(plain, false, c.capacity, c.flush_every);
-    EXPECT_EQ(FramedThroughAdapter(plain, true, c.capacity, c.flush_every), in_line);
+    for (bool records : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (records ? ", the record encoder" : ", the default"));
+      const std::string plain = VariedRecords(c.records);
+      const std::string in_line = FramedThroughAdapter(plain, false, c.capacity, c.flush_every, records);
+      EXPECT_EQ(FramedThroughAdapter(plain, true, c.capacity, c.flush_every, records), in_line);
+    }
   }
 }
 

@@ -1,0 +1,388 @@
+#include "model/storage/RecordDeflaters.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include <libdeflate.h>
+
+namespace {
+
+constexpr int kLitLen = 286;     // literal/length symbols deflate defines
+constexpr int kDistances = 30;   // distance symbols
+constexpr int kMaxBits = 15;     // longest code deflate allows
+constexpr int kEndOfBlock = 256;
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 258;
+constexpr std::size_t kMaxStored = 65535;  // bytes of one stored block
+
+// The length symbols of deflate (RFC 1951 3.2.5), by match length.
+struct TLengthTable {
+  uint16_t symbol[kMaxMatch + 1] = {};
+  uint8_t extra_bits[kMaxMatch + 1] = {};
+  uint16_t extra[kMaxMatch + 1] = {};
+
+  constexpr TLengthTable() {
+    constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                               31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    for (int code = 0; code < 29; ++code) {
+      const int last = code == 28 ? kMaxMatch : std::min(kBase[code] + (1 << kExtra[code]) - 1, 257);
+      for (int length = kBase[code]; length <= last; ++length) {
+        symbol[length] = static_cast<uint16_t>(257 + code);
+        extra_bits[length] = static_cast<uint8_t>(kExtra[code]);
+        extra[length] = static_cast<uint16_t>(length - kBase[code]);
+      }
+    }
+  }
+};
+constexpr TLengthTable kLengths;
+
+// The distance code of `distance` (1 .. 32768), its extra bits' value and count.
+void DistanceCode(int32_t distance, int& code, uint32_t& extra, int& extra_bits) {
+  int base = 1;
+  for (code = 0; code < kDistances; ++code) {
+    extra_bits = code < 4 ? 0 : code / 2 - 1;
+    if (distance < base + (1 << extra_bits)) break;
+    base += 1 << extra_bits;
+  }
+  extra = static_cast<uint32_t>(distance - base);
+}
+
+// Huffman code lengths of at most kMaxBits for the frequencies; symbols of
+// frequency 0 get none. At least two symbols get a code, so that the code
+// is complete (a lone symbol has no complete code of its own). When the
+// longest code is too long, the frequencies are halved and it is built again.
+// The two-queue construction over the symbols sorted by frequency: merged
+// nodes come out in rising weight, so no heap is needed.
+void CodeLengths(const uint32_t* freq, int n, uint8_t* lengths) {
+  uint32_t f[kLitLen];
+  std::copy(freq, freq + n, f);
+  int given = 0;
+  for (int s = 0; s < n && given < 2; ++s) {
+    if (f[s] == 0) continue;
+    ++given;
+  }
+  for (int s = 0; s < n && given < 2; ++s) {
+    if (f[s] != 0) continue;
+    f[s] = 1;
+    ++given;
+  }
+  for (;;) {
+    std::fill(lengths, lengths + n, 0);
+    uint16_t symbols[kLitLen];
+    int used = 0;
+    for (int s = 0; s < n; ++s) {
+      if (f[s] != 0) symbols[used++] = static_cast<uint16_t>(s);
+    }
+    // By frequency, then symbol: one order whatever the sort (and no
+    // buffer of a stable sort's, which would be an allocation a block).
+    std::sort(symbols, symbols + used,
+              [&](uint16_t a, uint16_t b) { return f[a] != f[b] ? f[a] < f[b] : a < b; });
+    // Nodes 0..used-1 are the leaves in that order, used.. the merged ones.
+    uint64_t weight[2 * kLitLen];
+    int parent[2 * kLitLen];
+    for (int i = 0; i < used; ++i) weight[i] = f[symbols[i]];
+    int leaf = 0, merged = used, next = used;
+    const auto take = [&] {
+      if (leaf < used && (merged == next || weight[leaf] <= weight[merged])) return leaf++;
+      return merged++;
+    };
+    while (next < 2 * used - 1) {
+      const int a = take();
+      const int b = take();
+      weight[next] = weight[a] + weight[b];
+      parent[a] = parent[b] = next;
+      ++next;
+    }
+    // Depths from the root down: a parent always has a higher number.
+    uint8_t depth[2 * kLitLen];
+    depth[next - 1] = 0;
+    int longest = 0;
+    for (int node = next - 2; node >= 0; --node) {
+      depth[node] = static_cast<uint8_t>(depth[parent[node]] + 1);
+      if (node < used) longest = std::max<int>(longest, depth[node]);
+    }
+    if (longest <= kMaxBits) {
+      for (int i = 0; i < used; ++i) lengths[symbols[i]] = depth[i];
+      return;
+    }
+    for (int s = 0; s < n; ++s) f[s] = f[s] == 0 ? 0 : (f[s] + 1) / 2;
+  }
+}
+
+uint32_t Reversed(uint32_t value, int bits) {
+  uint32_t reversed = 0;
+  for (int i = 0; i < bits; ++i) reversed |= ((value >> i) & 1u) << (bits - 1 - i);
+  return reversed;
+}
+
+// Canonical codes of the lengths, bit-reversed for writing from the low bit.
+void Codes(const uint8_t* lengths, int n, uint16_t* codes) {
+  int count[kMaxBits + 1] = {};
+  for (int s = 0; s < n; ++s) ++count[lengths[s]];
+  count[0] = 0;
+  int next[kMaxBits + 1] = {};
+  int code = 0;
+  for (int bits = 1; bits <= kMaxBits; ++bits) {
+    code = (code + count[bits - 1]) << 1;
+    next[bits] = code;
+  }
+  for (int s = 0; s < n; ++s) {
+    if (lengths[s] == 0) continue;
+    codes[s] = static_cast<uint16_t>(Reversed(static_cast<uint32_t>(next[lengths[s]]++), lengths[s]));
+  }
+}
+
+[[gnu::always_inline]] inline int Common(const uint8_t* a, const uint8_t* b, int limit) {
+  int n = 0;
+  while (n + 8 <= limit) {
+    uint64_t x, y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + (__builtin_ctzll(x ^ y) >> 3);
+    n += 8;
+  }
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
+uint64_t Load64(const uint8_t* at) {
+  uint64_t value;
+  std::memcpy(&value, at, 8);
+  return value;
+}
+
+// Bit 7 of each byte set where the byte of `x` is 0 (exactly: no carries
+// between bytes), and of the bytes that begin three such bytes (the first
+// six of the eight only).
+uint64_t ZeroBytes(uint64_t x) {
+  constexpr uint64_t k7F = 0x7F7F7F7F7F7F7F7FULL;
+  return ~(((x & k7F) + k7F) | x | k7F);
+}
+uint64_t ThreeZeroBytes(uint64_t x) {
+  const uint64_t zero = ZeroBytes(x);
+  return zero & (zero >> 8) & (zero >> 16);
+}
+
+}  // namespace
+
+// A bit writer from the low bit, as deflate packs its codes. Whole bytes go
+// out at once: each Put stores eight bytes, so the memory needs eight bytes
+// of room past the last whole byte.
+struct TRecordDeflater::TBits {
+  uint8_t* at;
+  uint64_t bits = 0;
+  int count = 0;  // bits held, 0 .. 7 between calls
+
+  // Up to 57 bits.
+  void Put(uint64_t value, int n) {
+    bits |= value << count;
+    count += n;
+    std::memcpy(at, &bits, 8);
+    at += count >> 3;
+    bits = count >= 64 ? 0 : bits >> (count & ~7);
+    count &= 7;
+  }
+  // To the next byte boundary.
+  void Align() {
+    if (count > 0) *at++ = static_cast<uint8_t>(bits);
+    bits = 0;
+    count = 0;
+  }
+};
+
+namespace {
+
+// The bits of `n` bytes in stored blocks written from a position `count`
+// bits into a byte.
+uint64_t StoredBits(std::size_t n, int count) {
+  uint64_t bits = 0;
+  do {
+    const std::size_t length = std::min(n, kMaxStored);
+    bits += static_cast<uint64_t>((count + 3 + 7) / 8 * 8 - count) + 32 + 8 * length;
+    count = 0;
+    n -= length;
+  } while (n > 0);
+  return bits;
+}
+
+}  // namespace
+
+TRecordDeflater::TRecordDeflater(int32_t record) : record_(record) {
+  if (record < 1 || record > 16384) throw std::invalid_argument("record of 1 .. 16384 bytes");
+  DistanceCode(record, near_code_, near_extra_, near_extra_bits_);
+  DistanceCode(2 * record, far_code_, far_extra_, far_extra_bits_);
+}
+
+std::size_t TRecordDeflater::StoredBound(std::size_t count) {
+  std::size_t bound = 2 + 4;
+  std::size_t start = 0;
+  do {
+    const std::size_t n = std::min(count - start, static_cast<std::size_t>(kChunk));
+    bound += n + 5 * std::max<std::size_t>(1, (n + kMaxStored - 1) / kMaxStored);
+    start += n;
+  } while (start < count);
+  return bound;
+}
+
+std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
+                                      std::vector<uint8_t>& out) {
+  // Room for the stored form, which no stream is longer than, and the
+  // writer's eight bytes.
+  const std::size_t room = StoredBound(count) + 8;
+  if (out.size() < room) out.resize(room);
+  TBits bits{out.data()};
+  bits.Put(0x0178, 16);  // zlib: deflate, 32 KB window, no dictionary
+  std::size_t start = 0;
+  do {
+    const std::size_t end = std::min(count, start + static_cast<std::size_t>(kChunk));
+    const bool last = end == count;
+    bool dynamic = false;
+    if (end > start) {
+      Tokenize(data, start, end);
+      dynamic = PlanDynamic() <= StoredBits(end - start, bits.count);
+    }
+    if (dynamic) {
+      WriteDynamic(bits, last);
+    } else {
+      std::size_t at = start;
+      do {
+        const std::size_t length = std::min(end - at, kMaxStored);
+        bits.Put(last && at + length == end ? 1 : 0, 3);  // stored block
+        bits.Align();
+        bits.Put(length | (~length & 0xFFFF) << 16, 32);
+        if (length > 0) std::memcpy(bits.at, data + at, length);
+        bits.at += length;
+        at += length;
+      } while (at < end);
+    }
+    start = end;
+  } while (start < count);
+  bits.Align();
+  const uint32_t adler = libdeflate_adler32(1, data, count);
+  for (int shift = 24; shift >= 0; shift -= 8) *bits.at++ = static_cast<uint8_t>(adler >> shift);
+  return static_cast<std::size_t>(bits.at - out.data());
+}
+
+// A token: a literal byte (0..255), or a match of a length one record back
+// (kMatchTokens + 2 * length) or two (one more). A match with the record
+// before is taken as soon as it has three bytes; two records back is looked
+// at only when it has not.
+void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size_t end) {
+  if (tokens_.size() < end - start) tokens_.resize(end - start);
+  std::fill(std::begin(freq_), std::end(freq_), 0u);
+  uint16_t* token = tokens_.data();
+  const std::size_t near = static_cast<std::size_t>(record_);
+  const std::size_t far = 2 * near;
+  std::size_t p = start;
+  const auto literal = [&](uint8_t byte) {
+    *token++ = byte;
+    ++freq_[byte];
+  };
+  match_extra_bits_ = 0;
+  const auto match = [&](int length, unsigned which) {
+    *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
+    ++freq_[kLengths.symbol[length]];
+    match_extra_bits_ += kLengths.extra_bits[length] + 1u +
+                         static_cast<unsigned>(which ? far_extra_bits_ : near_extra_bits_);
+    p += static_cast<std::size_t>(length);
+  };
+  while (p < end) {
+    if (p >= far && end - p >= 8) {
+      // Eight bytes against the two records before at once: the literals
+      // up to the first place where either has three bytes alike, then
+      // that match, one record back before two. The same tokens as byte by
+      // byte below.
+      const uint64_t here = Load64(data + p);
+      const uint64_t near3 = ThreeZeroBytes(here ^ Load64(data + p - near));
+      const uint64_t far3 = ThreeZeroBytes(here ^ Load64(data + p - far));
+      const uint64_t either = near3 | far3;
+      const int run = either == 0 ? 6 : __builtin_ctzll(either) >> 3;
+      for (int i = 0; i < run; ++i) literal(data[p + static_cast<std::size_t>(i)]);
+      p += static_cast<std::size_t>(run);
+      if (either == 0) continue;
+      const unsigned which = (near3 >> (8 * run + 7) & 1u) ? 0u : 1u;
+      const std::size_t back = which ? far : near;
+      const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
+      match(Common(data + p, data + p - back, limit), which);
+      continue;
+    }
+    const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
+    int length = 0;
+    unsigned which = 0;
+    if (p >= near && data[p] == data[p - near]) length = Common(data + p, data + p - near, limit);
+    if (length < kMinMatch && p >= far && data[p] == data[p - far]) {
+      length = Common(data + p, data + p - far, limit);
+      which = 1;
+    }
+    if (length >= kMinMatch) {
+      match(length, which);
+    } else {
+      literal(data[p]);
+      ++p;
+    }
+  }
+  token_count_ = static_cast<std::size_t>(token - tokens_.data());
+  ++freq_[kEndOfBlock];
+}
+
+uint64_t TRecordDeflater::PlanDynamic() {
+  CodeLengths(freq_, kLitLen, lit_lengths_);
+  Codes(lit_lengths_, kLitLen, lit_codes_);
+  lit_count_ = kLitLen;
+  while (lit_count_ > 257 && lit_lengths_[lit_count_ - 1] == 0) --lit_count_;
+  // The block's header, the two distance codes' lengths among them.
+  uint64_t size = 3 + 5 + 5 + 4 + 19 * 3 + 4 * static_cast<uint64_t>(lit_count_ + far_code_ + 1);
+  for (int s = 0; s < kLitLen; ++s) size += uint64_t{freq_[s]} * lit_lengths_[s];
+  return size + match_extra_bits_;
+}
+
+void TRecordDeflater::WriteDynamic(TBits& bits, bool last) {
+  const uint8_t* lit_lengths = lit_lengths_;
+  const uint16_t* lit_codes = lit_codes_;
+  const int lit_count = lit_count_;
+  // Two distance codes of one bit each: a complete code.
+  uint8_t dist_lengths[kDistances] = {};
+  dist_lengths[near_code_] = 1;
+  dist_lengths[far_code_] = 1;
+  uint16_t dist_codes[kDistances] = {};
+  Codes(dist_lengths, kDistances, dist_codes);
+  const int dist_count = far_code_ + 1;
+
+  bits.Put(last ? 1 : 0, 1);
+  bits.Put(2, 2);  // dynamic Huffman codes
+  bits.Put(static_cast<uint64_t>(lit_count - 257), 5);
+  bits.Put(static_cast<uint64_t>(dist_count - 1), 5);
+  bits.Put(19 - 4, 4);
+  // The code-length code: lengths 0..15 four bits each (symbol s is code
+  // s), the repeat symbols 16..18 unused.
+  static constexpr int kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  for (int symbol : kOrder) bits.Put(symbol <= 15 ? 4 : 0, 3);
+  for (int s = 0; s < lit_count; ++s) bits.Put(Reversed(lit_lengths[s], 4), 4);
+  for (int s = 0; s < dist_count; ++s) bits.Put(Reversed(dist_lengths[s], 4), 4);
+
+  // Each token's bits at once, without a branch between literals and
+  // matches: a literal's code, or a match's length code and extra bits, then
+  // its distance's code and extra bits.
+  for (int literal = 0; literal < 256; ++literal) {
+    token_bits_[literal] = lit_codes[literal];
+    token_count_bits_[literal] = lit_lengths[literal];
+  }
+  for (int length = kMinMatch; length <= kMaxMatch; ++length) {
+    const int symbol = kLengths.symbol[length];
+    const int count = lit_lengths[symbol] + kLengths.extra_bits[length];
+    const uint64_t head = lit_codes[symbol] | uint64_t{kLengths.extra[length]} << lit_lengths[symbol];
+    const int near = kMatchTokens + 2 * length;
+    token_bits_[near] = head | uint64_t{dist_codes[near_code_] | near_extra_ << 1} << count;
+    token_count_bits_[near] = static_cast<uint8_t>(count + 1 + near_extra_bits_);
+    token_bits_[near + 1] = head | uint64_t{dist_codes[far_code_] | far_extra_ << 1} << count;
+    token_count_bits_[near + 1] = static_cast<uint8_t>(count + 1 + far_extra_bits_);
+  }
+  for (std::size_t i = 0; i < token_count_; ++i) {
+    const uint16_t token = tokens_[i];
+    bits.Put(token_bits_[token], token_count_bits_[token]);
+  }
+  bits.Put(lit_codes[kEndOfBlock], lit_lengths[kEndOfBlock]);
+}
