@@ -1,5 +1,7 @@
 #include "model/storage/HitInterns.h"
 
+#include <algorithm>
+
 #include "model/hits/Hits.h"
 #include "model/storage/Storages.h"
 
@@ -84,6 +86,11 @@ void InternSteady(TStorage& s, THit& hit, std::string& keywords, const TGrowingT
   block.SourceAddressIndex = Index(s.SourceIP()->InternAddress(hit.SourceAddress()));
   block.MethodIndex = Index(methods.InternHashed(hit.Method(), method_hash));
   block.ProfileIndex = category.empty() ? -1 : s.Profiles()->InternHashed(category, category_hash);
+}
+
+std::size_t LargestGrowingTable(const TStorage& storage) {
+  return std::max({storage.Resources()->Window()->TableBytes(), storage.Referers()->TableBytes(),
+                   storage.Queries()->Window()->TableBytes()});
 }
 
 void InternAll(TStorage& storage, THit& hit, std::string& keywords) {

@@ -173,6 +173,8 @@ class TReference : public TBaseReference {
   std::string_view Text(int32_t index) const { return values_->Get(index); }
 
   bool Prepared() const { return prepared_; }
+  // The memory of the look-up table's slots (0 outside an update).
+  std::size_t TableBytes() const { return table_.Bytes(); }
   TStringReferences* Values() const { return values_.get(); }
 
   void Define(TAdvFiler& filer) override;
