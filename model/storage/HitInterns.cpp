@@ -115,9 +115,9 @@ void InternSteady(TStorage& s, THit& hit, std::string& keywords, const TGrowingT
   block.ProfileIndex = category.empty() ? -1 : Interned(profiles, AskCached(profiles, category));
 }
 
-std::size_t LargestGrowingTable(const TStorage& storage) {
-  return std::max({storage.Resources()->Window()->TableBytes(), storage.Referers()->TableBytes(),
-                   storage.Queries()->Window()->TableBytes()});
+std::size_t GrowingTablesBytes(const TStorage& storage) {
+  return storage.Resources()->Window()->TableBytes() + storage.Referers()->TableBytes() +
+         storage.Queries()->Window()->TableBytes();
 }
 
 void InternAll(TStorage& storage, THit& hit, std::string& keywords) {

@@ -173,7 +173,7 @@ void TStore::StagedStep(void (TStagedInterns::*step)(TStorage&)) {
 
 void TStore::CheckStaging() {
   hits_to_check_ = kStagingCheckHits;
-  staging_ = hit_interns::LargestGrowingTable(*storage_) >= staging_table_bytes_;
+  staging_ = hit_interns::GrowingTablesBytes(*storage_) >= staging_table_bytes_;
 }
 
 void TStore::SetStagingTableBytes(std::size_t bytes) {

@@ -84,9 +84,9 @@ class TStore : public TCompressed {
   // that completes its hit, up to two hits later; that hit and the one after
   // it are not stored. Turning stages off completes the hits held.
   //
-  // The stages are taken only while the largest look-up table of those
-  // three dictionaries holds at least StagingTableBytes (looked at every
-  // kStagingCheckHits hits): a smaller one stays in the processor's caches,
+  // The stages are taken only while the look-up tables of those three
+  // dictionaries hold at least StagingTableBytes together (looked at every
+  // kStagingCheckHits hits): smaller ones stay in the processor's caches,
   // where copying the texts to look them up later costs more than waiting
   // for them. Either road stores the same bytes.
   void SetInternInStages(bool on);

@@ -12,6 +12,7 @@
 #include "foundation/volumes/AfsEntities.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
+#include "model/storage/HitInterns.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
@@ -69,8 +70,8 @@ TRef<THitStore> NewWritingStore(TStorage& storage, bool in_stages) {
   return store;
 }
 
-// How a store with stages on takes them: always, or once the referrers'
-// table has grown past a few hundred kilobytes, hit by hit again from hit
+// How a store with stages on takes them: always, or once the growing
+// dictionaries' tables have grown past a few hundred kilobytes, hit by hit again from hit
 // 60,000 and in stages once more from hit 75,000.
 enum class TStaging { Never, Always, Switching };
 
@@ -95,7 +96,7 @@ std::map<std::string, std::string> StoredFiles(int64_t count, TStaging staging) 
     // A flush in the middle completes the hits held.
     if (n == 12345) store->Flush();
     if (staging != TStaging::Switching) continue;
-    const bool grown = storage->Referers()->TableBytes() >= kGrown;
+    const bool grown = hit_interns::GrowingTablesBytes(*storage) >= kGrown;
     (grown ? staged_grown : staged_small) |= store->Staging();
     if (n == 60000) store->SetStagingTableBytes(std::numeric_limits<std::size_t>::max());
     if (n > 60000 && n < 75000) by_hit_grown |= grown && !store->Staging();
