@@ -1,5 +1,7 @@
 #include "model/storage/HitInterns.h"
 
+#include <algorithm>
+
 #include "model/hits/Hits.h"
 #include "model/storage/Storages.h"
 
@@ -48,6 +50,34 @@ void InternGrowing(TStorage& storage, const TGrowingTexts& texts, THitBlock& blo
       Index(storage.Resources()->InternHashed(texts.resource, texts.resource_hash));
 }
 
+namespace {
+
+// A steady dictionary's text on its way to an index: found in the
+// dictionary's cache at once, or hashed and its slot asked for.
+struct TAsked {
+  std::string_view text;
+  TInternCache::TKey key;
+  int32_t index;
+  uint32_t hash;
+};
+
+TAsked AskCached(const TReference& table, std::string_view text) {
+  TAsked asked{text, TInternCache::KeyOf(text), -1, 0};
+  asked.index = table.Cached(asked.key, text);
+  if (asked.index < 0) asked.hash = Asked(table, text);
+  return asked;
+}
+
+void AskValue(const TReference& table, const TAsked& asked) {
+  if (asked.index < 0) table.PrefetchValue(asked.hash);
+}
+
+int32_t Interned(TReference& table, const TAsked& asked) {
+  return asked.index >= 0 ? asked.index : table.InternKeyed(asked.text, asked.hash, asked.key);
+}
+
+}  // namespace
+
 void InternSteady(TStorage& s, THit& hit, std::string& keywords, const TGrowingTexts* growing) {
   THitBlock& block = hit.Block();
   TReference& sources = *s.Sources();
@@ -56,34 +86,38 @@ void InternSteady(TStorage& s, THit& hit, std::string& keywords, const TGrowingT
   TReference& extensions = *s.Extensions();
   TReference& keyword_table = *s.Keywords();
   TReference& methods = *s.HTTPMethods();
-  const uint32_t source_hash = Asked(sources, hit.Source());
-  const uint32_t agent_hash = Asked(agents, hit.Agent());
-  const uint32_t destination_hash = Asked(destinations, hit.Destination());
+  TReference& profiles = *s.Profiles();
+  const TAsked source = AskCached(sources, hit.Source());
+  const TAsked agent = AskCached(agents, hit.Agent());
+  const TAsked destination = AskCached(destinations, hit.Destination());
   s.DestinationIP()->PrefetchAddress(hit.DestinationAddress());
   s.SourceIP()->PrefetchAddress(hit.SourceAddress());
-  const std::string_view extension = hit.GetExtension();
-  const uint32_t extension_hash = Asked(extensions, extension);
+  const TAsked extension = AskCached(extensions, hit.GetExtension());
   hit.GetKeywords(keywords);
-  const uint32_t keyword_hash = Asked(keyword_table, keywords);
-  const uint32_t method_hash = Asked(methods, hit.Method());
+  const TAsked keyword = AskCached(keyword_table, keywords);
+  const TAsked method = AskCached(methods, hit.Method());
   const std::string_view category = hit.Category();
-  const uint32_t category_hash = category.empty() ? 0 : TInternTable::HashText(category);
 
   // The slots are on their way: fetch the texts they lead to.
   if (growing) AskGrowingValues(s, *growing);
-  sources.PrefetchValue(source_hash);
-  agents.PrefetchValue(agent_hash);
-  destinations.PrefetchValue(destination_hash);
+  AskValue(sources, source);
+  AskValue(agents, agent);
+  AskValue(destinations, destination);
 
-  block.SourceIndex = Index(sources.InternHashed(hit.Source(), source_hash));
-  block.DestinationIndex = Index(destinations.InternHashed(hit.Destination(), destination_hash));
-  block.AgentIndex = Index(agents.InternHashed(hit.Agent(), agent_hash));
-  block.ExtensionIndex = Index(extensions.InternHashed(extension, extension_hash));
-  block.KeywordIndex = Index(keyword_table.InternHashed(keywords, keyword_hash));
+  block.SourceIndex = Index(Interned(sources, source));
+  block.DestinationIndex = Index(Interned(destinations, destination));
+  block.AgentIndex = Index(Interned(agents, agent));
+  block.ExtensionIndex = Index(Interned(extensions, extension));
+  block.KeywordIndex = Index(Interned(keyword_table, keyword));
   block.DestinationAddressIndex = Index(s.DestinationIP()->InternAddress(hit.DestinationAddress()));
   block.SourceAddressIndex = Index(s.SourceIP()->InternAddress(hit.SourceAddress()));
-  block.MethodIndex = Index(methods.InternHashed(hit.Method(), method_hash));
-  block.ProfileIndex = category.empty() ? -1 : s.Profiles()->InternHashed(category, category_hash);
+  block.MethodIndex = Index(Interned(methods, method));
+  block.ProfileIndex = category.empty() ? -1 : Interned(profiles, AskCached(profiles, category));
+}
+
+std::size_t GrowingTablesBytes(const TStorage& storage) {
+  return storage.Resources()->Window()->TableBytes() + storage.Referers()->TableBytes() +
+         storage.Queries()->Window()->TableBytes();
 }
 
 void InternAll(TStorage& storage, THit& hit, std::string& keywords) {

@@ -8,6 +8,7 @@
 // before it reads it. Every dictionary receives one text per hit, so the
 // order of the parts among each other gives the same indexes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ void InternGrowing(TStorage& storage, const TGrowingTexts& texts, THitBlock& blo
 // slots arrive.
 void InternSteady(TStorage& storage, THit& hit, std::string& keywords,
                   const TGrowingTexts* growing);
+// The memory of the growing dictionaries' look-up tables together: while
+// they are small enough to stay in the processor's caches, interning their
+// texts in stages costs more than it saves.
+std::size_t GrowingTablesBytes(const TStorage& storage);
 // Every index of the hit at once: the growing slots asked for first, their
 // texts while the steady slots arrive, the growing texts interned last.
 void InternAll(TStorage& storage, THit& hit, std::string& keywords);

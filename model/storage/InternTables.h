@@ -49,6 +49,8 @@ class TInternTable {
   uint32_t Entries() const { return entries_; }
   // The slots the table is sized by (a prime of the list; 0 when empty).
   uint32_t Capacity() const { return capacity_; }
+  // The memory of its slots.
+  std::size_t Bytes() const { return group_count_ * sizeof(TGroup); }
 
   // The payload whose hash is `hash` and that `equals` accepts, or kNone.
   template <class Equals>

@@ -229,15 +229,20 @@ int32_t TReference::Intern(std::string_view text) {
 }
 
 int32_t TReference::InternHashed(std::string_view text, uint32_t hash) {
-  // Outside an update every text is appended: nothing is remembered then.
-  if (prepared_ && IsLast(hash) && SameText(values_->TextAt(LastPayload()), text)) {
-    return values_->IndexAt(LastPayload());
-  }
+  const TInternCache::TKey key = TInternCache::KeyOf(text);
+  const int32_t cached = Cached(key, text);
+  return cached >= 0 ? cached : InternKeyed(text, hash, key);
+}
+
+int32_t TReference::InternKeyed(std::string_view text, uint32_t hash,
+                                const TInternCache::TKey& key) {
   const uint64_t record = table_.FindOrAdd(
       hash, [&](uint64_t at) { return SameText(values_->TextAt(at), text); },
       [&] { return values_->RecordOf(values_->Add(text)); }, prepared_);
-  if (prepared_) SetLast(hash, record);
-  return values_->IndexAt(record);
+  const int32_t index = values_->IndexAt(record);
+  // Outside an update every text is appended: nothing is remembered then.
+  if (prepared_) cache_.Remember(key, index, record);
+  return index;
 }
 
 void TReference::EndUpdate() {

@@ -29,6 +29,7 @@
 
 #include "foundation/collections/Hashes.h"
 #include "foundation/persistence/AdvPersistents.h"
+#include "model/storage/InternCaches.h"
 #include "model/storage/InternTables.h"
 #include "platform/LargeArrays.h"
 
@@ -157,6 +158,14 @@ class TReference : public TBaseReference {
   virtual int32_t Intern(std::string_view text);
   // Intern with the text's TInternTable::HashText already made.
   int32_t InternHashed(std::string_view text, uint32_t hash);
+  // The index of a text answered lately (see InternCaches.h), found by its
+  // bytes alone, or -1: then InternKeyed. Nothing is cached outside an
+  // update.
+  int32_t Cached(const TInternCache::TKey& key, std::string_view text) const {
+    return cache_.Find(key, text, [this](uint64_t record) { return values_->TextAt(record); });
+  }
+  // InternHashed of a text whose key is `key` and that Cached did not find.
+  int32_t InternKeyed(std::string_view text, uint32_t hash, const TInternCache::TKey& key);
   // Fetches the table's slot for a hash ahead of InternHashed.
   void Prefetch(uint32_t hash) const { table_.Prefetch(hash); }
   // Then fetches the value that slot likely leads to, so that the compare in
@@ -173,6 +182,8 @@ class TReference : public TBaseReference {
   std::string_view Text(int32_t index) const { return values_->Get(index); }
 
   bool Prepared() const { return prepared_; }
+  // The memory of the look-up table's slots (0 outside an update).
+  std::size_t TableBytes() const { return table_.Bytes(); }
   TStringReferences* Values() const { return values_.get(); }
 
   void Define(TAdvFiler& filer) override;
@@ -183,22 +194,25 @@ class TReference : public TBaseReference {
   void ReserveTable(int32_t count);
   TInternTable& Table() { return table_; }
 
-  // The last value interned during an update, as its key (a hash, an
-  // address) and payload (where its record begins, its index): consecutive
-  // hits often repeat a user, a site, an agent, and finding that value again
-  // costs a compare instead of a look-up. Forgotten whenever the values or
-  // the table change otherwise than by interning.
+  // The last address interned during an update, and its index: consecutive
+  // hits often repeat a client, and finding it again costs a compare
+  // instead of a look-up. Forgotten, with the texts cached, whenever the
+  // values or the table change otherwise than by interning.
   bool IsLast(uint32_t key) const { return last_payload_ != TInternTable::kNone && last_key_ == key; }
   uint64_t LastPayload() const { return last_payload_; }
   void SetLast(uint32_t key, uint64_t payload) {
     last_key_ = key;
     last_payload_ = payload;
   }
-  void ForgetLast() { last_payload_ = TInternTable::kNone; }
+  void ForgetLast() {
+    last_payload_ = TInternTable::kNone;
+    cache_.Forget();
+  }
 
  private:
   TRef<TStringReferences> values_;
   TInternTable table_;
+  TInternCache cache_;
   bool prepared_ = false;
   uint32_t last_key_ = 0;
   uint64_t last_payload_ = TInternTable::kNone;

@@ -130,11 +130,13 @@ void TStore::ForReading() {
 void TStore::WriteHit(THit& hit) {
   if (!storage_) Error("WriteHit", "Storage is not set.");
   if (staged_) {
-    if (WriteRoom() >= static_cast<int32_t>(THitBlock::kSize)) {
+    if (--hits_to_check_ <= 0) CheckStaging();
+    if (staging_ && WriteRoom() >= static_cast<int32_t>(THitBlock::kSize)) {
       WriteHitInStages(hit);
       return;
     }
-    // A record cut between two blocks is written hit by hit.
+    // A record cut between two blocks is written hit by hit, and so is
+    // every hit while the stages do not pay.
     CompleteStaged();
   }
   Intern(hit);
@@ -170,10 +172,21 @@ void TStore::StagedStep(void (TStagedInterns::*step)(TStorage&)) {
   }
 }
 
+void TStore::CheckStaging() {
+  hits_to_check_ = kStagingCheckHits;
+  staging_ = hit_interns::GrowingTablesBytes(*storage_) >= staging_table_bytes_;
+}
+
+void TStore::SetStagingTableBytes(std::size_t bytes) {
+  staging_table_bytes_ = bytes;
+  hits_to_check_ = 0;
+}
+
 void TStore::SetInternInStages(bool on) {
   if (on == InternInStages()) return;
   if (on) {
     staged_ = std::make_unique<TStagedInterns>();
+    hits_to_check_ = 0;
   } else {
     CompleteStaged();
     staged_.reset();

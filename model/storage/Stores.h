@@ -16,6 +16,7 @@
 // HasMore, Close. A store, its buffers and the hit it reads into are reused
 // for every day and record.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -83,8 +84,21 @@ class TStore : public TCompressed {
   // look-up (a full dictionary) is raised by the WriteHit, Flush or Close
   // that completes its hit, up to two hits later; that hit and the one after
   // it are not stored. Turning stages off completes the hits held.
+  //
+  // The stages are taken only while the look-up tables of those three
+  // dictionaries hold at least StagingTableBytes together (looked at every
+  // kStagingCheckHits hits): smaller ones stay in the processor's caches,
+  // where copying the texts to look them up later costs more than waiting
+  // for them. Either road stores the same bytes.
   void SetInternInStages(bool on);
   bool InternInStages() const { return staged_ != nullptr; }
+  // Whether the hits written now take the stages.
+  bool Staging() const { return staged_ != nullptr && staging_; }
+  static constexpr std::size_t kDefaultStagingTableBytes = std::size_t{4} << 20;
+  static constexpr int32_t kStagingCheckHits = 4096;
+  std::size_t StagingTableBytes() const { return staging_table_bytes_; }
+  // Takes effect at the next hit written.
+  void SetStagingTableBytes(std::size_t bytes);
   // The hits held are completed first.
   void WriteBlock() override;
   void Flush() override;
@@ -109,10 +123,15 @@ class TStore : public TCompressed {
   // One step of the stages that may complete hits.
   void StagedStep(void (TStagedInterns::*step)(TStorage&));
   void WriteHitInStages(THit& hit);
+  // Whether the stages pay, as the growing tables are now.
+  void CheckStaging();
 
   int32_t day_ = kNoDay;
   std::string keywords_;  // reused by Intern
   std::unique_ptr<TStagedInterns> staged_;
+  std::size_t staging_table_bytes_ = kDefaultStagingTableBytes;
+  bool staging_ = false;
+  int32_t hits_to_check_ = 0;  // hits written until CheckStaging
 };
 
 class THitStore : public TStore {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -11,6 +12,7 @@
 #include "foundation/volumes/AfsEntities.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
+#include "model/storage/HitInterns.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
@@ -55,27 +57,37 @@ TRef<TStorage> NewStorage(const volumes_testing::TTempFolder& folder) {
   return storage;
 }
 
-// A hit store writing into the storage, hit by hit or in stages.
+// A hit store writing into the storage, hit by hit or in stages (taken
+// whatever the size of the tables).
 TRef<THitStore> NewWritingStore(TStorage& storage, bool in_stages) {
   TRef<THitStore> store(new THitStore());
   store->SetStorage(&storage);
   store->SetVolume(storage.Volume());
   store->ForWriting();
   store->SetInternInStages(in_stages);
+  store->SetStagingTableBytes(0);
   EXPECT_EQ(store->InternInStages(), in_stages);
   return store;
 }
 
+// How a store with stages on takes them: always, or once the growing
+// dictionaries' tables have grown past a few hundred kilobytes, hit by hit again from hit
+// 60,000 and in stages once more from hit 75,000.
+enum class TStaging { Never, Always, Switching };
+
 // Every file of a storage holding `count` generated hits, written hit by hit
 // or with the interning in stages, its resources and queries in windows
 // small enough to fill while hits are held: file name to bytes.
-std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
+std::map<std::string, std::string> StoredFiles(int64_t count, TStaging staging) {
   volumes_testing::TTempFolder folder;
   TRef<TStorage> storage = NewStorage(folder);
   storage->Resources()->SetWindowSize(5000);
   storage->Queries()->SetWindowSize(700);
   storage->BeginUpdate();
-  TRef<THitStore> store = NewWritingStore(*storage, in_stages);
+  TRef<THitStore> store = NewWritingStore(*storage, staging != TStaging::Never);
+  constexpr std::size_t kGrown = std::size_t{256} << 10;
+  if (staging == TStaging::Switching) store->SetStagingTableBytes(kGrown);
+  bool staged_small = false, staged_grown = false, by_hit_grown = false;
   TRef<THit> hit(new THit());
   for (int64_t n = 0; n < count; ++n) {
     FillGrowingHit(*hit, n);
@@ -83,6 +95,18 @@ std::map<std::string, std::string> StoredFiles(int64_t count, bool in_stages) {
     store->WriteHit(*hit);
     // A flush in the middle completes the hits held.
     if (n == 12345) store->Flush();
+    if (staging != TStaging::Switching) continue;
+    const bool grown = hit_interns::GrowingTablesBytes(*storage) >= kGrown;
+    (grown ? staged_grown : staged_small) |= store->Staging();
+    if (n == 60000) store->SetStagingTableBytes(std::numeric_limits<std::size_t>::max());
+    if (n > 60000 && n < 75000) by_hit_grown |= grown && !store->Staging();
+    if (n == 75000) store->SetStagingTableBytes(0);
+  }
+  if (staging == TStaging::Switching) {
+    EXPECT_FALSE(staged_small) << "no stages while the tables are small";
+    EXPECT_TRUE(staged_grown) << "stages once they have grown";
+    EXPECT_TRUE(by_hit_grown) << "hit by hit again while the limit is out of reach";
+    EXPECT_TRUE(store->Staging());
   }
   store->Close();
   store->SetInternInStages(false);
@@ -154,16 +178,21 @@ std::string DayStoreOfAFullDictionary(bool in_stages, int& raised_at) {
 // The day stores and every dictionary part, byte for byte: records cut
 // between blocks or ending with one, days changing inside a block, a flush
 // in the middle and windows filling while hits are held all give what hit
-// by hit gives.
+// by hit gives; so do stages taken only once the tables have grown, left
+// and taken again in the middle of the import.
 TEST(StagedInterns, TheStorageIsTheOneWrittenHitByHit) {
-  const std::map<std::string, std::string> by_hit = StoredFiles(90000, false);
-  const std::map<std::string, std::string> in_stages = StoredFiles(90000, true);
-  ASSERT_EQ(by_hit.size(), in_stages.size());
+  const std::map<std::string, std::string> by_hit = StoredFiles(90000, TStaging::Never);
   int days = 0;
-  for (const auto& [name, bytes] : by_hit) {
-    ASSERT_TRUE(in_stages.count(name)) << name;
-    EXPECT_TRUE(in_stages.at(name) == bytes) << name;
-    if (!name.empty() && name[0] != '_') ++days;
+  for (TStaging staging : {TStaging::Always, TStaging::Switching}) {
+    const std::map<std::string, std::string> in_stages = StoredFiles(90000, staging);
+    ASSERT_EQ(by_hit.size(), in_stages.size());
+    for (const auto& [name, bytes] : by_hit) {
+      ASSERT_TRUE(in_stages.count(name)) << name;
+      EXPECT_TRUE(in_stages.at(name) == bytes) << name;
+    }
+  }
+  for (const auto& entry : by_hit) {
+    if (!entry.first.empty() && entry.first[0] != '_') ++days;
   }
   EXPECT_EQ(days, 4);
   EXPECT_TRUE(by_hit.count("_Resources15000")) << "the resources filled their windows";
