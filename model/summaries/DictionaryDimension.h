@@ -71,12 +71,30 @@ class TDictionaryDimension : public Base {
   void AddBatch(const THitBatch& batch) override {
     using TItem = std::conditional_t<std::is_base_of_v<TSpannedTimes, Base>, TSpannedTime,
                                      TFiniteSummary>;
+    CountBatch<TItem>(batch);
+  }
+  // The most-active rows of the class's row of the dimension table.
+  void AddPrimaries(TPrimaries& primaries) override {
+    AddDimensionPrimaries(*this, primaries, DimensionRow(this->ClassName()));
+  }
+
+ protected:
+  ~TDictionaryDimension() override = default;
+
+  // The one class that counts blocks of hits (see CountsBatches); none in
+  // the frame.
+  virtual const TAdvClassInfo* BatchClass() const { return nullptr; }
+
+  // AddBatch for items of class TItem, whose CountBlock counts a hit as
+  // AddHit would (a spanned item's takes the hit's milliseconds too).
+  template <class TItem>
+  void CountBatch(const THitBatch& batch) {
     TItem* items[THitBatch::kCapacity];
     int found = 0;
     const auto count_found = [&] {
       for (int i = 0; i < found; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if constexpr (std::is_same_v<TItem, TSpannedTime>) {
+        if constexpr (std::is_base_of_v<TSpannedTime, TItem>) {
           items[i]->CountBlock(batch.blocks[at], batch.milliseconds[at]);
         } else {
           items[i]->CountBlock(batch.blocks[at]);
@@ -101,17 +119,6 @@ class TDictionaryDimension : public Base {
     }
     count_found();
   }
-  // The most-active rows of the class's row of the dimension table.
-  void AddPrimaries(TPrimaries& primaries) override {
-    AddDimensionPrimaries(*this, primaries, DimensionRow(this->ClassName()));
-  }
-
- protected:
-  ~TDictionaryDimension() override = default;
-
-  // The one class that counts blocks of hits (see CountsBatches); none in
-  // the frame.
-  virtual const TAdvClassInfo* BatchClass() const { return nullptr; }
 
  private:
   std::string name_;  // reused entry after entry

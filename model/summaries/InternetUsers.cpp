@@ -1,6 +1,5 @@
 #include "model/summaries/InternetUsers.h"
 
-#include "model/hits/TalladorHits.h"
 #include "model/summaries/DimensionFilters.h"
 #include "model/summaries/HitBatches.h"
 
@@ -17,16 +16,13 @@ TSummary* TInternetUsers::AddHit(THit& hit) {
 
 void TInternetUsers::AddBatch(const THitBatch& batch) {
   // A text is fetched, as the hit would fetch it, only for an index met for
-  // the first time.
-  TRef<TTalladorHit> reader;
+  // the first time, through one reader the collection keeps for its runs.
   const auto text_of = [&](const THitBlock& block, bool destination) {
-    if (!reader) {
-      reader = MakeRef<TTalladorHit>();
-      reader->SetStorage(batch.storage);
-    }
-    reader->Clear();
-    reader->Block() = block;
-    return destination ? reader->GetDestination() : reader->GetSource();
+    if (!reader_) reader_ = MakeRef<TTalladorHit>();
+    reader_->Clear();
+    reader_->SetStorage(batch.storage);
+    reader_->Block() = block;
+    return destination ? reader_->GetDestination() : reader_->GetSource();
   };
   // The source's item and, for mail, the destination's, hit after hit.
   TTotal* items[2 * THitBatch::kCapacity];

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/hits/Hits.h"
+#include "model/hits/TalladorHits.h"
 #include "model/selection/ValueFilters.h"
 #include "model/summaries/DimensionTable.h"
 #include "model/summaries/StoredIndexItems.h"
@@ -41,6 +42,11 @@ class TInternetUsers : public TInternetUsersBase {
 
  protected:
   ~TInternetUsers() override = default;
+
+ private:
+  // Reads the text of an index met for the first time in a block; made on
+  // the first such index and kept, so a run makes it once.
+  TRef<TTalladorHit> reader_;
 };
 
 // The view of internet users: the totals view.

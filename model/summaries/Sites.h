@@ -23,6 +23,11 @@ class TSite : public TSpannedTime {
 
   // The spanned count, then LastProtocol.
   TSummary* AddHit(THit& hit) override;
+  // What AddHit counts, from the hit's stored block and its time stamp.
+  void CountBlock(const THitBlock& block, int64_t milliseconds) {
+    TSpannedTime::CountBlock(block, milliseconds);
+    last_protocol_ = block.Protocol;
+  }
   // The spanned merge; LastProtocol becomes the other site's.
   void Merge(const TSummary& other) override;
   void Reset() override;
@@ -45,12 +50,15 @@ class TSites : public TSitesBase {
 
   static const TAdvClassInfo& ItemClass() { return TSite::ClassInfo(); }
 
+  // Counts blocks as AddHit counts hits, the sites' last protocol too.
+  void AddBatch(const THitBatch& batch) override { CountBatch<TSite>(batch); }
   // A TSiteFilter of the item's name; a TSitesFilter of every item's name.
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;
 
  protected:
   ~TSites() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 };
 
 class TSiteView : public TTimeView {

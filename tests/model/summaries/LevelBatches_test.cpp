@@ -28,7 +28,7 @@ using level_testing::PrintWithTimes;
 constexpr std::string_view kBatched[] = {
     "Users",        "User Addresses", "Site Addresses", "Extensions", "Browsers",
     "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates",
-    "Hours",        "Protocols",      "Succeeded",      "Blocked",    "Cached"};
+    "Hours",        "Protocols",      "Succeeded",      "Blocked",    "Cached",         "Sites"};
 
 class LevelBatches : public ::testing::Test {
  protected:
@@ -51,7 +51,7 @@ class LevelBatches : public ::testing::Test {
     level->SetName("Organization");
     level->Selects().SetCatalogue(catalogue_.get());
     for (std::string_view name : kBatched) level->AddSummaries(*Collection(name));
-    for (std::string_view name : {"Sites"}) {
+    for (std::string_view name : {"Keywords"}) {
       level->AddSummaries(*Collection(name));
     }
     if (only) level->Selects().Add(*only_user_of->Filter(*only));
@@ -85,7 +85,8 @@ class LevelBatches : public ::testing::Test {
 
   // Each batched collection counted alone, hit by hit, as a level routes
   // hits to it (protocols of its mask, codes above 10 to none).
-  std::string HitByHit(std::string_view name, TFilter* filter = nullptr) {
+  std::string HitByHit(std::string_view name, TFilter* filter = nullptr,
+                       std::string* in_order = nullptr) {
     TRef<TSummaries> collection = Collection(name);
     storage_->Open();
     collection->SetFirstDay(kFirstDay);
@@ -104,7 +105,21 @@ class LevelBatches : public ::testing::Test {
     collection->Finish();
     collection->Complete();
     storage_->Close();
+    if (in_order) *in_order = ItemsInOrder(*collection);
     return PrintWithTimes(*collection);
+  }
+
+  // The collection's items in the order it holds them, each with its full
+  // text (a site's names the protocol it was last reached by) and hits.
+  static std::string ItemsInOrder(TSummaries& collection) {
+    std::string out;
+    collection.First();
+    while (collection.More()) {
+      const TSummary* item = collection.Next();
+      out += std::string(item->Name()) + " [" + item->GetFullText() + "] " +
+             std::to_string(item->Hits()) + "\n";
+    }
+    return out;
   }
 
   std::string Printed(TLevel& level, std::string_view name) {
@@ -148,4 +163,25 @@ TEST_F(LevelBatches, AFilteredLevelCountsItsHitsInBlocksToo) {
     SCOPED_TRACE(std::string(name));
     EXPECT_EQ(Printed(*level, name), HitByHit(name, filter.get()));
   }
+}
+
+TEST_F(LevelBatches, SitesCountedInBlocksKeepTheProtocolOfTheirLastHit) {
+  // The sample's last web hits moved to secure web and file transfer, so
+  // that sites are last reached by other protocols than the first.
+  storage_ = stored_hits::WriteStorage(folder_ / "Protocols.Storage", level_testing::kSampleHits,
+                                       [](THit& hit, int64_t n) {
+                                         level_testing::FillSampleHit(hit, static_cast<int>(n));
+                                         if (n >= level_testing::kSampleHits - 20 &&
+                                             hit.Protocol() == kProtocolHTTP) {
+                                           hit.SetProtocol(n % 2 ? kProtocolHTTPS : kProtocolFTP);
+                                         }
+                                       });
+  TRef<TLevel> blocks = Level();
+  Feed(*blocks);
+  // Sites name the protocol they were last reached by.
+  std::string expected;
+  HitByHit("Sites", nullptr, &expected);
+  EXPECT_EQ(ItemsInOrder(*blocks->GetSummary(blocks->IndexOfName("Sites"))), expected);
+  EXPECT_NE(expected.find("[ftp://"), std::string::npos);
+  EXPECT_NE(expected.find("[https://"), std::string::npos);
 }
