@@ -41,11 +41,12 @@ void TURL::AddCounted(const TTotalSums& sums, uint8_t protocol, std::string_view
 void TURL::SetParts(std::string_view host, std::string_view resource) {
   const std::string_view name = Name();
   const std::size_t parts = host.size() + resource.size();
-  if (parts <= name.size() && name.substr(name.size() - resource.size()) == resource &&
+  if (parts <= name.size() && host.size() <= UINT16_MAX && resource.size() <= UINT16_MAX &&
+      name.substr(name.size() - resource.size()) == resource &&
       name.substr(name.size() - parts, host.size()) == host) [[likely]] {
     parts_in_name_ = true;
-    host_size_ = static_cast<uint32_t>(host.size());
-    resource_size_ = static_cast<uint32_t>(resource.size());
+    host_size_ = static_cast<uint16_t>(host.size());
+    resource_size_ = static_cast<uint16_t>(resource.size());
     return;
   }
   KeepApart(host, resource);

@@ -72,14 +72,15 @@ class TURL : public TTotal {
   // The parts as copies from now on, ahead of a change of the name.
   void KeepPartsApart();
 
-  uint8_t protocol_ = 0;
-  // The name ends with the host and resource, of these sizes.
-  bool parts_in_name_ = false;
-  uint32_t host_size_ = 0;
-  uint32_t resource_size_ = 0;
   // The settling and sequence number of the last counts added (AddCounted).
   uint32_t settling_ = 0;
   uint32_t last_ = 0;
+  // The name ends with the host and resource, of these sizes (longer parts
+  // are kept apart).
+  uint16_t host_size_ = 0;
+  uint16_t resource_size_ = 0;
+  bool parts_in_name_ = false;
+  uint8_t protocol_ = 0;
   // When the parts are not in the name; kept, once made, for the item's life.
   std::unique_ptr<TParts> parts_;
   // Kept in the item's pool.

@@ -185,3 +185,26 @@ TEST(URLs, LastHitPartsHoldWhetherOrNotTheNameEndsWithThem) {
     url->SetName(name);
   }
 }
+
+// Parts too long to be read from the name by their sizes are kept apart,
+// and a settling's later count with parts the name ends with reads them
+// from the name again.
+TEST(URLs, LongPartsCountedApartAreKeptWhole) {
+  const std::string resource = "/" + std::string(70000, 'r');
+  const std::string url = "http://h.example" + resource;
+  TRef<TSummary> item = TSummary::Create(TURL::ClassInfo(), url);
+  auto& counted = static_cast<TURL&>(*item);
+  counted.AddCounted(TTotalSums{2, 10, 20, 30}, kProtocolHTTP, "h.example", resource, "Long", 1, 5);
+  EXPECT_EQ(counted.Host(), "h.example");
+  EXPECT_EQ(counted.Resource(), resource);
+  EXPECT_EQ(counted.Category(), "Long");
+  EXPECT_EQ(counted.Hits(), 2u);
+  counted.AddCounted(TTotalSums{1, 1, 1, 1}, kProtocolHTTP, "H.EXAMPLE", "/R", "Short", 1, 4);
+  EXPECT_EQ(counted.Resource(), resource) << "an earlier hit of the settling";
+  // The name ends with these (all of the long resource's letters).
+  counted.AddCounted(TTotalSums{1, 1, 1, 1}, kProtocolHTTPS, "rrrrr", resource.substr(60000), "", 2, 1);
+  EXPECT_EQ(counted.Host(), "rrrrr");
+  EXPECT_EQ(counted.Resource(), resource.substr(60000));
+  EXPECT_EQ(counted.Protocol(), kProtocolHTTPS);
+  EXPECT_EQ(counted.Hits(), 4u);
+}
