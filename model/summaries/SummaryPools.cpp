@@ -24,6 +24,9 @@ constexpr std::size_t kLargestSmallPoolBlock = std::size_t{1} << 20;
 constexpr std::size_t kHugePoolBlocksFrom = std::size_t{8} << 20;
 constexpr std::size_t kApartPoolRequest = 16384;
 constexpr std::size_t kItemAlignment = alignof(std::max_align_t);
+// An item's alignment divides its size, so an item whose size is not a
+// multiple of 16 bytes needs no more than 8: it is not padded to 16.
+constexpr std::size_t kSmallItemAlignment = 8;
 
 // The pool the next summary allocation of this thread comes from: set by
 // TSummaryPool::Make for the one instance it makes.
@@ -117,8 +120,20 @@ void TSummaryPool::FreeBuffer(void* at, std::size_t bytes) noexcept {
   free_buffers_[size_class] = at;
 }
 
+namespace {
+
+// The room of an item of `size` bytes, and the alignment it needs.
+std::size_t ItemRoom(std::size_t size) {
+  return std::max(AlignUp(size, kSmallItemAlignment), sizeof(void*));
+}
+std::size_t ItemAlignment(std::size_t room) {
+  return room % kItemAlignment == 0 ? kItemAlignment : kSmallItemAlignment;
+}
+
+}  // namespace
+
 void* TSummaryPool::AllocateItem(std::size_t size) {
-  size = std::max(AlignUp(size, kItemAlignment), sizeof(void*));
+  size = ItemRoom(size);
   for (TFreeList& list : free_) {
     if (list.size == size && list.head) {
       void* at = list.head;
@@ -126,11 +141,11 @@ void* TSummaryPool::AllocateItem(std::size_t size) {
       return at;
     }
   }
-  return Carve(size, kItemAlignment);
+  return Carve(size, ItemAlignment(size));
 }
 
 void TSummaryPool::FreeItem(void* at, std::size_t size) {
-  size = std::max(AlignUp(size, kItemAlignment), sizeof(void*));
+  size = ItemRoom(size);
   // A size with no list (more than four sizes in one pool) stays unused
   // until the pool goes.
   for (TFreeList& list : free_) {

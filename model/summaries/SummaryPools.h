@@ -73,7 +73,8 @@ class TSummaryPool {
   ~TSummaryPool();
 
   // Memory for an item of `size` bytes (from the free list of its size or
-  // the current block), aligned for any item.
+  // the current block), aligned as an object of that size may need: to 16
+  // bytes, or to 8 for a size that is not a multiple of 16.
   void* AllocateItem(std::size_t size);
   // The memory of an item destroyed; the item's count given back.
   void FreeItem(void* at, std::size_t size);

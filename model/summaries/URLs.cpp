@@ -19,8 +19,7 @@ TSummary* TURL::AddHit(THit& hit) {
   CountHit(hit);
   protocol_ = hit.Protocol();
   settling_ = 0;
-  host_.Assign(hit.GetDestination(), Pool());
-  resource_.Assign(hit.GetResource(), Pool());
+  SetParts(hit.GetDestination(), hit.GetResource());
   category_.Assign(hit.Category(), Pool());
   return this;
 }
@@ -35,9 +34,38 @@ void TURL::AddCounted(const TTotalSums& sums, uint8_t protocol, std::string_view
   settling_ = settling;
   last_ = last;
   protocol_ = protocol;
-  host_.Assign(host, Pool());
-  resource_.Assign(resource, Pool());
+  SetParts(host, resource);
   category_.Assign(category, Pool());
+}
+
+void TURL::SetParts(std::string_view host, std::string_view resource) {
+  const std::string_view name = Name();
+  const std::size_t parts = host.size() + resource.size();
+  if (parts <= name.size() && host.size() <= UINT16_MAX && resource.size() <= UINT16_MAX &&
+      name.substr(name.size() - resource.size()) == resource &&
+      name.substr(name.size() - parts, host.size()) == host) [[likely]] {
+    parts_in_name_ = true;
+    host_size_ = static_cast<uint16_t>(host.size());
+    resource_size_ = static_cast<uint16_t>(resource.size());
+    return;
+  }
+  KeepApart(host, resource);
+}
+
+void TURL::KeepApart(std::string_view host, std::string_view resource) {
+  parts_in_name_ = false;
+  if (!parts_) parts_ = std::make_unique<TParts>();
+  parts_->host.Assign(host, Pool());
+  parts_->resource.Assign(resource, Pool());
+}
+
+void TURL::KeepPartsApart() {
+  if (parts_in_name_) KeepApart(Host(), Resource());
+}
+
+void TURL::SetName(std::string_view name) {
+  KeepPartsApart();
+  inherited::SetName(name);
 }
 
 void TURL::Reset() {
@@ -47,24 +75,25 @@ void TURL::Reset() {
 
 std::string TURL::GetGroupName(TGroupAccess& access) const {
   std::string group;
-  access.Map(host_.View(), true, group);
+  access.Map(Host(), true, group);
   const std::string_view prefix =
       protocol_ < kProtocolCount ? ProtocolPrefixes[protocol_] : std::string_view{};
   std::string name;
-  const std::string_view resource = resource_.View();
+  const std::string_view resource = Resource();
   name.reserve(prefix.size() + group.size() + resource.size());
   name.append(prefix).append(group).append(resource);
   return name;
 }
 
 void TURL::Assign(const TAdvObject* source) {
-  inherited::Assign(source);
   const auto* other = AdvCast<const TURL>(source);
+  // Another kind of source changes the name and leaves the parts.
+  if (!other) KeepPartsApart();
+  inherited::Assign(source);
   if (!other) return;
   protocol_ = other->protocol_;
   settling_ = 0;
-  host_.Assign(other->Host(), Pool());
-  resource_.Assign(other->Resource(), Pool());
+  SetParts(other->Host(), other->Resource());
   category_.Assign(other->Category(), Pool());
 }
 

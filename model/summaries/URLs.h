@@ -5,7 +5,9 @@
 // or a set of them, keyed by the hit's full URL.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/selection/ValueFilters.h"
@@ -22,8 +24,14 @@ class TURL : public TTotal {
 
   // Of the last hit counted.
   uint8_t Protocol() const { return protocol_; }
-  std::string_view Host() const { return host_.View(); }
-  std::string_view Resource() const { return resource_.View(); }
+  std::string_view Host() const {
+    if (parts_in_name_) return Name().substr(Name().size() - resource_size_ - host_size_, host_size_);
+    return parts_ ? parts_->host.View() : std::string_view{};
+  }
+  std::string_view Resource() const {
+    if (parts_in_name_) return Name().substr(Name().size() - resource_size_);
+    return parts_ ? parts_->resource.View() : std::string_view{};
+  }
   std::string_view Category() const { return category_.View(); }
 
   // The total's count, then the protocol, host, resource and category.
@@ -43,15 +51,39 @@ class TURL : public TTotal {
   std::string GetFullText() const override { return std::string(Name()); }
   // The total's fields and the URL's parts.
   void Assign(const TAdvObject* source) override;
+  // The name; the host and resource stay those of the last hit.
+  void SetName(std::string_view name) override;
 
  private:
-  // Kept in the item's pool.
-  uint8_t protocol_ = 0;
+  // Copies of the host and resource, for the few items whose last hit's
+  // URL is not the name as it stands (a key differing in case, a protocol
+  // whose URL leaves the resource out).
+  struct TParts {
+    TItemText host;
+    TItemText resource;
+  };
+
+  // The host and resource from now on: where the name ends with them, as
+  // the name of a URL protocol's item does, the item keeps only their sizes
+  // and reads them from the name; otherwise it keeps copies.
+  void SetParts(std::string_view host, std::string_view resource);
+  // The parts as copies of these texts.
+  void KeepApart(std::string_view host, std::string_view resource);
+  // The parts as copies from now on, ahead of a change of the name.
+  void KeepPartsApart();
+
   // The settling and sequence number of the last counts added (AddCounted).
   uint32_t settling_ = 0;
   uint32_t last_ = 0;
-  TItemText host_;
-  TItemText resource_;
+  // The name ends with the host and resource, of these sizes (longer parts
+  // are kept apart).
+  uint16_t host_size_ = 0;
+  uint16_t resource_size_ = 0;
+  bool parts_in_name_ = false;
+  uint8_t protocol_ = 0;
+  // When the parts are not in the name; kept, once made, for the item's life.
+  std::unique_ptr<TParts> parts_;
+  // Kept in the item's pool.
   TItemText category_;
 };
 

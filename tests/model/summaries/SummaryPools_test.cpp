@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,6 +113,26 @@ TEST(SummaryPools, ResetAndMergeKeepEveryItemWhole) {
     EXPECT_EQ(url->Hits(), c.hits);
     EXPECT_EQ(url->Resource(), std::string_view(c.url).substr(24));
   }
+}
+
+// Items of classes of every size come from one pool aligned as their class
+// needs, each apart from the others.
+TEST(SummaryPools, ItemsOfMixedSizesAreAlignedAndApart) {
+  TSummaryPool* pool = TSummaryPool::New();
+  std::vector<TRef<TSummary>> items;
+  const TAdvClassInfo* classes[] = {&TURL::ClassInfo(), &TTotal::ClassInfo(), &TBase::ClassInfo(),
+                                    &TURLs::ClassInfo()};
+  for (int n = 0; n < 4000; ++n) items.emplace_back(pool->Make(*classes[n % 4]));
+  for (const TRef<TSummary>& item : items) {
+    const auto at = reinterpret_cast<std::uintptr_t>(item.get());
+    ASSERT_EQ(at % alignof(std::int64_t), 0u);
+    if (AdvCast<TURLs>(item.get())) ASSERT_EQ(at % alignof(TURLs), 0u);
+    item->SetHits(at);
+  }
+  for (const TRef<TSummary>& item : items) {
+    ASSERT_EQ(item->Hits(), reinterpret_cast<std::uintptr_t>(item.get()));
+  }
+  pool->Release();
 }
 
 TEST(SummaryPools, FreedItemsServeTheNextOnes) {

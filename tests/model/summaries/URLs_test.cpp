@@ -126,3 +126,85 @@ TEST(URLs, FiltersKeepTheHitsOfTheirURLs) {
   EXPECT_TRUE(one->Accepts(*hit));
   EXPECT_FALSE(two->Accepts(*hit));
 }
+
+// An item reads its last hit's host and resource from its name where the
+// name ends with them, and keeps them apart where it does not (a key that
+// differs from the name in case, a protocol whose URL leaves the resource
+// out, a name changed later): every way, the texts are those of the last
+// hit, in the item, in a copy of it and after a rename.
+TEST(URLs, LastHitPartsHoldWhetherOrNotTheNameEndsWithThem) {
+  struct TCase {
+    const char* trace;
+    std::vector<TURLHit> hits;
+    const char* url;
+    const char* host;
+    const char* resource;
+  };
+  const TCase cases[] = {
+      {"the name's own parts", {{kProtocolHTTP, "www.example.com", "/docs/a.html", 1, 1, 1}},
+       "http://www.example.com/docs/a.html", "www.example.com", "/docs/a.html"},
+      {"a later key in other case",
+       {{kProtocolHTTP, "www.example.com", "/Docs/A.html", 1, 1, 1},
+        {kProtocolHTTP, "WWW.Example.com", "/docs/a.html", 1, 1, 1}},
+       "http://www.example.com/Docs/A.html", "WWW.Example.com", "/docs/a.html"},
+      {"back to the name's case",
+       {{kProtocolHTTP, "www.example.com", "/a", 1, 1, 1},
+        {kProtocolHTTP, "WWW.EXAMPLE.COM", "/A", 1, 1, 1},
+        {kProtocolHTTP, "www.example.com", "/a", 1, 1, 1}},
+       "http://www.example.com/a", "www.example.com", "/a"},
+      {"a URL without its resource", {{kProtocolDNS, "resolver.example", "query", 1, 1, 1}},
+       nullptr, "resolver.example", "query"},
+      {"no parts", {{kProtocolHTTP, "", "", 1, 1, 1}}, "http://", "", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.trace);
+    TRef<TURLs> urls = FeedURLs(c.hits);
+    ASSERT_EQ(urls->GetCount(), 1);
+    urls->First();
+    auto* url = static_cast<TURL*>(urls->Next());
+    if (c.url) {
+      EXPECT_EQ(url->Name(), c.url);
+    }
+    EXPECT_EQ(url->Hits(), c.hits.size());
+    TRef<TSummary> copy = TSummary::Create(TURL::ClassInfo(), "");
+    copy->Assign(url);
+    for (TURL* item : {url, static_cast<TURL*>(copy.get())}) {
+      EXPECT_EQ(item->Host(), c.host);
+      EXPECT_EQ(item->Resource(), c.resource);
+      EXPECT_EQ(item->Category(), "News");
+      EXPECT_EQ(item->Protocol(), c.hits.back().protocol);
+    }
+    // A new name keeps the last hit's parts.
+    const std::string name(url->Name());
+    url->SetName("http://renamed.example/elsewhere");
+    EXPECT_EQ(url->Host(), c.host);
+    EXPECT_EQ(url->Resource(), c.resource);
+    copy->Assign(url);
+    EXPECT_EQ(static_cast<TURL&>(*copy).Host(), c.host);
+    EXPECT_EQ(static_cast<TURL&>(*copy).Resource(), c.resource);
+    url->SetName(name);
+  }
+}
+
+// Parts too long to be read from the name by their sizes are kept apart,
+// and a settling's later count with parts the name ends with reads them
+// from the name again.
+TEST(URLs, LongPartsCountedApartAreKeptWhole) {
+  const std::string resource = "/" + std::string(70000, 'r');
+  const std::string url = "http://h.example" + resource;
+  TRef<TSummary> item = TSummary::Create(TURL::ClassInfo(), url);
+  auto& counted = static_cast<TURL&>(*item);
+  counted.AddCounted(TTotalSums{2, 10, 20, 30}, kProtocolHTTP, "h.example", resource, "Long", 1, 5);
+  EXPECT_EQ(counted.Host(), "h.example");
+  EXPECT_EQ(counted.Resource(), resource);
+  EXPECT_EQ(counted.Category(), "Long");
+  EXPECT_EQ(counted.Hits(), 2u);
+  counted.AddCounted(TTotalSums{1, 1, 1, 1}, kProtocolHTTP, "H.EXAMPLE", "/R", "Short", 1, 4);
+  EXPECT_EQ(counted.Resource(), resource) << "an earlier hit of the settling";
+  // The name ends with these (all of the long resource's letters).
+  counted.AddCounted(TTotalSums{1, 1, 1, 1}, kProtocolHTTPS, "rrrrr", resource.substr(60000), "", 2, 1);
+  EXPECT_EQ(counted.Host(), "rrrrr");
+  EXPECT_EQ(counted.Resource(), resource.substr(60000));
+  EXPECT_EQ(counted.Protocol(), kProtocolHTTPS);
+  EXPECT_EQ(counted.Hits(), 4u);
+}
