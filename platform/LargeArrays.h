@@ -16,25 +16,11 @@ namespace platform {
 
 // Blocks below 2 MB come from the heap, aligned to a cache line (64 bytes)
 // so that an array of line-sized records keeps each record in one line.
-//
-// A system block freed is kept (up to kKeptLargeBytes in all, the rest
-// given back) and serves the next request it fits, from any thread: memory
-// the process has faulted in already is used again rather than given back
-// and faulted in, cleared by the system, a second time. A block reused
-// holds what its last user wrote: AllocateLarge promises no contents.
 void* AllocateLarge(std::size_t bytes);
-// The same, every byte 0: a fresh system block comes cleared from the
-// system and is not written again (its pages stay untouched until used); a
-// kept one is cleared here.
+// The same, every byte 0: a system block comes cleared from the system and
+// is not written again (its pages stay untouched until used).
 void* AllocateLargeZeroed(std::size_t bytes);
 void FreeLarge(void* block, std::size_t bytes);
-
-// The most bytes of freed system blocks kept for reuse.
-inline constexpr std::size_t kKeptLargeBytes = std::size_t{256} << 20;
-// Bytes of freed system blocks kept now.
-std::size_t KeptLargeBytes();
-// Every kept block given back to the system.
-void ReleaseKeptLarge();
 // A block of AllocateLarge of `bytes` grown to `grown` bytes (more), its
 // first `used` bytes kept; the old block is gone. A system block's pages
 // move into the grown block rather than being copied: growing copies

@@ -1,8 +1,6 @@
 #include "platform/LargeArrays.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,65 +85,3 @@ TEST(LargeArrays, GrowingABlockKeepsItsUsedBytes) {
     platform::FreeLarge(block, c.grown);
   }
 }
-
-namespace {
-
-constexpr std::size_t kMB = std::size_t{1} << 20;
-
-// A freed system block serves the next request it fits instead of new
-// memory, and comes back cleared where the caller asked for zeros: a block
-// written full of ones and reused must read as zeros.
-TEST(LargeArrays, FreedSystemBlocksAreReusedAndClearedWhenZerosAreAsked) {
-  platform::ReleaseKeptLarge();
-  struct TCase {
-    std::size_t freed, asked;
-    bool zeroed;
-  };
-  for (const TCase& c : {TCase{4 * kMB, 4 * kMB, false}, TCase{4 * kMB, 4 * kMB, true},
-                         TCase{8 * kMB, 3 * kMB + 5, true}, TCase{2 * kMB, 2 * kMB, true}}) {
-    SCOPED_TRACE(c.asked);
-    auto* block = static_cast<unsigned char*>(platform::AllocateLarge(c.freed));
-    std::memset(block, 0xFF, c.freed);
-    platform::FreeLarge(block, c.freed);
-    EXPECT_EQ(platform::KeptLargeBytes(), c.freed);
-    auto* reused = static_cast<unsigned char*>(c.zeroed ? platform::AllocateLargeZeroed(c.asked)
-                                                         : platform::AllocateLarge(c.asked));
-    EXPECT_EQ(reused, block);
-    if (c.zeroed) {
-      for (std::size_t i = 0; i < c.asked; i += 4093) ASSERT_EQ(reused[i], 0) << i;
-      EXPECT_EQ(reused[c.asked - 1], 0);
-    }
-    // A block cut from a larger one leaves the rest kept.
-    EXPECT_EQ(platform::KeptLargeBytes(), c.freed - ((c.asked + 2 * kMB - 1) & ~(2 * kMB - 1)));
-    platform::FreeLarge(reused, c.asked);
-    platform::ReleaseKeptLarge();
-  }
-}
-
-// The blocks kept never pass the limit: those freed beyond it go back to
-// the system, and every block handed out again is whole and apart.
-TEST(LargeArrays, KeptBlocksStayWithinTheLimit) {
-  platform::ReleaseKeptLarge();
-  constexpr std::size_t kBlock = 32 * kMB;
-  const std::size_t count = platform::kKeptLargeBytes / kBlock + 3;
-  std::vector<unsigned char*> blocks;
-  for (std::size_t n = 0; n < count; ++n) {
-    blocks.push_back(static_cast<unsigned char*>(platform::AllocateLarge(kBlock)));
-    blocks.back()[0] = static_cast<unsigned char>(n);
-  }
-  for (unsigned char* block : blocks) platform::FreeLarge(block, kBlock);
-  EXPECT_EQ(platform::KeptLargeBytes(), platform::kKeptLargeBytes);
-  std::vector<unsigned char*> again;
-  for (std::size_t n = 0; n < count; ++n) {
-    again.push_back(static_cast<unsigned char*>(platform::AllocateLarge(kBlock)));
-    again.back()[kBlock - 1] = static_cast<unsigned char>(n);
-  }
-  EXPECT_EQ(platform::KeptLargeBytes(), 0u);
-  std::sort(again.begin(), again.end());
-  for (std::size_t n = 1; n < count; ++n) ASSERT_GE(again[n] - again[n - 1], static_cast<std::ptrdiff_t>(kBlock));
-  for (unsigned char* block : again) platform::FreeLarge(block, kBlock);
-  platform::ReleaseKeptLarge();
-  EXPECT_EQ(platform::KeptLargeBytes(), 0u);
-}
-
-}  // namespace

@@ -11,11 +11,6 @@
 // The storage (10 M hits over 7 days unless TALLADOR_BENCH_HITS says
 // otherwise) is written once per run; the scaling storages (a fifth of that
 // each) are copies of one file.
-//
-// Each benchmark runs twice unless TALLADOR_BENCH_ITERATIONS says otherwise.
-// The memory freed by one run (kept for reuse, platform/LargeArrays.h) is
-// given back before a benchmark's first run, so that a single iteration
-// measures a cold run and the second shows what reuse across runs gives.
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +40,6 @@
 #include "model/summaries/Categories.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/SummaryLists.h"
-#include "platform/LargeArrays.h"
 #include "reports/ReportClasses.h"
 #include "reports/engines/OutputEngines.h"
 #include "reports/engines/ReportActions.h"
@@ -57,11 +51,6 @@ namespace {
 using bench_reports::BenchHits;
 using bench_reports::PartHits;
 using bench_reports::Storages;
-
-int64_t BenchIterations() {
-  const char* text = std::getenv("TALLADOR_BENCH_ITERATIONS");
-  return text ? std::max<int64_t>(std::atoll(text), 1) : 2;
-}
 
 TRef<TSummaryList> WebBrowsingList() { return engine_testing::WebBrowsingCollections(); }
 
@@ -88,7 +77,6 @@ void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
   engine.SetPeriodFilter(all_days.get());
   engine.SetSleepInterval(1);
   int64_t allocations = 0;
-  platform::ReleaseKeptLarge();
   for (auto _ : state) {
     state.PauseTiming();
     engine.SetActionCount(1);
@@ -113,7 +101,7 @@ void BM_StoreRead(benchmark::State& state) {
   engine->Storages().Add(Storages().Main().release());
   RunEngine(state, *engine, BenchHits(), [&] { engine->Reset(); });
 }
-BENCHMARK(BM_StoreRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations());
+BENCHMARK(BM_StoreRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The read with every hit classified by profile and nothing counted: the
 // profile look-up and its cache alone, the part the categories add to a new
@@ -126,7 +114,7 @@ void BM_ProfiledRead(benchmark::State& state) {
     engine->GetOutputAction(0)->SetProfiling(true);
   });
 }
-BENCHMARK(BM_ProfiledRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations());
+BENCHMARK(BM_ProfiledRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // A new analysis: the summary engine over a level of the style's
 // dimensions. With the categories the level needs every hit's profile (the
@@ -143,7 +131,7 @@ void BM_NewAnalysis(benchmark::State& state) {
   });
   state.SetLabel(categories ? "profiled (with categories)" : "plain (without categories)");
 }
-BENCHMARK(BM_NewAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchIterations());
+BENCHMARK(BM_NewAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // N equal storages on N workers: the read alone (arg 1 = 0), and the read
 // with the counting of the style's dimensions and the merge of the N lists,
@@ -174,6 +162,6 @@ BENCHMARK(BM_StorageWorkers)
                    {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(BenchIterations());
+    ->Iterations(2);
 
 }  // namespace
