@@ -85,7 +85,7 @@ void SortThenByOrder(TContained& inputs, Compare compare) {
 }
 
 template <class T>
-int32_t Order(T a, T b) {
+int32_t OrderOfValues(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -94,23 +94,23 @@ const TInput* In(const TAdvObject* object) { return static_cast<const TInput*>(o
 }  // namespace
 
 void TContainer::SortByHits() {
-  SortThenByOrder(*inputs_, [](auto a, auto b) { return Order(In(a)->GetHits(), In(b)->GetHits()); });
+  SortThenByOrder(*inputs_, [](auto a, auto b) { return OrderOfValues(In(a)->GetHits(), In(b)->GetHits()); });
 }
 
 void TContainer::SortByName() { inputs_->SortedBy(); }
 
 void TContainer::SortBySize() {
-  SortThenByOrder(*inputs_, [](auto a, auto b) { return Order(In(a)->GetSize(), In(b)->GetSize()); });
+  SortThenByOrder(*inputs_, [](auto a, auto b) { return OrderOfValues(In(a)->GetSize(), In(b)->GetSize()); });
 }
 
 void TContainer::SortByModified() {
   SortThenByOrder(*inputs_,
-                  [](auto a, auto b) { return Order(In(a)->GetModified(), In(b)->GetModified()); });
+                  [](auto a, auto b) { return OrderOfValues(In(a)->GetModified(), In(b)->GetModified()); });
 }
 
 void TContainer::SortByProgress() {
   SortThenByOrder(*inputs_,
-                  [](auto a, auto b) { return Order(In(a)->GetProgress(), In(b)->GetProgress()); });
+                  [](auto a, auto b) { return OrderOfValues(In(a)->GetProgress(), In(b)->GetProgress()); });
 }
 
 void TContainer::Assign(const TAdvObject* source) {

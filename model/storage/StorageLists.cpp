@@ -26,14 +26,14 @@ constexpr int32_t kUpgradableVersion = 13;
 const TStorage& StorageOf(const TAdvObject* object) { return *static_cast<const TStorage*>(object); }
 
 template <class Value>
-int32_t Order(Value a, Value b) {
+int32_t OrderOfFigures(Value a, Value b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 // By a figure of the storages, ties by path.
 template <class Figure>
 int32_t CompareByFigure(const TAdvObject* a, const TAdvObject* b, Figure figure) {
-  const int32_t order = Order(figure(StorageOf(a)), figure(StorageOf(b)));
+  const int32_t order = OrderOfFigures(figure(StorageOf(a)), figure(StorageOf(b)));
   return order != 0 ? order : TStorages::CompareByPath(a, b);
 }
 
