@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -101,7 +102,8 @@ TEST(TRecordDeflater, EveryInputInflatesBackByZlibAndTheStoresInflater) {
     EXPECT_EQ(InflatedByZlib(stream.data(), length, c.input.size()), c.input);
     const int32_t plain = inflater->Decompress(stream.data(), static_cast<int32_t>(length));
     ASSERT_EQ(plain, static_cast<int32_t>(c.input.size()));
-    EXPECT_EQ(std::memcmp(inflater->GetBuffer(), c.input.data(), c.input.size()), 0);
+    const auto* inflated = static_cast<const uint8_t*>(inflater->GetBuffer());
+    EXPECT_TRUE(std::equal(c.input.begin(), c.input.end(), inflated));
   }
 }
 
