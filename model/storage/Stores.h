@@ -6,10 +6,11 @@
 //
 // THitStore ("%d", the day number) holds the 84-byte stored blocks of hits,
 // one after the other in the order written; it deflates its blocks with
-// TRecordDeflateCompressor, whose streams any zlib inflater reads. TDataStore ("+%d") holds the
-// captured content of hits: each item begins a new block, one block holding
-// the item's length N (int64 LE), then blocks carrying the N bytes; a hit
-// refers to its item by the file offset of that length block.
+// TRecordDeflateCompressor, whose streams any zlib inflater reads.
+// TDataStore ("+%d") holds the captured content of hits: each item begins
+// a new block, one block holding the item's length N (int64 LE), then
+// blocks carrying the N bytes; a hit refers to its item by the file offset
+// of that length block.
 //
 // Writers: ForWriting, SelectDay, WriteHit (or WriteContent), Close.
 // Readers: ForReading, SelectDay or SetDay + Open, Rewind, ReadHit while
