@@ -71,6 +71,10 @@ std::vector<TCase> Cases() {
       {"random bytes over several deflate blocks", RandomBytes(700001, 5)},
       {"records of one byte", HitLikeRecords(5000, 1, 6), 1},
       {"records of 7 bytes", HitLikeRecords(5000, 7, 7), 7},
+      // Records shorter than the bytes looked at in one step, and of a
+      // length that puts each record's changes at another place in it.
+      {"records of 20 bytes", HitLikeRecords(5000, 20, 15), 20},
+      {"records of 33 bytes", HitLikeRecords(5000, 33, 16), 33},
       {"records of the longest", HitLikeRecords(40, 16384, 8), 16384},
   };
   cases[5].input.resize(cases[5].input.size() - 50);
