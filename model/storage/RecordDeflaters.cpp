@@ -152,8 +152,9 @@ void Codes(const uint8_t* lengths, int n, uint16_t* codes) {
   return n;
 }
 
-// The bytes the fast road looks at in one step.
+// The bytes compared in one step, and the bytes of the fast road's masks.
 constexpr std::size_t kWindow = 32;
+constexpr std::size_t kSpan = 2 * kWindow;
 
 // Bit i set where a[i] == b[i], for i < kWindow.
 [[gnu::always_inline]] inline uint32_t SameBytes(const uint8_t* a, const uint8_t* b) {
@@ -295,44 +296,57 @@ std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
 // at only when it has not.
 void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size_t end) {
   // Room for a window of literals written whole past the last token.
-  if (tokens_.size() < end - start + kWindow) tokens_.resize(end - start + kWindow);
+  if (tokens_.size() < end - start + kSpan) tokens_.resize(end - start + kSpan);
   uint16_t* token = tokens_.data();
   const std::size_t near = static_cast<std::size_t>(record_);
   const std::size_t far = 2 * near;
   std::size_t p = start;
   while (p < end) {
-    if (p >= far && end - p >= kWindow) {
-      // A window against the two records before at once: the literals up to
-      // the first place where either has three bytes alike (all of them
-      // written, the token pointer moved past those that are), then that
-      // match, one record back before two. The same tokens as byte by byte
-      // below.
-      const uint32_t same_near = SameBytes(data + p, data + p - near);
-      const uint32_t same_far = SameBytes(data + p, data + p - far);
+    if (p >= far && end - p >= kSpan) {
+      // A span against the two records before at once: bit i of each mask
+      // tells of the byte i places on, whatever token it falls in, so the
+      // tokens of the span are read off the masks without another load.
+      // Literals up to the first place where either record has three bytes
+      // alike (a window of them written, the token pointer moved past those
+      // that are), then that match, one record back before two. The same
+      // tokens as byte by byte below.
+      const uint64_t same_near = SameBytes(data + p, data + p - near) |
+                                 uint64_t{SameBytes(data + p + kWindow, data + p + kWindow - near)}
+                                     << kWindow;
+      const uint64_t same_far = SameBytes(data + p, data + p - far) |
+                                uint64_t{SameBytes(data + p + kWindow, data + p + kWindow - far)}
+                                    << kWindow;
       // Three alike from bit i on; the last two bits cannot tell.
-      const uint32_t near3 = same_near & same_near >> 1 & same_near >> 2;
-      const uint32_t far3 = same_far & same_far >> 1 & same_far >> 2;
-      const uint32_t either = near3 | far3;
-      WidenLiterals(data + p, token);
-      if (either == 0) {
-        token += kWindow - 2;
-        p += kWindow - 2;
-        continue;
+      const uint64_t near3 = same_near & same_near >> 1 & same_near >> 2;
+      const uint64_t either = near3 | (same_far & same_far >> 1 & same_far >> 2);
+      constexpr int kSure = static_cast<int>(kSpan) - 2;
+      int at = 0;  // bit of p
+      for (;;) {
+        const uint64_t ahead = either >> at;
+        const int run = ahead == 0 ? kSure - at : __builtin_ctzll(ahead);
+        WidenLiterals(data + p, token);
+        if (run > static_cast<int>(kWindow)) WidenLiterals(data + p + kWindow, token + kWindow);
+        token += run;
+        p += static_cast<std::size_t>(run);
+        at += run;
+        if (ahead == 0) break;
+        const unsigned which = (near3 >> at & 1u) ^ 1u;
+        const uint64_t differ = ~(which ? same_far : same_near) >> at;
+        int length;
+        if (differ != 0) {
+          length = __builtin_ctzll(differ);
+        } else {
+          // Alike to the span's end: on past it.
+          length = static_cast<int>(kSpan) - at;
+          const std::size_t back = which ? far : near;
+          const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
+          length += Common(data + p + length, data + p + length - back, limit - length);
+        }
+        *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
+        p += static_cast<std::size_t>(length);
+        at += length;
+        if (at >= kSure) break;
       }
-      const int run = __builtin_ctz(either);
-      token += run;
-      p += static_cast<std::size_t>(run);
-      const unsigned which = (near3 >> run & 1u) ^ 1u;
-      const uint32_t same = which ? same_far : same_near;
-      // The match's bytes within the window, then on past it.
-      int length = __builtin_ctzll(((~uint64_t{same} & 0xFFFFFFFFu) | uint64_t{1} << 32) >> run);
-      if (length == static_cast<int>(kWindow) - run) {
-        const std::size_t back = which ? far : near;
-        const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
-        length += Common(data + p + length, data + p + length - back, limit - length);
-      }
-      *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
-      p += static_cast<std::size_t>(length);
       continue;
     }
     const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
