@@ -291,9 +291,10 @@ std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
 }
 
 // A token: a literal byte (0..255), or a match of a length one record back
-// (kMatchTokens + 2 * length) or two (one more). A match with the record
-// before is taken as soon as it has three bytes; two records back is looked
-// at only when it has not.
+// (kMatchTokens + 2 * length) or two (one more). Where either record has
+// three bytes alike, the longer of their matches is taken, the record
+// before when they are as long: a field that changes back and forth
+// between two values is then matched whole with the record that had it.
 void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size_t end) {
   // Room for a window of literals written whole past the last token.
   if (tokens_.size() < end - start + kSpan) tokens_.resize(end - start + kSpan);
@@ -308,8 +309,8 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
       // tokens of the span are read off the masks without another load.
       // Literals up to the first place where either record has three bytes
       // alike (a window of them written, the token pointer moved past those
-      // that are), then that match, one record back before two. The same
-      // tokens as byte by byte below.
+      // that are), then the longer match there. The same tokens as byte by
+      // byte below.
       const uint64_t same_near = SameBytes(data + p, data + p - near) |
                                  uint64_t{SameBytes(data + p + kWindow, data + p + kWindow - near)}
                                      << kWindow;
@@ -317,8 +318,8 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
                                 uint64_t{SameBytes(data + p + kWindow, data + p + kWindow - far)}
                                     << kWindow;
       // Three alike from bit i on; the last two bits cannot tell.
-      const uint64_t near3 = same_near & same_near >> 1 & same_near >> 2;
-      const uint64_t either = near3 | (same_far & same_far >> 1 & same_far >> 2);
+      const uint64_t either = (same_near & same_near >> 1 & same_near >> 2) |
+                              (same_far & same_far >> 1 & same_far >> 2);
       constexpr int kSure = static_cast<int>(kSpan) - 2;
       int at = 0;  // bit of p
       for (;;) {
@@ -330,18 +331,20 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
         p += static_cast<std::size_t>(run);
         at += run;
         if (ahead == 0) break;
-        const unsigned which = (near3 >> at & 1u) ^ 1u;
-        const uint64_t differ = ~(which ? same_far : same_near) >> at;
-        int length;
-        if (differ != 0) {
-          length = __builtin_ctzll(differ);
-        } else {
-          // Alike to the span's end: on past it.
-          length = static_cast<int>(kSpan) - at;
-          const std::size_t back = which ? far : near;
-          const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
-          length += Common(data + p + length, data + p + length - back, limit - length);
-        }
+        // The longer match, one record back when they are alike; each as
+        // far as the span tells, then on past it.
+        const int to_end = static_cast<int>(kSpan) - at;
+        const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p)) - to_end;
+        const uint64_t differ_near = ~same_near >> at;
+        const uint64_t differ_far = ~same_far >> at;
+        int near_length = differ_near == 0 ? to_end : __builtin_ctzll(differ_near);
+        int far_length = differ_far == 0 ? to_end : __builtin_ctzll(differ_far);
+        if (near_length == to_end)
+          near_length += Common(data + p + to_end, data + p + to_end - near, limit);
+        if (far_length == to_end)
+          far_length += Common(data + p + to_end, data + p + to_end - far, limit);
+        const unsigned which = far_length > near_length ? 1u : 0u;
+        const int length = which ? far_length : near_length;
         *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
         p += static_cast<std::size_t>(length);
         at += length;
@@ -350,13 +353,10 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
       continue;
     }
     const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
-    int length = 0;
-    unsigned which = 0;
-    if (p >= near && data[p] == data[p - near]) length = Common(data + p, data + p - near, limit);
-    if (length < kMinMatch && p >= far && data[p] == data[p - far]) {
-      length = Common(data + p, data + p - far, limit);
-      which = 1;
-    }
+    const int near_length = p >= near ? Common(data + p, data + p - near, limit) : 0;
+    const int far_length = p >= far ? Common(data + p, data + p - far, limit) : 0;
+    const unsigned which = far_length > near_length ? 1u : 0u;
+    const int length = which ? far_length : near_length;
     if (length >= kMinMatch) {
       *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
       p += static_cast<std::size_t>(length);
