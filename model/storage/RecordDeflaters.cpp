@@ -439,20 +439,27 @@ void TRecordDeflater::WriteDynamic(TBits& bits, bool last) {
     token_bits_[near + 1] = head | uint64_t{dist_codes[far_code_] | far_extra_ << 1} << count;
     token_count_bits_[near + 1] = static_cast<uint8_t>(count + 1 + far_extra_bits_);
   }
+  // The writer kept in registers: through the caller's reference, each
+  // Put's bytes could be its own fields, and every Put would store and
+  // load them again.
+  // Nor are the tokens' place and count read again after each Put.
+  TBits out = bits;
+  const uint16_t* tokens = tokens_.data();
+  const std::size_t count = token_count_;
+  const uint64_t* token_bits = token_bits_;
+  const uint8_t* token_count_bits = token_count_bits_;
   std::size_t i = 0;
   if (pair_tokens_) {
     // Two tokens a Put: each has at most 21 bits beside its distance's
     // extra bits, so two fit in the writer's 57.
-    for (; i + 2 <= token_count_; i += 2) {
-      const uint16_t first = tokens_[i];
-      const uint16_t second = tokens_[i + 1];
-      bits.Put(token_bits_[first] | token_bits_[second] << token_count_bits_[first],
-               token_count_bits_[first] + token_count_bits_[second]);
+    for (; i + 2 <= count; i += 2) {
+      const uint16_t first = tokens[i];
+      const uint16_t second = tokens[i + 1];
+      out.Put(token_bits[first] | token_bits[second] << token_count_bits[first],
+              token_count_bits[first] + token_count_bits[second]);
     }
   }
-  for (; i < token_count_; ++i) {
-    const uint16_t token = tokens_[i];
-    bits.Put(token_bits_[token], token_count_bits_[token]);
-  }
+  for (; i < count; ++i) out.Put(token_bits[tokens[i]], token_count_bits[tokens[i]]);
+  bits = out;
   bits.Put(lit_codes[kEndOfBlock], lit_lengths[kEndOfBlock]);
 }
