@@ -303,7 +303,9 @@ void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size
   const std::size_t far = 2 * near;
   std::size_t p = start;
   while (p < end) {
-    if (p >= far && end - p >= kSpan) {
+    // The literals are read a window on from any place in the span: the
+    // span road stays that far from the end.
+    if (p >= far && end - p >= kSpan + kWindow) {
       // A span against the two records before at once: bit i of each mask
       // tells of the byte i places on, whatever token it falls in, so the
       // tokens of the span are read off the masks without another load.
