@@ -7,7 +7,7 @@
 // repeat most of their bytes (the same day, user, site and agent indexes),
 // instead of searching a window as a general deflate does. On the hit
 // stores of a generated import it makes slightly fewer bytes than
-// libdeflate's fastest level in about half its time (see Compressed.h).
+// libdeflate's fastest level in about a quarter of its time (Compressed.h).
 //
 // Stream form:
 //   zlib header 78 01, then per chunk of at most kChunk input bytes either
