@@ -240,6 +240,9 @@ void BM_DeflateLevelsOfImport(benchmark::State& state) {
   }
   state.counters["records_bytes/hit"] = static_cast<double>(other + records.stored) * per_hit;
   state.counters["records_us/hit"] = records.cpu_seconds * 1e6 * per_hit;
+  // The day stores alone: the storage's file grows by whole reserved
+  // extents, which hide a change of a few bytes a hit in the figures above.
+  state.counters["records_days_bytes/hit"] = static_cast<double>(records.stored) * per_hit;
 }
 BENCHMARK(BM_DeflateLevelsOfImport)
     ->ArgNames({"squid", "lines"})

@@ -69,11 +69,11 @@ class TCompressed : public TAdvAccessStreamAdapter {
   // whole target of 0.67 us a line; level 2's 1.5-4 % would add 0.13 us.
   // The hit stores, the bulk of what an import writes, deflate instead by
   // TRecordDeflateCompressor (matches only one and two hit records back): in
-  // the same runs as level 1's 31.83 bytes at 0.31-0.38 us (Apache) and
-  // 27.31 at 0.35-0.45 (Squid), it stored 31.38 bytes a hit at 0.16-0.19 us
-  // and 26.38 at 0.16-0.20: level 2's bytes or close to them in half level
+  // the same runs as level 1's 31.83 bytes at 0.31-0.40 us (Apache) and
+  // 27.31 at 0.34-0.42 (Squid), it stored 31.32 bytes a hit at 0.08-0.12 us
+  // and 25.94 at 0.08-0.09: level 2's bytes or fewer in a quarter of level
   // 1's time. Where neighbouring hits share less (bench/model's web day,
-  // BM_StoreWrite) it stores up to 4 % more than level 1. The other parts
+  // BM_StoreWrite) it stores about 2 % more than level 1. The other parts
   // (dictionaries, lists) keep this level.
   static constexpr int kBlockLevel = 1;
 

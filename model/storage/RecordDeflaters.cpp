@@ -6,6 +6,10 @@
 
 #include <libdeflate.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kLitLen = 286;     // literal/length symbols deflate defines
@@ -148,22 +152,41 @@ void Codes(const uint8_t* lengths, int n, uint16_t* codes) {
   return n;
 }
 
-uint64_t Load64(const uint8_t* at) {
-  uint64_t value;
-  std::memcpy(&value, at, 8);
-  return value;
+// The bytes compared in one step, and the bytes of the fast road's masks.
+constexpr std::size_t kWindow = 32;
+constexpr std::size_t kSpan = 2 * kWindow;
+
+// Bit i set where a[i] == b[i], for i < kWindow.
+[[gnu::always_inline]] inline uint32_t SameBytes(const uint8_t* a, const uint8_t* b) {
+#if defined(__SSE2__)
+  const auto load = [](const uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  };
+  const auto same = [&](int from) {
+    const __m128i equal = _mm_cmpeq_epi8(load(a + from), load(b + from));
+    return static_cast<uint32_t>(_mm_movemask_epi8(equal));
+  };
+  return same(0) | same(16) << 16;
+#else
+  uint32_t same = 0;
+  for (std::size_t i = 0; i < kWindow; ++i) same |= static_cast<uint32_t>(a[i] == b[i]) << i;
+  return same;
+#endif
 }
 
-// Bit 7 of each byte set where the byte of `x` is 0 (exactly: no carries
-// between bytes), and of the bytes that begin three such bytes (the first
-// six of the eight only).
-uint64_t ZeroBytes(uint64_t x) {
-  constexpr uint64_t k7F = 0x7F7F7F7F7F7F7F7FULL;
-  return ~(((x & k7F) + k7F) | x | k7F);
-}
-uint64_t ThreeZeroBytes(uint64_t x) {
-  const uint64_t zero = ZeroBytes(x);
-  return zero & (zero >> 8) & (zero >> 16);
+// The kWindow bytes at `from` as literal tokens at `to`.
+[[gnu::always_inline]] inline void WidenLiterals(const uint8_t* from, uint16_t* to) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int half = 0; half < 2; ++half) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * half));
+    uint16_t* at = to + 16 * half;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 8), _mm_unpackhi_epi8(bytes, zero));
+  }
+#else
+  for (std::size_t i = 0; i < kWindow; ++i) to[i] = from[i];
+#endif
 }
 
 }  // namespace
@@ -214,6 +237,7 @@ TRecordDeflater::TRecordDeflater(int32_t record) : record_(record) {
   if (record < 1 || record > 16384) throw std::invalid_argument("record of 1 .. 16384 bytes");
   DistanceCode(record, near_code_, near_extra_, near_extra_bits_);
   DistanceCode(2 * record, far_code_, far_extra_, far_extra_bits_);
+  pair_tokens_ = 2 * (kMaxBits + 5 + 1 + far_extra_bits_) <= 57;
 }
 
 std::size_t TRecordDeflater::StoredBound(std::size_t count) {
@@ -267,64 +291,101 @@ std::size_t TRecordDeflater::Compress(const uint8_t* data, std::size_t count,
 }
 
 // A token: a literal byte (0..255), or a match of a length one record back
-// (kMatchTokens + 2 * length) or two (one more). A match with the record
-// before is taken as soon as it has three bytes; two records back is looked
-// at only when it has not.
+// (kMatchTokens + 2 * length) or two (one more). Where either record has
+// three bytes alike, the longer of their matches is taken, the record
+// before when they are as long: a field that changes back and forth
+// between two values is then matched whole with the record that had it.
 void TRecordDeflater::Tokenize(const uint8_t* data, std::size_t start, std::size_t end) {
-  if (tokens_.size() < end - start) tokens_.resize(end - start);
-  std::fill(std::begin(freq_), std::end(freq_), 0u);
+  // Room for a window of literals written whole past the last token.
+  if (tokens_.size() < end - start + kSpan) tokens_.resize(end - start + kSpan);
   uint16_t* token = tokens_.data();
   const std::size_t near = static_cast<std::size_t>(record_);
   const std::size_t far = 2 * near;
   std::size_t p = start;
-  const auto literal = [&](uint8_t byte) {
-    *token++ = byte;
-    ++freq_[byte];
-  };
-  match_extra_bits_ = 0;
-  const auto match = [&](int length, unsigned which) {
-    *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
-    ++freq_[kLengths.symbol[length]];
-    match_extra_bits_ += kLengths.extra_bits[length] + 1u +
-                         static_cast<unsigned>(which ? far_extra_bits_ : near_extra_bits_);
-    p += static_cast<std::size_t>(length);
-  };
   while (p < end) {
-    if (p >= far && end - p >= 8) {
-      // Eight bytes against the two records before at once: the literals
-      // up to the first place where either has three bytes alike, then
-      // that match, one record back before two. The same tokens as byte by
+    // The literals are read a window on from any place in the span: the
+    // span road stays that far from the end.
+    if (p >= far && end - p >= kSpan + kWindow) {
+      // A span against the two records before at once: bit i of each mask
+      // tells of the byte i places on, whatever token it falls in, so the
+      // tokens of the span are read off the masks without another load.
+      // Literals up to the first place where either record has three bytes
+      // alike (a window of them written, the token pointer moved past those
+      // that are), then the longer match there. The same tokens as byte by
       // byte below.
-      const uint64_t here = Load64(data + p);
-      const uint64_t near3 = ThreeZeroBytes(here ^ Load64(data + p - near));
-      const uint64_t far3 = ThreeZeroBytes(here ^ Load64(data + p - far));
-      const uint64_t either = near3 | far3;
-      const int run = either == 0 ? 6 : __builtin_ctzll(either) >> 3;
-      for (int i = 0; i < run; ++i) literal(data[p + static_cast<std::size_t>(i)]);
-      p += static_cast<std::size_t>(run);
-      if (either == 0) continue;
-      const unsigned which = (near3 >> (8 * run + 7) & 1u) ? 0u : 1u;
-      const std::size_t back = which ? far : near;
-      const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
-      match(Common(data + p, data + p - back, limit), which);
+      const uint64_t same_near = SameBytes(data + p, data + p - near) |
+                                 uint64_t{SameBytes(data + p + kWindow, data + p + kWindow - near)}
+                                     << kWindow;
+      const uint64_t same_far = SameBytes(data + p, data + p - far) |
+                                uint64_t{SameBytes(data + p + kWindow, data + p + kWindow - far)}
+                                    << kWindow;
+      // Three alike from bit i on; the last two bits cannot tell.
+      const uint64_t either = (same_near & same_near >> 1 & same_near >> 2) |
+                              (same_far & same_far >> 1 & same_far >> 2);
+      constexpr int kSure = static_cast<int>(kSpan) - 2;
+      int at = 0;  // bit of p
+      for (;;) {
+        const uint64_t ahead = either >> at;
+        const int run = ahead == 0 ? kSure - at : __builtin_ctzll(ahead);
+        WidenLiterals(data + p, token);
+        if (run > static_cast<int>(kWindow)) WidenLiterals(data + p + kWindow, token + kWindow);
+        token += run;
+        p += static_cast<std::size_t>(run);
+        at += run;
+        if (ahead == 0) break;
+        // The longer match, one record back when they are alike; each as
+        // far as the span tells, then on past it.
+        const int to_end = static_cast<int>(kSpan) - at;
+        const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p)) - to_end;
+        const uint64_t differ_near = ~same_near >> at;
+        const uint64_t differ_far = ~same_far >> at;
+        int near_length = differ_near == 0 ? to_end : __builtin_ctzll(differ_near);
+        int far_length = differ_far == 0 ? to_end : __builtin_ctzll(differ_far);
+        if (near_length == to_end)
+          near_length += Common(data + p + to_end, data + p + to_end - near, limit);
+        if (far_length == to_end)
+          far_length += Common(data + p + to_end, data + p + to_end - far, limit);
+        const unsigned which = far_length > near_length ? 1u : 0u;
+        const int length = which ? far_length : near_length;
+        *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
+        p += static_cast<std::size_t>(length);
+        at += length;
+        if (at >= kSure) break;
+      }
       continue;
     }
     const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, end - p));
-    int length = 0;
-    unsigned which = 0;
-    if (p >= near && data[p] == data[p - near]) length = Common(data + p, data + p - near, limit);
-    if (length < kMinMatch && p >= far && data[p] == data[p - far]) {
-      length = Common(data + p, data + p - far, limit);
-      which = 1;
-    }
+    const int near_length = p >= near ? Common(data + p, data + p - near, limit) : 0;
+    const int far_length = p >= far ? Common(data + p, data + p - far, limit) : 0;
+    const unsigned which = far_length > near_length ? 1u : 0u;
+    const int length = which ? far_length : near_length;
     if (length >= kMinMatch) {
-      match(length, which);
+      *token++ = static_cast<uint16_t>(kMatchTokens + 2 * length + which);
+      p += static_cast<std::size_t>(length);
     } else {
-      literal(data[p]);
+      *token++ = data[p];
       ++p;
     }
   }
   token_count_ = static_cast<std::size_t>(token - tokens_.data());
+  CountSymbols();
+}
+
+// The symbols' frequencies and the matches' bits beside them, from a count
+// of each token.
+void TRecordDeflater::CountSymbols() {
+  std::fill(std::begin(token_freq_), std::end(token_freq_), 0u);
+  for (std::size_t i = 0; i < token_count_; ++i) ++token_freq_[tokens_[i]];
+  std::copy(token_freq_, token_freq_ + kMatchTokens, freq_);
+  std::fill(freq_ + kMatchTokens, std::end(freq_), 0u);
+  match_extra_bits_ = 0;
+  for (int length = kMinMatch; length <= kMaxMatch; ++length) {
+    const uint32_t near = token_freq_[kMatchTokens + 2 * length];
+    const uint32_t far = token_freq_[kMatchTokens + 2 * length + 1];
+    freq_[kLengths.symbol[length]] += near + far;
+    match_extra_bits_ += uint64_t{near} * (kLengths.extra_bits[length] + 1u + near_extra_bits_) +
+                         uint64_t{far} * (kLengths.extra_bits[length] + 1u + far_extra_bits_);
+  }
   ++freq_[kEndOfBlock];
 }
 
@@ -380,9 +441,27 @@ void TRecordDeflater::WriteDynamic(TBits& bits, bool last) {
     token_bits_[near + 1] = head | uint64_t{dist_codes[far_code_] | far_extra_ << 1} << count;
     token_count_bits_[near + 1] = static_cast<uint8_t>(count + 1 + far_extra_bits_);
   }
-  for (std::size_t i = 0; i < token_count_; ++i) {
-    const uint16_t token = tokens_[i];
-    bits.Put(token_bits_[token], token_count_bits_[token]);
+  // The writer kept in registers: through the caller's reference, each
+  // Put's bytes could be its own fields, and every Put would store and
+  // load them again.
+  // Nor are the tokens' place and count read again after each Put.
+  TBits out = bits;
+  const uint16_t* tokens = tokens_.data();
+  const std::size_t count = token_count_;
+  const uint64_t* token_bits = token_bits_;
+  const uint8_t* token_count_bits = token_count_bits_;
+  std::size_t i = 0;
+  if (pair_tokens_) {
+    // Two tokens a Put: each has at most 21 bits beside its distance's
+    // extra bits, so two fit in the writer's 57.
+    for (; i + 2 <= count; i += 2) {
+      const uint16_t first = tokens[i];
+      const uint16_t second = tokens[i + 1];
+      out.Put(token_bits[first] | token_bits[second] << token_count_bits[first],
+              token_count_bits[first] + token_count_bits[second]);
+    }
   }
+  for (; i < count; ++i) out.Put(token_bits[tokens[i]], token_count_bits[tokens[i]]);
+  bits = out;
   bits.Put(lit_codes[kEndOfBlock], lit_lengths[kEndOfBlock]);
 }

@@ -7,7 +7,7 @@
 // repeat most of their bytes (the same day, user, site and agent indexes),
 // instead of searching a window as a general deflate does. On the hit
 // stores of a generated import it makes slightly fewer bytes than
-// libdeflate's fastest level in about half its time (see Compressed.h).
+// libdeflate's fastest level in about a quarter of its time (Compressed.h).
 //
 // Stream form:
 //   zlib header 78 01, then per chunk of at most kChunk input bytes either
@@ -45,6 +45,8 @@ class TRecordDeflater {
   // Matches and literals of [start, end) (earlier bytes may be matched),
   // with the frequencies of their symbols.
   void Tokenize(const uint8_t* data, std::size_t start, std::size_t end);
+  // Those frequencies and the matches' extra bits, from the tokens.
+  void CountSymbols();
   // The codes of the tokens' block; answers its size in bits.
   uint64_t PlanDynamic();
   // That block, as planned.
@@ -56,6 +58,8 @@ class TRecordDeflater {
   int near_code_ = 0, far_code_ = 0;
   uint32_t near_extra_ = 0, far_extra_ = 0;
   int near_extra_bits_ = 0, far_extra_bits_ = 0;
+  // Whether two tokens' bits fit in one write (distances short enough).
+  bool pair_tokens_ = false;
   // Tokens below 256 are literals; kMatchTokens + 2 * length (+ 1 two
   // records back) matches.
   static constexpr int kMatchTokens = 256;
@@ -63,7 +67,8 @@ class TRecordDeflater {
   std::vector<uint16_t> tokens_;
   std::size_t token_count_ = 0;
   uint32_t freq_[286] = {};
-  uint64_t match_extra_bits_ = 0;  // the tokens' bits beside their symbols' codes
+  uint32_t token_freq_[kTokens] = {};  // occurrences of each token
+  uint64_t match_extra_bits_ = 0;      // the tokens' bits beside their symbols' codes
   uint8_t lit_lengths_[286] = {};
   uint16_t lit_codes_[286] = {};
   int lit_count_ = 286;

@@ -5,11 +5,14 @@
 #include "model/storage/RecordDeflaters.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,10 @@ std::vector<TCase> Cases() {
       {"random bytes over several deflate blocks", RandomBytes(700001, 5)},
       {"records of one byte", HitLikeRecords(5000, 1, 6), 1},
       {"records of 7 bytes", HitLikeRecords(5000, 7, 7), 7},
+      // Records shorter than the bytes looked at in one step, and of a
+      // length that puts each record's changes at another place in it.
+      {"records of 20 bytes", HitLikeRecords(5000, 20, 15), 20},
+      {"records of 33 bytes", HitLikeRecords(5000, 33, 16), 33},
       {"records of the longest", HitLikeRecords(40, 16384, 8), 16384},
   };
   cases[5].input.resize(cases[5].input.size() - 50);
@@ -104,6 +111,44 @@ TEST(TRecordDeflater, EveryInputInflatesBackByZlibAndTheStoresInflater) {
     ASSERT_EQ(plain, static_cast<int32_t>(c.input.size()));
     const auto* inflated = static_cast<const uint8_t*>(inflater->GetBuffer());
     EXPECT_TRUE(std::equal(c.input.begin(), c.input.end(), inflated));
+  }
+}
+
+// A copy of bytes that ends where an unreadable page begins: reading a
+// byte past the input faults.
+class TGuardedCopy {
+ public:
+  explicit TGuardedCopy(const std::vector<uint8_t>& bytes) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (bytes.size() + page - 1) / page;
+    size_ = (pages + 1) * page;
+    void* map = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) throw std::runtime_error("no memory for the guarded copy");
+    base_ = static_cast<uint8_t*>(map);
+    mprotect(base_ + pages * page, page, PROT_NONE);
+    data_ = base_ + pages * page - bytes.size();
+    if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
+  }
+  ~TGuardedCopy() { munmap(base_, size_); }
+  TGuardedCopy(const TGuardedCopy&) = delete;
+  TGuardedCopy& operator=(const TGuardedCopy&) = delete;
+  const uint8_t* data() const { return data_; }
+
+ private:
+  uint8_t* base_ = nullptr;
+  uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+TEST(TRecordDeflater, NoInputIsReadPastItsEnd) {
+  // A store hands over its write buffer, whose last block may end anywhere.
+  std::vector<uint8_t> stream;
+  for (const TCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const TGuardedCopy guarded(c.input);
+    TRecordDeflater deflater(c.record);
+    const std::size_t length = deflater.Compress(guarded.data(), c.input.size(), stream);
+    EXPECT_EQ(InflatedByZlib(stream.data(), length, c.input.size()), c.input);
   }
 }
 
