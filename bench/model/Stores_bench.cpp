@@ -29,6 +29,8 @@
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
 #include "model/storage/DeflateCompressors.h"
+#include "model/storage/HitInterns.h"
+#include "model/storage/StagedInterns.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
 
@@ -192,7 +194,8 @@ void InternDay(benchmark::State& state, WebDay& day) {
   storage.EndUpdate();
 }
 
-// Target: 6 M hits a second.
+// The one-hit road (TStore::Intern): each look-up of a hit waits for memory
+// with the hit's others only.
 void BM_Interns(benchmark::State& state) { InternDay(state, StoreDay()); }
 BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
 
@@ -201,7 +204,47 @@ BENCHMARK(BM_Interns)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::
 void BM_InternsBursts(benchmark::State& state) { InternDay(state, bench_model::SharedBurstyDay()); }
 BENCHMARK(BM_InternsBursts)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
 
-// The generator's fill alone, which the two above leave out.
+// The interns of a hit on the import's road, the one the target holds for:
+// the steady dictionaries' texts at once, the growing ones in stages over
+// the next two hits (TStagedInterns), each hit's record completed into a
+// ring of records as the store's write buffer takes them. The stages are
+// taken whatever the size of the tables (the import takes them from 4 MB of
+// growing tables; this day's resources pass that). Target: 6 M hits a
+// second.
+void BM_InternsInStages(benchmark::State& state) {
+  WebDay& day = StoreDay();
+  BenchStorage bench;
+  TStorage& storage = bench.Storage();
+  TRef<THit> hit(new THit());
+  FilledRing ring(day);
+  TStagedInterns staged;
+  constexpr int64_t kRecords = 4096;
+  std::vector<uint8_t> records(std::size_t{THitBlock::kSize} * kRecords);
+  std::string keywords;
+  storage.BeginUpdate();
+  int64_t n = 0;
+  const auto intern = [&](THit& next) {
+    if (!staged.Empty()) staged.Advance(storage);
+    staged.Ask(storage, next);
+    hit_interns::InternSteady(storage, next, keywords, nullptr);
+    staged.Hold(next.Block(), &records[THitBlock::kSize * static_cast<std::size_t>(n % kRecords)]);
+    ++n;
+  };
+  while (n < 10240) {
+    day.Fill(*hit, n);
+    intern(*hit);
+  }
+  const int64_t allocations = counting_new::Allocations();
+  for (auto _ : state) intern(ring.At(state, n));
+  staged.FinishAll(storage);
+  state.counters["allocs_per_hit"] =
+      static_cast<double>(counting_new::Allocations() - allocations) / state.iterations();
+  state.SetItemsProcessed(state.iterations());
+  storage.EndUpdate();
+}
+BENCHMARK(BM_InternsInStages)->Iterations(WebDay::kHitsPerDay - 10240)->Unit(benchmark::kMillisecond);
+
+// The generator's fill alone, which the ones above leave out.
 void BM_Fill(benchmark::State& state) {
   WebDay& day = StoreDay();
   TRef<THit> hit(new THit());
