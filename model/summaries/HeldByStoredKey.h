@@ -109,7 +109,7 @@ class THeldByStoredKey : public Base {
     std::size_t counted = 0;
     auto take_key = [&](int buffer) {
       const TUnderWay& key = under_way[buffer];
-      take(key.entry, key.sums, *items.Force(key.name, key.hash), buffer);
+      take(key.entry, key.sums, *items.ForceFresh(key.name, key.hash), buffer);
     };
     counts_.Drain([&](const TStoredKeySums::TEntry& entry, const TTotalSums& sums) {
       // The buffer of the key counted kSettleAhead keys before this one is

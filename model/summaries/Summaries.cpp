@@ -24,6 +24,11 @@ TRef<TSummary> TSummary::Create(const TAdvClassInfo& item_class, std::string_vie
 
 void TSummary::SetName(std::string_view name) { SetNameUnchecked(name); }
 
+void TSummary::NameFresh(std::string_view name, uint32_t hash) {
+  name_.Assign(name, pool_);
+  SetHashCode(hash);
+}
+
 void TSummary::SetNameUnchecked(std::string_view name) {
   name_.Assign(name, pool_);
   CalculateHashCode();

@@ -67,6 +67,10 @@ class TSummary : public TAdvHashable {
   virtual std::string_view GetName() const { return name_.View(); }
   // Name := name, then the hash code follows it.
   virtual void SetName(std::string_view name);
+  // Names an item just made, nothing yet read from its name, by a
+  // collection that worked out the name's StringHashBase27 (`hash`) to look
+  // it up: SetName without hashing the name again.
+  void NameFresh(std::string_view name, uint32_t hash);
 
   const std::string& GroupName() const;
   void SetGroupName(std::string_view name);

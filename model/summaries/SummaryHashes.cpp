@@ -94,6 +94,15 @@ TSummary* TSummaryHash::Force(std::string_view name, uint32_t hash) {
   return InsertProbeCopy();
 }
 
+TSummary* TSummaryHash::ForceFresh(std::string_view name, uint32_t hash) {
+  if (Count() >= Threshold()) Rehash();
+  if (TSummary* present = Get(name, hash)) return present;
+  TRef<TSummary> item(ItemPool().Make(ItemClass()));
+  item->NameFresh(name, hash);
+  Link(item.get());  // raises (growing its index) before it changes anything
+  return item.release();
+}
+
 // ---- THashSummaries
 
 THashSummaries::THashSummaries() : cursor_(MakeRef<TSummaryIterator>()) {}

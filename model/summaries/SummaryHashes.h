@@ -83,6 +83,12 @@ class TSummaryHash : public TSummaryHashBase {
   // The same for a name whose HashOf is known (and was perhaps handed to
   // Prefetch a while before).
   TSummary* Force(std::string_view name, uint32_t hash);
+  // As Force, for a collection that never sets the probe up (its every
+  // field but the name stays the item class's default): a missing item is
+  // made in the pool and named with the hash given, which gives the item a
+  // copy of the probe would be, without naming the probe, copying it field
+  // by field and hashing the name twice more.
+  TSummary* ForceFresh(std::string_view name, uint32_t hash);
   // The item of that name, or none. Borrowed.
   TSummary* Get(std::string_view name) const { return Get(name, HashOf(name)); }
   TSummary* Get(std::string_view name, uint32_t hash) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -201,4 +202,67 @@ TEST_F(StoredKeySums, ResourcesCountedByKeyEqualCountingHitByHit) {
     resources->Complete();
     EXPECT_EQ(TotalItemsOf(*resources), expected);
   }
+}
+
+// The week split between two copies (two workers, each with half of the
+// hits), each counting by key, then the second merged into a copy of the
+// first: every URL met on both holds the sums of all its hits, as counting
+// the whole week hit by hit gives them. The items made while settling are
+// whole items of their class: a copy of one and a renamed one keep the
+// parts of the last hit.
+TEST_F(StoredKeySums, URLsCountedByKeyOnTwoCopiesMergeIntoTheWholeWeek) {
+  // Name and sums only: the last hit of a URL met on both halves is the
+  // second's, while the merge keeps the first's texts.
+  auto sums_by_name = [](const std::vector<std::string>& items) {
+    std::vector<std::string> sums;
+    for (const std::string& item : items) {
+      std::size_t end = 0;
+      for (int field = 0; field < 5; ++field) end = item.find(' ', end + 1);
+      sums.push_back(item.substr(0, end));
+    }
+    std::sort(sums.begin(), sums.end());
+    return sums;
+  };
+  const std::vector<std::string> expected = sums_by_name(CountedByText());
+  auto first = MakeRef<TURLs>();
+  auto second = MakeRef<TURLs>();
+  first->Prepare();
+  second->Prepare();
+  Read([&](THit& read, int n) { (n < kWeekHits / 2 ? first : second)->AddHit(read); });
+  first->Complete();
+  second->Complete();
+  ASSERT_GT(first->GetCount(), 0);
+  ASSERT_GT(second->GetCount(), 0);
+  auto merged = MakeRef<TURLs>();
+  merged->Assign(first.get());
+  merged->Merge(*second);
+  EXPECT_EQ(sums_by_name(URLItemsOf(*merged)), expected);
+  EXPECT_GT(URLItemsOf(*first).size() + URLItemsOf(*second).size(), expected.size())
+      << "some URLs are met on both halves";
+
+  // The first half's items, as settled, against their copies in the merge.
+  first->First();
+  int checked = 0;
+  while (first->More()) {
+    auto* url = AdvCast<TURL>(first->Next());
+    ASSERT_NE(url, nullptr);
+    auto* copy = AdvCast<TURL>(merged->Get(url->Name()));
+    ASSERT_NE(copy, nullptr) << url->Name();
+    EXPECT_EQ(copy->Host(), url->Host());
+    EXPECT_EQ(copy->Resource(), url->Resource());
+    EXPECT_EQ(copy->Category(), url->Category());
+    EXPECT_EQ(copy->Protocol(), url->Protocol());
+    EXPECT_EQ(copy->HashCode(), url->HashCode());
+    if (++checked % 97 != 0) continue;
+    const std::string host(url->Host());
+    const std::string resource(url->Resource());
+    const std::string name(url->Name());
+    url->SetName("http://renamed.example/elsewhere");
+    EXPECT_EQ(url->Host(), host);
+    EXPECT_EQ(url->Resource(), resource);
+    EXPECT_EQ(url->HashCode(), TSummaryHash::HashOf("http://renamed.example/elsewhere"));
+    url->SetName(name);
+    EXPECT_EQ(url->HashCode(), TSummaryHash::HashOf(name));
+  }
+  EXPECT_GT(checked, 1000);
 }
