@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -159,8 +160,8 @@ void CopyEnds(char* to, const char* from, std::size_t length) {
 
 // Log fields are mostly a few dozen bytes long: fixed-size moves beat a call
 // into the library's general copy, which the parse makes about ten times a
-// line.
-void CopyShort(char* to, const char* from, std::size_t length) {
+// line. Kept inside Assign, so that the texts' copies cost no call either.
+[[gnu::always_inline]] inline void CopyShort(char* to, const char* from, std::size_t length) {
   if (length >= 16 && length <= 64) {
     // The last sixteen bytes overlap the run before them.
     for (std::size_t at = 0; at + 16 < length; at += 16) std::memcpy(to + at, from + at, 16);
@@ -169,9 +170,13 @@ void CopyShort(char* to, const char* from, std::size_t length) {
     CopyEnds<uint64_t>(to, from, length);
   } else if (length >= 4 && length < 8) {
     CopyEnds<uint32_t>(to, from, length);
-  } else if (length < 4) {
-    for (std::size_t i = 0; i < length; ++i) to[i] = from[i];
-  } else {
+  } else if (length >= 1 && length < 4) {
+    // The first, the middle and the last byte cover one to three bytes.
+    const char first = from[0], middle = from[length / 2], last = from[length - 1];
+    to[0] = first;
+    to[length / 2] = middle;
+    to[length - 1] = last;
+  } else if (length != 0) {
     std::memcpy(to, from, length);
   }
 }
@@ -200,12 +205,42 @@ void THitBlock::Decode(const uint8_t* bytes) {
 
 // --- THit ----------------------------------------------------------------------------
 
+namespace {
+
+// The block of a cleared hit.
+constexpr THitBlock kClearedBlock = [] {
+  THitBlock block;
+  block.Protocol = kProtocolUnknown;
+  block.ContentOffset = -1;
+  block.ProfileIndex = -1;
+  return block;
+}();
+
+// The cleared block copied sixteen bytes at a time. A hit is cleared for
+// every line, and the compiler turns a plain assignment (or a copy it can
+// see through) into a string store, whose start-up costs more than these
+// few moves.
+void ResetBlock(THitBlock& block) {
+  static_assert(sizeof(THitBlock) % 8 == 0 && std::is_trivially_copyable_v<THitBlock>);
+#if defined(__SSE2__)
+  const auto* from = reinterpret_cast<const unsigned char*>(&kClearedBlock);
+  auto* to = reinterpret_cast<unsigned char*>(&block);
+  std::size_t at = 0;
+  for (; at + 16 <= sizeof(THitBlock); at += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+  }
+  if (at < sizeof(THitBlock)) std::memcpy(to + at, from + at, 8);
+#else
+  block = kClearedBlock;
+#endif
+}
+
+}  // namespace
+
 void THit::Clear() {
   ClearAllButBlock();
-  block_ = THitBlock{};
-  block_.Protocol = kProtocolUnknown;
-  block_.ContentOffset = -1;
-  block_.ProfileIndex = -1;
+  ResetBlock(block_);
 }
 
 std::size_t THit::GetKey(char* buffer) const {

@@ -346,11 +346,17 @@ class THit : public TAdvPersistent {
   void SetIndexedStorage(const TStorage* storage) { indexed_storage_ = storage; }
 
  private:
+  // Each text spelt out: a loop over a list of the texts is kept as a loop
+  // through pointers on the stack, and a hit is cleared for every line.
   void ClearAllButBlock() {
-    for (THitText* text : {&source_, &destination_, &resource_, &query_, &agent_, &referer_,
-                           &category_, &method_}) {
-      text->Clear();
-    }
+    source_.Clear();
+    destination_.Clear();
+    resource_.Clear();
+    query_.Clear();
+    agent_.Clear();
+    referer_.Clear();
+    category_.Clear();
+    method_.Clear();
     content_ = nullptr;
     source_address_ = 0;
     destination_address_ = 0;

@@ -74,6 +74,45 @@ TEST(THit, NewIsZeroAndClearedHasItsDefaults) {
   EXPECT_TRUE(hit->Source().empty());
 }
 
+// A hit is reused line after line: whatever the last line set, Clear leaves
+// nothing of it behind.
+TEST(THit, ClearLeavesNothingOfTheLastLineBehind) {
+  const TRef<THit> cleared = NewHit();
+  TRef<THit> hit = NewHit();
+  FillBlock(hit->Block());
+  hit->SetSource("alice");
+  hit->SetDestination("example.com");
+  hit->SetResource("/index.html");
+  hit->SetQuery("q=1");
+  hit->SetAgent("agent");
+  hit->SetReferer("http://example.org/");
+  hit->SetCategory("news");
+  hit->SetMethod("GET");
+  TRef<TAdvMemory> content(new TAdvMemory());
+  hit->SetContent(content.get());
+  hit->SetSourceAddress(0x01020304);
+  hit->SetDestinationAddress(0x05060708);
+  hit->SetMatchPosition(3);
+  hit->SetMatchLength(4);
+
+  hit->Clear();
+  EXPECT_EQ(hit->Block(), cleared->Block());
+  for (std::string_view text : {hit->Source(), hit->Destination(), hit->Resource(), hit->Query(),
+                                hit->Agent(), hit->Referer(), hit->Category(), hit->Method()}) {
+    EXPECT_TRUE(text.empty()) << text;
+  }
+  EXPECT_EQ(hit->Content(), nullptr);
+  EXPECT_EQ(hit->SourceAddress(), 0u);
+  EXPECT_EQ(hit->DestinationAddress(), 0u);
+  EXPECT_EQ(hit->MatchPosition(), -1);
+  EXPECT_EQ(hit->MatchLength(), 0u);
+  THitBlock expected;
+  expected.Protocol = kProtocolUnknown;
+  expected.ContentOffset = -1;
+  expected.ProfileIndex = -1;
+  EXPECT_EQ(hit->Block(), expected);
+}
+
 TEST(THit, StoredBlockIsLittleEndianFieldByField) {
   THitBlock block;
   FillBlock(block);
