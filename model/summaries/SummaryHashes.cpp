@@ -37,7 +37,7 @@ TSummary* TSummaryHashBase::GetProbe() const {
 
 void TSummaryHashBase::Clear() {
   inherited::Clear();
-  pool_.Renew();
+  pool_.Recycle();
 }
 
 TSummary* TSummaryHashBase::PooledCopy(const TSummary& item) {
