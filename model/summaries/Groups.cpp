@@ -52,6 +52,9 @@ void TGroups::WithAccess(bool chained, Work&& work) {
 }
 
 void TGroups::SetSource(TSummaries* source) {
+  // Regrouped again and again (a level's departments four times as it
+  // completes): the groups of each grouping reuse the memory of the last.
+  Items().SetKeepsPool(true);
   Reset();
   if (parent_) parent_->SetSource(source);
   source_ = source;

@@ -12,10 +12,11 @@
 // keeps the pool, and so its own texts, alive; the pool goes with the last
 // of them. A destroyed item's memory serves the next item of its size;
 // texts go only with the pool (an item is named once, when it is made).
-// A collection emptied while none of its items lives on keeps its pool's
-// blocks for the items it makes next (Recycle): a collection filled again
-// and again (a regrouping) then touches no fresh memory after the first
-// fill.
+// A collection filled again and again (a regrouping) may keep its pool's
+// blocks for the items it makes next when none of its items lives on
+// (Recycle): it then touches no fresh memory after the first fill. Any other
+// gives its blocks back when emptied, so that the memory serves whatever is
+// made next.
 //
 // Not locked, as the items are not: one thread uses a pool and its items at
 // a time (they pass between threads by hand-over). The count is atomic all
@@ -131,6 +132,17 @@ class TSummaryPoolRef {
     if (!pool_) [[unlikely]] pool_ = TSummaryPool::New();
     return *pool_;
   }
+  // Whether Clear keeps the pool (filled again and again) or renews it.
+  void SetKeeps(bool keeps) { keeps_ = keeps; }
+  // The items made from now on reuse the pool's blocks (Recycle) when it
+  // keeps them, else go to a new pool (Renew).
+  void Clear() {
+    if (keeps_) {
+      Recycle();
+    } else {
+      Renew();
+    }
+  }
   // The items made from now on go to a new pool.
   void Renew() {
     if (pool_) pool_->Release();
@@ -144,4 +156,5 @@ class TSummaryPoolRef {
 
  private:
   TSummaryPool* pool_ = nullptr;
+  bool keeps_ = false;
 };
