@@ -52,6 +52,9 @@ void TGroups::WithAccess(bool chained, Work&& work) {
 }
 
 void TGroups::SetSource(TSummaries* source) {
+  // Regrouped again and again (a level's departments four times as it
+  // completes): the groups of each grouping reuse the memory of the last.
+  Items().SetKeepsPool(true);
   Reset();
   if (parent_) parent_->SetSource(source);
   source_ = source;
@@ -68,8 +71,14 @@ void TGroups::SetSource(TSummaries* source) {
 
 TSummary* TGroups::Force(std::string_view name) {
   if (!item_class_) return inherited::Force(name);
-  if (TSummary* present = Get(name)) return present;
-  TRef<TSummary> item = TSummary::Create(*item_class_, name);
+  TSummaryHash& items = Items();
+  const uint32_t hash = TSummaryHash::HashOf(name);
+  if (TSummary* present = items.Get(name, hash)) return present;
+  // Made in the table's pool, as TSummary::Create would make it: a
+  // regrouping, after the first, reuses the memory of the groups before.
+  TRef<TSummary> item(items.ItemPool().Make(*item_class_));
+  item->SetName(name);
+  item->SetFiltered(false);
   TSummary* made = item.get();
   Add(std::move(item));
   return made;

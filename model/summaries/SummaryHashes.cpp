@@ -37,7 +37,7 @@ TSummary* TSummaryHashBase::GetProbe() const {
 
 void TSummaryHashBase::Clear() {
   inherited::Clear();
-  pool_.Renew();
+  pool_.Clear();
 }
 
 TSummary* TSummaryHashBase::PooledCopy(const TSummary& item) {

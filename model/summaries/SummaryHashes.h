@@ -8,7 +8,8 @@
 // and allocates nothing; Force inserts a copy of the probe (a fresh item with
 // that key and zero counters) only for a key seen the first time. The items
 // a hash makes, and their names, come from its pool (SummaryPools.h): a new
-// key costs no allocation of its own; Clear starts a new pool.
+// key costs no allocation of its own; Clear starts a new pool (or, in a
+// table that asks for it, keeps the pool's blocks for the items made next).
 //
 // Capacities: 1009 buckets at first; growth takes the first prime of
 // THash::kPrimes not below 2 x capacity + 1, and past the last prime raises
@@ -39,12 +40,17 @@ class TSummaryHashBase : public TAdvHash {
 
   // The next prime capacity; raises past the last one.
   void GrowCapacity() override;
-  // Every item released; the items made from now on go to a new pool.
+  // Every item released; the items made from now on go to a new pool, or,
+  // in a table that keeps its pool, reuse its blocks unless an item
+  // outlives the table (TSummaryPoolRef::Recycle).
   void Clear() override;
+  // A table refilled after each Clear (a regrouping) keeps its pool's
+  // blocks; any other gives them back at once, for other tables to take.
+  void SetKeepsPool(bool keeps) { pool_.SetKeeps(keeps); }
 
-  // The pool the table's items are made in from now on (Clear starts a new
-  // one): a collection makes the items it holds apart from the table there
-  // too.
+  // The pool the table's items are made in from now on (Clear may start a
+  // new one): a collection makes the items it holds apart from the table
+  // there too.
   TSummaryPool& ItemPool() { return pool_.Get(); }
 
   // Inserts a copy of `item` (of its own class) made in the pool, as

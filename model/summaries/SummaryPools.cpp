@@ -45,11 +45,62 @@ std::size_t AlignUp(std::size_t value, std::size_t alignment) {
 // ---- TSummaryPool
 
 TSummaryPool::~TSummaryPool() {
-  for (TBlock* block = blocks_; block;) {
+  FreeBlocks(blocks_);
+  FreeBlocks(apart_);
+  FreeBlocks(kept_);
+}
+
+void TSummaryPool::FreeBlocks(TBlock* blocks) {
+  for (TBlock* block = blocks; block;) {
     TBlock* next = block->next;
+    reserved_ -= block->size;
     platform::FreeLarge(block, sizeof(TBlock) + block->size);
     block = next;
   }
+}
+
+bool TSummaryPool::Recycle() {
+  if (users_.load(std::memory_order_acquire) != 1) return false;
+  // Kept blocks the last fill did not take again are more than a fill like
+  // it needs.
+  FreeBlocks(kept_);
+  kept_ = nullptr;
+  FreeBlocks(apart_);
+  apart_ = nullptr;
+  // The blocks in use, newest first, kept oldest first.
+  for (TBlock* block = blocks_; block;) {
+    TBlock* next = block->next;
+    block->next = kept_;
+    kept_ = block;
+    block = next;
+  }
+  blocks_ = nullptr;
+  cursor_ = nullptr;
+  end_ = nullptr;
+  next_block_ = 0;
+  free_ = {};
+  free_buffers_ = {};
+  return true;
+}
+
+char* TSummaryPool::ReuseBlock(std::size_t size) {
+  while (kept_ && kept_->size < size) {
+    TBlock* small = kept_;
+    kept_ = small->next;
+    small->next = nullptr;
+    FreeBlocks(small);
+  }
+  TBlock* block = kept_;
+  if (!block) return nullptr;
+  kept_ = block->next;
+  block->next = blocks_;
+  blocks_ = block;
+  // The blocks taken new after it go on doubling from its size.
+  next_block_ = sizeof(TBlock) + block->size;
+  char* data = reinterpret_cast<char*>(block + 1);
+  cursor_ = data;
+  end_ = data + block->size;
+  return data;
 }
 
 void TSummaryPool::Release() {
@@ -173,6 +224,9 @@ void* TSummaryPool::Carve(std::size_t size, std::size_t alignment) {
 }
 
 char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
+  if (!apart) {
+    if (char* data = ReuseBlock(size)) return data;
+  }
   std::size_t bytes = size;
   if (!apart) {
     const std::size_t largest =
@@ -185,9 +239,10 @@ char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
   // The header keeps the bytes after it aligned for any item.
   static_assert(sizeof(TBlock) % kItemAlignment == 0);
   auto* block = static_cast<TBlock*>(platform::AllocateLarge(sizeof(TBlock) + bytes));
-  block->next = blocks_;
+  TBlock*& chain = apart ? apart_ : blocks_;
+  block->next = chain;
   block->size = bytes;
-  blocks_ = block;
+  chain = block;
   reserved_ += bytes;
   char* data = reinterpret_cast<char*>(block + 1);
   if (!apart) {

@@ -12,6 +12,11 @@
 // keeps the pool, and so its own texts, alive; the pool goes with the last
 // of them. A destroyed item's memory serves the next item of its size;
 // texts go only with the pool (an item is named once, when it is made).
+// A collection filled again and again (a regrouping) may keep its pool's
+// blocks for the items it makes next when none of its items lives on
+// (Recycle): it then touches no fresh memory after the first fill. Any other
+// gives its blocks back when emptied, so that the memory serves whatever is
+// made next.
 //
 // Not locked, as the items are not: one thread uses a pool and its items at
 // a time (they pass between threads by hand-over). The count is atomic all
@@ -52,7 +57,15 @@ class TSummaryPool {
   void* AllocateBuffer(std::size_t bytes);
   void FreeBuffer(void* at, std::size_t bytes) noexcept;
 
-  // Bytes of the blocks held.
+  // With no item of the pool alive (the caller's is the only count), the
+  // pool made as good as new for the items made from now on, keeping its
+  // blocks: they serve the next items in the order they were first taken,
+  // so a fill like the last one takes no fresh memory. Blocks the last fill
+  // did not reach again, and blocks apart, are freed. Answers false, and
+  // changes nothing, while another count is held.
+  bool Recycle();
+
+  // Bytes of the blocks held (those kept for reuse included).
   std::size_t ReservedBytes() const { return reserved_; }
 
  private:
@@ -83,9 +96,18 @@ class TSummaryPool {
   void* Carve(std::size_t size, std::size_t alignment);
   // A new block of at least `size` bytes; the current one unless `apart`.
   char* NewBlock(std::size_t size, bool apart);
+  // A kept block of at least `size` bytes made the current one (kept blocks
+  // too small for it freed), or none.
+  char* ReuseBlock(std::size_t size);
+  // Frees every block of the chain.
+  void FreeBlocks(TBlock* blocks);
 
   std::atomic<int64_t> users_{1};
+  // The blocks in use, the newest first; the blocks of a single request
+  // apart; the blocks kept by Recycle, the oldest first.
   TBlock* blocks_ = nullptr;
+  TBlock* apart_ = nullptr;
+  TBlock* kept_ = nullptr;
   char* cursor_ = nullptr;
   char* end_ = nullptr;
   std::size_t next_block_ = 0;
@@ -110,12 +132,29 @@ class TSummaryPoolRef {
     if (!pool_) [[unlikely]] pool_ = TSummaryPool::New();
     return *pool_;
   }
+  // Whether Clear keeps the pool (filled again and again) or renews it.
+  void SetKeeps(bool keeps) { keeps_ = keeps; }
+  // The items made from now on reuse the pool's blocks (Recycle) when it
+  // keeps them, else go to a new pool (Renew).
+  void Clear() {
+    if (keeps_) {
+      Recycle();
+    } else {
+      Renew();
+    }
+  }
   // The items made from now on go to a new pool.
   void Renew() {
     if (pool_) pool_->Release();
     pool_ = nullptr;
   }
+  // The same, but the pool's blocks kept for them when no item of it
+  // lives on (TSummaryPool::Recycle).
+  void Recycle() {
+    if (pool_ && !pool_->Recycle()) Renew();
+  }
 
  private:
   TSummaryPool* pool_ = nullptr;
+  bool keeps_ = false;
 };

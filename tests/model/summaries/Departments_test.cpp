@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/selection/Catalogues.h"
 #include "model/storage/Storages.h"
+#include "model/summaries/HitTimes.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/selection/SelectionTesting.h"
 #include "tests/model/summaries/SummaryPrinter.h"
@@ -163,4 +165,79 @@ TEST_F(DepartmentsTest, AGroupSpeltInAnotherCaseKeepsTheName) {
   EXPECT_EQ(departments->Name(), "Departments");
   EXPECT_EQ(departments->GetCount(), 1);
   EXPECT_THROW(departments->SetName("Teams"), EAdvanced);
+}
+
+namespace {
+
+// Every department: name, hits, bytes, browsing time and spans, sorted.
+std::string DepartmentLines(TSummaries& collection) {
+  std::vector<std::string> lines;
+  collection.First();
+  while (collection.More()) {
+    const auto& time = static_cast<const TSpannedTime&>(*collection.Next());
+    std::string line = std::string(time.Name()) + " hits=" + std::to_string(time.Hits()) +
+                       " in=" + std::to_string(time.Incoming()) +
+                       " time=" + std::to_string(time.GetBrowsingTime()) + " spans=";
+    for (const THitTimes::TSpan& span : time.Times().Spans()) {
+      line += std::to_string(span.Start) + "-" + std::to_string(span.Finish) + ",";
+    }
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+}  // namespace
+
+// One departments collection regrouped again and again makes its groups in
+// the memory of the groups before, and gives what a new collection gives.
+TEST_F(DepartmentsTest, RegroupingReusesTheGroupsMemoryAndGivesWhatANewCollectionGives) {
+  TGroupAliases& departments_group = Group("Departments");
+  departments_group.SetUnionOriginal(true);
+  for (int g = 0; g < 80; ++g) {
+    AddAlias(departments_group, "D" + std::to_string(g), "u" + std::to_string(g) + "x*");
+  }
+  // Users u<g>x<j> of `groups` departments, three each, with six hits ten
+  // minutes apart: six spans per department.
+  const auto level_of = [&](int groups, std::vector<std::string>& names) {
+    names.clear();
+    for (int g = 0; g < groups; ++g) {
+      for (int j = 0; j < 3; ++j) names.push_back("u" + std::to_string(g) + "x" + std::to_string(j));
+    }
+    std::vector<std::pair<const char*, int>> hits;
+    for (std::size_t n = 0; n < names.size(); ++n) {
+      for (int k = 0; k < 6; ++k) hits.emplace_back(names[n].c_str(), static_cast<int>(n % 4) + 10 * k);
+    }
+    return Users(hits);
+  };
+  auto departments = MakeRef<TDepartments>();
+  TDepartmentLevel level;
+  std::vector<std::string> names;
+  level.collections.push_back(level_of(40, names));
+  departments->SetLevelCollections(&level);
+  departments->Prepare();
+  departments->Complete();
+  ASSERT_EQ(departments->GetCount(), 40);
+  const TSummaryPool* pool = &departments->Items().ItemPool();
+
+  struct TRegroupCase {
+    const char* what;
+    int groups;
+  } cases[] = {{"the same", 40}, {"more", 80}, {"fewer", 5}, {"none", 0}, {"again", 40}};
+  for (const TRegroupCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    level.collections = {level_of(c.groups, names)};
+    departments->Prepare();
+    departments->Complete();
+    EXPECT_EQ(&departments->Items().ItemPool(), pool);
+    ASSERT_EQ(departments->GetCount(), c.groups);
+    const std::string fresh = DepartmentLines(*Grouped(&level));
+    EXPECT_EQ(DepartmentLines(*departments), fresh);
+    // D0's users browse minutes 0-2 of every ten: six spans of two minutes.
+    if (c.groups > 0) {
+      EXPECT_NE(fresh.find("D0 hits=18 in=180 time=720006 spans="), std::string::npos);
+    }
+  }
 }

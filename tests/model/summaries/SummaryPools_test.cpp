@@ -252,3 +252,49 @@ TEST(SummaryPools, GrowingSpansLiveInThePoolAndOutliveIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fills `pool` with `count` totals, kept in `held`; answers the first.
+TSummary* PoolTestFill(TSummaryPool& pool, std::vector<TRef<TSummary>>& held, int count) {
+  for (int n = 0; n < count; ++n) held.emplace_back(pool.Make(TTotal::ClassInfo()));
+  return held.empty() ? nullptr : held.front().get();
+}
+
+// An emptied pool keeps its blocks for the next fill while no item of it
+// lives on; the blocks a fill no longer reaches go at the next recycling.
+TEST(SummaryPools, RecyclingKeepsTheBlocksOnlyWhenNoItemLivesOn) {
+  TSummaryPool* pool = TSummaryPool::New();
+  std::vector<TRef<TSummary>> held;
+  const TSummary* first = PoolTestFill(*pool, held, 50000);
+  const std::size_t reserved = pool->ReservedBytes();
+  TRef<TSummary> survivor = held.back();
+  held.clear();
+  EXPECT_FALSE(pool->Recycle());
+  survivor->SetName("still whole");
+  EXPECT_EQ(survivor->Name(), "still whole");
+  survivor.reset();
+  ASSERT_TRUE(pool->Recycle());
+  EXPECT_EQ(pool->ReservedBytes(), reserved);
+
+  // The same fill again: the same memory, nothing fresh.
+  EXPECT_EQ(PoolTestFill(*pool, held, 50000), first);
+  EXPECT_EQ(pool->ReservedBytes(), reserved);
+  for (const TRef<TSummary>& item : held) ASSERT_EQ(item->Hits(), 0u);
+  held.clear();
+
+  // A smaller fill, then a larger one than ever.
+  ASSERT_TRUE(pool->Recycle());
+  PoolTestFill(*pool, held, 20);  // within the first block
+  held.clear();
+  ASSERT_TRUE(pool->Recycle());
+  EXPECT_LE(pool->ReservedBytes(), std::size_t{4096});
+  PoolTestFill(*pool, held, 80000);
+  EXPECT_GT(pool->ReservedBytes(), reserved);
+  for (std::size_t n = 0; n < held.size(); ++n) held[n]->SetHits(n);
+  for (std::size_t n = 0; n < held.size(); ++n) ASSERT_EQ(held[n]->Hits(), n);
+  held.clear();
+  pool->Release();
+}
+
+}  // namespace
