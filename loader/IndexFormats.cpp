@@ -60,9 +60,12 @@ void TIndexFormat::Open() {
   inherited::Open();
   ComputeHighestIndex();
   fills_from_table_ = FillsFromTable();
+  own_steps_ = fills_from_table_ ? OwnFillSteps() : 0;
 }
 
 bool TIndexFormat::FillsFromTable() const { return false; }
+
+uint32_t TIndexFormat::OwnFillSteps() const { return 0; }
 
 bool TIndexFormat::IsValid() {
   if (highest_index_ < 0) {
@@ -106,49 +109,67 @@ bool TIndexFormat::ParseLine(std::string_view line, THit& hit) {
   if (!fills_from_table_) return inherited::ParseLine(line, hit);
   SetFieldCount(0);
   TFieldFormat::Split(line);
-  if (!TIndexFormat::IsValid()) return false;
+  if (!(own_steps_ & kFillValidity ? IsValid() : TIndexFormat::IsValid())) return false;
   return FillFromTable(hit);
 }
 
 bool TIndexFormat::FillFromTable(THit& hit) {
   // The steps and their order are TFieldFormat::ParseLine's with this
   // class's getters written out: the same hit, the same warnings and
-  // failures in the same order, without a dispatch per field.
+  // failures in the same order, without a dispatch per field. A step the
+  // class does itself (OwnFillSteps) is its override, called as the getter
+  // road calls it.
   const auto number = [this](TIndexAttribute attribute) {
     return ReadIntDef(GetField(attribute), 0);
   };
+  const auto own = [this](TFillStep step) { return (own_steps_ & step) != 0; };
   const int site_port = number(TIndexAttribute::SitePort);
-  int protocol = ProtocolFromName(GetField(TIndexAttribute::Protocol));
-  if (protocol == kProtocolUnknown)
-    protocol = ProtocolFromName(GetField(TIndexAttribute::Resource));
-  if (protocol == kProtocolUnknown) protocol = PortToProtocol(site_port);
+  int protocol;
+  if (own(kFillProtocol)) {
+    protocol = GetProtocol();
+  } else {
+    protocol = ProtocolFromName(GetField(TIndexAttribute::Protocol));
+    if (protocol == kProtocolUnknown)
+      protocol = ProtocolFromName(GetField(TIndexAttribute::Resource));
+    if (protocol == kProtocolUnknown) protocol = PortToProtocol(site_port);
+  }
   hit.SetProtocol(static_cast<uint8_t>(protocol));
 
   // The site's details, then the user's.
-  const uint8_t kind = hit.Protocol();
-  if (kind == kProtocolHTTP || kind == kProtocolHTTPS || kind == kProtocolGopher) {
-    hit.ApplyURL(GetField(TIndexAttribute::Resource));
-    if (!TFieldFormat::IsPresent(hit.Destination()))
-      hit.SetDestination(GetField(TIndexAttribute::Site));
+  if (own(kFillSiteDetails)) {
+    if (!GetSiteDetails(hit)) return false;
   } else {
-    hit.SetDestination(GetField(TIndexAttribute::Site));
-    hit.SetResource(GetField(TIndexAttribute::Resource));
-    hit.SetQuery(GetField(TIndexAttribute::Query));
+    const uint8_t kind = hit.Protocol();
+    if (kind == kProtocolHTTP || kind == kProtocolHTTPS || kind == kProtocolGopher) {
+      hit.ApplyURL(GetField(TIndexAttribute::Resource));
+      if (!TFieldFormat::IsPresent(hit.Destination()))
+        hit.SetDestination(GetField(TIndexAttribute::Site));
+    } else {
+      hit.SetDestination(GetField(TIndexAttribute::Site));
+      hit.SetResource(GetField(TIndexAttribute::Resource));
+      hit.SetQuery(GetField(TIndexAttribute::Query));
+    }
+    hit.SetDestinationAddress(ReadDottedAddress(GetField(TIndexAttribute::SiteIP)));
+    hit.SetDestinationPort(static_cast<uint16_t>(site_port));
   }
-  hit.SetDestinationAddress(ReadDottedAddress(GetField(TIndexAttribute::SiteIP)));
-  hit.SetDestinationPort(static_cast<uint16_t>(site_port));
-  hit.SetSource(TIndexFormat::GetUser());
-  hit.SetSourceAddress(ReadDottedAddress(GetField(TIndexAttribute::UserIP)));
-  hit.SetSourcePort(static_cast<uint16_t>(number(TIndexAttribute::UserPort)));
+  if (own(kFillUserDetails)) {
+    if (!GetUserDetails(hit)) return false;
+  } else {
+    hit.SetSource(TIndexFormat::GetUser());
+    hit.SetSourceAddress(ReadDottedAddress(GetField(TIndexAttribute::UserIP)));
+    hit.SetSourcePort(static_cast<uint16_t>(number(TIndexAttribute::UserPort)));
+  }
 
   FixUpSide(hit, true);
   FixUpSide(hit, false);
   hit.SetDateTime(GetDateTime());
   RequireDate(hit);
-  hit.SetStatus(
-      static_cast<uint8_t>(StatusOfCode(IntegerOrDefault(GetField(TIndexAttribute::Status), 200))));
+  hit.SetStatus(static_cast<uint8_t>(
+      own(kFillStatus) ? GetStatus()
+                       : StatusOfCode(IntegerOrDefault(GetField(TIndexAttribute::Status), 200))));
   // This class's conversion never refuses a text: no status code warning.
-  hit.SetStatusCode(static_cast<int16_t>(number(TIndexAttribute::StatusCode)));
+  hit.SetStatusCode(static_cast<int16_t>(own(kFillStatusCode) ? GetStatusCode()
+                                                              : number(TIndexAttribute::StatusCode)));
   hit.SetMethod(TIndexFormat::GetHTTPMethod());
   const auto present = [this](std::string_view text) {
     return TFieldFormat::IsPresent(text) ? text : std::string_view();

@@ -81,6 +81,22 @@ class TIndexFormat : public TFieldFormat {
   // ProtocolFromText, ParseIntDef, ParseIP) beyond this class's own. False
   // here; a subclass that is only a table says so.
   virtual bool FillsFromTable() const;
+  // The steps of the fill that a format filling from its table takes
+  // through its own overrides (a vendor's GetProtocol, GetSiteDetails, ...):
+  // the fill calls them in their place and fills every other step from the
+  // table. A class whose overrides of GetSite, GetSitePort, GetSiteIP,
+  // GetResource or GetQuery feed its site names kFillSiteDetails (and
+  // kFillProtocol when the protocol reads the port); of GetUser, GetUserIP
+  // or GetUserPort, kFillUserDetails. None here.
+  enum TFillStep : uint32_t {
+    kFillValidity = 1u << 0,     // IsValid
+    kFillProtocol = 1u << 1,     // GetProtocol
+    kFillSiteDetails = 1u << 2,  // GetSiteDetails
+    kFillUserDetails = 1u << 3,  // GetUserDetails
+    kFillStatus = 1u << 4,       // GetStatus
+    kFillStatusCode = 1u << 5,   // GetStatusCode
+  };
+  virtual uint32_t OwnFillSteps() const;
   // False, with a loader warning, when no attribute is mapped or the line
   // has no field at the highest index.
   bool IsValid() override;
@@ -164,6 +180,7 @@ class TIndexFormat : public TFieldFormat {
 
   TIndexTable indices_ = UnmappedIndices();
   int32_t highest_index_ = -1;
-  // FillsFromTable, as found at Open.
+  // FillsFromTable and OwnFillSteps, as found at Open.
   bool fills_from_table_ = false;
+  uint32_t own_steps_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "loader/formats/MicrosoftIISFormats.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "foundation/persistence/AdvFilers.h"
@@ -158,6 +159,12 @@ bool TMicrosoftIISW3CFormat::GetSiteDetails(THit& hit) {
 }
 
 int TMicrosoftIISW3CFormat::GetProtocol() { return kProtocolHTTP; }
+
+bool TMicrosoftIISW3CFormat::FillsFromTable() const {
+  return typeid(*this) == typeid(TMicrosoftIISW3CFormat);
+}
+
+uint32_t TMicrosoftIISW3CFormat::OwnFillSteps() const { return kFillProtocol | kFillSiteDetails; }
 
 void TMicrosoftIISW3CFormat::GetHeaderNames(THeaderNames& names) {
   names = {"date",        "time",     "cs-username",  "c-ip",      "c-port",

@@ -72,6 +72,10 @@ class TMicrosoftIISW3CFormat : public TCommonFormat {
   // "s-port" before "r-port" for the site port; the rest by name.
   void MapFields(const THeaderNames& names) override;
 
+  // This class itself fills from its table, with its own protocol and site.
+  bool FillsFromTable() const override;
+  uint32_t OwnFillSteps() const override;
+
  protected:
   ~TMicrosoftIISW3CFormat() override = default;
 

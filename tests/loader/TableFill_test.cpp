@@ -1,4 +1,5 @@
-// The one-call fill of the plain W3C-style and custom formats: the same
+// The one-call fill of the plain W3C-style and custom formats, and of the
+// vendor formats that take some steps through their own overrides: the same
 // hits, warnings and failures as the road through the getters.
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "loader/CommonFormats.h"
 #include "loader/CustomFormats.h"
 #include "loader/DateParsers.h"
+#include "loader/formats/MicrosoftIISFormats.h"
 #include "model/hits/Hits.h"
 #include "tests/loader/FrameTesting.h"
 #include "tests/loader/IndexTesting.h"
@@ -66,6 +68,16 @@ class TVendorFormat : public TCustomFormat {
   ADV_CLASS(TVendorFormat, TCustomFormat)
 };
 
+// A vendor's format with the fill chosen by the test; the steps it takes
+// through its overrides are the vendor's own.
+template <class Vendor>
+class TSwitchedVendorFormat : public Vendor {
+  ADV_CLASS(TSwitchedVendorFormat, Vendor)
+  TSwitchedVendorFormat() { this->DateParser().SetIndices("Y-M-D"); }
+  bool FillsFromTable() const override { return from_table; }
+  bool from_table = true;
+};
+
 // Every field of the hit, then the input's issues.
 Texts ReadAll(TTextFormat& format, const std::string& log) {
   auto input = frame_testing::InputOf(log);
@@ -76,7 +88,9 @@ Texts ReadAll(TTextFormat& format, const std::string& log) {
   format.Open();
   while (format.More()) {
     try {
-      if (!format.ReadHit(*hit)) continue;
+      // Counted, as an import reads: a format may hand out held hits so.
+      int64_t bytes = 0;
+      if (!format.ReadHitCounted(*hit, bytes)) continue;
     } catch (const EAdvanced& e) {
       format.RecordException(e);
       continue;
@@ -120,6 +134,13 @@ TEST_F(TableFill, OnlyThePlainClassesThemselvesFillFromTheTable) {
   EXPECT_TRUE(MakeRef<TCustomFormat>()->FillsFromTable());
   // A subclass may override a getter: it says so itself.
   EXPECT_FALSE(MakeRef<TVendorFormat>()->FillsFromTable());
+}
+
+TEST_F(TableFill, VendorClassesThemselvesFillFromTheTable) {
+  EXPECT_TRUE(MakeRef<TMicrosoftIISW3CFormat>()->FillsFromTable());
+  // Their own split, or no hit of a line at all.
+  EXPECT_FALSE(MakeRef<TMicrosoftIISNativeFormat>()->FillsFromTable());
+  EXPECT_FALSE(MakeRef<TMicrosoftIISSMTPFormat>()->FillsFromTable());
 }
 
 TEST_F(TableFill, W3CLinesGiveTheSameHitsBothWays) {
@@ -167,6 +188,28 @@ TEST_F(TableFill, CustomLinesGiveTheSameHitsBothWays) {
       // Too short: a warning and no hit.
       "2008-01-14\t10:00:05\tshort\n";
   ExpectBothRoadsAlike<TSwitchedCustomFormat>(log, 4);
+}
+
+TEST_F(TableFill, IISW3CLinesGiveTheSameHitsBothWays) {
+  const std::string log =
+      "#Software: Microsoft Internet Information Services 6.0\r\n"
+      "#Date: 2008-01-14 09:00:00\r\n"
+      "#Fields: date time s-computername s-ip r-port cs-method cs-uri-stem cs-uri-query "
+      "cs-username c-ip c-port cs(User-Agent) cs(Referer) sc-status sc-bytes cs-bytes "
+      "time-taken\r\n"
+      "2008-01-14 10:00:01 WEB1 192.168.1.9 80 GET /x.htm q=1 fred 10.0.0.1 3345 "
+      "Agent/1 http://r.org/ 200 10 20 30\r\n"
+      // Empty values everywhere: no server name nor address is "Server".
+      "- - - - - - - - - - - - - - - - -\r\n"
+      // An anonymous user, a server address no IPv4, a failing code.
+      "2008-01-14 10:00:03 - ::1 443 POST /f - Anonymous 10.0.0.2 x - - 404 4294967296 "
+      "99999999999 12\r\n"
+      "2008-01-14 10:00:04 WEB1\r\n"
+      "xx-yy 10:00:05 WEB1 192.168.1.9 80 GET / - jim 10.0.0.3 - - - 200 1 2 3\r\n"
+      "#Fields: time cs-uri-stem s-port cs-username\r\n"
+      // No date column: the file date; the server port before the remote one.
+      "11:00:00 /two 8080 jim\r\n";
+  ExpectBothRoadsAlike<TSwitchedVendorFormat<TMicrosoftIISW3CFormat>>(log, 4);
 }
 
 }  // namespace
