@@ -17,11 +17,28 @@ bool RuntimeFolderIsPrivate(const std::string& path) {
   return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
+// Makes `path` with mode 0700 when missing and answers whether it is then
+// private; errno is EACCES when it exists but is not.
+bool MakePrivateRuntimeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (!RuntimeFolderIsPrivate(path)) {
+    errno = EACCES;
+    return false;
+  }
+  return true;
+}
+
+std::string SessionRuntimeFolder(const std::string& user_runtime_root) {
+  return user_runtime_root + "/" + std::to_string(getuid());
+}
+
+std::string FallbackRuntimeFolder() { return "/tmp/tallador-" + std::to_string(getuid()); }
+
 }  // namespace
 
 bool RuntimeFolderBelow(const std::string& user_runtime_root, std::string* folder) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string session_folder = user_runtime_root + "/" + std::to_string(getuid());
+  const std::string session_folder = SessionRuntimeFolder(user_runtime_root);
   if (runtime && runtime[0] == '/') {
     *folder = std::string(runtime) + "/tallador";
   } else if (RuntimeFolderIsPrivate(session_folder)) {
@@ -29,17 +46,23 @@ bool RuntimeFolderBelow(const std::string& user_runtime_root, std::string* folde
     // desktop's running instance in the folder the session uses.
     *folder = session_folder + "/tallador";
   } else {
-    *folder = "/tmp/tallador-" + std::to_string(getuid());
+    *folder = FallbackRuntimeFolder();
   }
-  if (mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST) return false;
-  struct stat info;
-  if (lstat(folder->c_str(), &info) != 0) return false;
-  if (!RuntimeFolderIsPrivate(*folder)) {
-    errno = EACCES;
-    return false;
-  }
-  return true;
+  return MakePrivateRuntimeFolder(*folder);
 }
+
+bool ExportRuntimeVariableBelow(const std::string& user_runtime_root) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') return true;
+  std::string folder = SessionRuntimeFolder(user_runtime_root);
+  if (!RuntimeFolderIsPrivate(folder)) {
+    folder = FallbackRuntimeFolder();
+    if (!MakePrivateRuntimeFolder(folder)) return false;
+  }
+  return setenv("XDG_RUNTIME_DIR", folder.c_str(), 1) == 0;
+}
+
+bool ExportRuntimeVariable() { return ExportRuntimeVariableBelow("/run/user"); }
 
 bool RuntimeFolder(std::string* folder) { return RuntimeFolderBelow("/run/user", folder); }
 

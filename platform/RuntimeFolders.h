@@ -23,6 +23,20 @@ bool RuntimeFolder(std::string* folder);
 // `user_runtime_root` in place of "/run/user".
 bool RuntimeFolderBelow(const std::string& user_runtime_root, std::string* folder);
 
+// Gives the process an XDG_RUNTIME_DIR when it has none, or one that is no
+// absolute path (a start by cron or from a bare shell), so that the libraries
+// that look for it (Qt's paths) find the user's private folder instead of
+// warning on stderr and making one of their own: the session's folder
+// /run/user/<uid> when it passes the check above, else /tmp/tallador-<uid>
+// (made 0700 and checked as above). Call it before any thread starts (it
+// changes the environment). Answers false with errno set, the variable left
+// as it was, when neither folder can be had.
+bool ExportRuntimeVariable();
+
+// ExportRuntimeVariable with the sessions' folders looked for below
+// `user_runtime_root` in place of "/run/user".
+bool ExportRuntimeVariableBelow(const std::string& user_runtime_root);
+
 // The user id of the running process.
 unsigned CurrentUserId();
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and starts the program.
+# Installs what is needed, builds the program (and the loader library it
+# binds) but no test or benchmark, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+TALLADOR_NINJA_FLAGS="tallador_program ${TALLADOR_NINJA_FLAGS:-}" bash scripts/build.sh
 exec "./${TALLADOR_BUILD:-build}/bin/TalladorAmbertin43" "$@"

@@ -3,10 +3,12 @@
 // new machine: the first start installs the example and its log, the run
 // imports the log into a storage and writes the reports.
 //
-// The figures below are counted by hand from docs/examples/Example.log:
-// 36 lines over 10-12 December 2026; anna 14 hits (66,048 bytes in), ben 10
-// (227,840 in, 2,048 out by one POST), 192.0.2.10 7 (9,984), 192.0.2.20 5
-// (217,344); 521,216 bytes in all, 0.50 MB.
+// The figures below are counted from docs/examples/Example.log apart from
+// the program (awk over its columns): 222 lines over 10-12 December 2026;
+// david 66 hits (1,204,553 bytes in), ben 53 (4,290,383), anna 51 (855,449),
+// carla 46 (830,003) and the machine 192.0.2.50, which gives no user name,
+// 6 (189,926); 7,370,314 bytes in all, 7.03 MB. Of david's hits 22 went to
+// weather.example.org (317,050 bytes), of ben's 27 to news.example.com.
 
 #include <chrono>
 #include <filesystem>
@@ -34,18 +36,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The rows of the report's "Busiest users" table and its total, in CSV.
+// The rows of the report's "Busiest users" table and its total, in CSV, and
+// the first row of two users' "Sites visited".
 constexpr const char* kExampleCsvRows[] = {
-    R"("1","anna","14","0.06")",       R"("2","ben","10","0.22")",
-    R"("3","192.0.2.10","7","0.01")",  R"("4","192.0.2.20","5","0.21")",
-    R"("","Total: 4","36","0.50 MB")", R"("Total hits","36")",
+    R"("1","david","66","1.15")",
+    R"("2","ben","53","4.09")",
+    R"("3","anna","51","0.82")",
+    R"("4","carla","46","0.79")",
+    R"("5","192.0.2.50","6","0.18")",
+    R"("","Total: 5","222","7.03 MB")",
+    R"("Total hits","222")",
+    R"("Number of sites","13")",
+    R"("1","weather.example.org","22","0.30")",
+    R"("1","news.example.com","27","0.27")",
 };
-// The same rows' first cells in the HTML files.
+// The same users' rows in the HTML files, and a site's row with its link.
 constexpr const char* kExampleHtmlRows[] = {
-    "<td>anna</td>\r\n<td>14</td>\r\n<td>0.06</td>",
-    "<td>ben</td>\r\n<td>10</td>\r\n<td>0.22</td>",
-    "<td>192.0.2.10</td>\r\n<td>7</td>\r\n<td>0.01</td>",
-    "<td>192.0.2.20</td>\r\n<td>5</td>\r\n<td>0.21</td>",
+    "<td>david</td>\r\n<td>66</td>\r\n<td>1.15</td>",
+    "<td>ben</td>\r\n<td>53</td>\r\n<td>4.09</td>",
+    "<td>anna</td>\r\n<td>51</td>\r\n<td>0.82</td>",
+    "<td>carla</td>\r\n<td>46</td>\r\n<td>0.79</td>",
+    "<td>192.0.2.50</td>\r\n<td>6</td>\r\n<td>0.18</td>",
+    "<td><a href=\"http://weather.example.org\" target=\"_blank\">weather.example.org</a>\r\n"
+    "</td>\r\n<td>22</td>",
 };
 
 bool ExampleOutputHolds(const std::string& text, const std::string& part) {
@@ -186,8 +199,15 @@ TEST_F(ExampleTaskRuns, AFreshHomeInstallsImportsAndReportsAndRunsAgain) {
   EXPECT_TRUE(ExampleOutputHolds(log, "] Example started at ")) << log;
   EXPECT_TRUE(ExampleOutputHolds(log, "]   Generate report\r\n")) << log;
 
-  // The task makes its storage anew: a second run counts the same.
-  EXPECT_EQ(RunTallador({"-Task", "Example"}).status.exit_code, 0);
+  // The task makes its storage anew: a second run counts the same. It starts
+  // as cron starts it, with no runtime folder named, and still prints
+  // nothing but its result.
+  {
+    const support_testing::TEnvironmentScope as_cron({{"XDG_RUNTIME_DIR", std::nullopt}});
+    const platform::ProcessRun again = RunTallador({"-Task", "Example"});
+    EXPECT_EQ(again.status.exit_code, 0) << again.output << again.errors;
+    EXPECT_EQ(again.errors, "");
+  }
   ExpectTheFigures(home);
   EXPECT_EQ(TTestHome::Count(home.LogText(), "] Example started at "), 2);
 }

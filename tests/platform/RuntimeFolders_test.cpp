@@ -85,6 +85,14 @@ TEST(RuntimeFolders, WithoutTheVariableTakeTheSessionsFolderOnlyWhenItIsPrivate)
     struct stat info;
     ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // The variable handed to the libraries names the same private folder
+    // the program's own one lies in (or is, without a session).
+    ASSERT_TRUE(platform::ExportRuntimeVariableBelow(root.string()));
+    const char* exported = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(exported, nullptr);
+    EXPECT_EQ(std::string(exported), c.taken ? session.string() : fallback);
+    ::unsetenv("XDG_RUNTIME_DIR");
   }
   fs::remove_all(root);
 }
@@ -100,6 +108,9 @@ TEST(RuntimeFolders, TheVariableWinsAndAFolderOthersCanEnterIsRefused) {
   std::string folder;
   ASSERT_TRUE(platform::RuntimeFolderBelow(root.string(), &folder));
   EXPECT_EQ(folder, (root / "xdg" / "tallador").string());
+  // A variable that is set is left as it is.
+  ASSERT_TRUE(platform::ExportRuntimeVariableBelow(root.string()));
+  EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), (root / "xdg").string());
 
   fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec);
   errno = 0;

@@ -12,10 +12,15 @@
 #include "foundation/widgets/QtApplications.h"
 #include "model/ModelClasses.h"
 #include "platform/PrivateFolders.h"
+#include "platform/RuntimeFolders.h"
 #include "reports/ReportClasses.h"
 #include "views/main/GuiApplicationHooks.h"
 
 int RunTalladorProgram(int argc, char** argv) {
+  // Qt warns on stderr when the variable is missing (cron gives none), and a
+  // scheduled run prints nothing but its result. Set while no other thread
+  // runs; without either folder Qt keeps its own default.
+  platform::ExportRuntimeVariable();
   RegisterFoundationClasses();
   RegisterModelClasses();
   RegisterReportClasses();

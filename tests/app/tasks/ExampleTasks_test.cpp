@@ -46,7 +46,7 @@ TRef<TBatchTasks> GenerateExampleTasks() {
   task->Name = "Example";
   auto import = MakeRef<TTaskImportIntoNewStorage>();
   import->StorageName().SetName("Example");
-  import->Loader = "Apache";
+  import->Loader = "Squid Proxy";
   // No log: first use gives the user's copy of the sample log.
   import->EnsureInputs();
   task->ImportIntoNewStorages().Add(import.release());

@@ -121,10 +121,10 @@ inline void ExpectPagesAccountedFor(const StoredContainer& c,
         if (n < 0 || n >= c.page_count) return;
       }
       claim(1, "free stack");
-      if (settled) EXPECT_EQ(c.next[entry.tail], -1) << "top of the free stack";
+      if (settled) { EXPECT_EQ(c.next[entry.tail], -1) << "top of the free stack"; }
       continue;
     }
-    if (settled) EXPECT_EQ(c.previous[entry.page], -1) << name;
+    if (settled) { EXPECT_EQ(c.previous[entry.page], -1) << name; }
     int32_t steps = 0;
     bool tail_seen = false;
     for (int32_t n = entry.page;; n = c.next[n], ++steps) {

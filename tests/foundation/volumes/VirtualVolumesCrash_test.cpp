@@ -145,7 +145,7 @@ TEST(VirtualVolumesCrash, EveryCutOpensAndNoPageIsEverInTwoPlaces) {
     WriteWholeFile(path, run.cuts[k]);
     if (k >= run.laid_out) ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
     const bool opened = WriteOn(path, p);
-    if (k >= run.laid_out) EXPECT_TRUE(opened);
+    if (k >= run.laid_out) { EXPECT_TRUE(opened); }
     if (::testing::Test::HasFailure()) break;  // one cut's report is enough
   }
 }

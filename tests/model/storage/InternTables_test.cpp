@@ -125,7 +125,7 @@ TEST(InternTables, GrowthKeepsTheTableAQuarterToHalfFull) {
     ++grown;
     // Measured at each growth past the first, when the table is emptiest.
     ASSERT_LE(uint64_t{table.Entries()} * 2, table.Capacity()) << entry;
-    if (capacity != 0) ASSERT_GT(uint64_t{table.Entries()} * 5, table.Capacity()) << entry;
+    if (capacity != 0) { ASSERT_GT(uint64_t{table.Entries()} * 5, table.Capacity()) << entry; }
     capacity = table.Capacity();
   }
   EXPECT_EQ(capacity, 8163049u);

@@ -369,6 +369,6 @@ TEST_F(ContentStores, DamagedContentFilesFailCleanly) {
     edited[at] = static_cast<char>(edited[at] ^ 0x5A);
     WriteFile("+45001", edited);
     const std::string failure = FailureOf(4);
-    if (failure.empty()) EXPECT_EQ(ReadItem(4).size(), 300000u);
+    if (failure.empty()) { EXPECT_EQ(ReadItem(4).size(), 300000u); }
   }
 }

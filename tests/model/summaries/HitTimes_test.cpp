@@ -265,7 +265,9 @@ TEST(HitTimes, StoresReadLastFirstGiveTheSpansOfTheRule) {
       for (int64_t t : times) {
         plain.Add(t);
         read.Add(t);
-        if (random() % 97 == 0) ASSERT_EQ(read.Count(), static_cast<int32_t>(read.Spans().size()));
+        if (random() % 97 == 0) {
+          ASSERT_EQ(read.Count(), static_cast<int32_t>(read.Spans().size()));
+        }
       }
       // The browsing time first, as the items read it, from the spans as
       // they stand.

@@ -182,7 +182,7 @@ TEST(Ports, ARunKeepsSumsPastThirtyTwoBitsWhole) {
     ports->Prepare();
     for (std::size_t i = 0; i < hits.size(); ++i) {
       ports->AddHit(*hits[i]);
-      if (read_meanwhile && i == 2222) EXPECT_EQ(ports->GetCount(), 51);
+      if (read_meanwhile && i == 2222) { EXPECT_EQ(ports->GetCount(), 51); }
     }
     ports->Complete();
     EXPECT_EQ(WalkedItems(*ports), WalkedItems(*expected));

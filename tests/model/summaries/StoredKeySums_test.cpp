@@ -137,7 +137,7 @@ TEST_F(StoredKeySums, URLsCountedByKeyEqualCountingHitByHit) {
     });
     urls->Complete();
     EXPECT_EQ(URLItemsOf(*urls), expected);
-    if (read_at >= 0) EXPECT_GT(count_then, 0);
+    if (read_at >= 0) { EXPECT_GT(count_then, 0); }
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(StoredKeySums, ResourcesCountedByKeyEqualCountingHitByHit) {
     auto resources = MakeRef<TResources>();
     resources->Prepare();
     Read([&](THit& read, int n) {
-      if (n == read_at) EXPECT_GT(resources->GetCount(), 0);
+      if (n == read_at) { EXPECT_GT(resources->GetCount(), 0); }
       resources->AddHit(read);
     });
     resources->Complete();

@@ -126,7 +126,7 @@ TEST(SummaryPools, ItemsOfMixedSizesAreAlignedAndApart) {
   for (const TRef<TSummary>& item : items) {
     const auto at = reinterpret_cast<std::uintptr_t>(item.get());
     ASSERT_EQ(at % alignof(std::int64_t), 0u);
-    if (AdvCast<TURLs>(item.get())) ASSERT_EQ(at % alignof(TURLs), 0u);
+    if (AdvCast<TURLs>(item.get())) { ASSERT_EQ(at % alignof(TURLs), 0u); }
     item->SetHits(at);
   }
   for (const TRef<TSummary>& item : items) {

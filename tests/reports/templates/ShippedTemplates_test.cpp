@@ -127,7 +127,7 @@ TEST_F(ShippedTemplates, EveryElementNamesAKnownSummaryAndNoMissingAlias) {
       SCOPED_TRACE(shipped.Name() + ": " + element.Name());
       ++named;
       EXPECT_TRUE(drilldowns.ExistsName(element.Summaries())) << element.Summaries();
-      if (!element.Aliases().empty()) EXPECT_TRUE(fresh->FindGroup(element.Aliases()));
+      if (!element.Aliases().empty()) { EXPECT_TRUE(fresh->FindGroup(element.Aliases())); }
     });
   }
   EXPECT_EQ(named, 7);

@@ -329,8 +329,9 @@ TEST_F(HomeDockTest, AFeedThatFailsShowsTheErrorRowAndStartNeverWaits) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(ToStdString(row->text()).rfind(c.error, 0), 0u) << ToStdString(row->text());
     EXPECT_EQ(row->textFormat(), Qt::PlainText);
-    if (c.picture)
+    if (c.picture) {
       EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", c.picture).empty());
+    }
     hooks_.FreeMainWindow();
   }
 }

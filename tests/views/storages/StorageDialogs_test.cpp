@@ -84,7 +84,7 @@ TEST(StorageDialog, ShowsTheFactsAndMovesTheFileOnlyWhenTheNameChanged) {
     EXPECT_TRUE(f.dialog->Execute());
     EXPECT_EQ(f.storage->Path(), c.after);
     EXPECT_TRUE(std::filesystem::exists(c.after));
-    if (c.after != before) EXPECT_FALSE(std::filesystem::exists(before));
+    if (c.after != before) { EXPECT_FALSE(std::filesystem::exists(before)); }
   }
 }
 

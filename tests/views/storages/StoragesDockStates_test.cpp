@@ -105,7 +105,9 @@ TEST(StoragesDockStates, TheImportCommandsNeedAnUnlockedCurrentStorageWithInputs
     EXPECT_EQ(pad.Shown(kStoragesFiles, kStoragesReview), c.review);
     EXPECT_EQ(pad.Shown(kStoragesFiles, kStoragesEditFile), *c.edit != 0);
     EXPECT_EQ(pad.Shown(kStoragesFiles, kStoragesDeleteFile), *c.remove != 0);
-    if (*c.edit) EXPECT_EQ(pad.groups[kStoragesFiles].actions[kStoragesEditFile].caption, c.edit);
+    if (*c.edit) {
+      EXPECT_EQ(pad.groups[kStoragesFiles].actions[kStoragesEditFile].caption, c.edit);
+    }
     if (*c.remove) {
       EXPECT_EQ(pad.groups[kStoragesFiles].actions[kStoragesDeleteFile].caption, c.remove);
     }
