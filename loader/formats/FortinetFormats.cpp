@@ -1,5 +1,12 @@
 #include "loader/formats/FortinetFormats.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "loader/formats/WordTests.h"
 #include "model/hits/Hits.h"
@@ -9,6 +16,37 @@ namespace {
 // The prefix a relay puts before the device's message.
 constexpr std::string_view kFortinetRelayPrefix = "WTSyslog[";
 
+// The line after a leading syslog priority ("<189>": one to three digits).
+std::string_view FortinetWithoutPriority(std::string_view line) {
+  if (!line.starts_with('<')) return line;
+  const std::size_t close = line.find('>');
+  if (close < 2 || close > 4) return line;  // npos too
+  for (std::size_t at = 1; at < close; ++at) {
+    if (line[at] < '0' || line[at] > '9') return line;
+  }
+  return line.substr(close + 1);
+}
+
+// The actions of later firmware that end a connection the firewall let
+// through, and those that stop one.
+constexpr std::string_view kFortinetPassedActions[] = {
+    "accept", "close", "timeout", "client-rst", "server-rst", "passthrough"};
+constexpr std::string_view kFortinetStoppedActions[] = {"deny", "block", "blocked", "dropped"};
+
+bool FortinetActionIn(std::string_view action, std::span<const std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [action](std::string_view word) { return EqualsText(action, word); });
+}
+
+// A byte count of later firmware: a session may pass more than 2 GB, so the
+// count is read wide and kept within what a hit holds; raises for a value
+// that is no integer.
+uint32_t FortinetByteCount(std::string_view text) {
+  if (text.empty()) return 0;
+  return static_cast<uint32_t>(
+      std::clamp<int64_t>(StringToInt64(text), 0, std::numeric_limits<uint32_t>::max()));
+}
+
 }  // namespace
 
 bool TFortinetFormat::ParseLine(std::string_view line, THit& hit) {
@@ -17,6 +55,7 @@ bool TFortinetFormat::ParseLine(std::string_view line, THit& hit) {
 }
 
 void TFortinetFormat::Split(std::string_view line) {
+  line = FortinetWithoutPriority(line);
   if (WordBeginsNoCase(line, kFortinetRelayPrefix)) line.remove_prefix(kFortinetRelayPrefix.size());
   // The comma belongs to this line alone: the next line may come from
   // another writer of the same log.
@@ -31,7 +70,11 @@ void TFortinetFormat::Split(std::string_view line) {
 }
 
 bool TFortinetFormat::GetAddresses(THit& hit) {
-  const bool found = TGnatboxFormat::GetAddresses(hit);
+  std::string_view source = ValueOf("src=");
+  if (source.empty()) source = ValueOf("srcip=");
+  std::string_view destination = ValueOf("dst=");
+  if (destination.empty()) destination = ValueOf("dstip=");
+  const bool found = ReadAddresses(hit, source, destination);
   if (hit.Resource().empty() || WordContains(hit.Destination(), "N/A")) {
     const std::string_view host = ValueOf("hostname=");
     const std::string_view url = ValueOf("url=");
@@ -45,7 +88,40 @@ bool TFortinetFormat::GetAddresses(THit& hit) {
   return found;
 }
 
-int TFortinetFormat::GetStatus() { return accepted_ ? kStatusSuccessful : kStatusBlocked; }
+bool TFortinetFormat::GetSizes(THit& hit) {
+  TGnatboxFormat::GetSizes(hit);
+  if (hit.BytesOut() == 0) hit.SetBytesOut(FortinetByteCount(ValueOf("sentbyte=")));
+  if (hit.BytesIn() == 0) hit.SetBytesIn(FortinetByteCount(ValueOf("rcvdbyte=")));
+  return true;
+}
+
+TDateTime TFortinetFormat::GetDateTime() {
+  const std::string_view date = ValueOf("date=");
+  const std::string_view time = ValueOf("time=");
+  if (date.empty() || time.empty()) {
+    date_time_.clear();
+    return TGnatboxFormat::GetDateTime();
+  }
+  date_time_.assign(date);
+  date_time_ += ' ';
+  date_time_ += time;
+  return LooseDateTime(date_time_);
+}
+
+std::string_view TFortinetFormat::DateText() {
+  return date_time_.empty() ? TGnatboxFormat::DateText() : std::string_view(date_time_);
+}
+
+int TFortinetFormat::GetStatus() {
+  // Later firmware has no status word: every one of its lines would be
+  // Blocked by the status alone.
+  if (ValueOf("status=").empty()) {
+    const std::string_view action = ValueOf("action=");
+    if (FortinetActionIn(action, kFortinetPassedActions)) return kStatusSuccessful;
+    if (FortinetActionIn(action, kFortinetStoppedActions)) return kStatusBlocked;
+  }
+  return accepted_ ? kStatusSuccessful : kStatusBlocked;
+}
 
 int TFortinetFormat::GetProtocol() {
   for (const std::string_view name : {"dstport=", "dst_port=", "dport="}) {

@@ -68,6 +68,11 @@ int TGnatboxFormat::GetProtocol() {
 }
 
 bool TGnatboxFormat::GetAddresses(THit& hit) {
+  return ReadAddresses(hit, ValueOf("src="), ValueOf("dst="));
+}
+
+bool TGnatboxFormat::ReadAddresses(THit& hit, std::string_view source,
+                                   std::string_view destination) {
   // The first port name present gives each side's port.
   auto first_of = [this](std::initializer_list<std::string_view> names) {
     for (const std::string_view name : names) {
@@ -78,8 +83,6 @@ bool TGnatboxFormat::GetAddresses(THit& hit) {
   hit.SetSourcePort(static_cast<uint16_t>(GnatboxInteger(first_of({"srcport=", "src_port=", "sport="}))));
   hit.SetDestinationPort(
       static_cast<uint16_t>(GnatboxInteger(first_of({"dstport=", "dst_port=", "dport="}))));
-  const std::string_view source = ValueOf("src=");
-  const std::string_view destination = ValueOf("dst=");
   int32_t port = -1;
   if (!GnatboxReadEnds(*this, Line(), source, destination, hit, port)) return false;
   if (port >= 0 && hit.Protocol() == kProtocolUnknown) {

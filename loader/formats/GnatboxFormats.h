@@ -161,6 +161,10 @@ class TGnatboxFormat : public TIndexFormat {
  protected:
   ~TGnatboxFormat() override = default;
 
+  // GetAddresses with the values that stand for "src=" and "dst=": a
+  // format whose lines name the addresses otherwise passes its own.
+  bool ReadAddresses(THit& hit, std::string_view source, std::string_view destination);
+
  private:
   TGnatboxNames names_;
   std::string_view date_text_;

@@ -81,7 +81,7 @@ uint32_t TKiwiSyslogFormat::GetDestinationSize() {
 }
 
 uint32_t TKiwiSyslogFormat::GetDuration() {
-  return static_cast<uint32_t>(ParseIntDef(Field(kDurationField), 0));
+  return SecondsAsMilliseconds(Field(kDurationField));
 }
 
 int TKiwiSyslogFormat::GetStatusCode() { return ParseIntDef(Field(kResultField), 0); }

@@ -51,6 +51,7 @@ class TKiwiSyslogFormat : public TSyslogFormat {
   int GetProtocol() override;
   uint32_t GetSourceSize() override;
   uint32_t GetDestinationSize() override;
+  // "duration" in whole seconds, as milliseconds.
   uint32_t GetDuration() override;
   int GetStatusCode() override;
   // "op" as written, empty when absent.

@@ -219,5 +219,5 @@ uint32_t TNetScreen5Format::GetDestinationSize() {
 }
 
 uint32_t TNetScreen5Format::GetDuration() {
-  return static_cast<uint32_t>(ParseIntDef(Field(kDurationField), 0));
+  return SecondsAsMilliseconds(Field(kDurationField));
 }

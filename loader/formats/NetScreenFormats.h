@@ -96,6 +96,7 @@ class TNetScreen5Format : public TSyslogFormat {
   int GetStatus() override;
   uint32_t GetSourceSize() override;
   uint32_t GetDestinationSize() override;
+  // "duration" in whole seconds, as milliseconds.
   uint32_t GetDuration() override;
 
  protected:

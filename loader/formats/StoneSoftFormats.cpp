@@ -1,5 +1,7 @@
 #include "loader/formats/StoneSoftFormats.h"
 
+#include <initializer_list>
+
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -55,7 +57,12 @@ TDateTime TStoneGateFormat::GetDateTime() {
 
 int TStoneGateFormat::GetStatus() {
   const std::string_view action = GetField(StoneGateAttribute::Status);
-  if (StringCompareInsensitive(action, "Discard") >= 0) return kStatusBlocked;
+  // The actions that stop a connection, whatever their place in the
+  // alphabet: "Deny" sorts before "Discard".
+  for (const std::string_view stopped : {"Discard", "Refuse", "Deny", "Terminate"}) {
+    if (EqualsText(action, stopped)) return kStatusBlocked;
+  }
+  if (StringCompareInsensitive(action, "Discard") > 0) return kStatusBlocked;
   return StatusFromCode(action);
 }
 

@@ -9,9 +9,10 @@
 // protocol agent saw.
 //
 // Only closed connections and protocol-agent rows are hits. The action
-// decides the status by where it sorts against "Discard" (any case):
-// "Discard" and the words after it ("Drop", "Refuse", "Reject", ...) are
-// Blocked, the rest are read as codes ("Allow" is Successful).
+// decides the status (any case): "Discard", "Refuse", "Deny" and
+// "Terminate" are Blocked, as are the words that sort after "Discard"
+// ("Drop", "Reject", ...); the rest are read as codes ("Allow" is
+// Successful).
 
 #include <string_view>
 

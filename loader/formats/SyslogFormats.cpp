@@ -1,6 +1,8 @@
 #include "loader/formats/SyslogFormats.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "loader/LoaderSupport.h"
 
@@ -29,3 +31,9 @@ void TSyslogFormat::SetNameTable(std::span<const std::string_view> names) {
 }
 
 void TSyslogFormat::InitNameTable() {}
+
+uint32_t TSyslogFormat::SecondsAsMilliseconds(std::string_view seconds) {
+  constexpr int64_t kMostSeconds = std::numeric_limits<uint32_t>::max() / 1000;
+  return static_cast<uint32_t>(
+      std::clamp<int64_t>(ParseIntDef(seconds, 0), 0, kMostSeconds) * 1000);
+}

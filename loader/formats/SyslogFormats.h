@@ -15,6 +15,7 @@
 // from its own constructor (a constructor reaches only its own class's
 // override).
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class TSyslogFormat : public TFieldFormat {
 
  protected:
   ~TSyslogFormat() override = default;
+
+  // A duration the message gives in whole seconds, as the hit's
+  // milliseconds: 0 for a value that is no number, the most a hit holds
+  // for one beyond it.
+  uint32_t SecondsAsMilliseconds(std::string_view seconds);
 
  private:
   std::vector<std::string> names_;

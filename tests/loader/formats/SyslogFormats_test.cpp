@@ -108,11 +108,11 @@ TEST(KiwiSyslogFormats, ReadsTheReportingLayoutsNames) {
        "1 | 2003-05-12 10:11:12.000 | 7 | 0 | 0 | 10.0.0.9 | 10.0.0.9:7 | <Unspecified> | "
        "0.0.0.0:0 | / | | | 0 | 0 | 0 | | |"},
       {"no time: no hit, whatever else is named", kKiwiCollector + kPairs + " proto=http", ""},
-      {"user and site names, a failed result, duration, mail",
+      {"user and site names, a failed result, duration in seconds, mail",
        "time=\"2003-05-12 10:11:12\" usr=jdoe src=10.0.0.1 dstname=mx.example.com "
        "dst=192.0.2.25:25 result=550 proto=tcp/smtp duration=12 sent=9",
        "1 | 2003-05-12 10:11:12.000 | 1 | 1 | 550 | jdoe | 10.0.0.1:0 | mx.example.com | "
-       "192.0.2.25:25 | / | | | 0 | 9 | 12 | | |"},
+       "192.0.2.25:25 | / | | | 0 | 9 | 12000 | | |"},
       {"a result that is no number: successful, code 0; a host name as src",
        "time=\"2003-05-12 10:11:12\" src=gw.example.com:99 result=ok proto=telnet",
        "1 | 2003-05-12 10:11:12.000 | 2 | 0 | 0 | gw.example.com | 0.0.0.0:99 | <Unspecified> | "

@@ -99,7 +99,7 @@ TEST(WTSyslogFormats, ReadsEachLineByTheNamesItHolds) {
            "arg=/x?y=1 op=POST rcvd=10 sent=20 duration=30 agent=\"Tool/1.0 (x)\" "
            "ref=http://example.com/ proto=http",
        "1 | 2004-05-06 07:08:09.000 | 0 | 0 | 0 | jdoe | 10.0.0.1:1025 | www.example.com | "
-       "192.0.2.1:80 | /x | y=1 | POST | 10 | 20 | 30 | Tool/1.0 (x) | http://example.com/ |"},
+       "192.0.2.1:80 | /x | y=1 | POST | 10 | 20 | 30000 | Tool/1.0 (x) | http://example.com/ |"},
       {"a site written as unspecified: the destination as its URL",
        t + "src=10.0.0.1 dstname=<Unspecified> dst=gw.example.com:8080 arg=/a proto=http",
        "1 | 2004-05-06 07:08:09.000 | 0 | 0 | 0 | 10.0.0.1 | 10.0.0.1:0 | gw.example.com | "
