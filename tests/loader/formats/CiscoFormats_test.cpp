@@ -92,6 +92,21 @@ TEST(CiscoFormats, RouterDateFromTheCollectorsColumns) {
       {"a host like a date is only a column", "2027-01-01 00:00:12\t10.1.1.1\t",
        "2027-01-01|00:00:12"},
       {"one column: no date", "router1 ", "|"},
+      {"a stamp of three words, no counter",
+       "Jan  1 00:00:05\trouter1\t*Jan  1 00:00:04.900: ", "2027/1/1|00:00:04.900"},
+      {"one column: the stamp after the counter",
+       "Jan  1 00:00:05 router1 000124: *Jan  1 00:00:04.900: ", "2027/1/1|00:00:04.900"},
+      {"one column: the head's words, a priority before", "<189>Jan  1 00:00:05 router1 ",
+       "Jan/1/2027|00:00:05"},
+      {"one column: a counter is no piece of the date",
+       "Jan  1 00:00:05 router1 000124: ", "Jan/1/2027|00:00:05"},
+      {"one column: a synchronised stamp is no second date",
+       "Jan  1 00:00:05 router1 Jan  1 00:00:04.900 UTC: ", "Jan/1/2027|00:00:05"},
+      {"one column: an uptime is no time",
+       "Jan  1 00:00:05 router1 00:12:34: ", "Jan/1/2027|00:00:05"},
+      {"one column: a time ending in a colon is the time",
+       "Jan  1 2027 00:00:05: ", "Jan/1/2027|00:00:05"},
+      {"one column at commas", "2027-01-01,00:00:11,router1,", "2027-01-01|00:00:11"},
   };
   TPreparedCisco<TCiscoIOSFormat> ios;
   for (const Case& c : cases) {
