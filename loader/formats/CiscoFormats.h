@@ -129,8 +129,14 @@ class TCiscoPixFormat : public TFieldFormat {
 };
 
 // The adaptive security appliance's messages: address translations built
-// (305011) and URL accesses (304001). Four layouts of the collector's
-// columns carry the date.
+// (305011) and URL accesses (304001). The date stands before the message,
+// after a "<priority>" the collector may keep, in one of three layouts:
+//   - tab columns, the first "yyyy-mm-dd hh:nn:ss" (or month first);
+//   - comma columns, the second "mm/dd/yy hh:nn:ss";
+//   - blank-separated words: the appliance's own stamp with its year ("Apr
+//     29 2013 12:59:50", then a zone word or the device's name perhaps);
+//     the collector's "Mon dd hh:nn:ss host" and that stamp after it; or
+//     the collector's date alone, its year placed as for any year-less date.
 class TCiscoASA5510Format : public TFieldFormat {
   ADV_CLASS(TCiscoASA5510Format, TFieldFormat)
   ADV_FORMAT_NAME("Cisco ASA")
@@ -154,9 +160,12 @@ class TCiscoASA5510Format : public TFieldFormat {
   ~TCiscoASA5510Format() override = default;
 
  private:
-  // The date and time of the prefix by its layout; false (after the
-  // warning) when the date cannot be read.
-  bool ReadDateTime(std::string_view prefix, bool line_has_comma, TDateTime& value);
+  // The date and time of the prefix by its layout (tabs, commas or
+  // blanks, after a priority); false (after the warning) when the date
+  // cannot be read.
+  bool ReadDateTime(std::string_view prefix, TDateTime& value);
+  bool ReadBlankDateTime(std::string_view prefix, TDateTime& value);
+  bool ReadTabDateTime(std::string_view prefix, TDateTime& value);
   bool ConvertDate(std::string_view text, std::string_view layout, TDateTime& value);
   TDateTime ConvertTime(std::string_view text);
   // The date "year-mm-day" from the words, the month by its name.
