@@ -21,6 +21,26 @@ namespace {
 
 using A = TIndexAttribute;
 
+// The count of a one-column head's words that are the collector's: the
+// device's part begins at a word ending in ":" that is no time (a counter
+// "000123:", an uptime "1w2d:", a zone "UTC:"), or, after the collector's
+// time, at a month name or another time (the device's "Mar  1
+// 00:12:34.567:", marked "." or not). Its words read as date pieces would
+// make a date of a counter or a second day.
+int CiscoCollectorHeadLength(std::span<const std::string_view> words, int count) {
+  bool timed = false;
+  for (int k = 0; k < count; ++k) {
+    const std::string_view word = words[k];
+    const std::string_view core = CiscoTrim(word, ":");
+    const bool time =
+        core.find(':') != core.npos && std::any_of(core.begin(), core.end(), CiscoIsDigit);
+    if (!time && !word.empty() && word.back() == ':') return k;
+    if (timed && (time || CiscoMonth(CiscoTrim(word, ".")) != 0)) return k;
+    timed |= time;
+  }
+  return count;
+}
+
 }  // namespace
 
 // --- TCiscoIOSFormat ---------------------------------------------------------------------
@@ -47,21 +67,26 @@ void TCiscoIOSFormat::Split(std::string_view line) {
 void TCiscoIOSFormat::ReadDate(std::string_view prefix) {
   Put(1, Field(-1));
   Put(2, Field(-1));
-  const int count = SplitFields(prefix, '\t', columns_, false);
   reached_ = 2;
-  if (count < 2) return;
+  const int count = SplitFields(prefix, '\t', columns_, false);
+  if (count == 1 && prefix.find('*') == prefix.npos) {
+    ReadHeadDate(columns_[0]);
+    return;
+  }
   date_text_.clear();
   // The device's own stamp may stand in any column; the first column
   // dates the line only when no column had one.
   for (int i = count - 1; i >= 0; --i) {
     const std::string_view column = columns_[i];
-    if (column.find('*') != column.npos) {
-      // "000123: *Mar  1 00:12:34.567:": a sequence number, then the stamp.
+    const std::size_t star = column.find('*');
+    if (star != column.npos) {
+      // "000123: *Mar  1 00:12:34.567:", or the stamp alone: a counter and a
+      // host name may stand before the "*", month, day and time follow it.
       const std::span<std::string_view> words = std::span(columns_).subspan(count);
-      const int n = SplitFields(column, ' ', words, false);
-      if (n < 2) continue;
-      const int month = CiscoMonth(CiscoTrim(words[1], "*"));
-      const std::string_view day = CiscoWord(words, n, 2);
+      if (SplitFields(column, ' ', words, false) < 2) continue;
+      const int n = SplitFields(column.substr(star + 1), ' ', words, false);
+      const int month = CiscoMonth(CiscoWord(words, n, 0));
+      const std::string_view day = CiscoWord(words, n, 1);
       date_text_.clear();
       CiscoAppendNumber(date_text_, SyslogYearOf(month, ParseIntDef(day, 0), Input()));
       date_text_ += '/';
@@ -69,8 +94,8 @@ void TCiscoIOSFormat::ReadDate(std::string_view prefix) {
       date_text_ += '/';
       date_text_ += day;
       Put(1, date_text_);
-      Put(2, CiscoTrim(CiscoWord(words, n, 3), ":"));
-    } else if (i == 0 && date_text_.empty()) {
+      Put(2, CiscoTrim(CiscoWord(words, n, 2), ":"));
+    } else if (i == 0 && count > 1 && date_text_.empty()) {
       if (column.find(':') == column.npos) {
         Put(1, columns_[0]);
         Put(2, columns_[1]);
@@ -83,6 +108,23 @@ void TCiscoIOSFormat::ReadDate(std::string_view prefix) {
       }
     }
   }
+}
+
+void TCiscoIOSFormat::ReadHeadDate(std::string_view head) {
+  // "<189>Mar  1 00:12:34 router1 ": the head a collector writes in one
+  // column, at commas or else at blanks.
+  head = CiscoStripTransport(head);
+  int parts = SplitFields(head, ',', columns_, false);
+  if (parts == 1) {
+    parts = SplitFields(head, ' ', columns_, false);
+    parts = CiscoCollectorHeadLength(columns_, parts);
+  }
+  if (parts < 2) return;
+  const auto present = [this](std::string_view text) { return IsPresent(text); };
+  head_date_.Read(std::span(columns_).first(static_cast<std::size_t>(parts)), Field(-1), present,
+                  DateParser(), Input());
+  Put(1, head_date_.Date());
+  Put(2, head_date_.Time());
 }
 
 void TCiscoIOSFormat::ReadMessage(std::string_view message) {

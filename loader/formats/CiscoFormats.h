@@ -25,6 +25,7 @@
 #include "loader/FormatClasses.h"
 #include "loader/IndexFormats.h"
 #include "loader/formats/SquidFormats.h"
+#include "loader/formats/SyslogHeadDates.h"
 
 class TLineCursor;
 
@@ -42,8 +43,12 @@ class TCiscoIOSFormat : public TFieldFormat {
   // The head holds one of the router's message identifiers.
   static bool Recognise(std::string_view head);
 
-  // The collector's date (the device's own "*Mon dd hh:nn:ss" stamp in a
-  // column when there is one) into fields 1 and 2, then the message.
+  // The date into fields 1 and 2, then the message. The device's own
+  // "*Mon dd hh:nn:ss" stamp wins wherever it stands (month, day and time
+  // are the words after the "*"); else the collector's tab columns date the
+  // line by their first, or its one-column head ("<189>Mar  1 00:12:34
+  // router1 ", as rsyslog and syslog-ng write it) by the words found in it
+  // (TSyslogHeadDate).
   void Split(std::string_view line) override;
   // A line whose message reached its destination gives a hit: addresses,
   // ports, sizes, the protocol by the destination port, Blocked for denied
@@ -60,6 +65,8 @@ class TCiscoIOSFormat : public TFieldFormat {
 
  private:
   void ReadDate(std::string_view prefix);
+  // The date among the words of a collector's one-column head.
+  void ReadHeadDate(std::string_view head);
   void ReadMessage(std::string_view message);
   void ReadVerdict(TLineCursor& cursor);
   void ReadAuditTrail(TLineCursor& cursor);
@@ -73,6 +80,7 @@ class TCiscoIOSFormat : public TFieldFormat {
 
   std::array<std::string_view, kColumns> columns_{};
   std::string date_text_;  // "yyyy/m/d" of a device stamp, reused
+  TSyslogHeadDate head_date_{TSyslogHeadDate::TRule::kPixAnalysis};
   int reached_ = 0;
   bool blocked_ = false;
 };
@@ -121,8 +129,14 @@ class TCiscoPixFormat : public TFieldFormat {
 };
 
 // The adaptive security appliance's messages: address translations built
-// (305011) and URL accesses (304001). Four layouts of the collector's
-// columns carry the date.
+// (305011) and URL accesses (304001). The date stands before the message,
+// after a "<priority>" the collector may keep, in one of three layouts:
+//   - tab columns, the first "yyyy-mm-dd hh:nn:ss" (or month first);
+//   - comma columns, the second "mm/dd/yy hh:nn:ss";
+//   - blank-separated words: the appliance's own stamp with its year ("Apr
+//     29 2013 12:59:50", then a zone word or the device's name perhaps);
+//     the collector's "Mon dd hh:nn:ss host" and that stamp after it; or
+//     the collector's date alone, its year placed as for any year-less date.
 class TCiscoASA5510Format : public TFieldFormat {
   ADV_CLASS(TCiscoASA5510Format, TFieldFormat)
   ADV_FORMAT_NAME("Cisco ASA")
@@ -146,9 +160,12 @@ class TCiscoASA5510Format : public TFieldFormat {
   ~TCiscoASA5510Format() override = default;
 
  private:
-  // The date and time of the prefix by its layout; false (after the
-  // warning) when the date cannot be read.
-  bool ReadDateTime(std::string_view prefix, bool line_has_comma, TDateTime& value);
+  // The date and time of the prefix by its layout (tabs, commas or
+  // blanks, after a priority); false (after the warning) when the date
+  // cannot be read.
+  bool ReadDateTime(std::string_view prefix, TDateTime& value);
+  bool ReadBlankDateTime(std::string_view prefix, TDateTime& value);
+  bool ReadTabDateTime(std::string_view prefix, TDateTime& value);
   bool ConvertDate(std::string_view text, std::string_view layout, TDateTime& value);
   TDateTime ConvertTime(std::string_view text);
   // The date "year-mm-day" from the words, the month by its name.

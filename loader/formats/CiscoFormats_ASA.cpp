@@ -1,6 +1,7 @@
-// The ASA appliance's translations and URL accesses, and the four layouts
-// of the collector's columns that carry their dates.
+// The ASA appliance's translations and URL accesses, and the layouts of the
+// collector's columns and the appliance's own stamp that carry their dates.
 
+#include <algorithm>
 #include <charconv>
 #include <span>
 
@@ -45,6 +46,17 @@ TCiscoEndpoint CiscoCutEndpoint(std::span<const std::string_view> words, int cou
   return endpoint;
 }
 
+// Whether the first words are the appliance's own stamp, year included
+// ("Apr 29 2013 12:59:50"): a month name, a day and a year of digits (the
+// collector's "Mar  5 10:00:00" has its time third).
+bool CiscoIsApplianceStamp(std::span<const std::string_view> words, int count) {
+  const auto digits = [](std::string_view word) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), CiscoIsDigit);
+  };
+  return CiscoMonth(CiscoWord(words, count, 0)) != 0 && digits(CiscoWord(words, count, 1)) &&
+         digits(CiscoWord(words, count, 2));
+}
+
 }  // namespace
 
 TCiscoASA5510Format::TCiscoASA5510Format() { SetSeparator(" "); }
@@ -76,7 +88,7 @@ bool TCiscoASA5510Format::ParseLine(std::string_view line, THit& hit) {
   if (asa == line.npos) return false;
   const std::string_view prefix = line.substr(0, asa == 0 ? 0 : asa - 1);
   TDateTime date_time = 0;
-  if (!ReadDateTime(prefix, line.find(',') != line.npos, date_time)) return false;
+  if (!ReadDateTime(prefix, date_time)) return false;
   const std::string_view message = line.substr(asa);
   const std::string_view id = message.substr(0, message.find(' '));
   hit.Clear();
@@ -122,57 +134,70 @@ TDateTime TCiscoASA5510Format::ConvertTime(std::string_view text) {
   return 0;
 }
 
-bool TCiscoASA5510Format::ReadDateTime(std::string_view prefix, bool line_has_comma,
-                                       TDateTime& value) {
-  const std::span<const std::string_view> words(words_);
-  TDateTime date = 0;
-  std::string_view time;
-  if (!prefix.empty() && prefix.front() == '<') {
-    // "<pri>Mon dd yyyy hh:nn:ss host"
-    const int n = SplitFields(prefix, ' ', words_, true);
-    const std::string_view month = CutAfterChar(CiscoWord(words, n, 0), '>');
-    if (!ConvertBuiltDate(CiscoWord(words, n, 2), month, CiscoWord(words, n, 1), date)) {
-      return false;
-    }
-    time = CiscoWord(words, n, 3);
-  } else if (prefix.find('\t') == prefix.npos && !line_has_comma) {
-    // "Mon dd hh:nn:ss host" of the collector, then perhaps the device's
-    // own "Mon dd yyyy hh:nn:ss".
-    const int n = SplitFields(prefix, ' ', words_, false);
-    bool dated = false;
-    if (n >= 5) {
-      dated = ConvertBuiltDate(CiscoWord(words, n, 6), CiscoWord(words, n, 4),
-                               CiscoWord(words, n, 5), date);
-    } else {
-      const std::string_view day = CiscoWord(words, n, 1);
-      char year[12];
-      const auto end = std::to_chars(year, year + sizeof year,
-                                     SyslogYearOf(CiscoMonth(CiscoWord(words, n, 0)),
-                                                  ParseIntDef(day, 0), Input()))
-                           .ptr;
-      dated = ConvertBuiltDate(std::string_view(year, static_cast<std::size_t>(end - year)),
-                               CiscoWord(words, n, 0), day, date);
-    }
-    if (!dated) return false;
-    time = CiscoWord(words, n, n >= 8 ? 7 : 2);
-  } else if (prefix.find('\t') == prefix.npos) {
+bool TCiscoASA5510Format::ReadDateTime(std::string_view prefix, TDateTime& value) {
+  // A priority the collector kept, "<166>", stands before any layout.
+  if (!prefix.empty() && prefix.front() == '<') prefix = CiscoStripTransport(prefix);
+  if (prefix.find('\t') != prefix.npos) return ReadTabDateTime(prefix, value);
+  if (prefix.find(',') != prefix.npos) {
     // "host,mm/dd/yy hh:nn:ss": the collector's comma layout.
+    const std::span<const std::string_view> words(words_);
     const int n = SplitFields(prefix, ',', words_, false);
     date_view_ = CiscoWord(words, n, 1);
     value = StrToDateTimeAs(date_view_, "mm/dd/yy hh:nn:ss");
     return true;
+  }
+  return ReadBlankDateTime(prefix, value);
+}
+
+bool TCiscoASA5510Format::ReadBlankDateTime(std::string_view prefix, TDateTime& value) {
+  const std::span<const std::string_view> words(words_);
+  const int n = SplitFields(prefix, ' ', words_, false);
+  bool dated = false;
+  TDateTime date = 0;
+  std::string_view time;
+  if (CiscoIsApplianceStamp(words, n)) {
+    // The appliance's own stamp first: "Apr 29 2013 12:59:50: ", "Dec 11
+    // 2018 08:01:38 asa1 : ", a zone word perhaps before the colon.
+    dated = ConvertBuiltDate(CiscoWord(words, n, 2), CiscoWord(words, n, 0), CiscoWord(words, n, 1),
+                             date);
+    time = CiscoWord(words, n, 3);
+  } else if (n >= 5 && CiscoMonth(CiscoWord(words, n, 4)) != 0) {
+    // The collector's "Mon dd hh:nn:ss host", then the appliance's stamp;
+    // cut short ("Mar 10 15:00:00 asa1 Mar "), it has no year: no date.
+    dated = ConvertBuiltDate(CiscoWord(words, n, 6), CiscoWord(words, n, 4), CiscoWord(words, n, 5),
+                             date);
+    time = CiscoWord(words, n, n >= 8 ? 7 : 2);
   } else {
-    // "yyyy-mm-dd hh:nn:ss<tab>..." (or a month-first date).
-    const int n = SplitFields(prefix, '\t', words_, true);
-    const std::string_view first = CiscoWord(words, n, 0);
-    const std::size_t blank = first.find(' ');
-    const std::string_view date_text = first.substr(0, blank);
-    time = blank == first.npos ? std::string_view() : first.substr(blank + 1);
-    date_view_ = date_text;
-    if (!TryStrToDateTimeAs(date_text, "yyyy-mm-dd", date) &&
-        !ConvertDate(date_text, "mm-dd-yyyy", date)) {
-      return false;
-    }
+    // The collector's date alone ("Mar  5 10:00:00 asa1 : "): its year is
+    // placed by the input's.
+    const std::string_view day = CiscoWord(words, n, 1);
+    char year[12];
+    const auto end = std::to_chars(year, year + sizeof year,
+                                   SyslogYearOf(CiscoMonth(CiscoWord(words, n, 0)),
+                                                ParseIntDef(day, 0), Input()))
+                         .ptr;
+    dated = ConvertBuiltDate(std::string_view(year, static_cast<std::size_t>(end - year)),
+                             CiscoWord(words, n, 0), day, date);
+    time = CiscoWord(words, n, 2);
+  }
+  if (!dated) return false;
+  value = date + ConvertTime(CiscoTrim(time, ":"));
+  return true;
+}
+
+bool TCiscoASA5510Format::ReadTabDateTime(std::string_view prefix, TDateTime& value) {
+  // "yyyy-mm-dd hh:nn:ss<tab>..." (or a month-first date).
+  const std::span<const std::string_view> words(words_);
+  const int n = SplitFields(prefix, '\t', words_, true);
+  const std::string_view first = CiscoWord(words, n, 0);
+  const std::size_t blank = first.find(' ');
+  const std::string_view date_text = first.substr(0, blank);
+  const std::string_view time = blank == first.npos ? std::string_view() : first.substr(blank + 1);
+  date_view_ = date_text;
+  TDateTime date = 0;
+  if (!TryStrToDateTimeAs(date_text, "yyyy-mm-dd", date) &&
+      !ConvertDate(date_text, "mm-dd-yyyy", date)) {
+    return false;
   }
   value = date + ConvertTime(time);
   return true;

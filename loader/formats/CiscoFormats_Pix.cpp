@@ -23,18 +23,6 @@ bool CiscoIsWeekday(std::string_view text) {
                      [text](std::string_view day) { return CiscoEqualsNoCase(text, day); });
 }
 
-// The text without what stands before it of the syslog transport: one
-// opening double quote, a "<priority>", or a relay's "WTSyslog[" tag.
-std::string_view CiscoStripTransport(std::string_view line) {
-  if (!line.empty() && line.front() == '"') return line.substr(1);
-  if (!line.empty() && line.front() == '<') {
-    const std::size_t close = line.find('>');
-    return close == line.npos ? line : line.substr(close + 1);
-  }
-  if (CiscoBeginsNoCase(line, "WTSyslog[")) return line.substr(9);
-  return line;
-}
-
 }  // namespace
 
 bool TCiscoPixFormat::Recognise(std::string_view head) { return head.find("%PIX") != head.npos; }

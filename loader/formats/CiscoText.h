@@ -73,3 +73,15 @@ inline void CiscoAppendNumber(std::string& text, int value) {
 inline std::string_view CiscoWord(std::span<const std::string_view> words, int count, int index) {
   return index < count ? words[index] : std::string_view();
 }
+
+// The text without what stands before it of the syslog transport: one
+// opening double quote, a "<priority>", or a relay's "WTSyslog[" tag.
+inline std::string_view CiscoStripTransport(std::string_view line) {
+  if (!line.empty() && line.front() == '"') return line.substr(1);
+  if (!line.empty() && line.front() == '<') {
+    const std::size_t close = line.find('>');
+    return close == line.npos ? line : line.substr(close + 1);
+  }
+  if (CiscoBeginsNoCase(line, "WTSyslog[")) return line.substr(9);
+  return line;
+}

@@ -92,6 +92,21 @@ TEST(CiscoFormats, RouterDateFromTheCollectorsColumns) {
       {"a host like a date is only a column", "2027-01-01 00:00:12\t10.1.1.1\t",
        "2027-01-01|00:00:12"},
       {"one column: no date", "router1 ", "|"},
+      {"a stamp of three words, no counter",
+       "Jan  1 00:00:05\trouter1\t*Jan  1 00:00:04.900: ", "2027/1/1|00:00:04.900"},
+      {"one column: the stamp after the counter",
+       "Jan  1 00:00:05 router1 000124: *Jan  1 00:00:04.900: ", "2027/1/1|00:00:04.900"},
+      {"one column: the head's words, a priority before", "<189>Jan  1 00:00:05 router1 ",
+       "Jan/1/2027|00:00:05"},
+      {"one column: a counter is no piece of the date",
+       "Jan  1 00:00:05 router1 000124: ", "Jan/1/2027|00:00:05"},
+      {"one column: a synchronised stamp is no second date",
+       "Jan  1 00:00:05 router1 Jan  1 00:00:04.900 UTC: ", "Jan/1/2027|00:00:05"},
+      {"one column: an uptime is no time",
+       "Jan  1 00:00:05 router1 00:12:34: ", "Jan/1/2027|00:00:05"},
+      {"one column: a time ending in a colon is the time",
+       "Jan  1 2027 00:00:05: ", "Jan/1/2027|00:00:05"},
+      {"one column at commas", "2027-01-01,00:00:11,router1,", "2027-01-01|00:00:11"},
   };
   TPreparedCisco<TCiscoIOSFormat> ios;
   for (const Case& c : cases) {
@@ -134,7 +149,7 @@ TEST(CiscoFormats, FirewallDateFromTheCollectorsColumns) {
   }
 }
 
-TEST(CiscoFormats, ApplianceDateFromItsFourLayouts) {
+TEST(CiscoFormats, ApplianceDateFromItsLayouts) {
   const std::string message = "%ASA-5-304001: 10.0.0.1 Accessed URL 192.0.2.1:/";
   struct Case {
     const char* what;
@@ -157,6 +172,19 @@ TEST(CiscoFormats, ApplianceDateFromItsFourLayouts) {
       {"the collector's escaped line feed", "Mar  6 11:00:00 asa1 " + message + "<\\0x0A>\"  ",
        "2026-03-06 11:00:00.000"},
       {"the message first: no collector date", message, nullptr},
+      {"the word after the host is no month", "Jan  2 11:00:00 asa1 : " + message,
+       "2027-01-02 11:00:00.000"},
+      {"a priority and a one-digit day", "<166>Jan  2 11:00:00 asa1 : " + message,
+       "2027-01-02 11:00:00.000"},
+      {"a comma in the message is no comma layout", "Jan  2 11:00:00 asa1 " + message + "?a=1,2",
+       "2027-01-02 11:00:00.000"},
+      {"the appliance's stamp first", "Apr 29 2013 12:59:50: " + message,
+       "2013-04-29 12:59:50.000"},
+      {"the appliance's stamp and its device id", "Dec 11 2018 08:01:38 10.0.0.1 : " + message,
+       "2018-12-11 08:01:38.000"},
+      {"the appliance's stamp and a zone word", "Dec 11 2018 08:01:38 EDT: " + message,
+       "2018-12-11 08:01:38.000"},
+      {"the appliance's stamp, a day no month holds", "Feb 30 2019 08:00:00: " + message, nullptr},
   };
   TPreparedCisco<TCiscoASA5510Format> asa;
   auto hit = MakeRef<THit>();
