@@ -7,6 +7,7 @@
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
+#include "model/inputs/StreamInputs.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
@@ -30,6 +31,18 @@ std::string_view FTGateTrimAngles(std::string_view text) {
   return TrimChars(text, kFTGateAngles);
 }
 
+// The columns a Mailserver 5.0 header names, and what each maps.
+struct TFTGateColumn {
+  std::string_view name;
+  TIndexAttribute attribute;
+};
+
+constexpr TFTGateColumn kFTGateColumns[] = {{"Date", TIndexAttribute::Date},
+                                            {"Time", TIndexAttribute::Time},
+                                            {"Sender", TIndexAttribute::User},
+                                            {"Recipient", TIndexAttribute::Site},
+                                            {"Size", TIndexAttribute::SourceSize}};
+
 }  // namespace
 
 // --- FTGate Mailserver 5.0 ---------------------------------------------------------
@@ -37,6 +50,11 @@ std::string_view FTGateTrimAngles(std::string_view text) {
 TFTGateMailserver5::TFTGateMailserver5() {
   SetSeparator(",");
   SetKeepEmpty(true);
+  SetInitialColumns();
+}
+
+void TFTGateMailserver5::SetInitialColumns() {
+  ClearIndices();
   SetIndex(TIndexAttribute::Date, 0);
   SetIndex(TIndexAttribute::Time, 1);
   SetIndex(TIndexAttribute::User, 4);
@@ -47,14 +65,6 @@ TFTGateMailserver5::TFTGateMailserver5() {
 
 bool TFTGateMailserver5::IsValid() {
   if (!FTGateBeginsWithLetter(Field(0))) return inherited::IsValid();
-  static constexpr struct {
-    std::string_view name;
-    TIndexAttribute attribute;
-  } kFTGateColumns[] = {{"Date", TIndexAttribute::Date},
-                        {"Time", TIndexAttribute::Time},
-                        {"Sender", TIndexAttribute::User},
-                        {"Recipient", TIndexAttribute::Site},
-                        {"Size", TIndexAttribute::SourceSize}};
   ClearIndices();
   for (int field = 0; field < FieldCount(); ++field) {
     for (const auto& column : kFTGateColumns) {
@@ -62,6 +72,7 @@ bool TFTGateMailserver5::IsValid() {
     }
   }
   ComputeHighestIndex();
+  header_read_ = true;
   return false;
 }
 
@@ -69,6 +80,56 @@ bool TFTGateMailserver5::IsHeaderLine(std::string_view line, int32_t /*line_numb
   SetFieldCount(0);
   Split(line);
   return FTGateBeginsWithLetter(Field(0)) && !IsValid();
+}
+
+bool TFTGateMailserver5::ParseLine(std::string_view line, THit& hit) {
+  header_read_ = false;
+  const bool gives = inherited::ParseLine(line, hit);
+  if (header_read_) {
+    if (TStreamInput* input = Input()) input->SetResumeHeaders(KeptHeader(), {});
+  }
+  return gives;
+}
+
+std::string TFTGateMailserver5::KeptHeader() const {
+  std::string header;
+  for (int32_t field = 0; field <= HighestIndex(); ++field) {
+    if (field > 0) header += ',';
+    std::string_view name = "x";
+    for (const auto& column : kFTGateColumns) {
+      if (GetIndex(column.attribute) == field) name = column.name;
+    }
+    header += name;
+  }
+  // A header that maps nothing still reads as a header.
+  return header.empty() ? std::string("x") : header;
+}
+
+void TFTGateMailserver5::SkipHeader() {
+  top_columns_kept_ = false;
+  SetInitialColumns();
+  inherited::SkipHeader();
+  top_columns_ = Indices();
+  top_columns_kept_ = true;
+  TStreamInput& input = RequireInput("SkipHeader");
+  if (input.Index() > HeaderEnd() && input.ResumeHeadersKnown()) {
+    // Not applied when it is no header of this format (a W3C format's).
+    if (!input.ResumeFields().empty()) IsHeaderLine(input.ResumeFields(), 0);
+  } else {
+    // Read from the header on, or kept by none: the columns are the top's,
+    // as an input stored before its header was kept always read.
+    input.SetResumeHeaders({}, {});
+  }
+}
+
+void TFTGateMailserver5::Reset() {
+  if (top_columns_kept_) {
+    SetIndices(top_columns_);
+    ComputeHighestIndex();
+  }
+  inherited::Reset();
+  // Reading goes on just after the header: no later line is read yet.
+  if (Reader()) RequireInput("Reset").SetResumeHeaders({}, {});
 }
 
 int TFTGateMailserver5::GetProtocol() { return kProtocolSMTP; }

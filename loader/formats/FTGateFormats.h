@@ -49,10 +49,38 @@ class TFTGateMailserver5 : public TIndexFormat {
   // A header at the top is applied and passed over, so that an import going
   // on in a later run maps the columns as the header says.
   bool IsHeaderLine(std::string_view line, int32_t line_number) override;
+  // The line's hit; a header line met further down is also kept with the
+  // input (as its resume fields), so that an import going on after it maps
+  // the columns as it says, in this run or a later one.
+  bool ParseLine(std::string_view line, THit& hit) override;
   int GetProtocol() override;
+
+  // The columns before any header (constructor), then the header at the
+  // top; reading that goes on further down takes the header the input kept.
+  void SkipHeader() override;
+  // The input restarts: so do the columns, with the header at the top.
+  void Reset() override;
+
+  // The header kept with the input for the current columns: each column
+  // mapped named at its place (Date, Time, Sender, Recipient, Size), every
+  // other one "x" up to the last mapped, so that it reads back into the
+  // same columns whatever the log's header held and stays short (at most
+  // kMaxFields columns).
+  std::string KeptHeader() const;
 
  protected:
   ~TFTGateMailserver5() override = default;
+
+ private:
+  // Date 0, Time 1, sender 4, recipient 5, size 6.
+  void SetInitialColumns();
+
+  // The columns the header at the top gives, kept from the end of
+  // SkipHeader on.
+  TIndexTable top_columns_{};
+  bool top_columns_kept_ = false;
+  // IsValid has just read a header line.
+  bool header_read_ = false;
 };
 
 class TFTGateWebserverFormat : public TCommonFormat {

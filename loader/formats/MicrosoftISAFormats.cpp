@@ -6,6 +6,7 @@
 
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
+#include "model/inputs/StreamInputs.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
@@ -349,6 +350,14 @@ void TIsaFirewallHit::SetCounted() {
   hit_ = nullptr;
 }
 
+void TIsaFirewallHit::SetCountedFigures(uint32_t in, uint32_t out, uint32_t duration) {
+  hit_ = nullptr;
+  counted_ = true;
+  counted_in_ = in;
+  counted_out_ = out;
+  counted_duration_ = duration;
+}
+
 bool TIsaFirewallHit::TakeRest(THit& hit) const {
   if (!counted_) return true;
   // A count below the one counted (a record out of order) adds nothing.
@@ -368,6 +377,17 @@ void TMicrosoftISA2004FirewallW3CFormat::Open() {
   inherited::Open();
   iterator_ = nullptr;
   cap_reported_ = false;
+  // A table of its own (this run's) holds more than the input kept: the
+  // records of an import stopped before its end. An input read from its
+  // start again (Reset, a replaced log) has dropped what it kept.
+  if (connections_->Count() == 0) {
+    connections_->TakeKeptForm(RequireInput("Open").ResumeState(), kMaxOpenConnections);
+  }
+}
+
+void TMicrosoftISA2004FirewallW3CFormat::Close() {
+  if (TStreamInput* input = Input()) input->SetResumeState(connections_->KeptForm());
+  inherited::Close();
 }
 
 void TMicrosoftISA2004FirewallW3CFormat::Reset() {

@@ -5,6 +5,7 @@
 // 2004/2006, the comma-separated ISA 2004 log, and the 2004/2006 firewall log
 // whose connections are told in several records that are joined into one hit.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -126,7 +127,9 @@ class TMicrosoftISA2004Format : public TCustomFormat {
 // log that ends there loses nothing) and stays open: the next import of the
 // input goes on with it, and what it carries from then on is handed out
 // once more, as the bytes and time added since (its counts are running
-// totals), when it ends or at that import's end.
+// totals), when it ends or at that import's end. What was handed out is kept
+// with the input (its resume state), so that the next import goes on with it
+// in a later run of the program too.
 class TIsaFirewallHit : public THashable {
   ADV_CLASS(TIsaFirewallHit, THashable)
 
@@ -143,6 +146,12 @@ class TIsaFirewallHit : public THashable {
   // `hit` less what was counted already (nothing of it when never counted);
   // false when it adds nothing.
   bool TakeRest(THit& hit) const;
+  // What was counted, once counted: bytes in and out, duration.
+  uint32_t CountedIn() const { return counted_in_; }
+  uint32_t CountedOut() const { return counted_out_; }
+  uint32_t CountedDuration() const { return counted_duration_; }
+  // Counted with these figures at an earlier run's import, nothing pending.
+  void SetCountedFigures(uint32_t in, uint32_t out, uint32_t duration);
 
  protected:
   ~TIsaFirewallHit() override = default;
@@ -163,6 +172,19 @@ class TIsaFirewallTable : public THash {
     return static_cast<TIsaFirewallHit*>(Find(id));
   }
 
+  // The connections handed out already, in the form kept with the input: a
+  // first line "ISA firewall connections", then one line a connection, its
+  // ID, bytes in, bytes out and duration counted, separated by tabs. An ID
+  // longer than kMaxKeptId bytes, or holding a tab or a line end, is not
+  // kept. Empty when there is none.
+  static constexpr std::size_t kMaxKeptId = 255;
+  std::string KeptForm() const;
+  // Takes the connections of a kept form into the table, which must be
+  // empty. A form that does not read as one (damaged, another format's, more
+  // connections than `limit`) adds none and answers false; an empty form
+  // adds none and answers true.
+  bool TakeKeptForm(std::string_view form, int32_t limit);
+
  protected:
   ~TIsaFirewallTable() override = default;
 };
@@ -182,7 +204,11 @@ class TMicrosoftISA2004FirewallW3CFormat : public TMicrosoftISA2004W3CFormat {
            head.find("connection ID") != std::string_view::npos;
   }
 
+  // Reading goes on with the connections the input kept when this format
+  // has none (a later run of the program).
   void Open() override;
+  // The connections handed out so far are kept with the input.
+  void Close() override;
   // The input restarts: so do its connections.
   void Reset() override;
   // The lines; at their end, each connection left open that has something

@@ -14,6 +14,7 @@ void TStreamInput::Open() {
   if (count_ < index_) {
     index_ = 0;
     ForgetResumeHeaders();
+    resume_state_.clear();
   }
 }
 
@@ -22,6 +23,7 @@ void TStreamInput::Reset() {
   index_ = 0;
   used_ = 0;
   ForgetResumeHeaders();
+  resume_state_.clear();
 }
 
 void TStreamInput::Commit() {
@@ -29,6 +31,7 @@ void TStreamInput::Commit() {
   index_ = count_;
   // The lines up to the end were not read: their headers are not known.
   ForgetResumeHeaders();
+  resume_state_.clear();
 }
 
 void TStreamInput::Resume() {
@@ -61,6 +64,11 @@ void TStreamInput::ForgetResumeHeaders() {
   resume_date_.clear();
 }
 
+void TStreamInput::SetResumeState(std::string_view state) {
+  if (state.size() > static_cast<std::size_t>(kMaxResumeState)) state = {};
+  resume_state_.assign(state);
+}
+
 TAdvAccessStream* TStreamInput::GetStream() { throw EInput(this, "Stream", "Stream not assigned."); }
 
 void TStreamInput::Assign(const TAdvObject* source) {
@@ -72,6 +80,7 @@ void TStreamInput::Assign(const TAdvObject* source) {
   resume_headers_known_ = other->resume_headers_known_;
   resume_fields_ = other->resume_fields_;
   resume_date_ = other->resume_date_;
+  resume_state_ = other->resume_state_;
 }
 
 void TStreamInput::Define(TAdvFiler& filer) {
@@ -82,14 +91,22 @@ void TStreamInput::Define(TAdvFiler& filer) {
   const bool reading = IsA<TAdvReader>(&filer);
   if (reading && filer.Peek() != TAdvFilerType::Integer64) return;
   filer.Field("Used").DefineInteger64(used_);
-  // Written only while known, so that every other input keeps the form it
-  // always had; a subclass's own fields follow, none of them a string first.
+  // Each written only while there is one, so that every other input keeps
+  // the form it always had; a subclass's own fields follow, none of them a
+  // string or a binary first.
+  if (reading) resume_headers_known_ = filer.Peek() == TAdvFilerType::String;
+  if (resume_headers_known_) {
+    filer.Field("ResumeFields").DefineString(resume_fields_);
+    filer.Field("ResumeDate").DefineString(resume_date_);
+  }
   if (reading) {
-    resume_headers_known_ = filer.Peek() == TAdvFilerType::String;
-    if (!resume_headers_known_) return;
-  } else if (!resume_headers_known_) {
+    resume_state_.clear();
+    if (filer.Peek() != TAdvFilerType::Binary) return;
+  } else if (resume_state_.empty()) {
     return;
   }
-  filer.Field("ResumeFields").DefineString(resume_fields_);
-  filer.Field("ResumeDate").DefineString(resume_date_);
+  // A stored length above the cap is refused by the reader, never allocated.
+  filer.Field("ResumeState")
+      .DefineBinaryBytes(resume_state_, reading ? kMaxResumeState
+                                                : static_cast<int32_t>(resume_state_.size()));
 }

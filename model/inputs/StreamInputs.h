@@ -7,7 +7,8 @@
 // ("Used" read only when present, so older files load with 0), then, only
 // while the resume headers are known, "ResumeFields" and "ResumeDate"
 // strings (an input stored without them resumes by reading its log again
-// from its header on).
+// from its header on), then, only while there is one, "ResumeState" binary
+// (at most kMaxResumeState bytes; an input stored without it has none).
 //
 // Threads: an import reads the input on its worker; the input's stream is
 // shared with a reader of an issue's line only under ReadingLock.
@@ -70,8 +71,10 @@ class TStreamInput : public TInput {
   // The last "#Fields:" and "#Date:" lines a self-describing log holds
   // between its header at the top and Index (each empty when it holds
   // none), so that an import resumes at Index without reading the log again
-  // up to it. Unknown for an input stored before they were kept, and once
-  // Index moves past lines no import read (Reset, Commit, a replaced log).
+  // up to it; a log whose own header lines name its columns keeps its last
+  // such line as the fields. Unknown for an input stored before they were
+  // kept, and once Index moves past lines no import read (Reset, Commit, a
+  // replaced log).
   bool ResumeHeadersKnown() const { return resume_headers_known_; }
   const std::string& ResumeFields() const { return resume_fields_; }
   const std::string& ResumeDate() const { return resume_date_; }
@@ -81,6 +84,16 @@ class TStreamInput : public TInput {
   void SetResumeFields(std::string_view line) { resume_fields_.assign(line); }
   void SetResumeDate(std::string_view line) { resume_date_.assign(line); }
   void ForgetResumeHeaders();
+
+  // What the input's format carries over the lines up to Index besides the
+  // headers (open connections, say), in the format's own encoding, so that a
+  // later run goes on as one import would: kept with the input because the
+  // loader's formats do not outlive the program. Empty when none; dropped
+  // whenever Index moves past lines no import read (Reset, Commit, a
+  // replaced log). A state longer than kMaxResumeState is not kept.
+  static constexpr int32_t kMaxResumeState = 4 << 20;
+  const std::string& ResumeState() const { return resume_state_; }
+  void SetResumeState(std::string_view state);
 
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
@@ -94,6 +107,7 @@ class TStreamInput : public TInput {
   bool resume_headers_known_ = false;
   std::string resume_fields_;
   std::string resume_date_;
+  std::string resume_state_;
 };
 
 class TStreamInputs : public TInputs {

@@ -355,9 +355,14 @@ TImportRun RunNamedImports(TRef<TLoader>& loader, const std::vector<std::string>
       named.input = frame_testing::InputOf("", name);
       named.input->SetModified(setup.modified);
     }
-    // What the loader keeps across a save (its settings) goes on; what its
-    // formats held for the input in memory does not.
-    if (setup.reload && import > 1) loader = input_testing::RoundTrip(*loader);
+    // What the loader and the input keep across a save (the loader's
+    // settings, the input's place and resume state) goes on; what the
+    // loader's formats held for the input in memory does not.
+    if (setup.reload && import > 1) {
+      loader = input_testing::RoundTrip(*loader);
+      named.input = input_testing::RoundTrip(*named.input);
+      named.input->SetModified(setup.modified);
+    }
     TStreamInput& input = *named.input;
     named.log += parts[import - 1];
     named.input->SetSource(input_testing::MemoryOf(named.log).get());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "loader/formats/MicrosoftISAFormats.h"
 #include "tests/loader/formats/GoldenCases.h"
@@ -53,6 +54,56 @@ TEST(IsaFirewallConnections, EachInputGoesOnWithItsOwnConnections) {
                           "2 | 2026-06-15 12:00:02.000 | 10" + rest + "Terminate | 700 | 70 | 0 |  |  | ",
                           "3 | 2026-06-15 12:00:02.000 | 10" + rest + "Terminate | 100 | 10 | 0 |  |  | "}));
   EXPECT_TRUE(run.issues.empty());
+}
+
+// The connections handed out already are kept in a form that reads back
+// into the same counts; a connection never handed out, or whose ID does not
+// fit, is not kept; a form that does not read (damaged, another format's,
+// more connections than the cap) adds nothing.
+TEST(IsaFirewallConnections, KeptFormReadsBackAndOneThatDoesNotReadAddsNothing) {
+  auto record = MakeRef<THit>();
+  record->Clear();
+  record->SetBytesIn(600);
+  record->SetBytesOut(60);
+  record->SetDuration(5);
+  auto table = MakeRef<TIsaFirewallTable>();
+  const std::vector<std::string> ids{"8", std::string(TIsaFirewallTable::kMaxKeptId + 1, 'a'), "11"};
+  for (const std::string& id : ids) {
+    auto* connection = static_cast<TIsaFirewallHit*>(table->Force(id));
+    connection->SetHit(*record);
+    if (id != "11") connection->SetCounted();
+  }
+  const std::string form = table->KeptForm();
+  EXPECT_EQ(form, "ISA firewall connections\n8\t600\t60\t5");
+
+  auto back = MakeRef<TIsaFirewallTable>();
+  EXPECT_TRUE(back->TakeKeptForm(form, 10));
+  ASSERT_EQ(back->Count(), 1);
+  const TIsaFirewallHit* kept = back->FindConnection("8");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->Counted());
+  EXPECT_FALSE(kept->Pending());
+  // A Terminate carrying running totals gives what it added since.
+  record->SetBytesIn(700);
+  record->SetBytesOut(70);
+  record->SetDuration(9);
+  EXPECT_TRUE(kept->TakeRest(*record));
+  EXPECT_EQ(record->BytesIn(), 100u);
+  EXPECT_EQ(record->BytesOut(), 10u);
+  EXPECT_EQ(record->Duration(), 4u);
+
+  EXPECT_TRUE(back->TakeKeptForm("", 10));
+  const std::string title = "ISA firewall connections\n";
+  for (const std::string& damaged : std::vector<std::string>{
+           title + "8\t1\t2", title + "8\t1\t2\t3\t4", "Open connections\n8\t1\t2\t3",
+        title + "8\t-1\t2\t3", title + "8\t1\t2\t4294967296", title + "\t1\t2\t3",
+        title + "8\t1\t2\t3\n9\tx\t2\t3", title + "8\t 1\t2\t3", title + "8\t1\t2\t3\n\n",
+        title + "8\t1\t2\t3\n9\t1\t2\t3\n10\t1\t2\t3"}) {
+    SCOPED_TRACE(damaged);
+    auto empty = MakeRef<TIsaFirewallTable>();
+    EXPECT_FALSE(empty->TakeKeptForm(damaged, 2));
+    EXPECT_EQ(empty->Count(), 0);
+  }
 }
 
 }  // namespace

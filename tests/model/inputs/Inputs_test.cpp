@@ -1,13 +1,17 @@
 #include "model/inputs/Inputs.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/streams/AdvFiles.h"
+#include "model/inputs/GenericFiles.h"
 #include "model/inputs/Issues.h"
 #include "model/inputs/StreamInputs.h"
 #include "tests/model/inputs/InputTesting.h"
@@ -191,4 +195,64 @@ TEST(StreamInputs, ReadHeadPutsBackAPositionBeyond4GiB) {
   EXPECT_EQ(file->GetPosition(), at);
   file.reset();
   std::filesystem::remove(path);
+}
+
+// What a format keeps with its input (its resume state) is stored after the
+// resume headers, only while there is one, and a subclass's own fields still
+// follow: every combination reads back, an input without one keeps the form
+// it had, a stored length above the cap is refused unread, and a jump of
+// the read position drops it.
+TEST(StreamInputs, ResumeStateIsStoredOnlyWhileThereIsOneAndReadBackBounded) {
+  RegisterClasses();
+  const auto bytes_of = [](TStreamInput& input) {
+    auto memory = Saved(input);
+    return std::string(reinterpret_cast<const char*>(memory->GetData()),
+                       static_cast<std::size_t>(memory->GetSize()));
+  };
+  for (const bool headers : {false, true}) {
+    for (const bool state : {false, true}) {
+      SCOPED_TRACE(std::string(headers ? "headers" : "no headers") + (state ? ", state" : ""));
+      auto file = MakeRef<TGenericFile>();
+      file->SetName("/logs/a.log");
+      file->SetModified(45000.25);
+      if (headers) file->SetResumeHeaders("#Fields: time", "");
+      const std::string plain = bytes_of(*file);
+      if (state) file->SetResumeState("kept-state\t1");
+      auto back = RoundTrip(*file);
+      EXPECT_EQ(back->ResumeHeadersKnown(), headers);
+      EXPECT_EQ(back->ResumeFields(), headers ? "#Fields: time" : "");
+      EXPECT_EQ(back->ResumeState(), state ? "kept-state\t1" : "");
+      EXPECT_EQ(back->Modified(), 45000.25);
+      file->SetResumeState("");
+      EXPECT_EQ(bytes_of(*file), plain);
+    }
+  }
+
+  auto file = MakeRef<TGenericFile>();
+  file->SetResumeState("kept-state");
+  std::string stored = bytes_of(*file);
+  const std::size_t at = stored.find("kept-state");
+  ASSERT_NE(at, std::string::npos);
+  const int32_t too_long = TStreamInput::kMaxResumeState + 1;
+  std::memcpy(&stored[at - 4], &too_long, 4);
+  auto memory = MemoryOf(stored);
+  auto loaded = MakeRef<TGenericFile>();
+  EXPECT_THROW(loaded->LoadFromStream(memory.get()), EAdvFiler);
+
+  file->SetResumeState(std::string(TStreamInput::kMaxResumeState + 1, 'x'));
+  EXPECT_EQ(file->ResumeState(), "");
+  for (const bool commit : {true, false}) {
+    auto input = MakeRef<TTestStreamInput>();
+    input->SetResumeState("kept-state");
+    if (commit) input->Commit();
+    else input->Reset();
+    EXPECT_EQ(input->ResumeState(), "") << (commit ? "Commit" : "Reset");
+  }
+  auto shrunk = MakeRef<TTestStreamInput>();
+  auto log = MemoryOf("short\n");
+  shrunk->SetSource(log.get());
+  shrunk->SetIndex(100);
+  shrunk->SetResumeState("kept-state");
+  shrunk->Open();
+  EXPECT_EQ(shrunk->ResumeState(), "");
 }
