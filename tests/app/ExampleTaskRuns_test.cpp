@@ -26,6 +26,7 @@
 #include "platform/Processes.h"
 #include "reports/ReportClasses.h"
 #include "reports/tasks/PublishTasks.h"
+#include "reports/tasks/ReportTasks.h"
 #include "tests/TestData.h"
 #include "tests/app/ProgramTesting.h"
 #include "tests/foundation/net/NetTesting.h"
@@ -242,6 +243,12 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
        false},
       {"a missing log", [](const TExampleHome& home) { fs::remove(home.Log()); }, false, "Example",
        2, "There was no data found in the storages for the specified periods.", true},
+      {"a missing log and only its import",
+       [](const TExampleHome& home) {
+         fs::remove(home.Log());
+         home.EditTask([](TBatchTask& task) { task.Reports().Clear(); });
+       },
+       false, "Example", 2, "Unable to read ", true},
       {"a disabled task",
        [](const TExampleHome& home) {
          home.EditTask([](TBatchTask& task) { task.SetEnabled(false); });

@@ -74,6 +74,48 @@ TEST_F(InputModule, RefusesWithoutAStorageOrInputs) {
   EXPECT_EQ(inputs_->Synopsis().Name(), "Input Summary");
 }
 
+// A log that cannot be opened is named in the synopsis and fails the import,
+// whether it is the only input or one of several; the others are read.
+TEST_F(InputModule, AMissingLogIsALineAndFailsTheImport) {
+  for (const bool with_another : {false, true}) {
+    SCOPED_TRACE(with_another ? "beside a log that reads" : "alone");
+    const std::string missing = WriteLog("gone.log", import_testing::kSquidLog);
+    TStorage* storage = NewStorage(with_another ? "Two" : "One", "Squid Proxy", missing);
+    ASSERT_TRUE(storage);
+    if (with_another) storage->Inputs()->AddFile(WriteLog("here.log", import_testing::kSquidLog));
+    fs::remove(missing);
+    inputs_->Clear();
+    EXPECT_FALSE(ImportNew(storage));
+    const InputModulesLines lines = LinesOf(*inputs_);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(),
+              "7: <b>Unable to read gone.log.</b> <i>Failed to open file \"" + missing + "\".</i>")
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), "8: <b>" + std::string(with_another ? "2" : "1") + "</b> log file " +
+                                (with_another ? "issues were" : "issue was") + " found.");
+    ASSERT_GE(inputs_->Problems().Count(), 1);
+    EXPECT_EQ(inputs_->Problems().GetInput(0)->Name(), missing);
+    EXPECT_EQ(storage->GetHits(), with_another ? 3u : 0u);
+  }
+  {
+    SCOPED_TRACE("a folder that is not there");
+    TStorage* storage = NewStorage("Folder", "Squid Proxy", WriteLog("kept.log", import_testing::kSquidLog));
+    ASSERT_TRUE(storage);
+    const std::string gone = logs_ + "/gone/";
+    fs::create_directory(gone);
+    TGenericFolder* folder = storage->Inputs()->AddFolder(gone);
+    ASSERT_TRUE(folder);
+    folder->SetSearch(true);
+    fs::remove(gone);
+    inputs_->Clear();
+    EXPECT_FALSE(ImportNew(storage));
+    const InputModulesLines lines = LinesOf(*inputs_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("7: <b>Unable to read ", 0), 0u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(storage->GetHits(), 3u);
+  }
+}
+
 TEST_F(InputModule, NamesInputsWithoutTheirPasswords) {
   const std::string secret = "s3cr3t-word";
   const std::string location = "ftp://ann:" + secret + "@127.0.0.1:" +
