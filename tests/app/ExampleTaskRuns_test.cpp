@@ -281,6 +281,23 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
   }
 }
 
+// A tasks file holding an empty item (a task stored without its settings)
+// still starts: the rest runs and the log says what was left out.
+TEST_F(ExampleTaskRuns, ATasksFileWithAnEmptyItemRunsTheRestAndSaysSo) {
+  TExampleHome home;
+  home.Install();
+  std::string bytes = ReadExampleRunFile(home.Tasks());
+  bytes.insert(bytes.rfind("</object>"), "  <item name=\"Item[1]\">\r\n  </item>\r\n");
+  TTestHome::WriteFile(home.Tasks(), bytes);
+  const platform::ProcessRun run = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(run.status.exit_code, 0) << run.output << run.errors;
+  ExpectTheFigures(home);
+  EXPECT_TRUE(ExampleOutputHolds(home.LogText(), "WARNING: The tasks file " +
+                                                     home.Tasks().string() +
+                                                     " holds 1 empty item"))
+      << home.LogText();
+}
+
 // Starts "-Task Example" over the sample log repeated `times` times and
 // returns once the run has begun (its storage is made then); 0 when it did
 // not begin.
