@@ -10,6 +10,7 @@
 
 #include "app/imports/CheckActions.h"
 #include "app/modules/InputFactories.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "model/inputs/CompressedFiles.h"
 #include "model/inputs/GenericFiles.h"
 #include "model/inputs/GenericFolders.h"
@@ -17,6 +18,7 @@
 #include "model/inputs/ZipContainers.h"
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/foundation/net/NetTesting.h"
+#include "tests/model/StoredFormsTesting.h"
 
 namespace {
 
@@ -172,6 +174,48 @@ TEST(InputFactory, NamesEveryInputClassInItsOrder) {
   EXPECT_EQ(factory->IndexOfClass(&TInput::ClassInfo()), -1);
   EXPECT_THROW(factory->Register(&TGenericFile::ClassInfo(), "File", "TdlgFile"), EInputFactory);
   EXPECT_THROW(factory->GetEntry(11), EInputFactory);
+}
+
+// The factory is stored as "Items": a string list keyed by input class, each
+// item a TInputContainer with the caption, the dialog and the class's name.
+// Read back it holds the same entries; a stored class that is no input is
+// refused.
+TEST(InputFactory, StoresItsItemsAsInputContainersAndReadsThemBack) {
+  import_testing::RegisterAllClasses();
+  auto factory = MakeRef<TInputFactory>();
+  RegisterInputClasses(*factory);
+  const std::string xml = stored_forms::SavedWith(*factory, &TAdvXMLWriter::ClassInfo());
+  for (const char* part :
+       {R"(<object name="Items" classname="TAdvStringList">)",
+        R"(<object name="Object" classname="TInputContainer">)",
+        R"(<string name="String"><![CDATA[TGZipFile]]></string>)",
+        R"(<string name="Caption"><![CDATA[GZIP File]]></string>)",
+        R"(<string name="Dialog"><![CDATA[TdlgGZipFile]]></string>)",
+        R"(<string name="InputClass"><![CDATA[TGZipFile]]></string>)"}) {
+    EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+  }
+  auto again = MakeRef<TInputFactory>();
+  stored_forms::LoadWith(*again, xml, &TAdvXMLReader::ClassInfo());
+  ASSERT_EQ(again->Count(), factory->Count());
+  for (int32_t i = 0; i < factory->Count(); ++i) {
+    EXPECT_EQ(again->GetEntry(i).input_class, factory->GetEntry(i).input_class);
+    EXPECT_EQ(again->GetEntry(i).caption, factory->GetEntry(i).caption);
+    EXPECT_EQ(again->GetEntry(i).dialog_class, factory->GetEntry(i).dialog_class);
+  }
+  auto copy = MakeRef<TInputFactory>();
+  copy->Assign(again.get());
+  EXPECT_EQ(copy->IndexOfName("TMySqlHost"), 10);
+
+  const std::string stored = R"(name="InputClass"><![CDATA[TGZipFile]]>)";
+  for (const char* other : {"TNoSuchFile", "TStorage"}) {
+    SCOPED_TRACE(other);
+    std::string damaged = xml;
+    damaged.replace(damaged.find(stored), stored.size(),
+                    std::string(R"(name="InputClass"><![CDATA[)") + other + "]]>");
+    auto refused = MakeRef<TInputFactory>();
+    EXPECT_THROW(stored_forms::LoadWith(*refused, damaged, &TAdvXMLReader::ClassInfo()),
+                 EAdvanced);
+  }
 }
 
 }  // namespace
