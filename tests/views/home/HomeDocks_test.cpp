@@ -288,11 +288,10 @@ TEST_F(HomeDockTest, TheNewsPanelShowsTheFeedInItsOrderAndPicturesIt) {
   EXPECT_EQ(shown.back().first, "Article2");
   auto* first = home.sbArticles->widget()->findChild<TfmeNewsArticle*>(QStringLiteral("Article0"));
   ASSERT_NE(first, nullptr);
-  // The feed's markup shows as text; only its web link is a link.
-  EXPECT_EQ(
-      ToStdString(first->lblArticle->Caption()),
-      "<b>Article &lt;0&gt;</b><br><i>Tue, 10 Dec 2026 GMT</i><br>Read &lt;b&gt;more&lt;/b&gt; "
-      "at <a href=\"https://news.example/0\">the site</a>.<br> ");
+  // The title is text; the description keeps its bold and its web link.
+  EXPECT_EQ(ToStdString(first->lblArticle->Caption()),
+            "<b>Article &lt;0&gt;</b><br><i>Tue, 10 Dec 2026 GMT</i><br>Read <b>more</b> "
+            "at <a href=\"https://news.example/0\">the site</a>.<br> ");
   EXPECT_EQ(first->height(), first->lblArticle->height() + 12);
   EXPECT_GT(first->lblArticle->height(), 20);
   EXPECT_EQ(view_testing::UnnamedControls(Window()), std::vector<std::string>{});
