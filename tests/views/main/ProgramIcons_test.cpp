@@ -1,0 +1,83 @@
+// The program's shipped icons (data/Icons/, drawn by scripts/make-icons.py):
+// every size can be read, and the main window takes them for itself, its
+// dialogs and the notification area.
+
+#include "views/main/ProgramIcons.h"
+
+#include <set>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "app/Settings.h"
+#include "controls/TrayIcons.h"
+#include "foundation/widgets/QtStrings.h"
+#include "reports/tasks/Paths.h"
+#include "tests/views/ViewTesting.h"
+#include "tests/views/main/MainWindowTesting.h"
+#include "views/main/MainWindows.h"
+
+namespace {
+
+const std::string kShippedIcons = std::string(TALLADOR_TESTS_FOLDER) + "/../data/Icons/";
+
+// How many colours the picture holds: a drawn icon, not a blank square.
+std::size_t IconColours(const QIcon& icon, int size) {
+  const QImage image = icon.pixmap(size, size).toImage();
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  }
+  return colours.size();
+}
+
+TEST(ProgramIcons, EveryShippedSizeIsReadAndDrawn) {
+  const struct {
+    const char* base;
+    std::set<int> sizes;
+  } icons[] = {{"Tallador", {16, 24, 32, 48, 64, 128, 256}},
+               {"TalladorTray", {16, 22, 24, 32, 48}}};
+  for (const auto& shipped : icons) {
+    SCOPED_TRACE(shipped.base);
+    const QIcon icon = ShippedProgramIcon(kShippedIcons, shipped.base);
+    std::set<int> sizes;
+    for (const QSize& size : icon.availableSizes()) {
+      EXPECT_EQ(size.width(), size.height());
+      sizes.insert(size.width());
+    }
+    EXPECT_EQ(sizes, shipped.sizes);
+    EXPECT_GT(IconColours(icon, 16), 8u);
+    // Enlarged, to be looked at.
+    QLabel picture;
+    picture.setPixmap(icon.pixmap(256, 256));
+    EXPECT_FALSE(view_testing::SaveScreenshot(picture, "main", std::string("icon-") + shipped.base,
+                                              QSize(256, 256))
+                     .empty());
+  }
+  EXPECT_TRUE(ShippedProgramIcon(kShippedIcons + "missing/", "Tallador").isNull());
+}
+
+class ProgramIconWindowTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    hooks_.FreeMainWindow();
+    QApplication::setWindowIcon(QIcon());
+    MainWindowTest::TearDown();
+  }
+};
+
+TEST_F(ProgramIconWindowTest, TheMainWindowAndItsTrayShowTheShippedIcons) {
+  app_->Settings().ProgramPaths().SetMatch("Icons", kShippedIcons);
+  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
+  TfrmTallador& window = *hooks_.MainWindow();
+  const QIcon program = ShippedProgramIcon(kShippedIcons, "Tallador");
+  const QIcon tray = ShippedProgramIcon(kShippedIcons, "TalladorTray");
+  EXPECT_EQ(window.windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
+  EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
+  EXPECT_EQ(window.pmTray->Image().pixmap(16).toImage(), tray.pixmap(16).toImage());
+}
+
+}  // namespace
