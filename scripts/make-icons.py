@@ -54,23 +54,29 @@ def program_shapes(size):
     if size >= 32:
         for y, end in ((0.24, 0.55), (0.34, 0.49), (0.44, 0.55), (0.54, 0.42)):
             shapes.append((rounded_rect(0.23, y, end, y + 0.045, 0.02), LINE))
-    shapes += bar_shapes(0.40)
+    small = size <= 24
+    shapes += bar_shapes(0.28 if small else 0.40, small)
     return shapes
 
 
-def bar_shapes(left):
+def bar_shapes(left, small):
+    """Three bars rising from the left; at small sizes wider, apart and
+    without outlines, which would run together."""
     shapes = []
-    width = 0.14
-    gap = 0.035
+    width = 0.17 if small else 0.14
+    gap = 0.07 if small else 0.035
     for i, (top, colour) in enumerate(((0.50, GREEN), (0.38, AMBER), (0.24, CORAL))):
         x0 = left + i * (width + gap)
-        shapes.append((rounded_rect(x0 - 0.025, top - 0.025, x0 + width + 0.025, 0.885, 0.03), INK))
+        if not small:
+            shapes.append((rounded_rect(x0 - 0.025, top - 0.025, x0 + width + 0.025, 0.885, 0.03),
+                           INK))
         shapes.append((rounded_rect(x0, top, x0 + width, 0.86, 0.015), colour))
     return shapes
 
 
 def tray_shapes(size):
-    return [(rounded_rect(0.03, 0.03, 0.97, 0.97, 0.2), tile_colour)] + bar_shapes(0.17)
+    return ([(rounded_rect(0.03, 0.03, 0.97, 0.97, 0.2), tile_colour)] +
+            bar_shapes(0.17, size <= 24))
 
 
 def render(size, shapes):

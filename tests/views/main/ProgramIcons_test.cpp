@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include "app/Settings.h"
@@ -50,11 +52,22 @@ TEST(ProgramIcons, EveryShippedSizeIsReadAndDrawn) {
     }
     EXPECT_EQ(sizes, shipped.sizes);
     EXPECT_GT(IconColours(icon, 16), 8u);
-    // Enlarged, to be looked at.
+    // Every size enlarged to 128 pixels (pixels kept square), to be looked at.
+    QPixmap sheet(128 * static_cast<int>(shipped.sizes.size()), 128);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const int size : shipped.sizes) {
+      painter.drawPixmap(
+          x, 0,
+          icon.pixmap(size, size).scaled(128, 128, Qt::KeepAspectRatio, Qt::FastTransformation));
+      x += 128;
+    }
+    painter.end();
     QLabel picture;
-    picture.setPixmap(icon.pixmap(256, 256));
+    picture.setPixmap(sheet);
     EXPECT_FALSE(view_testing::SaveScreenshot(picture, "main", std::string("icon-") + shipped.base,
-                                              QSize(256, 256))
+                                              sheet.size())
                      .empty());
   }
   EXPECT_TRUE(ShippedProgramIcon(kShippedIcons + "missing/", "Tallador").isNull());
