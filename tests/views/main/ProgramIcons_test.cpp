@@ -16,11 +16,14 @@
 
 #include "app/Settings.h"
 #include "controls/TrayIcons.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "reports/tasks/Paths.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
+#include "views/main/AboutWindows.h"
 #include "views/main/MainWindows.h"
+#include "views/main/SplashWindows.h"
 
 namespace {
 
@@ -76,6 +79,7 @@ TEST(ProgramIcons, EveryShippedSizeIsReadAndDrawn) {
 class ProgramIconWindowTest : public MainWindowTest {
  protected:
   void TearDown() override {
+    ClearModalScripts();
     hooks_.FreeMainWindow();
     QApplication::setWindowIcon(QIcon());
     MainWindowTest::TearDown();
@@ -91,6 +95,27 @@ TEST_F(ProgramIconWindowTest, TheMainWindowAndItsTrayShowTheShippedIcons) {
   EXPECT_EQ(window.windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
   EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), program.pixmap(32).toImage());
   EXPECT_EQ(window.pmTray->Image().pixmap(16).toImage(), tray.pixmap(16).toImage());
+}
+
+// The splash takes the icon from its start, the about box from the program.
+TEST_F(ProgramIconWindowTest, TheSplashAndTheAboutBoxShowTheProgramsIcon) {
+  app_->Settings().ProgramPaths().SetMatch("Icons", kShippedIcons);
+  hooks_.ShowSplash(*app_);
+  ASSERT_TRUE(hooks_.SplashExists());
+  const QImage expected = ShippedProgramIcon(kShippedIcons, "Tallador").pixmap(48).toImage();
+  EXPECT_TRUE(hooks_.Splash()->imSplash->isVisibleTo(hooks_.Splash()));
+  EXPECT_EQ(hooks_.Splash()->imSplash->pixmap().toImage(), expected);
+  EXPECT_TRUE(hooks_.WaitForSplash(*app_));
+  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
+  bool shown = false;
+  PushModalScript([&](QDialog& dialog) {
+    auto* about = qobject_cast<TfrmAbout*>(&dialog);
+    ASSERT_NE(about, nullptr);
+    shown = about->imAbout->isVisibleTo(about) && about->imAbout->pixmap().toImage() == expected;
+    dialog.reject();
+  });
+  hooks_.ShowAbout(*app_);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

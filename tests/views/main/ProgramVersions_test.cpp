@@ -6,15 +6,18 @@
 #include <string>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/ModuleHooks.h"
+#include "app/Settings.h"
 #include "app/Talladors.h"
 #include "foundation/support/AdvVersions.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
+#include "reports/tasks/Paths.h"
 #include "tests/foundation/support/ShellTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
@@ -32,6 +35,7 @@ class ProgramVersionTest : public MainWindowTest {
   void TearDown() override {
     ClearModalScripts();
     hooks_.FreeMainWindow();
+    QApplication::setWindowIcon(QIcon());
     MainWindowTest::TearDown();
   }
 };
@@ -44,6 +48,9 @@ TEST_F(ProgramVersionTest, TheProgramsExportsCarryTheProjectVersion) {
 }
 
 TEST_F(ProgramVersionTest, SplashAboutAndSupportMailShowTheVersion) {
+  // The shipped icons, so that the pictures show the windows as installed.
+  app_->Settings().ProgramPaths().SetMatch("Icons",
+                                           std::string(TALLADOR_TESTS_FOLDER) + "/../data/Icons/");
   // The splash.
   hooks_.ShowSplash(*app_);
   ASSERT_TRUE(hooks_.SplashExists());
