@@ -88,11 +88,10 @@ TEST_F(ProgramVersionTest, SplashAboutAndSupportMailShowTheVersion) {
   EXPECT_EQ(mail[1], "--subject");
   EXPECT_EQ(mail[2], app_->GetTitle() + " (" + kProgramVersion + ") ");
   EXPECT_EQ(mail[3], "--body");
-  const std::string version_line = std::string("Version: ") + kProgramVersion;
-  const std::size_t at = mail[4].find(version_line);
-  ASSERT_NE(at, std::string::npos) << mail[4];
-  const char after = mail[4][at + version_line.size()];
-  EXPECT_TRUE(after == '\r' || after == '\n') << mail[4];
+  // The support information's lines reach the mail program as lines.
+  EXPECT_NE(mail[4].find(std::string("\nVersion: ") + kProgramVersion + "\n"), std::string::npos)
+      << mail[4];
+  EXPECT_EQ(mail[4].find('\r'), std::string::npos);
 }
 
 }  // namespace
