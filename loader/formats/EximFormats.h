@@ -1,7 +1,8 @@
 #pragma once
 
 // The Exim mail server's main log, one event per line, keyed by the
-// message id ("1a2B3c-4D5e6F-7g": six, six and two characters):
+// message id ("1a2B3c-4D5e6F-7g": six, six and two characters; from Exim
+// 4.97 on "1tUaBc-00000000AbC-0XyZ": six, eleven and four):
 //
 //   2026-01-05 10:00:01 1a2B3c-4D5e6F-7g <= ann@x.com H=client [10.0.0.5] P=esmtp S=2048 id=m@x
 //   2026-01-05 10:00:02 1a2B3c-4D5e6F-7g => bob@y.org R=dnslookup T=remote_smtp H=mx.y.org [10.0.0.9]
@@ -54,7 +55,7 @@ class TEximFormat : public TFieldFormat {
   void SetCapacity(int32_t capacity) { capacity_ = capacity < 1 ? 1 : capacity; }
 
   // Whether the text is a message id: six, six and two letters or digits
-  // joined by "-".
+  // joined by "-", or six, eleven and four.
   static bool IsMessageId(std::string_view text);
 
  protected:
