@@ -191,6 +191,22 @@ std::string_view TSendmailFormat::SourceText(std::string_view sender) {
   return sender.empty() ? kSendmailUnspecified : sender;
 }
 
+TSendmailFormat::TDelivery TSendmailFormat::DeliveryOf(int first) const {
+  for (int i = first; i < FieldCount(); ++i) {
+    if (!BeginsWithText(Field(i), "stat=")) continue;
+    const std::string_view stat = CutAfterChar(Field(i), '=');
+    if (BeginsWithText(stat, "Deferred") || BeginsWithText(stat, "queued")) {
+      return TDelivery::kToBeRetried;
+    }
+    return BeginsWithText(stat, "Sent") ? TDelivery::kSent : TDelivery::kFailed;
+  }
+  return TDelivery::kSent;
+}
+
+uint8_t TSendmailFormat::StatusOf(TDelivery delivery) {
+  return delivery == TDelivery::kFailed ? kStatusFailed : kStatusSuccessful;
+}
+
 // --- TSendmail2Format ------------------------------------------------------------
 
 bool TSendmail2Format::Recognise(std::string_view head) {
@@ -215,6 +231,8 @@ bool TSendmail2Format::ParseLine(std::string_view line, THit& hit) {
   if (!BeginsWithText(Field(5), "to=") || FieldCount() < 9) return false;
   const std::string* data = Table().Lookup(queue_id);
   if (!data) return false;
+  const TDelivery delivery = DeliveryOf(6);
+  if (delivery == TDelivery::kToBeRetried) return false;
   hit.Clear();
   hit.SetProtocol(kProtocolSMTP);
   hit.SetDateTime(DateTimeOf(Field(0), Field(1)));
@@ -231,7 +249,7 @@ bool TSendmail2Format::ParseLine(std::string_view line, THit& hit) {
   }
   hit.SetDuration(SendmailDelay(Field(8)));
   hit.SetResource(kSendmailUnspecified);
-  hit.SetStatus(kStatusSuccessful);
+  hit.SetStatus(StatusOf(delivery));
   return true;
 }
 
@@ -290,6 +308,8 @@ bool TSendmail3Format::ParseLine(std::string_view line, THit& hit) {
   if (!BeginsWithText(Field(6), "to=")) return false;
   const std::string* data = Table().Lookup(queue_id);
   if (!data) return false;
+  const TDelivery delivery = DeliveryOf(7);
+  if (delivery == TDelivery::kToBeRetried) return false;
   TDateTime day = 0;
   if (!last_day_.Find(Field(0), Field(1), day)) {
     MakeDateText(date_text_);
@@ -313,7 +333,7 @@ bool TSendmail3Format::ParseLine(std::string_view line, THit& hit) {
     }
   }
   hit.SetResource(kSendmailUnspecified);
-  hit.SetStatus(kStatusSuccessful);
+  hit.SetStatus(StatusOf(delivery));
   return true;
 }
 

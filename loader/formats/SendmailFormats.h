@@ -15,8 +15,13 @@
 // The senders live in the loader's TSendmailTable, so a message whose
 // "to=" lines come in a later import (or after the loader was stored and
 // loaded again) still finds its sender. An entry stays after its first
-// "to=" line: later recipients and retried deliveries of the message are
-// counted too. A "to=" listing several recipients gives a hit for each.
+// "to=" line, for the message's later recipients. A "to=" listing several
+// recipients gives a hit for each.
+//
+// A recipient is counted once, by its final attempt: a delivery to be tried
+// again ("stat=Deferred: ...", "stat=queued") gives no hit, the later line
+// of the same recipient does; "stat=Sent" is Successful, any other "stat="
+// (a bounce: "User unknown", "Service unavailable") Failed.
 
 #include <cstdint>
 #include <string>
@@ -122,6 +127,13 @@ class TSendmailFormat : public TFieldFormat {
   static std::string_view DataPart(std::string_view data, int n);
   // The sender as a hit's source: "<Unspecified>" when empty.
   static std::string_view SourceText(std::string_view sender);
+
+  // What the "stat=" field of a "to=" line (searched from field `first`
+  // on) says of its delivery. A line without one is taken as sent.
+  enum class TDelivery : uint8_t { kToBeRetried, kSent, kFailed };
+  TDelivery DeliveryOf(int first) const;
+  // The hit's status for a delivery that is not to be retried.
+  static uint8_t StatusOf(TDelivery delivery);
 
   std::string data_;  // the data being stored, reused line after line
 
