@@ -19,6 +19,16 @@ constexpr std::string_view kSendmailUnspecified = "<Unspecified>";
 
 bool IsSendmailDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The text without a syslog priority in front ("<22>Jan" gives "Jan"), as a
+// collector that keeps the message's priority writes it.
+std::string_view SendmailWithoutPriority(std::string_view text) {
+  if (text.size() < 3 || text.front() != '<') return text;
+  std::size_t close = 1;
+  while (close < text.size() && IsSendmailDigit(text[close])) ++close;
+  if (close == 1 || close >= text.size() || text[close] != '>') return text;
+  return text.substr(close + 1);
+}
+
 // The time of day after "=" (trimmed of ",") in milliseconds; 0 when it is
 // no time.
 uint32_t SendmailDelay(std::string_view field) {
@@ -260,7 +270,7 @@ bool TSendmail3Format::Recognise(std::string_view head) {
 }
 
 void TSendmail3Format::MakeDateText(std::string& text) {
-  month_day_.assign(Field(0));
+  month_day_.assign(SendmailWithoutPriority(Field(0)));
   month_day_.append(Field(1));
   const std::string_view joined = month_day_;
   std::size_t digit = 0;

@@ -6,7 +6,8 @@
 // Sendmail 2, lines beginning with a date:
 //   01/05/2026 10:00:01 mx sendmail k1AAA from=<ann@x.com>, size=2048, ...
 //   01/05/2026 10:00:03 mx sendmail k1AAA to=<bob@y.org>, ctladdr=..., delay=00:00:02, ...
-// Sendmail 3, syslog lines (the year placed by the input's time):
+// Sendmail 3, syslog lines (the year placed by the input's time; a syslog
+// priority in front, "<22>Jan  5 ...", is passed over):
 //   Jan  5 10:00:01 mx sendmail[12]: k1AAA: from=<ann@x.com>, size=2048, ..., relay=c.x.com [10.0.0.5]
 //   Jan  5 10:00:03 mx sendmail[13]: k1AAA: to=<bob@y.org>,<eve@y.org>, delay=00:00:02, ..., relay=mx.y.org. [10.0.0.9], ...
 // Sendmail 4 is the Gauntlet 6.0 reading of syslog lines tagged "[ID n
@@ -171,8 +172,9 @@ class TSendmail3Format : public TSendmailFormat {
   // "from=" stores sender, relay address and size; "to=" of a stored queue
   // id gives its hits.
   bool ParseLine(std::string_view line, THit& hit) override;
-  // The date of fields 0 and 1 ("Jan" and "5", or "Jan5"): month, day and
-  // the year the input's time places it in, as "Jan/5/2026".
+  // The date of fields 0 and 1 ("Jan" and "5", or "Jan5"; a syslog
+  // priority in front, "<22>Jan", passed over): month, day and the year the
+  // input's time places it in, as "Jan/5/2026".
   virtual void MakeDateText(std::string& text);
   // Base; the days read before are forgotten.
   void Open() override;
