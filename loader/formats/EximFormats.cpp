@@ -212,7 +212,10 @@ bool TEximFormat::ParseLine(std::string_view line, THit& hit) {
     }
     return false;
   }
-  if (marker == "=>") {
+  // A delivery; "->" names a further address of the same delivery (one
+  // transport run to one host), ">>" a delivery made while the message was
+  // still being received.
+  if (marker == "=>" || marker == "->" || marker == ">>") {
     THitMessage& message = MessageOf(id);
     message.Incoming = StringContains(Field(6), "D=") || StringContains(Field(7), "D=");
     if (!message.Seen) message.DateTime = LineDateTime();

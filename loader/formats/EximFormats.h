@@ -11,9 +11,10 @@
 // Fields at blanks: 0 date, 1 time, 2 the message id, 3 the event marker,
 // 4 on the event's data. A message is kept in a table from its first line
 // to "Completed", which gives one hit per recipient with the message's
-// status ("<=" arrival: sender, size; "=>" delivery: recipients; "**",
-// "Error", "Failed", "discarded": failed; "Cancelled", "refused":
-// blocked). A delivery line whose recipient list ends with "," goes on in
+// status ("<=" arrival: sender, size; "=>" delivery, "->" a further address
+// of that delivery, ">>" a delivery during reception: recipients; "**",
+// "Error", "Failed", "discarded": failed; "Cancelled", "refused": blocked;
+// "==" a deferral: nothing). A delivery line whose recipient list ends with "," goes on in
 // the lines after it, up to a line whose last field holds "T=" or a line
 // of a message of its own.
 
