@@ -98,9 +98,6 @@ void TfrmTallador::BuildMenus() {
                           mnuOptions}) {
     hidden->setVisible(false);
   }
-  for (QAction* separator : mnuTools->actions()) {
-    if (separator->isSeparator()) separator->setVisible(false);
-  }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
