@@ -397,7 +397,7 @@ TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackSe
   Shot(w, "DatabaseFormats");
   w.Next();
   ASSERT_EQ(PageOf(w), "pgSqlServer");
-  EXPECT_FALSE(w.rbWindows->isEnabled());  // never for MySQL
+  EXPECT_FALSE(w.rbWindows->isVisible());  // not offered
   EXPECT_TRUE(w.rbSQL->isChecked());
   EXPECT_FALSE(w.btnNext->isEnabled());
   EXPECT_FALSE(w.btnTestAuthentication->isEnabled());
@@ -587,9 +587,11 @@ class MsSqlImportWizardTest : public ImportWizardTest {
 TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
   TTestInputWizard& w = OnServerPage("Microsoft");
   ASSERT_EQ(PageOf(w), "pgSqlServer");
-  // The layer offers the login as the current user.
-  EXPECT_TRUE(w.rbWindows->isEnabled());
-  w.rbSQL->click();
+  // The login as the current user is not offered, though the layer could
+  // ask its driver for it: a user name and password are asked for.
+  EXPECT_FALSE(w.rbWindows->isVisible());
+  EXPECT_FALSE(w.rbWindows->isEnabled());
+  EXPECT_TRUE(w.rbSQL->isChecked());
   EXPECT_TRUE(w.edtUsername->isEnabled());
   TypeInto(w.edtServername, "db.example");
   TypeInto(w.edtUsername, "sa");
@@ -661,17 +663,19 @@ TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
 TEST_F(MsSqlImportWizardTest, AServerThatRefusesKeepsTheUserOnItsPage) {
   unreachable_ = true;
   struct Case {
-    bool integrated;
+    bool integrated;  // the hidden choice clicked all the same
     const char* user;
-  } const kCases[] = {{true, ""}, {false, "sa"}};
+  } const kCases[] = {{true, "ann"}, {false, "sa"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.integrated);
     TTestInputWizard& w = OnServerPage("Refused");
     ASSERT_EQ(PageOf(w), "pgSqlServer");
     (c.integrated ? w.rbWindows : w.rbSQL)->click();
-    EXPECT_EQ(w.edtUsername->isEnabled(), !c.integrated);
+    EXPECT_TRUE(w.rbSQL->isChecked());
+    EXPECT_TRUE(w.edtUsername->isEnabled());
     TypeInto(w.edtServername, "db.example");
-    if (!c.integrated) TypeInto(w.edtUsername, c.user);
+    EXPECT_FALSE(w.btnTestAuthentication->isEnabled()) << "no test without a user name";
+    TypeInto(w.edtUsername, c.user);
     ASSERT_TRUE(w.btnTestAuthentication->isEnabled());
     QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
     EXPECT_EQ(w.lblTestResult->text().toStdString(),
