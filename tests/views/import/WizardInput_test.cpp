@@ -38,6 +38,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/model/inputs/MariaDbTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/filters/FrameSelectPeriods.h"
 #include "views/import/ChooseStorageFrames.h"
@@ -596,7 +597,19 @@ TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
   TypeInto(w.edtServername, "db.example");
   TypeInto(w.edtUsername, "sa");
   TypeInto(w.edtPassword, "p%41 w");
-  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  {
+    // The test asks the server on a worker under the progress window,
+    // which has no Stop: the driver's wait cannot be broken off.
+    view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& progress) {
+      EXPECT_EQ(progress.lblStatus->text().toStdString(),
+                "Listing the databases of 'db.example' (waiting up to 60 seconds) ...");
+      EXPECT_FALSE(progress.btnStop->isEnabled());
+      EXPECT_FALSE(
+          view_testing::SaveScreenshot(progress, "import", "wizard-sql-test-waiting", QSize()).empty());
+    });
+    QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+    EXPECT_TRUE(watch.Seen());
+  }
   EXPECT_EQ(w.lblTestResult->text().toStdString(),
             "Successfully connected to db.example.\n\rClick 'Next' to continue.");
   EXPECT_EQ(LastLayer().configured_user, "sa");
