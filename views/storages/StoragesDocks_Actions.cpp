@@ -124,7 +124,7 @@ bool TdckStorages::RunStorageWork(const std::string& status, const TWorkAction::
       if (inputs) dock->fmeInputs->EndRun();
       dock->fmeStorages->EndRun();
     }
-  } frames{this, !importing_};
+  } frames{this, !importing_ && fmeInputs->isVisibleTo(this)};
   fmeStorages->BeginRun();
   if (frames.inputs) fmeInputs->BeginRun();
   stop_offered_ = stoppable;
