@@ -196,7 +196,10 @@ void TwizInput::BuildSqlServerPage() {
   edtServername = NewImportEdit(body, "edtServername", "Server name");
   rbWindows = NewImportRadio(body, "rbWindows", "Windows Authentication");
   rbSQL = NewImportRadio(body, "rbSQL", "SQL Server Authentication");
-  rbWindows->setChecked(true);
+  // Logging in as the current user is not offered: the choice is hidden.
+  rbSQL->setChecked(true);
+  rbWindows->setVisible(false);
+  rbWindows->setEnabled(false);
   edtUsername = NewImportEdit(body, "edtUsername", "Username");
   edtPassword = NewImportEdit(body, "edtPassword", "Password");
   edtPassword->setEchoMode(QLineEdit::Password);

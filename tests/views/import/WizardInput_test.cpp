@@ -42,6 +42,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/model/inputs/MariaDbTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/filters/FrameAbsolute.h"
 #include "views/filters/FrameSelectPeriods.h"
@@ -447,7 +448,7 @@ TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackSe
   Shot(w, "DatabaseFormats");
   w.Next();
   ASSERT_EQ(PageOf(w), "pgSqlServer");
-  EXPECT_FALSE(w.rbWindows->isEnabled());  // never for MySQL
+  EXPECT_FALSE(w.rbWindows->isVisible());  // not offered
   EXPECT_TRUE(w.rbSQL->isChecked());
   EXPECT_FALSE(w.btnNext->isEnabled());
   EXPECT_FALSE(w.btnTestAuthentication->isEnabled());
@@ -637,14 +638,28 @@ class MsSqlImportWizardTest : public ImportWizardTest {
 TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
   TTestInputWizard& w = OnServerPage("Microsoft");
   ASSERT_EQ(PageOf(w), "pgSqlServer");
-  // The layer offers the login as the current user.
-  EXPECT_TRUE(w.rbWindows->isEnabled());
-  w.rbSQL->click();
+  // The login as the current user is not offered, though the layer could
+  // ask its driver for it: a user name and password are asked for.
+  EXPECT_FALSE(w.rbWindows->isVisible());
+  EXPECT_FALSE(w.rbWindows->isEnabled());
+  EXPECT_TRUE(w.rbSQL->isChecked());
   EXPECT_TRUE(w.edtUsername->isEnabled());
   TypeInto(w.edtServername, "db.example");
   TypeInto(w.edtUsername, "sa");
   TypeInto(w.edtPassword, "p%41 w");
-  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  {
+    // The test asks the server on a worker under the progress window,
+    // which has no Stop: the driver's wait cannot be broken off.
+    view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& progress) {
+      EXPECT_EQ(progress.lblStatus->text().toStdString(),
+                "Listing the databases of 'db.example' (waiting up to 60 seconds) ...");
+      EXPECT_FALSE(progress.btnStop->isEnabled());
+      EXPECT_FALSE(
+          view_testing::SaveScreenshot(progress, "import", "wizard-sql-test-waiting", QSize()).empty());
+    });
+    QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+    EXPECT_TRUE(watch.Seen());
+  }
   EXPECT_EQ(w.lblTestResult->text().toStdString(),
             "Successfully connected to db.example.\n\rClick 'Next' to continue.");
   EXPECT_EQ(LastLayer().configured_user, "sa");
@@ -711,17 +726,19 @@ TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
 TEST_F(MsSqlImportWizardTest, AServerThatRefusesKeepsTheUserOnItsPage) {
   unreachable_ = true;
   struct Case {
-    bool integrated;
+    bool integrated;  // the hidden choice clicked all the same
     const char* user;
-  } const kCases[] = {{true, ""}, {false, "sa"}};
+  } const kCases[] = {{true, "ann"}, {false, "sa"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.integrated);
     TTestInputWizard& w = OnServerPage("Refused");
     ASSERT_EQ(PageOf(w), "pgSqlServer");
     (c.integrated ? w.rbWindows : w.rbSQL)->click();
-    EXPECT_EQ(w.edtUsername->isEnabled(), !c.integrated);
+    EXPECT_TRUE(w.rbSQL->isChecked());
+    EXPECT_TRUE(w.edtUsername->isEnabled());
     TypeInto(w.edtServername, "db.example");
-    if (!c.integrated) TypeInto(w.edtUsername, c.user);
+    EXPECT_FALSE(w.btnTestAuthentication->isEnabled()) << "no test without a user name";
+    TypeInto(w.edtUsername, c.user);
     ASSERT_TRUE(w.btnTestAuthentication->isEnabled());
     QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
     EXPECT_EQ(w.lblTestResult->text().toStdString(),

@@ -33,6 +33,7 @@
 #include "reports/tasks/Modules.h"
 #include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
 #include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
@@ -463,8 +464,17 @@ TEST_F(MainWindowDocksTest, DeleteEmptiesTheStorageAndClosesItAlsoAfterAFailure)
       EXPECT_EQ(storage->steps, (std::vector<std::string>{"Open", "Clear", "ClearData", "Close"}));
       continue;
     }
+    // The emptying runs on a worker while a progress window (with no Stop:
+    // it cannot end half-way) stands over the question.
+    view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& progress) {
+      EXPECT_EQ(progress.windowTitle(), QStringLiteral("Deleting Data"));
+      EXPECT_FALSE(progress.btnStop->isEnabled());
+      EXPECT_FALSE(
+          view_testing::SaveScreenshot(progress, "main", "save-on-close-deleting", QSize()).empty());
+    });
     PushModalScript([&](QDialog&) { QTest::mouseClick(dialog->btnDelete, Qt::LeftButton); });
     EXPECT_TRUE(dialog->Execute());
+    EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(storage->steps,
               (std::vector<std::string>{"Open", "Clear", "ClearData", "Save", "Close"}));
   }
