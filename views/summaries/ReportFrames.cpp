@@ -24,6 +24,7 @@
 #include "reports/templates/Reports.h"
 #include "views/summaries/ChartFrames.h"
 #include "views/summaries/FindFrames.h"
+#include "views/summaries/GuardedSlots.h"
 #include "views/summaries/QuickAliases.h"
 #include "views/summaries/SummaryFinds.h"
 #include "views/summaries/SummaryTableRules.h"
@@ -159,7 +160,7 @@ void TfmeReports::Initialise() {
   btnEmbedBarChart->setChecked(!settings_ || settings_->ShowEmbeddedBarCharts);
   pnlChart->setMinimumHeight(pnlChartSettings->sizeHint().height());
   const auto guarded = [this](const char* where, void (TfmeReports::*handler)()) {
-    return [this, where, handler] { GuardQtCall(where, [this, handler] { (this->*handler)(); }); };
+    return GuardedSlot(this, where, handler);
   };
   connect(btnFind, &QToolButton::clicked, this,
           guarded("TfmeReports.fmeFindbtnFindClick", &TfmeReports::fmeFindbtnFindClick));
