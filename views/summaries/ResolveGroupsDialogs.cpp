@@ -147,6 +147,8 @@ void TdlgResolveGroups::BuildLayout() {
   setTabOrder(btnAddNew, btnRemove);
   setTabOrder(btnRemove, btnRename);
   setTabOrder(btnRename, vewGroups);
+  setTabOrder(vewGroups, btnOk);
+  setTabOrder(btnOk, btnCancel);
 }
 
 void TdlgResolveGroups::ConnectHandlers() {

@@ -196,6 +196,33 @@ TEST_F(ResolveDialogsTest, ItemsJoinAliasesByButtonMenuAndDrop) {
   EXPECT_EQ(static_cast<TStringAlias*>(group_->FindByName("Dora"))->GetPattern(0), "dora.example");
 }
 
+TEST_F(ResolveDialogsTest, DoubleClicksAddToTheFocusedGroupAndTabReachesEveryControl) {
+  PushModalScript([&](QDialog&) {
+    TQelView& groups = *dialog_->vewGroups;
+    groups.OnImageClick(&groups, GroupRow("Bees"));
+    SelectItems({"dora.example"});
+    groups.SetItemIndex(GroupRow("b2.example"));  // a member row stands for its alias
+    dialog_->vewItems->OnDblClick(dialog_->vewItems);
+    EXPECT_EQ(Unassigned(), TTexts{"carl.example"});
+    // A double click on an alias row folds it.
+    groups.SetItemIndex(GroupRow("Bees"));
+    groups.OnDblClick(&groups);
+    EXPECT_EQ(dialog_->Model()->RowCount(), 2);
+
+    SelectItems({"carl.example"});
+    const TTexts order = view_testing::TabOrder(*dialog_->vewItems);
+    for (const char* name : {"vewItems", "cboFind", "btnFind", "btnClear", "btnAddExisting",
+                             "btnAddNew", "btnRemove", "btnRename", "vewGroups"}) {
+      std::string all;
+      for (const std::string& reached : order) all += reached + " ";
+      EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name << " in " << all;
+    }
+    dialog_->btnOk->click();
+  });
+  EXPECT_TRUE(dialog_->Execute());
+  EXPECT_EQ(static_cast<TStringAlias*>(group_->FindByName("Bees"))->GetPatternCount(), 3);
+}
+
 TEST_F(ResolveDialogsTest, FindNarrowsTheUnassignedItems) {
   PushModalScript([&](QDialog&) {
     dialog_->fmeFind->cboFind->setEditText(QStringLiteral("carl"));
