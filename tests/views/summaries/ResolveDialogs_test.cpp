@@ -223,6 +223,23 @@ TEST_F(ResolveDialogsTest, DoubleClicksAddToTheFocusedGroupAndTabReachesEveryCon
   EXPECT_EQ(static_cast<TStringAlias*>(group_->FindByName("Bees"))->GetPatternCount(), 3);
 }
 
+TEST_F(ResolveDialogsTest, AParentGroupSuppliesTheItems) {
+  auto* teams = static_cast<TGroupAliases*>(catalogue_->ForceGroupPlain("Teams"));
+  teams->SetRelation("Sitenames");
+  static_cast<TStringAlias*>(teams->ForceByName("Red"))->AddPattern("Al");
+  auto dialog = CreateInitialised<TdlgResolveGroups>();
+  dialog->SetAliasGroup(teams);
+  dialog->SetGroups(groups_.get());
+  dialog->SetCatalogue(catalogue_.get());
+  PushModalScript([&](QDialog&) {
+    // The sites as the parent groups them: its aliases, and the sites it leaves alone.
+    EXPECT_EQ(dialog->Model()->Unassigned(), (TTexts{"Bees", "carl.example", "dora.example"}));
+    EXPECT_EQ(dialog->vewItems->Columns()->GetColumn(0)->Header, "Sitenames");
+    dialog->btnCancel->click();
+  });
+  EXPECT_FALSE(dialog->Execute());
+}
+
 TEST_F(ResolveDialogsTest, FindNarrowsTheUnassignedItems) {
   PushModalScript([&](QDialog&) {
     dialog_->fmeFind->cboFind->setEditText(QStringLiteral("carl"));
