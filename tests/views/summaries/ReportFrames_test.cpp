@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Settings.h"
+#include "app/modules/BrowseModules.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelCharts.h"
 #include "controls/QelColumns.h"
@@ -36,6 +37,15 @@
 #include "views/summaries/ViewFrames.h"
 
 namespace {
+
+class TRecordingBrowse final : public TBrowseModule {
+ public:
+  bool OpenUrl(const std::string& address) override {
+    opened.push_back(address);
+    return true;
+  }
+  std::vector<std::string> opened;
+};
 
 // 30 sites, with names that are markup and a web address among them.
 std::vector<TTestHit> SummaryTableHits() {
@@ -263,6 +273,18 @@ TEST_F(ReportFramesTest, QuickAliasAddsTheFocusedOrSelectedItems) {
   PushModalScript([](QDialog& shown) { static_cast<TdlgQuickAlias&>(shown).btnCancel->click(); });
   EXPECT_FALSE(frame_->AddToAlias());
   EXPECT_EQ(group->GetCount(), 2);
+}
+
+TEST_F(ReportFramesTest, OnlyAWebAddressIsBrowsed) {
+  TRef<TRecordingBrowse> browse(new TRecordingBrowse());
+  frame_->SetBrowse(browse.get());
+  frame_->FocusRow(RowOf("http://www.example.com/"));
+  EXPECT_EQ(frame_->GetFocusedURL(), "http://www.example.com/");
+  EXPECT_TRUE(frame_->BrowseToFocused());
+  frame_->FocusRow(RowOf("alpha.example"));
+  EXPECT_EQ(frame_->GetFocusedURL(), "");
+  EXPECT_FALSE(frame_->BrowseToFocused());
+  EXPECT_EQ(browse->opened, std::vector<std::string>{"http://www.example.com/"});
 }
 
 TEST_F(ReportFramesTest, QuickAliasWithoutAGroupOnlyTells) {
