@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "app/AdvMaps.h"
 #include "app/Guides.h"
 #include "app/Logs.h"
 #include "app/Settings.h"
+#include "app/modules/InputFactories.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
 #include "app/tasks/TaskResults.h"
@@ -15,6 +17,7 @@ void RegisterAppClasses() {
   std::call_once(once, [] {
     Factory().RegisterArray(
         {&TLogFiles::ClassInfo(), &TTextLog::ClassInfo(), &TSettings::ClassInfo(),
+         &TAdvMap::ClassInfo(), &TInputFactory::ClassInfo(), &TInputContainer::ClassInfo(),
          &TTaskResult::ClassInfo(), &TTaskResults::ClassInfo(),
          &TTaskImportIntoNewStorage::ClassInfo(), &TTaskImportDatabaseIntoNewStorage::ClassInfo(),
          &TTaskImportIntoNewStorages::ClassInfo(), &TTaskSplitStorage::ClassInfo(),
@@ -23,5 +26,8 @@ void RegisterAppClasses() {
          &TTaskResolveIPs::ClassInfo(), &TImportCsvTask::ClassInfo(),
          &TImportCsvTasks::ClassInfo(), &TBatchTask::ClassInfo(), &TBatchTasks::ClassInfo(),
          &TGuide::ClassInfo(), &TGuides::ClassInfo()});
+    // The batch tasks' stored names of earlier versions.
+    Factory().Register(&TBatchTask::ClassInfo(), "TTalladorTask");
+    Factory().Register(&TBatchTasks::ClassInfo(), "TTalladorTasks");
   });
 }

@@ -263,6 +263,7 @@ void TSettings::DefineOptional(TAdvFiler& filer) {
   }
   if (Follows(filer, T::Boolean)) filer.Field("AnonymiseUsers").DefineBoolean(AnonymiseUsers);
   if (Follows(filer, T::String)) filer.Field("NewsAddress").DefineString(NewsAddress);
+  if (NewsAddress == kFormerDefaultNewsAddress) NewsAddress.clear();
 }
 
 void TSettings::SetFontRule(TFontRule rule) { FontRule() = std::move(rule); }

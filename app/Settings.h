@@ -47,8 +47,12 @@
 
 #include "foundation/persistence/AdvPersistents.h"
 
-// Where the start page's news come from unless the settings say otherwise.
-inline constexpr const char* kDefaultNewsAddress = "https://news.vorlex.example/tallador.xml";
+// Where the start page's news come from unless the settings say otherwise:
+// nowhere, until the user sets a feed.
+inline constexpr const char* kDefaultNewsAddress = "";
+// The default of earlier builds, a host that never answered: read as no
+// address, so that a settings file they wrote shows no lasting error.
+inline constexpr const char* kFormerDefaultNewsAddress = "https://news.vorlex.example/tallador.xml";
 
 class QWidget;
 class TAdvStringMatch;

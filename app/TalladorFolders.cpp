@@ -62,9 +62,11 @@ void FillFolderTables(const TTalladorFolders& folders, TPaths& program_paths, TP
   program_paths.SetMatch("Shared", folders.shared);
   program_paths.SetMatch("Settings", folders.settings);
   program_paths.SetMatch("Temp", folders.temp);
-  program_paths.SetMatch("Help", folders.program + "Help/");
-  // The report styles are shipped data, read where the installation put them.
+  // The report styles, the dock guides (with the help files) and the
+  // program's icons are shipped data, read where the installation put them.
+  program_paths.SetMatch("Help", folders.common + "Help/");
   program_paths.SetMatch("Styles", folders.common + "Styles/");
+  program_paths.SetMatch("Icons", folders.common + "Icons/");
   user_paths.SetMatch("Logs", folders.documents + "Logs/");
   user_paths.SetMatch("Loaders", folders.loaders);
   user_paths.SetMatch("Scripts", folders.program + "Scripts/");

@@ -98,6 +98,9 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   virtual void ShowSplash();
   virtual bool WaitForSplash();
   virtual bool ShowOptions();
+  // The options dialog opened on `page` (0 General .. 9 Reports) rather than
+  // on the page last left with OK; otherwise as ShowOptions.
+  bool ShowOptionsOnPage(int32_t page);
   virtual void ShowError(const std::exception& error) { HandleException(this, error); }
   void SetSplashStatus(const std::string& text);
   // True when the update check lets the start go on.

@@ -65,8 +65,9 @@ void TTallador::GetSupportInfo(TAdvObject* /*sender*/, std::string& subject_pref
 
 void TTallador::ShowAbout() { hooks_->ShowAbout(*this); }
 
-bool TTallador::ShowOptions() {
-  int32_t page = options_page_;
+bool TTallador::ShowOptions() { return ShowOptionsOnPage(options_page_); }
+
+bool TTallador::ShowOptionsOnPage(int32_t page) {
   if (!hooks_->ShowOptions(*this, page)) return false;
   options_page_ = page;
   ApplySettings();

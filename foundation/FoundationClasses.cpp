@@ -9,6 +9,7 @@
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/collections/AdvStringMatches.h"
 #include "foundation/collections/AdvTrees.h"
+#include "foundation/collections/StringSelections.h"
 #include "foundation/compression/AdvGZips.h"
 #include "foundation/documents/AdvHolders.h"
 #include "foundation/net/FTPVolumes.h"
@@ -41,6 +42,7 @@ void RegisterFoundationClasses(TAdvFactory& factory) {
       &TVFSVolume::ClassInfo(),         &TNTFSVolume::ClassInfo(),
       &TVXRVolume::ClassInfo(),         &TTalladorVolume::ClassInfo(),
       &TAdvBooleans::ClassInfo(),       &TAdvStringIntegerMatch::ClassInfo(),
+      &TStringSelection::ClassInfo(),
   });
 }
 

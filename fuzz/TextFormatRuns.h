@@ -28,20 +28,26 @@ class TFuzzLogInput : public TStreamInput {
   TAdvAccessStream* stream_ = nullptr;  // borrowed: the run's memory
 };
 
+// What a target asks of every hit a format gives; it aborts (a finding)
+// when the hit breaks it.
+using THitCheck = void (*)(const THit& hit);
+
 // Reads at most `limit` lines, each failure an issue as the import makes it.
-inline void ReadLogLines(TTextFormat& format, THit& hit, std::size_t limit) {
+inline void ReadLogLines(TTextFormat& format, THit& hit, std::size_t limit,
+                         THitCheck check = nullptr) {
   for (std::size_t n = 0; n < limit && format.More(); ++n) {
     try {
       int64_t bytes = 0;
-      format.ReadHitCounted(hit, bytes);
+      if (format.ReadHitCounted(hit, bytes) && check) check(hit);
     } catch (const EAdvanced& e) {
       format.RecordException(e);
     }
   }
 }
 
-// The three imports of `log` by the format.
-inline void ImportThreeTimes(TTextFormat& format, const uint8_t* log, std::size_t size) {
+// The three imports of `log` by the format, each hit given to `check`.
+inline void ImportThreeTimes(TTextFormat& format, const uint8_t* log, std::size_t size,
+                             THitCheck check = nullptr) {
   auto memory = MemoryOf(log, size);
   auto input = MakeRef<TFuzzLogInput>();
   input->SetSource(memory.get());
@@ -51,12 +57,12 @@ inline void ImportThreeTimes(TTextFormat& format, const uint8_t* log, std::size_
   try {
     input->Open();
     format.Open();
-    ReadLogLines(format, *hit, size / 2 + 1);
+    ReadLogLines(format, *hit, size / 2 + 1, check);
     format.Close();
     format.Open();
-    ReadLogLines(format, *hit, size + 1);
+    ReadLogLines(format, *hit, size + 1, check);
     format.Reset();
-    ReadLogLines(format, *hit, size + 1);
+    ReadLogLines(format, *hit, size + 1, check);
     format.Close();
   } catch (const std::exception& e) {
     Refused(e);

@@ -4,9 +4,12 @@
 // sessions assembled over lines, recipients cached and handed out, pending
 // recipients given again, message tables counting recipients once; with
 // them the proxy, web and mail logs of FTGate and the logs of qmail's scanner.
+// A hit dated 0 aborts.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "fuzz/TextFormatRuns.h"
 #include "loader/formats/EximFormats.h"
@@ -30,13 +33,19 @@
 
 namespace {
 
+// A hit is never dated 0 (1899-12-30): a line whose date does not read is an
+// issue, and a message or connection it would have opened gives no hit.
+void CheckMailHitDated(const THit& hit) {
+  if (std::fabs(hit.DateTime()) < 1) std::abort();
+}
+
 template <class Loader, class Format>
 void ReadMailLog(const uint8_t* log, std::size_t size) {
   auto loader = MakeRef<Loader>();
   loader->SetTimezone("+01:00");
   auto format = MakeRef<Format>();
   loader->PrepareFormat(*format);
-  fuzzing::ImportThreeTimes(*format, log, size);
+  fuzzing::ImportThreeTimes(*format, log, size, CheckMailHitDated);
 }
 
 using TMailReader = void (*)(const uint8_t*, std::size_t);

@@ -14,12 +14,14 @@ constexpr uint32_t kFailure = 2;
 constexpr uint32_t kAttachmentNotFound = 11;
 constexpr uint32_t kAttachmentOpenFailure = 12;
 
-std::string WithoutCarriageReturns(const std::string& text) {
+// The mail program takes LF line ends: CR LF becomes LF, and a CR alone
+// (the form the support information is written in) a line end too.
+std::string WithLineFeeds(const std::string& text) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    result.push_back(text[i]);
+    result.push_back(text[i] == '\r' ? '\n' : text[i]);
   }
   return result;
 }
@@ -56,7 +58,7 @@ std::vector<std::string> MailProgramArguments(const MapiMessage& message) {
   }
   if (!message.note_text.empty()) {
     arguments.push_back("--body");
-    arguments.push_back(WithoutCarriageReturns(message.note_text));
+    arguments.push_back(WithLineFeeds(message.note_text));
   }
   for (const MapiRecipient& recipient : message.recipients) {
     if (const char* option = OptionOf(recipient.recipient_class)) {

@@ -28,7 +28,7 @@ struct MapiRecipient {
 
 struct MapiMessage {
   std::string subject;
-  // Lines separated by CR LF (or LF).
+  // Lines separated by CR LF, LF or CR.
   std::string note_text;
   std::vector<MapiRecipient> recipients;
   std::vector<std::string> attachment_paths;

@@ -16,6 +16,7 @@
 #include "reports/tasks/ToolbarSettings.h"
 #include "reports/templates/Displays.h"
 #include "reports/templates/Elements.h"
+#include "reports/templates/Reports.h"
 #include "reports/templates/Styles.h"
 #include "reports/templates/Templates.h"
 
@@ -33,12 +34,15 @@ void RegisterReportClasses() {
                            &TPublishTasks::ClassInfo(), &TPublishTask::ClassInfo(),
                            &TDisplayTask::ClassInfo(), &TLocationTask::ClassInfo(),
                            &TEmailTask::ClassInfo(), &TChartSettings::ClassInfo(),
-                           &THitFields::ClassInfo(), &TDrilldownTask::ClassInfo(),
+                           &TIndividualHitView::ClassInfo(), &THitFields::ClassInfo(),
+                           &TDrilldownTask::ClassInfo(),
                            &TDrilldownTasks::ClassInfo(), &TReportParam::ClassInfo(),
                            &TReportParams::ClassInfo(), &TReportTask::ClassInfo(),
                            &TReportTasks::ClassInfo(), &TSimpleReport::ClassInfo()});
     // The classes a ".Templates" file names.
     factory.RegisterArray({&TTemplates::ClassInfo(), &TTemplate::ClassInfo(),
+                           &TElement::ClassInfo(), &TDisplay::ClassInfo(),
+                           &TReport::ClassInfo(),
                            &TElements::ClassInfo(), &TBranchElement::ClassInfo(),
                            &TDisplayElement::ClassInfo(), &TTableDisplay::ClassInfo(),
                            &TChartDisplay::ClassInfo(), &TOverviewDisplay::ClassInfo(),

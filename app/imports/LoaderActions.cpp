@@ -175,3 +175,18 @@ void TLoaderEngine::SaveDefaults() const {
   FolderForce(user_defaults_folder_);
   defaults_->SaveToFile(DefaultsPath());
 }
+
+std::string TLoaderEngine::NoLoadersMessage() const {
+  std::string message =
+      "Unable to locate any Loaders. Loader libraries (*.so) are looked for in the program's "
+      "folder:\r\r" +
+      PathIncludeTrailingDelimiter(library_folder_) +
+      "\r\rThis folder is listed as \"Loaders\" in Tools | Options | Locations.";
+  if (!skipped_.empty()) {
+    message += "\r\rPassed over:";
+    for (const TSkippedLibrary& skipped : skipped_) {
+      message += "\r" + skipped.file_name + ": " + skipped.reason;
+    }
+  }
+  return message;
+}

@@ -112,6 +112,11 @@ class TLoaderEngine : public TActionEngine {
   void SaveDefaults() const;
   // The user's defaults file.
   std::string DefaultsPath() const;
+  // What the user is told when no loader class is registered: the folder
+  // the libraries are looked for in (the program's own, listed as "Loaders"
+  // among the locations but not changed there) and every library file
+  // passed over, with why.
+  std::string NoLoadersMessage() const;
 
   // Resets the actions, loads the folder's libraries and hands each action
   // a run of them in their order; the first action fills the engine's

@@ -1,6 +1,11 @@
 #include "app/modules/InputFactories.h"
 
+#include <utility>
+
+#include "foundation/collections/AdvStringLists.h"
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/persistence/AdvFactories.h"
+#include "foundation/persistence/AdvFilers.h"
 #include "model/inputs/CompressedFiles.h"
 #include "model/inputs/GenericFiles.h"
 #include "model/inputs/GenericFolders.h"
@@ -44,6 +49,46 @@ const TInputFactoryEntry& TInputFactory::GetEntry(int32_t index) const {
 void TInputFactory::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   if (auto* factory = AdvCast<TInputFactory>(source)) entries_ = factory->entries_;
+}
+
+void TInputFactory::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  // The entries go out as the stored list and come back from it: a writer
+  // leaves them as they were, a reader replaces them.
+  auto items = MakeRef<TAdvStringList>();
+  for (const TInputFactoryEntry& entry : entries_) {
+    auto container = MakeRef<TInputContainer>();
+    container->Entry = entry;
+    items->Add(entry.input_class->name, container.release());
+  }
+  filer.Field("Items").DefineObject(items);
+  std::vector<TInputFactoryEntry> read;
+  for (int32_t i = 0; items && i < items->Count(); ++i) {
+    auto* container = AdvCast<TInputContainer>(items->GetObject(i));
+    if (!container) Error("Define", "Expected an input container");
+    read.push_back(container->Entry);
+  }
+  entries_ = std::move(read);
+}
+
+void TInputContainer::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  if (auto* container = AdvCast<TInputContainer>(source)) Entry = container->Entry;
+}
+
+void TInputContainer::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Caption").DefineString(Entry.caption);
+  filer.Field("Dialog").DefineString(Entry.dialog_class);
+  std::string class_name = Entry.input_class ? Entry.input_class->name : "";
+  filer.Field("InputClass").DefineString(class_name);
+  // Written, or read as the class already held: nothing to look up.
+  if (Entry.input_class && class_name == Entry.input_class->name) return;
+  const TAdvClass input_class = Factory().GetClass(class_name);
+  if (!input_class || !input_class->InheritsFrom(TInput::ClassInfo())) {
+    Error("Define", "Unknown input class " + class_name);
+  }
+  Entry.input_class = input_class;
 }
 
 void RegisterInputClasses(TInputFactory& factory) {

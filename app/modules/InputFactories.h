@@ -3,12 +3,18 @@
 // TInputFactory: for each input class, the caption the user sees and the
 // name of the property dialog class that edits it (the dialogs live with the
 // views, which make them by that name). The input module owns one.
+//
+// Stored form: TInputFactory "Items" Object, a TAdvStringList keyed by the
+// input class's name, each item a TInputContainer: its name (left empty),
+// "Caption", "Dialog" and "InputClass" (the class's name) Strings. On
+// reading, an input class that is not registered, or is no input, raises.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/collections/AdvNamedLists.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/persistence/AdvPersistents.h"
 
@@ -20,6 +26,19 @@ struct TInputFactoryEntry {
   TAdvClass input_class = nullptr;
   std::string caption;
   std::string dialog_class;
+};
+
+// One entry of the factory in its stored form.
+class TInputContainer : public TAdvNamed {
+  ADV_CLASS(TInputContainer, TAdvNamed)
+  ADV_RAISES(EInputFactory)
+
+  TInputContainer() = default;
+
+  TInputFactoryEntry Entry;
+
+  void Assign(const TAdvObject* source) override;
+  void Define(TAdvFiler& filer) override;
 };
 
 class TInputFactory : public TAdvPersistent {
@@ -40,6 +59,8 @@ class TInputFactory : public TAdvPersistent {
   int32_t Count() const { return static_cast<int32_t>(entries_.size()); }
 
   void Assign(const TAdvObject* source) override;
+  // "Items": the entries, in their order.
+  void Define(TAdvFiler& filer) override;
 
  private:
   std::vector<TInputFactoryEntry> entries_;

@@ -14,6 +14,7 @@
 #include "model/ModelContext.h"
 #include "model/inputs/Containers.h"
 #include "model/inputs/Inputs.h"
+#include "model/inputs/Issues.h"
 #include "model/inputs/Redactions.h"
 #include "model/selection/HitFilters.h"
 #include "model/selection/Filters.h"
@@ -78,14 +79,45 @@ void TInputModule::AddProblem(TInput& input) {
   if (problems_->IndexOf(&input) < 0) problems_->Add(input.Link());
 }
 
+void TInputModule::AddUnopened(TInput& input) {
+  AddProblem(input);
+  unopened_.push_back(TRef<TInput>::Linked(&input));
+}
+
+int32_t TInputModule::ReportUnreadable(const std::vector<TRef<TInput>>& unopened,
+                                       const TInputs& new_issues) {
+  std::vector<const TInput*> named;
+  // An input not opened counts whatever its last issue says; one the engine
+  // read only when its file failed (not for bad lines).
+  const auto name = [&](const TInput& input, bool opened) {
+    if (std::find(named.begin(), named.end(), &input) != named.end()) return;
+    const TInputIssues& issues = *input.Issues();
+    const TInputIssue* failure = nullptr;
+    for (int32_t i = 0; i < issues.Count(); ++i) {
+      const TInputIssue* issue = issues.GetInputIssue(i);
+      if (!opened || issue->Style() == TInputIssueStyle::File) failure = issue;
+    }
+    if (opened && !failure) return;
+    named.push_back(&input);
+    Report(Format("<b>Unable to read %s.</b>", {ShownLocation(input)}) +
+               (failure ? " <i>" + EncodeHTML(failure->Message()) + "</i>" : std::string()),
+           kFailure);
+  };
+  for (const TRef<TInput>& input : unopened) name(*input, false);
+  for (int32_t i = 0; i < new_issues.Count(); ++i) name(*new_issues.GetInput(i), true);
+  return static_cast<int32_t>(named.size());
+}
+
 void TInputModule::Clear() {
   engine_->Reset();
   page_engine_->Reset();
   problems_->Clear();
+  unopened_.clear();
 }
 
 void TInputModule::Reset() {
   inherited::Reset();
+  unopened_.clear();
   ready_ = storage_ != nullptr;
   opened_ = false;
   // A Reset without its Finish gives the old use back first.
@@ -156,7 +188,7 @@ void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
   if (Stopping() || !input.Enabled()) return;
   if (auto* container = AdvCast<TContainer>(&input)) {
     if (!container->Verify()) {
-      AddProblem(input);
+      AddUnopened(input);
       return;
     }
     for (TInput* member : ReadingOrder(*container)) {
@@ -166,7 +198,7 @@ void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
   } else if (input.Verify()) {
     engine.Inputs().Add(input.Link());
   } else {
-    AddProblem(input);
+    AddUnopened(input);
   }
 }
 
@@ -175,6 +207,8 @@ void TInputModule::MergeInputs(const TInputs& inputs) {
 }
 
 bool TInputModule::Run(TCheckEngine& engine) {
+  // The inputs added for this run that could not be opened.
+  const std::vector<TRef<TInput>> unopened = std::exchange(unopened_, {});
   if (!CanRun()) return false;
   if (Stopping()) {
     Report("Import was interrupted by the user.", kFailure);
@@ -201,6 +235,9 @@ bool TInputModule::Run(TCheckEngine& engine) {
     Report("<b>Unable to enumerate periods from the storage.</b>", kFailure);
   }
   for (int32_t i = 0; i < engine.NewIssues().Count(); ++i) AddProblem(*engine.NewIssues().GetInput(i));
+  // The others are in, but an input that could not be opened or read fails
+  // the import, so that an unattended run does not end as a success.
+  if (ReportUnreadable(unopened, engine.NewIssues()) > 0) result = false;
   const int64_t issues = problems_->GetIssueCount();
   if (!engine.Stopped() && !engine.AllRead() && issues > 0) {
     Report("Some log files were not fully imported due to issues.", kIncomplete);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "reports/tasks/Modules.h"
 
@@ -65,13 +66,17 @@ class TInputModule : public TModule {
   // Whether the last run's last test of the issue limit found it reached.
   bool IssueLimitReached() const;
 
-  // Runs the engine as it stands and reports.
+  // Runs the engine as it stands and reports. An input that could not be
+  // opened or read (a missing file, an unreachable folder) gets a failure
+  // line naming it, and the run counts as failed: the other inputs are
+  // imported all the same.
   virtual bool Run(TCheckEngine& engine);
   virtual bool RunInput(TCheckEngine& engine, TInput& input);
   virtual bool RunInputs(TCheckEngine& engine, const TInputs& inputs);
   virtual void AddInputs(TCheckEngine& engine, const TInputs& inputs);
   // Verifies the input and adds it, or its members, to the engine's inputs;
-  // what does not verify becomes a problem input.
+  // what does not verify becomes a problem input and is named by the next
+  // Run.
   virtual void AddInput(TCheckEngine& engine, TInput& input);
   virtual void MergeInputs(const TInputs& inputs);
   virtual bool ImportNew();
@@ -100,10 +105,16 @@ class TInputModule : public TModule {
   // The storage's display name, HTML-escaped.
   std::string ShownStorage() const;
   void AddProblem(TInput& input);
+  // A problem input that could not be opened, kept for the next Run's lines.
+  void AddUnopened(TInput& input);
+  // A failure line for each input not opened, and for each input with new
+  // issues whose file failed (not read to its end); their number.
+  int32_t ReportUnreadable(const std::vector<TRef<TInput>>& unopened, const TInputs& new_issues);
 
   TRef<TCheckEngine> engine_;
   TRef<TPageEngine> page_engine_;
   TRef<TInputs> problems_;
+  std::vector<TRef<TInput>> unopened_;
   TRef<TInputFactory> input_factory_;
   TStorage* storage_ = nullptr;
   TInputTask* input_task_ = nullptr;

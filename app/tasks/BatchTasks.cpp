@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "app/tasks/SchedulerBindings.h"
 #include "app/tasks/TaskFilers.h"
@@ -10,6 +11,8 @@
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/DateTimeFormats.h"
+#include "foundation/support/AdvStrings.h"
+#include "model/ModelContext.h"
 #include "model/storage/StorageNames.h"
 #include "platform/Programs.h"
 #include "reports/tasks/InputTasks.h"
@@ -36,6 +39,27 @@ const TBatchTask& AsBatchTask(const TAdvObject* object) {
 
 int32_t CompareTaskNames(const TAdvObject* a, const TAdvObject* b) {
   return CompareTaskTexts(AsBatchTask(a).Name, AsBatchTask(b).Name);
+}
+
+// Deletes the list's empty places (an item stored without its object),
+// keeping the order of the others; their number.
+int32_t DropEmptyTaskPlaces(TAdvList& list) {
+  std::vector<TRef<TAdvObject>> kept;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    if (TAdvObject* item = list.GetObject(i)) kept.push_back(TRef<TAdvObject>::Linked(item));
+  }
+  const auto dropped = static_cast<int32_t>(list.Count() - static_cast<int32_t>(kept.size()));
+  if (dropped == 0) return 0;
+  list.Clear();
+  for (TRef<TAdvObject>& item : kept) list.Add(item.release());
+  return dropped;
+}
+
+// A part of a task stored as nil becomes an empty part, so that the task
+// always has each of them.
+template <class Part>
+void EnsureTaskPart(TRef<Part>& part) {
+  if (!part) part = MakeRef<Part>();
 }
 
 }  // namespace
@@ -147,18 +171,34 @@ void TBatchTask::Define(TAdvFiler& filer) {
   filer.Field("Unique").DefineString(Unique);
   filer.Field("Job").DefineString(Job);
   filer.Field("Check").DefineObject(check_);
+  EnsureTaskPart(check_);
   filer.Field("Reports").DefineObject(reports_);
+  EnsureTaskPart(reports_);
   filer.Field("Notify").DefineObject(notify_);
+  EnsureTaskPart(notify_);
   if (TaskValueFollows(filer, TAdvFilerType::Object)) {
     filer.Field("ImportIntoNewStorages").DefineObject(imports_);
+    EnsureTaskPart(imports_);
     filer.Field("Reload").DefineObject(reload_);
+    EnsureTaskPart(reload_);
     filer.Field("SplitStorages").DefineObject(splits_);
+    EnsureTaskPart(splits_);
     filer.Field("ImportUsers").DefineObject(users_);
+    EnsureTaskPart(users_);
     filer.Field("ResolveIps").DefineObject(resolves_);
+    EnsureTaskPart(resolves_);
   }
   if (TaskValueFollows(filer, TAdvFilerType::Object)) {
     filer.Field("CsvImports").DefineObject(csv_imports_);
+    EnsureTaskPart(csv_imports_);
   }
+}
+
+int32_t TBatchTask::DropEmptyItems() {
+  return DropEmptyTaskPlaces(*imports_) + DropEmptyTaskPlaces(check_->StorageNames()) +
+         DropEmptyTaskPlaces(reload_->StorageNames()) + DropEmptyTaskPlaces(*splits_) +
+         DropEmptyTaskPlaces(*reports_) + DropEmptyTaskPlaces(*users_) +
+         DropEmptyTaskPlaces(*resolves_) + DropEmptyTaskPlaces(*csv_imports_);
 }
 
 void TBatchTasks::Insert(int32_t index, TAdvObject* object) {
@@ -225,7 +265,14 @@ void TBatchTasks::MergeFrom(const TBatchTasks& other) {
 
 void TBatchTasks::MergeFromFile(const std::string& file_name) {
   auto other = MakeRef<TBatchTasks>();
-  other->LoadFromFile(file_name);
+  refused_items_ = 0;
+  try {
+    other->LoadFromFile(file_name);
+  } catch (...) {
+    refused_items_ = other->RefusedItems();
+    throw;
+  }
+  refused_items_ = other->RefusedItems();
   MergeFrom(*other);
 }
 
@@ -283,12 +330,42 @@ void TBatchTasks::SaveToFile(const std::string& file_name, uint32_t mode) {
   SaveToFileWith(file_name, &TAdvXMLWriter::ClassInfo(), mode);
 }
 
+int32_t TBatchTasks::DropEmptyItems() {
+  int32_t dropped = DropEmptyTaskPlaces(*this);
+  for (int32_t i = 0; i < Count(); ++i) dropped += GetTask(i)->DropEmptyItems();
+  return dropped;
+}
+
+void TBatchTasks::Load(TAdvFiler& filer) {
+  refused_items_ = 0;
+  try {
+    inherited::Load(filer);
+  } catch (...) {
+    // What was read before the failure stays: it must hold no empty item
+    // either.
+    refused_items_ = DropEmptyItems();
+    throw;
+  }
+  refused_items_ = DropEmptyItems();
+}
+
 void TBatchTasks::LoadFromFile(const std::string& file_name) {
+  refused_items_ = 0;
   try {
     LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
   } catch (...) {
     BindScheduler();
+    ReportRefusedItems(file_name);
     throw;
   }
   BindScheduler();
+  ReportRefusedItems(file_name);
+}
+
+void TBatchTasks::ReportRefusedItems(const std::string& file_name) const {
+  if (refused_items_ == 0) return;
+  ModelContext().ReportProblem(Format("The tasks file %s holds %d empty %s (a task or an "
+                                      "action stored without its settings): left out.",
+                                      {file_name, refused_items_,
+                                       StringPlural("item", refused_items_)}));
 }

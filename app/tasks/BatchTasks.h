@@ -78,7 +78,12 @@ class TBatchTask : public TTask {
   // Deletes the job named Job; true when the scheduler deleted it.
   bool DeleteJob();
 
+  // Deletes the empty places of the task's lists (an item stored without
+  // its object); their number.
+  int32_t DropEmptyItems();
+
   void Assign(const TAdvObject* source) override;
+  // A part stored as nil is read as an empty part.
   void Define(TAdvFiler& filer) override;
 
  protected:
@@ -160,11 +165,24 @@ class TBatchTasks : public TTasks {
   void SortByNextRun();
 
   void Assign(const TAdvObject* source) override;
+  // The stored list, then its empty items refused, also after a failed
+  // load: a task or an item of a task stored without its object is left
+  // out and counted in RefusedItems.
+  void Load(TAdvFiler& filer) override;
+  // The number of empty items the last load (or merge from a file) left
+  // out.
+  int32_t RefusedItems() const { return refused_items_; }
   // XML, mode 0600; the scheduler is bound again after loading, also after
-  // a failed load.
+  // a failed load. Refused items are written to the program's log as a
+  // warning naming the file.
   void SaveToFile(const std::string& file_name, uint32_t mode = kSecretDocumentMode) override;
   void LoadFromFile(const std::string& file_name) override;
 
  private:
+  // Deletes the empty places of the list and of each task; their number.
+  int32_t DropEmptyItems();
+  void ReportRefusedItems(const std::string& file_name) const;
+
   TAdvSchedulerBinding* scheduler_ = nullptr;
+  int32_t refused_items_ = 0;
 };

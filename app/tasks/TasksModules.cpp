@@ -3,6 +3,8 @@
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/SchedulerBindings.h"
 #include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvStrings.h"
 #include "model/selection/Synopses.h"
 
 namespace {
@@ -34,8 +36,18 @@ void TTasksModule::NoticeUpgradedReports() {
   }
 }
 
+void TTasksModule::NoticeRefusedItems(const std::string& file) {
+  const int32_t refused = tasks_->RefusedItems();
+  if (refused == 0) return;
+  Report(Format("<b>%d</b> empty %s of the tasks file <b>%s</b> %s left out.",
+                {refused, StringPlural("item", refused), DisplayPath(file),
+                 refused == 1 ? "was" : "were"}),
+         kTasksFailureStyle);
+}
+
 bool TTasksModule::TryLoadFromFile(const std::string& file) {
   const bool loaded = inherited::TryLoadFromFile(file);
+  NoticeRefusedItems(file);
   NoticeUpgradedReports();
   return loaded;
 }
@@ -43,8 +55,10 @@ bool TTasksModule::TryLoadFromFile(const std::string& file) {
 void TTasksModule::Merge(const std::string& file) {
   try {
     tasks_->MergeFromFile(file);
+    NoticeRefusedItems(file);
     NoticeUpgradedReports();
   } catch (...) {
+    NoticeRefusedItems(file);
     Report("Unable to merge from file <b>" + DisplayPath(file) + ".</b>", kTasksFailureStyle);
   }
 }

@@ -32,10 +32,11 @@ class TTasksModule : public TDocumentModule {
   bool IsEmpty() override;
   // No task.
   void Clear() override;
-  // The document module's load, then the upgrade notice.
+  // The document module's load, then the notice of empty items left out
+  // and the upgrade notice.
   bool TryLoadFromFile(const std::string& file) override;
   // Adds the tasks of the file whose Unique is not here yet, then the
-  // upgrade notice; failure: "Unable to merge from file <b>%s.</b>".
+  // notices; failure: "Unable to merge from file <b>%s.</b>".
   void Merge(const std::string& file);
   // Deletes the task's job (a failure is reported and the deletion goes on),
   // then the task; an invalid index: "No task was specified for deletion.".
@@ -51,6 +52,8 @@ class TTasksModule : public TDocumentModule {
 
  private:
   void NoticeUpgradedReports();
+  // "<b>N</b> empty items of the tasks file <b>F</b> were left out.".
+  void NoticeRefusedItems(const std::string& file);
 
   std::unique_ptr<TAdvSchedulerBinding> scheduler_;
   TRef<TBatchTasks> tasks_;

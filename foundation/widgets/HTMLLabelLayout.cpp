@@ -309,18 +309,3 @@ int IndexOfLinkID(const std::vector<TLinkEntry>& links, std::string_view id) {
   }
   return -1;
 }
-
-std::string HTMLLabelEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}

@@ -100,4 +100,19 @@ int IndexOfLinkID(const std::vector<TLinkEntry>& links, std::string_view id);
 // caption: every "<" becomes "&lt;" and every ">" "&gt;", so that it opens
 // no tag and no link and shows as it is (a "&lt;" or "&gt;" already in it
 // shows as "<" or ">").
-std::string HTMLLabelEscape(std::string_view text);
+// Inline, so that Qt-free code that builds captions (the news markup of
+// the application core) uses it without linking the widgets.
+inline std::string HTMLLabelEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

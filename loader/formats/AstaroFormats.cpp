@@ -3,6 +3,8 @@
 
 #include "loader/formats/AstaroFormats.h"
 
+#include <algorithm>
+
 #include "loader/LineCursors.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -123,6 +125,14 @@ void TAstaroSMTPFormat::Verify(Astaro::TSMTPItem& item, std::string_view rest) {
   recipients.emplace_back(recipient);
 }
 
+void TAstaroSMTPFormat::ForgetRefused(Astaro::TSMTPItem& item, std::string_view recipient) {
+  std::vector<std::string>& recipients = item.Recipients();
+  const auto refused =
+      std::find_if(recipients.begin(), recipients.end(),
+                   [&](const std::string& verified) { return EqualsText(verified, recipient); });
+  if (refused != recipients.end()) recipients.erase(refused);
+}
+
 void TAstaroSMTPFormat::GiveMessage(std::string_view process, THit& hit) {
   hit.SetDateTime(DateToDateTime(Field(0)));
   RequireDate(hit);
@@ -133,9 +143,14 @@ void TAstaroSMTPFormat::GiveMessage(std::string_view process, THit& hit) {
   hit.SetStatus(accepted_ ? kStatusSuccessful : kStatusBlocked);
   auto* item = static_cast<Astaro::TSMTPItem*>(table_->Find(process));
   pending_.Clear();
-  if (Field(4) != "<UNKNOWN>") {
+  if (!accepted_) {
+    // A rejection is a hit of its own: the recipients verified under the
+    // process wait for its arrival line, less the one refused here.
     hit.SetDestination(Field(4));
-  } else if (item && !item->Recipients().empty()) {
+    if (item) ForgetRefused(*item, Field(4));
+    return;
+  }
+  if (item && !item->Recipients().empty()) {
     // A hit per recipient verified under the process, the first here.
     const std::vector<std::string>& recipients = item->Recipients();
     hit.SetDestination(recipients.front());

@@ -12,8 +12,9 @@
 // The SMTP engine writes a verification line per recipient
 // ("Verifying recipient address R=<to>") before the message's arrival line
 // ("<= sender ... [address]:port ... S=size") under the same process
-// number; a rejection line ("H=host [address]:port ... <from> ... <to>")
-// stands alone.
+// number, which gives a hit per recipient; a rejection line ("H=host
+// [address]:port ... <from> ... <to>") gives its own Blocked hit and leaves
+// the recipients verified under its process number for the arrival.
 
 #include <cstdint>
 #include <string>
@@ -141,8 +142,9 @@ class TAstaroSMTPFormat : public TFieldFormat {
   // one line.
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
   bool More() override;
-  // A rejection line gives a Blocked hit for its recipient; an arrival line
-  // a Successful hit for each recipient verified under its process number
+  // A rejection line gives a Blocked hit for its recipient, the process's
+  // verified recipients kept (but for that one); an arrival line a
+  // Successful hit for each recipient verified under its process number
   // (one with no recipient when none was), the process then forgotten; a
   // verification line keeps its recipient. Other lines give no hit.
   bool ParseLine(std::string_view line, THit& hit) override;
@@ -166,6 +168,8 @@ class TAstaroSMTPFormat : public TFieldFormat {
   // warning, when the table is full).
   Astaro::TSMTPItem& ItemOf(std::string_view process);
   void Verify(Astaro::TSMTPItem& item, std::string_view rest);
+  // Takes a refused recipient (any case) off the ones verified.
+  void ForgetRefused(Astaro::TSMTPItem& item, std::string_view recipient);
   void GiveMessage(std::string_view process, THit& hit);
 
   TRef<Astaro::TSMTPTable> table_;

@@ -49,9 +49,19 @@ TEximFormat::TEximFormat() : messages_(MakeRef<THitTable>()) {
 TEximFormat::~TEximFormat() = default;
 
 bool TEximFormat::IsMessageId(std::string_view text) {
-  if (text.size() != 16 || text[6] != '-' || text[13] != '-') return false;
+  // Six, six and two characters up to Exim 4.96; six, eleven and four from
+  // 4.97 on. One log may hold both across an upgrade.
+  std::size_t second_dash = 0;
+  if (text.size() == 16) {
+    second_dash = 13;
+  } else if (text.size() == 23) {
+    second_dash = 18;
+  } else {
+    return false;
+  }
+  if (text[6] != '-' || text[second_dash] != '-') return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i != 6 && i != 13 && !IsEximIdChar(text[i])) return false;
+    if (i != 6 && i != second_dash && !IsEximIdChar(text[i])) return false;
   }
   return true;
 }
@@ -179,14 +189,9 @@ bool TEximFormat::ParseLine(std::string_view line, THit& hit) {
   const std::string_view id = Field(2);
   const std::string_view marker = Field(3);
   if (marker == "<=") {
-    // Read first: a line that fails leaves the message as it was.
+    // The date is read first: a line whose date fails leaves the message
+    // as it was.
     const TDateTime date_time = LineDateTime();
-    std::string_view size_field = Field(FieldCount() - 1);
-    if (!StringContains(size_field, "S=")) size_field = Field(FieldCount() - 2);
-    const bool sized = StringContains(size_field, "S=");
-    std::string_view size_text = size_field;
-    if (size_text.substr(0, 2) == "S=") size_text.remove_prefix(2);
-    const int32_t size = sized ? StringToInteger(size_text) : 0;
     THitMessage& message = MessageOf(id);
     if (Field(4) != "<>") {
       static const TCharSet kEximBrackets("[]");
@@ -197,10 +202,20 @@ bool TEximFormat::ParseLine(std::string_view line, THit& hit) {
     }
     message.DateTime = date_time;
     message.Seen = true;
-    if (sized) message.Size = size;
+    // The size last: one that is no number is an issue of the line, and
+    // the message keeps its sender and date, and the size it had.
+    std::string_view size_field = Field(FieldCount() - 1);
+    if (!StringContains(size_field, "S=")) size_field = Field(FieldCount() - 2);
+    if (StringContains(size_field, "S=")) {
+      if (size_field.substr(0, 2) == "S=") size_field.remove_prefix(2);
+      message.Size = StringToInteger(size_field);
+    }
     return false;
   }
-  if (marker == "=>") {
+  // A delivery; "->" names a further address of the same delivery (one
+  // transport run to one host), ">>" a delivery made while the message was
+  // still being received.
+  if (marker == "=>" || marker == "->" || marker == ">>") {
     THitMessage& message = MessageOf(id);
     message.Incoming = StringContains(Field(6), "D=") || StringContains(Field(7), "D=");
     if (!message.Seen) message.DateTime = LineDateTime();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Exim mail server's main log, one event per line, keyed by the
-// message id ("1a2B3c-4D5e6F-7g": six, six and two characters):
+// message id ("1a2B3c-4D5e6F-7g": six, six and two characters; from Exim
+// 4.97 on "1tUaBc-00000000AbC-0XyZ": six, eleven and four):
 //
 //   2026-01-05 10:00:01 1a2B3c-4D5e6F-7g <= ann@x.com H=client [10.0.0.5] P=esmtp S=2048 id=m@x
 //   2026-01-05 10:00:02 1a2B3c-4D5e6F-7g => bob@y.org R=dnslookup T=remote_smtp H=mx.y.org [10.0.0.9]
@@ -10,9 +11,10 @@
 // Fields at blanks: 0 date, 1 time, 2 the message id, 3 the event marker,
 // 4 on the event's data. A message is kept in a table from its first line
 // to "Completed", which gives one hit per recipient with the message's
-// status ("<=" arrival: sender, size; "=>" delivery: recipients; "**",
-// "Error", "Failed", "discarded": failed; "Cancelled", "refused":
-// blocked). A delivery line whose recipient list ends with "," goes on in
+// status ("<=" arrival: sender, size; "=>" delivery, "->" a further address
+// of that delivery, ">>" a delivery during reception: recipients; "**",
+// "Error", "Failed", "discarded": failed; "Cancelled", "refused": blocked;
+// "==" a deferral: nothing). A delivery line whose recipient list ends with "," goes on in
 // the lines after it, up to a line whose last field holds "T=" or a line
 // of a message of its own.
 
@@ -54,7 +56,7 @@ class TEximFormat : public TFieldFormat {
   void SetCapacity(int32_t capacity) { capacity_ = capacity < 1 ? 1 : capacity; }
 
   // Whether the text is a message id: six, six and two letters or digits
-  // joined by "-".
+  // joined by "-", or six, eleven and four.
   static bool IsMessageId(std::string_view text);
 
  protected:

@@ -201,7 +201,14 @@ int64_t TGauntlet5NewFormat::Number(std::string_view name, int32_t first) const 
 TDateTime TGauntlet5NewFormat::RecordDate() {
   const int month = MonthNameToNumber(Field(0));
   const int day = StringToInteger(Field(1));
-  if (month > 12 || day > 31) return 0;
+  // A record is never dated 0 (1899): a month that is no month name fails
+  // the line, as a day the month does not have fails it below.
+  if (month < 1 || month > 12) {
+    std::string date(Field(0));
+    date += ' ';
+    date.append(Field(1));
+    FailDate(date);
+  }
   const int year = SyslogYearOf(month, day, Input());
   return EncodeDateChecked(year, month, day) + StrToTimeOfDay(Field(2));
 }

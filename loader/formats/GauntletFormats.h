@@ -178,7 +178,8 @@ class TGauntlet5NewFormat : public TFieldFormat {
 
  private:
   // The date of a new record: fields 0 to 2, the year placed by the
-  // input's time; 0 for a month or day out of range. No offset.
+  // input's time. No offset. Raises for a month that is no month name and
+  // for a day the month does not have, so the line opens no record.
   TDateTime RecordDate();
   // A new record with the key and the line's date, kept by the cache.
   TGHit& NewRecord(TRef<TGHit> record, std::string_view key, uint8_t protocol);

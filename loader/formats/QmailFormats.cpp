@@ -165,9 +165,10 @@ void TQmailFormat::DeliveryResult(std::string_view number, std::string_view resu
   TQmailHit* record = deliveries_->FindByDelivery(number);
   if (!record) return;
   record->BytesConsumed += static_cast<int32_t>(line.size());
-  // The message's own data, copied into every record when it ends, sets
-  // this again.
-  record->Failed = !EqualsText(result, "success:");
+  // The recipient's own flag: the message's data copied into every record
+  // when it ends leaves it alone. A later attempt of a deferred delivery
+  // starts under a new number and sets it again.
+  record->RecipientFailed = !EqualsText(result, "success:");
 }
 
 void TQmailFormat::EndMessage(std::string_view id, std::string_view line) {
@@ -226,8 +227,10 @@ bool TQmailFlexibleFormat::ParseLine(std::string_view line, THit& /*hit*/) {
       NewMessage(ValueAfter("msg"));
       break;
     case TKeyword::kInfo: {
+      // Looked for after the keyword: a syslog priority in front of the
+      // line ("<22>Jan") begins with "<" too.
       std::string_view sender;
-      for (int i = 0; i < FieldCount(); ++i) {
+      for (int i = at + 1; i < FieldCount(); ++i) {
         if (Field(i).starts_with('<')) {
           sender = Field(i);
           break;

@@ -13,7 +13,8 @@
 //
 // "new" opens the message, "info" gives its size and sender, "starting"
 // adds a recipient under its delivery number, "delivery" gives that
-// delivery's result and "end" hands one hit per recipient to the cache.
+// delivery's result (a recipient's hit is Failed unless its last result
+// was "success:") and "end" hands one hit per recipient to the cache.
 // "qmail" reads the fields by position (5 the time, 6 the keyword, 8 the id
 // or delivery number); "qmail flexible" finds them by the words before
 // them, so any prefix is read, and takes a TAI64N label ("@4000...") for

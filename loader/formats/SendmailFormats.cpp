@@ -19,6 +19,16 @@ constexpr std::string_view kSendmailUnspecified = "<Unspecified>";
 
 bool IsSendmailDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The text without a syslog priority in front ("<22>Jan" gives "Jan"), as a
+// collector that keeps the message's priority writes it.
+std::string_view SendmailWithoutPriority(std::string_view text) {
+  if (text.size() < 3 || text.front() != '<') return text;
+  std::size_t close = 1;
+  while (close < text.size() && IsSendmailDigit(text[close])) ++close;
+  if (close == 1 || close >= text.size() || text[close] != '>') return text;
+  return text.substr(close + 1);
+}
+
 // The time of day after "=" (trimmed of ",") in milliseconds; 0 when it is
 // no time.
 uint32_t SendmailDelay(std::string_view field) {
@@ -191,6 +201,22 @@ std::string_view TSendmailFormat::SourceText(std::string_view sender) {
   return sender.empty() ? kSendmailUnspecified : sender;
 }
 
+TSendmailFormat::TDelivery TSendmailFormat::DeliveryOf(int first) const {
+  for (int i = first; i < FieldCount(); ++i) {
+    if (!BeginsWithText(Field(i), "stat=")) continue;
+    const std::string_view stat = CutAfterChar(Field(i), '=');
+    if (BeginsWithText(stat, "Deferred") || BeginsWithText(stat, "queued")) {
+      return TDelivery::kToBeRetried;
+    }
+    return BeginsWithText(stat, "Sent") ? TDelivery::kSent : TDelivery::kFailed;
+  }
+  return TDelivery::kSent;
+}
+
+uint8_t TSendmailFormat::StatusOf(TDelivery delivery) {
+  return delivery == TDelivery::kFailed ? kStatusFailed : kStatusSuccessful;
+}
+
 // --- TSendmail2Format ------------------------------------------------------------
 
 bool TSendmail2Format::Recognise(std::string_view head) {
@@ -215,6 +241,8 @@ bool TSendmail2Format::ParseLine(std::string_view line, THit& hit) {
   if (!BeginsWithText(Field(5), "to=") || FieldCount() < 9) return false;
   const std::string* data = Table().Lookup(queue_id);
   if (!data) return false;
+  const TDelivery delivery = DeliveryOf(6);
+  if (delivery == TDelivery::kToBeRetried) return false;
   hit.Clear();
   hit.SetProtocol(kProtocolSMTP);
   hit.SetDateTime(DateTimeOf(Field(0), Field(1)));
@@ -231,7 +259,7 @@ bool TSendmail2Format::ParseLine(std::string_view line, THit& hit) {
   }
   hit.SetDuration(SendmailDelay(Field(8)));
   hit.SetResource(kSendmailUnspecified);
-  hit.SetStatus(kStatusSuccessful);
+  hit.SetStatus(StatusOf(delivery));
   return true;
 }
 
@@ -242,7 +270,7 @@ bool TSendmail3Format::Recognise(std::string_view head) {
 }
 
 void TSendmail3Format::MakeDateText(std::string& text) {
-  month_day_.assign(Field(0));
+  month_day_.assign(SendmailWithoutPriority(Field(0)));
   month_day_.append(Field(1));
   const std::string_view joined = month_day_;
   std::size_t digit = 0;
@@ -290,6 +318,8 @@ bool TSendmail3Format::ParseLine(std::string_view line, THit& hit) {
   if (!BeginsWithText(Field(6), "to=")) return false;
   const std::string* data = Table().Lookup(queue_id);
   if (!data) return false;
+  const TDelivery delivery = DeliveryOf(7);
+  if (delivery == TDelivery::kToBeRetried) return false;
   TDateTime day = 0;
   if (!last_day_.Find(Field(0), Field(1), day)) {
     MakeDateText(date_text_);
@@ -313,7 +343,7 @@ bool TSendmail3Format::ParseLine(std::string_view line, THit& hit) {
     }
   }
   hit.SetResource(kSendmailUnspecified);
-  hit.SetStatus(kStatusSuccessful);
+  hit.SetStatus(StatusOf(delivery));
   return true;
 }
 

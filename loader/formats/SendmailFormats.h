@@ -6,7 +6,8 @@
 // Sendmail 2, lines beginning with a date:
 //   01/05/2026 10:00:01 mx sendmail k1AAA from=<ann@x.com>, size=2048, ...
 //   01/05/2026 10:00:03 mx sendmail k1AAA to=<bob@y.org>, ctladdr=..., delay=00:00:02, ...
-// Sendmail 3, syslog lines (the year placed by the input's time):
+// Sendmail 3, syslog lines (the year placed by the input's time; a syslog
+// priority in front, "<22>Jan  5 ...", is passed over):
 //   Jan  5 10:00:01 mx sendmail[12]: k1AAA: from=<ann@x.com>, size=2048, ..., relay=c.x.com [10.0.0.5]
 //   Jan  5 10:00:03 mx sendmail[13]: k1AAA: to=<bob@y.org>,<eve@y.org>, delay=00:00:02, ..., relay=mx.y.org. [10.0.0.9], ...
 // Sendmail 4 is the Gauntlet 6.0 reading of syslog lines tagged "[ID n
@@ -15,8 +16,13 @@
 // The senders live in the loader's TSendmailTable, so a message whose
 // "to=" lines come in a later import (or after the loader was stored and
 // loaded again) still finds its sender. An entry stays after its first
-// "to=" line: later recipients and retried deliveries of the message are
-// counted too. A "to=" listing several recipients gives a hit for each.
+// "to=" line, for the message's later recipients. A "to=" listing several
+// recipients gives a hit for each.
+//
+// A recipient is counted once, by its final attempt: a delivery to be tried
+// again ("stat=Deferred: ...", "stat=queued") gives no hit, the later line
+// of the same recipient does; "stat=Sent" is Successful, any other "stat="
+// (a bounce: "User unknown", "Service unavailable") Failed.
 
 #include <cstdint>
 #include <string>
@@ -123,6 +129,13 @@ class TSendmailFormat : public TFieldFormat {
   // The sender as a hit's source: "<Unspecified>" when empty.
   static std::string_view SourceText(std::string_view sender);
 
+  // What the "stat=" field of a "to=" line (searched from field `first`
+  // on) says of its delivery. A line without one is taken as sent.
+  enum class TDelivery : uint8_t { kToBeRetried, kSent, kFailed };
+  TDelivery DeliveryOf(int first) const;
+  // The hit's status for a delivery that is not to be retried.
+  static uint8_t StatusOf(TDelivery delivery);
+
   std::string data_;  // the data being stored, reused line after line
 
  private:
@@ -159,8 +172,9 @@ class TSendmail3Format : public TSendmailFormat {
   // "from=" stores sender, relay address and size; "to=" of a stored queue
   // id gives its hits.
   bool ParseLine(std::string_view line, THit& hit) override;
-  // The date of fields 0 and 1 ("Jan" and "5", or "Jan5"): month, day and
-  // the year the input's time places it in, as "Jan/5/2026".
+  // The date of fields 0 and 1 ("Jan" and "5", or "Jan5"; a syslog
+  // priority in front, "<22>Jan", passed over): month, day and the year the
+  // input's time places it in, as "Jan/5/2026".
   virtual void MakeDateText(std::string& text);
   // Base; the days read before are forgotten.
   void Open() override;

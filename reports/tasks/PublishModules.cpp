@@ -223,17 +223,25 @@ void TPublishModule::MoveIntoPlace() {
   const bool has_files = !zipped_ && FolderExists(files);
   // An older report's files folder is moved aside first (and removed with
   // the private folder), so that the new one takes its name.
-  if (has_files && FolderExists(target_files) &&
-      !FileRename(PathExcludeTrailingDelimiter(target_files),
-                  private_folder_ + "replaced_files")) {
+  const std::string set_aside = private_folder_ + "replaced_files";
+  const bool replacing = has_files && FolderExists(target_files);
+  if (replacing && !FileRename(PathExcludeTrailingDelimiter(target_files), set_aside)) {
     Error("Publish", "Unable to replace " + target_files + ": " + SystemLastErrorText());
   }
-  if (!platform::RenameFile(written, target)) {
-    Error("Publish", "Unable to move the document into place: " + SystemLastErrorText());
-  }
-  if (has_files && !FileRename(PathExcludeTrailingDelimiter(files),
-                               PathExcludeTrailingDelimiter(target_files))) {
-    Error("Publish", "Unable to move the document's files into place: " + SystemLastErrorText());
+  try {
+    if (!platform::RenameFile(written, target)) {
+      Error("Publish", "Unable to move the document into place: " + SystemLastErrorText());
+    }
+    if (has_files && !FileRename(PathExcludeTrailingDelimiter(files),
+                                 PathExcludeTrailingDelimiter(target_files))) {
+      Error("Publish",
+            "Unable to move the document's files into place: " + SystemLastErrorText());
+    }
+  } catch (...) {
+    // The new report did not take the older one's place: the older one keeps
+    // its files, which would otherwise go with the private folder.
+    if (replacing) FileRename(set_aside, PathExcludeTrailingDelimiter(target_files));
+    throw;
   }
   document_->SetFileName(target_path_);
   published_file_ = target;

@@ -129,6 +129,8 @@ class TPublishModule : public TModule {
   void ZipInPlace();
   // Moves the written document (or its zip) and its files folder from the
   // private folder to TargetPath, replacing an older report of that name.
+  // Raises when a move fails; the older report's files folder is then back
+  // in its place.
   void MoveIntoPlace();
   void RemovePrivateFolder();
   // Closes a document still open, removes the private folder, frees the

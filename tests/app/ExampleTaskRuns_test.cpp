@@ -28,6 +28,7 @@
 #include "platform/Processes.h"
 #include "reports/ReportClasses.h"
 #include "reports/tasks/PublishTasks.h"
+#include "reports/tasks/ReportTasks.h"
 #include "tests/TestData.h"
 #include "tests/app/ProgramTesting.h"
 #include "tests/foundation/net/NetTesting.h"
@@ -262,6 +263,12 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
        false},
       {"a missing log", [](const TExampleHome& home) { fs::remove(home.Log()); }, false, "Example",
        2, "There was no data found in the storages for the specified periods.", true},
+      {"a missing log and only its import",
+       [](const TExampleHome& home) {
+         fs::remove(home.Log());
+         home.EditTask([](TBatchTask& task) { task.Reports().Clear(); });
+       },
+       false, "Example", 2, "Unable to read ", true},
       {"a disabled task",
        [](const TExampleHome& home) {
          home.EditTask([](TBatchTask& task) { task.SetEnabled(false); });
@@ -292,6 +299,23 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
     EXPECT_TRUE(ExampleOutputHolds(run.errors + run.output, c.said)) << run.errors << run.output;
     EXPECT_EQ(fs::exists(home.Storage()), c.storage_made);
   }
+}
+
+// A tasks file holding an empty item (a task stored without its settings)
+// still starts: the rest runs and the log says what was left out.
+TEST_F(ExampleTaskRuns, ATasksFileWithAnEmptyItemRunsTheRestAndSaysSo) {
+  TExampleHome home;
+  home.Install();
+  std::string bytes = ReadExampleRunFile(home.Tasks());
+  bytes.insert(bytes.rfind("</object>"), "  <item name=\"Item[1]\">\r\n  </item>\r\n");
+  TTestHome::WriteFile(home.Tasks(), bytes);
+  const platform::ProcessRun run = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(run.status.exit_code, 0) << run.output << run.errors;
+  ExpectTheFigures(home);
+  EXPECT_TRUE(ExampleOutputHolds(home.LogText(), "WARNING: The tasks file " +
+                                                     home.Tasks().string() +
+                                                     " holds 1 empty item"))
+      << home.LogText();
 }
 
 // Starts "-Task Example" over the sample log repeated `times` times and

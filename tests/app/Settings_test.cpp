@@ -124,6 +124,19 @@ TEST_F(SettingsTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(ReadSettingsText(file_), first);
 }
 
+// Earlier builds stored a feed address that never answered as the default:
+// read back, it means no feed; a feed the user set is kept.
+TEST_F(SettingsTest, TheFormerDefaultNewsAddressReadsAsNoFeed) {
+  for (const std::string& stored :
+       {std::string(kFormerDefaultNewsAddress), std::string("https://feeds.example/mine.xml")}) {
+    SCOPED_TRACE(stored);
+    root_->Settings().NewsAddress = stored;
+    TRef<TTestSettingsRoot> loaded = LoadBytes(DefaultFile());
+    EXPECT_EQ(loaded->Settings().NewsAddress,
+              stored == kFormerDefaultNewsAddress ? "" : stored);
+  }
+}
+
 TEST_F(SettingsTest, AnEarlierFileEndingAfterLastStorageKeepsEveryOptionalDefault) {
   TSettings& s = root_->Settings();
   s.Font = "Verdana";

@@ -431,13 +431,16 @@ TEST_F(TalladorRequestTest, TheSupportTextNamesTheSystemAndEachOpenStoragesLoade
   EXPECT_EQ(body.substr(body.size() - loaders.size()), loaders);
 }
 
-// The report styles are shipped data: read where the installation put them,
-// beside the defaults and samples, not from a folder beside the program.
-TEST_F(TalladorRequestTest, TheStylesFolderIsTheShippedOne) {
-  const std::string styles = app_->ProgramFolderOf("Styles");
-  const std::string shipped = "/share/Vorlex/Tallador Ambertin 4.3/Styles/";
-  ASSERT_GE(styles.size(), shipped.size());
-  EXPECT_EQ(styles.substr(styles.size() - shipped.size()), shipped);
+// The report styles, the guides and the icons are shipped data: read where
+// the installation put them, beside the defaults and samples, not from a
+// folder beside the program.
+TEST_F(TalladorRequestTest, TheStylesHelpAndIconsFoldersAreTheShippedOnes) {
+  for (const std::string name : {"Styles", "Help", "Icons"}) {
+    const std::string folder = app_->ProgramFolderOf(name);
+    const std::string shipped = "/share/Vorlex/Tallador Ambertin 4.3/" + name + "/";
+    ASSERT_GE(folder.size(), shipped.size()) << name;
+    EXPECT_EQ(folder.substr(folder.size() - shipped.size()), shipped);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDate>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollArea>
@@ -30,9 +32,12 @@
 #include "controls/TaskPads.h"
 #include "foundation/application/AdvApplications.h"
 #include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/gui/Colors.h"
+#include "foundation/net/HttpDownloads.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvPaths.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/selection/Catalogues.h"
@@ -343,10 +348,10 @@ void TdckHome::StartNews() {
   TTallador* app = Context().application;
   const std::string address = app ? app->GetNewsUrl() : std::string();
   if (address.empty()) {
-    pnlNews->hide();
-    splNews->handle(1)->hide();
+    ShowNoNewsFeed();
     return;
   }
+  lblNewsDate->setText(QStringLiteral("Loading..."));
   loader_ = std::make_unique<TNewsLoader>(
       address, PathIncludeTrailingDelimiter(app->ProgramFolderOf("Settings")),
       HomeNewsDelivery().HandOver(), NewsLimits());
@@ -357,15 +362,65 @@ void TdckHome::ClearArticles() {
   while (articles_layout_->count() > 1) {
     QLayoutItem* item = articles_layout_->takeAt(0);
     if (QWidget* widget = item->widget()) {
+      // Out of the panel at once; deleted later, as the note's own link
+      // click may be what clears it.
       widget->hide();
+      widget->setParent(nullptr);
       widget->deleteLater();
     }
     delete item;
   }
 }
 
+void TdckHome::ShowNoNewsFeed() {
+  ClearArticles();
+  lblNewsDate->setText(QStringLiteral("No feed"));
+  auto* note = new QLabel(sbArticles->widget());
+  note->setObjectName(QStringLiteral("lblNoNews"));
+  note->setAccessibleName(QStringLiteral("No news feed is set."));
+  note->setWordWrap(true);
+  note->setMargin(8);
+  note->setTextFormat(Qt::RichText);
+  note->setText(QStringLiteral(
+      "No news feed is set.<br><a href=\"NewsAddress\">Set the news feed address...</a>"));
+  note->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  note->setFocusPolicy(Qt::StrongFocus);
+  connect(note, &QLabel::linkActivated, this, [this](const QString&) {
+    GuardQtCall("TdckHome.mnuNewsAddressClick", [this] { mnuNewsAddressClick(); });
+  });
+  articles_layout_->insertWidget(0, note);
+}
+
+void TdckHome::mnuNewsAddressClick() {
+  TTallador* app = Context().application;
+  if (!app) return;
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("dlgNewsAddress"));
+  dialog.setWindowTitle(QStringLiteral("News Feed"));
+  dialog.setLabelText(
+      QStringLiteral("Address of the news feed (an RSS document, https://...).\n"
+                     "Leave it empty to show no news."));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(ToQString(app->Settings().NewsAddress));
+  if (auto* edit = dialog.findChild<QLineEdit*>()) {
+    edit->setAccessibleName(QStringLiteral("News feed address"));
+  }
+  if (RunModal(dialog) != QDialog::Accepted) return;
+  const std::string address = ToStdString(dialog.textValue().trimmed());
+  std::string error;
+  if (!address.empty() && !DownloadAddressAllowed(address, NewsLimits(), error)) {
+    ShowInformation("The news feed cannot be read from this address.\r\r" + error, 0);
+    return;
+  }
+  app->Settings().NewsAddress = address;
+  loader_.reset();  // a download of the old feed ends unseen
+  ClearArticles();
+  StartNews();
+}
+
 void TdckHome::ShowNews(const std::string& error, const TNewsArticles& articles) {
   if (!error.empty()) {
+    ClearArticles();
     auto* label = new QLabel(sbArticles->widget());
     label->setObjectName(QStringLiteral("lblNewsError"));
     label->setTextFormat(Qt::PlainText);  // the reason may quote the feed

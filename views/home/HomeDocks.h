@@ -3,11 +3,12 @@
 // TdckHome: the start page ("Home", dock index 0). It lists the other docks
 // with a short description and live counts (row i leads to dock i + 1, the
 // guide last), offers the general commands on its task pad, and shows the
-// maker's latest news on the right. The news comes from a TNewsLoader that
+// latest news of a feed on the right. The news comes from a TNewsLoader that
 // the dock owns: started at the first refresh when the application has a
 // news address, cancelled and joined when the dock ends, its result queued
 // to the main thread through the program's news delivery and dropped when no
-// start page exists by then. Starting never waits for the feed.
+// start page exists by then. Starting never waits for the feed. Without an
+// address the panel says so and offers to set one.
 //
 // Main thread only.
 
@@ -79,6 +80,9 @@ class TdckHome : public TdckTallador {
   void mnuHelpClick();
   void mnuManualsClick();
   void mnuWebsiteClick();
+  // Asks the news feed's address ("NewsAddress"), then shows that feed, or
+  // the no-feed note when the address was emptied.
+  void mnuNewsAddressClick();
 
   TQelView* vewHome;
   QMenu* pmHome;
@@ -101,6 +105,8 @@ class TdckHome : public TdckTallador {
   void ClickMainItem(const char* name);
   THomeCounts Counts() const;
   void ClearArticles();
+  // The panel's note that no feed is set, with the link that sets one.
+  void ShowNoNewsFeed();
 
   std::vector<THomeRow> rows_;
   bool news_started_ = false;

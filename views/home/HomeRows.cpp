@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <regex>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/widgets/HTMLLabelLayout.h"
@@ -123,66 +122,4 @@ THomeGuideLink ClassifyHomeGuideLink(std::string_view link) {
   if (AsciiEqualsIgnoreCase(link, "hideguide")) return {TKind::HideGuide, {}};
   if (AsciiEqualsIgnoreCase(link, "quickStartTutorial")) return {TKind::Tutorial, {}};
   return {};
-}
-
-namespace {
-
-// The description with its web links kept as links and everything else
-// shown as text.
-std::string NewsDescriptionMarkup(const std::string& description) {
-  static const std::regex kAnchor(R"re(<a\s+href\s*=\s*"(https?://[^"<>]*)"\s*>)re",
-                                  std::regex::icase);
-  std::string markup;
-  bool in_link = false;
-  std::size_t at = 0;
-  while (at < description.size()) {
-    std::smatch match;
-    const auto from = description.begin() + static_cast<std::ptrdiff_t>(at);
-    if (!in_link && description[at] == '<' &&
-        std::regex_search(from, description.end(), match, kAnchor,
-                          std::regex_constants::match_continuous)) {
-      markup += "<a href=\"" + HTMLLabelEscape(match[1].str()) + "\">";
-      in_link = true;
-      at += static_cast<std::size_t>(match.length(0));
-    } else if (in_link &&
-               AsciiEqualsIgnoreCase(std::string_view(description).substr(at, 4), "</a>")) {
-      markup += "</a>";
-      in_link = false;
-      at += 4;
-    } else {
-      const std::size_t next = description.find('<', at + 1);
-      const std::size_t end = next == std::string::npos ? description.size() : next;
-      markup += HTMLLabelEscape(std::string_view(description).substr(at, end - at));
-      at = end;
-    }
-  }
-  if (in_link) markup += "</a>";
-  return markup;
-}
-
-}  // namespace
-
-std::string NewsArticleMarkup(const TNewsArticle& article) {
-  std::string date = article.PubDate;
-  for (std::size_t at = date.find(" 00:00:00"); at != std::string::npos;
-       at = date.find(" 00:00:00")) {
-    date.erase(at, 9);
-  }
-  return "<b>" + HTMLLabelEscape(article.Title) + "</b><br><i>" + HTMLLabelEscape(date) +
-         "</i><br>" + NewsDescriptionMarkup(article.Description) + "<br> ";
-}
-
-std::string NewsLinkAddress(std::string_view link_id) {
-  if (!link_id.starts_with("href=") || link_id.size() < 6) return {};
-  std::string_view address = link_id.substr(5, link_id.size() - 6);
-  while (!address.empty() && (address.front() == ' ' || address.front() == '"')) {
-    address.remove_prefix(1);
-  }
-  while (!address.empty() && (address.back() == ' ' || address.back() == '"')) {
-    address.remove_suffix(1);
-  }
-  const std::size_t scheme = HomeNameBegins(address, "https://")  ? 8
-                             : HomeNameBegins(address, "http://") ? 7
-                                                                  : 0;
-  return scheme > 0 && address.size() > scheme ? std::string(address) : std::string();
 }

@@ -3,15 +3,13 @@
 // What the start page shows and how it answers, apart from its widgets: the
 // rows (one per dock with a short description and live counts, the guide
 // last), the type-ahead over the row names, the drop-down's items and what
-// choosing one does, the guide links it knows, and the markup of one news
-// article with the only links it follows. Qt-free; main thread only.
+// choosing one does and the guide links it knows. Qt-free; main thread
+// only.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "app/NewsLoaders.h"
 
 struct THomeRow {
   std::string name;
@@ -68,15 +66,3 @@ struct THomeGuideLink {
   std::string dock;  // for Dock
 };
 THomeGuideLink ClassifyHomeGuideLink(std::string_view link);
-
-// "<b>title</b><br><i>date</i><br>description<br> " with every text
-// escaped; the date loses " 00:00:00". In the description, links of the
-// form <a href="http(s)://..."> and their </a> stay links; any other markup
-// shows as text.
-std::string NewsArticleMarkup(const TNewsArticle& article);
-
-// The address a news link's identifier opens: for an identifier that begins
-// with "href=", the rest without its last character, spaces and double
-// quotes trimmed from both ends; empty for any other identifier and for an
-// address that is not http or https.
-std::string NewsLinkAddress(std::string_view link_id);

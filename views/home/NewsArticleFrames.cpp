@@ -9,7 +9,7 @@
 #include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
-#include "views/home/HomeRows.h"
+#include "app/NewsMarkups.h"
 
 namespace {
 

@@ -49,12 +49,6 @@ enum class TImportPage : uint8_t;
 class TwizInput : public TwizFiltered {
   Q_OBJECT
  public:
-  // Shown when no loader class is registered: callers check before they
-  // open the wizard.
-  static constexpr const char* kNoLoaders =
-      "Unable to locate any Loaders. Please check your Loader location path.\r\r"
-      "This can be found in Tools | Options | Locations.";
-
   explicit TwizInput(QWidget* owner = nullptr);
   ~TwizInput() override;
 

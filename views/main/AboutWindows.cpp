@@ -1,5 +1,6 @@
 #include "views/main/AboutWindows.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,10 +31,14 @@ constexpr TAboutLink kAboutLinks[] = {
     {"lblFurtherDetails", "https://www.vorlex.example/contact/", false},
 };
 
+// The program's icon beside the version.
+constexpr int kAboutPictureSize = 48;
+
 }  // namespace
 
 TfrmAbout::TfrmAbout(QWidget* parent)
     : TdlgParent(parent),
+      imAbout(new QLabel(this)),
       lblVersion(new QLabel(this)),
       lblFlags(new QLabel(this)),
       lblAustraliaUrl(new THTMLLabel(this)),
@@ -49,6 +54,8 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   setWindowTitle(QStringLiteral("About"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setProperty("helpContext", 1);
+  imAbout->setObjectName(QStringLiteral("imAbout"));
+  imAbout->setAccessibleName(QStringLiteral("Program icon"));
   lblVersion->setObjectName(QStringLiteral("lblVersion"));
   lblFlags->setObjectName(QStringLiteral("lblFlags"));
   THTMLLabel* labels[] = {lblAustraliaUrl,   lblAustraliaEmail, lblUKUrl,          lblEuropeEmail,
@@ -101,8 +108,12 @@ TfrmAbout::TfrmAbout(QWidget* parent)
   });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 16);
-  layout->addWidget(lblVersion);
-  layout->addWidget(lblFlags);
+  auto* heading = new QGridLayout();
+  heading->addWidget(imAbout, 0, 0, 2, 1);
+  heading->addWidget(lblVersion, 0, 1);
+  heading->addWidget(lblFlags, 1, 1);
+  heading->setColumnStretch(1, 1);
+  layout->addLayout(heading);
   layout->addLayout(grid);
   layout->addStretch(1);
   layout->addWidget(lblLicence);
@@ -113,6 +124,9 @@ TfrmAbout::TfrmAbout(QWidget* parent)
 void TfrmAbout::UpdateControls() {
   lblVersion->setText(ToQString(Title + "  " + ModeText + " " + VersionText));
   lblFlags->setText(ToQString(ExtraCaption));
+  const QIcon icon = QApplication::windowIcon();
+  imAbout->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(kAboutPictureSize));
+  imAbout->setVisible(!icon.isNull());
   if (QWidget* main = parentWidget()) move(main->geometry().center() - rect().center());
 }
 

@@ -33,6 +33,7 @@ class TfrmAbout : public TdlgParent {
   bool lblLicenceClick();
   std::string LicenceFile() const { return ProgramFolder + "Licence.rtf"; }
 
+  QLabel* imAbout;  // the program's icon, when it has one
   QLabel* lblVersion;
   QLabel* lblFlags;
   THTMLLabel* lblAustraliaUrl;

@@ -1,5 +1,7 @@
 #include "views/main/GuiApplicationHooks.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QSocketNotifier>
 
 #include "app/AnalysisModules.h"
@@ -22,6 +24,7 @@
 #include "views/docks/ProgressFrames.h"
 #include "views/main/AboutWindows.h"
 #include "views/main/MainWindows.h"
+#include "views/main/ProgramIcons.h"
 #include "views/main/ReportProgressDialogs.h"
 #include "views/main/SplashWindows.h"
 #include "views/options/DataDrilldowns.h"
@@ -49,6 +52,9 @@ TBrowseModule* HooksBrowseModule(TTallador& app) {
 }  // namespace
 
 void TGuiApplicationHooks::ShowSplash(TTallador& app) {
+  // The program's icon from the first window on: the splash shows it too.
+  const QIcon icon = ShippedProgramIcon(app.ProgramFolderOf("Icons"), "Tallador");
+  if (!icon.isNull()) QGuiApplication::setWindowIcon(icon);
   auto* splash = new TfrmSplash();
   splash->setAttribute(Qt::WA_DeleteOnClose, false);
   splash->RunInitialise();

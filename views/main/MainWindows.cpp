@@ -1,6 +1,7 @@
 #include "views/main/MainWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QStyle>
@@ -19,6 +20,7 @@
 #include "views/docks/PlaceholderDocks.h"
 #include "views/home/HomeDocks.h"
 #include "views/home/TestDocks.h"
+#include "views/main/ProgramIcons.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesPlaceholderDocks.h"
@@ -259,6 +261,15 @@ void TfrmTallador::LoadControls() {
   setGeometry(settings.WindowLeft, settings.WindowTop, settings.WindowWidth, settings.WindowHeight);
   setWindowState(settings.WindowMaximised ? Qt::WindowMaximized : Qt::WindowNoState);
   setWindowTitle(ToQString(application_->GetTitle()));
+  // The shipped icons; without them the style's pictures stay.
+  const std::string icons = application_->ProgramFolderOf("Icons");
+  const QIcon program_icon = ShippedProgramIcon(icons, "Tallador");
+  if (!program_icon.isNull()) {
+    QApplication::setWindowIcon(program_icon);  // the dialogs' too
+    setWindowIcon(program_icon);
+  }
+  const QIcon tray_icon = ShippedProgramIcon(icons, "TalladorTray");
+  if (!tray_icon.isNull()) pmTray->SetImage(tray_icon);
   SetSidebarVisible(settings.Sidebar);
   pmTray->SetHint(ToQString(application_->GetTitle() + " Scheduled Tasks"));
   sbViews->SetColor(TColorOfSetting(settings.ColourNormal));

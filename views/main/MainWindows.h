@@ -91,6 +91,7 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   void mnuManualClick();
   void mnuSupportClick();
   void mnuWebsiteClick();
+  void mnuOptionsClick();
   void mnuAboutClick();
   void mnuShowClick();
   void dockButtonStripClick(int32_t button);

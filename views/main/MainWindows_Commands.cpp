@@ -74,6 +74,8 @@ void TfrmTallador::BuildMenus() {
   mnuAutoUpdate = add(mnuTools, mnuOptions, "mnuAutoUpdate", "Check for updates...",
                       &TfrmTallador::mnuAutoUpdateClick);
   mnuOptions->setText(QStringLiteral("Options..."));
+  connect(mnuOptions, &QAction::triggered, this,
+          [this] { GuardQtCall("TfrmTallador.mnuOptionsClick", [this] { mnuOptionsClick(); }); });
   // Help.
   a1 = add(mnuHelp, mnuAbout, "a1", "&Quick Start Tutorial", &TfrmTallador::a1Click);
   mnuContents = add(mnuHelp, mnuAbout, "mnuContents", "Contents...", &TfrmTallador::mnuContentsClick);
@@ -90,12 +92,11 @@ void TfrmTallador::BuildMenus() {
   connect(mnuAbout, &QAction::triggered, this,
           [this] { GuardQtCall("TfrmTallador.mnuAboutClick", [this] { mnuAboutClick(); }); });
   // The search of the help stays hidden, as in every edition. The commands
-  // of docks and wizards this version does not have stay hidden too, and so
-  // does the options dialog until it exists. "Import new hits" and "Reload
-  // all hits" show while the storages dock stands on a storage with inputs.
+  // of docks and wizards this version does not have stay hidden too.
+  // "Import new hits" and "Reload all hits" show while the storages dock
+  // stands on a storage with inputs.
   for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuOpenTemplates,
-                          mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter,
-                          mnuOptions}) {
+                          mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter}) {
     hidden->setVisible(false);
   }
   for (QAction* separator : mnuTools->actions()) {
@@ -174,6 +175,11 @@ void TfrmTallador::mnuSupportClick() {
 
 void TfrmTallador::mnuWebsiteClick() {
   if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenHomePage();
+}
+
+void TfrmTallador::mnuOptionsClick() {
+  // What the dialog changed (folders, metrics, colours) shows at once.
+  if (application_ && application_->ShowOptions()) UpdateControls();
 }
 
 void TfrmTallador::mnuAboutClick() {

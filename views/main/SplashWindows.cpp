@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -23,10 +24,14 @@ namespace {
 constexpr int kSplashProgressPoll = 250;
 
 
+// The program's icon before the title.
+constexpr int kSplashPictureSize = 48;
+
 }  // namespace
 
 TfrmSplash::TfrmSplash(QWidget* parent)
     : TdlgParent(parent),
+      imSplash(new QLabel(this)),
       lblTitle(new QLabel(this)),
       lblVersion(new QLabel(this)),
       lblAustraliaEmail(new THTMLLabel(this)),
@@ -39,6 +44,8 @@ TfrmSplash::TfrmSplash(QWidget* parent)
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setModal(false);
   setProperty("helpContext", 30);
+  imSplash->setObjectName(QStringLiteral("imSplash"));
+  imSplash->setAccessibleName(QStringLiteral("Program icon"));
   lblTitle->setObjectName(QStringLiteral("lblTitle"));
   QFont title = lblTitle->font();
   title.setPixelSize(22);
@@ -60,7 +67,10 @@ TfrmSplash::TfrmSplash(QWidget* parent)
   progress->addWidget(btnStop);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 24, 24, 16);
-  layout->addWidget(lblTitle);
+  auto* heading = new QHBoxLayout();
+  heading->addWidget(imSplash);
+  heading->addWidget(lblTitle, 1);
+  layout->addLayout(heading);
   layout->addWidget(lblVersion);
   layout->addStretch(1);
   layout->addWidget(lblLoading);
@@ -81,6 +91,9 @@ TfrmSplash::TfrmSplash(QWidget* parent)
 void TfrmSplash::UpdateControls() {
   setWindowTitle(ToQString(Title));
   lblTitle->setText(ToQString(Title));
+  const QIcon icon = QGuiApplication::windowIcon();
+  imSplash->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(kSplashPictureSize));
+  imSplash->setVisible(!icon.isNull());
   lblVersion->setText(ToQString(ModeText + " " + VersionText));
   QPalette palette = lblVersion->palette();
   palette.setColor(QPalette::WindowText, ToQColor(static_cast<TColor>(ColourNormal)));

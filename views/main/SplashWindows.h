@@ -49,6 +49,7 @@ class TfrmSplash : public TdlgParent {
   void btnStopClick();
   void lblAustraliaEmailHyperLink();
 
+  QLabel* imSplash;  // the program's icon, when it has one
   QLabel* lblTitle;
   QLabel* lblVersion;
   THTMLLabel* lblAustraliaEmail;

@@ -65,7 +65,8 @@ bool TStorageWizardImports::RunImport(bool database, const std::vector<std::stri
   TInputModule* input = WizardInputModule(app_);
   if (!storages || !input) return false;
   if (storages->LoaderEngine().Registry().Count() == 0) {
-    ShowInformation(TwizInput::kNoLoaders, 0);
+    // Callers check before they open the wizard.
+    ShowInformation(storages->LoaderEngine().NoLoadersMessage(), 0);
     return false;
   }
   TLifePtr<TwizInput> wizard(new TwizInput(host_.owner ? host_.owner() : nullptr));

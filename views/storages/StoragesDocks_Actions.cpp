@@ -32,10 +32,6 @@ namespace {
 // The reload question's help topic.
 constexpr int32_t kStoragesReloadHelp = 195;
 
-constexpr char kStoragesNoLoadersMessage[] =
-    "Unable to locate any Loaders. Please check your Loader location path.\r\r"
-    "This can be found in Tools | Options | Locations.";
-
 std::vector<std::string> StoragesDroppedFiles(TDropHandle drop) {
   std::vector<std::string> files;
   TUiServices& ui = UiServices();
@@ -188,8 +184,9 @@ void TdckStorages::RunCheck(bool ignore_limit) {
 
 bool TdckStorages::CheckLoaders() const {
   TStoragesModule* module = StoragesModule();
-  if (module && module->LoaderEngine().Registry().Count() > 0) return true;
-  ShowInformation(kStoragesNoLoadersMessage, 0);
+  if (!module) return false;
+  if (module->LoaderEngine().Registry().Count() > 0) return true;
+  ShowInformation(module->LoaderEngine().NoLoadersMessage(), 0);
   return false;
 }
 

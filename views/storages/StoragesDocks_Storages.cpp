@@ -299,8 +299,7 @@ void TdckStorages::DoGuideLink(const std::string& link) {
       break;
     case TStoragesGuideCommand::Locations:
       if (app) {
-        int32_t page = kStoragesOptionsLocationsPage;
-        if (app->Hooks().ShowOptions(*app, page)) {
+        if (app->ShowOptionsOnPage(kStoragesOptionsLocationsPage)) {
           if (auto* form = dynamic_cast<TFormLife*>(window())) form->UpdateControls();
         }
       }

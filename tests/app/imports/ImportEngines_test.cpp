@@ -16,6 +16,7 @@
 #include "app/imports/Anonymisers.h"
 #include "app/imports/CheckActions.h"
 #include "app/imports/PageActions.h"
+#include "foundation/support/AdvEncodings.h"
 #include "model/hits/TalladorHits.h"
 #include "model/inputs/Periods.h"
 #include "model/storage/Stores.h"
@@ -308,7 +309,8 @@ TEST_F(ImportEngine, ADroppedFtpLinkEndsTheInputWithAFileIssue) {
   inputs_->SetOnIdle([&] {
     if (server && inputs_->Engine().Position() > 0) server = nullptr;
   });
-  EXPECT_TRUE(ImportNew(storage));
+  // What was read is in, but the log was not read whole: the import fails.
+  EXPECT_FALSE(ImportNew(storage));
   ASSERT_EQ(server, nullptr);
   ASSERT_EQ(inputs_->Problems().Count(), 1);
   const TInput& input = *inputs_->Problems().GetInput(0);
@@ -320,9 +322,13 @@ TEST_F(ImportEngine, ADroppedFtpLinkEndsTheInputWithAFileIssue) {
   EXPECT_LT(input.GetPosition(), input.GetSize());
   EXPECT_LT(storage->GetHits(), static_cast<uint64_t>(kLines));
   const Lines synopsis = LinesOf(*inputs_);
-  EXPECT_EQ(synopsis, (Lines{"10: Some log files were not fully imported due to issues.",
+  EXPECT_EQ(synopsis, (Lines{"7: <b>Unable to read big.log.</b> <i>" +
+                                 EncodeHTML(input.Issues()->GetIssue(0)->Message()) + "</i>",
+                             "10: Some log files were not fully imported due to issues.",
                              "8: <b>1</b> log file issue was found."}));
-  for (const std::string& text : {synopsis[0], input.Issues()->GetIssue(0)->Message()}) {
+  ASSERT_EQ(synopsis.size(), 3u);
+  for (const std::string& text :
+       {synopsis[0], synopsis[1], input.Issues()->GetIssue(0)->Message()}) {
     EXPECT_EQ(text.find(ftp_testing::kPassword), std::string::npos) << text;
     EXPECT_EQ(text.find(ftp_testing::kEncodedPassword), std::string::npos) << text;
   }

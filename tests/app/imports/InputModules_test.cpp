@@ -10,6 +10,7 @@
 
 #include "app/imports/CheckActions.h"
 #include "app/modules/InputFactories.h"
+#include "foundation/documents/AdvXMLFilers.h"
 #include "model/inputs/CompressedFiles.h"
 #include "model/inputs/GenericFiles.h"
 #include "model/inputs/GenericFolders.h"
@@ -17,6 +18,7 @@
 #include "model/inputs/ZipContainers.h"
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/foundation/net/NetTesting.h"
+#include "tests/model/StoredFormsTesting.h"
 
 namespace {
 
@@ -72,6 +74,48 @@ TEST_F(InputModule, RefusesWithoutAStorageOrInputs) {
   EXPECT_FALSE(ImportNew(empty));
   EXPECT_EQ(LinesOf(*inputs_), InputModulesLines{"11: <b>No files were checked.</b>"});
   EXPECT_EQ(inputs_->Synopsis().Name(), "Input Summary");
+}
+
+// A log that cannot be opened is named in the synopsis and fails the import,
+// whether it is the only input or one of several; the others are read.
+TEST_F(InputModule, AMissingLogIsALineAndFailsTheImport) {
+  for (const bool with_another : {false, true}) {
+    SCOPED_TRACE(with_another ? "beside a log that reads" : "alone");
+    const std::string missing = WriteLog("gone.log", import_testing::kSquidLog);
+    TStorage* storage = NewStorage(with_another ? "Two" : "One", "Squid Proxy", missing);
+    ASSERT_TRUE(storage);
+    if (with_another) storage->Inputs()->AddFile(WriteLog("here.log", import_testing::kSquidLog));
+    fs::remove(missing);
+    inputs_->Clear();
+    EXPECT_FALSE(ImportNew(storage));
+    const InputModulesLines lines = LinesOf(*inputs_);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(),
+              "7: <b>Unable to read gone.log.</b> <i>Failed to open file \"" + missing + "\".</i>")
+        << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), "8: <b>" + std::string(with_another ? "2" : "1") + "</b> log file " +
+                                (with_another ? "issues were" : "issue was") + " found.");
+    ASSERT_GE(inputs_->Problems().Count(), 1);
+    EXPECT_EQ(inputs_->Problems().GetInput(0)->Name(), missing);
+    EXPECT_EQ(storage->GetHits(), with_another ? 3u : 0u);
+  }
+  {
+    SCOPED_TRACE("a folder that is not there");
+    TStorage* storage = NewStorage("Folder", "Squid Proxy", WriteLog("kept.log", import_testing::kSquidLog));
+    ASSERT_TRUE(storage);
+    const std::string gone = logs_ + "/gone/";
+    fs::create_directory(gone);
+    TGenericFolder* folder = storage->Inputs()->AddFolder(gone);
+    ASSERT_TRUE(folder);
+    folder->SetSearch(true);
+    fs::remove(gone);
+    inputs_->Clear();
+    EXPECT_FALSE(ImportNew(storage));
+    const InputModulesLines lines = LinesOf(*inputs_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("7: <b>Unable to read ", 0), 0u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(storage->GetHits(), 3u);
+  }
 }
 
 TEST_F(InputModule, NamesInputsWithoutTheirPasswords) {
@@ -130,6 +174,48 @@ TEST(InputFactory, NamesEveryInputClassInItsOrder) {
   EXPECT_EQ(factory->IndexOfClass(&TInput::ClassInfo()), -1);
   EXPECT_THROW(factory->Register(&TGenericFile::ClassInfo(), "File", "TdlgFile"), EInputFactory);
   EXPECT_THROW(factory->GetEntry(11), EInputFactory);
+}
+
+// The factory is stored as "Items": a string list keyed by input class, each
+// item a TInputContainer with the caption, the dialog and the class's name.
+// Read back it holds the same entries; a stored class that is no input is
+// refused.
+TEST(InputFactory, StoresItsItemsAsInputContainersAndReadsThemBack) {
+  import_testing::RegisterAllClasses();
+  auto factory = MakeRef<TInputFactory>();
+  RegisterInputClasses(*factory);
+  const std::string xml = stored_forms::SavedWith(*factory, &TAdvXMLWriter::ClassInfo());
+  for (const char* part :
+       {R"(<object name="Items" classname="TAdvStringList">)",
+        R"(<object name="Object" classname="TInputContainer">)",
+        R"(<string name="String"><![CDATA[TGZipFile]]></string>)",
+        R"(<string name="Caption"><![CDATA[GZIP File]]></string>)",
+        R"(<string name="Dialog"><![CDATA[TdlgGZipFile]]></string>)",
+        R"(<string name="InputClass"><![CDATA[TGZipFile]]></string>)"}) {
+    EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+  }
+  auto again = MakeRef<TInputFactory>();
+  stored_forms::LoadWith(*again, xml, &TAdvXMLReader::ClassInfo());
+  ASSERT_EQ(again->Count(), factory->Count());
+  for (int32_t i = 0; i < factory->Count(); ++i) {
+    EXPECT_EQ(again->GetEntry(i).input_class, factory->GetEntry(i).input_class);
+    EXPECT_EQ(again->GetEntry(i).caption, factory->GetEntry(i).caption);
+    EXPECT_EQ(again->GetEntry(i).dialog_class, factory->GetEntry(i).dialog_class);
+  }
+  auto copy = MakeRef<TInputFactory>();
+  copy->Assign(again.get());
+  EXPECT_EQ(copy->IndexOfName("TMySqlHost"), 10);
+
+  const std::string stored = R"(name="InputClass"><![CDATA[TGZipFile]]>)";
+  for (const char* other : {"TNoSuchFile", "TStorage"}) {
+    SCOPED_TRACE(other);
+    std::string damaged = xml;
+    damaged.replace(damaged.find(stored), stored.size(),
+                    std::string(R"(name="InputClass"><![CDATA[)") + other + "]]>");
+    auto refused = MakeRef<TInputFactory>();
+    EXPECT_THROW(stored_forms::LoadWith(*refused, damaged, &TAdvXMLReader::ClassInfo()),
+                 EAdvanced);
+  }
 }
 
 }  // namespace

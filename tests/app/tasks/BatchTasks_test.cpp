@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/tasks/TaskItems.h"
@@ -14,6 +15,7 @@
 #include "reports/tasks/ReportTasks.h"
 #include "tests/TestData.h"
 #include "tests/app/tasks/TasksTesting.h"
+#include "tests/model/selection/RecordingContext.h"
 
 namespace {
 
@@ -171,6 +173,100 @@ TEST_F(BatchTasksTest, ACutOrDamagedTasksFileRaisesAndKeepsTheSchedulerBound) {
     for (int32_t i = 0; i < tasks->Count(); ++i) {
       EXPECT_EQ(tasks->GetTask(i)->Scheduler(), &scheduler);
     }
+  }
+}
+
+// An item stored without its object (an empty "<item>") is refused: the
+// rest of the file loads, the count of refused items is kept and the log is
+// told. A part stored as nil is read as an empty part.
+TEST_F(BatchTasksTest, EmptyItemsAreLeftOutWithAWarningAndTheRestLoads) {
+  // The fixture's lines end in LF or CR LF, as the checkout left them: LF.
+  std::string old_form = ReadTaskFile(TestDataFolder() / "app/data/before-groups.Tasks");
+  std::erase(old_form, '\r');
+  // The fixture's pieces, edited one at a time.
+  const std::string list_end = "    </item>\n</object>";
+  const std::string names_end = "              </item>\n          </object>";
+  const std::string no_reports =
+      "<object name=\"Reports\" classname=\"TReportTasks\">\n        </object>";
+  const auto edited = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = old_form.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return std::string(old_form).replace(at, from.size(), to);
+  };
+  std::string nil_check = old_form;
+  const std::size_t check = nil_check.find("<object name=\"Check\"");
+  nil_check.replace(check, nil_check.find("<object name=\"Reports\"") - check,
+                    "<nil name=\"Check\"></nil>\n        ");
+  const struct {
+    const char* name;
+    std::string bytes;
+    int32_t tasks;
+    int32_t storage_names;
+    int32_t refused;
+  } cases[] = {
+      {"an empty task after the task",
+       edited(list_end, "    </item>\n    <item name=\"Item[1]\">\n    </item>\n</object>"), 1,
+       1, 1},
+      {"an empty task alone",
+       ReadTaskFile(TestDataFolder() /
+                    "../fuzz/regressions/tasks_file/task-1-empty-item-in-task-list.Tasks"),
+       0, 0, 1},
+      {"an empty storage name",
+       edited(names_end, "              </item>\n              <item name=\"Item[1]\">\n"
+                         "              </item>\n          </object>"),
+       1, 1, 1},
+      {"an empty report task",
+       edited(no_reports,
+              "<object name=\"Reports\" classname=\"TReportTasks\">\n"
+              "          <item name=\"Item[0]\">\n          </item>\n        </object>"),
+       1, 1, 1},
+      {"a nil report list", edited(no_reports, "<nil name=\"Reports\"></nil>"), 1, 1, 0},
+      {"a nil check", nil_check, 1, 0, 0},
+  };
+  TFakeScheduler scheduler;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRecordingContext context;
+    std::ofstream(InFolder("empty.Tasks"), std::ios::binary) << c.bytes;
+    auto tasks = MakeRef<TBatchTasks>();
+    tasks->SetScheduler(&scheduler);
+    tasks->LoadFromFile(InFolder("empty.Tasks"));
+    ASSERT_EQ(tasks->Count(), c.tasks);
+    EXPECT_EQ(tasks->RefusedItems(), c.refused);
+    EXPECT_FALSE(tasks->HasUpgradedReports());
+    for (int32_t i = 0; i < tasks->Count(); ++i) {
+      const TBatchTask& task = *tasks->GetTask(i);
+      EXPECT_EQ(task.Scheduler(), &scheduler);
+      EXPECT_EQ(task.Name, "Old");
+      EXPECT_EQ(task.Check().StorageNames().Count(), c.storage_names);
+      EXPECT_EQ(task.Reports().Count(), 0);
+      EXPECT_EQ(task.ActionCount(), c.storage_names);
+    }
+    if (c.refused > 0) {
+      ASSERT_EQ(context.problems.size(), 1u);
+      EXPECT_EQ(context.problems[0],
+                "The tasks file " + InFolder("empty.Tasks") +
+                    " holds 1 empty item (a task or an action stored without its settings): "
+                    "left out.");
+    } else {
+      EXPECT_TRUE(context.problems.empty());
+    }
+  }
+  {
+    SCOPED_TRACE("an empty task before a damaged one");
+    TRecordingContext context;
+    std::ofstream(InFolder("empty.Tasks"), std::ios::binary) << edited(
+        list_end,
+        "    </item>\n    <item name=\"Item[1]\">\n    </item>\n"
+        "    <item name=\"Item[2]\">\n      <object name=\"Object\" classname=\"TNoSuchTask\">"
+        "\n      </object>\n    </item>\n</object>");
+    auto tasks = MakeRef<TBatchTasks>();
+    tasks->SetScheduler(&scheduler);
+    EXPECT_ANY_THROW(tasks->LoadFromFile(InFolder("empty.Tasks")));
+    ASSERT_EQ(tasks->Count(), 1);
+    EXPECT_EQ(tasks->RefusedItems(), 1);
+    EXPECT_EQ(tasks->GetTask(0)->Scheduler(), &scheduler);
+    EXPECT_EQ(context.problems.size(), 1u);
   }
 }
 

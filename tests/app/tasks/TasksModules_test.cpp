@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "app/tasks/BatchTasks.h"
@@ -9,6 +10,8 @@
 #include "app/tasks/TaskResults.h"
 #include "foundation/collections/AdvStringLists.h"
 #include "model/selection/Synopses.h"
+#include "reports/tasks/ReportTasks.h"
+#include "tests/TestData.h"
 #include "tests/app/tasks/TasksTesting.h"
 
 namespace {
@@ -83,6 +86,39 @@ TEST_F(TasksModulesTest, MergingAFileThatIsNoTasksFileIsALineNotAnError) {
   EXPECT_EQ(module->Synopsis().GetChild(0)->Name().rfind("Unable to merge from file <b>bad.Tasks.</b>", 0),
             0u);
   EXPECT_EQ(module->Synopsis().GetChild(0)->Style(), 7);
+}
+
+// A tasks file with empty items loads the rest and says what it left out,
+// when loaded and when merged.
+TEST_F(TasksModulesTest, EmptyItemsOfATasksFileAreALineAndTheRestLoads) {
+  auto tasks = MakeRef<TBatchTasks>();
+  tasks->Add(NamedTask("kept", "0000000000000001").release());
+  tasks->SaveToFile(InFolder("Default.Tasks"));
+  std::string bytes = ReadTaskFile(InFolder("Default.Tasks"));
+  const std::size_t end = bytes.rfind("</object>");
+  bytes.insert(end, "  <item name=\"Item[1]\">\r\n  </item>\r\n  <item name=\"Item[2]\">\r\n  </item>\r\n");
+  std::ofstream(InFolder("Default.Tasks"), std::ios::binary) << bytes;
+
+  TRef<TTasksModule> module(new TTasksModule());
+  module->SetFolder(folder_.string() + "/");
+  module->SetFileName("Default.Tasks");
+  module->Load();
+  ASSERT_EQ(module->Tasks().Count(), 1);
+  EXPECT_EQ(module->Tasks().GetTask(0)->Name, "kept");
+  EXPECT_EQ(SynopsisLines(module->Synopsis()),
+            "7 <b>2</b> empty items of the tasks file <b>Default.Tasks</b> were left out.\n");
+
+  // A task whose only report task is empty.
+  module->Synopsis().Clear();
+  const std::string found =
+      (TestDataFolder() / "../fuzz/regressions/tasks_file/task-1-empty-last-report-task.Tasks")
+          .string();
+  module->Merge(found);
+  ASSERT_EQ(module->Tasks().Count(), 2);
+  EXPECT_EQ(module->Tasks().GetTask(1)->Reports().Count(), 0);
+  EXPECT_FALSE(module->Tasks().HasUpgradedReports());
+  EXPECT_EQ(SynopsisLines(module->Synopsis()),
+            "7 <b>1</b> empty item of the tasks file <b>" + found + "</b> was left out.\n");
 }
 
 TEST_F(TasksModulesTest, ResultsAreKeptPerTaskAndWrittenAsHtmlAndText) {

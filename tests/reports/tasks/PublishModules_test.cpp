@@ -237,6 +237,27 @@ TEST_F(PublishModules, AnExistingReportIsReplacedOnlyWhenAllowed) {
   EXPECT_EQ(ReportEntries(), (std::vector<std::string>{"Sales.html", "Sales_files"}));
 }
 
+// A new report that cannot take the old one's place leaves the old one
+// whole: its files folder, moved aside for the new one, comes back.
+TEST_F(PublishModules, AReportThatCannotMoveIntoPlaceGivesTheOldFilesBack) {
+  task_->Format = 6;
+  // A folder holding a file where the document goes: the move is refused.
+  folder_.Write("Reports/Sales.html/kept.txt", "in the way");
+  folder_.Write("Reports/Sales_files/page1.html", "old page");
+  folder_.Write("Reports/Sales_files/toc.html", "old contents");
+  Run();
+  EXPECT_TRUE(HasLine("<b>Sales</b> has not been published. <i>Unable to move the document into "
+                      "place: 21: Is a directory </i>",
+                      7))
+      << AllLines();
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales_files/page1.html"), "old page");
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales_files/toc.html"), "old contents");
+  EXPECT_EQ(FolderFiles(reports_ + "Sales_files"),
+            (std::vector<std::string>{"page1.html", "toc.html"}));
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales.html/kept.txt"), "in the way");
+  EXPECT_EQ(ReportEntries(), (std::vector<std::string>{"Sales.html", "Sales_files"}));
+}
+
 TEST_F(PublishModules, AStoppedRunKeepsTheOldReportAndLeavesNoTemporaryFile) {
   for (uint8_t format : {0, 6}) {
     SCOPED_TRACE(static_cast<int>(format));

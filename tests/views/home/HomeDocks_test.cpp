@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include "controls/TaskPads.h"
 #include "foundation/application/AdvApplications.h"
 #include "foundation/widgets/HTMLLabel.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtStrings.h"
 #include "tests/app/ProgramTesting.h"
@@ -75,6 +77,7 @@ class HomeDockTest : public MainWindowTest {
     TdckHome::NewsLimits().total_timeout_ms = 10000;
   }
   void TearDown() override {
+    ClearModalScripts();
     TdckHome::StoragesImportCommand() = nullptr;
     TdckHome::NewsLimits() = TDownloadLimits();
     hooks_.FreeMainWindow();
@@ -123,9 +126,14 @@ TEST_F(HomeDockTest, TheHomeDockIsTheFirstAndListsEveryOtherDockThenTheGuide) {
   EXPECT_EQ(Caption(home, 7, 0), "<b><a>Guide</a></b>");
   EXPECT_EQ(home.vewHome->Columns()->GetColumn(0)->Header, "Name");
   EXPECT_EQ(home.vewHome->Columns()->GetColumn(1)->Header, "Description");
-  // No news address: no panel and no loader.
-  EXPECT_FALSE(home.pnlNews->isVisible());
+  // No news address: the panel says so and offers the setting; no loader.
+  EXPECT_TRUE(home.pnlNews->isVisible());
   EXPECT_TRUE(home.NewsStarted());
+  EXPECT_EQ(home.lblNewsDate->text(), QStringLiteral("No feed"));
+  auto* note = home.sbArticles->widget()->findChild<QLabel*>(QStringLiteral("lblNoNews"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->text().startsWith(QStringLiteral("No news feed is set.")));
+  EXPECT_TRUE(note->text().contains(QStringLiteral("<a href=")));
   // The drop-down: Home, the seven docks with their first sentences, Guide.
   TQelComboItems* items = home.cboLocations->Items();
   ASSERT_EQ(items->Count(), 9);
@@ -288,15 +296,14 @@ TEST_F(HomeDockTest, TheNewsPanelShowsTheFeedInItsOrderAndPicturesIt) {
   EXPECT_EQ(shown.back().first, "Article2");
   auto* first = home.sbArticles->widget()->findChild<TfmeNewsArticle*>(QStringLiteral("Article0"));
   ASSERT_NE(first, nullptr);
-  // The feed's markup shows as text; only its web link is a link.
-  EXPECT_EQ(
-      ToStdString(first->lblArticle->Caption()),
-      "<b>Article &lt;0&gt;</b><br><i>Tue, 10 Dec 2026 GMT</i><br>Read &lt;b&gt;more&lt;/b&gt; "
-      "at <a href=\"https://news.example/0\">the site</a>.<br> ");
+  // The title is text; the description keeps its bold and its web link.
+  EXPECT_EQ(ToStdString(first->lblArticle->Caption()),
+            "<b>Article &lt;0&gt;</b><br><i>Tue, 10 Dec 2026 GMT</i><br>Read <b>more</b> "
+            "at <a href=\"https://news.example/0\">the site</a>.<br> ");
   EXPECT_EQ(first->height(), first->lblArticle->height() + 12);
   EXPECT_GT(first->lblArticle->height(), 20);
   EXPECT_EQ(view_testing::UnnamedControls(Window()), std::vector<std::string>{});
-  EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", "home-news").empty());
+  EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", "home-news", QSize()).empty());
 }
 
 TEST_F(HomeDockTest, AFeedThatFailsShowsTheErrorRowAndStartNeverWaits) {
@@ -334,6 +341,56 @@ TEST_F(HomeDockTest, AFeedThatFailsShowsTheErrorRowAndStartNeverWaits) {
     }
     hooks_.FreeMainWindow();
   }
+}
+
+// The note's link asks the feed's address: one that is not fetched is
+// refused with the reason, a good one shows its news at once, an empty one
+// brings the note back.
+TEST_F(HomeDockTest, TheNoFeedNoteSetsTheFeedAddress) {
+  TdckHome& home = HomeRoot();
+  EXPECT_FALSE(view_testing::SaveScreenshot(Window(), "storages", "home-no-feed", QSize()).empty());
+  auto* note = home.sbArticles->widget()->findChild<QLabel*>(QStringLiteral("lblNoNews"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->textInteractionFlags() & Qt::LinksAccessibleByKeyboard);
+  auto answer = [](const std::string& address) {
+    PushModalScript([address](QDialog& dialog) {
+      auto* input = qobject_cast<QInputDialog*>(&dialog);
+      ASSERT_NE(input, nullptr);
+      EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
+      input->setTextValue(ToQString(address));
+      dialog.accept();
+    });
+  };
+  // Plain http to another host is refused; the setting stays empty.
+  answer("http://feeds.example/news.xml");
+  std::string refusal;
+  PushModalScript([&](QDialog& box) {
+    for (QLabel* label : box.findChildren<QLabel*>()) refusal += ToStdString(label->text());
+    box.reject();
+  });
+  emit note->linkActivated(QStringLiteral("NewsAddress"));
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_NE(refusal.find("The news feed cannot be read from this address."), std::string::npos)
+      << refusal;
+  EXPECT_EQ(app_->Settings().NewsAddress, "");
+  // A feed that answers.
+  net_testing::TScriptedServer server(HomeFeedAnswer("200 OK", HomeFeed(2)));
+  const std::string address = "http://" + server.Address() + "/news.xml";
+  answer("  " + address + " ");
+  home.mnuNewsAddressClick();
+  EXPECT_EQ(app_->Settings().NewsAddress, address);
+  ASSERT_TRUE(WaitForNews(home));
+  server.Join();
+  EXPECT_NE(home.sbArticles->widget()->findChild<TfmeNewsArticle*>(QStringLiteral("Article1")),
+            nullptr);
+  EXPECT_EQ(home.sbArticles->widget()->findChild<QLabel*>(QStringLiteral("lblNoNews")), nullptr);
+  // Emptied: the note again.
+  answer("");
+  home.mnuNewsAddressClick();
+  QApplication::processEvents();
+  EXPECT_EQ(app_->Settings().NewsAddress, "");
+  EXPECT_NE(home.sbArticles->widget()->findChild<QLabel*>(QStringLiteral("lblNoNews")), nullptr);
+  EXPECT_EQ(home.lblNewsDate->text(), QStringLiteral("No feed"));
 }
 
 TEST_F(HomeDockTest, NewsForAClosedStartPageIsDropped) {

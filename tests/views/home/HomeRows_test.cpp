@@ -1,5 +1,5 @@
-// The start page's rows, type-ahead, drop-down, guide links and news markup,
-// without a display.
+// The start page's rows, type-ahead, drop-down and guide links, without a
+// display.
 
 #include "views/home/HomeRows.h"
 
@@ -132,61 +132,6 @@ TEST(HomeRows, GuideLinksAreKnownIgnoringCase) {
     const THomeGuideLink link = ClassifyHomeGuideLink(c.link);
     EXPECT_EQ(link.kind, c.kind);
     EXPECT_EQ(link.dock, c.dock);
-  }
-}
-
-TEST(HomeRows, AnArticleShowsTheFeedsTextsAsTextAndKeepsOnlyWebLinks) {
-  struct Case {
-    const char* name;
-    TNewsArticle article;
-    const char* markup;
-  };
-  const Case cases[] = {
-      {"plain",
-       {"Tue, 15 Dec 2026 00:00:00 GMT", "New", "Out now.", "https://x"},
-       "<b>New</b><br><i>Tue, 15 Dec 2026 GMT</i><br>Out now.<br> "},
-      {"markup in every text",
-       {"<i>d</i>", "<a quit>T</a>", "<b>bold</b> <img src=x> &lt;", ""},
-       "<b>&lt;a quit&gt;T&lt;/a&gt;</b><br><i>&lt;i&gt;d&lt;/i&gt;</i><br>"
-       "&lt;b&gt;bold&lt;/b&gt; &lt;img src=x&gt; &lt;<br> "},
-      {"a web link stays",
-       {"", "T", "See <A HREF=\"https://news.example/a?b=1&c=2\">more</A>.", ""},
-       "<b>T</b><br><i></i><br>See <a href=\"https://news.example/a?b=1&c=2\">more</a>.<br> "},
-      {"other links are text",
-       {"", "T", "<a href=\"file:///etc/passwd\">x</a><a href='https://q'>y</a>", ""},
-       "<b>T</b><br><i></i><br>&lt;a href=\"file:///etc/passwd\"&gt;x&lt;/a&gt;"
-       "&lt;a href='https://q'&gt;y&lt;/a&gt;<br> "},
-      {"an open link is closed",
-       {"", "T", "<a href=\"http://h/\">x", ""},
-       "<b>T</b><br><i></i><br><a href=\"http://h/\">x</a><br> "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(NewsArticleMarkup(c.article), c.markup);
-  }
-}
-
-TEST(HomeRows, ANewsLinkOpensOnlyAWebAddressFromAnHrefIdentifier) {
-  struct Case {
-    const char* id;
-    const char* address;
-  };
-  const Case cases[] = {
-      {"href=\"https://news.example/1\"", "https://news.example/1"},
-      {"href= \"http://h/a b\" ", "http://h/a b"},
-      {"href=https://h/x", "https://h/"},  // the last character always goes
-      {"href=\"HTTPS://h\"", "HTTPS://h"},
-      {"href=\"javascript:alert(1)\"", ""},
-      {"href=\"file:///etc/passwd\"", ""},
-      {"href=\"www.example.com\"", ""},
-      {"href=\"https://\"", ""},
-      {"Import", ""},
-      {"href=", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    EXPECT_EQ(NewsLinkAddress(c.id), c.address);
   }
 }
 

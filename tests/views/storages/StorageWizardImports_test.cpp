@@ -24,6 +24,7 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/StoragesModules.h"
 #include "controls/CheckBoxes.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/loaders/Loaders.h"
@@ -253,7 +254,12 @@ TEST_F(StorageWizardImportsTest, WithoutLoaderClassesTheMessageShowsAndNothingSt
   PushModalScript([](QDialog&) { ADD_FAILURE() << "no window was to show"; });
   EXPECT_FALSE(road_->RunImport(false));
   ASSERT_EQ(ui_->boxes.size(), 1u);
-  EXPECT_EQ(ui_->boxes.back().message, TwizInput::kNoLoaders);
+  // The message names the folder searched, which the locations list only shows.
+  EXPECT_EQ(ui_->boxes.back().message,
+            "Unable to locate any Loaders. Loader libraries (*.so) are looked for in the "
+            "program's folder:\r\r" +
+                PathIncludeTrailingDelimiter(loaders_) +
+                "\r\rThis folder is listed as \"Loaders\" in Tools | Options | Locations.");
   EXPECT_EQ(PendingModalScripts(), 1);
   EXPECT_EQ(first_run_ended_, 0);
   EXPECT_EQ(storages_->Storages().Count(), 0);

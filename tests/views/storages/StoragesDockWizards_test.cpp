@@ -25,6 +25,7 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/InputModules.h"
 #include "app/modules/StoragesModules.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/loaders/Loaders.h"
@@ -158,7 +159,13 @@ TEST_F(StoragesDockWizardTest, WithoutLoaderClassesTheBoxShowsAndNothingStarts) 
   dock_->mnuImportClick();
   window_->mnuImportWizard->trigger();
   ASSERT_EQ(ui_->boxes.size(), 2u);
-  EXPECT_EQ(ui_->boxes.front().message, TwizInput::kNoLoaders);
+  // Both roads tell where the libraries are looked for.
+  for (const auto& box : ui_->boxes) {
+    EXPECT_EQ(box.message, storages_->LoaderEngine().NoLoadersMessage());
+    EXPECT_NE(box.message.find(PathIncludeTrailingDelimiter(
+                  storages_->LoaderEngine().LibraryFolder())),
+              std::string::npos);
+  }
   EXPECT_EQ(PendingModalScripts(), 1);
   EXPECT_EQ(storages_->Storages().Count(), 0);
 }
