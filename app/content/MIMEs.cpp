@@ -317,9 +317,13 @@ void TMIME::ReadPart(std::string_view end, TMailParts& found) {
     const bool kept = DecodePart(*part, numbered, end);
     if (part->Name() != numbered) used_names_.insert(LowerMailName(part->Name()));
     if (!kept) return;
-  } catch (const EAdvanced&) {
+  } catch (...) {
     if (part_file_made_) RemoveContentFile(parts_->Folder(), part->Name());
-    return;
+    try {
+      throw;
+    } catch (const EAdvanced&) {
+      return;  // the part is dropped; the parse goes on
+    }
   }
   part->SetComplete(More() && Matches(end));
   found.Add(part.release());
