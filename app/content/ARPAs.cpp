@@ -120,12 +120,18 @@ bool TARPA::ParseField(std::string_view name) {
       dropped_->Clear();
       ParseAddressList(*dropped_);
       return true;
-    case kFieldDate:
-      date_ = ConsumeUnstructured();
+    // The message's own Date and Subject come first; those of a message it
+    // encloses do not replace them.
+    case kFieldDate: {
+      std::string date = ConsumeUnstructured();
+      if (date_.empty()) date_ = std::move(date);
       return true;
-    case kFieldSubject:
-      subject_ = ConsumeUnstructured();
+    }
+    case kFieldSubject: {
+      std::string subject = ConsumeUnstructured();
+      if (subject_.empty()) subject_ = std::move(subject);
       return true;
+    }
     case kFieldReceived:
     case kFieldMessageID:
     case kFieldResentMessageID:

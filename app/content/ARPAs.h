@@ -3,8 +3,8 @@
 // The RFC 822 header of a mail or news message: TSMTP, the base of the
 // message parsers (no step of its own), and TARPA, which reads the header
 // fields and keeps the From, To, Cc and Bcc mailboxes, the Subject and the
-// Date. The first field of a kind fills its list; later ones are read and
-// dropped.
+// Date. The first field of a kind fills its list, the Subject or the Date;
+// later ones (those of an enclosed message among them) are read and dropped.
 //
 // Header lines: a field name, optional blanks, ':' and the value, which
 // runs on over continuation lines (lines beginning with a blank, a tab or
