@@ -2,9 +2,9 @@
 // object's page, a message's page, a terminal page, raw saves, and the
 // failures a run reports.
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 
 #include "app/content/ContentActions.h"
 #include "app/content/ContentFiles.h"
+#include "app/content/ContentSources.h"
 #include "app/content/MIMEs.h"
 #include "app/content/Mails.h"
 #include "model/hits/TalladorHits.h"
@@ -255,6 +256,21 @@ TEST_F(ContentEngineTest, APageIsNeverWrittenThroughALink) {
   TRef<TTalladorHit> hit = HitOf(0, kProtocolFTP);
   EXPECT_NE(Run(*hit, Preview(), true), "");
   EXPECT_EQ(ReadWhole(target), "untouched");
+}
+
+TEST(ContentEngineSources, AStoppedActionReadsNoMoreContent) {
+  TRef<TAdvMemory> window = TAdvMemory::CreateCapacity(8);
+  window->Write("abcdefgh", 8);
+  window->SetPosition(0);
+  TRef<TAction> action = MakeRef<TAction>();
+  TRef<TContentSource> source = MakeRef<TContentSource>();
+  source->SetWindow(window.get(), action.get());
+  char bytes[4];
+  source->Read(bytes, 4);
+  EXPECT_EQ(source->Position(), 4);
+  action->Stop();
+  EXPECT_THROW(source->Read(bytes, 4), EAdvStream);
+  EXPECT_EQ(source->Position(), 4);
 }
 
 }  // namespace
