@@ -5,8 +5,10 @@
 #include <ostream>
 
 #include "foundation/objects/AdvExceptions.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/support/AdvStrings.h"
 #include "foundation/volumes/ReportViewers.h"
+#include "foundation/volumes/VXRVolumes.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
 #include "platform/Programs.h"
@@ -47,7 +49,42 @@ std::string ReportRedirectPageText(const std::string& address) {
          "\">Open the report</a></body></html>\n";
 }
 
+// "--extract FILE" and "--make-exe FILE"; false for other arguments.
+bool RunReportStubCommand(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || (arguments[0] != "--extract" && arguments[0] != "--make-exe"))
+    return false;
+  if (arguments.size() < 2 || arguments[1].empty())
+    throw EAdvanced("RunReportStub", arguments[0] + " needs the report's path.");
+  const std::string& path = arguments[1];
+  auto volume = TTalladorVolume::CreateNamed(path);
+  volume->SetMode(kAfsModeRead);
+  if (arguments[0] == "--make-exe") {
+    const std::string extension = PathExtension(path);
+    volume->Executable(path.substr(0, path.size() - extension.size()) + ".exe");
+    return true;
+  }
+  const std::string folder = ReportExtractFolder(path);
+  if (folder.empty())
+    throw EAdvanced("RunReportStub", "The report " + path + " has no extension to name its folder.");
+  volume->Open();
+  try {
+    volume->Extract(folder);
+  } catch (...) {
+    volume->Close();
+    throw;
+  }
+  volume->Close();
+  return true;
+}
+
 }  // namespace
+
+std::string ReportExtractFolder(const std::string& path) {
+  const std::string extension = PathExtension(path);
+  if (extension.empty() || extension.size() >= path.size()) return std::string();
+  const std::string folder = path.substr(0, path.size() - extension.size());
+  return folder.back() == '/' ? std::string() : folder;
+}
 
 bool TReportStubOpener::Open(const std::string& page) {
   return platform::StartDetachedProcess("xdg-open", {page}) == 0;
@@ -104,6 +141,12 @@ std::string WriteReportRedirectPage(const std::string& folder, const std::string
 int RunReportStub(const std::vector<std::string>& arguments, TReportStubOpener& opener,
                   std::ostream& errors, TReportServerOptions options,
                   const std::string& runtime_folder) {
+  try {
+    if (RunReportStubCommand(arguments)) return 0;
+  } catch (const std::exception& e) {
+    errors << kReportStubErrorPrefix << e.what() << '\n';
+    return 0;
+  }
   const TReportStubTarget target = ReportStubTargetOf(arguments, platform::RunningProgramPath());
   if (!platform::FileIsPresent(target.container)) {
     errors << kReportStubErrorPrefix << "The report " << target.container << " does not exist.\n";

@@ -4,6 +4,8 @@
 // browser through a loopback report server (ReportServers.h).
 //
 //   VxReportStub [REPORT]
+//   VxReportStub --extract FILE     every document into FILE less its extension
+//   VxReportStub --make-exe FILE    a self-viewing program at FILE with ".exe"
 //
 // REPORT is a container's path or a "vorlex:" address (container and an
 // optional document, VorlexReportProtocols.h); without it the program shows
@@ -48,6 +50,10 @@ std::string ReportDocumentAddress(const std::string& start_address, const std::s
 // `folder` and answers its path; raises EAdvanced "WriteReportRedirectPage"
 // when it cannot be written.
 std::string WriteReportRedirectPage(const std::string& folder, const std::string& address);
+
+// The folder "--extract" writes into: the path without its extension; empty
+// when it has none.
+std::string ReportExtractFolder(const std::string& path);
 
 // The whole run. `runtime_folder` empty: the user's private runtime folder.
 int RunReportStub(const std::vector<std::string>& arguments, TReportStubOpener& opener,

@@ -137,4 +137,40 @@ TEST(ReportStubs, AMissingReportIsAnError) {
   EXPECT_TRUE(opener.page_path.empty());
 }
 
+// The extracted folder is the report's path less its extension, also when
+// the report lies in another folder than the current one.
+TEST(ReportStubs, ExtractsIntoThePathLessItsExtension) {
+  EXPECT_EQ(ReportExtractFolder("/r/week.vxr"), "/r/week");
+  EXPECT_EQ(ReportExtractFolder("/r.d/week"), "");
+  EXPECT_EQ(ReportExtractFolder("/r/.vxr"), "");
+
+  TTempFolder temp;
+  const std::string path = temp / "in/week.vxr";
+  std::filesystem::create_directories(temp / "in");
+  auto volume = TTalladorVolume::CreateNamed(path);
+  volume->SetMode(kAfsModeCreate);
+  volume->Open();
+  volume->SaveIndex("frame.html");
+  volumes_testing::WriteWholeEntity(volume.get(), "frame.html", "<frameset/>");
+  volumes_testing::WriteWholeEntity(volume.get(), "img/a.gif", "GIF");
+  volume->Close();
+
+  FetchingReportOpener opener;
+  std::ostringstream errors;
+  EXPECT_EQ(RunReportStub({"--extract", path}, opener, errors), 0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(ReadWholeFile(temp / "in/week/frame.html"), "<frameset/>");
+  EXPECT_EQ(ReadWholeFile(temp / "in/week/img/a.gif"), "GIF");
+  EXPECT_TRUE(opener.page_path.empty());
+
+  // Commands without their file, and a report that is none, are errors.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--extract"}, std::vector<std::string>{"--make-exe", ""},
+        std::vector<std::string>{"--extract", temp.Write("junk.vxr", "junk")}}) {
+    std::ostringstream failure;
+    EXPECT_EQ(RunReportStub(arguments, opener, failure), 0);
+    EXPECT_EQ(failure.str().rfind("VXR Error: ", 0), 0u) << failure.str();
+  }
+}
+
 }  // namespace
