@@ -28,6 +28,7 @@
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -74,6 +75,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
+      LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
