@@ -26,6 +26,10 @@ using TCommonLogRead = void (*)(const uint8_t*, std::size_t);
 
 constexpr TCommonLogRead kCommonLogReads[] = {
     &ReadCommonLog<TNovellBordermanagerLoader, TNovellBordermanagerStandardFormat>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TGroupwiseFormat>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TNovellBordermanagerConnectionLogFormat>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TVolera2Format>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TNovellRogueProcessFormat>,
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
-// The Novell proxy logs. BorderManager's common layout:
+// The Novell logs.
+//
+// BorderManager's common layout:
 //   client ident user [date zone] "method url protocol" status size
 // where the date may carry a weekday ("Mon, 15 Jun 2026 12:00:01 GMT") and
 // a request may lack its method word ("/path" or "http://host/path" right
@@ -12,6 +14,7 @@
 
 #include "loader/FieldFormats.h"
 #include "loader/FormatClasses.h"
+#include "loader/IndexFormats.h"
 
 class TNovellBordermanagerStandardFormat : public TFieldFormat {
   ADV_CLASS(TNovellBordermanagerStandardFormat, TFieldFormat)
@@ -43,4 +46,113 @@ class TNovellBordermanagerStandardFormat : public TFieldFormat {
   static constexpr int kStandardFields = 7;
   int counted_ = 0;  // the tokens the last split counted
   std::string unspecified_;
+};
+
+// GroupWise message records, fields separated by "," (empty ones kept):
+//   direction,date,time,...,8 sender,...,10 subject,...,15 recipient,...,18 size
+// The direction is "O" (outgoing) or "I" (incoming, the parties swapped).
+// The written time is read back by the loader's offset (subtracted).
+class TGroupwiseFormat : public TFieldFormat {
+  ADV_CLASS(TGroupwiseFormat, TFieldFormat)
+  ADV_FORMAT_NAME("Groupwise")
+
+  TGroupwiseFormat();
+
+  // A head whose first character is "I" or "O".
+  static bool Recognise(std::string_view head);
+
+  // A record of 19 fields or more gives a Mail hit; an unknown direction
+  // gives one too, with the warning "Direction specifier not valid: %s"
+  // and both parties unspecified.
+  bool ParseLine(std::string_view line, THit& hit) override;
+  // Field 1.
+  std::string_view DateText() override;
+
+ protected:
+  ~TGroupwiseFormat() override = default;
+
+ private:
+  std::string unspecified_;
+};
+
+// BorderManager's connection log, fields separated by blanks:
+//   Mon dd hh:mm:ss f3 f4 f5 src-ip:port,dst-ip:port f7 f8 f9 Finished
+// Only "Finished" records give hits. The date has no year: it is the year
+// of the input's modified time (else the clock's), a date more than a day
+// after that belonging to the year before.
+class TNovellBordermanagerConnectionLogFormat : public TFieldFormat {
+  ADV_CLASS(TNovellBordermanagerConnectionLogFormat, TFieldFormat)
+  ADV_FORMAT_NAME("Connection Log")
+
+  TNovellBordermanagerConnectionLogFormat();
+
+  // A head whose fourth character is a blank ("Jun 15 ...").
+  static bool Recognise(std::string_view head);
+
+  // At most 11 fields, field 5 not "logfile", field 10 "Finished".
+  bool IsValid() override;
+  // Field 6: source and destination address:port joined by ","; the
+  // destination port gives the protocol. False without both ports.
+  bool GetAddresses(THit& hit) override;
+  // Month (field 0), day (1) and time (2) in the year placed as above, with
+  // the loader's offset. An unreadable month or day is an unreadable date.
+  TDateTime GetDateTime() override;
+  std::string_view DateText() override;
+
+ protected:
+  ~TNovellBordermanagerConnectionLogFormat() override = default;
+
+ private:
+  std::string date_text_;
+};
+
+// Volera's second layout, fields separated by blanks:
+//   [date] f1 client action profile f5 f6 url (site)
+// The action is ALLOW, MONITOR, BLOCK or another word (Failed).
+class TVolera2Format : public TIndexFormat {
+  ADV_CLASS(TVolera2Format, TIndexFormat)
+  ADV_FORMAT_NAME("Volera format 2")
+
+  TVolera2Format();
+
+  // A head beginning with "[".
+  static bool Recognise(std::string_view head) { return head.starts_with('['); }
+
+  // Exactly 9 fields; other lines give no hit and no warning.
+  bool IsValid() override;
+  // For web kinds the URL gives the address, the bracketed site (field 8)
+  // the destination's name; other kinds the framework's site details.
+  bool GetSiteDetails(THit& hit) override;
+  // The Date field after its "[" (a closing "]" too), with the offset.
+  TDateTime GetDateTime() override;
+  std::string_view DateText() override;
+  // ALLOW and MONITOR Successful, BLOCK Blocked, any other Failed.
+  int GetStatus() override;
+
+ protected:
+  ~TVolera2Format() override = default;
+};
+
+// ZENworks rogue-process reports, fields separated by "," and quoted:
+//   f0,status code,date time,user,f4,client,agent,...,11 site
+// A line of exactly 17 fields is the report's header. The loader takes
+// this format only when it is named as the default (BorderManager's common
+// layout accepts every head first).
+class TNovellRogueProcessFormat : public TIndexFormat {
+  ADV_CLASS(TNovellRogueProcessFormat, TIndexFormat)
+  ADV_FORMAT_NAME("ZENworks Rogue Process")
+
+  TNovellRogueProcessFormat();
+
+  static bool Recognise(std::string_view /*head*/) { return true; }
+
+  bool IsHeaderLine(std::string_view line, int32_t line_number) override;
+  // Quoted fields at the separator, empty fields kept.
+  void Split(std::string_view line) override;
+  // Field 2 with the offset.
+  TDateTime GetDateTime() override;
+  std::string_view DateText() override;
+
+ protected:
+  ~TNovellRogueProcessFormat() override = default;
 };
