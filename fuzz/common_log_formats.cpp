@@ -30,6 +30,9 @@ constexpr TCommonLogRead kCommonLogReads[] = {
     &ReadCommonLog<TNovellBordermanagerLoader, TNovellBordermanagerConnectionLogFormat>,
     &ReadCommonLog<TNovellBordermanagerLoader, TVolera2Format>,
     &ReadCommonLog<TNovellBordermanagerLoader, TNovellRogueProcessFormat>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TNovellBordermanagerExtendedFormat>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TVoleraFormat>,
+    &ReadCommonLog<TNovellBordermanagerLoader, TNovelliChainFormat>,
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "loader/formats/NovellFormats.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -15,11 +16,22 @@ namespace {
 
 constexpr std::string_view kNovellUnspecified = "<Unspecified>";
 
-std::string_view NovellTrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+// The text without any of `chars` at either end.
+std::string_view NovellTrim(std::string_view text, std::string_view chars) {
+  const std::size_t first = text.find_first_not_of(chars);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(chars) - first + 1);
 }
+
+// Seconds with a fraction ("1.25", "." whatever the locale) as whole
+// milliseconds; 0 when the text is no number.
+uint32_t NovellMilliseconds(std::string_view seconds) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), value);
+  if (error != std::errc() || end == seconds.data() || !(value > 0) || value > 4.0e6) return 0;
+  return static_cast<uint32_t>(std::lround(value * 1000));
+}
+
 
 bool NovellContains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
@@ -99,7 +111,7 @@ std::string_view TNovellBordermanagerStandardFormat::DateText() {
   std::string_view date = Field(2);
   const std::size_t weekday = date.find(", ");
   if (weekday != std::string_view::npos) date.remove_prefix(weekday + 2);
-  return NovellTrimBlanks(date);
+  return NovellTrim(date, " ");
 }
 
 bool TNovellBordermanagerStandardFormat::ParseLine(std::string_view line, THit& hit) {
@@ -235,9 +247,7 @@ bool TNovellBordermanagerConnectionLogFormat::IsValid() {
 }
 
 bool TNovellBordermanagerConnectionLogFormat::GetAddresses(THit& hit) {
-  std::string_view pair = Field(6);
-  while (!pair.empty() && (pair.front() == ' ' || pair.front() == ',')) pair.remove_prefix(1);
-  while (!pair.empty() && (pair.back() == ' ' || pair.back() == ',')) pair.remove_suffix(1);
+  const std::string_view pair = NovellTrim(Field(6), " ,");
   const std::size_t comma = pair.find(',');
   if (comma == std::string_view::npos) return false;
   const std::string_view source = pair.substr(0, comma);
@@ -315,10 +325,7 @@ bool TVolera2Format::GetSiteDetails(THit& hit) {
   }
   hit.ApplyURL(GetResource());
   hit.SetDestinationAddress(ParseIP(hit.Destination()));
-  std::string_view site = Field(8);
-  while (!site.empty() && (site.front() == '(' || site.front() == ')')) site.remove_prefix(1);
-  while (!site.empty() && (site.back() == '(' || site.back() == ')')) site.remove_suffix(1);
-  hit.SetDestination(site);
+  hit.SetDestination(NovellTrim(Field(8), "()"));
   hit.SetDestinationPort(static_cast<uint16_t>(GetSitePort()));
   return true;
 }
@@ -352,3 +359,243 @@ bool TNovellRogueProcessFormat::IsHeaderLine(std::string_view line, int32_t /*li
 std::string_view TNovellRogueProcessFormat::DateText() { return Field(2); }
 
 TDateTime TNovellRogueProcessFormat::GetDateTime() { return DateToDateTime(Field(2)); }
+
+// --- BorderManager extended ------------------------------------------------
+
+TNovellBordermanagerExtendedFormat::TNovellBordermanagerExtendedFormat() {
+  using A = TIndexAttribute;
+  SetSeparator(" ");
+  SetIndex(A::Cached, 0);
+  SetIndex(A::Date, 1);
+  SetIndex(A::UserIP, 3);
+  SetIndex(A::User, 3);
+  SetIndex(A::HTTPMethod, 4);
+  SetIndex(A::Resource, 5);
+}
+
+bool TNovellBordermanagerExtendedFormat::Recognise(std::string_view head) {
+  return BeginsWithText(head, "#Version") || head.starts_with("0 ") ||
+         head.starts_with("1 ");
+}
+
+void TNovellBordermanagerExtendedFormat::Open() {
+  TCommonFormat::Open();
+  if (TAdvTextAdapter* reader = Reader()) reader->SetIgnoreLoneCR(true);
+}
+
+void TNovellBordermanagerExtendedFormat::Split(std::string_view line) {
+  const std::span<std::string_view> fields = GetFields();
+  const int capacity = static_cast<int>(fields.size());
+  int count = 0;
+  const auto store = [&](std::size_t from, std::size_t to) {
+    if (count < capacity) fields[count++] = line.substr(from, to - from);
+  };
+  const auto past_blanks = [&](std::size_t at) {
+    while (at < line.size() && line[at] == ' ') ++at;
+    return at;
+  };
+  bool in_brackets = false, in_quotes = false, bracket_seen = false;
+  int braces = 0, angles = 0;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (in_quotes) {
+      if (c == '"') {
+        store(start, i);
+        in_quotes = false;
+        start = i = past_blanks(i + 1);
+      } else {
+        ++i;
+      }
+    } else if (in_brackets) {
+      if (c == ']') {
+        store(start, i);
+        in_brackets = false;
+        bracket_seen = true;
+        start = i = past_blanks(i + 1);
+      } else {
+        ++i;
+      }
+    } else if (c == ' ') {
+      store(start, i);  // blanks not collapsed: two give an empty field
+      start = ++i;
+    } else if (c == '[' && !bracket_seen) {
+      in_brackets = true;
+      start = ++i;
+    } else if (c == '"') {
+      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+      if (next == '"') {
+        if (count == 6) {
+          store(i, i);
+          start = i = past_blanks(i + 2);
+        } else {
+          ++i;  // ordinary text; the second quote is read on its own
+        }
+      } else if (braces != 0 || angles != 0) {
+        ++i;
+      } else if (next == ' ') {
+        store(start, i + 1);
+        start = i = past_blanks(i + 1);
+      } else {
+        in_quotes = true;
+        start = ++i;
+      }
+    } else {
+      if (c == '{') ++braces;
+      if (c == '}') --braces;
+      if (c == '<') ++angles;
+      if (c == '>') --angles;
+      ++i;
+    }
+  }
+  store(std::min(start, line.size()), line.size());
+  if (count > 5 && fields[5].starts_with("HTTP/")) {
+    for (int field = 5; field + 1 < count; ++field) fields[field] = fields[field + 1];
+    --count;
+  }
+  SetFieldCount(count);
+}
+
+TDateTime TNovellBordermanagerExtendedFormat::GetDateTime() {
+  return DateToDateTime(GetField(TIndexAttribute::Date));
+}
+
+bool TNovellBordermanagerExtendedFormat::ParseHeader(std::string_view line) {
+  TCommonFormat::ParseHeader(line);
+  return true;
+}
+
+void TNovellBordermanagerExtendedFormat::GetHeaderNames(THeaderNames& names) {
+  names = {"date-time", "",         "userName",  "c-ip",      "c-port",    "r-host",
+           "r-ip",      "r-port",   "cs-uri",    "",          "sc-bytes",  "cs-bytes",
+           "time-taken", "sc-status", "cached",  "",          "cs-method", "",
+           "userAgent", "",         "sc-status", "cs-method"};
+}
+
+// --- Volera ----------------------------------------------------------------
+
+TVoleraFormat::TVoleraFormat() { SetSeparator("\t"); }
+
+void TVoleraFormat::Split(std::string_view line) {
+  static constexpr TCharSet kVoleraSeparators("\t ");
+  SetFieldCount(SplitQuotedBySet(line, kVoleraSeparators, GetFields(), false));
+}
+
+bool TVoleraFormat::ParseHeader(std::string_view line) {
+  TCommonFormat::ParseHeader(line);
+  return true;
+}
+
+void TVoleraFormat::GetHeaderNames(THeaderNames& names) {
+  names = {"date",       "time",      "cs-username",    "c-ip",        "",          "s-sitename",
+           "s-ip",       "",          "cs-uri",         "cs-uri-query", "sc-bytes", "cs-bytes",
+           "time-taken", "sc-status", "cached",         "c-version",   "cs-method", "",
+           "cs(User-Agent)", "cs(Referer)", "sc-status", "cs-method"};
+}
+
+void TVoleraFormat::MapFields(const THeaderNames& names) {
+  ClearIndices();
+  const auto column = [&](std::string_view name) {
+    for (int field = FieldCount() - 1; field >= 0; --field) {
+      if (EqualsText(Field(field), name)) return field;
+    }
+    return -1;
+  };
+  SetIndex(TIndexAttribute::User, column("cs-authname"));
+  SetIndex(TIndexAttribute::Resource, column("cs-uri-stem"));
+  for (int32_t i = 0; i < kIndexAttributeCount; ++i) {
+    const auto attribute = static_cast<TIndexAttribute>(i);
+    if (GetIndex(attribute) < 0 && !names[i].empty()) SetIndex(attribute, column(names[i]));
+  }
+  ComputeHighestIndex();
+  SetSeparator("\t");
+}
+
+std::string_view TVoleraFormat::GetUser() {
+  if (GetField(TIndexAttribute::User) == "-") return GetField(TIndexAttribute::UserIP);
+  return TCommonFormat::GetUser();
+}
+
+int TVoleraFormat::GetStatus() {
+  if (GetField(TIndexAttribute::Cached) == "1") return kStatusCached;
+  return TCommonFormat::GetStatus();
+}
+
+uint32_t TVoleraFormat::GetDuration() {
+  return NovellMilliseconds(GetField(TIndexAttribute::Duration));
+}
+
+bool TVoleraFormat::GetSiteDetails(THit& hit) {
+  const std::string_view resource = GetField(TIndexAttribute::Resource);
+  if (!resource.empty() && !BeginsWithText(resource, "http://")) {
+    // A tunnel: "host:port", of which only Secure Web is read.
+    const std::string_view target = NovellTrim(resource, "/");
+    const std::size_t colon = target.rfind(':');
+    const int port = colon == std::string_view::npos ? 0 : ParseIntDef(target.substr(colon + 1), 0);
+    if (port != 443) return false;
+    hit.SetProtocol(kProtocolHTTPS);
+    hit.SetDestination(target.substr(0, colon));
+    hit.SetDestinationPort(443);
+    hit.SetResource({});
+    return true;
+  }
+  TCommonFormat::GetSiteDetails(hit);
+  if (hit.Query().empty()) hit.SetQuery(GetField(TIndexAttribute::Query));
+  return true;
+}
+
+// --- iChain ----------------------------------------------------------------
+
+TNovelliChainFormat::TNovelliChainFormat() {
+  SetSeparator("\t");
+  SetEmptyValue("-");
+}
+
+bool TNovelliChainFormat::Recognise(std::string_view head) {
+  return head.find("iChain") != std::string_view::npos;
+}
+
+bool TNovelliChainFormat::CheckSoftware(std::string_view line) {
+  return line.find("iChain") != std::string_view::npos;
+}
+
+bool TNovelliChainFormat::ParseHeader(std::string_view line) {
+  if (line.find("#Fields:") != std::string_view::npos) SetSeparator(" ");
+  TCommonFormat::ParseHeader(line);
+  SetSeparator("\t");
+  return true;
+}
+
+void TNovelliChainFormat::GetHeaderNames(THeaderNames& names) {
+  names = {"date",       "time",      "cs-authname",    "c-ip",        "",          "s-sitename",
+           "s-ip",       "",          "cs-uri",         "cs-uri-query", "sc-bytes", "cs-bytes",
+           "time-taken", "sc-status", "cached",         "",            "cs-method", "",
+           "cs(User-Agent)", "cs(Referer)", "sc-status", "cs-method"};
+}
+
+int TNovelliChainFormat::GetProtocol() {
+  const int protocol = ProtocolFromText(GetField(TIndexAttribute::Site));
+  return protocol == kProtocolUnknown ? kProtocolHTTP : protocol;
+}
+
+uint32_t TNovelliChainFormat::GetUserIP() {
+  const std::string_view client = GetField(TIndexAttribute::UserIP);
+  const std::size_t colon = client.find(':');
+  user_port_.clear();  // a client written without a port has none
+  if (colon == std::string_view::npos) return ParseIP(client);
+  user_port_.assign(client.substr(colon + 1));
+  return ParseIP(client.substr(0, colon));
+}
+
+int TNovelliChainFormat::GetUserPort() { return ParseIntDef(user_port_, 0); }
+
+uint32_t TNovelliChainFormat::GetDuration() {
+  return NovellMilliseconds(GetField(TIndexAttribute::Duration));
+}
+
+bool TNovelliChainFormat::GetSiteDetails(THit& hit) {
+  TCommonFormat::GetSiteDetails(hit);
+  hit.SetQuery(GetField(TIndexAttribute::Query));
+  return true;
+}

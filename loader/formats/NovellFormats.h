@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "loader/CommonFormats.h"
 #include "loader/FieldFormats.h"
 #include "loader/FormatClasses.h"
 #include "loader/IndexFormats.h"
@@ -155,4 +156,92 @@ class TNovellRogueProcessFormat : public TIndexFormat {
 
  protected:
   ~TNovellRogueProcessFormat() override = default;
+};
+
+// The three Novell logs headed by "#Fields:" lines read a header line they
+// do not know ("#Remark:", "#Start-Date:", ...) as nothing, without a
+// warning; a refused "#Software:" or "#Version:" still warns.
+
+// BorderManager's extended layout, blank-separated; without a header:
+//   cached [date] f2 client method url ...
+// A field opened by "[" runs to "]" (the first such field only); a quoted
+// field runs to the next quote; inside braces or angle brackets a quote is
+// text. A protocol word ("HTTP/1.1") at index 5 is dropped.
+class TNovellBordermanagerExtendedFormat : public TCommonFormat {
+  ADV_CLASS(TNovellBordermanagerExtendedFormat, TCommonFormat)
+  ADV_FORMAT_NAME("BorderManager Extended")
+
+  TNovellBordermanagerExtendedFormat();
+
+  // A head beginning with "#Version" (any case), "0 " or "1 ".
+  static bool Recognise(std::string_view head);
+
+  // A carriage return alone does not end a line.
+  void Open() override;
+  void Split(std::string_view line) override;
+  // The Date field with the offset.
+  TDateTime GetDateTime() override;
+  bool ParseHeader(std::string_view line) override;
+  void GetHeaderNames(THeaderNames& names) override;
+
+ protected:
+  ~TNovellBordermanagerExtendedFormat() override = default;
+};
+
+// Volera's W3C-style log: columns separated by tabs or blanks, quoted
+// texts kept whole, empty columns dropped. A request whose URL is not
+// "http://" is a tunnel ("host:port"): only port 443 gives a hit.
+class TVoleraFormat : public TCommonFormat {
+  ADV_CLASS(TVoleraFormat, TCommonFormat)
+  ADV_FORMAT_NAME("Volera")
+
+  TVoleraFormat();
+
+  void Split(std::string_view line) override;
+  bool GetSiteDetails(THit& hit) override;
+  // Cached when the cached column is "1".
+  int GetStatus() override;
+  // A user of "-" is the client's address text.
+  std::string_view GetUser() override;
+  // Seconds with a fraction, as milliseconds.
+  uint32_t GetDuration() override;
+  bool ParseHeader(std::string_view line) override;
+  void GetHeaderNames(THeaderNames& names) override;
+  // "cs-authname" before "cs-username" for the user, "cs-uri-stem" before
+  // "cs-uri" for the resource; the separator is a tab again.
+  void MapFields(const THeaderNames& names) override;
+
+ protected:
+  ~TVoleraFormat() override = default;
+};
+
+// iChain's W3C-style log, tab-separated; the client column may carry its
+// port ("10.0.0.5:1025"). Only iChain's "#Software:" line is accepted.
+class TNovelliChainFormat : public TCommonFormat {
+  ADV_CLASS(TNovelliChainFormat, TCommonFormat)
+  ADV_FORMAT_NAME("Novell iChain Proxy Server")
+
+  TNovelliChainFormat();
+
+  // A head containing "iChain".
+  static bool Recognise(std::string_view head);
+
+  bool GetSiteDetails(THit& hit) override;
+  // The Site column's kind; Unknown is Web.
+  int GetProtocol() override;
+  uint32_t GetUserIP() override;
+  // The port the client column carries; 0 when it carries none.
+  int GetUserPort() override;
+  // Seconds with a fraction, as milliseconds.
+  uint32_t GetDuration() override;
+  // "#Fields:" names are separated by blanks.
+  bool ParseHeader(std::string_view line) override;
+  void GetHeaderNames(THeaderNames& names) override;
+  bool CheckSoftware(std::string_view line) override;
+
+ protected:
+  ~TNovelliChainFormat() override = default;
+
+ private:
+  std::string user_port_;
 };
