@@ -1,4 +1,5 @@
-// The formats of the common log layout and their kin (Novell's proxy logs):
+// The formats of the common log layout and their kin (Novell's proxy logs,
+// Microsoft's Radius server):
 // the first byte picks the format (modulo the table's size, in its order),
 // the rest is the log, read by the format as its loader prepares it (time
 // offset, date order), imported three times (stopped half way, resumed,
@@ -8,6 +9,8 @@
 #include <cstdint>
 
 #include "fuzz/TextFormatRuns.h"
+#include "loader/formats/MicrosoftRadiusFormats.h"
+#include "loader/formats/MicrosoftRadiusLoaders.h"
 #include "loader/formats/NovellFormats.h"
 #include "loader/formats/NovellLoaders.h"
 
@@ -33,6 +36,8 @@ constexpr TCommonLogRead kCommonLogReads[] = {
     &ReadCommonLog<TNovellBordermanagerLoader, TNovellBordermanagerExtendedFormat>,
     &ReadCommonLog<TNovellBordermanagerLoader, TVoleraFormat>,
     &ReadCommonLog<TNovellBordermanagerLoader, TNovelliChainFormat>,
+    &ReadCommonLog<TMicrosoftRadiusLoader, TMicrosoftRadiusFormat>,
+    &ReadCommonLog<TMicrosoftRadiusLoader, TMicrosoftRadius2Format>,
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
+#include "loader/formats/MicrosoftRadiusLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
@@ -71,6 +72,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
