@@ -3,7 +3,11 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "reports/documents/AdvFramedHTMLs.h"
 #include "reports/documents/AdvTextWriters.h"
+#include "reports/documents/AdvRTFs.h"
 #include "reports/documents/Documents.h"
+#include "reports/documents/WordDocuments.h"
+#include "reports/documents/WordMLDocuments.h"
+#include "reports/documents/XmlWriters.h"
 
 void RegisterDocumentClasses(TAdvFactory& factory) {
   factory.RegisterArray({
@@ -21,5 +25,9 @@ void RegisterDocumentClasses(TAdvFactory& factory) {
       &TTextDocument::ClassInfo(),
       &TMhtDocument::ClassInfo(),
       &TLooseHtmlDocument::ClassInfo(),
+      &TAdvRTF::ClassInfo(),
+      &TXmlWriter::ClassInfo(),
+      &TWordMLDocument::ClassInfo(),
+      &TXmlWordDocument::ClassInfo(),
   });
 }

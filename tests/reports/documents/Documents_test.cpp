@@ -39,6 +39,7 @@ TEST(ReportDocumentFormats, NumbersGiveTheirClassesExtensionsAndStyleSheets) {
                         Case{2, "TExcelDocument", ".csv", ""},
                         Case{3, "TTextDocument", ".txt", ""},
                         Case{4, "TMhtDocument", ".mht", "Site.css"},
+                        Case{5, "TXmlWordDocument", ".doc", ""},
                         Case{6, "TLooseHtmlDocument", ".html", "Site.css"}}) {
     SCOPED_TRACE(c.class_name);
     EXPECT_STREQ(DocumentClassOf(c.format).name, c.class_name);
@@ -53,14 +54,13 @@ TEST(ReportDocumentFormats, NumbersGiveTheirClassesExtensionsAndStyleSheets) {
   }
 }
 
-TEST(ReportDocumentFormats, TheWordFormatsAndUnknownNumbersAreRefusedByName) {
+TEST(ReportDocumentFormats, TheConvertedWordFormatAndUnknownNumbersAreRefusedByName) {
   struct Case {
     uint8_t format;
     const char* message;
   };
   for (const Case& c :
        {Case{1, "Publish format 1 (Word document) is not available in this version."},
-        Case{5, "Publish format 5 (Word document) is not available in this version."},
         Case{7, "Unknown publish format 7."}}) {
     SCOPED_TRACE(c.format);
     try {
