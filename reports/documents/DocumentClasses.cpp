@@ -4,6 +4,7 @@
 #include "reports/documents/AdvFramedHTMLs.h"
 #include "reports/documents/AdvTextWriters.h"
 #include "reports/documents/AdvRTFs.h"
+#include "reports/documents/AdvWords.h"
 #include "reports/documents/Documents.h"
 #include "reports/documents/WordDocuments.h"
 #include "reports/documents/WordMLDocuments.h"
@@ -26,6 +27,8 @@ void RegisterDocumentClasses(TAdvFactory& factory) {
       &TMhtDocument::ClassInfo(),
       &TLooseHtmlDocument::ClassInfo(),
       &TAdvRTF::ClassInfo(),
+      &TAdvWord::ClassInfo(),
+      &TCompatibleWordDocument::ClassInfo(),
       &TXmlWriter::ClassInfo(),
       &TWordMLDocument::ClassInfo(),
       &TXmlWordDocument::ClassInfo(),

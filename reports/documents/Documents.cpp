@@ -248,10 +248,8 @@ const TAdvClassInfo& DocumentClassOf(uint8_t format) {
     case 3: return TTextDocument::ClassInfo();
     case 4: return TMhtDocument::ClassInfo();
     case 6: return TLooseHtmlDocument::ClassInfo();
+    case 1: return TCompatibleWordDocument::ClassInfo();
     case 5: return TXmlWordDocument::ClassInfo();
-    case 1:
-      throw EAdvanced("DocumentClass", "Publish format " + std::to_string(format) +
-                                           " (Word document) is not available in this version.");
     default:
       throw EAdvanced("DocumentClass", "Unknown publish format " + std::to_string(format) + ".");
   }

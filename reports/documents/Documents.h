@@ -8,7 +8,7 @@
 // The publish formats by number (the number is what a publish task stores):
 //
 //   0  TWebDocument        framed HTML in a report container       ".vxr"
-//   1  Word by conversion  not available here yet (refused)        ".doc"
+//   1  TCompatibleWordDocument  RTF converted by LibreOffice       ".doc"
 //   2  TExcelDocument      CSV                                     ".csv"
 //   3  TTextDocument       plain text                              ".txt"
 //   4  TMhtDocument        framed HTML in one MHT file             ".mht"
@@ -188,8 +188,8 @@ class TLooseHtmlDocument : public TDocument {
   ~TLooseHtmlDocument() override = default;
 };
 
-// The document class of a publish format. Format 1 and numbers above 6 raise EAdvanced "DocumentClass" with a
-// message that names the format.
+// The document class of a publish format. Numbers above 6 raise EAdvanced
+// "DocumentClass" with a message that names the format.
 const TAdvClassInfo& DocumentClassOf(uint8_t format);
 // A new document of that class.
 TRef<TDocument> CreateDocument(uint8_t format);

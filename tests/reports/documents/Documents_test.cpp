@@ -36,6 +36,7 @@ TEST(ReportDocumentFormats, NumbersGiveTheirClassesExtensionsAndStyleSheets) {
     const char* style_sheet;
   };
   for (const Case& c : {Case{0, "TWebDocument", ".vxr", "Site.css"},
+                        Case{1, "TCompatibleWordDocument", ".doc", "Tallador.dot"},
                         Case{2, "TExcelDocument", ".csv", ""},
                         Case{3, "TTextDocument", ".txt", ""},
                         Case{4, "TMhtDocument", ".mht", "Site.css"},
@@ -54,14 +55,13 @@ TEST(ReportDocumentFormats, NumbersGiveTheirClassesExtensionsAndStyleSheets) {
   }
 }
 
-TEST(ReportDocumentFormats, TheConvertedWordFormatAndUnknownNumbersAreRefusedByName) {
+TEST(ReportDocumentFormats, UnknownNumbersAreRefusedByName) {
   struct Case {
     uint8_t format;
     const char* message;
   };
   for (const Case& c :
-       {Case{1, "Publish format 1 (Word document) is not available in this version."},
-        Case{7, "Unknown publish format 7."}}) {
+       {Case{7, "Unknown publish format 7."}, Case{255, "Unknown publish format 255."}}) {
     SCOPED_TRACE(c.format);
     try {
       CreateDocument(c.format);

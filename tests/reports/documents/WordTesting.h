@@ -1,14 +1,20 @@
 #pragma once
 
 // Fixtures of the word-processor writer tests: a compressor whose bytes do
-// not depend on the JPEG library's version, and the one script both the RTF
-// and the Word XML golden come from.
+// not depend on the JPEG library's version, the one script both the RTF and
+// the Word XML golden come from, and what the LibreOffice tests share.
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <QImage>
 
+#include "foundation/support/AdvFolders.h"
+#include "platform/PrivateFolders.h"
 #include "reports/documents/AdvImageCompressors.h"
+#include "reports/documents/AdvWords.h"
+#include "tests/TestData.h"
 #include "tests/reports/documents/DocumentTesting.h"
 
 namespace word_testing {
@@ -35,13 +41,17 @@ class TStubCompressor : public TAdvImageCompressor {
 inline void WriteWordScript(TAdvDocument& document, const std::string& logo) {
   using documents_testing::TTestChart;
   using documents_testing::TTestTable;
-  auto users = TTestTable::Make({{"User", TAdvAlignment::Left, "Total", "40%"},
-                                 {"Site", TAdvAlignment::Left, "{3}", "40%"},
-                                 {"Hits", TAdvAlignment::Right, "1\xC2\xA0" "019", "20%"}},
-                                {{"alice", "www.example.com", "12"},
-                                 {"bob & \"carol\"", "javascript://alert(1)", "7"},
-                                 {"<b>d\xC3\xA9sir\xC3\xA9</b>", "https://example.org/a?b=1&c=\"2\" \\* x", "0"},
-                                 {"\\field{x}", "http://h/\x01\x7F", "1000"}});
+  auto users = TTestTable::Make(
+      {{"User", TAdvAlignment::Left, "Total", "40%"},
+       {"Site", TAdvAlignment::Left, "{3}", "40%"},
+       {"Hits", TAdvAlignment::Right,
+        "1\xC2\xA0"
+        "019",
+        "20%"}},
+      {{"alice", "www.example.com", "12"},
+       {"bob & \"carol\"", "javascript://alert(1)", "7"},
+       {"<b>d\xC3\xA9sir\xC3\xA9</b>", "https://example.org/a?b=1&c=\"2\" \\* x", "0"},
+       {"\\field{x}", "http://h/\x01\x7F", "1000"}});
   auto ports = TTestTable::Make(
       {{"Site Port", TAdvAlignment::Center, "", "50%"}, {"URL", TAdvAlignment::Right, "", "50%"}},
       {{"80", "ftp://files.example.com/"}, {"443", "http://\"><script>x</script>"}});
@@ -60,7 +70,9 @@ inline void WriteWordScript(TAdvDocument& document, const std::string& logo) {
   document.Open();
   document.Style("Title").Paragraph("Sales & <Marketing> {\\b bold}");
   document.Style("Subtitle").Text("From 1 January\r\nto 31 January \xE2\x82\xAC");
-  document.Text("plain \"quoted\" 'text' \xF0\x9F\x98\x80 \x93" "cp1252\x94 \x01\x02");
+  document.Text(
+      "plain \"quoted\" 'text' \xF0\x9F\x98\x80 \x93"
+      "cp1252\x94 \x01\x02");
   document.Style("Logo").Image(logo);
   document.PageBreak();
   document.Style("Heading").BeginSection("Users & Hosts");
@@ -91,4 +103,42 @@ inline void WriteWordScript(TAdvDocument& document, const std::string& logo) {
   document.Close();
 }
 
+// The converter as the source tree ships it.
+inline std::string SourceWordConverter() {
+  return (TestDataFolder().parent_path() / "data/Styles" / TAdvWord::kConverterName).string();
+}
+
+// One LibreOffice profile for every conversion of the test run: making one
+// takes seconds.
+inline const std::string& SharedOfficeProfile() {
+  struct TSharedProfile {
+    std::string path = platform::MakePrivateFolder(
+        std::filesystem::temp_directory_path().string() + "/", "tallador-test-office-");
+    ~TSharedProfile() { FolderDeleteAll(path); }
+  };
+  static const TSharedProfile profile;
+  return profile.path;
+}
+
+// The template and converter of the styles folder, copied into `folder`.
+inline void CopyWordStyles(const std::string& folder) {
+  const auto styles = TestDataFolder().parent_path() / "data/Styles";
+  for (const char* name : {"Tallador.dot", TAdvWord::kConverterName}) {
+    std::filesystem::copy_file(styles / name, std::filesystem::path(folder) / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 }  // namespace word_testing
+
+// Skips a test that needs LibreOffice when it is not installed, saying what
+// to install; under CI (CI=true) a missing LibreOffice fails instead.
+#define WORD_TESTING_REQUIRE_LIBREOFFICE()                                                \
+  do {                                                                                    \
+    std::string reason;                                                                   \
+    if (!TAdvWord::ConverterAvailable(word_testing::SourceWordConverter(), reason)) {     \
+      const char* ci = std::getenv("CI");                                                 \
+      if (ci && std::string(ci) == "true") FAIL() << "LibreOffice is needed: " << reason; \
+      GTEST_SKIP() << "needs libreoffice-writer-nogui and python3-uno: " << reason;       \
+    }                                                                                     \
+  } while (false)

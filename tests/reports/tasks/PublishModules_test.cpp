@@ -24,6 +24,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 #include "tests/reports/documents/DocumentTesting.h"
+#include "tests/reports/documents/WordTesting.h"
 
 namespace {
 
@@ -187,16 +188,38 @@ TEST_F(PublishModules, DatePatternsAndThePrefixMakeTheFileName) {
       << AllLines();
 }
 
-TEST_F(PublishModules, TheConvertedWordFormatDoesNotStartAndSaysSo) {
+// The styles folder here has no converter, as an install without
+// LibreOffice's converter would.
+TEST_F(PublishModules, TheConvertedWordFormatWithoutItsConverterDoesNotStartAndSaysWhy) {
   task_->Format = 1;
-  EXPECT_THROW(task_->DocumentClass(), EAdvanced);
+  EXPECT_STREQ(task_->DocumentClass().name, "TCompatibleWordDocument");
   Run();
   EXPECT_FALSE(module_->Started());
-  EXPECT_EQ(AllLines(), "Unable to start the document <b>Sales.</b> <i>Publish format 1"
-                        " (Word document) is not available in this version. </i>\n");
+  EXPECT_EQ(AllLines().find("Unable to start the document <b>Sales.</b> <i>Microsoft\xC2\xAE Word "
+                            "may not be correctly installed (the converter " +
+                            styles_ + "WordConverter.py is missing) </i>"),
+            0u)
+      << AllLines();
   EXPECT_TRUE(ReportEntries().empty());
-  task_->Format = 4;
-  EXPECT_STREQ(task_->DocumentClass().name, "TMhtDocument");
+}
+
+TEST_F(PublishModules, AConvertedWordReportIsPublishedAndZipped) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_testing::CopyWordStyles(styles_);
+  task_->Format = 1;
+  Run();
+  EXPECT_EQ(AllLines(), "");
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc"});
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  fs::remove(reports_ + "Sales.doc");
+  task_->ZipCompress = true;
+  Run();
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc.zip"}) << AllLines();
+  auto zip = TZipVolume::CreateNamed(reports_ + "Sales.doc.zip");
+  zip->Open();
+  EXPECT_EQ(FileNames(zip.get()), std::vector<std::string>{"Sales.doc"});
+  EXPECT_EQ(ReadWholeEntity(zip.get(), "Sales.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  zip->Close();
 }
 
 TEST_F(PublishModules, AWordXmlReportIsZippedAndReadsBack) {
@@ -478,6 +501,18 @@ TEST_F(PublishModulesByMail, TheReportIsAttachedWithTheSentByLines) {
 }
 
 // A limit of 1000 bytes mails a report of 1000 bytes, not one of 1001.
+TEST_F(PublishModulesByMail, AConvertedWordReportIsAttachedAsItIs) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_testing::CopyWordStyles(styles_);
+  task_->Format = 1;
+  Run();
+  ASSERT_EQ(server_.Messages().size(), 1u) << AllLines();
+  const std::string data = server_.Data(server_.Messages()[0]);
+  const std::string document = ReadWholeFile(reports_ + "Sales.doc");
+  EXPECT_EQ(document.substr(0, 4), "\xD0\xCF\x11\xE0");
+  EXPECT_EQ(Attachment(data), document);
+}
+
 TEST_F(PublishModulesByMail, AWordXmlReportIsAttachedAsItIs) {
   task_->Format = 5;
   Run();
