@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "foundation/collections/AdvStringLists.h"
-#include "foundation/documents/AdvRegistries.h"
 #include "foundation/support/AdvConversions.h"
+#include "reports/documents/AdvWords.h"
 
 double OfficeVersionOf(const std::vector<std::string>& key_names) {
   double highest = 0;
@@ -21,17 +20,7 @@ double OfficeVersionOf(const std::vector<std::string>& key_names) {
   return highest;
 }
 
-bool OfficeAvailable() {
-  try {
-    TRef<TAdvRegistry> registry(new TAdvRegistry());
-    registry->SetRootKey(kHKeyLocalMachine);
-    registry->SetKey("Software\\Microsoft\\Office");
-    TRef<TAdvStrings> names(new TAdvStrings());
-    registry->GetKeyNames(*names);
-    std::vector<std::string> list;
-    for (int32_t i = 0; i < names->Count(); ++i) list.push_back(names->GetString(i));
-    return OfficeVersionOf(list) >= 8;
-  } catch (const std::exception&) {
-    return false;
-  }
+bool OfficeAvailable(const std::string& styles_folder) {
+  std::string reason;
+  return TAdvWord::ConverterAvailable(styles_folder + TAdvWord::kConverterName, reason);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// Whether a word processor that can take the report writers' Word-compatible
-// documents is installed: the highest version among the sub-keys of
-// HKEY_LOCAL_MACHINE "Software\Microsoft\Office" (the registry layer's file)
-// is 8 or more. Main thread only.
+// Whether the Word reports can be made: OfficeAvailable asks the converter
+// that has LibreOffice turn a report into a Word document. OfficeVersionOf
+// reads the versions of a word processor's registry key names. Main thread
+// only.
 
 #include <string>
 #include <vector>
@@ -13,5 +13,7 @@
 // a 0 from a name with a '.' becomes the number before its first '.'.
 double OfficeVersionOf(const std::vector<std::string>& key_names);
 
-// OfficeVersionOf the key's sub-keys >= 8; false when anything fails (no key).
-bool OfficeAvailable();
+// Whether the Word reports can be made here: the converter of the styles
+// folder (ending with its delimiter) runs, LibreOffice and its Python bridge
+// being installed. Starts a program; false when anything fails.
+bool OfficeAvailable(const std::string& styles_folder);

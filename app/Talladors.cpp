@@ -186,11 +186,15 @@ void TTallador::RunOwningInstance() {
   TVorlex::Execute();
 }
 
+bool TTallador::WordAvailable() const {
+  if (!word_available_) word_available_ = OfficeAvailable(ProgramFolderOf("Styles"));
+  return *word_available_;
+}
+
 void TTallador::Initialise() {
   TVorlex::Initialise();
   GlobalTallador() = this;
   SetModeText("");
-  word_available_ = OfficeAvailable();
   settings_.reset(new TSettings());
   settings_->SetEnvironment(this);
   HTMLHelpLoad();

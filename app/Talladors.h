@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ModuleHooks.h"
@@ -127,7 +128,9 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   bool SettingsMissing() const { return settings_missing_; }
   // The first run ends once a storage was opened or made from the window.
   void EndFirstRun() { settings_missing_ = false; }
-  bool WordAvailable() const { return word_available_; }
+  // Whether Word reports can be made (the converter of the styles folder
+  // runs); asked once, when first wanted, since it starts a program.
+  bool WordAvailable() const;
   // Set by the task module before a report of a batch task; cleared by the
   // departments criterion (any thread).
   std::atomic<bool>& DepartmentsRebind() { return departments_rebind_; }
@@ -188,7 +191,7 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   std::string temp_folder_;
   std::string settings_folder_;
   bool settings_missing_ = false;
-  bool word_available_ = false;
+  mutable std::optional<bool> word_available_;
   std::atomic<bool> departments_rebind_{false};
   int32_t options_page_ = 0;
   int32_t exit_code_ = 0;

@@ -19,6 +19,9 @@ packages=(
   libssl-dev
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server
+  # Word reports are converted by LibreOffice through its Python bridge
+  # (about 86 MB to download once).
+  libreoffice-writer-nogui python3-uno
 )
 # The fuzz build (scripts/fuzz.sh) alone takes clang and its libFuzzer.
 if [ "${TALLADOR_FUZZ:-OFF}" = ON ]; then

@@ -91,12 +91,12 @@ class TAdvImageCompressor : public TAdvObject {
   // The picture as JPEG into the buffer; when the encoder refuses it, the
   // picture in its own format (BMP) instead, unreported. Raises "Unable to
   // store the picture" when neither can be written.
-  void Compress(const QImage& graphic);
+  virtual void Compress(const QImage& graphic);
   // Compress of an image file. Raises (method "Load") "Image '<file>' could
   // not be located" for a missing file, "Unable to load image \"<file>\""
   // when it is no picture the library reads, and "Unable to use file
   // \"<file>\" as an image" when it cannot be compressed.
-  void LoadFile(const std::string& file);
+  virtual void LoadFile(const std::string& file);
 
  protected:
   ~TAdvImageCompressor() override;

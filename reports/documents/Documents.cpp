@@ -12,6 +12,7 @@
 #include "foundation/volumes/WindowsVolumes.h"
 #include "reports/documents/AdvFramedHTMLs.h"
 #include "reports/documents/AdvTextWriters.h"
+#include "reports/documents/WordDocuments.h"
 
 namespace {
 
@@ -65,6 +66,22 @@ TDocument& TDocument::Style(std::string_view style) {
 std::string TDocument::DocumentFolder() const { return PathFolder(FileName()); }
 std::string TDocument::DocumentTitle() const { return PathTitle(FileName()); }
 std::string TDocument::StyleSheetPath() const { return styles_folder_ + GetStyleSheetName(); }
+
+void TDocument::OpenDocumentFolder() {
+  owned_volume_->SetMode(kAfsModeCreate);
+  owned_volume_->SetName(DocumentFolder());
+  owned_volume_->Open();
+}
+
+void TDocument::CloseWriterAndVolume() {
+  try {
+    TAdvDocumentAdapter::Close();
+  } catch (...) {
+    owned_volume_->Close();
+    throw;
+  }
+  owned_volume_->Close();
+}
 
 bool TDocument::Display() {
   if (!UiServices().OpenDocument(FileName())) {
@@ -141,43 +158,18 @@ void TWebDocument::MakeExe(const std::string& target) {
 
 // --- The one-file formats in a folder volume -----------------------------------------------
 
-namespace {
-
-// Opens the folder volume on the document's folder and names the writer
-// after the document's file.
-void OpenFolderVolume(TAfsVolume& volume, const std::string& folder) {
-  volume.SetMode(kAfsModeCreate);
-  volume.SetName(folder);
-  volume.Open();
-}
-
-// The adapter's Close, then the volume's, which is closed also when the
-// writer fails.
-template <class TClose>
-void CloseThenVolume(TAfsVolume& volume, TClose close_writer) {
-  try {
-    close_writer();
-  } catch (...) {
-    volume.Close();
-    throw;
-  }
-  volume.Close();
-}
-
-}  // namespace
-
 TExcelDocument::TExcelDocument() {
   Own(MakeRef<TAdvCSV>().release(), MakeRef<TWindowsVolume>().release());
 }
 
 void TExcelDocument::Open() {
-  OpenFolderVolume(*OwnedVolume(), DocumentFolder());
+  OpenDocumentFolder();
   Writer()->SetFileName(PathFilename(FileName()));
   inherited::Open();
 }
 
 void TExcelDocument::Close() {
-  CloseThenVolume(*OwnedVolume(), [this] { inherited::Close(); });
+  CloseWriterAndVolume();
 }
 
 TTextDocument::TTextDocument() {
@@ -185,13 +177,13 @@ TTextDocument::TTextDocument() {
 }
 
 void TTextDocument::Open() {
-  OpenFolderVolume(*OwnedVolume(), DocumentFolder());
+  OpenDocumentFolder();
   Writer()->SetFileName(PathFilename(FileName()));
   inherited::Open();
 }
 
 void TTextDocument::Close() {
-  CloseThenVolume(*OwnedVolume(), [this] { inherited::Close(); });
+  CloseWriterAndVolume();
 }
 
 // --- TMhtDocument ------------------------------------------------------------------------
@@ -215,7 +207,7 @@ void TMhtDocument::Open() {
 }
 
 void TMhtDocument::Close() {
-  CloseThenVolume(*OwnedVolume(), [this] { inherited::Close(); });
+  CloseWriterAndVolume();
 }
 
 // --- TLooseHtmlDocument ------------------------------------------------------------------
@@ -227,14 +219,14 @@ TLooseHtmlDocument::TLooseHtmlDocument() {
 void TLooseHtmlDocument::Open() {
   auto& writer = static_cast<TAdvFramedHTML&>(*Writer());
   writer.SetImages(&Images());
-  OpenFolderVolume(*OwnedVolume(), DocumentFolder());
+  OpenDocumentFolder();
   writer.SetFileName(DocumentTitle() + ".html");
   writer.SetStyleSheet(StyleSheetPath());
   inherited::Open();
 }
 
 void TLooseHtmlDocument::Close() {
-  CloseThenVolume(*OwnedVolume(), [this] { inherited::Close(); });
+  CloseWriterAndVolume();
 }
 
 void TLooseHtmlDocument::CopyTo(const std::string& target) {
@@ -256,10 +248,8 @@ const TAdvClassInfo& DocumentClassOf(uint8_t format) {
     case 3: return TTextDocument::ClassInfo();
     case 4: return TMhtDocument::ClassInfo();
     case 6: return TLooseHtmlDocument::ClassInfo();
-    case 1:
-    case 5:
-      throw EAdvanced("DocumentClass", "Publish format " + std::to_string(format) +
-                                           " (Word document) is not available in this version.");
+    case 1: return TCompatibleWordDocument::ClassInfo();
+    case 5: return TXmlWordDocument::ClassInfo();
     default:
       throw EAdvanced("DocumentClass", "Unknown publish format " + std::to_string(format) + ".");
   }

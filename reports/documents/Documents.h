@@ -8,11 +8,11 @@
 // The publish formats by number (the number is what a publish task stores):
 //
 //   0  TWebDocument        framed HTML in a report container       ".vxr"
-//   1  Word by conversion  not available here yet (refused)        ".doc"
+//   1  TCompatibleWordDocument  RTF converted by LibreOffice       ".doc"
 //   2  TExcelDocument      CSV                                     ".csv"
 //   3  TTextDocument       plain text                              ".txt"
 //   4  TMhtDocument        framed HTML in one MHT file             ".mht"
-//   5  Word 2003 XML       not available here yet (refused)        ".doc"
+//   5  TXmlWordDocument    Word 2003 XML (WordDocuments.h)         ".doc"
 //   6  TLooseHtmlDocument  framed HTML files: T.html and T_files/  ".html"
 //
 // Use: set FileName (the full path of the document file), Title,
@@ -80,6 +80,11 @@ class TDocument : public TAdvDocumentAdapter {
   std::string DocumentTitle() const;
   // The writer's stylesheet: StylesFolder followed by GetStyleSheetName.
   std::string StyleSheetPath() const;
+  // Opens the owned volume on DocumentFolder in create mode.
+  void OpenDocumentFolder();
+  // The adapter's Close (the writer finishes its files), then the owned
+  // volume's, which is closed also when the writer fails.
+  void CloseWriterAndVolume();
 
  private:
   std::string styles_folder_;
@@ -183,9 +188,8 @@ class TLooseHtmlDocument : public TDocument {
   ~TLooseHtmlDocument() override = default;
 };
 
-// The document class of a publish format. Formats 1 and 5 (the Word
-// documents) and numbers above 6 raise EAdvanced "DocumentClass" with a
-// message that names the format.
+// The document class of a publish format. Numbers above 6 raise EAdvanced
+// "DocumentClass" with a message that names the format.
 const TAdvClassInfo& DocumentClassOf(uint8_t format);
 // A new document of that class.
 TRef<TDocument> CreateDocument(uint8_t format);

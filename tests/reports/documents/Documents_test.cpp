@@ -36,9 +36,11 @@ TEST(ReportDocumentFormats, NumbersGiveTheirClassesExtensionsAndStyleSheets) {
     const char* style_sheet;
   };
   for (const Case& c : {Case{0, "TWebDocument", ".vxr", "Site.css"},
+                        Case{1, "TCompatibleWordDocument", ".doc", "Tallador.dot"},
                         Case{2, "TExcelDocument", ".csv", ""},
                         Case{3, "TTextDocument", ".txt", ""},
                         Case{4, "TMhtDocument", ".mht", "Site.css"},
+                        Case{5, "TXmlWordDocument", ".doc", ""},
                         Case{6, "TLooseHtmlDocument", ".html", "Site.css"}}) {
     SCOPED_TRACE(c.class_name);
     EXPECT_STREQ(DocumentClassOf(c.format).name, c.class_name);
@@ -53,15 +55,13 @@ TEST(ReportDocumentFormats, NumbersGiveTheirClassesExtensionsAndStyleSheets) {
   }
 }
 
-TEST(ReportDocumentFormats, TheWordFormatsAndUnknownNumbersAreRefusedByName) {
+TEST(ReportDocumentFormats, UnknownNumbersAreRefusedByName) {
   struct Case {
     uint8_t format;
     const char* message;
   };
   for (const Case& c :
-       {Case{1, "Publish format 1 (Word document) is not available in this version."},
-        Case{5, "Publish format 5 (Word document) is not available in this version."},
-        Case{7, "Unknown publish format 7."}}) {
+       {Case{7, "Unknown publish format 7."}, Case{255, "Unknown publish format 255."}}) {
     SCOPED_TRACE(c.format);
     try {
       CreateDocument(c.format);

@@ -24,6 +24,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 #include "tests/reports/documents/DocumentTesting.h"
+#include "tests/reports/documents/WordTesting.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ TEST_F(PublishModules, EachFormatIsPublishedUnderItsNameAndNothingElseIsLeft) {
     std::vector<std::string> entries;
   };
   for (const Case& c : {Case{0, {"Sales.vxr"}}, Case{2, {"Sales.csv"}}, Case{3, {"Sales.txt"}},
-                        Case{4, {"Sales.mht"}}, Case{6, {"Sales.html", "Sales_files"}}}) {
+                        Case{4, {"Sales.mht"}}, Case{5, {"Sales.doc"}},
+                        Case{6, {"Sales.html", "Sales_files"}}}) {
     SCOPED_TRACE(static_cast<int>(c.format));
     fs::remove_all(reports_);
     fs::create_directories(reports_);
@@ -186,20 +188,55 @@ TEST_F(PublishModules, DatePatternsAndThePrefixMakeTheFileName) {
       << AllLines();
 }
 
-TEST_F(PublishModules, TheWordFormatsDoNotStartAndSaySo) {
-  for (uint8_t format : {1, 5}) {
-    SCOPED_TRACE(static_cast<int>(format));
-    task_->Format = format;
-    EXPECT_THROW(task_->DocumentClass(), EAdvanced);
-    Run();
-    EXPECT_FALSE(module_->Started());
-    EXPECT_EQ(AllLines(), "Unable to start the document <b>Sales.</b> <i>Publish format " +
-                              std::to_string(format) +
-                              " (Word document) is not available in this version. </i>\n");
-    EXPECT_TRUE(ReportEntries().empty());
+// The styles folder here has no converter, as an install without
+// LibreOffice's converter would.
+TEST_F(PublishModules, TheConvertedWordFormatWithoutItsConverterDoesNotStartAndSaysWhy) {
+  task_->Format = 1;
+  EXPECT_STREQ(task_->DocumentClass().name, "TCompatibleWordDocument");
+  Run();
+  EXPECT_FALSE(module_->Started());
+  EXPECT_EQ(AllLines().find("Unable to start the document <b>Sales.</b> <i>Microsoft\xC2\xAE Word "
+                            "may not be correctly installed (the converter " +
+                            styles_ + "WordConverter.py is missing) </i>"),
+            0u)
+      << AllLines();
+  EXPECT_TRUE(ReportEntries().empty());
+}
+
+TEST_F(PublishModules, AConvertedWordReportIsPublishedAndZipped) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_testing::CopyWordStyles(styles_);
+  task_->Format = 1;
+  Run();
+  EXPECT_EQ(AllLines(), "");
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc"});
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  fs::remove(reports_ + "Sales.doc");
+  task_->ZipCompress = true;
+  Run();
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc.zip"}) << AllLines();
+  auto zip = TZipVolume::CreateNamed(reports_ + "Sales.doc.zip");
+  zip->Open();
+  EXPECT_EQ(FileNames(zip.get()), std::vector<std::string>{"Sales.doc"});
+  EXPECT_EQ(ReadWholeEntity(zip.get(), "Sales.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  zip->Close();
+}
+
+TEST_F(PublishModules, AWordXmlReportIsZippedAndReadsBack) {
+  task_->Format = 5;
+  task_->ZipCompress = true;
+  Run();
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc.zip"}) << AllLines();
+  auto zip = TZipVolume::CreateNamed(reports_ + "Sales.doc.zip");
+  zip->Open();
+  EXPECT_EQ(FileNames(zip.get()), std::vector<std::string>{"Sales.doc"});
+  const std::string text = ReadWholeEntity(zip.get(), "Sales.doc");
+  zip->Close();
+  EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"ASCII\""));
+  for (const char* part : {"Sales &amp; &lt;Marketing&gt;", "1. Users", "Hits by user",
+                           "<w:binData w:name=\"wordml://1.jpg\">"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
   }
-  task_->Format = 4;
-  EXPECT_STREQ(task_->DocumentClass().name, "TMhtDocument");
 }
 
 // "Replace it?" answered No keeps the old report; a scheduled run asks
@@ -464,6 +501,27 @@ TEST_F(PublishModulesByMail, TheReportIsAttachedWithTheSentByLines) {
 }
 
 // A limit of 1000 bytes mails a report of 1000 bytes, not one of 1001.
+TEST_F(PublishModulesByMail, AConvertedWordReportIsAttachedAsItIs) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_testing::CopyWordStyles(styles_);
+  task_->Format = 1;
+  Run();
+  ASSERT_EQ(server_.Messages().size(), 1u) << AllLines();
+  const std::string data = server_.Data(server_.Messages()[0]);
+  const std::string document = ReadWholeFile(reports_ + "Sales.doc");
+  EXPECT_EQ(document.substr(0, 4), "\xD0\xCF\x11\xE0");
+  EXPECT_EQ(Attachment(data), document);
+}
+
+TEST_F(PublishModulesByMail, AWordXmlReportIsAttachedAsItIs) {
+  task_->Format = 5;
+  Run();
+  ASSERT_EQ(server_.Messages().size(), 1u) << AllLines();
+  const std::string data = server_.Data(server_.Messages()[0]);
+  EXPECT_EQ(Attachment(data), ReadWholeFile(reports_ + "Sales.doc"));
+  EXPECT_NE(data.find("filename=\"Sales.doc\""), std::string::npos);
+}
+
 TEST_F(PublishModulesByMail, TheSizeLimitRefusesOnlyLargerReports) {
   task_->Email().SetEnabled(false);
   std::string filler = "x";

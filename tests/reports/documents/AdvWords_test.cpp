@@ -1,0 +1,105 @@
+#include "reports/documents/AdvWords.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/volumes/WindowsVolumes.h"
+#include "platform/Processes.h"
+#include "tests/foundation/support/FileTesting.h"
+#include "tests/reports/documents/DocumentTesting.h"
+#include "tests/reports/documents/WordTesting.h"
+
+namespace {
+
+using support_testing::ReadWholeFile;
+
+// The text LibreOffice reads from a document.
+std::string OfficeText(const std::string& folder, const std::string& name) {
+  platform::ProcessStatus status;
+  platform::RunProcess(
+      "soffice",
+      {"-env:UserInstallation=file://" + word_testing::SharedOfficeProfile(), "--headless",
+       "--convert-to", "txt:Text", "--outdir", folder + "text", folder + name},
+      status);
+  return ReadWholeFile(folder + "text/" + name.substr(0, name.rfind('.')) + ".txt");
+}
+
+class WordWriter : public ::testing::Test {
+ protected:
+  WordWriter() : volume_(TWindowsVolume::CreateNamed(folder_.Path())), word_(MakeRef<TAdvWord>()) {
+    volume_->SetMode(kAfsModeCreate);
+    volume_->Open();
+    word_->SetVolume(volume_.get());
+    word_->SetFileName("Sales.doc");
+    word_->SetConverterScript(word_testing::SourceWordConverter());
+    word_->SetProfileFolder(word_testing::SharedOfficeProfile());
+  }
+
+  std::string Folder() const { return folder_.Path() + "/"; }
+
+  support_testing::TTempFolder folder_;
+  TRef<TWindowsVolume> volume_;
+  TRef<TAdvWord> word_;
+};
+
+TEST_F(WordWriter, WithoutLibreOfficeOpenSaysWordIsNotInstalledAndWritesNothing) {
+  support_testing::TEnvironmentScope no_path{{"PATH", std::string()}};
+  try {
+    word_->Open();
+    ADD_FAILURE() << "no error";
+  } catch (const EAdvWord& e) {
+    EXPECT_EQ(e.MethodName(), "Open");
+    EXPECT_TRUE(e.Reason().starts_with("Microsoft\xC2\xAE Word may not be correctly installed ("))
+        << e.Reason();
+    EXPECT_FALSE(e.UnderlyingText().empty());
+    EXPECT_NE(e.Reason().find(e.UnderlyingText()), std::string::npos);
+  }
+  EXPECT_FALSE(word_->Active());
+  word_->Close();
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{});
+
+  word_->SetConverterScript(Folder() + "missing.py");
+  EXPECT_THROW(word_->Open(), EAdvWord);
+}
+
+TEST_F(WordWriter, ConvertsTheReportIntoAWordDocumentThatKeepsItsTexts) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  const std::string logo = documents_testing::WriteImageFile(Folder() + "logo.png", "PNG");
+  word_testing::WriteWordScript(*word_, logo);
+  const std::string document = ReadWholeFile(Folder() + "Sales.doc");
+  EXPECT_EQ(document.substr(0, 4), "\xD0\xCF\x11\xE0");
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"Sales.doc", "logo.png"}));
+  const std::string text = OfficeText(Folder(), "Sales.doc");
+  for (const char* part : {"Sales & <Marketing> {\\b bold}", "<b>d\xC3\xA9sir\xC3\xA9</b>",
+                           "\\field{x}", "javascript://alert(1)", "\"><script>alert(1)</script>",
+                           "\xE2\x82\xAC", "Fourth level {deep}"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+  // The contents carry real page numbers, not the -1 the RTF leaves.
+  EXPECT_NE(text.find("Protocols\t2"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\t-1"), std::string::npos) << text;
+}
+
+TEST_F(WordWriter, AMissingTemplateFailsAfterTheDocumentIsSaved) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_->SetStyleSheet(Folder() + "missing.dot");
+  word_->SetTitle("Sales");
+  word_->Open();
+  word_->Style("Title").Paragraph("Sales");
+  word_->PageBreak();
+  word_->BeginSection("Users");
+  word_->EndSection();
+  try {
+    word_->Close();
+    ADD_FAILURE() << "no error";
+  } catch (const EAdvWord& e) {
+    EXPECT_EQ(e.MethodName(), "Close");
+    EXPECT_NE(e.Reason().find("missing.dot"), std::string::npos) << e.Reason();
+  }
+  EXPECT_EQ(ReadWholeFile(Folder() + "Sales.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Sales.doc"});
+}
+
+}  // namespace
