@@ -18,6 +18,7 @@ packages=(
   libssl-dev
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server
+  libnss-wrapper
 )
 # The fuzz build (scripts/fuzz.sh) alone takes clang and its libFuzzer.
 if [ "${TALLADOR_FUZZ:-OFF}" = ON ]; then
