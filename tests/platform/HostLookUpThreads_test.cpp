@@ -14,13 +14,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using LookUpClock = std::chrono::steady_clock;
 
 // Waits until every look-up thread of the earlier cases has ended, so that
 // each case starts with all slots free.
 void WaitForIdleLookUps() {
-  const auto give_up = Clock::now() + 10s;
-  while (platform::PendingLookUps() > 0 && Clock::now() < give_up) std::this_thread::sleep_for(5ms);
+  const auto give_up = LookUpClock::now() + 10s;
+  while (platform::PendingLookUps() > 0 && LookUpClock::now() < give_up) std::this_thread::sleep_for(5ms);
   ASSERT_EQ(platform::PendingLookUps(), 0);
 }
 
@@ -35,14 +35,14 @@ TEST(HostLookUpThreads, GivesTheAnswerThatComesInTime) {
 TEST(HostLookUpThreads, ALateAnswerCountsAsNoneAndDoesNotHoldTheCaller) {
   WaitForIdleLookUps();
   auto release = std::make_shared<std::atomic<bool>>(false);
-  const auto start = Clock::now();
+  const auto start = LookUpClock::now();
   const auto answer = platform::AnswerWithin(
       [release] {
         while (!release->load()) std::this_thread::sleep_for(1ms);
         return std::string("late.example");
       },
       100ms);
-  const auto waited = Clock::now() - start;
+  const auto waited = LookUpClock::now() - start;
   EXPECT_EQ(answer, std::nullopt);
   EXPECT_GE(waited, 100ms);
   EXPECT_LT(waited, 2s);
@@ -69,10 +69,10 @@ TEST(HostLookUpThreads, BoundsTheLookUpsLeftWaiting) {
   EXPECT_EQ(platform::PendingLookUps(), platform::kMaxPendingLookUps);
   // Every slot is held by a late look-up: the next call starts none and
   // answers none when its time is up.
-  const auto start = Clock::now();
+  const auto start = LookUpClock::now();
   EXPECT_EQ(platform::AnswerWithin([] { return std::string("fresh.example"); }, 100ms),
             std::nullopt);
-  EXPECT_GE(Clock::now() - start, 100ms);
+  EXPECT_GE(LookUpClock::now() - start, 100ms);
   EXPECT_EQ(started->load(), platform::kMaxPendingLookUps);
   release->store(true);
   WaitForIdleLookUps();

@@ -30,7 +30,7 @@ TRef<TStringAliases> ResolvedHostsFile() {
 
 // The aliases in file order, then the combined patterns in sorted order (the
 // assigner appends the patterns it adds; order does not change a look-up).
-std::string Contents(const TStringAliases& file) {
+std::string AssignedContents(const TStringAliases& file) {
   std::string out = AliasLines(file);
   std::vector<std::string> combined;
   for (int32_t i = 0; i < file.CombinedPatterns().Count(); ++i) {
@@ -68,7 +68,7 @@ TEST(StringAliasAssigners, AnswersAndChangesAsAssigningValueByValue) {
   EXPECT_EQ(expected, (std::vector<bool>{false, true, false, true, true, true, true, true, true,
                                          false, false}));
   by_value->CollectPatterns();
-  EXPECT_EQ(Contents(*in_a_row), Contents(*by_value));
+  EXPECT_EQ(AssignedContents(*in_a_row), AssignedContents(*by_value));
 }
 
 // Ten thousand hosts with an alias each: value by value this takes minutes.
