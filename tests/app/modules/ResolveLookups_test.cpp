@@ -50,24 +50,25 @@ std::string WrapperLibrary() {
   return {};
 }
 
-// The sanitizer runtimes this process has loaded, as LD_PRELOAD entries.
+// The sanitizer runtimes this process has loaded, as LD_PRELOAD entries:
+// the address sanitizer's first, as it demands.
 std::string SanitizerRuntimes() {
+  std::vector<std::string> loaded;
   std::ifstream maps("/proc/self/maps");
-  std::vector<std::string> runtimes;
   std::string line;
   while (std::getline(maps, line)) {
     const std::size_t slash = line.find('/');
-    if (slash == std::string::npos) continue;
-    const std::string path = line.substr(slash);
-    const std::string name = fs::path(path).filename().string();
-    for (const char* runtime : {"libasan.so", "libtsan.so", "libubsan.so", "liblsan.so"}) {
-      if (name.rfind(runtime, 0) == 0 && std::find(runtimes.begin(), runtimes.end(), path) == runtimes.end()) {
-        runtimes.push_back(path);
+    if (slash != std::string::npos) loaded.push_back(line.substr(slash));
+  }
+  std::string joined;
+  for (const char* runtime : {"libasan.so", "libtsan.so", "libubsan.so", "liblsan.so"}) {
+    for (const std::string& path : loaded) {
+      if (fs::path(path).filename().string().rfind(runtime, 0) == 0) {
+        joined += path + ":";
+        break;
       }
     }
   }
-  std::string joined;
-  for (const std::string& runtime : runtimes) joined += runtime + ":";
   return joined;
 }
 
