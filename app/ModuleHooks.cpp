@@ -7,7 +7,9 @@
 #include "app/WorkspaceModules.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/ImportHooks.h"
+#include "app/imports/ResolveActions.h"
 #include "app/modules/ProfilesModules.h"
+#include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
 #include "app/tasks/TaskHooks.h"
 #include "reports/tasks/DrilldownModules.h"
@@ -57,6 +59,16 @@ void ApplyTemplateSettings(TTallador& app) {
   module->SetMaxEmailAttachmentSize(settings.MaxEmailAttachmentSize);
 }
 
+// The resolve module records host names in the application's catalogue,
+// with the shared files' notifications held back while it does.
+void WireResolve(TTallador& app) {
+  TResolveModule* module = ResolveModuleOf(app);
+  if (!module) return;
+  if (TAliasesModule* aliases = AliasesModuleOf(app)) module->SetCatalogue(&aliases->Catalogue());
+  module->Engine().SetOnSharedFilesUpdating(
+      [&app](bool updating) { app.Hooks().SetSharedFilesUpdating(updating); });
+}
+
 }  // namespace
 
 const char* ModuleKindName(TModuleKind kind) {
@@ -72,6 +84,8 @@ void InstallModuleHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Template].create = [] { return TRef<TModule>(new TTemplateModule()); };
   hooks[TModuleKind::Template].wire = &WireTemplate;
   hooks[TModuleKind::Template].apply_settings = &ApplyTemplateSettings;
+  hooks[TModuleKind::Resolve].create = [] { return TRef<TModule>(new TResolveModule()); };
+  hooks[TModuleKind::Resolve].wire = &WireResolve;
   InstallAnalysisModuleHooks(hooks);
   InstallImportHooks(hooks);
   InstallWorkspaceModuleHooks(hooks);
@@ -80,4 +94,8 @@ void InstallModuleHooks(TModuleHooks& hooks) {
 
 TTemplateModule* TemplateModuleOf(const TTallador& app) {
   return AdvCast<TTemplateModule>(app.Module(TModuleKind::Template));
+}
+
+TResolveModule* ResolveModuleOf(const TTallador& app) {
+  return AdvCast<TResolveModule>(app.Module(TModuleKind::Resolve));
 }

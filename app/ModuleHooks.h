@@ -23,6 +23,7 @@
 
 class TAdvStringMatch;
 class TModule;
+class TResolveModule;
 class TTallador;
 class TTemplateModule;
 
@@ -114,9 +115,12 @@ struct TModuleHooks {
 // The template module of the application (made and wired here); nullptr
 // when absent.
 TTemplateModule* TemplateModuleOf(const TTallador& app);
+// The resolve module of the application (made and wired here); nullptr when
+// absent.
+TResolveModule* ResolveModuleOf(const TTallador& app);
 
-// Fills `hooks` with the modules the program has: the templates and template
-// modules, and
+// Fills `hooks` with the modules the program has: the templates, template
+// and resolve modules, and
 // every part installed through the functions it calls (the drilldown and
 // report modules, the storages and input modules, the aliases, profiles and
 // browse modules, the tasks and result modules).

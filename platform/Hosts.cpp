@@ -1,5 +1,7 @@
 #include "platform/Hosts.h"
 
+#include "platform/BoundedLookUps.h"
+
 #include <arpa/inet.h>
 #include <climits>
 #include <netdb.h>
@@ -35,7 +37,9 @@ std::string CanonicalHostName(const std::string& host) {
   return name;
 }
 
-std::string ReverseLookupIPv4(uint32_t address) {
+namespace {
+
+std::string ReverseLookupIPv4Unbounded(uint32_t address) {
   sockaddr_in ipv4{};
   ipv4.sin_family = AF_INET;
   ipv4.sin_addr.s_addr = address;
@@ -45,6 +49,13 @@ std::string ReverseLookupIPv4(uint32_t address) {
     return {};
   }
   return name;
+}
+
+}  // namespace
+
+std::string ReverseLookupIPv4(uint32_t address, std::chrono::milliseconds timeout) {
+  return AnswerWithin([address] { return ReverseLookupIPv4Unbounded(address); }, timeout)
+      .value_or(std::string());
 }
 
 uint32_t NetworkToHost32(uint32_t value) { return ntohl(value); }

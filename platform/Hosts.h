@@ -5,6 +5,7 @@
 // to an address by ResolveHostIPv4 (Sockets.h). Addresses in
 // "network order" hold the first dotted part in their first byte in memory.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -16,9 +17,14 @@ std::string HostName();
 // The canonical name of a host; empty when the name service has none.
 std::string CanonicalHostName(const std::string& host);
 
+// How long a reverse look-up waits for its answer unless told otherwise.
+inline constexpr std::chrono::milliseconds kReverseLookupTimeout{5000};
+
 // The name of an IPv4 address (network order) by reverse look-up; empty when
-// the name service has none (a bare numeric answer counts as none).
-std::string ReverseLookupIPv4(uint32_t address);
+// the name service has none (a bare numeric answer counts as none) or gives
+// it only after `timeout` (BoundedLookUps.h).
+std::string ReverseLookupIPv4(uint32_t address,
+                              std::chrono::milliseconds timeout = kReverseLookupTimeout);
 
 // True when the whole text is a numeric IPv4 address in dotted form
 // ("0.0.0.0" included) or an IPv6 address in its textual form.

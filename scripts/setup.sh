@@ -19,6 +19,7 @@ packages=(
   libssl-dev
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server
+  libnss-wrapper
   # Word reports are converted by LibreOffice through its Python bridge
   # (about 86 MB to download once).
   libreoffice-writer-nogui python3-uno

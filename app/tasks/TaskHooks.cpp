@@ -10,6 +10,7 @@
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
 #include "app/tasks/TaskModules.h"
+#include "app/tasks/TaskResolutions.h"
 #include "app/tasks/TaskRunners.h"
 #include "app/tasks/TaskStarts.h"
 #include "app/tasks/TasksModules.h"
@@ -17,8 +18,10 @@
 #include "app/WorkspaceModules.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/InputModules.h"
+#include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
 #include "foundation/collections/AdvStringLists.h"
+#include "model/selection/Synopses.h"
 #include "reports/tasks/TemplateModules.h"
 
 namespace {
@@ -35,6 +38,17 @@ void WireTaskModule(TTallador& app) {
   module->SetEmailSettings(&app.Settings().Emails());
   module->SenderName = app.Title();
   module->set_departments_rebind = [&app](bool rebind) { app.DepartmentsRebind() = rebind; };
+  module->resolve_ips = [&app, module](TTaskResolveIP& item, TSynopsis& line) {
+    auto* storages = AdvCast<TStoragesModule>(app.Module(TModuleKind::Storages));
+    TResolveModule* resolve = ResolveModuleOf(app);
+    TAliasesModule* aliases = AliasesModuleOf(app);
+    if (storages == nullptr || resolve == nullptr || aliases == nullptr) {
+      constexpr uint8_t kNotice = 7;
+      line.AddLine("Resolve IPs is not available in this version.", kNotice);
+      return TTaskModule::TResolveOutcome::Failed;
+    }
+    return RunTaskResolution(*module, *storages, aliases->Catalogue(), *resolve, item, line);
+  };
 }
 
 }  // namespace

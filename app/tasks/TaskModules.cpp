@@ -348,8 +348,11 @@ void TTaskModule::RunResolutions(TBatchTask& task, TSynopsis& root) {
     line.SetStyle(kTaskLineRunning);
     if (resolve_ips) {
       const TDateTime start = DateNow();
-      line.SetStyle(resolve_ips(item, line) ? kTaskLineSucceeded : kTaskLineFailed);
-      line.SetName(line.Name() + " (" + FormatDuration(DateNow() - start) + ")");
+      const TResolveOutcome outcome = resolve_ips(item, line);
+      if (outcome != TResolveOutcome::NotRun) {
+        line.SetStyle(outcome == TResolveOutcome::Succeeded ? kTaskLineSucceeded : kTaskLineFailed);
+        line.SetName(line.Name() + " (" + FormatDuration(DateNow() - start) + ")");
+      }
     } else {
       line.SetStyle(kTaskLineFailed);
       line.AddLine(TaskKindTitle(6) + " is not available in this version.", kTaskLineNotice);

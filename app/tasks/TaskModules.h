@@ -10,7 +10,7 @@
 // 15 failed, 16 succeeded, 17 mail sent.
 //
 // Splits, imports of directory users and IP resolution are run by hooks that
-// their parts of the program fill; until then each such item fails (style
+// their parts of the program fill; an unfilled hook fails its items (style
 // 15) with a notice, and the run goes on.
 //
 // The main thread only; the engines of the actions run on their workers.
@@ -57,18 +57,25 @@ class TTaskModule : public TModule {
   // The program's title: the mail's subject and "Sent by".
   std::string SenderName;
 
+  // What an IP resolution came to. NotRun: its storages held no address,
+  // so nothing was resolved; the line keeps the running style and no time.
+  enum class TResolveOutcome { NotRun, Failed, Succeeded };
+
   // The parts that run splits, users imports and IP resolutions: each gets
   // the item and its result line and answers whether it succeeded. Unset:
   // the item fails with a notice.
   std::function<bool(TTaskSplitStorage&, TSynopsis& line)> split_storage;
   std::function<bool(TTaskImportUser&, TSynopsis& line)> import_users;
-  std::function<bool(TTaskResolveIP&, TSynopsis& line)> resolve_ips;
+  std::function<TResolveOutcome(TTaskResolveIP&, TSynopsis& line)> resolve_ips;
   // Sets or clears the application's departments-rebind flag around a
   // report. Unset: nothing.
   std::function<void(bool)> set_departments_rebind;
 
-  // The module doing the current action; none between actions.
+  // The module doing the current action; none between actions. A hook that
+  // runs its item through a module of its own makes it current, so that
+  // stop requests and progress reach it.
   TModule* CurrentModule() const { return current_; }
+  void SetCurrentModule(TModule* module) { current_ = module; }
 
   // The base's, then the idle callback handed to the input and template
   // modules; "No tasks have been queued." (style 7) for an empty queue.

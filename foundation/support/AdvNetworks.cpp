@@ -70,7 +70,20 @@ bool IsIPAddress(std::string_view text) { return StringToIP(text) != 0; }
 
 uint32_t NetToHostLong(uint32_t value) { return platform::NetworkToHost32(value); }
 
-std::string GetHostNameOf(uint32_t address) { return platform::ReverseLookupIPv4(address); }
+uint32_t HostToNetLong(uint32_t value) { return platform::HostToNetwork32(value); }
+
+std::string GetHostNameOf(uint32_t address, std::chrono::milliseconds timeout) {
+  return platform::ReverseLookupIPv4(address, timeout);
+}
+
+bool IsHostName(std::string_view text) {
+  constexpr std::size_t kMaxHostName = 253;
+  if (text.empty() || text.size() > kMaxHostName) return false;
+  for (const char c : text) {
+    if (!IsLetter(c) && !IsDigit(c) && c != '-' && c != '.') return false;
+  }
+  return true;
+}
 
 std::string GetTopLevelDomain(std::string_view host) {
   size_t end = host.size();

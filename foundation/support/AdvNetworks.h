@@ -6,6 +6,7 @@
 // significant byte (host order) unless a routine says "network order": the
 // byte order of the wire, first part in the first byte in memory.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,12 +39,20 @@ uint32_t StringToIP(std::string_view text);
 std::string IPToString(uint32_t address);
 // StringToIP gives a value other than 0 (so "0.0.0.0" is not an address).
 bool IsIPAddress(std::string_view text);
-// Network to host byte order of 32 bits.
+// Network to host byte order of 32 bits, and back.
 uint32_t NetToHostLong(uint32_t value);
+uint32_t HostToNetLong(uint32_t value);
+
+// How long GetHostNameOf waits unless told otherwise.
+inline constexpr std::chrono::milliseconds kHostNameTimeout{5000};
 
 // The name of an address (network order) by a reverse look-up; empty when
-// there is none.
-std::string GetHostNameOf(uint32_t address);
+// there is none or when it does not come within `timeout`.
+std::string GetHostNameOf(uint32_t address, std::chrono::milliseconds timeout = kHostNameTimeout);
+
+// Text from a name server fit to stand as a host name: 1 to 253 bytes, each
+// an ASCII letter or digit, '-' or '.'.
+bool IsHostName(std::string_view text);
 
 // The last run of letters of a host name when a '.' stands before it
 // ("alpha.beta.com" gives "com"); a trailing dot or digits after the run are

@@ -81,7 +81,9 @@ class TStringAliases : public TAliases {
   void SortByPatternCount() { SortBy(&CompareByPatternCount); }
 
   // Assigns `value` to the alias `alias_name` as the alias views do: true
-  // when the file changed.
+  // when the file changed. Refills the combined patterns at every call;
+  // TStringAliasAssigner (StringAliasAssigners.h) gives the same answers for
+  // many values in a row.
   virtual bool AssignValue(std::string_view value, std::string_view alias_name);
   virtual int32_t GetTotalPatterns() const;
   // That file's name equals this file's Relation (case ignored).
@@ -110,6 +112,9 @@ class TStringAliases : public TAliases {
   void Assign(const TAdvObject* source) override;
 
  private:
+  // Keeps the combined patterns current while it assigns.
+  friend class TStringAliasAssigner;
+
   std::string relation_;
   bool wildcards_ = true;
   TRef<TAdvStrings> combined_;

@@ -12,7 +12,12 @@
 #include "app/content/ContentActions.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/BrowseModules.h"
+#include "app/imports/ResolveActions.h"
 #include "app/modules/ProfilesModules.h"
+#include "app/modules/ResolveModules.h"
+#include "app/tasks/TaskHooks.h"
+#include "app/tasks/TaskModules.h"
+#include "model/summaries/SummaryHashes.h"
 #include "app/modules/StoragesModules.h"
 #include "app/ModuleHooks.h"
 #include "reports/tasks/TemplateModules.h"
@@ -94,6 +99,31 @@ TEST_F(WorkspaceModulesTest, TheModelAndTheSharedFilesReachTheModules) {
   profiles->SetModified(true);
   EXPECT_EQ(hooks_.alias_publications, 1);
   EXPECT_EQ(hooks_.profile_publications, 1);
+}
+
+TEST_F(WorkspaceModulesTest, TheResolveModuleRecordsIntoTheCatalogueBehindTheSharedFilesGuard) {
+  TResolveModule* resolve = ResolveModuleOf(*app_);
+  ASSERT_NE(resolve, nullptr);
+  TCatalogue& catalogue = AliasesModuleOf(*app_)->Catalogue();
+  EXPECT_EQ(resolve->Catalogue(), &catalogue);
+  // The batch tasks resolve through it.
+  EXPECT_TRUE(TaskModuleOf(*app_)->resolve_ips);
+
+  auto* sites = AdvCast<TStringAliases>(catalogue.ForceGroup("Sitenames"));
+  ASSERT_NE(sites, nullptr);
+  auto names = MakeRef<THashSummaries>();
+  names->Force("192.0.2.1");
+  resolve->Engine().SetResolver([](uint32_t) { return std::string("www.example.test"); });
+  resolve->SetSummaries(names.get());
+  resolve->SetAliases(sites);
+  const int publications = hooks_.alias_publications;
+  resolve->Reset();
+  EXPECT_TRUE(resolve->Run());
+  resolve->SetSummaries(nullptr);
+  EXPECT_TRUE(sites->ExistsByName("www.example.test"));
+  EXPECT_EQ(hooks_.raised, 1);
+  EXPECT_EQ(hooks_.lowered, 1);
+  EXPECT_EQ(hooks_.alias_publications, publications + 1);
 }
 
 TEST_F(WorkspaceModulesTest, ASupportMailCarriesTheApplicationsSupportInformation) {

@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/imports/ResolveActions.h"
 #include "app/modules/InputModules.h"
+#include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskItems.h"
+#include "app/tasks/TaskResolutions.h"
 #include "app/tasks/TaskResults.h"
 #include "foundation/collections/AdvStringLists.h"
+#include "foundation/support/AdvNetworks.h"
 #include "model/selection/Aliases.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/Synopses.h"
@@ -188,6 +194,63 @@ TEST_F(TaskModuleTest, ImportsCsvFilesAndMarksWhatIsNotAvailableYetAndGoesOn) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->GetHits(), hits_before + 1);
   EXPECT_TRUE(results_->HasResult(task));
+}
+
+TEST_F(TaskModuleTest, ResolvesTheAddressesOfTheItemsStoragesIntoItsAliasKind) {
+  storages_->Load();
+  // A site named by its address, besides the users' addresses.
+  const std::string log = std::string(kSquidLog) +
+                          "1781524804.000 10 10.0.0.5 TCP_MISS/200 100 GET http://192.0.2.9/x ann "
+                          "DIRECT/192.0.2.9 text/plain\n";
+  TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", log));
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(ImportNew(web));
+  auto resolve = MakeRef<TResolveModule>();
+  std::vector<std::string> asked;
+  std::mutex asking;
+  resolve->Engine().SetResolver([&](uint32_t address) {
+    const std::string dotted = IPToString(NetToHostLong(address));
+    {
+      std::lock_guard<std::mutex> lock(asking);
+      asked.push_back(dotted);
+    }
+    if (dotted == "10.0.0.5") return std::string("ann-pc.example");
+    if (dotted == "10.0.0.8") return std::string("bob-pc.example");
+    return std::string();
+  });
+  module_->resolve_ips = [&](TTaskResolveIP& item, TSynopsis& line) {
+    return RunTaskResolution(*module_, *storages_, *catalogue_, *resolve, item, line);
+  };
+  TBatchTask& task = AddTask("Names");
+  for (const char* alias : {"Usernames", "Files", "Sitenames"}) {
+    auto item = MakeRef<TTaskResolveIP>();
+    item->Alias = alias;
+    item->Storages().AddNew("Web", false);
+    task.ResolveIps().Add(item.release());
+  }
+  EXPECT_TRUE(module_->RunTask(&task));
+  // The users' addresses resolved into the kind that applies to them; the
+  // file kind applies to no address, so nothing ran for it; no site address
+  // has a name.
+  EXPECT_EQ(Tree(),
+            "4 <b>Resolve IPs</b>\n"
+            "  16 Usernames\n"
+            "    12 <b>2</b> addresses were resolved into <b>Usernames.</b>\n"
+            "  14 Files\n"
+            "  16 Sitenames\n"
+            "    12 <b>No addresses were resolved.</b>\n");
+  const TAliases* users = catalogue_->FindGroup("Usernames");
+  ASSERT_TRUE(users);
+  ASSERT_EQ(users->GetCount(), 2);
+  EXPECT_TRUE(users->ExistsByName("ann-pc.example"));
+  EXPECT_TRUE(users->ExistsByName("bob-pc.example"));
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"10.0.0.5", "10.0.0.6", "10.0.0.8", "192.0.2.9"}));
+  // The resolution's line has a time only where it ran.
+  const TSynopsis& heading = *results_->Current().Synopsis().GetChild(0);
+  EXPECT_NE(heading.GetChild(0)->Name().find("Usernames ("), std::string::npos);
+  EXPECT_EQ(heading.GetChild(1)->Name(), "Files");
+  EXPECT_EQ(module_->CurrentModule(), nullptr);
 }
 
 TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {

@@ -62,6 +62,31 @@ TEST(AdvNetworks, FindsTheTopLevelDomainOfAHostName) {
   }
 }
 
+TEST(AdvNetworks, TakesOnlyHostNameTextFromANameServer) {
+  struct Case {
+    std::string text;
+    bool host;
+  };
+  const Case cases[] = {
+      {"mail-2.example.test", true},
+      {"localhost", true},
+      {"A.B.C", true},
+      {std::string(253, 'a'), true},
+      {std::string(254, 'a'), false},
+      {"", false},
+      {"evil<b>.example", false},
+      {"two words", false},
+      {"under_score.example", false},
+      {"tab\t.example", false},
+      {std::string("nul\0.example", 12), false},
+      {"caf\xC3\xA9.example", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsHostName(c.text), c.host);
+  }
+}
+
 TEST(AdvNetworks, AnswersForTheLocalHostAndLoopback) {
   EXPECT_TRUE(SocketsStartup());
   EXPECT_FALSE(GetLocalHostName().empty());
