@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "app/WorkspaceModules.h"
+#include "app/content/ContentActions.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/ProfilesModules.h"
 #include "app/modules/StoragesModules.h"
@@ -30,6 +31,7 @@ void WireReport(TTallador& app) {
   }
   if (TAliasesModule* aliases = AliasesModuleOf(app)) report->SetCatalogue(&aliases->Catalogue());
   report->SetMetrics(&app.Settings().Metrics());
+  report->SetContentEngine(TRef<TContentEngineBase>(new TContentEngine()));
 }
 
 void WireDrilldowns(TTallador& app) {

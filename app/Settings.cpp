@@ -116,7 +116,9 @@ void TSettings::SetDefaults() {
   WindowMaximised = false;
   LastStorage.clear();
 
-  Font = "Tahoma";
+  // A face every Debian desktop has (fonts-dejavu-core); the forms' font
+  // rule falls back from a face that is missing.
+  Font = "DejaVu Sans";
   ColourDark = kDefaultColourDark;
   ColourPale = kDefaultColourPale;
   ColourNormal = kDefaultColourNormal;
@@ -147,10 +149,12 @@ void TSettings::SetWindowDefaults() {
   int32_t screen_width = 0;
   int32_t screen_height = 0;
   environment_->ScreenSize(screen_width, screen_height);
-  WindowWidth = screen_width <= 900 ? screen_width - 2 : 900;
-  WindowHeight = screen_height < 787 ? screen_height - 30 : 756;
+  // The first start takes four fifths of the screen, centred: room for the
+  // docks' lists and panes on any desktop, the desktop still in sight.
+  WindowWidth = screen_width * 4 / 5;
+  WindowHeight = screen_height * 4 / 5;
   WindowLeft = (screen_width - WindowWidth) / 2;
-  WindowTop = (screen_height - WindowHeight - 30) / 2;
+  WindowTop = (screen_height - WindowHeight) / 2;
 }
 
 void TSettings::Define(TAdvFiler& filer) {

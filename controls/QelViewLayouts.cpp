@@ -23,13 +23,12 @@ void TQelViewLayout::Layout() {
   body_ = MakeRect(left, header_bottom, right, std::max(header_bottom, footer_top));
 
   const int32_t body_height = RectHeight(body_);
-  const int32_t base = std::max({in.text_height, in.row_height, in.image_height, in.state_height});
-  row_height_ = std::max({in.row_height, base + 2, 1});
+  row_height_ = LeastRowHeight();
   page_rows_ = body_height / row_height_ + 1;
   if (page_rows_ >= in.count && in.count > 0) {
     // All rows fit: they may grow to fill the body, up to RowHeightMax.
     const int32_t grown = std::min(body_height / in.count, in.row_height_max);
-    row_height_ = std::max({in.row_height, base + 2, grown, 1});
+    row_height_ = std::max(LeastRowHeight(), grown);
     page_rows_ = body_height / row_height_ + 1;
   }
   image_offset_ = in.image_height > 0 ? (row_height_ - in.image_height) / 2 : 0;
@@ -39,6 +38,11 @@ void TQelViewLayout::Layout() {
   const int32_t hi = std::max(0, in.total_width - RectWidth(in.client));
   scroll_x_ = std::clamp(scroll_x_, lo, std::max(lo, hi));
   top_row_ = std::max(0, std::min(top_row_, MaxTopRow()));
+}
+
+int32_t TQelViewLayout::LeastRowHeight() const {
+  const int32_t base = std::max({in.text_height, in.row_height, in.image_height, in.state_height});
+  return std::max({in.row_height, base + 2, 1});
 }
 
 int32_t TQelViewLayout::MaxTopRow() const { return std::max(0, in.count - page_rows_ + 1); }

@@ -41,6 +41,9 @@ class TQelViewLayout {
   TRect BodyRect() const { return body_; }
   TRect FooterRect() const { return footer_; }
   int32_t RowHeight() const { return row_height_; }
+  // The rows' height before they grow to fill the body: RowHeight (from
+  // `in`), and at least the font's, images' and states' height plus 2.
+  int32_t LeastRowHeight() const;
   // Rows that fit in the body, plus one (the partly shown row).
   int32_t PageRows() const { return page_rows_; }
   int32_t ImageOffset() const { return image_offset_; }

@@ -96,11 +96,15 @@ void TQelTaskpad::DoLink(int32_t group, const std::string& link) {
   if (OnLink) OnLink(this, group, link);
 }
 
+QFont TQelTaskpad::HeaderFont() const { return header_.Font.resolve(font()); }
+
+QFont TQelTaskpad::BodyFont() const { return body_.Font.resolve(font()); }
+
 TTaskPadMetrics TQelTaskpad::Metrics() const {
   TTaskPadMetrics m;
   const int32_t image_height = images_ ? images_->Height() : 0;
-  m.title_height = std::max(HeightOf(header_.Font), image_height) + 4;
-  m.line_height = std::max(HeightOf(body_.Font), image_height) + 4;
+  m.title_height = std::max(HeightOf(HeaderFont()), image_height) + 4;
+  m.line_height = std::max(HeightOf(BodyFont()), image_height) + 4;
   m.margin_inner = margin_inner_;
   m.margin_outer = margin_outer_;
   m.client_width = width() - (scroll_bar_->isVisible() ? scroll_bar_->width() : 0);
@@ -110,12 +114,15 @@ TTaskPadMetrics TQelTaskpad::Metrics() const {
 
 void TQelTaskpad::PrepareRenderer() {
   canvas_->SetPalette(palette());
-  canvas_->SetBaseFont(body_.Font);
-  renderer_->FontName = body_.Font.family().toStdString();
-  // Negative: the character height in pixels.
-  renderer_->FontHeight = -QFontInfo(body_.Font).pixelSize();
-  renderer_->TextColor = clBlack;
-  renderer_->LinkColor = link_color_;
+  // The details in the very font the actions are drawn in: the canvas's
+  // base font as it is, in points or pixels (0 keeps its size).
+  const QFont body = BodyFont();
+  canvas_->SetBaseFont(body);
+  renderer_->FontName = body.family().toStdString();
+  renderer_->FontHeight = 0;
+  // A disabled pad's details read as disabled too.
+  renderer_->TextColor = isEnabled() ? clBlack : clGrayText;
+  renderer_->LinkColor = isEnabled() ? link_color_ : clGrayText;
 }
 
 void TQelTaskpad::Relayout() {

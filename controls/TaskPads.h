@@ -60,6 +60,10 @@ class TQelTaskpad : public TQelControl {
   void SetHeader(const TQelFont& value);
   const TQelFont& Body() const { return body_; }
   void SetBody(const TQelFont& value);
+  // The two fonts as drawn: what they leave unset (a face given without a
+  // size) taken from the pad's own font.
+  QFont HeaderFont() const;
+  QFont BodyFont() const;
   int32_t MarginInner() const { return margin_inner_; }
   void SetMarginInner(int32_t value);
   int32_t MarginOuter() const { return margin_outer_; }

@@ -60,7 +60,7 @@ int32_t TQelTaskpad::PaintGroup(QPainter& painter, const TTaskPadLayout& layout,
     buttons_->Draw(painter, x, y, group.Expanded ? 1 : 0, true);
     text.right -= buttons_->Width() + 2 * mi;
   }
-  DrawLine(painter, header_.Font, header_.Color, text, group.Name);
+  DrawLine(painter, HeaderFont(), header_.Color, text, group.Name);
   if (!group.Expanded) return title.bottom;
 
   int32_t bottom = title.bottom;
@@ -98,16 +98,19 @@ void TQelTaskpad::PaintActions(QPainter& painter, const TQelGroup& group, const 
   const int32_t line = Metrics().line_height;
   painter.fillRect(ToQRect(box), ToQColor(body_.Background));
   int32_t top = box.top + mi;
+  // A disabled pad (its dock is busy) shows every action disabled.
+  const bool pad_enabled = isEnabled();
   for (int32_t i = 0; i < group.Actions.Count(); ++i) {
     const TQelAction& action = *group.Actions.GetItem(i);
     if (!action.Visible) continue;
     TRect text = MakeRect(box.left + 2 * mi, top, box.right - mi, top + line);
-    QFont font = body_.Font;
-    font.setUnderline(hot && hot_.action == i && action.Enabled);
-    TColor color = body_.Color;
+    QFont font = BodyFont();
+    font.setUnderline(hot && hot_.action == i && action.Enabled && pad_enabled);
+    TColor color = pad_enabled ? body_.Color : clGrayText;
     if (images_) {
       const int32_t y = top + (line - images_->Height()) / 2;
-      images_->Draw(painter, text.left, y, action.Image, group.Enabled && action.Enabled);
+      images_->Draw(painter, text.left, y, action.Image,
+                    pad_enabled && group.Enabled && action.Enabled);
       text.left += images_->Width() + mi;
       if (!action.Enabled) color = clGrayText;
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -75,29 +76,41 @@ void TVorWizard::PlaceHost(QDialog* host) const {
   host->move(centre.x() - kHostWidth / 2, centre.y() - kHostHeight / 2);
 }
 
+QSize TVorWizard::HostSize() { return {kHostWidth, kHostHeight}; }
+
+QWidget* TVorWizard::HostParent() const {
+  QWidget* main = owner_ ? owner_->window() : nullptr;
+  return main && main != this ? main : nullptr;
+}
+
 bool TVorWizard::Execute() {
-  QDialog host;  // no owner: it lives for this call only
-  host.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                      Qt::WindowCloseButtonHint);
-  host.setFixedSize(kHostWidth, kHostHeight);
-  host.setWindowTitle(windowTitle());
-  auto* layout = new QVBoxLayout(&host);
+  // A child of the main window: the window manager keeps it above that
+  // window and the desktop shows the two as one program. It lives for this
+  // call only (the guard below deletes it, unless its parent went first).
+  QPointer<QDialog> host = new QDialog(HostParent());
+  host->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint);
+  host->setFixedSize(kHostWidth, kHostHeight);
+  host->setWindowTitle(windowTitle());
+  auto* layout = new QVBoxLayout(host);
   layout->setContentsMargins(0, 0, 0, 0);
   // Whatever happens, the wizard leaves the window before it goes.
   struct Release {
     TVorWizard* wizard;
+    QPointer<QDialog>& host;
     ~Release() {
       wizard->hide();
       wizard->setParent(nullptr);
       wizard->host_form_ = nullptr;
+      delete host.data();
     }
-  } release{this};
-  host_form_ = &host;
+  } release{this, host};
+  host_form_ = host;
   layout->addWidget(this);
   show();
-  PlaceHost(&host);
+  PlaceHost(host);
   Start();
-  return RunModal(host) == static_cast<int>(TModalResult::OK);
+  return RunModal(*host) == static_cast<int>(TModalResult::OK);
 }
 
 std::string TVorWizard::GetTitle() const { return ToStdString(windowTitle()); }

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QSize>
 
 #include "controls/LifeCycles.h"
 
@@ -46,6 +47,11 @@ class TVorWizard : public QFrame, public TLifeCycle {
 
   // The modal window while Execute runs, else none.
   QDialog* HostForm() const { return host_form_; }
+  // The modal window's fixed size.
+  static QSize HostSize();
+  // The modal window's parent: the owner's window (the main window), else
+  // none.
+  QWidget* HostParent() const;
 
   void btnBackClick();
   void btnNextClick();

@@ -42,12 +42,18 @@ class Descriptor {
   int fd_;
 };
 
-bool CopyBytes(int from, int to) {
+bool CopyBytes(int from, int to, int64_t total, const TCopyProgress& progress) {
   std::vector<char> buffer(128 * 1024);
+  int64_t copied = 0;
   for (;;) {
     const int64_t got = ReadFile(from, buffer.data(), buffer.size());
     if (got <= 0) return got == 0;
     if (!WriteFile(to, buffer.data(), static_cast<size_t>(got))) return false;
+    copied += got;
+    if (progress && !progress(copied, total)) {
+      errno = ECANCELED;
+      return false;
+    }
   }
 }
 
@@ -65,6 +71,11 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 bool CopyFile(const std::string& source, const std::string& destination, bool fail_if_exists) {
+  return CopyFile(source, destination, fail_if_exists, TCopyProgress());
+}
+
+bool CopyFile(const std::string& source, const std::string& destination, bool fail_if_exists,
+              const TCopyProgress& progress) {
   Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!from.Valid()) return false;
   struct stat source_data {};
@@ -87,7 +98,7 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
   Descriptor to(::open(destination.c_str(), create, source_data.st_mode & 0777));
   if (!to.Valid()) return false;
   const struct timespec times[2] = {source_data.st_atim, source_data.st_mtim};
-  const bool copied = CopyBytes(from.Get(), to.Get()) &&
+  const bool copied = CopyBytes(from.Get(), to.Get(), source_data.st_size, progress) &&
                       ::fchmod(to.Get(), source_data.st_mode & 0777) == 0 &&
                       ::futimens(to.Get(), times) == 0 && to.Close();
   if (!copied) RemoveQuietly(destination);
@@ -95,6 +106,11 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
 }
 
 bool MoveFile(const std::string& source, const std::string& destination) {
+  return MoveFile(source, destination, TCopyProgress());
+}
+
+bool MoveFile(const std::string& source, const std::string& destination,
+              const TCopyProgress& progress) {
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
@@ -113,7 +129,7 @@ bool MoveFile(const std::string& source, const std::string& destination) {
     errno = EXDEV;
     return false;
   }
-  if (!CopyFile(source, destination, true)) return false;
+  if (!CopyFile(source, destination, true, progress)) return false;
   if (::unlink(source.c_str()) != 0) {
     RemoveQuietly(destination);
     return false;

@@ -6,6 +6,7 @@
 // errno set, when the system refuses; none raises.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -17,9 +18,20 @@ namespace platform {
 // fails part-way is removed.
 bool CopyFile(const std::string& source, const std::string& destination, bool fail_if_exists);
 
+// Told the bytes copied and the file's size after each block of a copy;
+// false breaks the copy off (it then fails with ECANCELED, and the part
+// copied is removed).
+using TCopyProgress = std::function<bool(int64_t copied, int64_t total)>;
+bool CopyFile(const std::string& source, const std::string& destination, bool fail_if_exists,
+              const TCopyProgress& progress);
+
 // Renames or moves an entry; never replaces an existing destination. A regular
 // file is moved to another file system by copying it and removing the source.
 bool MoveFile(const std::string& source, const std::string& destination);
+// The same; a copy to another file system tells `progress`, which may break
+// it off (the source then stays).
+bool MoveFile(const std::string& source, const std::string& destination,
+              const TCopyProgress& progress);
 
 // Makes one folder (the parent must exist).
 bool MakeFolder(const std::string& path);

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileStatus.h"
+
 namespace platform {
 
 namespace {
@@ -120,6 +122,12 @@ int64_t FileSizeOf(FileHandle handle) {
   struct stat info;
   if (fstat(handle, &info) != 0) return -1;
   return info.st_size;
+}
+
+int64_t FileWriteTimeOf(FileHandle handle) {
+  struct stat info;
+  if (fstat(handle, &info) != 0) return 0;
+  return FileTimeFromUnix(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
 }
 
 bool TruncateFile(FileHandle handle, int64_t size) {

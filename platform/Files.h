@@ -45,6 +45,9 @@ bool WriteFile(FileHandle handle, const void* buffer, std::size_t count);
 // The new offset from the start of the file.
 int64_t SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin);
 int64_t FileSizeOf(FileHandle handle);
+// The file's last write time as a file time (FileStatus.h); 0 when the
+// system cannot tell.
+int64_t FileWriteTimeOf(FileHandle handle);
 // Ends the file at `size` (or extends it with zeros); the position stays.
 bool TruncateFile(FileHandle handle, int64_t size);
 // Makes `count` bytes at `offset` read as zeros without changing the file's

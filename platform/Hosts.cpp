@@ -9,6 +9,14 @@
 
 namespace platform {
 
+bool IsNumericAddress(const std::string& text) {
+  // The C parser stops at a NUL: a text holding one is no address.
+  if (text.find('\0') != std::string::npos) return false;
+  in6_addr address{};
+  return ::inet_pton(AF_INET, text.c_str(), &address) == 1 ||
+         ::inet_pton(AF_INET6, text.c_str(), &address) == 1;
+}
+
 std::string HostName() {
   char name[HOST_NAME_MAX + 1] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return {};

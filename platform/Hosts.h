@@ -20,6 +20,10 @@ std::string CanonicalHostName(const std::string& host);
 // the name service has none (a bare numeric answer counts as none).
 std::string ReverseLookupIPv4(uint32_t address);
 
+// True when the whole text is a numeric IPv4 address in dotted form
+// ("0.0.0.0" included) or an IPv6 address in its textual form.
+bool IsNumericAddress(const std::string& text);
+
 // Byte order conversions of 32 bits between network and host order.
 uint32_t NetworkToHost32(uint32_t value);
 uint32_t HostToNetwork32(uint32_t value);

@@ -154,6 +154,11 @@ int BindIPv4Any(SocketHandle handle, uint16_t port) {
   return bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
 }
 
+int BindIPv4Loopback(SocketHandle handle, uint16_t port) {
+  const sockaddr_in local = MakeAddress(htonl(INADDR_LOOPBACK), port);
+  return bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ? 0 : errno;
+}
+
 int ListenSocket(SocketHandle handle, int backlog) {
   return listen(handle, backlog) == 0 ? 0 : errno;
 }

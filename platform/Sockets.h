@@ -42,6 +42,9 @@ int ConnectIPv4(SocketHandle handle, uint32_t address, uint16_t port, int timeou
 
 // Binds to every local address at the port (0: one the system picks).
 int BindIPv4Any(SocketHandle handle, uint16_t port);
+// Binds to the loopback address 127.0.0.1 only, at the port (0: one the
+// system picks), so that no other host can connect.
+int BindIPv4Loopback(SocketHandle handle, uint16_t port);
 int ListenSocket(SocketHandle handle, int backlog);
 // The next connection waiting (blocking, or kSocketWouldBlock when none waits
 // on a non-blocking socket). The new socket is blocking and close-on-exec.

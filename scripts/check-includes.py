@@ -34,6 +34,7 @@ ORDER = [
     ["foundation/gui"],  # Qt Gui without Widgets: colours and painters
     ["foundation/widgets"],
     ["model"],
+    ["updater", "viewer"],  # Fettle (platform only) and the report viewer
     ["loader", "reports"],
     ["app"],
     ["controls", "views"],
@@ -41,7 +42,7 @@ ORDER = [
 
 # The shared core builds without Qt Widgets: none of it may include the
 # foundation's widgets.
-CORE = ("platform", "foundation", "model")
+CORE = ("platform", "foundation", "model", "updater", "viewer")
 QT_ONLY = "foundation/widgets"
 
 # Folders that mirror the source tree, and the top-level layer each may use.

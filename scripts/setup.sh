@@ -13,6 +13,7 @@ packages=(
   python3-aiosmtpd
   libxml2-utils
   shared-mime-info
+  libmagic-dev
   libcurl4-openssl-dev
   libzip-dev
   libssl-dev

@@ -249,4 +249,6 @@ void TStoragesModule::Stop() {
   if (current_upgrade_) current_upgrade_->Stop();
 }
 
-double TStoragesModule::Progress() { return current_upgrade_ ? current_upgrade_->Progress() : 0.0; }
+double TStoragesModule::Progress() {
+  return current_upgrade_ ? current_upgrade_->Progress() : inherited::Progress();
+}

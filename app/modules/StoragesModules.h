@@ -12,7 +12,10 @@
 // go before the loader engine, which unloads the libraries.
 //
 // Threads: main thread; the loader engine's workers run only while Load
-// waits for them.
+// waits for them. Opening, creating and changing storages may also run as
+// the module's work (RunWork) on its worker, one at a time, while the main
+// thread only polls: the synopsis and the storages are then the worker's
+// until it ends.
 
 #include <cstdint>
 #include <string>
@@ -76,7 +79,7 @@ class TStoragesModule : public TModule {
   void Finish() override;
   // The base's stop, then the current upgrade's.
   void Stop() override;
-  // The current upgrade's progress; 0 without one.
+  // The current upgrade's progress; else the running work's.
   double Progress() override;
 
  protected:

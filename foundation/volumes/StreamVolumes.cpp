@@ -11,7 +11,7 @@
 
 namespace {
 
-TStreamFile& FileOf(TAfsHandle handle) { return *reinterpret_cast<TStreamFile*>(handle); }
+TStreamFile& StreamFileOf(TAfsHandle handle) { return *reinterpret_cast<TStreamFile*>(handle); }
 
 // Volume mode to the file mode of the host.
 int32_t HostModeOf(uint8_t mode) {
@@ -98,21 +98,21 @@ TAfsHandle TStreamVolume::OpenFile(const std::string& name, uint8_t mode, uint8_
 }
 
 void TStreamVolume::Read(TAfsHandle handle, void* buffer, int32_t count) {
-  FileOf(handle).Read(buffer, count);
+  StreamFileOf(handle).Read(buffer, count);
 }
 
 void TStreamVolume::Write(TAfsHandle handle, const void* buffer, int32_t count) {
-  FileOf(handle).Write(buffer, count);
+  StreamFileOf(handle).Write(buffer, count);
 }
 
-void TStreamVolume::CloseFile(TAfsHandle handle) { FileOf(handle).Free(); }
+void TStreamVolume::CloseFile(TAfsHandle handle) { StreamFileOf(handle).Free(); }
 
-int64_t TStreamVolume::GetFileSize(TAfsHandle handle) { return FileOf(handle).GetSize(); }
+int64_t TStreamVolume::GetFileSize(TAfsHandle handle) { return StreamFileOf(handle).GetSize(); }
 
-int64_t TStreamVolume::GetFilePosition(TAfsHandle handle) { return FileOf(handle).GetPosition(); }
+int64_t TStreamVolume::GetFilePosition(TAfsHandle handle) { return StreamFileOf(handle).GetPosition(); }
 
 void TStreamVolume::SetPosition(TAfsHandle handle, int64_t position) {
-  FileOf(handle).SetPosition(position);
+  StreamFileOf(handle).SetPosition(position);
 }
 
 bool TStreamVolume::Exists(const std::string& name) {

@@ -128,6 +128,10 @@ void TWindowsVolume::Write(TAfsHandle handle, const void* buffer, int32_t count)
 
 void TWindowsVolume::CloseFile(TAfsHandle handle) { platform::CloseFile(HandleOf(handle)); }
 
+double TWindowsVolume::GetFileModified(TAfsHandle handle) {
+  return LocalDateTimeOf(platform::FileWriteTimeOf(HandleOf(handle)));
+}
+
 int64_t TWindowsVolume::GetFileSize(TAfsHandle handle) {
   const int64_t size = platform::FileSizeOf(HandleOf(handle));
   return size < 0 ? 0 : size;

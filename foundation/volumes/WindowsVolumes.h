@@ -59,8 +59,9 @@ class TWindowsVolume : public TAfsVolume {
   // "Unable to write the requested number of bytes [...]".
   void Write(TAfsHandle handle, const void* buffer, int32_t count) override;
   void CloseFile(TAfsHandle handle) override;
-  // -1: the volume does not report file times through handles.
-  double GetFileModified(TAfsHandle /*handle*/) override { return -1; }
+  // The open file's last write time as a local date-time; -1 when the
+  // system cannot tell.
+  double GetFileModified(TAfsHandle handle) override;
   void SetFileModified(TAfsHandle /*handle*/, double /*modified*/) override {}
   // 0 when the size cannot be had.
   int64_t GetFileSize(TAfsHandle handle) override;

@@ -10,7 +10,7 @@
 
 namespace {
 
-TZipFile& FileOf(TAfsHandle handle) { return *reinterpret_cast<TZipFile*>(handle); }
+TZipFile& ZipFileOf(TAfsHandle handle) { return *reinterpret_cast<TZipFile*>(handle); }
 
 constexpr int32_t kSkipChunk = 8192;
 
@@ -130,29 +130,29 @@ TAfsHandle TZipVolume::OpenFile(const std::string& name, uint8_t /*mode*/, uint8
 }
 
 void TZipVolume::Read(TAfsHandle handle, void* buffer, int32_t count) {
-  FileOf(handle).ReadData(buffer, count);
+  ZipFileOf(handle).ReadData(buffer, count);
 }
 
 void TZipVolume::Write(TAfsHandle /*handle*/, const void* /*buffer*/, int32_t /*count*/) {
   Error("Write", "Not supported");
 }
 
-void TZipVolume::CloseFile(TAfsHandle handle) { FileOf(handle).Free(); }
+void TZipVolume::CloseFile(TAfsHandle handle) { ZipFileOf(handle).Free(); }
 
 double TZipVolume::GetFileModified(TAfsHandle handle) {
-  return FileDosDateToDateTime(FileOf(handle).DosDateTime());
+  return FileDosDateToDateTime(ZipFileOf(handle).DosDateTime());
 }
 
 void TZipVolume::SetFileModified(TAfsHandle /*handle*/, double /*modified*/) {
   Error("SetModified", "Not supported");
 }
 
-int64_t TZipVolume::GetFileSize(TAfsHandle handle) { return FileOf(handle).UncompressedSize(); }
+int64_t TZipVolume::GetFileSize(TAfsHandle handle) { return ZipFileOf(handle).UncompressedSize(); }
 
-int64_t TZipVolume::GetFilePosition(TAfsHandle handle) { return FileOf(handle).Position(); }
+int64_t TZipVolume::GetFilePosition(TAfsHandle handle) { return ZipFileOf(handle).Position(); }
 
 void TZipVolume::SetPosition(TAfsHandle handle, int64_t position) {
-  TZipFile& file = FileOf(handle);
+  TZipFile& file = ZipFileOf(handle);
   if (!FindEntry(file.Entry()->FileName())) return;
   file.SeekData(position);
 }

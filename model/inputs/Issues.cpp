@@ -56,9 +56,31 @@ void ReadRange(TAdvAccessStream& stream, int64_t first, int64_t wanted, std::str
 }  // namespace
 
 void TInputIssue::GetText(TStreamInput& input, std::string& text) const {
-  text.clear();
-  if (first_ < 0 || last_ < 0 || last_ <= first_) return;
-  const int64_t wanted = std::min(last_ - first_, kIssueLineLimit);
+  std::vector<std::string> texts;
+  GetTexts(input, {this}, texts);
+  text = std::move(texts.front());
+}
+
+void TInputIssue::GetTexts(TStreamInput& input, const std::vector<const TInputIssue*>& issues,
+                           std::vector<std::string>& texts) {
+  texts.assign(issues.size(), std::string());
+  // The issues with a range, by their first offset: the stream only moves
+  // forward (a compressed one would start again at every step back).
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < issues.size(); ++k) {
+    const TInputIssue& issue = *issues[k];
+    if (issue.first_ >= 0 && issue.last_ >= 0 && issue.last_ > issue.first_) order.push_back(k);
+  }
+  if (order.empty()) return;
+  std::stable_sort(order.begin(), order.end(), [&issues](std::size_t a, std::size_t b) {
+    return issues[a]->first_ < issues[b]->first_;
+  });
+  const auto read_all = [&](TAdvAccessStream& stream) {
+    for (std::size_t k : order) {
+      const TInputIssue& issue = *issues[k];
+      ReadRange(stream, issue.first_, std::min(issue.last_ - issue.first_, kIssueLineLimit), texts[k]);
+    }
+  };
   std::lock_guard<TReadingTurn> hold(input.ReadingLock());
   if (input.OpenForImport()) {
     // Beside a running import: its stream goes back to where the import
@@ -66,7 +88,7 @@ void TInputIssue::GetText(TStreamInput& input, std::string& text) const {
     TAdvAccessStream* stream = input.GetStream();
     const int64_t position = stream->GetPosition();
     try {
-      ReadRange(*stream, first_, wanted, text);
+      read_all(*stream);
     } catch (...) {
       stream->SetPosition(position);
       throw;
@@ -76,7 +98,7 @@ void TInputIssue::GetText(TStreamInput& input, std::string& text) const {
   }
   input.Open();
   try {
-    ReadRange(*input.GetStream(), first_, wanted, text);
+    read_all(*input.GetStream());
   } catch (...) {
     input.Close();
     throw;

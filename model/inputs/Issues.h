@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "foundation/collections/AdvLists.h"
@@ -78,6 +79,13 @@ class TInputIssue : public TIssue {
   // line is read between two of the import's steps and the stream put back
   // where the import left it (the input's ReadingLock).
   void GetText(TStreamInput& input, std::string& text) const;
+  // The lines of several issues of one input, as GetText reads each, from
+  // one opening of the input and in the order of their offsets, so that a
+  // compressed input is inflated once and not from its start per issue.
+  // texts[k] is issues[k]'s line (empty without a range). A failed read
+  // raises; the lines read before it stay in `texts`.
+  static void GetTexts(TStreamInput& input, const std::vector<const TInputIssue*>& issues,
+                       std::vector<std::string>& texts);
 
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;

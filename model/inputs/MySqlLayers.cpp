@@ -4,10 +4,19 @@
 #include "platform/OdbcQueries.h"
 
 std::string TMySqlLayer::GetConnectionString() const {
-  return "DRIVER=" + platform::OdbcQuoteValue(SqlDriverName(TSqlKind::MySql)) + ";" +
-         ServerPart() + ";DATABASE=" + platform::OdbcQuoteValue(Database()) +
-         ";UID=" + platform::OdbcQuoteValue(User()) + ";PWD=" + platform::OdbcQuoteValue(Password()) +
-         ";";
+  std::string text = "DRIVER=" + platform::OdbcQuoteValue(SqlDriverName(TSqlKind::MySql)) + ";" +
+                     ServerPart() + ";DATABASE=" + platform::OdbcQuoteValue(Database()) +
+                     ";UID=" + platform::OdbcQuoteValue(User()) +
+                     ";PWD=" + platform::OdbcQuoteValue(Password()) + ";";
+  // This driver leaves the login time-out of the connection handle aside: a
+  // server that takes the connection and then says nothing would hold the
+  // reader for ever. The time-out is given here, for the connection and for
+  // every read and write.
+  if (Timeout() > 0) {
+    const std::string seconds = std::to_string(Timeout());
+    text += "CONN_TIMEOUT=" + seconds + ";READ_TIMEOUT=" + seconds + ";WRITE_TIMEOUT=" + seconds + ";";
+  }
+  return text;
 }
 
 void TMySqlLayer::ListDatabases(std::vector<std::string>& list) {

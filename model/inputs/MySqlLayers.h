@@ -9,6 +9,8 @@ class TMySqlLayer : public TDbLayer {
   ADV_CLASS(TMySqlLayer, TDbLayer)
 
   std::string GetName() const override { return "MySQL Server"; }
+  // With a time-out: CONN_TIMEOUT, READ_TIMEOUT and WRITE_TIMEOUT of that
+  // many seconds.
   std::string GetConnectionString() const override;
   void ListDatabases(std::vector<std::string>& list) override;
   void ListTables(std::string_view database, std::vector<std::string>& list) override;

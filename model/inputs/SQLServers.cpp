@@ -59,12 +59,21 @@ void TSqlHost::SetTimeout(int32_t seconds) {
   Layer()->SetTimeout(seconds);
 }
 
+const char kIntegratedLoginRefused[] =
+    "Windows Authentication is not available in this version. Open the server's properties "
+    "and enter a user name and password.";
+
 void TSqlHost::ConfigureLayer() {
   Layer()->Configure(Name(), "", username_, password_);
   Layer()->SetTimeout(timeout_);
 }
 
 bool TSqlHost::Verify() {
+  if (UsesIntegratedLogin()) {
+    Issues()->AddException(sqlservers::EFolder(this, "Verify", kIntegratedLoginRefused));
+    SetEnabled(false);
+    return false;
+  }
   if (!search_for_new_) {
     for (int32_t i = 0; i < GetInputCount(); ++i) {
       if (!GetInput(i)->Verify()) return false;
@@ -208,12 +217,14 @@ void TSQLServer::ConfigureLayer() {
 }
 
 std::string TSQLServer::GetConnection() {
+  if (UsesIntegratedLogin()) Error("GetConnection", kIntegratedLoginRefused);
   ConfigureLayer();
   return Layer()->GetConnectionString();
 }
 
 bool TSQLServer::Verify() {
   try {
+    if (UsesIntegratedLogin()) Error("Verify", kIntegratedLoginRefused);
     ConfigureLayer();
     if (database_.empty()) return false;
     std::vector<std::string> tables;

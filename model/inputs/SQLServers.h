@@ -27,6 +27,11 @@ namespace sqlservers {
 ADV_EXCEPTION(EFolder, EAdvanced);
 }  // namespace sqlservers
 
+// Logging in as the current user ("Windows Authentication") is not offered
+// here: a server stored with that choice and no user name keeps it, and
+// every connection to it is refused with this reason.
+extern const char kIntegratedLoginRefused[];
+
 class TSqlHost : public TContainer {
   ADV_CLASS(TSqlHost, TContainer)
 
@@ -44,6 +49,8 @@ class TSqlHost : public TContainer {
   void SetPassword(std::string_view password) { password_.assign(password); }
   bool Integrated() const { return integrated_; }
   void SetIntegrated(bool integrated) { integrated_ = integrated; }
+  // The stored login is the current user's (refused: see above).
+  bool UsesIntegratedLogin() const { return integrated_ && username_.empty(); }
   const std::string& DatabaseMask() const { return mask_; }
   void SetDatabaseMask(std::string_view mask) { mask_.assign(mask); }
   const std::string& TableMask() const { return table_mask_; }
@@ -137,12 +144,14 @@ class TSQLServer : public TContainer {
   void SetDatabase(std::string_view database) { database_.assign(database); }
   bool Integrated() const { return integrated_; }
   void SetIntegrated(bool integrated) { integrated_ = integrated; }
+  // The stored login is the current user's (refused: see above).
+  bool UsesIntegratedLogin() const { return integrated_ && username_.empty(); }
   int32_t Timeout() const { return timeout_; }
   void SetTimeout(int32_t seconds);
 
   virtual const TAdvClassInfo& LayerClass() const { return TDbLayer::ClassInfo(); }
   // The connection string of the server's database (each data set connects
-  // with it).
+  // with it); raises kIntegratedLoginRefused for the current user's login.
   std::string GetConnection();
   // Lists the database's tables into inputs; each that does not verify is
   // disabled. True when a database is set; an error becomes an issue and

@@ -52,9 +52,12 @@ TSQLTable::TSQLTable() = default;
 
 TRef<TDbLayer> TSQLTable::ParentLayer() const {
   if (const auto* server = AdvCast<const TSQLServer>(Parent())) {
+    if (server->UsesIntegratedLogin()) throw EInput(this, "Layer", kIntegratedLoginRefused);
     return TRef<TDbLayer>::Linked(server->Layer());
   }
   if (const auto* database = AdvCast<const TSqlDatabase>(Parent())) {
+    const auto* host = AdvCast<const TSqlHost>(database->Parent());
+    if (host && host->UsesIntegratedLogin()) throw EInput(this, "Layer", kIntegratedLoginRefused);
     if (TDbLayer* host_layer = database->GetHostLayer()) {
       TRef<TDbLayer> layer(AdvClone(host_layer));
       layer->SetDatabase(database->Name());

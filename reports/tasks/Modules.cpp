@@ -37,6 +37,21 @@ bool TModule::RunEngine(TActionEngine* engine) {
   return !engine->Stopped();
 }
 
+bool TModule::RunWork(const TWorkAction::TWork& work, bool stoppable) {
+  TRef<TWorkEngine> engine = MakeRef<TWorkEngine>();
+  engine->Work().SetWork(work, stoppable);
+  work_ = engine;
+  struct TEnd {
+    TModule* module;
+    ~TEnd() { module->work_ = nullptr; }
+  } end{this};
+  return RunEngine(engine.get());
+}
+
+bool TModule::CanStop() const { return !work_ || work_->Work().Stoppable(); }
+
+double TModule::Progress() { return work_ ? work_->Progress() : 0.0; }
+
 void TModule::ExceptionMessage(std::exception_ptr exception, std::string& text) const {
   text.clear();
   if (!exception) return;
@@ -73,6 +88,8 @@ void TModule::Reset() {
 }
 
 void TModule::Stop() {
+  if (!CanStop()) return;
   stopping_ = true;
   status_ = "Stopping ...";
+  if (work_) work_->Stop();
 }

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "foundation/persistence/AdvPersistents.h"
+#include "foundation/threads/WorkActions.h"
 
 class TActionEngine;
 class TSynopsis;
@@ -57,6 +58,16 @@ class TModule : public TAdvPersistent {
   // raises the exception of a failed action once every worker has ended.
   // True unless the engine was stopped.
   virtual bool RunEngine(TActionEngine* engine);
+  // Runs `work` once on a worker as the module's engine (RunEngine): this
+  // thread keeps polling, so a window stays answering while a file is read
+  // or a server waits. While it runs, Progress is the work's and Stop
+  // reaches it when `stoppable`. What the work raises goes on from here.
+  // True unless stopped.
+  bool RunWork(const TWorkAction::TWork& work, bool stoppable);
+  // The work being run; none otherwise.
+  TWorkEngine* CurrentWork() const { return work_.get(); }
+  // Stop acts on the running work (false while work that cannot stop runs).
+  bool CanStop() const;
   // The text shown for an exception: an EAdvanced's bare reason (no class and
   // method prefix), another std::exception's what(), any other object's type
   // name; empty for none.
@@ -77,10 +88,11 @@ class TModule : public TAdvPersistent {
   // Ready.
   virtual bool CanRun() { return Ready(); }
   virtual bool Ready() { return true; }
-  // Stopping true, Status "Stopping ...".
+  // Stopping true, Status "Stopping ..."; the running work told to stop.
+  // Work that cannot stop is left alone, and the status too.
   virtual void Stop();
-  // 0.0 in the base.
-  virtual double Progress() { return 0.0; }
+  // The running work's progress; 0.0 without one.
+  virtual double Progress();
 
  protected:
   ~TModule() override;
@@ -88,6 +100,7 @@ class TModule : public TAdvPersistent {
  private:
   TRef<TSynopsis> synopsis_;
   TIdleEvent on_idle_;
+  TRef<TWorkEngine> work_;
   bool stopping_ = false;
   std::string status_;
 };

@@ -149,7 +149,7 @@ TEST_F(SettingsTest, AnEarlierFileEndingAfterLastStorageKeepsEveryOptionalDefaul
   EXPECT_EQ(cut, GoldenBytes("app/data/ends-after-LastStorage.Settings.xml", cut));
   TRef<TTestSettingsRoot> loaded = LoadBytes(cut);
   const TSettings& l = loaded->Settings();
-  EXPECT_EQ(l.Font, "Tahoma");
+  EXPECT_EQ(l.Font, "DejaVu Sans");
   EXPECT_EQ(l.ColourDark, 0x463939u);
   EXPECT_EQ(l.ColourTaskpadHeader, 0xA99696u);
   EXPECT_TRUE(l.AnalysisOnOpen);
@@ -185,14 +185,14 @@ TEST_F(SettingsTest, WritesTheFirstTenFindTexts) {
   EXPECT_EQ(loaded->Settings().FindMRU().GetString(9), "find 9");
 }
 
-TEST_F(SettingsTest, PlacesTheWindowByTheScreen) {
+TEST_F(SettingsTest, PlacesTheWindowOnFourFifthsOfTheScreenCentred) {
   struct Case {
     int32_t width, height, left, top, window_width, window_height;
   };
   const Case cases[] = {
-      {800, 600, 1, 0, 798, 570},
-      {900, 786, 1, 0, 898, 756},
-      {1280, 1024, 190, 119, 900, 756},
+      {800, 600, 80, 60, 640, 480},
+      {1600, 1000, 160, 100, 1280, 800},
+      {1366, 768, 137, 77, 1092, 614},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

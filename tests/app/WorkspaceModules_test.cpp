@@ -9,6 +9,7 @@
 #include "app/AppClasses.h"
 #include "app/ApplicationHooks.h"
 #include "app/TalladorAmbertins.h"
+#include "app/content/ContentActions.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/BrowseModules.h"
 #include "app/modules/ProfilesModules.h"
@@ -115,6 +116,7 @@ TEST_F(WorkspaceModulesTest, TheAnalysisModulesAreWiredAndGiveTheSortDefaults) {
   EXPECT_EQ(report->Catalogue(), &AliasesModuleOf(*app_)->Catalogue());
   EXPECT_EQ(report->Task(), &app_->Settings().Drilldowns());
   EXPECT_EQ(report->Metrics(), &app_->Settings().Metrics());
+  EXPECT_NE(AdvCast<TContentEngine>(report->ContentEngine()), nullptr);
   // No storage is open, so the analysis on open is not ready.
   EXPECT_FALSE(app_->ModuleHooks().workspace.drilldowns_ready(*app_));
 

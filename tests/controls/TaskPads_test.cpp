@@ -1,5 +1,8 @@
 #include "controls/TaskPads.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -105,6 +108,59 @@ TEST_F(TaskPadFixture, ScrollsWhenLowerThanItsContent) {
   pad.resize(200, 1000);
   EXPECT_EQ(pad.Offset(), 0);
   EXPECT_FALSE(bar->isVisible());
+}
+
+TEST(TaskPads, DetailsAreDrawnAtThePadsOwnFontSize) {
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSize(10);
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(13);
+  QFont large(QStringLiteral("DejaVu Sans"));
+  large.setPointSize(14);
+  // As the docks give it: a face with no size of its own.
+  const QFont plain(QStringLiteral("Verdana"));
+  ASSERT_NE(QFontInfo(plain).pixelSize(), QFontInfo(plain.resolve(QWidget().font())).pixelSize());
+  for (const QFont& font : {points, pixels, large, plain}) {
+    SCOPED_TRACE(font.toString().toStdString());
+    TaskPadRig rig;
+    rig.pad.resize(400, 400);
+    TQelFont body = rig.pad.Body();
+    body.Font = font;
+    rig.pad.SetBody(body);
+    rig.pad.Groups().GetItem(0)->Description = "Wg";
+    rig.pad.grab();
+    // One line of details is one line of the font the actions are drawn
+    // in: the body font, its unset size the pad's own.
+    const QFont drawn = font.resolve(rig.pad.font());
+    const int line = QFontMetrics(drawn).height();
+    EXPECT_EQ(rig.pad.Groups().GetItem(0)->DescriptionHeight - 2 * rig.pad.MarginInner(), line);
+    EXPECT_EQ(rig.pad.Metrics().line_height, std::max(line, 0) + 4);
+  }
+}
+
+TEST_F(TaskPadFixture, ADisabledPadDrawsItsDetailsAndActionsDisabled) {
+  pad.Groups().GetItem(0)->Description = "Details of the group";
+  pad.show();
+  // The dark pixels of group 0's details and actions, below its title.
+  const auto dark_pixels = [this] {
+    const QImage image = pad.grab().toImage();
+    const TTaskPadLayout layout(pad.Groups(), pad.Metrics());
+    const int top = layout.TitleBox(layout.GroupTop(0, pad.Offset())).bottom;
+    const int bottom = layout.GroupTop(1, pad.Offset());
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() < 64 && c.green() < 64 && c.blue() < 64) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(dark_pixels(), 0);
+  pad.setEnabled(false);
+  EXPECT_EQ(dark_pixels(), 0);
+  pad.setEnabled(true);
+  EXPECT_GT(dark_pixels(), 0);
 }
 
 TEST(TaskPads, FontsCopyTheirBackgroundOnlyFromTaskPadFonts) {

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
+#include "controls/QelColumns.h"
+#include "controls/QelView.h"
 #include "foundation/widgets/QtStrings.h"
 
 namespace view_testing {
@@ -94,6 +97,22 @@ std::vector<std::string> TabOrder(QWidget& start, int limit) {
   return order;
 }
 
+std::string ListFaults(TQelView& view) {
+  QApplication::processEvents();
+  std::string faults;
+  const auto add = [&faults](bool fault, const char* name) {
+    if (fault) faults += (faults.empty() ? "" : ", ") + std::string(name);
+  };
+  const TRect body = view.Layout().BodyRect();
+  add(view.Columns()->Header || body.top != view.Layout().Area().top, "header");
+  add(view.Columns()->Footer, "footer");
+  add(view.verticalScrollBar()->isVisible(), "vertical bar");
+  add(view.horizontalScrollBar()->isVisible(), "sideways bar");
+  add(view.TopRow() != 0, "scrolled");
+  add(body.top + view.ItemCount() * view.RowHeight() > body.bottom, "rows cut");
+  return faults;
+}
+
 std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::string& name,
                            QSize size) {
   UseScreenshotFont();
@@ -109,8 +128,8 @@ std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::
 
 void UseScreenshotFont() {
   QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(11);
-  if (QApplication::font().family() != font.family()) QApplication::setFont(font);
+  font.setPixelSize(13);
+  if (QApplication::font() != font) QApplication::setFont(font);
 }
 
 }  // namespace view_testing

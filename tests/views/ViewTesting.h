@@ -5,7 +5,9 @@
 // reaches, and a picture of the screen for review (never compared):
 // <screenshots>/views/<area>/<name>.png, the folder from the environment
 // variable TALLADOR_SCREENSHOTS that CTest sets (else the build's folder),
-// drawn with DejaVu Sans at 1024 x 700 unless the test gives a size.
+// drawn with DejaVu Sans at a desktop's usual size, at 1024 x 700 unless the
+// test gives a size (an invalid size keeps the window's own). The tests'
+// screen is a desktop's, kDesktopScreen.
 
 #include <string>
 #include <vector>
@@ -13,8 +15,12 @@
 #include <QSize>
 
 class QWidget;
+class TQelView;
 
 namespace view_testing {
+
+// The screen the views' tests run on (ViewsTestMain.cpp): a common desktop.
+inline constexpr QSize kDesktopScreen(1600, 1000);
 
 // The object names (or class names) of visible, enabled controls that take
 // focus or clicks and have neither an accessible name nor a text of their
@@ -26,13 +32,19 @@ std::vector<std::string> UnnamedControls(const QWidget& screen);
 // the object names of the widgets focused, in order.
 std::vector<std::string> TabOrder(QWidget& start, int limit = 64);
 
+// What keeps a header-less list of whole lines from showing them all at
+// once: "header" or "footer" (a strip shows), "vertical bar", "sideways bar",
+// "scrolled", "rows cut" (the rows reach below the list); "" when none.
+std::string ListFaults(TQelView& view);
+
 // Saves the screen's picture; answers the file written, or "" when it could
 // not be saved. A top-level window is resized to `size` first.
 std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::string& name,
                            QSize size = QSize(1024, 700));
 
 // DejaVu Sans for the whole application, so that pictures read the same on
-// every run.
+// every run, at a desktop's usual size (10 points, 13 pixels at 96 dots an
+// inch), so that windows are laid out as a user sees them.
 void UseScreenshotFont();
 
 }  // namespace view_testing

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -47,6 +48,9 @@ TfmeSynopsis::TfmeSynopsis(QWidget* parent)
   vewSynopsis->setAccessibleName(QStringLiteral("Synopsis"));
   vewSynopsis->SetImages(ilSynopsis_.get());
   vewSynopsis->SetRowHeight(TdlgSynopsis::kRowHeight);
+  // One column of whole lines: a header or footer would be an empty strip.
+  vewSynopsis->Columns()->Header = false;
+  vewSynopsis->Columns()->Footer = false;
   vewSynopsis->Columns()->AddColumn();
   vewSynopsis->setFocusPolicy(Qt::StrongFocus);
   vewSynopsis->OnData = [this](TQelView*, int32_t row, TQelItem& item) {
@@ -87,9 +91,15 @@ void TfmeSynopsis::UpdateControls() {
 }
 
 void TfmeSynopsis::UpdateLayout() {
+  // The column spans the list inside its frame and beside its vertical bar,
+  // so that no sideways bar shows.
   if (TQelColumn* column = vewSynopsis->Columns()->GetColumn(0)) {
-    column->Width = std::max(0, vewSynopsis->width() - 2);
+    const int bar = vewSynopsis->Layout().VerticalBarShown()
+                        ? vewSynopsis->verticalScrollBar()->sizeHint().width()
+                        : 0;
+    column->Width = std::max(0, vewSynopsis->contentsRect().width() - bar);
   }
+  vewSynopsis->UpdateScrollBars();
   vewSynopsis->viewport()->update();
 }
 
@@ -143,8 +153,35 @@ bool TdlgSynopsis::Execute() {
   return TdlgParent::Execute();
 }
 
-int TdlgSynopsis::ClientHeightFor(int entries, int bottom_height, int desktop_height) {
-  return std::min(entries * kRowHeight + bottom_height + 4, desktop_height - 32);
+int TdlgSynopsis::ClientHeightFor(int entries, int row_height, int chrome_height,
+                                  int desktop_height) {
+  return std::min(entries * row_height + chrome_height, desktop_height - 32);
+}
+
+void TdlgSynopsis::FitToLines() {
+  if (!synopsis_) return;
+  TQelView* view = fmeSynopsis->vewSynopsis;
+  // The window's height with a list of no rows, from the layouts as the
+  // panels now stand; then the list's frame and its themed inset. The
+  // layouts up to the window forget what they measured before (a window
+  // shown before keeps it until its next layout pass).
+  const auto measure_again = [this, view] {
+    for (QWidget* widget = view; widget && widget != this; widget = widget->parentWidget()) {
+      widget->updateGeometry();
+    }
+  };
+  view->setFixedHeight(0);
+  measure_again();
+  int chrome = sizeHint().height();
+  view->setMinimumHeight(0);
+  view->setMaximumHeight(QWIDGETSIZE_MAX);
+  measure_again();
+  chrome += 2 * view->frameWidth() + (view->Layout().in.themed ? 4 : 0);
+  const QScreen* screen = QApplication::primaryScreen();
+  const int desktop = screen ? screen->availableGeometry().height() : 768;
+  resize(std::max(width(), 480), ClientHeightFor(static_cast<int>(view->ItemCount()),
+                                                 view->Layout().LeastRowHeight(), chrome, desktop));
+  fmeSynopsis->UpdateLayout();
 }
 
 void TdlgSynopsis::UpdateControls() {
@@ -152,8 +189,5 @@ void TdlgSynopsis::UpdateControls() {
   // The module names its synopsis; an unnamed one keeps "Synopsis".
   if (!synopsis_->Name().empty()) setWindowTitle(ToQString(synopsis_->Name()));
   fmeSynopsis->UpdateControls();
-  const QScreen* screen = QApplication::primaryScreen();
-  const int desktop = screen ? screen->availableGeometry().height() : 768;
-  const int height = ClientHeightFor(synopsis_->Count(), pnlBottom->sizeHint().height(), desktop);
-  resize(std::max(width(), 480), height + 16);
+  FitToLines();
 }

@@ -57,13 +57,21 @@ class TdlgSynopsis : public TdlgParent {
   // Shown only when the synopsis has an entry; false otherwise.
   bool Execute() override;
   void UpdateControls() override;
-  // min(entries * row height + bottom + 4, desktop height - 32).
-  static int ClientHeightFor(int entries, int bottom_height, int desktop_height);
+  // The window's height for its lines: min(entries * row height + chrome,
+  // desktop height - 32), where the chrome is all of the window but the
+  // list's rows (margins, panels, buttons, the list's frame).
+  static int ClientHeightFor(int entries, int row_height, int chrome_height, int desktop_height);
 
   QWidget* pnlBottom;
   QPushButton* btnClose;
   QWidget* pnlClient;
   TfmeSynopsis* fmeSynopsis;
+
+ protected:
+  // Sizes the window to show every line with no scroll bar (as many as the
+  // desktop's height allows), at least 480 pixels wide, from the panels as
+  // they are now shown or hidden.
+  void FitToLines();
 
  private:
   TSynopsis* synopsis_ = nullptr;

@@ -1,6 +1,8 @@
 #include "views/filters/CriterionEditors.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/modules/AliasesModules.h"
 #include "controls/RowFinders.h"
@@ -311,6 +313,15 @@ bool TCriterionEditor::DisplayKnown() {
   const bool was_known = known_;
   known_ = true;
   bool fine = true;
+  // What the user chose is no less chosen for the known values read in.
+  std::vector<std::string> ticked;
+  for (int32_t i = 0; i < selection_->Count(); ++i) {
+    if (selection_->GetSelectedAt(i)) ticked.push_back(selection_->GetName(i));
+  }
+  const auto restore = [&] {
+    for (const std::string& value : ticked) EnterValue(value, true);
+    known_ = was_known;
+  };
   try {
     selection_->Clear();
     criterion_->GetSummaryNames(*summary_names_);
@@ -325,10 +336,10 @@ bool TCriterionEditor::DisplayKnown() {
     }
     AddFixedValues(*summary_names_, *selection_);
   } catch (...) {
-    known_ = was_known;
+    restore();
     throw;
   }
-  known_ = was_known;
+  restore();
   return fine;
 }
 

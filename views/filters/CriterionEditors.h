@@ -123,8 +123,9 @@ class TCriterionEditor {
   // The dialog's answer to them.
   void DialogAliasesChanged();
   // Refills from what is known: the alias list in use or the analysis, then
-  // the fixed values. Answers false (after filling) when there was nothing to
-  // read known values from, so that the caller warns.
+  // the fixed values. The values the user has ticked stay, ticked, also when
+  // nothing known names them. Answers false (after filling) when there was
+  // nothing to read known values from, so that the caller warns.
   bool DisplayKnown();
 
   // The row's text for the list: the value, HTML-escaped.

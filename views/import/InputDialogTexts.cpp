@@ -24,6 +24,14 @@ std::string SqlServerCaption(std::string_view layer_name) {
   return std::string(layer_name) + " Properties";
 }
 
+std::string SqlListingStatus(std::string_view server, int32_t timeout) {
+  std::string text = "Listing the databases of '" + std::string(server) + "'";
+  if (timeout > 0) {
+    text += " (waiting up to " + std::to_string(timeout) + (timeout == 1 ? " second)" : " seconds)");
+  }
+  return text + " ...";
+}
+
 int32_t TimeoutFromText(std::string_view text, int32_t fallback) {
   return StringToIntegerDefault(text, fallback);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The texts of the input property dialogs, without a display: dates, the
-// issues line, the "Contains:" counts, a database server's caption and typed
-// time-outs. Qt-free.
+// issues line, the "Contains:" counts, a database server's caption, what is
+// shown while it is asked, and typed time-outs. Qt-free.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,10 @@ std::string InputIssuesText(int64_t issues);
 std::string ContainsText(int64_t count, std::string_view noun);
 // The layer's name followed by " Properties".
 std::string SqlServerCaption(std::string_view layer_name);
+// "Listing the databases of 'db1' (waiting up to 60 seconds) ...": what
+// the progress window says while a server is asked; a time-out below 1
+// leaves the wait out.
+std::string SqlListingStatus(std::string_view server, int32_t timeout);
 // The typed time-out in seconds; `fallback` when the text is not a whole
 // number.
 int32_t TimeoutFromText(std::string_view text, int32_t fallback);

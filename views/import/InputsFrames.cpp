@@ -88,6 +88,7 @@ void TfmeInputs::UpdateControls() {
     columns->GetColumn(i)->Header = headers[static_cast<std::size_t>(i)];
     columns->GetColumn(i)->Footer = footers[static_cast<std::size_t>(i)];
   }
+  FitSizeColumn();
   if (inputs_) {
     std::vector<TInput*> flat;
     FlattenInputs(*inputs_, static_cast<TInputColumn>(sort_column), columns->SortDirection() < 0,
@@ -97,6 +98,16 @@ void TfmeInputs::UpdateControls() {
   }
   vewInputs->SetItemCount(RowCount());
   vewInputs->viewport()->update();
+}
+
+void TfmeInputs::FitSizeColumn() {
+  // The footer holds the whole tree's "read / total", which no row's
+  // exceeds: a column that fits it fits every row on one line. It only
+  // grows, so a width the user gave it stays.
+  TQelColumn* size = vewInputs->Columns()->GetColumn(static_cast<int32_t>(TInputColumn::Size));
+  const int32_t kept = size->Width;
+  vewInputs->SizeColumnToItems(static_cast<int32_t>(TInputColumn::Size), 0, -1);
+  if (size->Width < kept) size->Width = kept;
 }
 
 TInput* TfmeInputs::GetInputAt(int32_t row) const {

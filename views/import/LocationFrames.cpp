@@ -14,6 +14,7 @@
 #include "controls/BrowseDialogs.h"
 #include "controls/QelView.h"
 #include "controls/ToolBars.h"
+#include "foundation/net/AdvTCPs.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
@@ -23,6 +24,7 @@
 #include "model/inputs/SQLServers.h"
 #include "model/storage/StorageInputs.h"
 #include "reports/tasks/Paths.h"
+#include "views/docks/WorkProgressDialogs.h"
 #include "views/import/ImportFileDialogs.h"
 #include "views/import/InputsFrames.h"
 #include "views/import/LocationUpdates.h"
@@ -45,17 +47,18 @@ Module* RunningModule(TModuleKind kind) {
   return application ? AdvCast<Module>(application->Module(kind)) : nullptr;
 }
 
-// The wait cursor over the program while a location is read.
-class TLocationBusy {
- public:
-  explicit TLocationBusy(TfmeLocations& frame) : frame_(frame) { frame_.SetBusy(true); }
-  ~TLocationBusy() { frame_.SetBusy(false); }
-  TLocationBusy(const TLocationBusy&) = delete;
-  TLocationBusy& operator=(const TLocationBusy&) = delete;
+// How a location is named while it is read: never with its password.
+std::string ShownLocationText(const std::string& location) { return "'" + RedactURL(location) + "'"; }
 
- private:
-  TfmeLocations& frame_;
-};
+// On the worker: each input read again, in order, until stopped.
+void VerifyLocationInputs(TWorkAction& action, const std::vector<TRef<TInput>>& inputs) {
+  const int64_t count = static_cast<int64_t>(inputs.size());
+  for (int64_t i = 0; i < count && !action.Stopped(); ++i) {
+    action.SetProgress(i, count);
+    inputs[static_cast<std::size_t>(i)]->Verify();
+  }
+  action.SetProgress(count, count);
+}
 
 }  // namespace
 
@@ -223,10 +226,35 @@ void TfmeLocations::ClearAll() {
   UpdateControls();
 }
 
+void TfmeLocations::RunLocationWork(const std::string& status, const TWorkAction::TWork& work,
+                                    bool stoppable) {
+  // The worker changes the list: the view shows its rows as they were
+  // until it ends, then reads the list again.
+  struct TEnd {
+    TfmeInputs* inputs;
+    ~TEnd() { inputs->EndRun(); }
+  } end{fmeInputs};
+  fmeInputs->BeginRun();
+  RunWorkWithProgress(this, "Locations", status, work, stoppable);
+}
+
 void TfmeLocations::AddFiles(const std::vector<std::string>& paths) {
   if (!inputs_ || paths.empty()) return;
-  const TLocationBusy busy(*this);
-  for (const std::string& path : paths) inputs_->AddLocation(path);
+  TStorageInputs* inputs = inputs_;
+  const std::string status =
+      paths.size() == 1 ? "Reading " + ShownLocationText(paths.front()) + " ..."
+                        : "Reading " + std::to_string(paths.size()) + " locations ...";
+  RunLocationWork(
+      status,
+      [inputs, &paths](TWorkAction& action) {
+        const int64_t count = static_cast<int64_t>(paths.size());
+        for (int64_t i = 0; i < count && !action.Stopped(); ++i) {
+          action.SetProgress(i, count);
+          inputs->AddLocation(paths[static_cast<std::size_t>(i)]);
+        }
+        action.SetProgress(count, count);
+      },
+      paths.size() > 1);
 }
 
 void TfmeLocations::AddDropped(TDropHandle drop) {
@@ -249,11 +277,14 @@ TGenericFolder* TfmeLocations::AddFolder() {
   const std::string folder = PathIncludeTrailingDelimiter(browse.Folder);
   SetLogsFolder(folder);
   TGenericFolder* added = nullptr;
-  {
-    const TLocationBusy busy(*this);
-    added = inputs_->AddFolder(folder);
-    if (added) added->SetSearch(true);
-  }
+  TStorageInputs* inputs = inputs_;
+  RunLocationWork(
+      "Reading the folder " + ShownLocationText(folder) + " ...",
+      [inputs, &folder, &added](TWorkAction&) {
+        added = inputs->AddFolder(folder);
+        if (added) added->SetSearch(true);
+      },
+      false);
   UpdateControls();
   if (added && fmeInputs->EditInput(added)) {
     UpdateControls();
@@ -281,17 +312,21 @@ bool TfmeLocations::AskText(const std::string& caption, const std::string& promp
 void TfmeLocations::AddFtp() {
   std::string location;
   if (!inputs_ || !AskText("FTP Location", "Enter ftp location", location)) return;
-  inputs_->AddLocation(location);
+  // A silent server holds the worker until the connection's time-out: the
+  // window answers meanwhile, with no Stop to offer.
+  TStorageInputs* inputs = inputs_;
+  RunLocationWork("Reading the FTP location " + ShownLocationText(location) + " ...",
+                  [inputs, &location](TWorkAction&) { inputs->AddLocation(location); }, false);
   UpdateControls();
 }
 
 void TfmeLocations::AddServer(const TAdvClassInfo& server_class) {
   std::string name;
   if (!inputs_ || !AskText("SQL Server", "Enter server name", name)) return;
-  {
-    const TLocationBusy busy(*this);
-    inputs_->AddInput(name, server_class);
-  }
+  TStorageInputs* inputs = inputs_;
+  RunLocationWork("Reading the server " + ShownLocationText(name) + " ...",
+                  [inputs, &name, &server_class](TWorkAction&) { inputs->AddInput(name, server_class); },
+                  false);
   UpdateControls();
 }
 
@@ -301,16 +336,21 @@ void TfmeLocations::RemoveSelected() {
 
 void TfmeLocations::UpdateSelected() {
   TQelView* list = fmeInputs->vewInputs;
-  bool any = false;
-  {
-    const TLocationBusy busy(*this);
-    for (int32_t row = 0; row < fmeInputs->RowCount(); ++row) {
-      if (!list->IsSelected(row)) continue;
-      if (TInput* input = fmeInputs->GetInputAt(row)) ForgetFileEntries(*input);
-    }
-    any = fmeInputs->UpdateSelected();
+  std::vector<TRef<TInput>> selected;
+  for (int32_t row = 0; row < fmeInputs->RowCount(); ++row) {
+    if (!list->IsSelected(row)) continue;
+    if (TInput* input = fmeInputs->GetInputAt(row)) selected.push_back(TRef<TInput>::Linked(input));
   }
-  if (any) UpdateControls();
+  if (selected.empty()) return;
+  for (const TRef<TInput>& input : selected) ForgetFileEntries(*input);
+  const std::string status =
+      selected.size() == 1 ? "Reading " + ShownLocationText(selected.front()->Location()) + " again ..."
+                           : "Reading " + std::to_string(selected.size()) + " locations again ...";
+  RunLocationWork(
+      status, [&selected](TWorkAction& action) { VerifyLocationInputs(action, selected); },
+      selected.size() > 1);
+  list->ClearSelection(true);
+  UpdateControls();
 }
 
 void TfmeLocations::btnClearClick() { ClearAll(); }

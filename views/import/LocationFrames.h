@@ -6,7 +6,9 @@
 // files dropped on the list. The folder last used for logs is remembered
 // in the settings' named path "Logs".
 //
-// Main thread.
+// Reading a location (a folder, an FTP site, a server) runs on a worker
+// with a progress window, so that a slow disk or a silent server leaves
+// the window answering. Main thread.
 
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "controls/Frames.h"
 #include "foundation/objects/AdvObjects.h"
 #include "foundation/support/UiServices.h"
+#include "foundation/threads/WorkActions.h"
 
 class QAction;
 class QMenu;
@@ -117,6 +120,9 @@ class TfmeLocations : public TfmeTallador {
   bool AskText(const std::string& caption, const std::string& prompt, std::string& text);
   // The popup's items for the focused row.
   void UpdatePopup();
+  // `work` changes the list on a worker while the progress window shows
+  // `status` (Stop offered when `stoppable`); the view keeps its rows.
+  void RunLocationWork(const std::string& status, const TWorkAction::TWork& work, bool stoppable);
 
   TStorageInputs* inputs_ = nullptr;
   TSettings* settings_ = nullptr;

@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "controls/BusyCursors.h"
 #include "controls/CheckBoxes.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/inputs/SQLServers.h"
+#include "views/docks/WorkProgressDialogs.h"
 #include "views/import/InputDialogTexts.h"
 
 TdlgSQLServer::TdlgSQLServer(QWidget* parent)
@@ -28,7 +28,8 @@ TdlgSQLServer::TdlgSQLServer(QWidget* parent)
       edtUsername(new QLineEdit(pnlClient)),
       lblPassword(new QLabel(QStringLiteral("Password:"), pnlClient)),
       edtPassword(new QLineEdit(pnlClient)),
-      edtTimeout(new QLineEdit(pnlClient)) {
+      edtTimeout(new QLineEdit(pnlClient)),
+      lblIntegrated(new QLabel(pnlClient)) {
   setObjectName(QStringLiteral("dlgSQLServer"));
   setWindowTitle(QStringLiteral("SQL Server Properties"));
   chkEnabled->setText(QStringLiteral("&Use this server when importing new hits."));
@@ -39,6 +40,16 @@ TdlgSQLServer::TdlgSQLServer(QWidget* parent)
   btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
   rbWindows->setObjectName(QStringLiteral("rbWindows"));
   rbWindows->setText(QStringLiteral("Windows Authentication"));
+  // No login as the current user is offered here: the choice stays hidden.
+  rbWindows->setVisible(false);
+  rbWindows->setEnabled(false);
+  lblIntegrated->setObjectName(QStringLiteral("lblIntegrated"));
+  lblIntegrated->setAccessibleName(QStringLiteral("Login note"));
+  lblIntegrated->setWordWrap(true);
+  lblIntegrated->setText(QStringLiteral(
+      "This server is set to Windows Authentication, which this version does not offer. "
+      "Enter a user name and password to import from it."));
+  lblIntegrated->setVisible(false);
   rbSQL->setObjectName(QStringLiteral("rbSQL"));
   rbSQL->setText(QStringLiteral("SQL Server Authentication"));
   edtUsername->setObjectName(QStringLiteral("edtUsername"));
@@ -60,6 +71,7 @@ TdlgSQLServer::TdlgSQLServer(QWidget* parent)
   login_rows->setContentsMargins(0, 0, 0, 0);
   login_rows->addWidget(rbWindows);
   login_rows->addWidget(rbSQL);
+  login_rows->addWidget(lblIntegrated);
   Rows()->insertRow(1, QStringLiteral("Contains:"), lblContains);
   Rows()->addRow(QStringLiteral("Database Name:"), database);
   Rows()->addRow(QStringLiteral("Connect using:"), login);
@@ -82,9 +94,9 @@ void TdlgSQLServer::ShowStoredValues() {
   TSQLServer* server = Server();
   if (!server) return;
   cboDatabase->setEditText(ToQString(server->Database()));
-  const bool integrated = server->Integrated() && rbWindows->isEnabled();
-  rbWindows->setChecked(integrated);
-  rbSQL->setChecked(!integrated);
+  rbWindows->setChecked(false);
+  rbSQL->setChecked(true);
+  lblIntegrated->setVisible(server->UsesIntegratedLogin());
   edtUsername->setText(ToQString(server->Username()));
   edtPassword->setText(ToQString(server->Password()));
   edtTimeout->setText(QString::number(server->Timeout()));
@@ -104,7 +116,6 @@ void TdlgSQLServer::LoadControls() {
   TSQLServer* server = Server();
   if (!server) return;
   setWindowTitle(ToQString(SqlServerCaption(server->Layer()->GetName())));
-  rbWindows->setEnabled(server->Layer()->OffersIntegratedLogin());
   ShowStoredValues();
   lblContains->setText(ToQString(ContainsText(server->GetInputCount(), "table")));
 }
@@ -114,7 +125,9 @@ void TdlgSQLServer::SaveControls() {
   TSQLServer* server = Server();
   if (!server) return;
   server->SetDatabase(ToStdString(cboDatabase->currentText()));
-  server->SetIntegrated(rbWindows->isChecked());
+  // A stored login as the current user is kept until a user name is given
+  // (and refused, with its reason, whenever the server is reached).
+  server->SetIntegrated(server->Integrated() && edtUsername->text().isEmpty());
   server->SetUsername(ToStdString(edtUsername->text()));
   server->SetPassword(ToStdString(edtPassword->text()));
   server->SetTimeout(TimeoutFromText(ToStdString(edtTimeout->text()), server->Timeout()));
@@ -135,12 +148,17 @@ void TdlgSQLServer::rbLoginClick() { UpdateLoginControls(); }
 void TdlgSQLServer::btnRefreshClick() {
   TSQLServer* server = Server();
   if (!server) return;
-  TBusyCursor busy;
-  busy.Set(true);
   const QString chosen = cboDatabase->currentText();
   std::vector<std::string> databases;
-  server->GetConnection();  // the layer takes the server's stored login
-  server->Layer()->ListDatabases(databases);
+  // A silent server holds the worker up to its time-out, which the driver
+  // keeps: the window answers meanwhile, with no Stop to offer.
+  RunWorkWithProgress(this, "SQL Server",
+                      SqlListingStatus(server->Name(), server->Timeout()),
+                      [server, &databases](TWorkAction&) {
+                        server->GetConnection();  // the layer takes the server's stored login
+                        server->Layer()->ListDatabases(databases);
+                      },
+                      false);
   cboDatabase->clear();
   for (const std::string& name : databases) cboDatabase->addItem(ToQString(name));
   const int index = cboDatabase->findText(chosen, Qt::MatchFixedString | Qt::MatchCaseSensitive);

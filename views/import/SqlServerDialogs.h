@@ -1,9 +1,10 @@
 #pragma once
 
 // TdlgSQLServer: the properties of a database server input of one database:
-// the database, how to log in (the server's integrated login where its
-// access layer offers one, else user name and password) and the time-out.
-// OK makes the server reconnect and list its tables. Main thread only.
+// the database, the user name and password to log in with and the time-out
+// (a stored login as the current user is not offered: a note says so).
+// OK makes the server reconnect and list its tables; Refresh lists its
+// databases on a worker. Main thread only.
 
 #include "views/import/InputDialogs.h"
 
@@ -40,6 +41,7 @@ class TdlgSQLServer : public TdlgInput {
   QLabel* lblPassword;
   QLineEdit* edtPassword;
   QLineEdit* edtTimeout;
+  QLabel* lblIntegrated;
 
  private:
   TSQLServer* Server() const;

@@ -98,10 +98,35 @@ std::string TfmeStorages::FormatName(const std::string& text, bool plain) const 
 }
 
 bool TfmeStorages::HasFocusedStorage() const {
-  return storages_ && vewStorages->ItemIndex() >= 0 && vewStorages->ItemIndex() < storages_->Count();
+  const int32_t count =
+      running_ ? static_cast<int32_t>(run_rows_.size()) : (storages_ ? storages_->Count() : 0);
+  return vewStorages->ItemIndex() >= 0 && vewStorages->ItemIndex() < count;
+}
+
+void TfmeStorages::BeginRun() {
+  if (running_) return;
+  run_rows_.clear();
+  const int32_t count = vewStorages->ItemCount();
+  for (int32_t row = 0; row < count; ++row) {
+    TQelItem item;
+    vewStoragesData(row, item);
+    TRunRow kept;
+    for (int32_t i = 0; i < item.Captions()->Count(); ++i) kept.texts.push_back(item.Captions()->GetString(i));
+    kept.image = item.Image;
+    run_rows_.push_back(std::move(kept));
+  }
+  running_ = true;
+}
+
+void TfmeStorages::EndRun() {
+  if (!running_) return;
+  running_ = false;
+  run_rows_.clear();
+  UpdateControls();
 }
 
 void TfmeStorages::UpdateControls() {
+  if (running_) return;
   TfmeTallador::UpdateControls();
   TQelColumns& columns = *vewStorages->Columns();
   const int32_t size_unit = metrics_ ? metrics_->SizeUnit : 2;
@@ -129,6 +154,15 @@ void TfmeStorages::UpdateControls() {
 }
 
 void TfmeStorages::vewStoragesData(int32_t row, TQelItem& item) {
+  if (running_) {
+    if (row < 0 || row >= static_cast<int32_t>(run_rows_.size())) return;
+    const TRunRow& kept = run_rows_[static_cast<std::size_t>(row)];
+    PaintRow(row, item);
+    item.Image = kept.image;
+    item.LinkColor = item.Selected ? clHighlightText : clNavy;
+    for (const std::string& text : kept.texts) item.Captions()->Add(text);
+    return;
+  }
   if (!storages_ || row < 0 || row >= storages_->Count()) return;
   const TStorage& storage = *storages_->GetStorage(row);
   PaintRow(row, item);

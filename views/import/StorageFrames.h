@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/Frames.h"
 #include "views/import/StorageSelections.h"
@@ -37,7 +38,13 @@ class TfmeStorages : public TfmeTallador {
   void SetMetrics(const TMetrics* metrics) { metrics_ = metrics; }
   const TMetrics* Metrics() const { return metrics_; }
 
+  // Nothing while a run holds the storages.
   void UpdateControls() override;
+  // While a worker opens, clears or changes the storages, the list shows
+  // the rows as they were when the run began and never reads a storage.
+  void BeginRun();
+  void EndRun();
+  bool Running() const { return running_; }
   // "<b>name</b>" when plain, "<b><a>name</a></b>" (a link) otherwise.
   virtual std::string FormatName(const std::string& text, bool plain) const;
   virtual bool HasFocusedStorage() const;
@@ -58,8 +65,15 @@ class TfmeStorages : public TfmeTallador {
   std::unique_ptr<TQelImageList> row_images_;
 
  private:
+  struct TRunRow {
+    std::vector<std::string> texts;
+    int32_t image = 0;
+  };
+
   TStorages* storages_ = nullptr;
   const TMetrics* metrics_ = nullptr;
+  std::vector<TRunRow> run_rows_;
+  bool running_ = false;
 };
 
 class TfmeSelectStorages : public TfmeStorages {

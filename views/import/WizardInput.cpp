@@ -23,7 +23,9 @@
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
 #include "foundation/support/AdvDates.h"
+#include "foundation/support/Locales.h"
 #include "foundation/widgets/HTMLLabel.h"
+#include "foundation/widgets/QtStrings.h"
 #include "model/inputs/DbLayers.h"
 #include "model/loaders/LoaderClasses.h"
 #include "model/loaders/Loaders.h"
@@ -31,6 +33,7 @@
 #include "reports/tasks/Paths.h"
 #include "views/filters/CriterionFrames.h"
 #include "views/filters/CriterionPanels.h"
+#include "views/filters/DateFrameRules.h"
 #include "views/filters/FrameSelectPeriods.h"
 #include "views/import/ChooseStorageFrames.h"
 #include "views/import/FormatListFrames.h"
@@ -79,7 +82,8 @@ QDateEdit* NewImportDatePicker(QWidget* parent, const char* name, const char* sp
   picker->setObjectName(QString::fromLatin1(name));
   picker->setAccessibleName(QString::fromLatin1(spoken));
   picker->setCalendarPopup(true);
-  picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  // The locale's short date, as the filter frames' pickers show it.
+  picker->setDisplayFormat(ToQString(DatePickerPattern(Locale())));
   return picker;
 }
 
@@ -192,7 +196,10 @@ void TwizInput::BuildSqlServerPage() {
   edtServername = NewImportEdit(body, "edtServername", "Server name");
   rbWindows = NewImportRadio(body, "rbWindows", "Windows Authentication");
   rbSQL = NewImportRadio(body, "rbSQL", "SQL Server Authentication");
-  rbWindows->setChecked(true);
+  // Logging in as the current user is not offered: the choice is hidden.
+  rbSQL->setChecked(true);
+  rbWindows->setVisible(false);
+  rbWindows->setEnabled(false);
   edtUsername = NewImportEdit(body, "edtUsername", "Username");
   edtPassword = NewImportEdit(body, "edtPassword", "Password");
   edtPassword->setEchoMode(QLineEdit::Password);
@@ -296,14 +303,23 @@ void TwizInput::BuildDateControls() {
 void TwizInput::BuildLastPage() {
   pgLast->SetTitle("Completing the Import Wizard");
   pgLast->SetText("Completing this wizard will add the selected files and folders.");
+  pgLast->SetPrompt("To close the wizard, click Finish.");
   chkImport = NewBox(pgLast, "chkImport", "Import hits from selected files or folders.");
   chkAnalysis = NewBox(pgLast, "chkAnalysis", "Run an analysis after importing hits.");
   chkImport->SetChecked(true);
   chkAnalysis->SetChecked(true);
-  chkImport->setGeometry(180, 300, 310, 20);
-  chkAnalysis->setGeometry(180, 322, 310, 20);
-  sbSummary->setGeometry(180, 120, 310, 172);
   sbSummary->setAccessibleName(QStringLiteral("Summary"));
+  // Laid out rather than placed, so that a desktop font of any size keeps
+  // the check boxes and the prompt inside the page: the summary takes what
+  // the texts leave, and the prompt stands last, just above Finish.
+  auto* column = new QVBoxLayout(pgLast);
+  column->setContentsMargins(pgLast->lblTitle->x(), pgLast->lblTitle->y(), 12, 8);
+  column->addWidget(pgLast->lblTitle);
+  column->addWidget(pgLast->lblText);
+  column->addWidget(sbSummary, 1);
+  column->addWidget(chkImport);
+  column->addWidget(chkAnalysis);
+  column->addWidget(pgLast->lblPrompt);
 }
 
 TSettings* TwizInput::Settings() const {

@@ -21,7 +21,9 @@
 #include "model/inputs/MySqlLayers.h"
 #include "model/inputs/SQLServers.h"
 #include "model/storage/StorageInputs.h"
+#include "views/docks/WorkProgressDialogs.h"
 #include "views/import/FormatChoices.h"
+#include "views/import/InputDialogTexts.h"
 #include "views/import/InputsFrames.h"
 #include "views/import/WizardInput.h"
 
@@ -83,11 +85,9 @@ void TwizInput::UpdateAuthentication() {
     tested_databases_.clear();
     tested_flags_.clear();
   }
-  // Logging in as the current user needs a layer that offers it; the MySQL
-  // layer never does.
-  const bool integrated = IsMsSqlLoader() && NewSqlLayer(true)->OffersIntegratedLogin();
-  rbWindows->setEnabled(integrated);
-  if (!integrated) rbSQL->SetChecked(true);
+  // Logging in as the current user is not offered (the choice is hidden):
+  // a user name and a password are always asked for.
+  if (!rbSQL->isChecked()) rbSQL->SetChecked(true);
   const bool credentials = rbSQL->isChecked();
   for (QWidget* control :
        std::initializer_list<QWidget*>{lblUsername, edtUsername, lblPassword, edtPassword})
@@ -126,9 +126,14 @@ void TwizInput::btnTestAuthenticationClick() {
                          credentials ? edtPassword->text().toStdString() : "");
   tested_databases_.clear();
   tested_flags_.clear();
-  SetBusy(true);
   try {
-    test_layer_->ListDatabases(tested_databases_);
+    // A silent server holds the worker up to the time-out: the wizard
+    // answers meanwhile, with no Stop to offer (the driver keeps the wait).
+    TDbLayer* layer = test_layer_.get();
+    std::vector<std::string>* databases = &tested_databases_;
+    RunWorkWithProgress(this, "SQL Server", SqlListingStatus(server, TimeoutSeconds()),
+                        [layer, databases](TWorkAction&) { layer->ListDatabases(*databases); },
+                        false);
     tested_flags_.assign(tested_databases_.size(), true);
     lblTestResult->setText(QString::fromStdString("Successfully connected to " + server + "." +
                                                   "\n\r" + "Click 'Next' to continue."));
@@ -139,7 +144,6 @@ void TwizInput::btnTestAuthenticationClick() {
         QString::fromStdString(std::string("Test unsuccessful: ") + ExceptionReason(error)));
     connection_tested_ = false;
   }
-  SetBusy(false);
   pgSqlServerRefresh();
 }
 
@@ -171,7 +175,9 @@ void TwizInput::pgSqlServerNext() {
   }
   host->SetEnabled(true);
   host->Issues()->Clear();
-  const bool listed = host->ListForWizard();
+  bool listed = false;
+  RunWorkWithProgress(this, "SQL Server", SqlListingStatus(server, TimeoutSeconds()),
+                      [host, &listed](TWorkAction&) { listed = host->ListForWizard(); }, false);
   host->SetSearchForNew(false);
   if (!listed) {
     // The host keeps why: that ends the step, and a retry starts afresh.

@@ -23,6 +23,7 @@
 #include "views/main/ProgramIcons.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
+#include "views/summaries/SummariesPlaceholderDocks.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ TfrmTallador::TfrmTallador(QWidget* parent)
   dockButtonStrip->hide();
   BuildMenus();
   BuildTray();
+  BuildHistoryKeys();
 }
 
 TfrmTallador::~TfrmTallador() = default;
@@ -102,6 +104,29 @@ void TfrmTallador::BuildTray() {
           [this] { GuardQtCall("TfrmTallador.mnuShowClick", [this] { mnuShowClick(); }); });
   connect(mnuTrayClose, &QAction::triggered, this,
           [this] { GuardQtCall("TfrmTallador.mnuCloseClick", [this] { mnuCloseClick(); }); });
+}
+
+void TfrmTallador::BuildHistoryKeys() {
+  actBack = new QAction(QStringLiteral("Back"), this);
+  actBack->setObjectName(QStringLiteral("actBack"));
+  actBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+  actForward = new QAction(QStringLiteral("Forward"), this);
+  actForward->setObjectName(QStringLiteral("actForward"));
+  actForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+  for (QAction* key : {actBack, actForward}) {
+    key->setShortcutContext(Qt::WindowShortcut);
+    addAction(key);
+  }
+  connect(actBack, &QAction::triggered, this, [this] {
+    GuardQtCall("TfrmTallador.actBackExecute", [this] {
+      if (TDockNavigator* navigator = ActiveNavigator()) navigator->GoBack();
+    });
+  });
+  connect(actForward, &QAction::triggered, this, [this] {
+    GuardQtCall("TfrmTallador.actForwardExecute", [this] {
+      if (TDockNavigator* navigator = ActiveNavigator()) navigator->GoForward();
+    });
+  });
 }
 
 TDockContext TfrmTallador::ContextFor() const {
@@ -192,6 +217,8 @@ void TfrmTallador::RefreshDockNamed(std::string_view name) {
 void TfrmTallador::SetChromeEnabled(bool enabled) {
   sbViews->setEnabled(enabled);
   for (QAction* item : menuBar()->actions()) item->setEnabled(enabled);
+  actBack->setEnabled(enabled);
+  actForward->setEnabled(enabled);
   if (enabled && close_pending_) {
     close_pending_ = false;
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
@@ -281,6 +308,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Home") return new TdckHome(owner);
                if (dock_name == "Storages") return new TdckStorages(owner);
                if (dock_name == "Testing") return new TdckTest(owner);
+               if (dock_name == "Summaries") return new TdckSummariesPlaceholder(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }

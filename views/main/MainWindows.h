@@ -119,6 +119,10 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   QAction* mnuManual;
   QAction* mnuSupport;
   QAction* mnuWebsite;
+  // Alt+Left and Alt+Right: back and forward through the history all docks
+  // share, from anywhere in the window.
+  QAction* actBack;
+  QAction* actForward;
 
  protected:
   void Initialise() override;
@@ -131,6 +135,7 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   // The storages dock; made first when `make`; none when not registered.
   TdckStorages* StoragesDock(bool make);
   void BuildTray();
+  void BuildHistoryKeys();
   TDockContext ContextFor() const;
   // FormCloseQuery: false keeps the window open.
   bool CloseQuery();

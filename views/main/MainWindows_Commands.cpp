@@ -99,9 +99,6 @@ void TfrmTallador::BuildMenus() {
                           mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter}) {
     hidden->setVisible(false);
   }
-  for (QAction* separator : mnuTools->actions()) {
-    if (separator->isSeparator()) separator->setVisible(false);
-  }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
 }
 

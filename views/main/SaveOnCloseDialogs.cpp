@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "app/Settings.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/widgets/QtGuards.h"
 #include "model/storage/Storages.h"
+#include "views/docks/WorkProgressDialogs.h"
 
 namespace {
 
@@ -60,6 +62,29 @@ TdlgSaveOnClose::TdlgSaveOnClose(QWidget* parent)
   });
 }
 
+namespace {
+
+// The storage emptied and saved. It is closed also when emptying it fails;
+// the failure then reaches the main window's close.
+void EmptySaveOnCloseStorage(TStorage& storage) {
+  struct CloseStorage {
+    TStorage& storage;
+    ~CloseStorage() noexcept(false) {
+      try {
+        storage.Close();
+      } catch (...) {
+        if (std::uncaught_exceptions() == 0) throw;
+      }
+    }
+  } close_storage{storage};
+  storage.Open();
+  storage.Clear();
+  storage.ClearData();
+  storage.Save();
+}
+
+}  // namespace
+
 void TdlgSaveOnClose::LoadControls() {
   TdlgParent::LoadControls();
   chkSaveOnClose->setChecked(settings_ && !settings_->ShowSaveOnClose);
@@ -69,22 +94,15 @@ void TdlgSaveOnClose::LoadControls() {
 
 void TdlgSaveOnClose::btnDeleteClick() {
   if (storage_) {
-    // The storage is closed also when emptying it fails; the failure then
-    // reaches the main window's close.
-    struct CloseStorage {
-      TStorage* storage;
-      ~CloseStorage() noexcept(false) {
-        try {
-          storage->Close();
-        } catch (...) {
-          if (std::uncaught_exceptions() == 0) throw;
-        }
-      }
-    } close_storage{storage_};
-    storage_->Open();
-    storage_->Clear();
-    storage_->ClearData();
-    storage_->Save();
+    // Emptying a large storage takes a while: it runs on a worker while
+    // this window shows its progress. It cannot be stopped half-way.
+    TStorage* storage = storage_;
+    const std::string name = PathTitle(storage->Path());
+    RunWorkWithProgress(
+        this, "Deleting Data",
+        name.empty() ? std::string("Deleting the storage's data ...")
+                     : "Deleting the data of '" + name + "' ...",
+        [storage](TWorkAction&) { EmptySaveOnCloseStorage(*storage); }, false);
   }
   done(static_cast<int>(TModalResult::OK));
 }

@@ -111,6 +111,11 @@ TdlgOptions::TdlgOptions(QWidget* parent)
   fmeTemplateOptions =
       new TfmeTemplateOptions(pcOptions->widget(static_cast<int>(TOptionsPage::Reports)));
   reports->addWidget(fmeTemplateOptions);
+  // Every page's tab in sight: the tab row sets the dialog's least width
+  // (taken up when the dialog is laid out) rather than hiding the last
+  // pages behind scroll arrows.
+  pcOptions->setUsesScrollButtons(false);
+  pcOptions->setElideMode(Qt::ElideNone);
   SetupLists();
   ConnectHandlers();
   resize(680, 500);

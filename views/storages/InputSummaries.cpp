@@ -20,8 +20,3 @@ TSummaryOffer SummaryOfferFor(const TInputs* inputs, int64_t issue_total, int32_
   offer.resume = counted && offer.smallest < 100;
   return offer;
 }
-
-int32_t SummaryClientHeight(int32_t entries, int32_t row_height, int32_t ignore_height,
-                            int32_t bottom_height, int32_t desktop_height) {
-  return std::min(entries * row_height + ignore_height + bottom_height + 4, desktop_height - 32);
-}

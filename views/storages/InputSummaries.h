@@ -28,7 +28,3 @@ struct TSummaryOffer {
 // No inputs offer no "Continue".
 TSummaryOffer SummaryOfferFor(const TInputs* inputs, int64_t issue_total, int32_t limit);
 
-// The summary's client height: its rows, the ignore panel when shown and
-// the button panel, at most the desktop's height less 32.
-int32_t SummaryClientHeight(int32_t entries, int32_t row_height, int32_t ignore_height,
-                            int32_t bottom_height, int32_t desktop_height);

@@ -1,13 +1,9 @@
 #include "views/storages/InputsDialogs.h"
 
-#include <algorithm>
-
-#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include "controls/QelView.h"
@@ -78,11 +74,6 @@ void TdlgInputs::UpdateControls() {
   btnReview->setVisible(offer_.review);
   btnContinue->setVisible(offer_.resume);
   pnlIgnore->setVisible(offer_.resume);
-  const QScreen* screen = QApplication::primaryScreen();
-  const int desktop = screen ? screen->availableGeometry().height() : 768;
-  const int entries = static_cast<int>(fmeSynopsis->vewSynopsis->ItemCount());
-  const int height = SummaryClientHeight(entries, kRowHeight,
-                                         offer_.resume ? pnlIgnore->sizeHint().height() : 0,
-                                         pnlBottom->sizeHint().height(), desktop);
-  resize(std::max(width(), 480), height + 16);
+  // Again, with the ignore panel shown or hidden now.
+  FitToLines();
 }

@@ -172,9 +172,18 @@ bool TIssueRows::Export(const std::string& file) const {
     for (int32_t i = 0; i < inputs_->Count() && written; ++i) {
       TInput* input = inputs_->GetInput(i);
       if (!input || input->Issues()->Count() == 0 || !IsA<TStreamInput>(input)) continue;
+      // One pass over the input, in offset order; written in list order. A
+      // read that fails skips the rest of that input.
       TInputIssues* issues = input->Issues();
-      for (int32_t j = 0; j < issues->Count(); ++j) {
-        const std::string line = ReadIssueLine(*input, *issues->GetInputIssue(j));
+      std::vector<const TInputIssue*> listed;
+      for (int32_t j = 0; j < issues->Count(); ++j) listed.push_back(issues->GetInputIssue(j));
+      std::vector<std::string> lines;
+      try {
+        TInputIssue::GetTexts(*AdvCast<TStreamInput>(input), listed, lines);
+      } catch (...) {
+        // What was read before the failure is kept.
+      }
+      for (const std::string& line : lines) {
         if (!line.empty() && std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) {
           written = false;
           break;

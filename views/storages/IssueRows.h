@@ -92,8 +92,9 @@ class TIssueRows {
   // written "#0". Empty without a current input.
   std::string Report(int32_t focused) const;
   // Writes the offending lines of every input with issues, in list order,
-  // as raw bytes to `file` (made anew). An input that cannot be read is
-  // skipped; false only when the file cannot be written.
+  // as raw bytes to `file` (made anew). Each input is read once, in the
+  // order of the offsets; an input that cannot be read is skipped from the
+  // failed read on; false only when the file cannot be written.
   bool Export(const std::string& file) const;
   // Removes the focused issue, or every issue of the current input when no
   // issue is focused; false without a current input.

@@ -18,6 +18,7 @@
 #include "model/selection/Metrics.h"
 #include "model/storage/Storages.h"
 #include "views/import/FormatFrames.h"
+#include "views/docks/WorkProgressDialogs.h"
 #include "views/storages/StorageProperties.h"
 
 namespace {
@@ -132,7 +133,23 @@ bool TdlgStorage::FormCloseQuery(int result) {
   if (result != static_cast<int>(TModalResult::OK) || !storage_) return true;
   const std::string name = ToStdString(edtName->text());
   if (name == storage_->Path()) return true;
-  const std::string failure = MoveStorageFile(storage_->Path(), name);
+  const std::string from = storage_->Path();
+  std::string failure;
+  if (StorageMoveCopies(from, name)) {
+    // A copy to another disk can take long: it runs on a worker, with its
+    // progress and a Stop that leaves the file where it was.
+    RunWorkWithProgress(
+        this, "Moving Storage", "Moving the storage to '" + name + "' ...",
+        [&from, &name, &failure](TWorkAction& action) {
+          failure = MoveStorageFile(from, name, [&action](int64_t copied, int64_t total) {
+            action.SetProgress(copied, total);
+            return !action.Stopped();
+          });
+        },
+        true);
+  } else {
+    failure = MoveStorageFile(from, name);
+  }
   if (failure.empty()) return true;
   ShowInformation(failure, 0);
   return false;

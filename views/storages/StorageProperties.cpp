@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "foundation/support/AdvConversions.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/inputs/Periods.h"
 #include "model/selection/Metrics.h"
@@ -29,10 +30,20 @@ TStorageFacts StorageFactsFor(const TStorage& storage, int32_t size_unit, int32_
   return facts;
 }
 
-std::string MoveStorageFile(const std::string& from, const std::string& to) {
-  if (platform::MoveFile(from, to)) return {};
+std::string MoveStorageFile(const std::string& from, const std::string& to,
+                            const TStorageMoveProgress& progress) {
+  if (platform::MoveFile(from, to, progress)) return {};
   const int code = errno;
+  if (code == ECANCELED) return "The storage was not moved: the move was stopped.";
   return "Unable to rename the storage to\r'" + to + "'\r\r[" + platform::ErrorText(code) + "]";
+}
+
+bool StorageMoveCopies(const std::string& from, const std::string& to) {
+  struct stat source {};
+  struct stat folder {};
+  if (::stat(from.c_str(), &source) != 0) return false;
+  if (::stat(PathFolder(to).c_str(), &folder) != 0) return false;
+  return source.st_dev != folder.st_dev;
 }
 
 bool StorageFileReadOnly(const std::string& path) {

@@ -6,6 +6,7 @@
 // the read-only state, which is the file's write permission.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TStorage;
@@ -23,8 +24,16 @@ TStorageFacts StorageFactsFor(const TStorage& storage, int32_t size_unit, int32_
 
 // Moves the storage file from `from` to `to`; empty on success, else the
 // message to show, naming the new file and the system's reason. An existing
-// file at `to` is never replaced.
-std::string MoveStorageFile(const std::string& from, const std::string& to);
+// file at `to` is never replaced. A copy to another file system tells
+// `progress` the bytes copied of the whole after each block; its false
+// stops the move, which then leaves the file where it was.
+using TStorageMoveProgress = std::function<bool(int64_t copied, int64_t total)>;
+std::string MoveStorageFile(const std::string& from, const std::string& to,
+                            const TStorageMoveProgress& progress = {});
+// The move copies the file: `to`'s folder is on another file system than
+// `from` (a folder that cannot be looked at counts as the same: the move
+// then fails at once).
+bool StorageMoveCopies(const std::string& from, const std::string& to);
 
 // The file takes no writes (no write permission for its owner); false also
 // for a file that cannot be read.

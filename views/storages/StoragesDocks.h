@@ -30,6 +30,7 @@
 
 #include "foundation/objects/AdvObjects.h"
 #include "foundation/support/UiServices.h"
+#include "foundation/threads/WorkActions.h"
 #include "views/docks/DockDocuments.h"
 #include "views/storages/StoragesDockStates.h"
 
@@ -96,6 +97,11 @@ class TdckStorages : public TdckDocument {
   // The storages module's action around `work` (reset before, finish after,
   // its synopsis shown by the next refresh); false when `work` raised.
   bool RunStorageAction(const std::function<void()>& work);
+  // The storages module's action with `work` run on a worker (the module's
+  // RunWork) under `status`: the window answers meanwhile, its lists show
+  // what they showed before, and Stop is offered only when `stoppable`.
+  // False when the work raised (the module reports the reason).
+  bool RunStorageWork(const std::string& status, const TWorkAction::TWork& work, bool stoppable);
   // The same long action with `module` active (the report module's
   // analysis after an import); its synopsis is left to the caller.
   bool RunActiveAction(TModule& module, const std::function<void()>& work);
@@ -233,6 +239,9 @@ class TdckStorages : public TdckDocument {
   // folder "Storages".
   std::vector<std::string> ChooseFiles(const std::string& title, const std::string& filter,
                                        const std::string& extension);
+  // The files opened through the storages module as one storage action on
+  // its worker; `last` the last one opened (none when it failed).
+  bool OpenOnWorker(const std::vector<std::string>& files, TStorage*& last);
   // Busy, the storages module reset, `open`, its finish, not busy.
   bool OpenBusy(const std::function<bool(TStoragesModule&)>& open);
   // The current storage, else the storages selected in the list.
@@ -251,6 +260,8 @@ class TdckStorages : public TdckDocument {
   TModule* active_ = nullptr;
   std::function<void()> kept_idle_;
   bool idle_bound_ = false;
+  // Whether the action being begun offers Stop.
+  bool stop_offered_ = true;
   int32_t idle_level_ = 0;
   bool importing_ = false;
   std::unique_ptr<TImportProgressReader> progress_;

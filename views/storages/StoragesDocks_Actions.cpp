@@ -60,6 +60,8 @@ void TdckStorages::BeginAction() {
   }
   if (active_) active_->SetOnIdle([this] { UpdateProgress(); });
   TdckDocument::BeginAction();
+  // Work that cannot stop shows its progress without a Stop to press.
+  if (!stop_offered_) btnStop->setEnabled(false);
 }
 
 void TdckStorages::EndAction() {
@@ -87,7 +89,8 @@ void TdckStorages::ProgressUpdated() {
     } else if (!importing_ && fmeInputs->isVisibleTo(this)) {
       fmeInputs->UpdateControls();
     }
-  } else if (active_ == StoragesModule() && fmeStorages->isVisibleTo(this)) {
+  } else if (active_ == StoragesModule() && !fmeStorages->Running() &&
+             fmeStorages->isVisibleTo(this)) {
     fmeStorages->UpdateControls();
   }
 }
@@ -101,6 +104,31 @@ bool TdckStorages::RunStorageAction(const std::function<void()>& work) {
   TStoragesModule* module = StoragesModule();
   if (!module) return false;
   return RunActiveAction(*module, work);
+}
+
+bool TdckStorages::RunStorageWork(const std::string& status, const TWorkAction::TWork& work,
+                                  bool stoppable) {
+  TStoragesModule* module = StoragesModule();
+  if (!module) return false;
+  // The worker owns the storages until it ends: the lists keep showing
+  // their rows as they were and read no storage meanwhile.
+  struct TFrames {
+    TdckStorages* dock;
+    bool inputs;
+    ~TFrames() {
+      dock->stop_offered_ = true;
+      if (inputs) dock->fmeInputs->EndRun();
+      dock->fmeStorages->EndRun();
+    }
+  } frames{this, !importing_ && fmeInputs->isVisibleTo(this)};
+  fmeStorages->BeginRun();
+  if (frames.inputs) fmeInputs->BeginRun();
+  stop_offered_ = stoppable;
+  return RunActiveAction(*module, [&] {
+    module->SetStatus(status);
+    ProgressUpdated();
+    module->RunWork(work, stoppable);
+  });
 }
 
 bool TdckStorages::RunActiveAction(TModule& module, const std::function<void()>& work) {

@@ -13,6 +13,9 @@
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/collections/AdvSets.h"
+#include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/storage/StorageLists.h"
@@ -35,6 +38,18 @@ namespace {
 constexpr int32_t kStoragesOptionsLocationsPage = 7;
 // The help topic on storages.
 constexpr uint32_t kStoragesAboutHelp = 2;
+
+// On the worker: `change` on each storage, in order, until stopped; a
+// storage's own change is not broken off.
+template <class Change>
+void ChangeEachStorage(TWorkAction& action, const std::vector<TStorage*>& storages, Change&& change) {
+  const int64_t count = static_cast<int64_t>(storages.size());
+  for (int64_t i = 0; i < count && !action.Stopped(); ++i) {
+    action.SetProgress(i, count);
+    change(storages[static_cast<std::size_t>(i)]);
+  }
+  action.SetProgress(count, count);
+}
 
 }  // namespace
 
@@ -79,14 +94,43 @@ void TdckStorages::mnuOpenClick() {
 bool TdckStorages::SaveFile(const std::string& file) {
   TStoragesModule* module = StoragesModule();
   if (!module) return false;
+  const std::string path = NewStorageFile(file);
   TStorage* storage = nullptr;
-  module->Reset();
-  storage = module->CreateStorage(NewStorageFile(file));
-  module->Finish();
+  RunStorageWork(
+      Format("Creating the storage <b>%s</b> ...", {EncodeHTML(PathFilename(path))}),
+      [module, &path, &storage](TWorkAction&) { storage = module->CreateStorage(path); }, false);
   if (!storage) return false;
   SelectStorage(storage);
   EndFirstRun();
   return true;
+}
+
+bool TdckStorages::OpenOnWorker(const std::vector<std::string>& files, TStorage*& last) {
+  TStoragesModule* module = StoragesModule();
+  if (!module) return false;
+  last = nullptr;
+  const std::string status =
+      files.size() == 1
+          ? Format("Opening the storage <b>%s</b> ...", {EncodeHTML(PathFilename(files.front()))})
+          : Format("Opening %d storages ...", {static_cast<int32_t>(files.size())});
+  const auto open = [module, &files, &last](TWorkAction& action) {
+    const int64_t count = static_cast<int64_t>(files.size());
+    for (int64_t i = 0; i < count && !action.Stopped(); ++i) {
+      action.SetProgress(i, count);
+      last = module->OpenStorage(files[static_cast<std::size_t>(i)]);
+    }
+    action.SetProgress(count, count);
+  };
+  // An old storage asks whether to upgrade it, which only this thread may
+  // ask: with upgrades in the program, storages open here.
+  if (upgrade_runner_ && upgrade_runner_->Installed()) {
+    return OpenBusy([&](TStoragesModule&) {
+      TRef<TWorkAction> here = MakeRef<TWorkAction>();
+      open(*here);
+      return true;
+    });
+  }
+  return RunStorageWork(status, open, files.size() > 1);
 }
 
 bool TdckStorages::OpenBusy(const std::function<bool(TStoragesModule&)>& open) {
@@ -104,23 +148,23 @@ bool TdckStorages::OpenBusy(const std::function<bool(TStoragesModule&)>& open) {
 }
 
 bool TdckStorages::OpenFile(const std::string& file) {
-  return OpenBusy([this, &file](TStoragesModule& module) {
-    TStorage* storage = module.OpenStorage(file);
-    if (storage) SelectStorage(storage);
-    return storage != nullptr;
-  });
+  TStorage* storage = nullptr;
+  OpenOnWorker({file}, storage);
+  if (storage) SelectStorage(storage);
+  return storage != nullptr;
 }
 
 bool TdckStorages::OpenFiles(const std::vector<std::string>& files) {
   if (files.empty()) return false;
   if (files.size() == 1) return OpenFile(files.front());
-  return OpenBusy([this, &files](TStoragesModule& module) {
-    for (const std::string& file : files) module.OpenStorage(file);
-    // An answer for all files holds for this command only.
-    module.Storages().SetUpgradeAnswer(TUpgradeAnswer::None);
-    Navigator().GoToRoot();
-    return true;
-  });
+  TStorage* last = nullptr;
+  OpenOnWorker(files, last);
+  // An answer for all files holds for this command only.
+  if (TStoragesModule* module = StoragesModule()) {
+    module->Storages().SetUpgradeAnswer(TUpgradeAnswer::None);
+  }
+  Navigator().GoToRoot();
+  return true;
 }
 
 // --- Storage commands --------------------------------------------------------------
@@ -193,9 +237,15 @@ bool TdckStorages::ClearSelected() {
   if (!Confirm("Are you sure you want to clear all imported data from the selected storages?", 0)) {
     return false;
   }
-  return RunStorageAction([&] {
-    for (TStorage* storage : clearing) module->ClearData(storage);
-  });
+  return RunStorageWork(
+      clearing.size() == 1
+          ? Format("Clearing the data of <b>%s</b> ...",
+                   {EncodeHTML(module->Storages().DisplayName(clearing.front()->Path()))})
+          : Format("Clearing the data of %d storages ...", {static_cast<int32_t>(clearing.size())}),
+      [module, &clearing](TWorkAction& action) {
+        ChangeEachStorage(action, clearing, [module](TStorage* storage) { module->ClearData(storage); });
+      },
+      clearing.size() > 1);
 }
 
 bool TdckStorages::DeleteData() {
@@ -209,9 +259,17 @@ bool TdckStorages::DeleteData() {
   if (!dialog->Execute()) return false;
   TAdvSet days;
   dialog->SelectedDays(days);
-  return RunStorageAction([&] {
-    for (TStorage* storage : storages) module->DeletePeriods(storage, days);
-  });
+  return RunStorageWork(
+      storages.size() == 1
+          ? Format("Deleting the chosen days from <b>%s</b> ...",
+                   {EncodeHTML(module->Storages().DisplayName(storages.front()->Path()))})
+          : Format("Deleting the chosen days from %d storages ...",
+                   {static_cast<int32_t>(storages.size())}),
+      [module, &storages, &days](TWorkAction& action) {
+        ChangeEachStorage(action, storages,
+                          [module, &days](TStorage* storage) { module->DeletePeriods(storage, days); });
+      },
+      storages.size() > 1);
 }
 
 bool TdckStorages::ConvertFiles(const std::string& title, const std::string& filter,

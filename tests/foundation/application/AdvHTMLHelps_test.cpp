@@ -12,7 +12,12 @@
 
 namespace {
 
-using namespace support_testing;
+// Named one by one: a using-directive here would meet the volume tests' own
+// helpers of the same names in a batched build.
+using support_testing::TEnvironmentScope;
+using support_testing::TOpenerRuns;
+using support_testing::TRecordingOpener;
+using support_testing::TRecordingUiServices;
 
 // Every test starts and ends with nothing bound.
 class AdvHTMLHelps : public ::testing::Test {
@@ -34,7 +39,7 @@ TEST_F(AdvHTMLHelps, TopicURLAppendsTheExtensionOnce) {
 }
 
 TEST_F(AdvHTMLHelps, WithoutAViewerBindsNothingAndSaysSoWhenCalled) {
-  TTempFolder empty;
+  support_testing::TTempFolder empty;
   TEnvironmentScope path{{"PATH", empty.Path()}};
   EXPECT_EQ(HTMLHelpControlPath(), "");
   HTMLHelpLoad();
@@ -52,7 +57,7 @@ TEST_F(AdvHTMLHelps, WithoutAViewerBindsNothingAndSaysSoWhenCalled) {
 }
 
 TEST_F(AdvHTMLHelps, AnOpenerThatCannotRunIsReported) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string opener = folder.Write("bin/xdg-open", "#!/bin/sh\n");  // not executable
   TEnvironmentScope path{{"PATH", folder.Path() + "bin"}};
   EXPECT_EQ(HTMLHelpControlPath(), opener);

@@ -1,6 +1,8 @@
 #include "foundation/volumes/WindowsVolumes.h"
 
 #include <algorithm>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <string>
@@ -37,6 +39,30 @@ std::vector<std::pair<std::string, std::string>> Listing(TAfsVolume* volume) {
 
 }  // namespace
 
+TEST(WindowsVolumes, AnOpenFileTellsTheWriteTimeItsListingGives) {
+  TTempFolder temp;
+  const std::string root = temp / "logs/";
+  auto volume = WindowsVolumeOn(root, kAfsModeReadWrite);
+  volume->Open();
+  WriteWholeEntity(volume.get(), "access.log", "line\n");
+  // Two days back, so that a time read from the clock cannot pass.
+  const struct timespec stamp = {time(nullptr) - 2 * 86400, 0};
+  const struct timespec times[2] = {stamp, stamp};
+  ASSERT_EQ(utimensat(AT_FDCWD, (root + "access.log").c_str(), times, 0), 0);
+  double listed = 0;
+  TAfsIterator* iterator = volume->OpenIterator();
+  for (iterator->First(); iterator->More(); iterator->Next()) {
+    if (iterator->Current()->Name() == "access.log") listed = iterator->Details()->Modified();
+  }
+  volume->CloseIterator(iterator);
+  ASSERT_GT(listed, 40000.0);
+
+  auto file = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "access.log");
+  file->OpenWithMode(kAfsModeRead, kAfsShareRead);
+  EXPECT_DOUBLE_EQ(file->GetModified(), listed);
+  file->Close();
+}
+
 TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
   TTempFolder temp;
   const std::string root = temp / "logs/";
@@ -58,7 +84,6 @@ TEST(WindowsVolumes, ReadsAndWritesFilesOfItsFolder) {
   stream->Read(word.data(), 6);
   EXPECT_EQ(word, "second");
   EXPECT_EQ(stream->GetPosition(), 18);
-  EXPECT_EQ(file->GetModified(), -1);
   // A read beyond the end fails instead of leaving the buffer as it was.
   std::string tail(20, '\0');
   ExpectRaises<EAfs>([&] { stream->Read(tail.data(), 20); }, "Attempted to read past end of file");

@@ -120,6 +120,48 @@ TEST(SQLServers, ServerAndTableStoredForms) {
   EXPECT_EQ(SqlTextToDateTime("garbage"), -1);
 }
 
+// A login as the current user is not offered: a server stored with it and
+// no user name keeps the choice, but is never connected to; each way of
+// reaching it says why. With a user name the same server connects.
+TEST(SQLServers, AStoredLoginAsTheCurrentUserIsRefusedWithItsReason) {
+  sql_testing::TRecordingScope scope;
+  scope.recording.answers["exec sp_tables"] = {
+      {{"TABLE_OWNER", "dbo"}, {"TABLE_NAME", "Hits"}, {"TABLE_TYPE", "TABLE"}}};
+  TMsSqlServer server;
+  server.SetName("sql1");
+  server.SetDatabase("logs");
+  ASSERT_TRUE(server.Integrated());  // the stored default
+  EXPECT_TRUE(server.UsesIntegratedLogin());
+  try {
+    server.GetConnection();
+    ADD_FAILURE() << "no refusal";
+  } catch (const EAdvanced& e) {
+    EXPECT_EQ(e.Reason(), kIntegratedLoginRefused);
+  }
+  EXPECT_FALSE(server.Verify());
+  ASSERT_EQ(server.Issues()->Count(), 1);
+  EXPECT_EQ(server.Issues()->GetIssue(0)->Message(), kIntegratedLoginRefused);
+  auto table = MakeRef<TSQLTable>();
+  table->SetName("[dbo].[Hits]");
+  TSQLTable* hits = table.get();
+  server.AddInput(table.release());
+  EXPECT_FALSE(hits->Verify());
+  TMsSqlHost host;
+  host.SetName("sql2");
+  host.SetIntegrated(true);
+  host.SetSearchForNew(true);
+  EXPECT_FALSE(host.ListForWizard());
+  ASSERT_EQ(host.Issues()->Count(), 1);
+  EXPECT_EQ(host.Issues()->GetIssue(0)->Message(), kIntegratedLoginRefused);
+  EXPECT_EQ(scope.recording.connections, std::vector<std::string>{});
+
+  server.SetUsername("reader");
+  EXPECT_FALSE(server.UsesIntegratedLogin());
+  server.SetEnabled(true);
+  EXPECT_TRUE(server.Verify());
+  EXPECT_FALSE(scope.recording.connections.empty());
+}
+
 TEST(SQLServers, HostWithoutSearchVerifiesItsDatabases) {
   TMySqlHost host;
   EXPECT_TRUE(host.Verify());

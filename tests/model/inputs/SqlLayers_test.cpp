@@ -30,7 +30,9 @@ TEST(SqlLayers, ConnectionStringsBraceQuoteEveryValue) {
   TMySqlLayer my;
   EXPECT_EQ(my.Configure("db.example:3307", "web", "ann", "p;w}d"),
             "DRIVER={MariaDB Unicode};SERVER={db.example};PORT={3307};DATABASE={web};UID={ann};"
-            "PWD={p;w}}d};");
+            "PWD={p;w}}d};CONN_TIMEOUT=60;READ_TIMEOUT=60;WRITE_TIMEOUT=60;");
+  my.SetTimeout(0);  // none: the driver's own
+  EXPECT_EQ(my.GetConnectionString().find("TIMEOUT"), std::string::npos);
   TMsSqlLayer ms;
   EXPECT_EQ(ms.Configure("sql1", "", "", ""), "DRIVER={FreeTDS};SERVER={sql1};Trusted_Connection=Yes");
   EXPECT_EQ(ms.Configure("sql1", "logs", "sa", "x}y"),

@@ -1,6 +1,8 @@
 #include "reports/tasks/Modules.h"
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,46 @@ TEST(Modules, StopThenResetAndTheDefaults) {
   EXPECT_FALSE(module->Stopping());
   EXPECT_EQ(module->Status(), "");
   EXPECT_EQ(module->Synopsis().Count(), 0);
+}
+
+// RunWork: the work on a worker with the module's idle callback polling;
+// Progress and Stop follow the work while it runs, and the module's stop
+// leaves work that cannot stop (and its own state) alone.
+TEST(Modules, RunWorkPollsTheWorkAndStopsOnlyWhatCanStop) {
+  for (const bool stoppable : {true, false}) {
+    SCOPED_TRACE(stoppable);
+    auto module = MakeRef<TModule>();
+    std::atomic<bool> finish{false};
+    double progress = 0.0;
+    bool can_stop = !stoppable;
+    module->SetOnIdle([&] {
+      if (!module->CurrentWork() || module->Progress() < 0.5) return;
+      progress = module->Progress();
+      can_stop = module->CanStop();
+      module->Stop();
+      if (!stoppable) {
+        EXPECT_FALSE(module->Stopping());
+        finish = true;
+      }
+    });
+    const bool completed = module->RunWork(
+        [&finish](TWorkAction& action) {
+          action.SetProgress(1, 2);
+          while (!action.Stopped() && !finish) std::this_thread::yield();
+        },
+        stoppable);
+    EXPECT_EQ(completed, !stoppable);
+    EXPECT_DOUBLE_EQ(progress, 0.5);
+    EXPECT_EQ(can_stop, stoppable);
+    EXPECT_EQ(module->Stopping(), stoppable);
+    EXPECT_EQ(module->CurrentWork(), nullptr);
+    EXPECT_EQ(module->Progress(), 0.0);
+    EXPECT_TRUE(module->CanStop());
+  }
+  auto failing = MakeRef<TModule>();
+  EXPECT_THROW(failing->RunWork([](TWorkAction&) { throw std::runtime_error("gone"); }, true),
+               std::runtime_error);
+  EXPECT_EQ(failing->CurrentWork(), nullptr);
 }
 
 }  // namespace

@@ -385,6 +385,10 @@ TEST(SynopsisDialogs, ListsTheLinesCopiesThemAndClosesFromTheKeyboard) {
       QApplication::setActiveWindow(&shown);
       dialog->fmeSynopsis->vewSynopsis->setFocus();
       QTest::keyClick(dialog->fmeSynopsis->vewSynopsis, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(view_testing::ListFaults(*dialog->fmeSynopsis->vewSynopsis), "");
+      // No taller than its lines need, also when shown a second time.
+      EXPECT_LE(dialog->fmeSynopsis->vewSynopsis->height(),
+                3 * dialog->fmeSynopsis->vewSynopsis->Layout().LeastRowHeight() + 8);
       shot = !view_testing::SaveScreenshot(shown, "main", "synopsis", QSize()).empty();
       QTest::keyClick(dialog->btnClose, static_cast<Qt::Key>(key));
     });
@@ -395,10 +399,10 @@ TEST(SynopsisDialogs, ListsTheLinesCopiesThemAndClosesFromTheKeyboard) {
                              "Failed: &lt;not&gt; a log\r\n"));
   }
   const struct {
-    int entries, bottom, desktop, height;
-  } heights[] = {{3, 30, 768, 3 * 48 + 34}, {40, 30, 768, 736}};
+    int entries, row, chrome, desktop, height;
+  } heights[] = {{3, 50, 30, 768, 3 * 50 + 30}, {40, 50, 30, 768, 736}};
   for (const auto& h : heights) {
-    EXPECT_EQ(TdlgSynopsis::ClientHeightFor(h.entries, h.bottom, h.desktop), h.height);
+    EXPECT_EQ(TdlgSynopsis::ClientHeightFor(h.entries, h.row, h.chrome, h.desktop), h.height);
   }
 }
 

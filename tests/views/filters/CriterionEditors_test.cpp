@@ -124,7 +124,7 @@ TEST(CriterionEditors, ChoicesCarryTheImageOfTheSummarysDrilldown) {
   EXPECT_EQ(fixture.editor.Choices()[0].image, users->ImageIndex());
 }
 
-TEST(CriterionEditors, DisplayKnownReadsTheAnalysisTheAliasListAndTheFixedValues) {
+TEST(CriterionEditors, DisplayKnownReadsTheAnalysisTheAliasListAndTheFixedValuesKeepingTheTicks) {
   struct Case {
     const char* name;
     CriterionSetup setup;
@@ -137,7 +137,12 @@ TEST(CriterionEditors, DisplayKnownReadsTheAnalysisTheAliasListAndTheFixedValues
        {&TUsersCriterion::ClassInfo(), "bob", "", "", "zoe"},
        true,
        true,
-       "<dave>- ann- bob- carol- zoe- "},
+       "<dave>- ann- bob+ carol- zoe- "},
+      {"a ticked value that nothing knows stays, ticked",
+       {&TUsersCriterion::ClassInfo(), "mallory", "", "", ""},
+       true,
+       true,
+       "<dave>- ann- bob- carol- mallory+ "},
       {"a grouping summary stands for its source",
        {&TDepartmentsCriterion::ClassInfo(), "", "", "", ""},
        true,
@@ -147,7 +152,7 @@ TEST(CriterionEditors, DisplayKnownReadsTheAnalysisTheAliasListAndTheFixedValues
        {&TUsersCriterion::ClassInfo(), "Admins", "", "Usernames", ""},
        true,
        true,
-       "<dave>- Admins- carol- "},
+       "<dave>- Admins+ carol- "},
       {"a layered list maps through the list below first",
        {&TUsersCriterion::ClassInfo(), "", "", "Staff", ""},
        true,
@@ -163,7 +168,7 @@ TEST(CriterionEditors, DisplayKnownReadsTheAnalysisTheAliasListAndTheFixedValues
        false,
        false,
        "Domain Name Lookup- File Transfer- Gopher- Mail- News- Secure Web- Socks- "
-       "Streaming Media- Telnet- Unknown- Web- "},
+       "Streaming Media- Telnet- Unknown- Web+ "},
       {"the two states of a success criterion",
        {&TSuccessCriterion::ClassInfo(), "", "", "", ""},
        false,

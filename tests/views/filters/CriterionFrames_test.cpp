@@ -118,17 +118,18 @@ TEST(CriterionFrames, ValueCommandsRunFromTheKeyboard) {
   EXPECT_EQ(Describe(*f.frame->Criterion()), "Blue,bob||Teams|exclude");
 }
 
-TEST(CriterionFrames, DisplayKnownWarnsWithoutAnAnalysisAndStillAddsFixedValues) {
+TEST(CriterionFrames, DisplayKnownWarnsWithoutAnAnalysisAddsFixedValuesAndKeepsTheChosen) {
   struct Case {
     bool with_analysis;
     bool untick;
     int warnings;
     const char* entries;
   };
+  // The included "bob" stays chosen among the values shown.
   const Case cases[] = {
-      {false, true, 1, ""},
-      {true, true, 0, "<dave>- ann- bob- carol- "},
-      {false, false, 0, "Others- Red- "},
+      {false, true, 1, "bob+ "},
+      {true, true, 0, "<dave>- ann- bob+ carol- "},
+      {false, false, 0, "bob+ Others- Red- "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);

@@ -1,6 +1,7 @@
 #include "views/import/InputDialogs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@
 #include "model/selection/Metrics.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/model/inputs/MariaDbTesting.h"
+#include "tests/views/import/SilentServers.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "views/import/FolderDialogs.h"
 #include "views/import/InputDialogMakers.h"
 #include "views/import/SqlHostDialogs.h"
@@ -247,7 +250,11 @@ class TFakeMsSqlServer : public TMsSqlServer {
   const TAdvClassInfo& LayerClass() const override { return TFakeMsSqlLayer::ClassInfo(); }
 };
 
-TEST(SqlServerDialog, AMicrosoftServerOffersItsLoginAndRefreshKeepsTheChoice) {
+// No login as the current user is offered: the choice is hidden, a server
+// stored with it says so, keeps it until a user name is given, and is
+// refused with the reason whenever it is reached. Refresh keeps the chosen
+// database when it is listed.
+TEST(SqlServerDialog, WindowsLoginIsHiddenAStoredOneIsRefusedAndRefreshKeepsTheChoice) {
   TRef<TFakeMsSqlServer> server = MakeRef<TFakeMsSqlServer>();
   server->SetName("db.example");
   server->SetDatabase("web");
@@ -259,13 +266,33 @@ TEST(SqlServerDialog, AMicrosoftServerOffersItsLoginAndRefreshKeepsTheChoice) {
   dialog.UpdateControls();
   dialog.show();
   EXPECT_EQ(ToStdString(dialog.windowTitle()), "Microsoft SQL Server Properties");
-  EXPECT_TRUE(dialog.rbWindows->isEnabled());
-  EXPECT_TRUE(dialog.rbWindows->isChecked());
-  EXPECT_FALSE(dialog.edtUsername->isEnabled());
-  EXPECT_FALSE(dialog.edtPassword->isEnabled());
-  QTest::mouseClick(dialog.rbSQL, Qt::LeftButton);
+  EXPECT_FALSE(dialog.rbWindows->isVisible());
+  EXPECT_TRUE(dialog.rbSQL->isChecked());
+  EXPECT_TRUE(dialog.lblIntegrated->isVisible());
+  EXPECT_NE(Text(dialog.lblIntegrated).find("Windows Authentication"), std::string::npos);
   EXPECT_TRUE(dialog.edtUsername->isEnabled());
+  EXPECT_TRUE(dialog.edtPassword->isEnabled());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(dialog, "import", "dlgSQLServer-windows-login", QSize()).empty());
+  try {
+    dialog.btnRefreshClick();
+    ADD_FAILURE() << "the stored login as the current user was not refused";
+  } catch (const EAdvanced& e) {
+    EXPECT_EQ(e.Reason(), kIntegratedLoginRefused);
+  }
+  // OK without a user name keeps the choice, and the server says why it
+  // cannot be read.
+  dialog.SaveControls();
+  EXPECT_TRUE(server->Integrated());
+  ASSERT_GT(server->Issues()->Count(), 0);
+  EXPECT_EQ(server->Issues()->GetIssue(server->Issues()->Count() - 1)->Message(),
+            kIntegratedLoginRefused);
+  EXPECT_EQ(server->GetInputCount(), 0);
 
+  server->SetUsername("reader");
+  server->SetEnabled(true);
+  dialog.LoadControls();
+  EXPECT_FALSE(dialog.lblIntegrated->isVisible());
   dialog.btnRefreshClick();
   EXPECT_EQ(dialog.cboDatabase->count(), 2);
   EXPECT_EQ(ToStdString(dialog.cboDatabase->currentText()), "web");
@@ -282,7 +309,6 @@ TEST(SqlServerDialog, AMicrosoftServerOffersItsLoginAndRefreshKeepsTheChoice) {
   EXPECT_EQ(ToStdString(dialog.cboDatabase->currentText()), "web");
 
   dialog.cboDatabase->setEditText(QStringLiteral("logs"));
-  dialog.rbSQL->setChecked(true);
   dialog.edtUsername->setText(QStringLiteral("sa"));
   dialog.edtPassword->setText(QStringLiteral("pw"));
   dialog.edtTimeout->setText(QStringLiteral("abc"));
@@ -301,6 +327,44 @@ TEST(SqlServerDialog, AMicrosoftServerOffersItsLoginAndRefreshKeepsTheChoice) {
       view_testing::SaveScreenshot(dialog, "import", "dlgSQLServer", QSize(480, 480)).empty());
 }
 
+// Refresh against a server that never answers: the listing holds a worker
+// up to the time-out while the dialog's thread goes on answering, with the
+// progress window up and no Stop to press; the failure comes afterwards.
+TEST(SqlServerDialog, RefreshWaitsForASilentServerOnAWorker) {
+  view_testing::UseScreenshotFont();
+  import_testing::TSilentServer silent;
+  ASSERT_TRUE(silent.Ready());
+  TRef<TMySqlServer> server = MakeRef<TMySqlServer>();
+  server->SetName(silent.Address());
+  server->SetUsername("reader");
+  server->SetPassword("pw");
+  server->SetDatabase("logs");
+  server->SetTimeout(2);
+  TLifePtr<TdlgInput> made = MakeInputDialog("TdlgSQLServer", nullptr);
+  auto& dialog = *As<TdlgSQLServer>(made);
+  dialog.SetInput(server.get());
+  dialog.LoadControls();
+  dialog.UpdateControls();
+  dialog.show();
+  view_testing::TWorkProgressWatch watch(
+      [&](TdlgWorkProgress& progress) {
+        EXPECT_EQ(ToStdString(progress.lblStatus->text()),
+                  "Listing the databases of '" + silent.Address() + "' (waiting up to 2 seconds) ...");
+        EXPECT_FALSE(progress.btnStop->isEnabled());
+        EXPECT_FALSE(
+            view_testing::SaveScreenshot(progress, "import", "dlgSQLServer-refresh-waiting", QSize())
+                .empty());
+      },
+      20);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_ANY_THROW(dialog.btnRefreshClick());
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(watch.Seen());
+  EXPECT_GE(watch.Ticks(), 10) << "the timer of the dialog's thread kept firing";
+  EXPECT_GE(waited, std::chrono::milliseconds(1500));
+  EXPECT_LT(waited, std::chrono::seconds(30));
+}
+
 TEST(SqlServerDialog, AMySqlServerListsItsDatabasesOnLoopbackWithoutWindowsLogin) {
   mariadb_testing::TMariaDb db;
   if (!db.Ready()) GTEST_SKIP() << "no MariaDB server";
@@ -316,7 +380,7 @@ TEST(SqlServerDialog, AMySqlServerListsItsDatabasesOnLoopbackWithoutWindowsLogin
   dialog.LoadControls();
   dialog.UpdateControls();
   EXPECT_EQ(ToStdString(dialog.windowTitle()), "MySQL Server Properties");
-  EXPECT_FALSE(dialog.rbWindows->isEnabled());
+  EXPECT_FALSE(dialog.rbWindows->isVisible());
   EXPECT_TRUE(dialog.rbSQL->isChecked());
   dialog.btnRefreshClick();
   std::vector<std::string> listed;

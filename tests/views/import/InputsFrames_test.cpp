@@ -1,9 +1,12 @@
 #include "views/import/InputsFrames.h"
 
+#include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -19,6 +22,8 @@
 #include "model/inputs/GenericFiles.h"
 #include "model/inputs/GenericFolders.h"
 #include "model/inputs/SQLServers.h"
+#include "model/inputs/StreamInputs.h"
+#include "model/storage/StorageInputs.h"
 #include "model/selection/Metrics.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/foundation/support/UiTesting.h"
@@ -263,6 +268,44 @@ TEST(InputsFrame, ImagesAreDrawnForEveryKindAndState) {
   }
   std::unique_ptr<TQelImageList> images = MakeInputImages(f.frame->style());
   EXPECT_EQ(images->Count(), 16);
+}
+
+TEST(InputsFrame, AFileOnDiskShowsItsTimeAndTheSizeColumnHoldsReadOverTotal) {
+  support_testing::TTempFolder root;
+  root.Write("access.log", "a log line\n");
+  const struct timespec stamp = {1741064767, 0};  // 2025-03-04 05:06:07 UTC
+  const struct timespec times[2] = {stamp, stamp};
+  ASSERT_EQ(utimensat(AT_FDCWD, root.File("access.log").c_str(), times, 0), 0);
+  TRef<TStorageInputs> tree = MakeRef<TStorageInputs>();
+  auto* file = AdvCast<TStreamInput>(tree->AddFile(root.File("access.log")));
+  ASSERT_NE(file, nullptr);
+  // A large log read part way: the longest sizes the column holds.
+  file->SetCount(987'654'321'098);
+  file->SetIndex(123'456'789'012);
+  TRef<TMetrics> metrics = MakeRef<TMetrics>();
+  TLifePtr<TfmeInputs> frame = CreateInitialised<TfmeInputs>();
+  frame->SetMetrics(metrics.get());
+  frame->SetInputs(tree.get());
+  frame->SetShowUsed(true);
+  frame->UpdateControls();
+  frame->resize(720, 240);
+  int32_t row = 0;
+  while (row < frame->RowCount() && frame->GetInputAt(row) != file) ++row;
+  ASSERT_LT(row, frame->RowCount());
+  TQelItem& item = frame->vewInputs->GetItem(row);
+  const std::string modified = item.Captions()->GetString(2);
+  EXPECT_NE(modified.find("2025"), std::string::npos) << modified;
+  const std::string size = item.Captions()->GetString(1);
+  ASSERT_NE(size.find(" / "), std::string::npos) << size;
+  const QFontMetrics metrics_of_view(frame->vewInputs->font());
+  for (const std::string& text : {size, frame->vewInputs->Columns()->GetColumn(1)->Footer}) {
+    EXPECT_LE(metrics_of_view.horizontalAdvance(QString::fromStdString(text)) + 4,
+              frame->vewInputs->Columns()->GetColumn(1)->Width)
+        << text;
+  }
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(*frame, "import", "fmeInputs-file-on-disk", QSize(720, 240))
+          .empty());
 }
 
 TEST(InputsFrame, IsNamedReachableAndPictured) {

@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
@@ -18,11 +20,15 @@
 #include "controls/ToolBars.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtUiServices.h"
+#include "foundation/widgets/QtStrings.h"
 #include "model/inputs/GenericFolders.h"
+#include "model/inputs/SQLServers.h"
 #include "model/storage/StorageInputs.h"
 #include "reports/tasks/Paths.h"
 #include "tests/model/selection/TempFolder.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
+#include "tests/views/import/SilentServers.h"
 #include "views/import/InputsFrames.h"
 #include "views/import/LocationUpdates.h"
 
@@ -193,6 +199,44 @@ TEST_F(LocationsTest, UpdateReadsAFolderAgainKeepingItsSubfolders) {
   EXPECT_TRUE(folder->Collapsed());
   frame_->mnuExpand->trigger();
   EXPECT_FALSE(folder->Collapsed());
+}
+
+// Reading a location again that waits on a silent server holds a worker,
+// not the window: the progress window is up with no Stop (the driver keeps
+// its time-out), the list shows its rows as they were, and afterwards the
+// server carries the failure as an issue.
+TEST_F(LocationsTest, UpdatingAServerThatNeverAnswersLeavesTheWindowAnswering) {
+  view_testing::UseScreenshotFont();
+  import_testing::TSilentServer silent;
+  ASSERT_TRUE(silent.Ready());
+  auto* server = static_cast<TMySqlServer*>(inputs_->Force(silent.Address(), TMySqlServer::ClassInfo()));
+  server->SetUsername("reader");
+  server->SetPassword("pw");
+  server->SetDatabase("logs");
+  server->SetTimeout(1);
+  frame_->UpdateControls();
+  frame_->fmeInputs->vewInputs->SetItemIndex(RowOf(silent.Address()));
+  {
+    view_testing::TWorkProgressWatch watch(
+        [&](TdlgWorkProgress& progress) {
+          EXPECT_EQ(ToStdString(progress.windowTitle()), "Locations");
+          EXPECT_EQ(ToStdString(progress.lblStatus->text()),
+                    "Reading '" + silent.Address() + "' again ...");
+          EXPECT_FALSE(progress.btnStop->isEnabled());
+          EXPECT_TRUE(frame_->fmeInputs->Running());
+          EXPECT_EQ(frame_->fmeInputs->RowCount(), 1);
+          EXPECT_FALSE(
+              view_testing::SaveScreenshot(progress, "import", "locations-update-waiting", QSize())
+                  .empty());
+        },
+        20);
+    frame_->mnuUpdate->trigger();
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_GE(watch.Ticks(), 5);
+  }
+  EXPECT_FALSE(frame_->fmeInputs->Running());
+  EXPECT_GT(server->Issues()->Count(), 0);
+  EXPECT_FALSE(server->Enabled());
 }
 
 TEST_F(LocationsTest, KeyboardNamesAndPicture) {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,7 +27,10 @@
 #include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
+#include "foundation/support/Locales.h"
 #include "foundation/widgets/HTMLLabel.h"
+#include "foundation/widgets/ModalRunners.h"
+#include "foundation/widgets/QtStrings.h"
 #include "model/inputs/MsSqlLayers.h"
 #include "model/inputs/SQLServers.h"
 #include "model/selection/Criteria.h"
@@ -38,7 +42,9 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/model/inputs/MariaDbTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
+#include "views/filters/FrameAbsolute.h"
 #include "views/filters/FrameSelectPeriods.h"
 #include "views/import/ChooseStorageFrames.h"
 #include "views/import/FormatChoices.h"
@@ -100,7 +106,7 @@ class ImportWizardTest : public ::testing::Test {
     wizard_->RunInitialise();
     wizard_->SetDatabaseMode(database);
     wizard_->Task = task_.get();
-    wizard_->resize(503, 350);
+    wizard_->resize(TVorWizard::HostSize());
     return *wizard_;
   }
   void Begin(TTestInputWizard& w) {
@@ -110,7 +116,7 @@ class ImportWizardTest : public ::testing::Test {
   }
   void Shot(TwizInput& w, const std::string& name) {
     EXPECT_EQ(view_testing::UnnamedControls(*w.Current()), std::vector<std::string>{}) << name;
-    EXPECT_FALSE(view_testing::SaveScreenshot(w, "import", name, QSize(503, 350)).empty());
+    EXPECT_FALSE(view_testing::SaveScreenshot(w, "import", name, TVorWizard::HostSize()).empty());
   }
   // Picks the row of the format list named so, as a click does.
   void PickFormat(TwizInput& w, const std::string& name) {
@@ -218,6 +224,18 @@ TEST_F(ImportWizardTest, WalksAFileImportIntoANewStorageWithCustomDays) {
   w.chkImport->click();
   EXPECT_TRUE(w.chkAnalysis->isEnabled());
   Shot(w, "WizardLast");
+  // At the window's real size in the desktop's font the page shows both
+  // check boxes whole, and last, above Finish, how to end the wizard.
+  const QRect page = w.pgLast->rect();
+  for (QWidget* shown : {static_cast<QWidget*>(w.chkImport), static_cast<QWidget*>(w.chkAnalysis),
+                         static_cast<QWidget*>(w.pgLast->lblPrompt)}) {
+    EXPECT_TRUE(shown->isVisible()) << ToStdString(shown->objectName());
+    EXPECT_TRUE(page.contains(shown->geometry())) << ToStdString(shown->objectName());
+  }
+  EXPECT_LE(w.chkImport->geometry().bottom(), w.chkAnalysis->geometry().top());
+  EXPECT_LE(w.chkAnalysis->geometry().bottom(), w.pgLast->lblPrompt->geometry().top());
+  EXPECT_NE(w.pgLast->Prompt().find("click Finish"), std::string::npos) << w.pgLast->Prompt();
+  EXPECT_TRUE(w.btnFinish->isVisible());
   // Back from the last page returns to the custom days.
   w.Back();
   ASSERT_EQ(PageOf(w), "pgDates");
@@ -240,6 +258,39 @@ TEST_F(ImportWizardTest, WalksAFileImportIntoANewStorageWithCustomDays) {
   EXPECT_TRUE(
       dates.ContainsDay(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2026, 6, 20)))));
   EXPECT_EQ(task_->Filters().Criteria().GetCount(), 26);
+}
+
+TEST_F(ImportWizardTest, TheDatePickersShowTheLocalesShortDateAsTheFilterFramesDo) {
+  TLocale day_first = Locale();
+  day_first.short_date_format = "dd/mm/yyyy";
+  const TLocaleScope scope(day_first);
+  TTestInputWizard& w = Make(false);
+  for (QDateEdit* picker : {w.dtpStartDate, w.dtpEndDate, w.dtpSingle}) {
+    SCOPED_TRACE(ToStdString(picker->objectName()));
+    EXPECT_EQ(picker->displayFormat(), w.fmeAbsolute->dpFrom->displayFormat());
+    picker->setDate(QDate(2025, 3, 4));
+    EXPECT_EQ(picker->text(), QStringLiteral("04/03/2025"));
+  }
+}
+
+TEST_F(ImportWizardTest, TheWizardsWindowIsAChildOfTheMainWindow) {
+  QWidget main_window;
+  auto* dock = new QWidget(&main_window);
+  TLifePtr<TTestInputWizard> wizard(new TTestInputWizard(dock));
+  wizard->SetStoragesModule(&storages_.Module());
+  wizard->SetSettings(settings_.get());
+  wizard->RunInitialise();
+  EXPECT_EQ(wizard->HostParent(), &main_window);
+  bool looked = false;
+  PushModalScript([&](QDialog& host) {
+    EXPECT_EQ(host.parentWidget(), &main_window);
+    EXPECT_EQ(host.size(), TVorWizard::HostSize());
+    looked = true;
+    host.reject();
+  });
+  EXPECT_FALSE(wizard->Execute());
+  EXPECT_TRUE(looked);
+  EXPECT_TRUE(main_window.findChildren<QDialog*>().isEmpty());  // gone after the run
 }
 
 TEST_F(ImportWizardTest, CustomFormatOkMovesOnWithTheCustomLoader) {
@@ -397,7 +448,7 @@ TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackSe
   Shot(w, "DatabaseFormats");
   w.Next();
   ASSERT_EQ(PageOf(w), "pgSqlServer");
-  EXPECT_FALSE(w.rbWindows->isEnabled());  // never for MySQL
+  EXPECT_FALSE(w.rbWindows->isVisible());  // not offered
   EXPECT_TRUE(w.rbSQL->isChecked());
   EXPECT_FALSE(w.btnNext->isEnabled());
   EXPECT_FALSE(w.btnTestAuthentication->isEnabled());
@@ -587,14 +638,28 @@ class MsSqlImportWizardTest : public ImportWizardTest {
 TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
   TTestInputWizard& w = OnServerPage("Microsoft");
   ASSERT_EQ(PageOf(w), "pgSqlServer");
-  // The layer offers the login as the current user.
-  EXPECT_TRUE(w.rbWindows->isEnabled());
-  w.rbSQL->click();
+  // The login as the current user is not offered, though the layer could
+  // ask its driver for it: a user name and password are asked for.
+  EXPECT_FALSE(w.rbWindows->isVisible());
+  EXPECT_FALSE(w.rbWindows->isEnabled());
+  EXPECT_TRUE(w.rbSQL->isChecked());
   EXPECT_TRUE(w.edtUsername->isEnabled());
   TypeInto(w.edtServername, "db.example");
   TypeInto(w.edtUsername, "sa");
   TypeInto(w.edtPassword, "p%41 w");
-  QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+  {
+    // The test asks the server on a worker under the progress window,
+    // which has no Stop: the driver's wait cannot be broken off.
+    view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& progress) {
+      EXPECT_EQ(progress.lblStatus->text().toStdString(),
+                "Listing the databases of 'db.example' (waiting up to 60 seconds) ...");
+      EXPECT_FALSE(progress.btnStop->isEnabled());
+      EXPECT_FALSE(
+          view_testing::SaveScreenshot(progress, "import", "wizard-sql-test-waiting", QSize()).empty());
+    });
+    QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+    EXPECT_TRUE(watch.Seen());
+  }
   EXPECT_EQ(w.lblTestResult->text().toStdString(),
             "Successfully connected to db.example.\n\rClick 'Next' to continue.");
   EXPECT_EQ(LastLayer().configured_user, "sa");
@@ -661,17 +726,19 @@ TEST_F(MsSqlImportWizardTest, ChoosesTablesOfAMicrosoftServer) {
 TEST_F(MsSqlImportWizardTest, AServerThatRefusesKeepsTheUserOnItsPage) {
   unreachable_ = true;
   struct Case {
-    bool integrated;
+    bool integrated;  // the hidden choice clicked all the same
     const char* user;
-  } const kCases[] = {{true, ""}, {false, "sa"}};
+  } const kCases[] = {{true, "ann"}, {false, "sa"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.integrated);
     TTestInputWizard& w = OnServerPage("Refused");
     ASSERT_EQ(PageOf(w), "pgSqlServer");
     (c.integrated ? w.rbWindows : w.rbSQL)->click();
-    EXPECT_EQ(w.edtUsername->isEnabled(), !c.integrated);
+    EXPECT_TRUE(w.rbSQL->isChecked());
+    EXPECT_TRUE(w.edtUsername->isEnabled());
     TypeInto(w.edtServername, "db.example");
-    if (!c.integrated) TypeInto(w.edtUsername, c.user);
+    EXPECT_FALSE(w.btnTestAuthentication->isEnabled()) << "no test without a user name";
+    TypeInto(w.edtUsername, c.user);
     ASSERT_TRUE(w.btnTestAuthentication->isEnabled());
     QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
     EXPECT_EQ(w.lblTestResult->text().toStdString(),

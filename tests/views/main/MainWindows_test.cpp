@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "reports/tasks/Modules.h"
 #include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
 #include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
@@ -71,6 +73,19 @@ TEST_F(MainWindowTest, TheWindowTakesItsPlacementFromTheSettingsAndGivesItBack) 
 
   hooks_.FreeMainWindow();
   EXPECT_FALSE(hooks_.MainWindowExists());
+}
+
+TEST_F(MainWindowTest, TheFirstStartOpensOnFourFifthsOfTheScreenCentred) {
+  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
+  hooks_.ShowMain(*app_);
+  TfrmTallador* window = hooks_.MainWindow();
+  ASSERT_NE(window->screen(), nullptr);
+  const QRect screen = window->screen()->geometry();
+  ASSERT_EQ(screen.size(), view_testing::kDesktopScreen);
+  EXPECT_EQ(window->size(), screen.size() * 4 / 5);
+  EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
+  EXPECT_FALSE(view_testing::SaveScreenshot(*window, "main", "first-start", QSize()).empty());
+  hooks_.FreeMainWindow();
 }
 
 TEST_F(MainWindowTest, TheSettingsFontGoesThroughTheFormsFontRule) {
@@ -158,6 +173,35 @@ TEST_F(MainWindowDocksTest, EightDocksAreOfferedAndTestingHasOnlyItsImage) {
     EXPECT_TRUE(shown->isVisible()) << ToStdString(shown->objectName());
   }
   EXPECT_EQ(window.mnuClose->text(), QStringLiteral("E&xit"));
+  // The Tools menu's separator stands between the items shown.
+  std::string tools;
+  for (QAction* item : window.mnuTools->actions()) {
+    if (item->isVisible()) tools += item->isSeparator() ? "|" : "+";
+  }
+  EXPECT_NE(tools.find("+|+"), std::string::npos) << tools;
+}
+
+TEST_F(MainWindowDocksTest, AltLeftAndAltRightGoBackAndForward) {
+  app_->Settings().Active = "Home";
+  TfrmTallador& window = Window();
+  window.ShowMain();
+  window.SelectDock(window.IndexOfDockName("Storages"));
+  window.SelectDock(window.IndexOfDockName("Tasks"));
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  window.ActiveTalladorDock()->padTasks->setFocus();
+  const auto press = [&](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    return hooks_.ActiveDockName();
+  };
+  EXPECT_EQ(press(Qt::Key_Left), "Storages");
+  EXPECT_EQ(press(Qt::Key_Left), "Home");
+  EXPECT_EQ(press(Qt::Key_Right), "Storages");
+  // While a dock is busy the history stays where it is.
+  window.SetChromeEnabled(false);
+  EXPECT_EQ(press(Qt::Key_Right), "Storages");
+  window.SetChromeEnabled(true);
+  EXPECT_EQ(press(Qt::Key_Right), "Tasks");
 }
 
 TEST_F(MainWindowDocksTest, SwitchingMergesTheActiveDocksMenuOnceBetweenViewsAndTools) {
@@ -286,7 +330,7 @@ TEST_F(MainWindowDocksTest, EachDockIsNamedReachedByTabAndPictured) {
       EXPECT_NE(std::find(order.begin(), order.end(), reached), order.end())
           << reached << " in " << testing::PrintToString(order);
     }
-    EXPECT_FALSE(view_testing::SaveScreenshot(window, "main", "dock-" + name).empty());
+    EXPECT_FALSE(view_testing::SaveScreenshot(window, "main", "dock-" + name, QSize()).empty());
   }
 }
 
@@ -420,8 +464,17 @@ TEST_F(MainWindowDocksTest, DeleteEmptiesTheStorageAndClosesItAlsoAfterAFailure)
       EXPECT_EQ(storage->steps, (std::vector<std::string>{"Open", "Clear", "ClearData", "Close"}));
       continue;
     }
+    // The emptying runs on a worker while a progress window (with no Stop:
+    // it cannot end half-way) stands over the question.
+    view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& progress) {
+      EXPECT_EQ(progress.windowTitle(), QStringLiteral("Deleting Data"));
+      EXPECT_FALSE(progress.btnStop->isEnabled());
+      EXPECT_FALSE(
+          view_testing::SaveScreenshot(progress, "main", "save-on-close-deleting", QSize()).empty());
+    });
     PushModalScript([&](QDialog&) { QTest::mouseClick(dialog->btnDelete, Qt::LeftButton); });
     EXPECT_TRUE(dialog->Execute());
+    EXPECT_TRUE(watch.Seen());
     EXPECT_EQ(storage->steps,
               (std::vector<std::string>{"Open", "Clear", "ClearData", "Save", "Close"}));
   }

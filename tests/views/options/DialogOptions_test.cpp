@@ -9,13 +9,16 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -105,8 +108,21 @@ TEST_F(DialogOptionsTest, EveryPageIsNamedReachedByKeyboardAndPictured) {
   auto dialog = NewDialog();
   dialog->LoadControls();
   dialog->UpdateControls();
-  dialog->resize(680, 500);
-  dialog->show();
+  dialog->show();  // at its own size
+  QApplication::processEvents();
+  // All ten tabs in sight, "Reports" too, with no scroll arrows; the dialog
+  // still fits the screen.
+  const QTabBar* tabs = dialog->pcOptions->tabBar();
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << ToStdString(tabs->tabText(i));
+  }
+  for (const QToolButton* arrow : tabs->findChildren<QToolButton*>()) {
+    EXPECT_FALSE(arrow->isVisible());
+  }
+  EXPECT_LE(dialog->frameGeometry().width(), view_testing::kDesktopScreen.width());
+  // The appearance's face is one this desktop has.
+  EXPECT_TRUE(QFontDatabase::families().contains(dialog->fmeAppearance->cbFont->currentText()))
+      << ToStdString(dialog->fmeAppearance->cbFont->currentText());
   struct Page {
     const char* file;
     QWidget* first;  // a control the Tab key reaches on the page
@@ -135,7 +151,7 @@ TEST_F(DialogOptionsTest, EveryPageIsNamedReachedByKeyboardAndPictured) {
               order.end());
     EXPECT_NE(std::find(order.begin(), order.end(), "btnOk"), order.end());
     EXPECT_FALSE(
-        view_testing::SaveScreenshot(*dialog, "options", pages[i].file, QSize(680, 500)).empty());
+        view_testing::SaveScreenshot(*dialog, "options", pages[i].file, QSize()).empty());
   }
   // Each default sort shows its summary's picture, the folders none.
   ASSERT_EQ(dialog->hvSorting->ItemCount(), 2);
@@ -384,7 +400,7 @@ TEST_F(DialogOptionsTest, OnlyAChangedFontOrColourWarnsOfARestart) {
            box.accept();
          });
          QTest::mouseClick(d.fmeAppearance->btnAuto, Qt::LeftButton);
-         view_testing::SaveScreenshot(d, "options", "options-appearance-auto", QSize(680, 500));
+         view_testing::SaveScreenshot(d, "options", "options-appearance-auto", QSize());
        },
        true},
   };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/LifeCycles.h"
+#include "controls/QelView.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/inputs/Inputs.h"
 #include "model/inputs/StreamInputs.h"
@@ -68,8 +69,6 @@ TEST(InputsSummary, ContinueShowsWhenTheLimitStoppedAnInputPartWay) {
   EXPECT_FALSE(SummaryOfferFor(inputs.get(), 2, 2).resume);
   static_cast<TStreamInput*>(inputs->GetInput(0))->SetIndex(994);
   EXPECT_EQ(SummaryOfferFor(inputs.get(), 2, 2).smallest, 99);
-  EXPECT_EQ(SummaryClientHeight(3, 48, 20, 30, 1000), 3 * 48 + 20 + 30 + 4);
-  EXPECT_EQ(SummaryClientHeight(30, 48, 20, 30, 600), 568);
 }
 
 TEST(InputsSummary, AnswersReviewCloseContinueAndContinueIgnoring) {
@@ -101,8 +100,10 @@ TEST(InputsSummary, AnswersReviewCloseContinueAndContinueIgnoring) {
         EXPECT_TRUE(dialog->btnContinue->isDefault());
         EXPECT_EQ(view_testing::UnnamedControls(shown), std::vector<std::string>{});
         if (c.ignore) QTest::mouseClick(dialog->chkIgnore, Qt::LeftButton, {}, QPoint(4, 4));
+        // Both lines in sight at the dialog's own size.
+        EXPECT_EQ(view_testing::ListFaults(*dialog->fmeSynopsis->vewSynopsis), "");
         if (std::string(c.press) == "btnReview" && !c.ignore) {
-          view_testing::SaveScreenshot(shown, "storages", "inputs-summary", QSize(520, 300));
+          view_testing::SaveScreenshot(shown, "storages", "inputs-summary", QSize());
         }
         QTest::mouseClick(shown.findChild<QPushButton*>(QString::fromLatin1(c.press)), Qt::LeftButton);
       });
@@ -120,6 +121,7 @@ TEST(InputsSummary, AnswersReviewCloseContinueAndContinueIgnoring) {
     EXPECT_FALSE(dialog->btnReview->isVisible());
     EXPECT_FALSE(dialog->btnContinue->isVisible());
     EXPECT_FALSE(dialog->pnlIgnore->isVisible());
+    EXPECT_EQ(view_testing::ListFaults(*dialog->fmeSynopsis->vewSynopsis), "");
     dialog->btnClose->click();
   });
   EXPECT_EQ(dialog->ExecuteSummary(), 2);

@@ -120,6 +120,52 @@ TEST(IssueRows, LinesReportsAndExportsReadThroughTheInputsStream) {
   EXPECT_FALSE(rows.Export(f.root.Path() + "missing/review.log"));
 }
 
+// A gzip input with many issues, listed against the order of their
+// offsets: the export holds every line once, in list order.
+TEST(IssueRows, TheExportOfACompressedInputWithManyIssuesKeepsTheListOrder) {
+  support_testing::TTempFolder root;
+  std::string log;
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string line = (i % 3 == 0 ? "bad " : "good ") + std::to_string(i) + "\n";
+    if (i % 3 == 0) {
+      ranges.emplace_back(static_cast<int64_t>(log.size()),
+                          static_cast<int64_t>(log.size() + line.size()));
+    }
+    log += line;
+  }
+  root.Write("mail.log.gz", samples::GzipMember(log));
+  TRef<TGenericFolder> folder = MakeRef<TGenericFolder>();
+  folder->SetName(root.Path());
+  folder->SetSearch(true);
+  folder->SetMask("*");
+  ASSERT_TRUE(folder->Verify());
+  auto* zipped = AdvCast<TGZipFile>(folder->FindInput(root.Path() + "mail.log.gz"));
+  ASSERT_NE(zipped, nullptr);
+  // Every other issue from the end, then the rest from the start.
+  std::string expected;
+  std::vector<std::size_t> listed;
+  for (std::size_t k = ranges.size(); k-- > 0;) {
+    if (k % 2 == 1) listed.push_back(k);
+  }
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    if (k % 2 == 0) listed.push_back(k);
+  }
+  for (std::size_t k : listed) {
+    zipped->Issues()->Add("bad", TInputIssueStyle::Format, ranges[k].first, ranges[k].second);
+    expected += log.substr(static_cast<std::size_t>(ranges[k].first),
+                           static_cast<std::size_t>(ranges[k].second - ranges[k].first));
+  }
+  TRef<TInputs> inputs = MakeRef<TInputs>();
+  inputs->Add(AdvLink(static_cast<TInput*>(zipped)));
+  TIssueRows rows;
+  rows.SetInputs(inputs.get());
+  rows.Refresh(-1, 1);
+  const std::string out = root.Path() + "review.log";
+  ASSERT_TRUE(rows.Export(out));
+  EXPECT_EQ(IssueFileText(out), expected);
+}
+
 TEST(IssueRows, UnreadableInputsAndBadOffsetsGiveNoLine) {
   TIssueFixture f;
   f.plain->Issues()->Clear();

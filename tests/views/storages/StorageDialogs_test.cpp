@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "controls/ComboBoxes.h"
 #include "controls/LifeCycles.h"
@@ -20,6 +21,7 @@
 #include "model/selection/Metrics.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/import/FormatFrames.h"
 #include "views/storages/StorageProperties.h"
@@ -105,6 +107,36 @@ TEST(StorageDialog, AFailedMoveKeepsTheDialogOpenAndChangesNothing) {
             "Unable to rename the storage to\r'" + target + "'\r\r[No such file or directory]");
   EXPECT_EQ(f.storage->Path(), path);
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A new name on another file system copies the file on a worker, with the
+// progress window and a Stop over the dialog; the dialog then closes as
+// after any move. (Skipped where the machine has one file system only.)
+TEST(StorageDialog, AMoveToAnotherFileSystemRunsOnAWorkerWithStop) {
+  view_testing::UseScreenshotFont();
+  TStorageDialogFixture f;
+  const std::string path = f.storage->Path();
+  const std::string target = "/dev/shm/tallador-dialog-move-" + std::to_string(::getpid()) + ".Storage";
+  if (::access("/dev/shm", W_OK) != 0 || !StorageMoveCopies(path, target)) {
+    GTEST_SKIP() << "no second file system";
+  }
+  view_testing::TWorkProgressWatch watch([&](TdlgWorkProgress& progress) {
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("Moving Storage"));
+    EXPECT_EQ(progress.lblStatus->text().toStdString(), "Moving the storage to '" + target + "' ...");
+    EXPECT_TRUE(progress.btnStop->isEnabled());
+    EXPECT_FALSE(
+        view_testing::SaveScreenshot(progress, "storages", "properties-moving", QSize()).empty());
+  });
+  PushModalScript([&](QDialog&) {
+    f.dialog->edtName->setText(QString::fromStdString(target));
+    f.dialog->btnOk->click();
+  });
+  EXPECT_TRUE(f.dialog->Execute());
+  EXPECT_TRUE(watch.Seen());
+  EXPECT_EQ(f.storage->Path(), target);
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::filesystem::remove(target);
 }
 
 TEST(StorageDialog, ANewFormatAndTheReadOnlyStateAreKept) {

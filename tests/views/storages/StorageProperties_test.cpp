@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -56,6 +57,52 @@ TEST(StorageProperties, MovesRenameAcrossFoldersCaseAndFileSystems) {
     }
   }
   EXPECT_EQ(StorageFileText(root.Path() + "Taken.Storage"), "someone else's");
+}
+
+// The memory file system beside the temporary folder, when the machine
+// has one as another file system; empty otherwise.
+std::string OtherFileSystemFolder(const std::string& beside) {
+  struct stat here {}, shm {};
+  if (::stat(beside.c_str(), &here) == 0 && ::stat("/dev/shm", &shm) == 0 &&
+      here.st_dev != shm.st_dev && ::access("/dev/shm", W_OK) == 0) {
+    return "/dev/shm/";
+  }
+  return {};
+}
+
+// A move to another file system copies block by block: each block is told
+// with the whole's size, and a stop part-way leaves the file where it was
+// with no part copied. A move within one file system does not copy.
+TEST(StorageProperties, AMoveAcrossFileSystemsTellsItsProgressAndCanBeStopped) {
+  support_testing::TTempFolder root;
+  const std::string other = OtherFileSystemFolder(root.Path());
+  EXPECT_FALSE(StorageMoveCopies(root.Write("Near.Storage", "x"), root.Path() + "Far.Storage"));
+  if (other.empty()) GTEST_SKIP() << "no second file system";
+  const std::string bytes(1 << 20, 's');  // eight blocks of the copy
+  const std::string to = other + "tallador-move-" + std::to_string(::getpid()) + ".Storage";
+  const std::string from = root.Write("Proxy.Storage", bytes);
+  EXPECT_TRUE(StorageMoveCopies(from, to));
+  std::vector<int64_t> told;
+  std::string message = MoveStorageFile(from, to, [&told](int64_t copied, int64_t total) {
+    EXPECT_EQ(total, 1 << 20);
+    told.push_back(copied);
+    return told.size() < 3;
+  });
+  EXPECT_EQ(message, "The storage was not moved: the move was stopped.");
+  EXPECT_EQ(told.size(), 3u);
+  EXPECT_FALSE(std::filesystem::exists(to));
+  EXPECT_EQ(StorageFileText(from), bytes);
+  told.clear();
+  message = MoveStorageFile(from, to, [&told](int64_t copied, int64_t) {
+    told.push_back(copied);
+    return true;
+  });
+  EXPECT_EQ(message, "");
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), 1 << 20);
+  EXPECT_FALSE(std::filesystem::exists(from));
+  EXPECT_EQ(StorageFileText(to), bytes);
+  std::filesystem::remove(to);
 }
 
 TEST(StorageProperties, ReadOnlyTakesWriteBitsAndGivesTheOwnersBack) {

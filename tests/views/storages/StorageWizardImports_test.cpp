@@ -24,6 +24,7 @@
 #include "app/imports/LoaderActions.h"
 #include "app/modules/StoragesModules.h"
 #include "controls/CheckBoxes.h"
+#include "controls/QelView.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/loaders/LoaderClasses.h"
@@ -202,8 +203,9 @@ TEST_F(StorageWizardImportsTest, ANewStorageImportsOnTheWorkerAndOffersContinue)
     EXPECT_TRUE(summary.btnContinue->isVisible());
     EXPECT_TRUE(busy_.IsBusy());
     EXPECT_EQ(view_testing::UnnamedControls(summary), std::vector<std::string>{});
+    EXPECT_EQ(view_testing::ListFaults(*summary.fmeSynopsis->vewSynopsis), "");
     EXPECT_FALSE(view_testing::SaveScreenshot(shown, "storages", "inputs-summary-continue",
-                                              QSize(520, 360))
+                                              QSize())
                      .empty());
     summary.btnClose->click();
   });

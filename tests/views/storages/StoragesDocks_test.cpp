@@ -6,7 +6,10 @@
 
 #include "views/storages/StoragesDocks.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include <QAction>
@@ -409,6 +412,120 @@ TEST_F(StoragesDockTest, TheInputTreeFollowsTheRunAndStopEndsIt) {
   EXPECT_EQ(dock.fmeInputs->vewInputs->PopupMenu(), dock.pmDocument);
   EXPECT_EQ(dock.StatusText().rfind("Interrupted after", 0), 0u) << dock.StatusText();
   EXPECT_LT(dock.CurrentStorage()->GetHits(), 300000u);
+}
+
+// Storage work holds a worker, never the window: while it runs the dock is
+// busy with the work's status, its lists show their rows as they were, the
+// timers of the window's thread fire, and Stop is offered only to work
+// that can stop, which then hears of it.
+TEST_F(StoragesDockTest, StorageWorkHoldsAWorkerWhileTheWindowAnswers) {
+  BindLoaders();
+  NewStorage("Web");
+  NewStorage("Mail");
+  TdckStorages& dock = Dock();
+  dock.Navigator().GoToPath("Storages");
+  const std::thread::id gui = std::this_thread::get_id();
+  for (const bool stoppable : {true, false}) {
+    SCOPED_TRACE(stoppable);
+    std::atomic<bool> release{false};
+    std::atomic<bool> on_worker{false};
+    int ticks = 0;
+    bool seen = false;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      ++ticks;
+      if (seen || !on_worker) return;
+      seen = true;
+      EXPECT_TRUE(dock.IsBusy());
+      EXPECT_TRUE(dock.fmeStorages->Running());
+      EXPECT_EQ(dock.fmeStorages->vewStorages->ItemCount(), 2);
+      EXPECT_FALSE(dock.pnlMiddle->isEnabled() && dock.fmeStorages->isEnabled());
+      EXPECT_EQ(dock.btnStop->isEnabled(), stoppable);
+      EXPECT_NE(dock.StatusText().find("Clearing the slow disk"), std::string::npos)
+          << dock.StatusText();
+      if (stoppable) {
+        view_testing::SaveScreenshot(*dock.window(), "storages", "storage-work-mid-run");
+        dock.btnStop->trigger();
+      } else {
+        view_testing::SaveScreenshot(*dock.window(), "storages", "storage-work-no-stop");
+      }
+      release = true;
+    });
+    tick.start();
+    bool heard_stop = false;
+    dock.RunStorageWork(
+        "Clearing the slow disk ...",
+        [&](TWorkAction& action) {
+          on_worker = std::this_thread::get_id() != gui;
+          // Bounded: work wrongly run on the window's thread would wait
+          // for ever.
+          const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          while (!release && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+          heard_stop = action.Stopped();
+        },
+        stoppable);
+    tick.stop();
+    // Only the window's timer releases the work: its end shows that the
+    // timer fired while the worker was held.
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(on_worker);
+    EXPECT_GE(ticks, 1);
+    EXPECT_EQ(heard_stop, stoppable);
+    EXPECT_FALSE(dock.IsBusy());
+    EXPECT_FALSE(dock.fmeStorages->Running());
+    EXPECT_FALSE(dock.btnStop->isEnabled());
+    EXPECT_EQ(dock.StatusText().rfind(stoppable ? "Interrupted after" : "Completed after", 0), 0u)
+        << dock.StatusText();
+  }
+}
+
+// Clearing, deleting days and opening go through the storages module's
+// work: while each runs, the module has work on its worker.
+TEST_F(StoragesDockTest, ClearingAndOpeningRunAsTheStoragesModulesWork) {
+  BindLoaders();
+  TStorage* web = NewStorage("Web", WriteLog("web.log", SquidLinesWithBadOnes(5, {})));
+  NewStorage("Mail", WriteLog("mail.log", SquidLinesWithBadOnes(3, {})));
+  TdckStorages& dock = Dock();
+  dock.Navigator().GoToPath("Storages | Web");
+  PushModalScript([](QDialog& shown) { shown.reject(); });  // the summary, when shown
+  dock.mnuCheckAllClick();
+  ClearModalScripts();
+  ASSERT_GT(web->GetHits(), 0u);
+  bool working = false;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (Storages().CurrentWork()) working = true;
+  });
+  tick.start();
+  PushModalScript([](QDialog& shown) {
+    auto* box = qobject_cast<QMessageBox*>(&shown);
+    ASSERT_NE(box, nullptr);
+    box->button(QMessageBox::Yes)->click();
+  });
+  dock.ClearSelected();
+  EXPECT_TRUE(working);
+  EXPECT_EQ(web->GetHits(), 0u);
+  EXPECT_EQ(dock.StatusText().rfind("Completed after", 0), 0u) << dock.StatusText();
+
+  dock.Navigator().GoToPath("Storages");
+  const std::string mail = Storages().Storages().GetStorage(1)->Path();
+  Storages().CloseStorage(Storages().Storages().GetStorage(1));
+  Storages().CloseStorage(web);
+  working = false;
+  std::string reported;
+  PushModalScript([&](QDialog& shown) {
+    reported = shown.objectName().toStdString();
+    shown.reject();
+  });
+  EXPECT_TRUE(dock.OpenFiles({mail, folder_ + "/storages/Web.Storage", folder_ + "/gone.Storage"}));
+  ClearModalScripts();
+  tick.stop();
+  EXPECT_TRUE(working);
+  EXPECT_EQ(Storages().Storages().Count(), 2);
+  EXPECT_FALSE(reported.empty()) << "the missing file is reported";
+  EXPECT_EQ(dock.Location().GetText(), "Storages");
 }
 
 // Without a loader class every command that needs one shows where loaders

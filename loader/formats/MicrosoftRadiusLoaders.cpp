@@ -1,0 +1,9 @@
+#include "loader/formats/MicrosoftRadiusLoaders.h"
+
+#include "loader/formats/MicrosoftRadiusFormats.h"
+
+TMicrosoftRadiusLoader::TMicrosoftRadiusLoader() {
+  RegisterFormat<TMicrosoftRadiusFormat>();
+  RegisterFormat<TMicrosoftRadius2Format>();
+  SetSeparator(",");
+}

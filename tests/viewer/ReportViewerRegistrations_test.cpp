@@ -1,0 +1,112 @@
+#include "viewer/ReportViewerRegistrations.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/documents/AdvRegistries.h"
+#include "foundation/volumes/ReportViewers.h"
+#include "tests/foundation/support/FileTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support_testing::ReadWholeFile;
+using support_testing::TEnvironmentScope;
+using support_testing::TTempFolder;
+
+TEST(ReportViewerRegistrations, QuotesExecArgumentsByTheDesktopEntryRules) {
+  const struct {
+    const char* argument;
+    const char* written;
+  } cases[] = {
+      {"/opt/tallador/VxReportStub", R"("/opt/tallador/VxReportStub")"},
+      {"/opt/my reports/VxReportStub", R"("/opt/my reports/VxReportStub")"},
+      {"/opt/a\"b", R"("/opt/a\\"b")"},
+      {"/opt/a$b`c", R"("/opt/a\\$b\\`c")"},
+      {"/opt/a\\b", R"("/opt/a\\\\b")"},
+      {"/opt/100%", R"("/opt/100%%")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(DesktopExecArgument(c.argument), c.written);
+  }
+}
+
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadWholeFile(entry.path().string());
+  return files;
+}
+
+std::string ClassesRootValue(const std::string& key) {
+  auto registry = MakeRef<TAdvRegistry>();
+  registry->SetRootKey(kHKeyClassesRoot);
+  registry->SetWriting(false);
+  registry->SetKey(key);
+  std::string value;
+  registry->Field("").DefineString(value);
+  return value;
+}
+
+class ReportViewerRegistrationsTest : public ::testing::Test {
+ protected:
+  TTempFolder folder_;
+  // The desktop's tools are left out (an empty PATH): the files are checked.
+  TEnvironmentScope environment_{{"XDG_CONFIG_HOME", folder_ / "config"},
+                                 {"PATH", folder_.MakeFolder("no-tools")}};
+  const std::string data_ = folder_ / "data";
+  const std::string library_ = "/opt/my reports/libVxReportBho.so";
+};
+
+TEST_F(ReportViewerRegistrationsTest, RegisteringTwiceWritesTheSameBytes) {
+  RegisterReportViewer(library_, data_);
+  const auto first = FilesBelow(folder_.Path());
+  RegisterReportViewer(library_, data_);
+  EXPECT_EQ(FilesBelow(folder_.Path()), first);
+
+  std::string found;
+  ASSERT_TRUE(FindReportViewerLibrary(found));
+  EXPECT_EQ(found, library_);
+  EXPECT_EQ(ClassesRootValue(".vxr"), "Vorlex.Tuvo.1");
+  EXPECT_EQ(ClassesRootValue("Vorlex.Tuvo.1\\shell\\open\\command"),
+            "\"/opt/my reports/VxReportStub\" \"%1\"");
+  EXPECT_EQ(ClassesRootValue("Vorlex.Tuvo.1\\DefaultIcon"), "/opt/my reports/VxReportStub,0");
+
+  const std::string entry = ReadWholeFile(data_ + "/applications/" + kReportDesktopEntryName);
+  EXPECT_NE(entry.find("Exec=\"/opt/my reports/VxReportStub\" %u\n"), std::string::npos);
+  EXPECT_NE(entry.find("MimeType=application/x-vorlex-report;x-scheme-handler/vorlex;\n"),
+            std::string::npos);
+  EXPECT_NE(entry.find("Exec=\"/opt/my reports/VxReportStub\" --extract %f\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(data_ + "/mime/packages/tallador-vorlex-report.xml").find(
+                "<glob pattern=\"*.vxr\"/>"),
+            std::string::npos);
+}
+
+TEST_F(ReportViewerRegistrationsTest, UnregisteringRemovesOnlyOurs) {
+  folder_.Write("data/applications/other.desktop", "[Desktop Entry]\n");
+  {
+    auto registry = MakeRef<TAdvRegistry>();
+    registry->SetRootKey(kHKeyClassesRoot);
+    registry->SetWriting(true);
+    registry->SetKey(".other");
+    std::string value = "Other.Document";
+    registry->Field("").DefineString(value);
+  }
+  RegisterReportViewer(library_, data_);
+  UnregisterReportViewer(data_);
+  UnregisterReportViewer(data_);  // twice: nothing left to remove, no failure
+
+  std::string found;
+  EXPECT_FALSE(FindReportViewerLibrary(found));
+  EXPECT_EQ(ClassesRootValue(".other"), "Other.Document");
+  EXPECT_FALSE(fs::exists(data_ + "/applications/" + kReportDesktopEntryName));
+  EXPECT_FALSE(fs::exists(data_ + "/mime/packages/tallador-vorlex-report.xml"));
+  EXPECT_TRUE(fs::exists(data_ + "/applications/other.desktop"));
+}
+
+}  // namespace

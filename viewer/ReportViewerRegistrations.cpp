@@ -1,0 +1,181 @@
+#include "viewer/ReportViewerRegistrations.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "foundation/documents/AdvRegistries.h"
+#include "foundation/objects/AdvExceptions.h"
+#include "foundation/support/AdvPaths.h"
+#include "foundation/volumes/ReportViewers.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Processes.h"
+#include "platform/Programs.h"
+
+namespace {
+
+constexpr char kReportProgId[] = "Vorlex.Tuvo.1";
+constexpr char kReportMimePackageName[] = "tallador-vorlex-report.xml";
+constexpr char kReportMenuKey[] = "Vorlex.Tuvo.1\\shellex\\ContextMenuHandlers\\Vorlex Report";
+
+struct ReportRegistryValue {
+  std::string key;
+  std::string value;
+  bool has_value = true;
+};
+
+std::vector<ReportRegistryValue> ReportRegistryValues(const std::string& library_path) {
+  const std::string folder = PathFolder(library_path, '/');
+  const std::string stub = folder + kReportStubName;
+  const std::string protocol_class = std::string("CLSID\\") + kReportProtocolClassId;
+  const std::string menu_class = std::string("CLSID\\") + kReportMenuClassId;
+  return {
+      {std::string(kReportViewerProgId) + "\\CLSID", kReportProtocolClassId},
+      {protocol_class + "\\InProcServer32", library_path},
+      {".vxr", kReportProgId},
+      {kReportProgId, "Vorlex Report"},
+      {std::string(kReportProgId) + "\\DefaultIcon", stub + ",0"},
+      {std::string(kReportProgId) + "\\shell\\open\\command", "\"" + stub + "\" \"%1\""},
+      {kReportMenuKey, kReportMenuClassId},
+      {menu_class + "\\shellex\\MayChangeDefaultMenu", "", false},
+  };
+}
+
+// Children before parents.
+std::vector<std::string> ReportRegistryKeysToDelete() {
+  const std::string protocol_class = std::string("CLSID\\") + kReportProtocolClassId;
+  const std::string menu_class = std::string("CLSID\\") + kReportMenuClassId;
+  const std::string id = kReportProgId;
+  return {".vxr",
+          id + "\\shell\\open\\command",
+          id + "\\shell\\open",
+          id + "\\shell",
+          kReportMenuKey,
+          id + "\\shellex\\ContextMenuHandlers",
+          id + "\\shellex",
+          id + "\\DefaultIcon",
+          id,
+          menu_class + "\\shellex\\MayChangeDefaultMenu",
+          menu_class + "\\shellex",
+          menu_class,
+          protocol_class + "\\InProcServer32",
+          protocol_class,
+          std::string(kReportViewerProgId) + "\\CLSID",
+          kReportViewerProgId};
+}
+
+// Writes `text` to `path` through a file beside it renamed over it.
+void WriteReportRegistrationFile(const std::string& path, const std::string& text) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      platform::RemoveFile(partial);
+      throw EAdvanced("RegisterReportViewer", "Unable to write " + path);
+    }
+  }
+  if (!platform::RenameFile(partial, path)) {
+    platform::RemoveFile(partial);
+    throw EAdvanced("RegisterReportViewer", "Unable to write " + path);
+  }
+}
+
+// Runs a desktop tool when it is installed; its outcome is not looked at
+// (the files are in place either way).
+void RunReportDesktopTool(const std::string& program, const std::vector<std::string>& arguments) {
+  if (platform::FindProgramOnPath(program).empty()) return;
+  platform::ProcessStatus status;
+  platform::RunProcess(program, arguments, status);
+}
+
+void UpdateReportDesktopDatabases(const std::string& data_home) {
+  RunReportDesktopTool("update-mime-database", {data_home + "/mime"});
+  RunReportDesktopTool("update-desktop-database", {data_home + "/applications"});
+}
+
+}  // namespace
+
+std::string DesktopExecArgument(const std::string& argument) {
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+    if (c == '%') quoted += '%';
+  }
+  quoted += '"';
+  std::string value;
+  for (const char c : quoted) {
+    value += c;
+    if (c == '\\') value += '\\';
+  }
+  return value;
+}
+
+std::string ReportViewerDesktopEntry(const std::string& stub_path) {
+  const std::string stub = DesktopExecArgument(stub_path);
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=Vorlex Report Viewer\n"
+         "Comment=Shows Vorlex reports in the web browser\n"
+         "Exec=" + stub + " %u\n"
+         "NoDisplay=true\n"
+         "MimeType=" + std::string(kReportMimeType) + ";x-scheme-handler/vorlex;\n"
+         "Actions=Extract;CreateExe;\n"
+         "\n[Desktop Action Extract]\n"
+         "Name=Extract\n"
+         "Exec=" + stub + " --extract %f\n"
+         "\n[Desktop Action CreateExe]\n"
+         "Name=Create .exe\n"
+         "Exec=" + stub + " --make-exe %f\n";
+}
+
+std::string ReportViewerMimePackage() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+         "  <mime-type type=\"" + std::string(kReportMimeType) + "\">\n"
+         "    <comment>Vorlex Report</comment>\n"
+         "    <glob pattern=\"*.vxr\"/>\n"
+         "  </mime-type>\n"
+         "</mime-info>\n";
+}
+
+void RegisterReportViewer(const std::string& library_path, const std::string& data_home) {
+  auto registry = MakeRef<TAdvRegistry>();
+  registry->SetRootKey(kHKeyClassesRoot);
+  registry->SetWriting(true);
+  for (ReportRegistryValue& entry : ReportRegistryValues(library_path)) {
+    registry->SetKey(entry.key);
+    if (entry.has_value) registry->Field("").DefineString(entry.value);
+  }
+  registry->CloseKey();
+
+  WriteReportRegistrationFile(data_home + "/mime/packages/" + kReportMimePackageName,
+                              ReportViewerMimePackage());
+  WriteReportRegistrationFile(data_home + "/applications/" + kReportDesktopEntryName,
+                              ReportViewerDesktopEntry(ReportStubPath(library_path)));
+  UpdateReportDesktopDatabases(data_home);
+  RunReportDesktopTool("xdg-mime", {"default", kReportDesktopEntryName, kReportMimeType,
+                                    "x-scheme-handler/vorlex"});
+}
+
+void UnregisterReportViewer(const std::string& data_home) {
+  auto registry = MakeRef<TAdvRegistry>();
+  registry->SetRootKey(kHKeyClassesRoot);
+  registry->SetWriting(true);
+  for (const std::string& key : ReportRegistryKeysToDelete()) {
+    try {
+      registry->DeleteKey(key);
+    } catch (const std::exception&) {
+      // A key that is missing (or holds another program's sub-keys) stays.
+    }
+  }
+  platform::RemoveFile(data_home + "/mime/packages/" + kReportMimePackageName);
+  platform::RemoveFile(data_home + "/applications/" + kReportDesktopEntryName);
+  UpdateReportDesktopDatabases(data_home);
+}
