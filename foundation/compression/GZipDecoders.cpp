@@ -77,7 +77,7 @@ bool GZipDecoder::NextByte(uint8_t& byte) {
 uint32_t GZipDecoder::NextInteger(int width, const char* method) {
   uint32_t value = 0;
   for (int i = 0; i < width; ++i) {
-    uint8_t byte;
+    uint8_t byte = 0;
     if (!NextByte(byte)) source_.FormatError(method, kInvalidFormat);
     value |= uint32_t{byte} << (8 * i);
   }
@@ -97,7 +97,7 @@ void GZipDecoder::Skip(uint32_t count, const char* method) {
 
 std::string GZipDecoder::NextText(const char* method) {
   std::string text;
-  uint8_t byte;
+  uint8_t byte = 0;
   while (true) {
     if (!NextByte(byte)) source_.FormatError(method, kInvalidFormat);
     if (byte == 0) return text;
@@ -131,7 +131,7 @@ void GZipDecoder::EndMember() {
   for (uint32_t& value : trailer) {
     value = 0;
     for (int i = 0; i < 4; ++i) {
-      uint8_t byte;
+      uint8_t byte = 0;
       if (!NextByte(byte)) source_.DataError(kTruncated);
       value |= uint32_t{byte} << (8 * i);
     }
