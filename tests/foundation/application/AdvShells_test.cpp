@@ -10,7 +10,9 @@
 #include "tests/foundation/support/ShellTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 
-namespace {
+// Named, not anonymous: in a batched build the sources after this one share
+// an anonymous namespace, and its using-directive would reach them.
+namespace adv_shells_tests {
 
 using namespace support_testing;
 
@@ -252,4 +254,4 @@ TEST(AdvShells, BrowsesAndTakesDropsThroughTheUserInterface) {
   EXPECT_EQ(ui.finished, std::vector<TDropHandle>{TRecordingUiServices::kDrop});
 }
 
-}  // namespace
+}  // namespace adv_shells_tests
