@@ -36,15 +36,28 @@ foreach(line IN LISTS lines)
     if(suite MATCHES "^DISABLED_")
       continue()
     endif()
-    set(cost 1)
     if(suite IN_LIST long_suites)
-      set(cost 1000)
+      # A long suite runs as four shards (GoogleTest's own sharding), named
+      # "<suite>/0" to "<suite>/3": a parallel run spreads it over the cores,
+      # and a shard that still runs long under the sanitizers has 15 minutes.
+      foreach(shard RANGE 3)
+        set(shard_environment "GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard}")
+        if(environment)
+          set(shard_environment "${environment};${shard_environment}")
+        endif()
+        string(APPEND script
+          "add_test([==[${suite}/${shard}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+          "set_tests_properties([==[${suite}/${shard}]==] PROPERTIES\n"
+          "  ENVIRONMENT \"${shard_environment}\"\n"
+          "  COST 1000 TIMEOUT 900)\n")
+      endforeach()
+      continue()
     endif()
     string(APPEND script
       "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}]==] PROPERTIES\n"
       "  ENVIRONMENT \"${environment}\"\n"
-      "  COST ${cost})\n")
+      "  COST 1)\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

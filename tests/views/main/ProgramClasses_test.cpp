@@ -26,7 +26,7 @@ namespace {
 // and "TLevels", "TDrilldown" and "TDrilldowns" name version-3 classes, not
 // the model's classes of those names.
 const std::set<std::string> kStoredClassesNotBuilt = {
-    "TAdvTasks", "TAdvRTF", "TSettingsHolder", "TSplitInput",
+    "TAdvTasks", "TSettingsHolder", "TSplitInput",
     // version 3
     "TOrganisation", "TSummaryLevel", "TDrilldownLevel", "TLevels", "TDrilldown", "TDrilldowns",
     "TContents", "TSource", "TSources", "TStatusRequest", "TProtocolRequest", "TPeriodRequest",

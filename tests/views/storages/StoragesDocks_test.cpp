@@ -510,8 +510,13 @@ TEST_F(StoragesDockTest, ClearingAndOpeningRunAsTheStoragesModulesWork) {
   EXPECT_EQ(dock.StatusText().rfind("Completed after", 0), 0u) << dock.StatusText();
 
   dock.Navigator().GoToPath("Storages");
-  const std::string mail = Storages().Storages().GetStorage(1)->Path();
-  Storages().CloseStorage(Storages().Storages().GetStorage(1));
+  // The list's order is not the order of creation: find the mail storage
+  // as the one that is not the web storage.
+  TStorages& open_storages = Storages().Storages();
+  TStorage* mail_storage =
+      open_storages.GetStorage(0) == web ? open_storages.GetStorage(1) : open_storages.GetStorage(0);
+  const std::string mail = mail_storage->Path();
+  Storages().CloseStorage(mail_storage);
   Storages().CloseStorage(web);
   working = false;
   std::string reported;
