@@ -18,6 +18,7 @@
 #include "views/filters/NameDialogs.h"
 #include "views/filters/ScrollBarNames.h"
 #include "views/filters/ToolBarActions.h"
+#include "views/templates/ListCommands.h"
 
 namespace {
 
@@ -71,16 +72,9 @@ TfmeEdit::TfmeEdit(QWidget* parent)
 
 QAction* TfmeEdit::AddMenuCommand(const char* name, const char* caption, const QKeySequence& keys,
                                   bool (TfmeEdit::*operation)(), bool refresh) {
-  QAction* action = pmValues->addAction(QString::fromLatin1(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(keys);
-  // The keys work wherever the focus is in the frame, not only while the
-  // menu is open.
-  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(action);
-  connect(action, &QAction::triggered, this,
-          [this, name, operation, refresh] { RunValueCommand(name, operation, refresh); });
-  return action;
+  return AddListMenuCommand(*this, *pmValues, name, caption, keys, [this, operation, refresh] {
+    if ((this->*operation)() && refresh) UpdateControls();
+  });
 }
 
 void TfmeEdit::SetupView() {
