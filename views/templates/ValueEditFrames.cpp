@@ -7,7 +7,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "controls/LifeCycles.h"
 #include "controls/QelColumns.h"
+#include "foundation/application/AdvApplications.h"
 #include "controls/QelView.h"
 #include "controls/RowFinders.h"
 #include "foundation/application/AdvMessageBoxes.h"
@@ -151,10 +153,19 @@ std::vector<int32_t> TfmeEdit::SelectedRows() const {
   return rows;
 }
 
+bool TfmeEdit::AskValue(int32_t help_topic, std::string& text) {
+  TLifePtr<TdlgName> dialog = CreateInitialised<TdlgName>(this);
+  dialog->SetPrompt(vewValues->Columns()->GetColumn(0)->Header);
+  dialog->SetName(text);
+  if (help_topic > 0) dialog->setProperty(kHelpContextProperty, help_topic);
+  if (!dialog->Execute()) return false;
+  text = dialog->GetName();
+  return true;
+}
+
 bool TfmeEdit::AddValue() {
   std::string text;
-  const std::string prompt = vewValues->Columns()->GetColumn(0)->Header;
-  if (!AskName(this, "Name", prompt, text)) return false;
+  if (!AskValue(AddHelpTopic, text)) return false;
   return AddText(text);
 }
 
@@ -170,8 +181,7 @@ bool TfmeEdit::EditFocused() {
   const int32_t row = vewValues->ItemIndex();
   if (!values_.ValidRow(row)) return false;
   std::string text = values_.Value(row);
-  const std::string prompt = vewValues->Columns()->GetColumn(0)->Header;
-  if (!AskName(this, "Name", prompt, text) || text.empty()) return false;
+  if (!AskValue(EditHelpTopic, text) || text.empty()) return false;
   const std::string refusal = values_.Edit(row, text);
   if (!refusal.empty()) ShowInformation(refusal, 0);
   return true;

@@ -26,16 +26,20 @@ class TfmeEdit : public TfmeTallador {
   TValueList& Values() { return values_; }
   const TValueList& Values() const { return values_; }
 
-  // The operations of the buttons; each answers whether the list changed
-  // (Copy whether it copied).
-  bool AddValue();
-  bool DeleteSelected();
-  bool EditFocused();
-  bool CopyValues();
-  bool PasteValues();
+  // The help topics of the name dialogs of Add and Edit; 0 for none.
+  int32_t AddHelpTopic = 0;
+  int32_t EditHelpTopic = 0;
+
+  // The operations of the buttons (the editors built on this frame refine
+  // them); each answers whether the list changed (Copy whether it copied).
+  virtual bool AddValue();
+  virtual bool DeleteSelected();
+  virtual bool EditFocused();
+  virtual bool CopyValues();
+  virtual bool PasteValues();
   // Adds the text, or tells that it exists already.
-  bool AddText(std::string_view text);
-  void UpdateButtons();
+  virtual bool AddText(std::string_view text);
+  virtual void UpdateButtons();
 
   // Sorted when the header says so, the footer's total, the rows, the
   // buttons.
@@ -64,6 +68,9 @@ class TfmeEdit : public TfmeTallador {
   QAction* AddMenuCommand(const char* name, const char* caption, const QKeySequence& keys,
                           bool (TfmeEdit::*operation)(), bool refresh);
   void SetupView();
+  // The "Name" dialog, prompted by the column's header; true after OK with
+  // `text` the entered text.
+  bool AskValue(int32_t help_topic, std::string& text);
   void pmValuesPopup();
 
   TValueList values_;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include "controls/LifeCycles.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
@@ -29,8 +31,11 @@
 namespace {
 
 // The name dialog answers `text` with OK.
-void AnswerValueName(const char* text) {
-  PushModalScript([text](QDialog& shown) {
+void AnswerValueName(const char* text, int help = 0) {
+  PushModalScript([text, help](QDialog& shown) {
+    EXPECT_EQ(shown.windowTitle(), QStringLiteral("Name"));
+    EXPECT_EQ(shown.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Values"));
+    EXPECT_EQ(shown.property(kHelpContextProperty).toInt(), help);
     shown.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QString::fromUtf8(text));
     shown.accept();
   });
@@ -67,11 +72,12 @@ class ValueEditFrameTest : public ::testing::Test {
 };
 
 TEST_F(ValueEditFrameTest, KeysAddEditAndDeleteWithTheRefusals) {
-  AnswerValueName("Alpha");
+  frame_->AddHelpTopic = 41;
+  AnswerValueName("Alpha", 41);
   Key(Qt::Key_Insert);
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].message, "'Alpha' already exists.");
-  AnswerValueName("delta");
+  AnswerValueName("delta", 41);
   Key(Qt::Key_Insert);
   EXPECT_EQ(ValueEditTexts(*frame_), (std::vector<std::string>{"beta", "alpha", "gamma", "delta"}));
   EXPECT_EQ(frame_->vewValues->ItemCount(), 4);
