@@ -99,8 +99,8 @@ void TdlgDisplayElement::BuildChartPage() {
   }
   chkView3D = new QCheckBox(QStringLiteral("&3D View (Pie chart only)"), tsChart);
   chkView3D->setObjectName(QStringLiteral("chkView3D"));
-  fmeVersus = NewColumnChooser(tsChart, "fmeVersus", "Versus", QStringLiteral("&Versus"),
-                               lblVersus);
+  fmeVersus =
+      NewColumnChooser(tsChart, "fmeVersus", "Versus", QStringLiteral("&Versus"), lblVersus);
   auto* styles = new QLabel(QStringLiteral("&Style"), tsChart);
   styles->setBuddy(cboStyles);
   auto* keep = new QLabel(QStringLiteral("&Items"), tsChart);

@@ -1,7 +1,7 @@
 #include "views/templates/NamesEditorDialogs.h"
 
-#include <QVBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "controls/QelView.h"
 #include "foundation/collections/AdvStringLists.h"

@@ -34,10 +34,10 @@ TfmeSelectParams::TfmeSelectParams(QWidget* parent)
   fmeKeepBy = NewColumnChooser(this, "fmeKeepBy", "Ranked by", QStringLiteral("b&y"), lblKeepBy);
   rbHaving = NewSelectionRadio(this, "rbHaving", QString(), refresh);
   edtHaving = NewSelectionEdit(this, "edtHaving", "Threshold");
-  fmeHavingBy = NewColumnChooser(this, "fmeHavingBy", "Threshold column", QStringLiteral("o&f"),
-                                 lblHavingBy);
-  fmeRankBy = NewColumnChooser(this, "fmeRankBy", "Order by", QStringLiteral("&Order by:"),
-                               lblRankBy);
+  fmeHavingBy =
+      NewColumnChooser(this, "fmeHavingBy", "Threshold column", QStringLiteral("o&f"), lblHavingBy);
+  fmeRankBy =
+      NewColumnChooser(this, "fmeRankBy", "Order by", QStringLiteral("&Order by:"), lblRankBy);
   QWidget* order =
       NewRadioPair(this, "pnlOrder", rbAscending, "rbAscending", QStringLiteral("&Ascending"),
                    rbDescending, "rbDescending", QStringLiteral("&Descending"));

@@ -61,8 +61,7 @@ TSelectionChoice LoadSelectionChoice(const TSelection& selection, const TMetrics
   choice.keep = std::to_string(selection.Keep());
   choice.keep_column = std::max(1, selection.Column());
   choice.having_column = selection.Column();
-  choice.names =
-      SelectionChoiceStrings(choice.wildcards ? selection.Filters() : selection.Names());
+  choice.names = SelectionChoiceStrings(choice.wildcards ? selection.Filters() : selection.Names());
   choice.having = FormatThreshold(choice.keep_column, selection.Value(), metrics);
   return choice;
 }

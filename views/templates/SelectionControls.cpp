@@ -28,9 +28,8 @@ QLineEdit* NewSelectionEdit(QWidget* parent, const char* name, const char* acces
 }
 
 QWidget* NewRadioPair(QWidget* parent, const char* row_name, QRadioButton*& first,
-                      const char* first_name, const QString& first_caption,
-                      QRadioButton*& second, const char* second_name,
-                      const QString& second_caption) {
+                      const char* first_name, const QString& first_caption, QRadioButton*& second,
+                      const char* second_name, const QString& second_caption) {
   auto* row = new QWidget(parent);
   row->setObjectName(QString::fromLatin1(row_name));
   first = new QRadioButton(first_caption, row);

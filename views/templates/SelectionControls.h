@@ -22,9 +22,8 @@ QRadioButton* NewSelectionRadio(QWidget* parent, const char* name, const QString
 QLineEdit* NewSelectionEdit(QWidget* parent, const char* name, const char* accessible);
 // A row of its own (`row_name`) holding two radio buttons.
 QWidget* NewRadioPair(QWidget* parent, const char* row_name, QRadioButton*& first,
-                      const char* first_name, const QString& first_caption,
-                      QRadioButton*& second, const char* second_name,
-                      const QString& second_caption);
+                      const char* first_name, const QString& first_caption, QRadioButton*& second,
+                      const char* second_name, const QString& second_caption);
 // A row holding "Top" and "Bottom".
 QWidget* NewTopBottomRow(QWidget* parent, QRadioButton*& top, QRadioButton*& bottom);
 

@@ -36,8 +36,8 @@ TfmeSelection::TfmeSelection(QWidget* parent) : TfmeTallador(parent) {
   chkWildcards->setObjectName(QStringLiteral("chkWildcards"));
   rbHaving = NewSelectionRadio(this, "rbHaving", QString(), refresh);
   edtHaving = NewSelectionEdit(this, "edtHaving", "Threshold");
-  fmeHaving = NewColumnChooser(this, "fmeHaving", "Threshold column", QStringLiteral("o&f"),
-                               lblHaving);
+  fmeHaving =
+      NewColumnChooser(this, "fmeHaving", "Threshold column", QStringLiteral("o&f"), lblHaving);
 
   auto* layout = new QGridLayout(this);
   layout->setColumnMinimumWidth(0, 18);

@@ -59,8 +59,7 @@ std::string FormatThreshold(int32_t column, double value, const TMetrics& metric
   return RealToString(value);
 }
 
-bool ParseThreshold(int32_t column, std::string_view text, const TMetrics& metrics,
-                    double& value) {
+bool ParseThreshold(int32_t column, std::string_view text, const TMetrics& metrics, double& value) {
   switch (ThresholdKindOf(column)) {
     case TThresholdKind::Count:
       value = static_cast<double>(ParseSize(text, 0));
@@ -72,12 +71,12 @@ bool ParseThreshold(int32_t column, std::string_view text, const TMetrics& metri
       value = static_cast<double>(ThresholdDuration(text, metrics.TimeUnit));
       return true;
     case TThresholdKind::SizeCost:
-      value = static_cast<double>(
-          metrics.CostSize().SizeForCost(StringCurrencyToRealDefault(text, 0)));
+      value =
+          static_cast<double>(metrics.CostSize().SizeForCost(StringCurrencyToRealDefault(text, 0)));
       return true;
     case TThresholdKind::TimeCost:
-      value = static_cast<double>(
-          metrics.CostTime().TimeForCost(StringCurrencyToRealDefault(text, 0)));
+      value =
+          static_cast<double>(metrics.CostTime().TimeForCost(StringCurrencyToRealDefault(text, 0)));
       return true;
     case TThresholdKind::None:
       break;

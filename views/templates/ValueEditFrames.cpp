@@ -9,9 +9,9 @@
 
 #include "controls/LifeCycles.h"
 #include "controls/QelColumns.h"
-#include "foundation/application/AdvApplications.h"
 #include "controls/QelView.h"
 #include "controls/RowFinders.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/widgets/QtGuards.h"
@@ -38,10 +38,9 @@ TfmeEdit::TfmeEdit(QWidget* parent)
   tbValues->setToolButtonStyle(Qt::ToolButtonTextOnly);
   const auto tool = [this](const char* name, const char* caption, bool (TfmeEdit::*operation)(),
                            bool refresh) {
-    return AddToolBarAction(*tbValues, name, caption,
-                            [this, operation, refresh] {
-                              if ((this->*operation)() && refresh) UpdateControls();
-                            });
+    return AddToolBarAction(*tbValues, name, caption, [this, operation, refresh] {
+      if ((this->*operation)() && refresh) UpdateControls();
+    });
   };
   btnAdd = tool("btnAdd", "Add", &TfmeEdit::AddValue, true);
   btnEdit = tool("btnEdit", "Edit", &TfmeEdit::EditFocused, true);
@@ -50,9 +49,10 @@ TfmeEdit::TfmeEdit(QWidget* parent)
   btnPaste = tool("btnPaste", "Paste", &TfmeEdit::PasteValues, true);
 
   pmValues->setObjectName(QStringLiteral("pmValues"));
-  mnuAdd = AddMenuCommand("mnuAdd", "&Add", QKeySequence(Qt::Key_Insert), &TfmeEdit::AddValue, true);
-  mnuEdit = AddMenuCommand("mnuEdit", "&Edit", QKeySequence(Qt::Key_F2), &TfmeEdit::EditFocused,
-                           true);
+  mnuAdd =
+      AddMenuCommand("mnuAdd", "&Add", QKeySequence(Qt::Key_Insert), &TfmeEdit::AddValue, true);
+  mnuEdit =
+      AddMenuCommand("mnuEdit", "&Edit", QKeySequence(Qt::Key_F2), &TfmeEdit::EditFocused, true);
   mnuDelete = AddMenuCommand("mnuDelete", "&Delete", QKeySequence(Qt::Key_Delete),
                              &TfmeEdit::DeleteSelected, true);
   pmValues->addSeparator();

@@ -1,12 +1,12 @@
-#include "views/templates/ElementEditing.h"
+#include "views/templates/ElementDialogs.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,7 +37,7 @@
 #include "views/templates/BranchElementDialogs.h"
 #include "views/templates/ColumnChoosers.h"
 #include "views/templates/DisplayElementDialogs.h"
-#include "views/templates/ElementDialogs.h"
+#include "views/templates/ElementEditing.h"
 #include "views/templates/ElementSummaryChoices.h"
 #include "views/templates/SelectOverviewsFrames.h"
 #include "views/templates/SelectionFrames.h"
@@ -91,7 +91,8 @@ class ElementDialogsTest : public ::testing::Test {
       pages.push_back(page);
       EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{}) << page;
       if (!picture.empty()) {
-        view_testing::SaveScreenshot(dialog, "templates", picture + "-" + StringLower(page.substr(2)), QSize());
+        view_testing::SaveScreenshot(dialog, "templates",
+                                     picture + "-" + StringLower(page.substr(2)), QSize());
       }
     }
     tabs.setCurrentIndex(0);
@@ -177,11 +178,12 @@ TEST_F(ElementDialogsTest, ADetailBelowUsersIsNotOfferedUsersUnlessTheyAreGroupe
     EXPECT_TRUE(Offers(dialog, "Sites"));
   });
   users_->SetAliases("Departments");
-  Edit<TdlgDisplayElement>(*detail_, false,
-                           [&](TdlgDisplayElement& dialog) { EXPECT_TRUE(Offers(dialog, "Users")); });
+  Edit<TdlgDisplayElement>(
+      *detail_, false, [&](TdlgDisplayElement& dialog) { EXPECT_TRUE(Offers(dialog, "Users")); });
 }
 
 TEST_F(ElementDialogsTest, ADetailKeepsItsItemsAndTheColumnsTicked) {
+  int32_t column = -1;
   EXPECT_TRUE(Edit<TdlgDisplayElement>(*detail_, true, [&](TdlgDisplayElement& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Detail Properties"));
     EXPECT_EQ(ShownPages(dialog, "detail"),
@@ -193,7 +195,7 @@ TEST_F(ElementDialogsTest, ADetailKeepsItsItemsAndTheColumnsTicked) {
     // Untick the second column row by the keyboard, then untick and tick
     // the chart: the choice stays.
     ASSERT_GT(dialog.vewTable->ItemCount(), 2);
-    const int32_t column = dialog.Ticks().ColumnOfRow(1);
+    column = dialog.Ticks().ColumnOfRow(1);
     dialog.pcTemplate->setCurrentWidget(dialog.tsTable);
     dialog.vewTable->setFocus();
     dialog.vewTable->SetItemIndex(1);
@@ -208,18 +210,16 @@ TEST_F(ElementDialogsTest, ADetailKeepsItsItemsAndTheColumnsTicked) {
   EXPECT_EQ(detail_->Chart().Keep, 15) << "a Keep that is no entry stays";
   ASSERT_GT(detail_->Table().Columns().Count(), 2);
   EXPECT_TRUE(detail_->Table().Columns().GetBoolean(0));
+  EXPECT_FALSE(detail_->Table().Columns().GetBoolean(column));
 
   EXPECT_TRUE(Edit<TdlgDisplayElement>(*detail_, true, [&](TdlgDisplayElement& dialog) {
+    EXPECT_FALSE(dialog.Ticks().Columns()[column]) << "the table's ticks are loaded";
     dialog.cboKeep->setEditText(QStringLiteral("Show 30"));
     dialog.cboStyles->setCurrentIndex(2);
     // Another summary starts from every captioned column again.
-    const int32_t unticked = std::count(dialog.Ticks().Columns().begin(),
-                                        dialog.Ticks().Columns().end(), false);
     dialog.fmeSummaries->cboSummaries->setCurrentIndex(
         dialog.fmeSummaries->cboSummaries->findText(QStringLiteral("Dates")));
     EXPECT_EQ(dialog.fmeSummaries->GetSummaryName(), "Dates");
-    EXPECT_LT(std::count(dialog.Ticks().Columns().begin(), dialog.Ticks().Columns().end(), false),
-              unticked + 1);
     for (int32_t row = 0; row < dialog.Ticks().RowCount(); ++row) {
       EXPECT_TRUE(dialog.Ticks().Ticked(row)) << row;
     }

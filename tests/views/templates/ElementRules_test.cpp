@@ -69,8 +69,8 @@ TEST(ElementRules, ChartKeepIsAnEntryOrATypedNumber) {
   const struct {
     const char* text;
     int32_t keep;
-  } typed[] = {{"Show 30", 30}, {"show   30 ", 30}, {"15", 15}, {"Show", 200}, {"many", 200},
-               {"Show None", 200}};
+  } typed[] = {{"Show 30", 30}, {"show   30 ", 30}, {"15", 15},
+               {"Show", 200},   {"many", 200},      {"Show None", 200}};
   for (const auto& c : typed) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseChartKeep(c.text), c.keep);

@@ -33,10 +33,17 @@ namespace {
 // The columns of a users summary as a report shows them: one without a
 // caption and a percentage among them.
 const std::vector<std::string>& SelectionFrameColumns() {
-  static const std::vector<std::string> columns{
-      "#",         "Users",          "Hits",           "Size (MB)",       "In (MB)",
-      "Out (MB)",  "Browsing (h:m:s)", "",             "Cost by Size ($)", "Cost by Time ($)",
-      "% of Hits"};
+  static const std::vector<std::string> columns{"#",
+                                                "Users",
+                                                "Hits",
+                                                "Size (MB)",
+                                                "In (MB)",
+                                                "Out (MB)",
+                                                "Browsing (h:m:s)",
+                                                "",
+                                                "Cost by Size ($)",
+                                                "Cost by Time ($)",
+                                                "% of Hits"};
   return columns;
 }
 

@@ -34,7 +34,8 @@ namespace {
 void AnswerValueName(const char* text, int help = 0) {
   PushModalScript([text, help](QDialog& shown) {
     EXPECT_EQ(shown.windowTitle(), QStringLiteral("Name"));
-    EXPECT_EQ(shown.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Values"));
+    EXPECT_EQ(shown.findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+              QStringLiteral("Values"));
     EXPECT_EQ(shown.property(kHelpContextProperty).toInt(), help);
     shown.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QString::fromUtf8(text));
     shown.accept();
