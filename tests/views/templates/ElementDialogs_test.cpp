@@ -189,6 +189,11 @@ TEST_F(ElementDialogsTest, ADetailKeepsItsItemsAndTheColumnsTicked) {
     EXPECT_EQ(ShownPages(dialog, "detail"),
               (std::vector<std::string>{"tsGeneral", "tsAnalysis", "tsSelection", "tsOrder",
                                         "tsTable", "tsChart"}));
+    dialog.pcTemplate->setCurrentWidget(dialog.tsChart);
+    const std::vector<std::string> order = view_testing::TabOrder(*dialog.cboStyles);
+    for (const char* name : {"cboStyles", "cboColumns", "chkView3D", "btnOk"}) {
+      EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name;
+    }
     EXPECT_EQ(ToStdString(dialog.cboKeep->currentText()), "15");
     EXPECT_EQ(dialog.fmeVersus->CurrentEntry(), 2);
     EXPECT_FALSE(dialog.fmeVersus->EntryEnabled(1));
