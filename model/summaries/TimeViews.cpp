@@ -81,11 +81,10 @@ std::string TTimeView::FormatNumber(int32_t column, double value) {
 
 void TTimeView::SetValue(int32_t column, TSummary& item, double value) {
   auto* total = AdvCast<TTotal>(&item);
-  if (total && column == kBrowsingTimeColumn) {
+  // A cost threshold arrives as the time it buys: selections store it so (the
+  // template and analysis frames convert the typed amount by the cost rate).
+  if (total && (column == kBrowsingTimeColumn || column == kTimeCostColumn)) {
     total->SetDownloadTime(std::llround(value));
-  } else if (total && column == kTimeCostColumn) {
-    // The amount as the time it buys, so that code 11 compares like with like.
-    total->SetDownloadTime(Metrics().CostTime().TimeForCost(value));
   } else {
     inherited::SetValue(column, item, value);
   }

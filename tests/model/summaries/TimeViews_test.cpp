@@ -71,7 +71,7 @@ TEST(TimeViews, BrowsingTimeColumnsAndThresholds) {
     const char* rows;
   };
   for (const Case& c : {Case{"browsing time at least 100", 7, 100, "a b"},
-                        Case{"time cost at least 200", 9, 200, "b"},
+                        Case{"time cost at least the cost of 200 ms", 9, 200, "b"},
                         Case{"hits at least 2", 2, 2, "b c"}}) {
     SCOPED_TRACE(c.what);
     view->Clear();
@@ -79,6 +79,17 @@ TEST(TimeViews, BrowsingTimeColumnsAndThresholds) {
     view->Sort(1, 1);
     EXPECT_EQ(RowNames(*view), c.rows);
   }
+
+  // At 15 a second, the stored 100 ms threshold keeps "a" (1.50) and "b" (4.50); read as
+  // an amount it would stand for 6.7 s and keep none.
+  metrics->CostTime().Metric = 1;
+  metrics->CostTime().Multiplier = 15;
+  view->Clear();
+  view->ShowAtLeast(TTimeView::kTimeCostColumn, 100);
+  view->Sort(1, 1);
+  EXPECT_EQ(RowNames(*view), "a b");
+  metrics->CostTime().Metric = 0;
+  metrics->CostTime().Multiplier = 1;
 
   view->Clear();
   view->ShowAll();
