@@ -49,6 +49,15 @@ std::string SummaryHint(TSummaries& summaries) {
 
 // ---- What shows ------------------------------------------------------------
 
+void SettleSummariesPath(TReportModule& module, TSummariesPlace place) {
+  TLevels& levels = module.Levels();
+  if (!module.CanAnalyse()) {
+    levels.SetCount(0);
+    levels.SetCurrent(-1);
+  }
+  if (place == TSummariesPlace::Overview && levels.GetCount() > 0) levels.SetCurrent(0);
+}
+
 TSummaries* CurrentSummariesOf(const TLevels& levels) {
   const TLevel* level = levels.GetCurrent();
   if (!level || level->Current() < 0) return nullptr;

@@ -45,6 +45,11 @@ struct TSummariesVisibility {
 // else shows.
 TSummariesVisibility SummariesVisibility(const TLevels& levels, TSummariesPlace place);
 
+// The path as a refresh leaves it: every level dropped when the analysis
+// can no longer run (a storage it reads was closed), the first level
+// current at the overview.
+void SettleSummariesPath(TReportModule& module, TSummariesPlace place);
+
 // The current level's shown collection; none at its hits or page views.
 TSummaries* CurrentSummariesOf(const TLevels& levels);
 

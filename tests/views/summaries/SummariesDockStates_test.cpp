@@ -20,7 +20,11 @@
 #include "model/summaries/Levels.h"
 #include "model/summaries/Sites.h"
 #include "model/summaries/Users.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/StorageNames.h"
+#include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/ReportModules.h"
+#include "reports/templates/Styles.h"
 #include "tests/reports/ReportTesting.h"
 
 namespace {
@@ -245,6 +249,31 @@ TEST_F(SummariesPath, MovesGoThroughTheReportModule) {
   EXPECT_FALSE(GoToSummariesLevel(Levels(), 3).moved);
   EXPECT_TRUE(GoToSummariesLevel(Levels(), 2).drilled.empty());
   EXPECT_EQ(Levels().Current(), 2);
+}
+
+TEST_F(SummariesPath, ARefreshWithoutTheAnalysedStoragesDropsThePathAndShowsTheGuide) {
+  auto open = MakeRef<TStorages>();
+  open->Force("/data/Proxy.Storage");
+  auto task = TDrilldownTask::CreateNamed("Current");
+  task->StorageNames().AddNew("/data/Proxy.Storage", false);
+  task->Style().Add("Users");
+  module_->SetTask(task.get());
+  module_->SetStorages(open.get());
+  ASSERT_TRUE(module_->CanAnalyse());
+  // At the overview the first level is current; the path stays.
+  SettleSummariesPath(*module_, TSummariesPlace::Overview);
+  EXPECT_EQ(Levels().Current(), 0);
+  EXPECT_EQ(Levels().GetCount(), 3);
+  // Its storage closed, the analysis cannot run again.
+  open->Clear();
+  ASSERT_FALSE(module_->CanAnalyse());
+  SettleSummariesPath(*module_, TSummariesPlace::Details);
+  EXPECT_EQ(Levels().GetCount(), 0);
+  EXPECT_EQ(SummariesVisibility(Levels(), TSummariesPlace::Details),
+            (TSummariesVisibility{false, false, false, false, true}));
+  EXPECT_EQ(SummariesLocationIndex(Levels(), TSummariesPlace::Details), 2);
+  module_->SetTask(nullptr);
+  module_->SetStorages(nullptr);
 }
 
 TEST_F(SummariesPath, TheProfilesQuestionNeedsAllFourConditions) {
