@@ -6,7 +6,10 @@
 
 #include "views/analysis/AnalysisWizards.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,9 +23,12 @@
 #include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
+#include "foundation/support/AdvDates.h"
 #include "foundation/support/Locales.h"
 #include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/ModalRunners.h"
+#include "model/selection/Criteria.h"
+#include "model/selection/CriterionKinds.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
 #include "model/storage/Storages.h"
@@ -33,8 +39,14 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/analysis/StyleFrames.h"
+#include "views/filters/CriteriaFrames.h"
+#include "views/filters/CriterionFrames.h"
+#include "views/filters/FrameSelectPeriods.h"
+#include "views/filters/FrameTimes.h"
+#include "controls/TwinClocks.h"
 #include "views/import/StorageFrames.h"
 #include "views/import/StorageSelections.h"
 
@@ -82,6 +94,8 @@ struct AnalysisWizardFixture {
     mail = storages.Make("Mail", 7);
     // Their files hold the hits too, as after an import.
     for (TStorage* storage : {proxy, mail}) {
+      for (int day = 1; day <= 3; ++day)
+        storage->Periods()->AddSize(static_cast<int32_t>(DateEncode(2024, 6, day)), 4096);
       storage->Open();
       storage->Save();
       storage->Close();
@@ -111,6 +125,14 @@ struct AnalysisWizardFixture {
     Open(wizard).BeforeExecute();
     wizard.show();
     wizard.Start();
+  }
+  // Through the task's style to "Storages", with every storage selected.
+  void AtAllStorages(TwizSummaries& wizard) {
+    Begin(wizard);
+    wizard.Next();
+    wizard.Next();
+    ASSERT_EQ(PageName(wizard), "pgStorages");
+    wizard.fmeStorages->btnAllClick();
   }
   void Shot(TwizSummaries& wizard, const std::string& name) {
     EXPECT_EQ(view_testing::UnnamedControls(wizard), std::vector<std::string>{}) << name;
@@ -311,11 +333,7 @@ TEST(AnalysisWizard, GoingOnFromStoragesReloadsThemAndRecreatesAMissingFile) {
   std::filesystem::remove(f.mail->Path());
   auto wizard = f.Make();
   TwizSummaries& w = *wizard;
-  f.Begin(w);
-  w.Next();
-  w.Next();
-  ASSERT_EQ(PageName(w), "pgStorages");
-  w.fmeStorages->btnAllClick();
+  f.AtAllStorages(w);
   ASSERT_EQ(w.SelectedStorages().size(), 2u);
   w.Next();
   ASSERT_EQ(PageName(w), "pgSelection");
@@ -324,6 +342,31 @@ TEST(AnalysisWizard, GoingOnFromStoragesReloadsThemAndRecreatesAMissingFile) {
   EXPECT_TRUE(std::filesystem::exists(f.mail->Path()));
   EXPECT_TRUE(f.mail->IsEmpty());
   EXPECT_EQ(f.ui.boxes.size(), 0u);
+}
+
+TEST(AnalysisWizard, StopEndsTheReloadAndKeepsTheUserOnTheStorages) {
+  AnalysisWizardFixture f;
+  f.mail->Inputs()->GetInput(0)->SetHits(99);
+  auto wizard = f.Make();
+  TwizSummaries& w = *wizard;
+  f.AtAllStorages(w);
+  ASSERT_EQ(w.SelectedStorages().front(), f.proxy);
+  // Proxy, the task's and so listed first, is held in use: the worker waits
+  // there until the user has pressed Stop (a moment after the window shows,
+  // once the work runs).
+  auto held = std::make_unique<std::unique_lock<std::mutex>>(f.proxy->Use());
+  view_testing::TWorkProgressWatch watch([&](TdlgWorkProgress& dialog) {
+    EXPECT_EQ(dialog.lblStatus->text().toStdString(), "Loading the selected storages ...");
+    EXPECT_TRUE(dialog.btnStop->isEnabled());
+    QTest::mouseClick(dialog.btnStop, Qt::LeftButton);
+    held.reset();
+  }, 50);
+  w.Next();
+  EXPECT_TRUE(watch.Seen());
+  EXPECT_EQ(PageName(w), "pgStorages");
+  // Proxy was reloaded before the stop was seen; Mail was not.
+  EXPECT_EQ(f.proxy->GetHits(), 5u);
+  EXPECT_EQ(f.mail->GetHits(), 99u);
 }
 
 TEST(AnalysisWizard, FilterOnlyModeGoesStraightToTheFilters) {
@@ -338,13 +381,55 @@ TEST(AnalysisWizard, FilterOnlyModeGoesStraightToTheFilters) {
   f.Shot(w, "FilterWizardFirst");
   w.Next();
   ASSERT_EQ(PageName(w), "pgSelection");
+  // Every filter page once: the chosen days come from the selected storages.
+  for (TQelCheckBox* box : {w.chkDates, w.chkTimes, w.chkAdvanced}) box->SetChecked(true);
   f.Shot(w, "FilterWizardSelection");
+  w.Next();
+  ASSERT_EQ(PageName(w), "pgPeriods");
+  w.cbxDateCustom->SetChecked(true);
+  w.pgPeriods->Refresh();
+  f.Shot(w, "FilterWizardPeriods");
+  w.Next();
+  ASSERT_EQ(PageName(w), "pgDates");
+  w.fmeDates->btnSelectAll->trigger();
+  f.Shot(w, "FilterWizardDates");
+  w.Next();
+  ASSERT_EQ(PageName(w), "pgTimes");
+  w.fmeTimes->tcTimes->AddRange(0.375, 0.75);
+  w.fmeTimes->tcTimesChange();
+  f.Shot(w, "FilterWizardTimes");
+  w.Next();
+  ASSERT_EQ(PageName(w), "pgFilters");
+  TCriteria& criteria = w.fmeCriteria->Criteria();
+  criteria.GetCriterion(criteria.IndexOfClass(TProtocolsCriterion::ClassInfo()))->SetEnabled(true);
+  w.pgFilters->Refresh();
+  f.Shot(w, "FilterWizardFilters");
+  w.Next();
+  ASSERT_EQ(PageName(w), "pgCriterion");
+  w.fmeCriterion->Editor().AddValue("http");
+  w.fmeCriterion->UpdateControls();
+  w.pgCriterion->Refresh();
+  f.Shot(w, "FilterWizardCriteria");
   w.Next();
   ASSERT_EQ(w.Current(), w.pgLast);
   EXPECT_EQ(w.pgLast->Title(), "Completing the Filter Wizard");
+  const std::string summary = w.lblSummary->Caption().toStdString();
+  EXPECT_NE(summary.find("Storage: <b>Proxy</b>"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Custom filters: <b>Protocols.</b>"), std::string::npos) << summary;
   f.Shot(w, "FilterWizardLast");
+  // The last page is reached by the keyboard: the boxes and the name.
+  const std::vector<std::string> order = view_testing::TabOrder(*w.chkAnalysis);
+  for (const char* name : {"chkAnalysis", "chkSaveAnalysis"})
+    EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name;
   w.Back();
-  EXPECT_EQ(PageName(w), "pgSelection");
+  EXPECT_EQ(PageName(w), "pgCriterion");
+  // Back from the custom days returns to "Select Dates".
+  w.Back();
+  w.Back();
+  w.Back();
+  ASSERT_EQ(PageName(w), "pgDates");
+  w.Back();
+  EXPECT_EQ(PageName(w), "pgPeriods");
 }
 
 }  // namespace
