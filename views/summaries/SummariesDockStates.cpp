@@ -32,7 +32,7 @@ int32_t NonEmptyOfCurrent(const TLevels& levels) {
   return level ? level->CountNonEmpty() : 0;
 }
 
-std::string CountText(int64_t count) { return RealToStringNumber(static_cast<double>(count), 0); }
+std::string LocationCountText(int64_t count) { return RealToStringNumber(static_cast<double>(count), 0); }
 
 std::string SummaryHint(TSummaries& summaries) {
   const int32_t count = summaries.GetCount();
@@ -41,7 +41,7 @@ std::string SummaryHint(TSummaries& summaries) {
     if (const TSummary* item = summaries.Next()) return std::string(item->GetName());
     return {};
   }
-  if (count > 1) return CountText(count) + " " + StringLower(summaries.GetNoun());
+  if (count > 1) return LocationCountText(count) + " " + StringLower(summaries.GetNoun());
   return {};
 }
 
@@ -96,8 +96,8 @@ std::vector<TSummariesLocationEntry> SummariesLocationEntries(const TLevels& lev
     const std::string parent_caption = parent ? parent->GetCaption() : std::string();
     TSummariesLocationEntry entry;
     entry.caption = parent_caption + " (" + std::string(level.Name()) + ")";
-    entry.hint = CountText(level.Selected().Count()) + " of " +
-                 CountText(parent ? parent->GetCount() : 0) + " " +
+    entry.hint = LocationCountText(level.Selected().Count()) + " of " +
+                 LocationCountText(parent ? parent->GetCount() : 0) + " " +
                  StringLower(parent ? parent->GetNoun() : std::string());
     entry.image = image(parent);
     entry.indent = 1 + k;
