@@ -18,6 +18,7 @@
 
 #include "foundation/support/AdvDates.h"
 
+class TAdvList;
 class TCatalogue;
 class TDrilldowns;
 class TLevel;
@@ -205,6 +206,18 @@ struct TDrilldownMenuItem {
 // One item per drilldown in list order ("&" doubled, image + 6), then
 // "Individual hits" and "Page Views" (image 3).
 std::vector<TDrilldownMenuItem> DrilldownMenuItems(const TDrilldowns& drilldowns);
+// Which of those items show for the table's selected items (`entries`,
+// group rows expanded into their members): between the report module's
+// reset and finish steps, its UpdateDrilldowns marks what the path leaves
+// open; a drilldown's item shows when its drilldown is offered, the
+// individual hits and page views when there are levels. The submenu is
+// enabled when any item shows.
+struct TDrilldownMenuShown {
+  std::vector<bool> items;  // as DrilldownMenuItems lists them
+  bool root = false;
+};
+TDrilldownMenuShown DrilldownMenuShown(TReportModule& module, const TDrilldowns& drilldowns,
+                                       const TAdvList& entries);
 // What a click on an item asks of GoDown. The drilldown is taken by the
 // item's tag, so that a name holding "&" is found as it is.
 struct TDrilldownRequest {

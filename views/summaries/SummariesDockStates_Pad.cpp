@@ -7,6 +7,8 @@
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/summaries/Drilldowns.h"
+#include "model/summaries/Levels.h"
+#include "reports/tasks/ReportModules.h"
 #include "views/summaries/QuickAliases.h"
 #include "views/summaries/SummariesDockStates.h"
 
@@ -82,6 +84,27 @@ std::vector<TDrilldownMenuItem> DrilldownMenuItems(const TDrilldowns& drilldowns
   items.push_back({kDrilldownHitsTag, "Individual hits", kDrilldownDetailImage});
   items.push_back({kDrilldownPagesTag, "Page Views", kDrilldownDetailImage});
   return items;
+}
+
+TDrilldownMenuShown DrilldownMenuShown(TReportModule& module, const TDrilldowns& drilldowns,
+                                       const TAdvList& entries) {
+  // The module's finish step closes the manager again, whatever happens.
+  struct TFinishes {
+    TReportModule& module;
+    ~TFinishes() { module.Finish(); }
+  };
+  module.Reset();
+  TFinishes finishes{module};
+  module.UpdateDrilldowns(entries);
+  const TDrilldowns& offered = module.DrilldownManager().Offered();
+  TDrilldownMenuShown shown;
+  for (int32_t i = 0; i < drilldowns.Count(); ++i)
+    shown.items.push_back(offered.IndexOfName(drilldowns.GetDrilldown(i)->GetName()) >= 0);
+  const bool levels = module.Levels().GetCount() > 0;
+  shown.items.push_back(levels);
+  shown.items.push_back(levels);
+  shown.root = std::find(shown.items.begin(), shown.items.end(), true) != shown.items.end();
+  return shown;
 }
 
 TDrilldownRequest DrilldownRequestFor(const TDrilldowns& drilldowns, int32_t tag) {

@@ -6,6 +6,7 @@
 
 #include "views/summaries/SummariesDockStates.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "model/summaries/Users.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
+#include "reports/tasks/DrilldownModules.h"
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/ReportModules.h"
 #include "reports/templates/Styles.h"
@@ -274,6 +276,43 @@ TEST_F(SummariesPath, ARefreshWithoutTheAnalysedStoragesDropsThePathAndShowsTheG
   EXPECT_EQ(SummariesLocationIndex(Levels(), TSummariesPlace::Details), 2);
   module_->SetTask(nullptr);
   module_->SetStorages(nullptr);
+}
+
+TEST_F(SummariesPath, TheDrilldownSubmenuShowsWhatThePathLeavesOpen) {
+  auto drilldown_module = MakeRef<TDrilldownModule>();
+  drilldown_module->Reset();
+  auto task = TDrilldownTask::CreateNamed("Current");
+  for (const char* name : {"Users", "Sites", "Emails"}) task->Style().Add(name);
+  module_->SetTask(task.get());
+  module_->SetDrilldownModule(drilldown_module.get());
+  auto drilldowns = MakeRef<TDrilldowns>();
+  for (const char* name : {"Users", "Sites", "Emails"})
+    drilldowns->Add(AdvLink(drilldown_module->FindDrilldown(name)));
+  const auto names = [&](const TDrilldownMenuShown& shown) {
+    std::vector<std::string> listed;
+    const std::vector<TDrilldownMenuItem> items = DrilldownMenuItems(*drilldowns);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (shown.items[i]) listed.push_back(items[i].caption);
+    return listed;
+  };
+  // At bob's sites: bob's single user is drilled already, the empty Emails
+  // offer nothing, and one site alone is not drilled again.
+  TSummaries& sites = *second_->GetSummary(0);
+  auto one = MakeRef<TAdvList>();
+  one->Add(AdvLink(sites.Get("a.example")));
+  TDrilldownMenuShown shown = DrilldownMenuShown(*module_, *drilldowns, *one);
+  EXPECT_EQ(names(shown), (std::vector<std::string>{"Individual hits", "Page Views"}));
+  EXPECT_TRUE(shown.root);
+  // Two sites may be drilled into by site.
+  one->Add(AdvLink(sites.Get("b.example")));
+  shown = DrilldownMenuShown(*module_, *drilldowns, *one);
+  EXPECT_EQ(names(shown), (std::vector<std::string>{"Sites", "Individual hits", "Page Views"}));
+  // Without levels only the drilldowns the style offers.
+  Levels().SetCount(0);
+  shown = DrilldownMenuShown(*module_, *drilldowns, *one);
+  EXPECT_EQ(std::count(shown.items.end() - 2, shown.items.end(), true), 0);
+  module_->SetTask(nullptr);
+  module_->SetDrilldownModule(nullptr);
 }
 
 TEST_F(SummariesPath, TheProfilesQuestionNeedsAllFourConditions) {
