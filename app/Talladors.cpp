@@ -214,6 +214,7 @@ void TTallador::Initialise() {
     SetUiServices(headless_ui_.get());
   }
   CreateModules();
+  ask_to_apply_profiles_ = true;
 }
 
 void TTallador::CreateModules() {

@@ -134,6 +134,11 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   // Set by the task module before a report of a batch task; cleared by the
   // departments criterion (any thread).
   std::atomic<bool>& DepartmentsRebind() { return departments_rebind_; }
+  // Whether the summaries dock, when shown, may ask to apply profiles
+  // changed since its analysis ran: on once the application is initialised,
+  // off while the profiles dock applies them itself.
+  bool AskToApplyProfiles() const { return ask_to_apply_profiles_; }
+  void SetAskToApplyProfiles(bool ask) { ask_to_apply_profiles_ = ask; }
   int32_t ExitCode() const { return exit_code_; }
   // The code the program ends with (a run that failed sets 1).
   void SetExitCode(int32_t code) { exit_code_ = code; }
@@ -193,6 +198,7 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   bool settings_missing_ = false;
   mutable std::optional<bool> word_available_;
   std::atomic<bool> departments_rebind_{false};
+  bool ask_to_apply_profiles_ = false;
   int32_t options_page_ = 0;
   int32_t exit_code_ = 0;
   std::string product_id_;

@@ -369,6 +369,12 @@ class TalladorRequestTest : public TalladorTest {
   TRef<TTalladorAmbertin> app_;
 };
 
+TEST_F(TalladorRequestTest, TheProfilesQuestionIsAllowedOnceInitialised) {
+  EXPECT_TRUE(app_->AskToApplyProfiles());
+  app_->SetAskToApplyProfiles(false);
+  EXPECT_FALSE(app_->AskToApplyProfiles());
+}
+
 TEST_F(TalladorRequestTest, OpenStorageFileOpensOnlyAnExistingStorageAndShowsItsDock) {
   const std::filesystem::path folder = home_.Root();
   TTestHome::WriteFile(folder / "Web.Storage", "");

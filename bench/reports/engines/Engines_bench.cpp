@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/reports/WebBrowsingLevels.h"
 #include "bench/reports/WebStorages.h"
 #include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvFactories.h"
@@ -51,23 +52,9 @@ namespace {
 using bench_reports::BenchHits;
 using bench_reports::PartHits;
 using bench_reports::Storages;
+using bench_reports::WebBrowsingLevel;
 
 TRef<TSummaryList> WebBrowsingList() { return engine_testing::WebBrowsingCollections(); }
-
-// The dimensions of the "Web Browsing Analysis" style, as a new analysis
-// counts them; without the profile categories when `categories` is false.
-TRef<TLevel> WebBrowsingLevel(TCatalogue& catalogue, bool categories) {
-  TRef<TSummaryList> list = WebBrowsingList();
-  TRef<TLevel> level = MakeRef<TLevel>();
-  level->SetName("Organization");
-  for (int32_t i = 0; i < list->Count(); ++i) {
-    auto& collection = static_cast<TSummaries&>(*list->Member(i));
-    if (categories || !AdvCast<TCategories>(&collection)) level->AddSummaries(collection);
-  }
-  level->SetShowSummaries(true);
-  level->Selects().SetCatalogue(&catalogue);
-  return level;
-}
 
 // Runs `engine` over the storages once per iteration; hits per second per
 // worker and allocations per hit.
