@@ -67,6 +67,7 @@ bool TdlgWorkProgress::Run(TModule& module, const std::string& status,
                            const TWorkAction::TWork& work, bool stoppable) {
   module_ = &module;
   stop_requested_ = false;
+  stop_delivered_ = false;
   started_ = QDateTime::currentMSecsSinceEpoch();
   lblStatus->setText(ToQString(status));
   pbWork->setRange(0, 0);
@@ -93,6 +94,12 @@ bool TdlgWorkProgress::Run(TModule& module, const std::string& status,
 }
 
 void TdlgWorkProgress::Poll() {
+  // A Stop pressed while the window came up, before the work began, found
+  // nothing to stop: the work hears of it at its first poll.
+  if (module_ && stop_requested_ && !stop_delivered_) {
+    stop_delivered_ = true;
+    module_->Stop();
+  }
   if (module_) {
     const double done = module_->Progress();
     if (done > 0.0) {

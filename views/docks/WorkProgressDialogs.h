@@ -46,6 +46,7 @@ class TdlgWorkProgress : public TdlgParent {
 
   TModule* module_ = nullptr;
   bool stop_requested_ = false;
+  bool stop_delivered_ = false;
   qint64 started_ = 0;
 };
 

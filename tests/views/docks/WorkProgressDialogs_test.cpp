@@ -85,6 +85,30 @@ TEST(WorkProgressDialogs, TheWindowAnswersWhileTheWorkRunsAndStopActsOnlyWhenItC
   }
 }
 
+// Stop pressed as soon as the window shows, before its work has begun, still
+// reaches it: the work either never starts or hears of the stop.
+TEST(WorkProgressDialogs, AStopPressedBeforeTheWorkBeginsReachesIt) {
+  view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& dialog) {
+    QTest::mouseClick(dialog.btnStop, Qt::LeftButton);
+  });
+  bool ran = false;
+  bool stopped_seen = false;
+  const bool completed = RunWorkWithProgress(
+      nullptr, "Moving Storage", "Copying the storage ...",
+      [&](TWorkAction& action) {
+        ran = true;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!action.Stopped() && std::chrono::steady_clock::now() < give_up) {
+          std::this_thread::yield();
+        }
+        stopped_seen = action.Stopped();
+      },
+      true);
+  EXPECT_TRUE(watch.Seen());
+  EXPECT_FALSE(completed);
+  if (ran) EXPECT_TRUE(stopped_seen);
+}
+
 // What the work raises reaches the caller, after the window is gone.
 TEST(WorkProgressDialogs, AFailureOfTheWorkReachesTheCaller) {
   EXPECT_THROW(RunWorkWithProgress(
