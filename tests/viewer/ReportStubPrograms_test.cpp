@@ -25,8 +25,8 @@ using support_testing::ReadWholeFile;
 using support_testing::TEnvironmentScope;
 using support_testing::TTempFolder;
 
-const std::string kStub = REPORT_STUB_PROGRAM;
-const std::string kLibrary = REPORT_VIEWER_LIBRARY;
+const std::string kBuiltReportStub = REPORT_STUB_PROGRAM;
+const std::string kBuiltReportViewerLibrary = REPORT_VIEWER_LIBRARY;
 
 // The shared libraries the program names (readelf's dynamic section).
 std::vector<std::string> NeededLibraries(const std::string& program) {
@@ -47,14 +47,14 @@ std::vector<std::string> NeededLibraries(const std::string& program) {
 // A self-viewing program is passed to people without our package: the
 // program runs on the C library alone.
 TEST(ReportStubProgram, NeedsOnlyTheCLibrary) {
-  const std::vector<std::string> needed = NeededLibraries(kStub);
-  ASSERT_FALSE(needed.empty()) << "readelf found nothing in " << kStub;
+  const std::vector<std::string> needed = NeededLibraries(kBuiltReportStub);
+  ASSERT_FALSE(needed.empty()) << "readelf found nothing in " << kBuiltReportStub;
   const std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "ld-linux-x86-64.so.2"};
   for (const std::string& library : needed) EXPECT_TRUE(allowed.count(library)) << library;
 }
 
 TEST(ReportStubProgram, HoldsItsSizeAtOffset844) {
-  const std::string bytes = ReadWholeFile(kStub);
+  const std::string bytes = ReadWholeFile(kBuiltReportStub);
   ASSERT_GT(bytes.size(), 848u);
   EXPECT_EQ(bytes.substr(TVXRVolume::kBaseOffsetPosition, 4),
             volumes_testing::Int32(static_cast<int32_t>(bytes.size())));
@@ -66,8 +66,8 @@ class ReportStubProgramRuns : public ::testing::Test {
   // name; registered when asked.
   std::string Install(bool registered) {
     fs::create_directories(install_);
-    fs::copy_file(kStub, install_ + "VxReportStub", fs::copy_options::overwrite_existing);
-    fs::copy_file(kLibrary, install_ + kReportViewerLibraryName,
+    fs::copy_file(kBuiltReportStub, install_ + "VxReportStub", fs::copy_options::overwrite_existing);
+    fs::copy_file(kBuiltReportViewerLibrary, install_ + kReportViewerLibraryName,
                   fs::copy_options::overwrite_existing);
     if (registered) volumes_testing::RegisterReportViewer(install_ + kReportViewerLibraryName);
     return install_ + "VxReportStub";
@@ -108,7 +108,7 @@ TEST_F(ReportStubProgramRuns, ASelfViewingProgramServesItsOwnReport) {
   volume->Close();
   const std::string program = folder_ / "Week Report";
   TTalladorVolume::CreateNamed(path)->Executable(program);
-  const auto stub_size = static_cast<int64_t>(fs::file_size(kStub));
+  const auto stub_size = static_cast<int64_t>(fs::file_size(kBuiltReportStub));
   ASSERT_EQ(static_cast<int64_t>(fs::file_size(program)), stub_size + fs::file_size(path));
   auto inside = TTalladorVolume::CreateNamed(program);
   inside->Open();
