@@ -29,8 +29,8 @@ bool KeptInReportAddress(unsigned char c) {
          c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-// Text for an HTML attribute in double quotes.
-std::string EscapeReportPageAttribute(const std::string& text) {
+// Text for an HTML page, also inside an attribute in double quotes.
+std::string EscapeReportPageText(const std::string& text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
@@ -45,7 +45,7 @@ std::string EscapeReportPageAttribute(const std::string& text) {
 }
 
 std::string ReportRedirectPageText(const std::string& address) {
-  const std::string attribute = EscapeReportPageAttribute(address);
+  const std::string attribute = EscapeReportPageText(address);
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
          "<meta name=\"referrer\" content=\"no-referrer\">"
          "<meta http-equiv=\"refresh\" content=\"0;url=" + attribute +
@@ -55,7 +55,7 @@ std::string ReportRedirectPageText(const std::string& address) {
 
 std::string ReportErrorPageText(const std::string& text) {
   return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>VXR Error</title></head>\n"
-         "<body><h1>VXR Error</h1>\n<p>" + EscapeReportPageAttribute(text) +
+         "<body><h1>VXR Error</h1>\n<p>" + EscapeReportPageText(text) +
          "</p></body></html>\n";
 }
 
@@ -189,7 +189,7 @@ std::string WriteReportPage(const std::string& folder, const std::string& prefix
   const platform::FileHandle file =
       platform::OpenFile(path, platform::FileAccess::Write, platform::FileCreation::CreateNew);
   if (file == platform::kInvalidFile)
-    throw EAdvanced("WriteReportRedirectPage", "Unable to create the page " + path + " [" +
+    throw EAdvanced("WriteReportPage", "Unable to create the page " + path + " [" +
                                                    platform::ErrorText(errno) + "]");
   const bool written = platform::SetFileMode(file, 0600) &&
                        platform::WriteFile(file, text.data(), text.size());
@@ -197,7 +197,7 @@ std::string WriteReportPage(const std::string& folder, const std::string& prefix
   platform::CloseFile(file);
   if (!written) {
     platform::RemoveFile(path);
-    throw EAdvanced("WriteReportRedirectPage",
+    throw EAdvanced("WriteReportPage",
                     "Unable to write the page " + path + " [" + platform::ErrorText(error) + "]");
   }
   return path;

@@ -53,7 +53,7 @@ TReportStubTarget ReportStubTargetOf(const std::vector<std::string>& arguments,
 std::string ReportDocumentAddress(const std::string& start_address, const std::string& document);
 
 // Writes the redirect page to `address` as a new file of mode 0600 in
-// `folder` and answers its path; raises EAdvanced "WriteReportRedirectPage"
+// `folder` and answers its path; raises EAdvanced "WriteReportPage"
 // when it cannot be written.
 std::string WriteReportRedirectPage(const std::string& folder, const std::string& address);
 // Writes `text` as a new page of mode 0600 named `prefix` + a random name in
