@@ -60,6 +60,70 @@ TEST(ReportStubProgram, HoldsItsSizeAtOffset844) {
             volumes_testing::Int32(static_cast<int32_t>(bytes.size())));
 }
 
+// The header field of the ELF file `bytes` at `at`, `count` bytes.
+uint64_t ElfField(const std::string& bytes, std::size_t at, int count) {
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  return value;
+}
+
+// Where the section header of `name` starts in the ELF file `bytes`; 0 when
+// there is none.
+std::size_t ElfSectionHeader(const std::string& bytes, const std::string& name) {
+  const std::size_t table = ElfField(bytes, 0x28, 8);
+  const std::size_t entry = ElfField(bytes, 0x3a, 2);
+  const std::size_t count = ElfField(bytes, 0x3c, 2);
+  const std::size_t names = ElfField(bytes, table + entry * ElfField(bytes, 0x3e, 2) + 0x18, 8);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t header = table + entry * i;
+    if (bytes.compare(names + ElfField(bytes, header, 4), name.size() + 1,
+                      std::string(name.c_str(), name.size() + 1)) == 0)
+      return header;
+  }
+  return 0;
+}
+
+// The build's last step writes the size into the reserved section, and
+// fails (so the build does) when the section is missing or misses 844-847.
+TEST(ReportStubProgram, TheSizeStepFailsUnlessTheSectionHoldsTheField) {
+  TTempFolder folder;
+  const std::string built = ReadWholeFile(kBuiltReportStub);
+  const std::size_t header = ElfSectionHeader(built, ".vxr_stub_size");
+  ASSERT_NE(header, 0u);
+  std::string moved = built;
+  moved.replace(header + 0x18, 8, volumes_testing::Int32(4096) + std::string(4, '\0'));
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string section;
+    const char* error;  // empty: it succeeds
+  } cases[] = {
+      {"stub", built + "grown", ".vxr_stub_size", ""},
+      {"other-section", built, ".vxr_elsewhere", "has no section .vxr_elsewhere"},
+      {"moved", moved, ".vxr_stub_size", "does not hold bytes 844-847"},
+      {"not-elf", std::string(2000, 'x'), ".vxr_stub_size", "is no 64-bit little-endian ELF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string program = folder.Write(c.name, c.bytes);
+    platform::ProcessRun run;
+    ASSERT_EQ(platform::RunProcessWithInput(REPORT_STUB_SIZE_STEP, {program, c.section}, "", {},
+                                            run),
+              0);
+    const std::string after = ReadWholeFile(program);
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(run.status.exit_code, 0) << run.errors;
+      EXPECT_EQ(after.substr(TVXRVolume::kBaseOffsetPosition, 4),
+                volumes_testing::Int32(static_cast<int32_t>(c.bytes.size())));
+    } else {
+      EXPECT_NE(run.status.exit_code, 0);
+      EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+      EXPECT_EQ(after, c.bytes);
+    }
+  }
+}
+
 class ReportStubProgramRuns : public ::testing::Test {
  protected:
   // The library and the program installed in a folder with a blank in its
