@@ -1,10 +1,13 @@
 #include "app/TalladorFolders.h"
 
+#include <exception>
+
 #include "app/tasks/ExampleTasks.h"
 #include "foundation/support/AdvFileSupport.h"
 #include "foundation/support/AdvFolders.h"
 #include "platform/Folders.h"
 #include "reports/tasks/Paths.h"
+#include "viewer/ReportViewerRegistrations.h"
 
 namespace {
 
@@ -76,8 +79,17 @@ void FillFolderTables(const TTalladorFolders& folders, TPaths& program_paths, TP
 }
 
 void CopyFirstUseFiles(const TTalladorFolders& folders) {
+  const bool first_use =
+      !folders.settings.empty() && !FolderExists(folders.settings + "Configuration");
+  if (first_use && !folders.program.empty()) {
+    try {
+      RegisterReportViewerInstalledIn(folders.program, platform::DataHomeFolder());
+    } catch (const std::exception&) {
+      // Reports are still written; "VxReportStub --register" registers later.
+    }
+  }
   if (folders.common.empty()) return;
-  if (!folders.settings.empty() && !FolderExists(folders.settings + "Configuration")) {
+  if (first_use) {
     FolderCopy(folders.common + "Defaults", folders.settings, "*", true, kFileAttributesAny);
   }
   if (folders.documents.empty()) return;

@@ -16,7 +16,9 @@
 //   H  shared files      $XDG_CONFIG_HOME/<maker>/Shared Files/
 //   L  loaders           the program folder
 //
-// First use: while S has no "Configuration" folder, C's "Defaults" tree is
+// First use: while S has no "Configuration" folder, the report viewer
+// installed in the program folder (viewer/ReportViewerRegistrations.h) is
+// registered for the user (never system-wide; a failure is passed over), and C's "Defaults" tree is
 // copied into S; the samples of C's "Samples" tree go to D, a sample already
 // there and unchanged is left alone and a changed one is copied beside it
 // under a numbered name ("a1.log", "a2.log", ...). While G has no

@@ -20,6 +20,9 @@ packages=(
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server
   libnss-wrapper
+  # The report viewer: its registration with the desktop and a real browser
+  # for its tests (chromium, about 122 MB to download, 395 MB installed).
+  desktop-file-utils xdg-utils chromium
   # Word reports are converted by LibreOffice through its Python bridge
   # (about 86 MB to download once).
   libreoffice-writer-nogui python3-uno

@@ -6,6 +6,10 @@
 //   VxReportStub [REPORT]
 //   VxReportStub --extract FILE     every document into FILE less its extension
 //   VxReportStub --make-exe FILE    a self-viewing program at FILE with ".exe"
+//   VxReportStub --register         registers the viewer library beside the
+//                                   program for the user (refused by a
+//                                   program that carries a report)
+//   VxReportStub --unregister       removes the user's registration
 //
 // REPORT is a container's path or a "vorlex:" address (container and an
 // optional document, VorlexReportProtocols.h); without it the program shows
@@ -13,7 +17,9 @@
 // written with mode 0600 into the user's private runtime folder, so that the
 // server's token appears on no command line. The program ends when the
 // server has been idle for a while. Failures are written to the error stream
-// as "VXR Error: <text>". The exit code is always 0.
+// as "VXR Error: <text>" and shown in the browser on a page of that title
+// (kept, mode 0600, in the runtime folder: the browser may read it after the
+// program has ended). The exit code is always 0.
 
 #include <iosfwd>
 #include <string>
@@ -47,9 +53,13 @@ TReportStubTarget ReportStubTargetOf(const std::vector<std::string>& arguments,
 std::string ReportDocumentAddress(const std::string& start_address, const std::string& document);
 
 // Writes the redirect page to `address` as a new file of mode 0600 in
-// `folder` and answers its path; raises EAdvanced "WriteReportRedirectPage"
+// `folder` and answers its path; raises EAdvanced "WriteReportPage"
 // when it cannot be written.
 std::string WriteReportRedirectPage(const std::string& folder, const std::string& address);
+// Writes `text` as a new page of mode 0600 named `prefix` + a random name in
+// `folder`; raises as above.
+std::string WriteReportPage(const std::string& folder, const std::string& prefix,
+                            const std::string& text);
 
 // The folder "--extract" writes into: the path without its extension; empty
 // when it has none.

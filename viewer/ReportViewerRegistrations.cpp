@@ -164,6 +164,14 @@ void RegisterReportViewer(const std::string& library_path, const std::string& da
                                     "x-scheme-handler/vorlex"});
 }
 
+bool RegisterReportViewerInstalledIn(const std::string& folder, const std::string& data_home) {
+  const std::string library = PathIncludeTrailingDelimiter(folder) + kReportViewerLibraryName;
+  if (!platform::FileIsPresent(library) || !platform::FileIsPresent(ReportStubPath(library)))
+    return false;
+  RegisterReportViewer(library, data_home);
+  return true;
+}
+
 void UnregisterReportViewer(const std::string& data_home) {
   auto registry = MakeRef<TAdvRegistry>();
   registry->SetRootKey(kHKeyClassesRoot);

@@ -30,6 +30,7 @@
 inline constexpr char kReportProtocolClassId[] = "{C0078ED4-6BE4-48AD-9A68-2800FE09391E}";
 inline constexpr char kReportMenuClassId[] = "{2D386CA8-A4C1-4801-B451-57A63557FA3D}";
 inline constexpr char kReportMimeType[] = "application/x-vorlex-report";
+inline constexpr char kReportViewerLibraryName[] = "libVxReportBho.so";
 inline constexpr char kReportDesktopEntryName[] = "tallador-vorlex-report.desktop";
 
 // One argument of a desktop entry's Exec key, quoted by the entry rules
@@ -45,5 +46,9 @@ std::string ReportViewerMimePackage();
 // beside it); `data_home` is the user's data folder (platform::DataHomeFolder). Raises EAdvanced with the failure's text.
 void RegisterReportViewer(const std::string& library_path,
                           const std::string& data_home);
+// The program's first use: registers the viewer installed in `folder` (the
+// library with the stub beside it); false, and nothing written, when it is
+// not installed there. Raises as RegisterReportViewer.
+bool RegisterReportViewerInstalledIn(const std::string& folder, const std::string& data_home);
 // Removes it; missing parts are passed over.
 void UnregisterReportViewer(const std::string& data_home);

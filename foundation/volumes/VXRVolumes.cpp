@@ -117,14 +117,45 @@ void TVXRVolume::Define(TAdvFiler& filer) {
 
 void TVXRVolume::ReadBaseOffset() {
   base_offset_ = 0;
-  if (!AsciiEqualsIgnoreCase(PathExtension(Name()), ".exe")) return;
+  const bool named_program = AsciiEqualsIgnoreCase(PathExtension(Name()), ".exe");
+  // A container being written, or one still to be made, is no program.
+  if (!named_program && (Mode() == kAfsModeCreate || !FileExists(Name()))) return;
   TRef<TAdvFile> file =
       TAdvFile::CreateOpen(Name(), TAdvFile::kModeRead, TAdvFile::kShareReadWrite);
-  file->SetPosition(kBaseOffsetPosition);
-  uint8_t bytes[4];
-  file->Read(bytes, 4);
+  try {
+    const int64_t size = file->GetSize();
+    if (named_program) {
+      file->SetPosition(kBaseOffsetPosition);
+      uint8_t bytes[4];
+      file->Read(bytes, 4);
+      base_offset_ = LoadLittle32(bytes);
+    } else if (size >= kBaseOffsetPosition + 4) {
+      // A self-viewing program under another name: an ELF program whose
+      // offset field leads to a container's signature.
+      uint8_t magic[4];
+      file->Read(magic, 4);
+      if (std::memcmp(magic, "\x7f" "ELF", 4) == 0) {
+        file->SetPosition(kBaseOffsetPosition);
+        uint8_t bytes[4];
+        file->Read(bytes, 4);
+        const uint32_t offset = LoadLittle32(bytes);
+        const std::string signature = GetSignature();
+        const int64_t length = static_cast<int64_t>(signature.size()) + 1;
+        if (offset >= kBaseOffsetPosition + 4 && offset <= size - length) {
+          std::string found(static_cast<std::size_t>(length), '\0');
+          file->SetPosition(offset);
+          file->Read(found.data(), static_cast<int32_t>(length));
+          if (static_cast<uint8_t>(found[0]) == signature.size() &&
+              found.compare(1, std::string::npos, signature) == 0)
+            base_offset_ = offset;
+        }
+      }
+    }
+  } catch (...) {
+    file->Close();
+    throw;
+  }
   file->Close();
-  base_offset_ = LoadLittle32(bytes);
 }
 
 void TVXRVolume::Open() {

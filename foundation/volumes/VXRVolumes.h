@@ -20,7 +20,9 @@
 // by the container's bytes. The stub holds its own file size as a 32-bit
 // little-endian value at offset 844, which is so the offset of the container
 // in the program. A container whose name has the extension ".exe" (any case)
-// is read at that offset; any other at 0.
+// is read at that offset. So is one under another name (a program renamed)
+// whose file is an ELF program and whose offset leads to the container's
+// signature (u8:4 "QVFS"); any other is read at 0.
 //
 // Writing a report: name the volume after the document, mode 2, Open,
 // SaveIndex with the framed page's file name, write the files through

@@ -12,6 +12,7 @@
 #include "app/AppClasses.h"
 #include "app/tasks/BatchTasks.h"
 #include "foundation/FoundationClasses.h"
+#include "foundation/volumes/ReportViewers.h"
 #include "model/ModelClasses.h"
 #include "model/selection/Catalogues.h"
 #include "model/storage/StorageNames.h"
@@ -19,6 +20,7 @@
 #include "reports/tasks/InputTasks.h"
 #include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
+#include "viewer/ReportViewerRegistrations.h"
 
 namespace {
 
@@ -186,6 +188,35 @@ TEST_F(ProgramTest, FirstUseCopiesTheDefaultsAndNumbersChangedSamples) {
   EXPECT_EQ(support_testing::ReadWholeFile((logs / "access.log").string()), "one");
   EXPECT_EQ(support_testing::ReadWholeFile((logs / "access1.log").string()), "two");
   EXPECT_FALSE(fs::exists(logs / "access2.log"));
+}
+
+// The report viewer installed beside the program is registered for the
+// user at the first use, and only then: a user who took it back keeps it so.
+TEST_F(ProgramTest, FirstUseRegistersTheReportViewerForTheUser) {
+  const fs::path install = home_.Root() / "install";
+  const fs::path program = install / "bin" / "TalladorAmbertin43";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(TALLADOR_PROGRAM, program);
+  fs::copy_file(REPORT_VIEWER_LIBRARY, install / "bin" / kReportViewerLibraryName);
+  fs::copy_file(REPORT_STUB_PROGRAM, install / "bin" / kReportStubName);
+  TTestHome::WriteFile(install / "share" / "Vorlex" / "Tallador Ambertin 4.3" / "Defaults" /
+                           "Configuration" / "Default.Aliases",
+                       CatalogueText("Shipped"));
+  const fs::path entry =
+      home_.Root() / ".local" / "share" / "applications" / kReportDesktopEntryName;
+
+  EXPECT_EQ(RunProgram({}, program.string()), 0);
+  std::string library;
+  ASSERT_TRUE(FindReportViewerLibrary(library));
+  EXPECT_EQ(library, (install / "bin" / kReportViewerLibraryName).string());
+  EXPECT_NE(support_testing::ReadWholeFile(entry.string())
+                .find("Exec=\"" + (install / "bin" / kReportStubName).string() + "\" %u\n"),
+            std::string::npos);
+
+  UnregisterReportViewer((home_.Root() / ".local" / "share").string());
+  EXPECT_EQ(RunProgram({}, program.string()), 0);
+  EXPECT_FALSE(FindReportViewerLibrary(library));
+  EXPECT_FALSE(fs::exists(entry));
 }
 
 TEST_F(ProgramTest, StartsAtOnceEndWithOneOwnerThatTheOthersReach) {

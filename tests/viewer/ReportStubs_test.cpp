@@ -10,9 +10,9 @@
 
 #include "foundation/volumes/VXRVolumes.h"
 #include "platform/Files.h"
-#include "platform/Sockets.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
+#include "tests/viewer/ReportFetching.h"
 
 namespace {
 
@@ -60,36 +60,12 @@ class FetchingReportOpener : public TReportStubOpener {
  public:
   bool Open(const std::string& page) override {
     page_path = page;
-    const std::string text = ReadWholeFile(page);
-    const std::size_t start = text.find("url=") + 4;
-    address = text.substr(start, text.find('"', start) - start);
+    address = viewer_testing::RedirectPageAddress(page);
     uint32_t mode = 0;
     platform::FileModeOf(page, &mode);
     page_mode = mode;
-    fetcher = std::thread([this] { answer = Fetch(address); });
+    fetcher = std::thread([this] { answer = viewer_testing::FetchReportAddress(address); });
     return true;
-  }
-  static std::string Fetch(const std::string& address) {
-    // http://127.0.0.1:<port>/<path>
-    const std::size_t port_start = address.find(':', 5) + 1;
-    const std::size_t path_start = address.find('/', port_start);
-    const auto port = static_cast<uint16_t>(std::stoi(address.substr(port_start)));
-    platform::SocketHandle handle = platform::kInvalidSocket;
-    uint32_t loopback = 0;
-    std::string error;
-    platform::MakeSocket(2, 1, 6, handle);
-    platform::ResolveHostIPv4("127.0.0.1", loopback, error);
-    if (platform::ConnectIPv4(handle, loopback, port, 2000) != 0) return "no connection";
-    const std::string request = "GET " + address.substr(path_start) + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                std::to_string(port) + "\r\n\r\n";
-    std::size_t count = 0;
-    platform::SendSome(handle, request.data(), request.size(), 2000, count);
-    std::string answer;
-    char buffer[4096];
-    while (platform::ReceiveSome(handle, buffer, sizeof buffer, 5000, count) == 0 && count > 0)
-      answer.append(buffer, count);
-    platform::CloseSocket(handle);
-    return answer.substr(answer.find("\r\n\r\n") + 4);
   }
   std::string page_path;
   std::string address;
@@ -128,13 +104,34 @@ TEST(ReportStubs, ShowsTheReportThroughTheRedirectPageAndEndsWhenIdle) {
   }
 }
 
-TEST(ReportStubs, AMissingReportIsAnError) {
+// Keeps the pages it is handed.
+class RecordingReportOpener : public TReportStubOpener {
+ public:
+  bool Open(const std::string& page) override {
+    pages.push_back(page);
+    return true;
+  }
+  std::vector<std::string> pages;
+};
+
+// A failure goes to the error stream and to a private page in the browser,
+// its text escaped.
+TEST(ReportStubs, AMissingReportIsAnErrorShownInTheBrowser) {
   TTempFolder temp;
-  FetchingReportOpener opener;
+  RecordingReportOpener opener;
   std::ostringstream errors;
-  EXPECT_EQ(RunReportStub({temp / "gone.vxr"}, opener, errors, {}, temp.Path()), 0);
-  EXPECT_EQ(errors.str().rfind("VXR Error: ", 0), 0u) << errors.str();
-  EXPECT_TRUE(opener.page_path.empty());
+  const std::string gone = temp / "<gone>.vxr";
+  EXPECT_EQ(RunReportStub({gone}, opener, errors, {}, temp.Path()), 0);
+  EXPECT_EQ(errors.str(), "VXR Error: The report " + gone + " does not exist.\n");
+  ASSERT_EQ(opener.pages.size(), 1u);
+  uint32_t mode = 0;
+  ASSERT_TRUE(platform::FileModeOf(opener.pages[0], &mode));
+  EXPECT_EQ(mode, 0600u);
+  const std::string page = ReadWholeFile(opener.pages[0]);
+  EXPECT_NE(page.find("<title>VXR Error</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("The report " + (temp / "&lt;gone&gt;.vxr") + " does not exist."),
+            std::string::npos)
+      << page;
 }
 
 // The extracted folder is the report's path less its extension, also when
@@ -155,22 +152,23 @@ TEST(ReportStubs, ExtractsIntoThePathLessItsExtension) {
   volumes_testing::WriteWholeEntity(volume.get(), "img/a.gif", "GIF");
   volume->Close();
 
-  FetchingReportOpener opener;
+  RecordingReportOpener opener;
   std::ostringstream errors;
-  EXPECT_EQ(RunReportStub({"--extract", path}, opener, errors), 0);
+  EXPECT_EQ(RunReportStub({"--extract", path}, opener, errors, {}, temp.Path()), 0);
   EXPECT_EQ(errors.str(), "");
   EXPECT_EQ(ReadWholeFile(temp / "in/week/frame.html"), "<frameset/>");
   EXPECT_EQ(ReadWholeFile(temp / "in/week/img/a.gif"), "GIF");
-  EXPECT_TRUE(opener.page_path.empty());
+  EXPECT_TRUE(opener.pages.empty());
 
   // Commands without their file, and a report that is none, are errors.
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"--extract"}, std::vector<std::string>{"--make-exe", ""},
         std::vector<std::string>{"--extract", temp.Write("junk.vxr", "junk")}}) {
     std::ostringstream failure;
-    EXPECT_EQ(RunReportStub(arguments, opener, failure), 0);
+    EXPECT_EQ(RunReportStub(arguments, opener, failure, {}, temp.Path()), 0);
     EXPECT_EQ(failure.str().rfind("VXR Error: ", 0), 0u) << failure.str();
   }
+  EXPECT_EQ(opener.pages.size(), 3u);  // one error page each
 }
 
 }  // namespace

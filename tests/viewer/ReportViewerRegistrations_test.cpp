@@ -1,13 +1,18 @@
 #include "viewer/ReportViewerRegistrations.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "foundation/documents/AdvRegistries.h"
 #include "foundation/volumes/ReportViewers.h"
+#include "platform/Processes.h"
+#include "platform/Programs.h"
 #include "tests/foundation/support/FileTesting.h"
 
 namespace {
@@ -107,6 +112,65 @@ TEST_F(ReportViewerRegistrationsTest, UnregisteringRemovesOnlyOurs) {
   EXPECT_FALSE(fs::exists(data_ + "/applications/" + kReportDesktopEntryName));
   EXPECT_FALSE(fs::exists(data_ + "/mime/packages/tallador-vorlex-report.xml"));
   EXPECT_TRUE(fs::exists(data_ + "/applications/other.desktop"));
+}
+
+// The desktop's tools of scripts/setup.sh; CI fails without them, other
+// machines skip saying why.
+bool HaveDesktopTools(const std::vector<std::string>& tools) {
+  std::string missing;
+  for (const std::string& tool : tools)
+    if (platform::FindProgramOnPath(tool).empty()) missing += " " + tool;
+  if (missing.empty()) return true;
+  const char* ci = std::getenv("CI");
+  if (ci != nullptr && std::string(ci) == "true")
+    ADD_FAILURE() << "missing:" << missing << " (scripts/setup.sh installs them)";
+  else
+    std::cout << "[  SKIPPED ] missing:" << missing << " (scripts/setup.sh installs them)\n";
+  return false;
+}
+
+// With the desktop's tools at work (the MIME and desktop databases, the
+// default for both types): registering again leaves every byte as it was.
+TEST(ReportViewerDesktopRegistrations, RegisteringTwiceWithTheToolsWritesTheSameBytes) {
+  if (!HaveDesktopTools({"update-mime-database", "update-desktop-database", "xdg-mime"}))
+    GTEST_SKIP() << "the desktop's tools are not installed";
+  TTempFolder folder;
+  TEnvironmentScope environment{{"HOME", folder / "home"},
+                                {"XDG_CONFIG_HOME", folder / "config"},
+                                {"XDG_DATA_HOME", folder / "data"},
+                                {"XDG_DATA_DIRS", folder / "system"},
+                                {"XDG_CURRENT_DESKTOP", std::nullopt}};
+  const std::string data = folder / "data";
+  RegisterReportViewer("/opt/my reports/libVxReportBho.so", data);
+  const auto first = FilesBelow(folder.Path());
+  RegisterReportViewer("/opt/my reports/libVxReportBho.so", data);
+  EXPECT_EQ(FilesBelow(folder.Path()), first);
+
+  EXPECT_NE(ReadWholeFile(data + "/mime/globs2").find("application/x-vorlex-report:*.vxr"),
+            std::string::npos);
+  EXPECT_NE(ReadWholeFile(data + "/applications/mimeinfo.cache")
+                .find("x-scheme-handler/vorlex=" + std::string(kReportDesktopEntryName)),
+            std::string::npos);
+  const std::string defaults = ReadWholeFile(folder / "config/mimeapps.list");
+  EXPECT_NE(defaults.find("application/x-vorlex-report=" + std::string(kReportDesktopEntryName)),
+            std::string::npos)
+      << defaults;
+}
+
+// Blanks, quotes, '%', '$', '`' and '\\' in the program's folder: the entry
+// stays valid by the desktop-entry rules.
+TEST(ReportViewerDesktopRegistrations, TheDesktopEntryPassesTheValidator) {
+  if (!HaveDesktopTools({"desktop-file-validate"}))
+    GTEST_SKIP() << "desktop-file-validate is not installed";
+  TTempFolder folder;
+  for (const char* stub : {"/opt/tallador/VxReportStub", "/opt/my \"100%\" $HOME `x` a\\b/VxReportStub"}) {
+    SCOPED_TRACE(stub);
+    const std::string entry = folder.Write(kReportDesktopEntryName, ReportViewerDesktopEntry(stub));
+    platform::ProcessRun run;
+    ASSERT_EQ(platform::RunProcessWithInput("desktop-file-validate", {entry}, "", {}, run), 0);
+    EXPECT_TRUE(run.status.exited && run.status.exit_code == 0) << run.output << run.errors;
+    EXPECT_EQ(run.output + run.errors, "");
+  }
 }
 
 }  // namespace

@@ -217,6 +217,47 @@ TEST_F(ReportContainers, ExecutableAppendsTheContainerToTheStub) {
   EXPECT_EQ(ReadWholeFile(folder_ / "from-program/images/Chart.gif"), kReport[2].second);
 }
 
+// A self-viewing program renamed without ".exe" is still found inside the
+// program when the program is an ELF file whose offset leads to the
+// container's signature; other files are read from their start.
+TEST_F(ReportContainers, ARenamedProgramIsFoundByItsSignature) {
+  const std::string path = folder_ / "report.vxr";
+  WriteReport(path, kReport, "frame.html");
+  const std::string container = ReadWholeFile(path);
+  const auto stub_of = [](const std::string& magic, int32_t offset) {
+    std::string stub(3000, '\x90');
+    stub.replace(0, magic.size(), magic);
+    stub.replace(TVXRVolume::kBaseOffsetPosition, 4, Int32(offset));
+    return stub;
+  };
+  const std::string elf = "\x7f" "ELF";
+  const struct {
+    const char* name;
+    std::string bytes;
+    uint32_t offset;  // 0: the file is no container
+  } cases[] = {
+      {"Weekly Report", stub_of(elf, 3000) + container, 3000},
+      {"weekly.run", stub_of(elf, 3000) + container, 3000},
+      {"not-elf", stub_of("MZ\x90\x90", 3000) + container, 0},
+      {"past-the-end", stub_of(elf, 9000000) + container, 0},
+      {"off-the-signature", stub_of(elf, 2999) + container, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto volume = TTalladorVolume::CreateNamed(folder_.Write(c.name, c.bytes));
+    volume->SetMode(kAfsModeRead);
+    if (c.offset == 0) {
+      EXPECT_ANY_THROW(volume->Open());
+      continue;
+    }
+    volume->Open();
+    EXPECT_EQ(volume->BaseOffset(), c.offset);
+    EXPECT_EQ(volume->Index(), "frame.html");
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "Page2.html"), kReport[1].second);
+    volume->Close();
+  }
+}
+
 TEST_F(ReportContainers, ExecutableFailuresLeaveNoNewFile) {
   const std::string path = folder_ / "report.vxr";
   WriteReport(path, kReport, "frame.html");
