@@ -1,6 +1,7 @@
 #include "reports/documents/AdvWords.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,52 @@ TEST_F(WordWriter, ConvertsTheReportIntoAWordDocumentThatKeepsItsTexts) {
   // The contents carry real page numbers, not the -1 the RTF leaves.
   EXPECT_NE(text.find("Protocols\t2"), std::string::npos) << text;
   EXPECT_EQ(text.find("\t-1"), std::string::npos) << text;
+}
+
+// The contents LibreOffice makes list every heading of the first three
+// levels with its page, the first section too; a fourth level is left out
+// as the contents field asks ("1-3").
+TEST_F(WordWriter, TheUpdatedContentsListEverySectionOfTheFirstThreeLevels) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_->SetStyleSheet(word_testing::SourceWordTemplate());
+  word_->SetTitle("Sales");
+  auto table = documents_testing::TTestTable::Make({{"User"}, {"Hits"}}, {{"alice", "12"}});
+  word_->Open();
+  word_->Style("Title").Paragraph("Sales");
+  word_->Style("Subtitle").Paragraph("Prepared for the contents");
+  word_->PageBreak();
+  const std::vector<std::pair<int, std::string>> sections = {
+      {1, "First users"}, {2, "Their sites"}, {3, "Their pages"}, {4, "Fourth level"},
+      {2, "Their hours"}, {1, "Protocols"},   {1, "Last section"}};
+  int depth = 0;
+  for (const auto& [level, title] : sections) {
+    for (; depth >= level; --depth) word_->EndSection();
+    word_->Style("Heading").BeginSectionWith(title, true);
+    ++depth;
+    word_->Style("Description").Paragraph("About " + title);
+    word_->Style("Table").Table(*table);
+  }
+  for (; depth > 0; --depth) word_->EndSection();
+  word_->Close();
+
+  const std::string text = OfficeText(Folder(), "Sales.doc");
+  const std::size_t contents = text.find("Table of Contents");
+  ASSERT_NE(contents, std::string::npos) << text;
+  const std::size_t body = text.find("\nFirst users\n", contents);
+  ASSERT_NE(body, std::string::npos) << text;
+  const std::string listed = text.substr(contents, body - contents);
+  for (const auto& [level, title] : sections) {
+    SCOPED_TRACE(title);
+    const std::size_t entry = listed.find("\n" + title + "\t");
+    if (level > 3) {
+      EXPECT_EQ(listed.find(title), std::string::npos) << listed;
+      continue;
+    }
+    ASSERT_NE(entry, std::string::npos) << listed;
+    const char page = listed[entry + title.size() + 2];
+    EXPECT_TRUE(page >= '1' && page <= '9') << listed;
+  }
+  EXPECT_EQ(listed.find("-1"), std::string::npos) << listed;
 }
 
 TEST_F(WordWriter, AMissingTemplateFailsAfterTheDocumentIsSaved) {

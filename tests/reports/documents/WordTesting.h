@@ -108,6 +108,11 @@ inline std::string SourceWordConverter() {
   return (TestDataFolder().parent_path() / "data/Styles" / TAdvWord::kConverterName).string();
 }
 
+// The template as the source tree ships it.
+inline std::string SourceWordTemplate() {
+  return (TestDataFolder().parent_path() / "data/Styles/Tallador.dot").string();
+}
+
 // One LibreOffice profile for every conversion of the test run: making one
 // takes seconds.
 inline const std::string& SharedOfficeProfile() {
