@@ -1,5 +1,7 @@
 #include "reports/documents/AdvWords.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include "foundation/volumes/WindowsVolumes.h"
 #include "platform/Processes.h"
+#include "tests/TestData.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/reports/documents/DocumentTesting.h"
 #include "tests/reports/documents/WordTesting.h"
@@ -16,16 +19,7 @@ namespace {
 
 using support_testing::ReadWholeFile;
 
-// The text LibreOffice reads from a document.
-std::string OfficeText(const std::string& folder, const std::string& name) {
-  platform::ProcessStatus status;
-  platform::RunProcess(
-      "soffice",
-      {"-env:UserInstallation=file://" + word_testing::SharedOfficeProfile(), "--headless",
-       "--convert-to", "txt:Text", "--outdir", folder + "text", folder + name},
-      status);
-  return ReadWholeFile(folder + "text/" + name.substr(0, name.rfind('.')) + ".txt");
-}
+using word_testing::OfficeText;
 
 class WordWriter : public ::testing::Test {
  protected:
@@ -63,6 +57,37 @@ TEST_F(WordWriter, WithoutLibreOfficeOpenSaysWordIsNotInstalledAndWritesNothing)
 
   word_->SetConverterScript(Folder() + "missing.py");
   EXPECT_THROW(word_->Open(), EAdvWord);
+}
+
+// CI installs LibreOffice, so there a missing one fails the Word tests;
+// elsewhere they are skipped with the reason.
+TEST(WordTestingVerdict, WithoutLibreOfficeCiFailsAndOthersSkip) {
+  for (const std::optional<std::string>& ci :
+       {std::optional<std::string>("true"), std::optional<std::string>("false"),
+        std::optional<std::string>()}) {
+    SCOPED_TRACE(ci.value_or("(unset)"));
+    support_testing::TEnvironmentScope scope{{"PATH", std::string()}, {"CI", ci}};
+    std::string reason;
+    EXPECT_EQ(word_testing::LibreOfficeVerdict(reason),
+              ci == "true" ? word_testing::TLibreOfficeVerdict::Fail
+                           : word_testing::TLibreOfficeVerdict::Skip);
+    EXPECT_NE(reason.find("soffice"), std::string::npos) << reason;
+  }
+}
+
+// The RTF golden, as the writer's output stands, reads in LibreOffice with
+// its texts whole.
+TEST_F(WordWriter, LibreOfficeReadsTheRtfGolden) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  std::filesystem::copy_file(TestDataFolder() / "reports/documents/data/script.rtf",
+                             Folder() + "script.rtf");
+  const std::string text = OfficeText(Folder(), "script.rtf");
+  for (const char* part :
+       {"Sales & <Marketing> {\\b bold}", "Users & Hosts", "<b>d\xC3\xA9sir\xC3\xA9</b>",
+        "\\field{x}", "https://example.org/a?b=1&c=\"2\" \\* x", "\xE2\x82\xAC",
+        "Fourth level {deep}", "Last words"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
 }
 
 TEST_F(WordWriter, ConvertsTheReportIntoAWordDocumentThatKeepsItsTexts) {
