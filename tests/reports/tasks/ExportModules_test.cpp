@@ -53,7 +53,7 @@ namespace {
 using support_testing::ReadWholeFile;
 
 constexpr int32_t kExportDay = 45000;
-constexpr int64_t kHourMs = 3600000;
+constexpr int64_t kExportHourMs = 3600000;
 
 // Counts how often the document walks it. With `fail_at` 0 it fails when
 // the walk begins; above 0 at the text of the row after that many Next.
@@ -218,7 +218,7 @@ TEST_F(ExportModules, ALevelWhoseCollectionsAreAllEmptyGivesOnlyTheOverview) {
   // A first level of the same storage with every hit outside the time
   // range.
   THitFilters& outside = analysis_->Filters();
-  outside.Times().AddRange(12 * kHourMs, 13 * kHourMs);
+  outside.Times().AddRange(12 * kExportHourMs, 13 * kExportHourMs);
   outside.Times().SetEnabled(true);
   auto computed = MakeRef<TLevel>();
   TLevel& level = *computed;
