@@ -18,7 +18,9 @@
 #include "foundation/support/DateTimeFormats.h"
 #include "foundation/support/Locales.h"
 #include "model/selection/Catalogues.h"
+#include "model/selection/GroupAliases.h"
 #include "model/selection/HitFilters.h"
+#include "model/selection/StringAliases.h"
 #include "model/selection/Synopses.h"
 #include "model/selection/ValueFilters.h"
 #include "model/storage/StorageNames.h"
@@ -271,6 +273,24 @@ TEST_F(ExportModules, AllViewsGiveTheOverviewThenEachCollectionWithItsChart) {
 
   charts_->Keep = 0;
   EXPECT_EQ(Count(Export(TExportKind::AllViews, 5), "<w:binData "), 0);
+
+  // With a group alias for the users the overview names the group, while
+  // the users' own section still lists each user.
+  auto* usernames = static_cast<TGroupAliases*>(catalogue_->ForceGroupPlain("Usernames"));
+  for (const char* user : {"user1", "user2", "user4", "user5"}) {
+    static_cast<TStringAlias*>(usernames->ForceByName("Staff"))->AddPattern(user);
+  }
+  asked.clear();
+  module_->SetDefaultAliasLookup([&](std::string_view summary) {
+    asked.emplace_back(summary);
+    return summary == "Users" ? std::string("Usernames") : std::string();
+  });
+  const std::string grouped = Export(TExportKind::AllViews, 3);
+  const std::size_t overview = grouped.find("Most active");
+  const std::string most_active = grouped.substr(overview, grouped.find("\r\n", overview) - overview);
+  EXPECT_NE(most_active.find("Staff"), std::string::npos) << grouped;
+  EXPECT_NE(grouped.find(" user11 "), std::string::npos) << grouped;
+  EXPECT_EQ(asked, (std::vector<std::string>{"Users", "Sites"}));
 }
 
 TEST_F(ExportModules, TheCurrentViewIsHeadedByTheRowsItShowsOfAll) {
