@@ -12,7 +12,9 @@
 #include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
 #include "app/tasks/TaskHooks.h"
+#include "reports/charts/ChartSettings.h"
 #include "reports/tasks/DrilldownModules.h"
+#include "reports/tasks/ExportModules.h"
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/TemplatesModules.h"
 
@@ -44,19 +46,50 @@ void WireTemplate(TTallador& app) {
   module->SetProgressFactory([&app] { return app.Hooks().CreateReportProgress(app); });
 }
 
+// The settings and folders the template and export modules publish with.
+void ApplyPublishSettings(TTallador& app, TPublishModule& module) {
+  const TSettings& settings = app.Settings();
+  module.SetProductTitle(app.Title());
+  module.SetReportDescription(settings.ReportDescription);
+  module.SetStylesFolder(app.ProgramFolderOf("Styles"));
+  module.SetReportsFolder(app.UserFolderOf("Reports"));
+  module.SetLogo(settings.Logo);
+  module.SetCompany(settings.Company);
+  if (!settings.ReportStyle.empty()) module.SetReportStyle(settings.ReportStyle);
+  module.SetMaxEmailAttachmentSize(settings.MaxEmailAttachmentSize);
+}
+
 void ApplyTemplateSettings(TTallador& app) {
   TTemplateModule* module = TemplateModuleOf(app);
   if (!module) return;
-  const TSettings& settings = app.Settings();
-  module->SetProductTitle(app.Title());
-  module->SetReportDescription(settings.ReportDescription);
-  module->SetStylesFolder(app.ProgramFolderOf("Styles"));
-  module->SetReportsFolder(app.UserFolderOf("Reports"));
-  module->SetLogo(settings.Logo);
-  module->SetCompany(settings.Company);
-  module->SetHideFilters(settings.HideFilters);
-  if (!settings.ReportStyle.empty()) module->SetReportStyle(settings.ReportStyle);
-  module->SetMaxEmailAttachmentSize(settings.MaxEmailAttachmentSize);
+  ApplyPublishSettings(app, *module);
+  module->SetHideFilters(app.Settings().HideFilters);
+}
+
+// The export module publishes what the summaries dock shows with the
+// settings' "Export" publish task; an export is never a scheduled run, so
+// it asks before replacing a report.
+void WireExport(TTallador& app) {
+  TExportModule* module = ExportModuleOf(app);
+  if (!module) return;
+  TSettings& settings = app.Settings();
+  module->SetSettings(&settings.Emails());
+  module->SetChartSettings(&settings.Charts());
+  module->SetMetrics(&settings.Metrics());
+  module->SetPublishTask(&settings.Export());
+  if (TAliasesModule* aliases = AliasesModuleOf(app)) module->SetCatalogue(&aliases->Catalogue());
+  module->SetDefaultAliasLookup(&TAliasesModule::CatalogueForSummary);
+  if (TDrilldownModule* drilldowns = DrilldownModuleOf(app)) {
+    module->SetDrilldowns(&drilldowns->Drilldowns());
+  }
+  module->SetReportModule(ReportModuleOf(app));
+}
+
+void ApplyExportSettings(TTallador& app) {
+  TExportModule* module = ExportModuleOf(app);
+  if (!module) return;
+  ApplyPublishSettings(app, *module);
+  module->SetHideFilters(app.Settings().HideFilters);
 }
 
 // The resolve module records host names in the application's catalogue,
@@ -84,6 +117,9 @@ void InstallModuleHooks(TModuleHooks& hooks) {
   hooks[TModuleKind::Template].create = [] { return TRef<TModule>(new TTemplateModule()); };
   hooks[TModuleKind::Template].wire = &WireTemplate;
   hooks[TModuleKind::Template].apply_settings = &ApplyTemplateSettings;
+  hooks[TModuleKind::Export].create = [] { return TRef<TModule>(new TExportModule()); };
+  hooks[TModuleKind::Export].wire = &WireExport;
+  hooks[TModuleKind::Export].apply_settings = &ApplyExportSettings;
   hooks[TModuleKind::Resolve].create = [] { return TRef<TModule>(new TResolveModule()); };
   hooks[TModuleKind::Resolve].wire = &WireResolve;
   InstallAnalysisModuleHooks(hooks);
@@ -94,6 +130,10 @@ void InstallModuleHooks(TModuleHooks& hooks) {
 
 TTemplateModule* TemplateModuleOf(const TTallador& app) {
   return AdvCast<TTemplateModule>(app.Module(TModuleKind::Template));
+}
+
+TExportModule* ExportModuleOf(const TTallador& app) {
+  return AdvCast<TExportModule>(app.Module(TModuleKind::Export));
 }
 
 TResolveModule* ResolveModuleOf(const TTallador& app) {

@@ -22,6 +22,7 @@
 #include "foundation/objects/AdvObjects.h"
 
 class TAdvStringMatch;
+class TExportModule;
 class TModule;
 class TResolveModule;
 class TTallador;
@@ -115,12 +116,15 @@ struct TModuleHooks {
 // The template module of the application (made and wired here); nullptr
 // when absent.
 TTemplateModule* TemplateModuleOf(const TTallador& app);
+// The export module of the application (made and wired here); nullptr when
+// absent.
+TExportModule* ExportModuleOf(const TTallador& app);
 // The resolve module of the application (made and wired here); nullptr when
 // absent.
 TResolveModule* ResolveModuleOf(const TTallador& app);
 
-// Fills `hooks` with the modules the program has: the templates, template
-// and resolve modules, and
+// Fills `hooks` with the modules the program has: the templates, template,
+// export and resolve modules, and
 // every part installed through the functions it calls (the drilldown and
 // report modules, the storages and input modules, the aliases, profiles and
 // browse modules, the tasks and result modules).

@@ -14,7 +14,7 @@ private profile FOLDER (a running LibreOffice would otherwise take the job),
 opens the RTF, sets the title, takes the styles of the template, sets A4 and
 the margins (failures there are ignored), widens the tables to the page,
 gives the body pages a footer with the title and the page number, updates
-the table of contents and saves the document as Word 97 under a temporary
+the table of contents from the headings of levels 1 to 3 and saves the document as Word 97 under a temporary
 name that is then renamed over PATH, so a failed run leaves the old file.
 A failure after the document was opened still saves it, then the script
 ends with status 1. Every failure is one line on standard error; status 3
@@ -125,7 +125,19 @@ def add_footer(document, page):
     first.PageDescName = "First Page"
 
 
+def number_headings(document):
+    """Gives "Heading 1" to "Heading 9" their outline levels, as Word's own
+    heading styles always have them: the contents are made from the outline,
+    and the RTF's style sheet and the template carry no levels."""
+    styles = document.StyleFamilies.getByName("ParagraphStyles")
+    for level in range(1, 10):
+        name = "Heading %d" % level
+        if styles.hasByName(name):
+            styles.getByName(name).OutlineLevel = level
+
+
 def update_contents(document):
+    number_headings(document)
     indexes = document.DocumentIndexes
     for index in range(indexes.Count):
         indexes.getByIndex(index).update()

@@ -131,11 +131,13 @@ void TAdvRTF::WriteContents(std::string_view text) {
   }
 }
 
-void TAdvRTF::Paragraph(std::string_view text) {
+void TAdvRTF::Paragraph(std::string_view text) { WriteParagraph({}, text); }
+
+void TAdvRTF::WriteParagraph(std::string_view lead, std::string_view text) {
   const std::string style = TakeStyle();
   const std::string code =
       AsciiEqualsIgnoreCase(style, "Heading") ? "\\s2" + std::to_string(depth_) : StyleCode(style);
-  WriteText("{" + code + " " + EscapeText(text) + "\\par}");
+  WriteText("{" + code + " " + std::string(lead) + EscapeText(text) + "\\par}");
 }
 
 void TAdvRTF::Text(std::string_view text) {
@@ -154,9 +156,11 @@ void TAdvRTF::PageBreak() {
   on_first_page_ = false;
 }
 
-void TAdvRTF::Anchor(std::string_view name) {
+void TAdvRTF::Anchor(std::string_view name) { WriteText(Bookmark(name)); }
+
+std::string TAdvRTF::Bookmark(std::string_view name) {
   const std::string escaped = EscapeText(name);
-  WriteText("{\\*\\bkmkstart " + escaped + "}{\\*\\bkmkend " + escaped + "}");
+  return "{\\*\\bkmkstart " + escaped + "}{\\*\\bkmkend " + escaped + "}";
 }
 
 void TAdvRTF::Link(std::string_view text, std::string_view url, std::string_view anchor) {
@@ -174,16 +178,21 @@ void TAdvRTF::Link(std::string_view text, std::string_view url, std::string_view
 
 void TAdvRTF::BeginSectionWith(std::string_view title, bool /*collapsible*/) {
   const std::string bookmark = "bookmark" + std::to_string(bookmark_++);
-  Anchor(bookmark);
   ++depth_;
   has_contents_ = true;
-  WriteContents("{\\s2" + std::to_string(depth_) + "0\\li0\\tqr\\tldot\\tx8296\\fldrslt{\\field"
+  // Each entry is a plain paragraph of the contents field's result: a
+  // "\fldrslt" of its own would end that result after the first entry
+  // for readers other than Word, and an update would drop that entry.
+  WriteContents("{\\s2" + std::to_string(depth_) + "0\\li0\\tqr\\tldot\\tx8296{\\field"
                 "\\fldedit{\\*\\fldinst { HYPERLINK \\\\l \"" + bookmark +
                 "\" }}{\\fldrslt{" + EscapeText(title) +
                 "}\\tab{\\field{\\*\\fldinst{\\lang1024\\langfe1024\\noproof\\webhidden  PAGEREF \"" +
                 bookmark + "\" \\\\h }}{\\fldrslt{\\lang1024\\langfe1024\\noproof\\webhidden "
                 "-1}}}}}\\par}\r\n");
-  Paragraph(title);
+  // The bookmark inside the heading's group: a paragraph that begins
+  // before its style is set keeps the plain style in LibreOffice, and a
+  // heading without its heading style is left out of the contents.
+  WriteParagraph(Bookmark(bookmark), title);
 }
 
 void TAdvRTF::EndSection() { --depth_; }

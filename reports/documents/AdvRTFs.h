@@ -78,11 +78,15 @@ class TAdvRTF : public TAdvText {
   static std::string EscapeText(std::string_view text);
   // A HYPERLINK field of the quoted target with the escaped text as result.
   static std::string HyperlinkField(std::string_view target, std::string_view text);
+  // The bookmark group Anchor writes.
+  static std::string Bookmark(std::string_view name);
 
  protected:
   ~TAdvRTF() override;
 
  private:
+  // A paragraph of the pending style: `lead` (RTF) before the escaped text.
+  void WriteParagraph(std::string_view lead, std::string_view text);
   // The compressor's bytes as a picture group.
   void WritePicture(const QImage& picture);
   // The row definition lines, each column with `shading`.

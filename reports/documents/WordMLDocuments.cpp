@@ -175,6 +175,19 @@ void TWordMLDocument::WriteCell(std::string_view text) {
 }
 
 void TWordMLDocument::Table(TAdvTable& table) {
+  // A source that fails part way leaves no half table: the document stays
+  // well-formed for whoever finishes it.
+  const int32_t lines = body_->Count();
+  const int32_t depth = body_->Depth();
+  try {
+    WriteTable(table);
+  } catch (...) {
+    body_->RollBack(lines, depth);
+    throw;
+  }
+}
+
+void TWordMLDocument::WriteTable(TAdvTable& table) {
   const TAdvColumns& columns = *table.Columns();
   std::vector<int32_t> visible;
   for (int32_t i = 0; i < columns.Count(); ++i) {

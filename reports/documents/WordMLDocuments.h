@@ -70,6 +70,8 @@ class TWordMLDocument : public TAdvText {
   void WriteBreakParagraph(TXmlWriter& lines);
   void WriteCell(std::string_view text);
   void WriteRowStart(int32_t kind);
+  // Table's lines; Table undoes them when the source fails.
+  void WriteTable(TAdvTable& table);
   // The parts before the body, into `lines`.
   static void WriteProperties(TXmlWriter& lines, std::string_view title);
   static void WriteFonts(TXmlWriter& lines);

@@ -53,6 +53,11 @@ void TXmlWriter::InsertLines(int32_t index, const TXmlWriter& other) {
   lines_.insert(lines_.begin() + index, other.lines_.begin(), other.lines_.end());
 }
 
+void TXmlWriter::RollBack(int32_t count, int32_t depth) {
+  if (count >= 0 && count < Count()) lines_.resize(static_cast<std::size_t>(count));
+  depth_ = depth;
+}
+
 std::string TXmlWriter::Attribute(std::string_view name, std::string_view value) {
   return std::string(name) + "=\"" + EncodeHTMLAttribute(value) + "\"";
 }

@@ -43,6 +43,9 @@ class TXmlWriter : public TAdvObject {
   void AppendLines(const TXmlWriter& other);
   // The lines of `other`, unchanged, before the line at `index`.
   void InsertLines(int32_t index, const TXmlWriter& other);
+  // Drops the lines from `count` on and goes back to `depth`: what was
+  // written since Count and Depth gave them is undone.
+  void RollBack(int32_t count, int32_t depth);
 
   // name="value" with the value escaped for a quoted attribute.
   static std::string Attribute(std::string_view name, std::string_view value);

@@ -183,7 +183,6 @@ class TTemplateModule : public TPublishModule {
   TDrilldowns& DrilldownsInUse() const;
   // The storage names of the task as the messages show them.
   std::string TaskStorageText() const;
-  void DateRangeSubtitle();
 
   TRef<TReportTask> report_task_;
   TTemplates* templates_ = nullptr;

@@ -4,7 +4,7 @@
 
 #include "reports/tasks/TemplateModules.h"
 
-#include <set>
+#include <vector>
 
 #include "foundation/collections/AdvBooleans.h"
 #include "foundation/support/AdvDates.h"
@@ -26,6 +26,7 @@
 #include "reports/documents/Documents.h"
 #include "reports/engines/Joins.h"
 #include "reports/engines/ReportActions.h"
+#include "reports/tasks/ReportSubtitles.h"
 #include "reports/tasks/ReportTasks.h"
 #include "reports/templates/Displays.h"
 #include "reports/templates/Elements.h"
@@ -204,44 +205,12 @@ void TTemplateModule::WriteDescription(TElement& element) {
 void TTemplateModule::WriteSubtitles() {
   TAdvDocument& writer = Writer();
   writer.Style("Subtitle").Paragraph(GetTemplate().Description());
-  DateRangeSubtitle();
-  const THitFilters& filters = report_task_->Filters();
-  if (filters.Times().IsActive()) {
-    writer.Style("Subtitle").Paragraph("Time range: " + filters.Times().GetDescription());
+  std::string date_range;
+  if (engine_) {
+    std::vector<const TStorage*> analysed;
+    TStorages& storages = engine_->Storages();
+    for (int32_t s = 0; s < storages.Count(); ++s) analysed.push_back(storages.GetStorage(s));
+    date_range = FilteredDateRange(analysed, report_task_->Filters(), catalogue_);
   }
-  if (filters.Criteria().IsActive() && !hide_filters_) {
-    writer.Style("Subtitle").Paragraph("Custom filters: " + filters.Criteria().GetDescription());
-  }
-}
-
-void TTemplateModule::DateRangeSubtitle() {
-  if (!engine_) return;
-  std::set<int32_t> stored;
-  TStorages& storages = engine_->Storages();
-  for (int32_t s = 0; s < storages.Count(); ++s) {
-    const TPeriods* periods = storages.GetStorage(s)->Periods();
-    for (int32_t i = 0; periods && i < periods->Count(); ++i) {
-      stored.insert(periods->GetPeriod(i)->Date());
-    }
-  }
-  // The task's period filters, prepared as a run prepares them.
-  auto selects = MakeRef<TSelects>();
-  // Opening needs a catalogue; without the workspace's, an empty one.
-  TRef<TCatalogue> catalogue = TRef<TCatalogue>::Linked(catalogue_);
-  if (!catalogue) catalogue = MakeRef<TCatalogue>();
-  selects->SetCatalogue(catalogue.get());
-  selects->AddHitFilters(report_task_->Filters());
-  std::vector<int32_t> days;
-  selects->Open();
-  for (int32_t day : stored) {
-    if (selects->PeriodFilters().AcceptsDate(day + 0.5)) days.push_back(day);
-  }
-  selects->Close();
-  if (days.empty()) return;
-  std::string text = DateFormatShort(days.front());
-  if (days.size() > 1) {
-    text += " - " + DateFormatShort(days.back()) + " (" +
-            FormatCount(static_cast<int64_t>(days.size())) + " days)";
-  }
-  Writer().Style("Subtitle").Paragraph("Date range: " + text);
+  WriteRangeSubtitles(writer, date_range, report_task_->Filters(), hide_filters_);
 }

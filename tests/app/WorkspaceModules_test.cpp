@@ -20,6 +20,7 @@
 #include "model/summaries/SummaryHashes.h"
 #include "app/modules/StoragesModules.h"
 #include "app/ModuleHooks.h"
+#include "reports/tasks/ExportModules.h"
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/TemplatesModules.h"
 #include "model/selection/Synopses.h"
@@ -184,6 +185,33 @@ TEST_F(WorkspaceModulesTest, TheTemplateModuleIsMadeAndWired) {
   EXPECT_EQ(module->LastSimpleReportTask(), &app_->Settings().LastSimpleReport());
   EXPECT_EQ(module->Settings(), &app_->Settings().Emails());
   EXPECT_FALSE(module->ScheduledRun());
+}
+
+// The export module publishes with the settings' "Export" task, the
+// e-mail, chart and metrics settings, and reaches the alias catalogue, the
+// drilldowns and the analysis; the settings give it its folders.
+TEST_F(WorkspaceModulesTest, TheExportModuleIsMadeAndWired) {
+  TExportModule* module = ExportModuleOf(*app_);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->Synopsis().Name(), "Export Summary");
+  TSettings& settings = app_->Settings();
+  EXPECT_EQ(module->PublishTask(), &settings.Export());
+  EXPECT_EQ(module->Settings(), &settings.Emails());
+  EXPECT_EQ(module->ChartSettings(), &settings.Charts());
+  EXPECT_EQ(module->Metrics(), &settings.Metrics());
+  EXPECT_EQ(module->Catalogue(), &AliasesModuleOf(*app_)->Catalogue());
+  EXPECT_EQ(module->Drilldowns(), &DrilldownModuleOf(*app_)->Drilldowns());
+  EXPECT_EQ(module->ReportModule(), ReportModuleOf(*app_));
+  EXPECT_FALSE(module->ScheduledRun());
+
+  settings.Company = "Vorlex Ltd";
+  settings.HideFilters = true;
+  app_->ModuleHooks()[TModuleKind::Export].apply_settings(*app_);
+  EXPECT_EQ(module->ReportsFolder(), app_->UserFolderOf("Reports"));
+  EXPECT_EQ(module->StylesFolder(), app_->ProgramFolderOf("Styles"));
+  EXPECT_EQ(module->Company(), "Vorlex Ltd");
+  EXPECT_EQ(module->ProductTitle(), app_->Title());
+  EXPECT_TRUE(module->HideFilters());
 }
 
 // A report task names its storages as the user chose them, often bare

@@ -1,5 +1,6 @@
 #include "reports/documents/WordMLDocuments.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,41 @@ TEST_F(WordMLWriter, AlwaysWritesTheHeaderRowAndAlternatesBands) {
                                       "<w:tblStyle w:val=\"VorlexTable\" />"}));
   EXPECT_EQ(LinesWith(body, "<w:gridCol").size(), 3u);
   EXPECT_EQ(TWordMLDocument::CnfStyle(12), "000000000000");
+}
+
+// A table source that fails part way leaves nothing of its table: the
+// document that is finished afterwards stays well-formed.
+TEST_F(WordMLWriter, ATableWhoseSourceFailsLeavesNoPartOfIt) {
+  // Two rows; the second cannot be read.
+  class TBreakingTable : public TAdvTable {
+   public:
+    void First() override { row_ = 0; }
+    void Next() override { ++row_; }
+    bool More() override { return row_ < 2; }
+    std::string GetText(int32_t /*column*/) override {
+      if (row_ == 1) throw std::runtime_error("the source broke");
+      return "lost";
+    }
+
+   private:
+    int row_ = 0;
+  };
+  auto breaking = TRef<TBreakingTable>(new TBreakingTable());
+  breaking->Columns()->AddColumn()->SetTitle("A");
+  auto rows = TTestTable::Make({{"A"}}, {{"kept"}});
+  const std::string body = Body([&](TWordMLDocument& word) {
+    word.PageBreak();
+    word.Style("Heading").BeginSection("Broken");
+    EXPECT_THROW(word.Table(*breaking), std::runtime_error);
+    word.Table(*rows);
+    word.EndSection();
+  });
+  EXPECT_EQ(LinesWith(body, "<w:tbl>").size(), 1u);
+  EXPECT_EQ(LinesWith(body, "</w:tbl>").size(), 1u);
+  EXPECT_EQ(LinesWith(body, "kept").size(), 1u);
+  EXPECT_TRUE(LinesWith(body, "lost").empty());
+  if (!documents_testing::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(RunCommand("xmllint --noout '" + folder_ / "report.doc" + "'"), "");
 }
 
 TEST_F(WordMLWriter, EscapesAttributesAndMakesTextsSevenBit) {

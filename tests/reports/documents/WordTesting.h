@@ -12,9 +12,11 @@
 
 #include "foundation/support/AdvFolders.h"
 #include "platform/PrivateFolders.h"
+#include "platform/Processes.h"
 #include "reports/documents/AdvImageCompressors.h"
 #include "reports/documents/AdvWords.h"
 #include "tests/TestData.h"
+#include "tests/foundation/support/FileTesting.h"
 #include "tests/reports/documents/DocumentTesting.h"
 
 namespace word_testing {
@@ -108,6 +110,11 @@ inline std::string SourceWordConverter() {
   return (TestDataFolder().parent_path() / "data/Styles" / TAdvWord::kConverterName).string();
 }
 
+// The template as the source tree ships it.
+inline std::string SourceWordTemplate() {
+  return (TestDataFolder().parent_path() / "data/Styles/Tallador.dot").string();
+}
+
 // One LibreOffice profile for every conversion of the test run: making one
 // takes seconds.
 inline const std::string& SharedOfficeProfile() {
@@ -129,16 +136,41 @@ inline void CopyWordStyles(const std::string& folder) {
   }
 }
 
+// What a test that needs LibreOffice does: it runs when the converter can;
+// else CI, which installs LibreOffice, fails it, and elsewhere it is
+// skipped. `reason` says why the converter cannot run.
+enum class TLibreOfficeVerdict { Run, Skip, Fail };
+inline TLibreOfficeVerdict LibreOfficeVerdict(std::string& reason) {
+  if (TAdvWord::ConverterAvailable(SourceWordConverter(), reason)) return TLibreOfficeVerdict::Run;
+  const char* ci = std::getenv("CI");
+  return ci && std::string(ci) == "true" ? TLibreOfficeVerdict::Fail : TLibreOfficeVerdict::Skip;
+}
+
+// The text LibreOffice reads from the document `folder` + `name` (written
+// to a "text" folder beside it).
+inline std::string OfficeText(const std::string& folder, const std::string& name) {
+  platform::ProcessStatus status;
+  platform::RunProcess("soffice",
+                       {"-env:UserInstallation=file://" + SharedOfficeProfile(), "--headless",
+                        "--convert-to", "txt:Text", "--outdir", folder + "text", folder + name},
+                       status);
+  return support_testing::ReadWholeFile(folder + "text/" + name.substr(0, name.rfind('.')) +
+                                        ".txt");
+}
+
 }  // namespace word_testing
 
 // Skips a test that needs LibreOffice when it is not installed, saying what
 // to install; under CI (CI=true) a missing LibreOffice fails instead.
-#define WORD_TESTING_REQUIRE_LIBREOFFICE()                                                \
-  do {                                                                                    \
-    std::string reason;                                                                   \
-    if (!TAdvWord::ConverterAvailable(word_testing::SourceWordConverter(), reason)) {     \
-      const char* ci = std::getenv("CI");                                                 \
-      if (ci && std::string(ci) == "true") FAIL() << "LibreOffice is needed: " << reason; \
-      GTEST_SKIP() << "needs libreoffice-writer-nogui and python3-uno: " << reason;       \
-    }                                                                                     \
+#define WORD_TESTING_REQUIRE_LIBREOFFICE()                                                  \
+  do {                                                                                      \
+    std::string reason;                                                                     \
+    switch (word_testing::LibreOfficeVerdict(reason)) {                                     \
+      case word_testing::TLibreOfficeVerdict::Fail:                                         \
+        FAIL() << "LibreOffice is needed: " << reason;                                      \
+      case word_testing::TLibreOfficeVerdict::Skip:                                         \
+        GTEST_SKIP() << "needs libreoffice-writer-nogui and python3-uno: " << reason;       \
+      case word_testing::TLibreOfficeVerdict::Run:                                          \
+        break;                                                                              \
+    }                                                                                       \
   } while (false)

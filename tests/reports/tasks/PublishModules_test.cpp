@@ -218,8 +218,39 @@ TEST_F(PublishModules, AConvertedWordReportIsPublishedAndZipped) {
   auto zip = TZipVolume::CreateNamed(reports_ + "Sales.doc.zip");
   zip->Open();
   EXPECT_EQ(FileNames(zip.get()), std::vector<std::string>{"Sales.doc"});
-  EXPECT_EQ(ReadWholeEntity(zip.get(), "Sales.doc").substr(0, 4), "\xD0\xCF\x11\xE0");
+  const std::string document = ReadWholeEntity(zip.get(), "Sales.doc");
   zip->Close();
+  EXPECT_EQ(document.substr(0, 4), "\xD0\xCF\x11\xE0");
+  // Read back from the zip: the title page, the contents and the section.
+  const std::string unzipped = folder_.MakeFolder("unzipped/");
+  folder_.Write("unzipped/Sales.doc", document);
+  const std::string text = word_testing::OfficeText(unzipped, "Sales.doc");
+  for (const char* part : {"Sales & <Marketing>", "Vorlex Ltd", "Table of Contents\nUsers\t",
+                           "\nUsers\nHits by user"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+}
+
+// A conversion that fails after LibreOffice saved its document (here the
+// template is missing) publishes nothing and keeps the older report.
+TEST_F(PublishModules, AFailedConversionKeepsTheOlderReport) {
+  WORD_TESTING_REQUIRE_LIBREOFFICE();
+  word_testing::CopyWordStyles(styles_);
+  fs::remove(styles_ + "Tallador.dot");
+  folder_.Write("Reports/Sales.doc", "the older report");
+  task_->Format = 1;
+  Run();
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales.doc"), "the older report");
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc"});
+  const std::vector<TPublishLine> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u) << AllLines();
+  EXPECT_TRUE(lines[0].text.starts_with(
+      "<b>The document may be damaged as there were problems completing it.</b> <i>"))
+      << AllLines();
+  EXPECT_NE(lines[0].text.find("Tallador.dot"), std::string::npos) << AllLines();
+  EXPECT_TRUE(HasLine("<b>Sales</b> has not been published as it was interrupted.", 10))
+      << AllLines();
+  EXPECT_EQ(module_->PublishedFile(), "");
 }
 
 TEST_F(PublishModules, AWordXmlReportIsZippedAndReadsBack) {
