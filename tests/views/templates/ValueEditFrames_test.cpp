@@ -154,6 +154,8 @@ TEST_F(ValueEditFrameTest, PopupFollowsTheButtonsAndTheHeaderSorts) {
 
 TEST(NamesEditorDialog, EditsACopyThatTheListTakesOnOk) {
   view_testing::UseScreenshotFont();
+  // Paste is enabled, and so reached by Tab, only while the clipboard holds text.
+  QApplication::clipboard()->setText(QStringLiteral("dave"));
   support_testing::TRecordingUiServices ui;
   TRef<TAdvStrings> names = MakeRef<TAdvStrings>();
   names->Add("alice");
