@@ -1,5 +1,6 @@
 #include "views/summaries/HitFieldsDialogs.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -52,6 +53,23 @@ void TdlgHits::Initialise() {
   vewFields->OnDragOver = [this](TQelView* view, QWidget* source, QPoint point) {
     return source == vewFields && vewFieldsDragOver(view->ItemIndex(), view->ItemAtY(point.y()));
   };
+  // The keyboard's way of dragging: Ctrl+Up and Ctrl+Down move the focused
+  // field one place.
+  const auto add_move = [this](const char* name, const QKeySequence& keys, int32_t step) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    vewFields->addAction(action);
+    connect(action, &QAction::triggered, this, [this, step] {
+      GuardQtCall("TdlgHits.vewFieldsMove", [this, step] {
+        const int32_t row = vewFields->ItemIndex();
+        vewFieldsDragDrop(row, row + step);
+      });
+    });
+  };
+  add_move("actMoveUp", QKeySequence(Qt::CTRL | Qt::Key_Up), -1);
+  add_move("actMoveDown", QKeySequence(Qt::CTRL | Qt::Key_Down), 1);
   vewFields->OnDragDrop = [this](TQelView* view, QWidget* source, QPoint point) {
     if (source != vewFields) return;
     const int32_t dragged = view->ItemIndex();

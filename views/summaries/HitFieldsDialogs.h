@@ -3,9 +3,9 @@
 // TdlgHits ("Fields"): which hit fields the individual hits table shows, and
 // in which order. It works on a copy of the caller's list, completed with the
 // fields the list lacks (unticked, at the end); rows are ticked with the
-// mouse or the space key and reordered by dragging (THitFields Move); after
-// OK the caller's list takes the copy. Rules in HitFieldChoices.h. Main
-// thread only.
+// mouse or the space key and reordered by dragging (THitFields Move) or by
+// Ctrl+Up and Ctrl+Down; after OK the caller's list takes the copy. Rules
+// in HitFieldChoices.h. Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -425,7 +425,11 @@ TEST(HitFieldsDialogs, TheWorkingCopyIsCompletedReorderedAndTakenOnOK) {
     hits.vewFieldsDragDrop(2, 0);  // back up: 8 5 1
     EXPECT_EQ(copy.GetField(0), 8);
     EXPECT_EQ(copy.GetField(1), 5);
-    hits.vewFieldsDragDrop(1, 2);  // 8 1 5
+    hits.vewFields->SetItemIndex(1);
+    hits.vewFields->setFocus();
+    QTest::keyClick(hits.vewFields, Qt::Key_Down, Qt::ControlModifier);  // 8 1 5
+    EXPECT_EQ(copy.GetField(2), 5);
+    EXPECT_EQ(hits.vewFields->ItemIndex(), 2);
     EXPECT_EQ(fields->GetField(1), 5) << "the caller's list waits for OK";
     hits.btnOk->click();
   });
