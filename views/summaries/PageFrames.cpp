@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int32_t kPageColumnWidth = 140;
+// Addresses need the room: "Initiated", "User", "Address", "Hits", "Urls".
+constexpr int32_t kPageColumnWidths[] = {150, 120, 280, 70, 420};
 
 }  // namespace
 
@@ -40,7 +42,12 @@ void TfmePages::SetPageViews(TPageViews* page_views) { view_->SetPageViews(page_
 void TfmePages::UpdateControls() {
   view_->SetMetrics(metrics_);
   view_->SetupColumns();
-  CopyTableColumns(*view_, *vewPages->Columns(), kPageColumnWidth);
+  TQelColumns& columns = *vewPages->Columns();
+  const bool fresh = columns.Count() == 0;
+  CopyTableColumns(*view_, columns, kPageColumnWidth);
+  for (int32_t i = 0; fresh && i < columns.Count() && i < 5; ++i) {
+    columns.GetColumn(i)->Width = kPageColumnWidths[i];
+  }
   vewPages->UpdateLayout();
   SetViewCount(*vewPages, view_->RowCount());
   vewPages->viewport()->update();
