@@ -185,6 +185,7 @@ void TfmeHits::UpdateControls() {
   }
   vewHits->UpdateLayout();
   RefreshRows();
+  UpdateLayout();
 }
 
 void TfmeHits::RefreshRows() {
@@ -263,7 +264,7 @@ void TfmeHits::resizeEvent(QResizeEvent* event) {
 }
 
 void TfmeHits::UpdateLayout() {
-  pnlBrowser->setVisible(show_content_ && FocusedHitHasContent());
+  UpdateContentPane();
   const int total = splMiddle->height();
   const int strip = pnlContentSettings->sizeHint().height();
   const int content = show_content_ ? total / 2 : strip;

@@ -88,8 +88,8 @@ void TfmeHits::PreviewContent() {
       vewHits->setFocus();
     }
   }
+  // Only the panes' visibility: the splitter keeps where the user put it.
   UpdateContentPane();
-  UpdateLayout();
 }
 
 bool TfmeHits::SaveContentTo(const std::string& file) {
@@ -166,6 +166,7 @@ void TfmeHits::btnToggleContentClick() {
   show_content_ = !show_content_;
   if (settings_) settings_->ShowContent = show_content_;
   PreviewContent();
+  UpdateLayout();
 }
 
 void TfmeHits::btnConvertClick() {
