@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "controls/HTMLRegions.h"
 #include "controls/QelColumns.h"
 #include "controls/QelImageLists.h"
 #include "controls/QelItems.h"
@@ -57,7 +58,7 @@ void TfmeOverview::Initialise() {
   };
   vewOverview->OnLink = [this](TQelView*, int32_t row, const std::string& link) {
     GuardQtCall("TfmeOverview.vewOverviewLink", [this, row, &link] {
-      if (OnLink) OnLink(row, link);
+      if (OnLink) OnLink(row, HTMLLinkIdentifier(link));
     });
   };
   const auto open = [this](TQelView*, int32_t row) {

@@ -41,8 +41,9 @@ class TfmeOverview : public TfmeTallador {
   // The rows; owned.
   TOverviews& Rows() const { return *rows_; }
 
-  // Raised for a link of a row (its whole identifier, as written), for a
-  // double click on a row and for a click on a row's image.
+  // Raised for a link of a row (its identifier, still HTML-encoded, as
+  // OverviewLinkAction reads it), for a double click on a row and for a
+  // click on a row's image.
   std::function<void(int32_t row, const std::string& link)> OnLink;
   std::function<void(int32_t row)> OnOpenRow;
 

@@ -30,6 +30,7 @@
 #include "views/summaries/DrilldownFrames.h"
 #include "views/summaries/OverviewFrames.h"
 #include "views/summaries/PageFrames.h"
+#include "views/summaries/SummariesDockStates.h"
 #include "views/summaries/SummaryChoiceFrames.h"
 
 namespace {
@@ -112,8 +113,16 @@ TEST_F(OverviewFramesTest, OverviewListsTheCollectionsAndOpensARow) {
   list.OnImageClick(&list, 1);
   list.OnImageClick(&list, 7);  // no such row
   list.OnLink(&list, 0, "a drma:Ann Smith");
+  list.OnLink(&list, 0, "a Teams &amp; &lt;Staff&gt;");
   EXPECT_EQ(opened, (std::vector<int32_t>{2, 1}));
-  EXPECT_EQ(links, std::vector<std::string>{"a drma:Ann Smith"});
+  EXPECT_EQ(links, (std::vector<std::string>{"drma:Ann Smith", "Teams &amp; &lt;Staff&gt;"}));
+  // The dock reads them back: the item to drill into, the alias to view by.
+  const TOverviewLink item = OverviewLinkAction(links[0], "Users");
+  EXPECT_EQ(item.kind, TOverviewLink::TKind::DrillItem);
+  EXPECT_EQ(item.item, "Ann Smith");
+  const TOverviewLink view_by = OverviewLinkAction(links[1], "Users");
+  EXPECT_EQ(view_by.kind, TOverviewLink::TKind::ViewBy);
+  EXPECT_EQ(view_by.alias, "Teams & <Staff>");
 
   EXPECT_EQ(view_testing::UnnamedControls(*frame), std::vector<std::string>{});
   view_testing::SaveScreenshot(*frame, "summaries", "overview", QSize(900, 400));
