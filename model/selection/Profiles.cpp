@@ -245,7 +245,20 @@ void TProfiles::LoadFromFile(const std::string& path) {
   modified_ = DateNow();
 }
 
+void TProfiles::AddKeywordUnpublished(bool include, std::string_view profile_name,
+                                      std::string_view keyword) {
+  ++unpublished_;
+  try {
+    AddKeyword(include, profile_name, keyword);
+  } catch (...) {
+    --unpublished_;
+    throw;
+  }
+  --unpublished_;
+}
+
 void TProfiles::Changed() {
+  if (unpublished_ > 0) return;
   modified_ = DateNow();
   inherited::Changed();
 }

@@ -90,6 +90,11 @@ class TProfiles : public TAliases {
   // The mirror image of AddInclude.
   void AddExclude(std::string_view profile_name, std::string_view keyword);
   void AddKeyword(bool include, std::string_view profile_name, std::string_view keyword);
+  // AddKeyword with no Changed at all (also for a profile it adds): the
+  // modification time stays and nothing is published until the next change.
+  // The individual hits table adds keywords this way.
+  void AddKeywordUnpublished(bool include, std::string_view profile_name,
+                             std::string_view keyword);
   // The first profile whose includes hold the keyword (case ignored), or -1.
   int32_t IndexOfInclude(std::string_view keyword) const;
   // Each profile of `other` merged into the same-named one or added as a copy.
@@ -126,6 +131,7 @@ class TProfiles : public TAliases {
                   const char* method);
 
   TDateTime modified_ = 0;
+  int32_t unpublished_ = 0;  // Changed does nothing while above 0
 };
 
 // The classification node of one profile: its exclude trie and test.

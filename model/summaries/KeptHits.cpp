@@ -84,6 +84,8 @@ void TKeptHits::Add(THit& hit) {
   kept.block = hit.Block();
   kept.source_address = hit.GetSourceAddress();
   kept.destination_address = hit.GetDestinationAddress();
+  kept.match_position = hit.MatchPosition();
+  kept.match_length = hit.MatchLength();
   if (bound) {
     kept.storage = StorageIndex(bound->StoragePath());
   }
@@ -112,6 +114,8 @@ void TKeptHits::Load(int32_t index, THit& hit) const {
   hit.Block() = kept.block;
   hit.SetSourceAddress(kept.source_address);
   hit.SetDestinationAddress(kept.destination_address);
+  hit.SetMatchPosition(kept.match_position);
+  hit.SetMatchLength(kept.match_length);
 }
 
 void TKeptHits::Clear() {

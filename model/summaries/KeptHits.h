@@ -43,6 +43,10 @@ struct TKeptHit {
   std::array<uint8_t, kKeptTextCount> lengths{};
   // Into the list's storage paths; -1 for none.
   int32_t storage = -1;
+  // Where the profile keyword was found in the site or address (-1 for
+  // none) and its length, so that the hits table can mark it.
+  int32_t match_position = -1;
+  uint32_t match_length = 0;
 
   std::string_view Text(TKeptText which) const;
   bool HasContent() const { return block.ContentOffset >= 0; }
@@ -61,8 +65,8 @@ class TKeptHits {
   bool HasContent() const { return has_content_; }
   void SetHasContent(bool has_content) { has_content_ = has_content; }
 
-  // Copies the hit: its block, addresses, category (else the name of the
-  // profile it was stored with) and the texts it gives
+  // Copies the hit: its block, addresses, keyword match, category (else the
+  // name of the profile it was stored with) and the texts it gives
   // (a storage-bound hit fetches them from its dictionaries here), and the
   // path of its storage.
   void Add(THit& hit);

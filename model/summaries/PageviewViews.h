@@ -33,6 +33,10 @@ class TPageviewView : public TView {
   // Sets the row class by the row's parity.
   bool More() override;
   void Clear() override { row_ = 0; }
+  // Makes `row` the current row: a list that asks for the rows on screen
+  // reads them out of order.
+  void SetRow(int32_t row) { row_ = row; }
+  int32_t RowCount() const { return Count(); }
 
  protected:
   ~TPageviewView() override = default;

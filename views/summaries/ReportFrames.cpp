@@ -26,37 +26,10 @@
 #include "views/summaries/FindFrames.h"
 #include "views/summaries/GuardedSlots.h"
 #include "views/summaries/QuickAliases.h"
+#include "views/summaries/StripButtons.h"
 #include "views/summaries/SummaryFinds.h"
 #include "views/summaries/SummaryTableRules.h"
 #include "views/summaries/ViewFrames.h"
-
-namespace {
-
-QToolButton* NewStripButton(QWidget* parent, const char* name, const char* caption,
-                            const char* hint) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setText(QString::fromLatin1(caption));
-  button->setToolTip(QString::fromLatin1(hint));
-  button->setAccessibleName(QString::fromLatin1(*caption ? caption : hint));
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::StrongFocus);
-  return button;
-}
-
-// The wait cursor for the length of one rebuild, put back also on failure.
-class TReportBusyScope {
- public:
-  explicit TReportBusyScope(TfmeParent& frame) : frame_(frame) { frame_.SetBusy(true); }
-  ~TReportBusyScope() { frame_.SetBusy(false); }
-  TReportBusyScope(const TReportBusyScope&) = delete;
-  TReportBusyScope& operator=(const TReportBusyScope&) = delete;
-
- private:
-  TfmeParent& frame_;
-};
-
-}  // namespace
 
 TfmeReports::TfmeReports(QWidget* parent)
     : TfmeTallador(parent),
@@ -219,7 +192,7 @@ void TfmeReports::ApplyFind() {
 void TfmeReports::UpdateControls() {
   if (!report_) return;
   {
-    TReportBusyScope busy(*this);
+    TFrameBusyScope busy(*this);
     report_->SetDrilldowns(drilldowns_);
     report_->SetMetrics(settings_ ? &settings_->Metrics() : nullptr);
     report_->SetCatalogue(catalogue_);

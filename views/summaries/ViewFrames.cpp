@@ -12,21 +12,13 @@
 #include "model/summaries/SummaryViews.h"
 #include "views/docks/ViewCounts.h"
 #include "views/summaries/SummaryTableRules.h"
+#include "views/summaries/TableColumns.h"
 
 namespace {
 
 constexpr int32_t kNewSummaryColumnWidth = 100;
 // Item names (sites, addresses) need more room than the measures.
 constexpr int32_t kNewSummaryNameWidth = 220;
-
-TQelHAlign SummaryCellAlignment(TAdvAlignment alignment) {
-  switch (alignment) {
-    case TAdvAlignment::Right: return TQelHAlign::Right;
-    case TAdvAlignment::Center: return TQelHAlign::Center;
-    case TAdvAlignment::Left: break;
-  }
-  return TQelHAlign::Left;
-}
 
 }  // namespace
 
@@ -70,7 +62,7 @@ void TfmeViews::UpdateControls() {
     TQelColumn& column = *columns.GetColumn(i);
     column.Header = EncodeHTML(source.Title());
     column.Footer = EncodeHTML(source.Footer());
-    column.Horizontal = SummaryCellAlignment(source.Alignment());
+    column.Horizontal = TableColumnAlignment(source.Alignment());
     column.Visible = i != TSummaryView::kRankColumn && source.Visible();
   }
   SetSortMark(view_->SortColumn(), view_->SortDirection());

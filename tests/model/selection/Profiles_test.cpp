@@ -177,6 +177,24 @@ TEST(Profiles, KeywordsAddedAreFoldedAndChecked) {
   EXPECT_EQ(profiles.GetProfile(0)->Name(), "News");
 }
 
+TEST(Profiles, KeywordsAddedUnpublishedNeitherStampNorPublish) {
+  TRecordingContext context;
+  TProfiles profiles;
+  profiles.AddInclude("News", "news");
+  const TDateTime stamped = profiles.Modified();
+  const int32_t published = context.profile_publications;
+  profiles.AddKeywordUnpublished(true, "News", "daily");
+  profiles.AddKeywordUnpublished(false, "Shop", "mall");  // a new profile too
+  EXPECT_THROW(profiles.AddKeywordUnpublished(true, "News", "caf\xC3\xA9"), EAdvanced);
+  EXPECT_EQ(profiles.FindProfile("News")->Includes().GetAsText(), "daily, news");
+  EXPECT_EQ(profiles.FindProfile("Shop")->Excludes().GetAsText(), "mall");
+  EXPECT_EQ(profiles.Modified(), stamped);
+  EXPECT_EQ(context.profile_publications, published);
+  // A failed add leaves the next change publishing again.
+  profiles.AddInclude("News", "sport");
+  EXPECT_EQ(context.profile_publications, published + 1);
+}
+
 TEST(Profiles, LoadTriesEveryFormThenRefuses) {
   TRecordingContext context;
   TTempFolder folder;

@@ -113,10 +113,16 @@ TEST(Levels, KeepsCompactCopiesOfTheAcceptedHits) {
   EXPECT_EQ(copy->Protocol(), kProtocolFTP);
   EXPECT_EQ(copy->DateTime(), 45000.5);
 
-  // A hit with content marks the list; Merge unites; Truncate releases.
+  EXPECT_EQ(copy->MatchPosition(), -1);
+
+  // A hit with content marks the list; Merge unites; Truncate releases. The
+  // profile keyword's place is kept with the hit.
   auto other = NewLevel();
   other->SetShowHits(true);
-  AnalyseLevels(*other, {Hit(kProtocolHTTP, "with", 0)});
+  auto profiled = Hit(kProtocolHTTP, "with", 0);
+  profiled->SetMatchPosition(2);
+  profiled->SetMatchLength(3);
+  AnalyseLevels(*other, {profiled});
   EXPECT_TRUE(other->GetHits().HasContent());
   level->Merge(*other);
   EXPECT_EQ(level->GetHits().Count(), 5);
@@ -124,6 +130,8 @@ TEST(Levels, KeepsCompactCopiesOfTheAcceptedHits) {
   other.reset();  // the merged texts live on in the shared arena
   level->GetHits().Load(4, *copy);
   EXPECT_EQ(copy->Destination(), "with");
+  EXPECT_EQ(copy->MatchPosition(), 2);
+  EXPECT_EQ(copy->MatchLength(), 3u);
   level->GetHits().SortWith(&THits::CompareByDestination);
   level->GetHits().Load(0, *copy);
   EXPECT_EQ(copy->Destination(), "ftp");

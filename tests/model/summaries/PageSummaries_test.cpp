@@ -184,6 +184,12 @@ TEST(PageSummaries, PageviewViewRows) {
   }
   EXPECT_EQ(rows, (std::vector<std::string>{"RowEven ann http://h.com/a.html 2",
                                             "RowOdd bob  4"}));
+  // A list reads the rows on screen, in any order.
+  EXPECT_EQ(view->RowCount(), 2);
+  view->SetRow(1);
+  EXPECT_EQ(view->GetText(1), "bob");
+  view->SetRow(2);
+  EXPECT_EQ(view->GetText(1), "");
   view->First();
   const std::string start = DateTimeFormatShort(static_cast<double>(kSummaryBase) / 86400000.0);
   EXPECT_EQ(view->GetText(0), start);

@@ -17,6 +17,8 @@
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "views/docks/DockNavigators.h"
+#include "model/summaries/Levels.h"
+#include "views/summaries/OverviewFrames.h"
 #include "views/summaries/ReportFrames.h"
 #include "views/summaries/ViewFrames.h"
 
@@ -78,9 +80,26 @@ TEST(SummariesPlaceholderDocks, ShowTheCurrentSummaryOfTheAnalysis) {
   EXPECT_TRUE(dock->fmeReports->isEnabled());
   view_testing::SaveScreenshot(*dock, "summaries", "summaries-dock", QSize(1024, 700));
 
+  // The first level showing its overview: the overview, not the table.
+  TRef<TLevel> first = MakeRef<TLevel>();
+  first->AddSummaries(*sites);
+  first->SetCurrent(TLevel::kShowHits);
+  TLevel* overview = first.get();
+  dock->OverviewLevel = [&overview] { return overview; };
+  dock->UpdateControls();
+  EXPECT_TRUE(dock->fmeOverview->isVisible());
+  EXPECT_FALSE(dock->fmeReports->isVisible());
+  EXPECT_EQ(dock->fmeOverview->vewOverview->ItemCount(), 1);
+  view_testing::SaveScreenshot(*dock, "summaries", "summaries-dock-overview", QSize(1024, 700));
+  overview = nullptr;
+  dock->UpdateControls();
+  EXPECT_FALSE(dock->fmeOverview->isVisible());
+  EXPECT_TRUE(dock->fmeReports->isVisible());
+
   current = nullptr;
   dock->UpdateControls();
   EXPECT_FALSE(dock->fmeReports->isVisible());
+  EXPECT_TRUE(dock->lblPlaceholder->isVisible());
 }
 
 }  // namespace
