@@ -73,7 +73,10 @@ bool TdckReportMgmt::NewReport() {
   task->Assign(&app->Settings().LastReport());
   task->ReportType = kTemplateReportType;
   if (!wizard(*this, *task)) return false;
-  if (TReportTask* last = module->LastReportTask()) last->Assign(task.get());
+  // The module's last report task is the settings' once the program binds
+  // them.
+  TReportTask* last = module->LastReportTask();
+  (last ? *last : app->Settings().LastReport()).Assign(task.get());
   module->ReportTask().Assign(task.get());
   bool made = false;
   RunModuleAction(*module, [&made, module] { made = module->Generate(); });

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/Settings.h"
+#include "app/modules/StoragesModules.h"
 #include "controls/QelColumns.h"
 #include "controls/QelItems.h"
 #include "controls/QelView.h"
@@ -29,6 +31,8 @@
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "reports/tasks/ReportTasks.h"
+#include "reports/tasks/TemplateModules.h"
 #include "tests/foundation/support/ShellTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
@@ -397,6 +401,59 @@ TEST_F(ReportsDockTest, SendingByMailHandsTheFocusedReportToTheSendDialog) {
   EXPECT_EQ(sent, (std::vector<std::string>{
                       "Week <1>", "Send the report \"<b>Week &lt;1&gt;</b>\" via e-mail", path}));
   EXPECT_EQ(synopsis, (std::vector<std::string>{"<b>Email cancelled by the user."}));
+}
+
+}  // namespace
+
+namespace {
+
+// With a storage open, the wizard works on a template-report copy of the
+// last report task; Cancel runs nothing, Finish hands the copy over and
+// runs the template module as the dock's long action.
+TEST_F(ReportsDockTest, TheWizardWorksOnACopyAndFinishRunsTheTemplateModule) {
+  auto* storages = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
+  auto* module = AdvCast<TTemplateModule>(app_->Module(TModuleKind::Template));
+  ASSERT_NE(storages, nullptr);
+  ASSERT_NE(module, nullptr);
+  fs::create_directories(home_.Root() / "storages");
+  ASSERT_NE(storages->CreateStorage((home_.Root() / "storages" / "Web.storage").string()), nullptr);
+  app_->Settings().LastReport().TemplateName = "Before";
+  app_->Settings().LastReport().ReportType = 2;
+  Dock().Navigator().GoToPath("Reports");
+
+  bool finish = false;
+  std::vector<std::string> seen;
+  TdckReportMgmt::WizardHook() = [&](TdckReportMgmt&, TReportTask& task) {
+    seen.push_back(task.TemplateName + " " + std::to_string(task.ReportType));
+    EXPECT_NE(&task, &app_->Settings().LastReport());
+    task.TemplateName = "Chosen";
+    return finish;
+  };
+  EXPECT_FALSE(Dock().NewReport());
+  EXPECT_EQ(app_->Settings().LastReport().TemplateName, "Before") << "Cancel changes nothing";
+
+  finish = true;
+  std::vector<std::string> synopsis;
+  ReadSynopsis(synopsis);
+  Dock().NewReport();  // no such template: the module says why
+  ClearModalScripts();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Before 0", "Before 0"}));
+  EXPECT_EQ(module->ReportTask().TemplateName, "Chosen");
+  EXPECT_EQ(app_->Settings().LastReport().TemplateName, "Chosen");
+  EXPECT_FALSE(Dock().IsBusy());
+  EXPECT_FALSE(Dock().StatusText().empty()) << "the long action's ending";
+}
+
+TEST_F(ReportsDockTest, TheDefaultActionAndTheGuideLinks) {
+  Dock().Navigator().GoToPath("Reports");
+  std::vector<std::string> asked;
+  Answer(QMessageBox::Ok, asked);
+  Dock().DoGuideLink("NewReport");
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       "There is no existing analysis to report on. You must conduct a new analysis"}));
+
+  Dock().DoGuideLink("storages");
+  EXPECT_EQ(hooks_.MainWindow()->ActiveDock()->DockName(), "Storages");
 }
 
 }  // namespace
