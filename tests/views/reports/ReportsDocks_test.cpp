@@ -358,6 +358,18 @@ TEST_F(ReportsDockTest, PublishesAndPackagesContainersAndReportsTheVolumeError) 
   EXPECT_FALSE(fs::exists(target + "-html/frame.html"));
   Select({"Loose.html", "Week.vxr"});
   EXPECT_FALSE(Shown(kReportsPublish)) << "one report only";
+  // The list's popup follows the pad.
+  EXPECT_FALSE(Dock().mnuPublish->isEnabled());
+  EXPECT_FALSE(Dock().mnuExecutable->isEnabled());
+  EXPECT_TRUE(Dock().mnuOpen->isEnabled());
+  EXPECT_TRUE(Dock().mnuDeleteReport->isEnabled());
+  EXPECT_EQ(List().PopupMenu(), Dock().pmReports);
+  Select({"Week.exe"});
+  EXPECT_FALSE(Shown(kReportsPublish)) << "a program is no container";
+  EXPECT_FALSE(Dock().mnuPublish->isEnabled());
+  Select({"Week.vxr"});
+  EXPECT_TRUE(Dock().mnuPublish->isEnabled());
+  EXPECT_TRUE(Dock().mnuExecutable->isEnabled());
 }
 
 TEST_F(ReportsDockTest, GeneratingNeedsAnOpenStorageAndAWizard) {
@@ -386,7 +398,9 @@ TEST_F(ReportsDockTest, SendingByMailHandsTheFocusedReportToTheSendDialog) {
   const std::string path = Write("Week <1>.html", 10);
   Dock().Navigator().GoToPath("Reports");
   Select({"Week <1>.html"});
+  EXPECT_EQ(List().GetItem(0).Captions()->GetString(0), "Week &lt;1&gt;");
   EXPECT_FALSE(Shown(kReportsSendEmail)) << "hidden until the send dialog is there";
+  EXPECT_FALSE(Dock().mnuEmail->isVisible());
   std::vector<std::string> sent;
   TdckReportMgmt::MailHook() = [&sent](TdckReportMgmt&, const std::string& subject,
                                        const std::string& description,
