@@ -65,6 +65,11 @@ TReportMailHook& TdckReportMgmt::MailHook() {
   return hook;
 }
 
+TReportValidationHook& TdckReportMgmt::ValidationHook() {
+  static TReportValidationHook hook;
+  return hook;
+}
+
 TdckReportMgmt::TdckReportMgmt(QWidget* parent)
     : TdckDocument(parent),
       fmeReportMgmt(new TfmeReportMgmt(pnlMiddle)),

@@ -7,7 +7,8 @@
 // the report wizard and the template module.
 //
 // The report wizard and the send dialog come from outside the dock: their
-// commands show only while their hooks are set.
+// commands show only while their hooks are set. So does the template's
+// check before a report runs.
 //
 // Main thread only.
 
@@ -30,6 +31,11 @@ class TdckReportMgmt;
 // Runs the report wizard on `task` (a copy the dock owns); true on Finish.
 using TReportWizardHook = std::function<bool(TdckReportMgmt& dock, TReportTask& task)>;
 
+// Checks the template of the template module's report task before it runs
+// (the Templates dock's validation, which may ask the user); true lets the
+// report run.
+using TReportValidationHook = std::function<bool(TdckReportMgmt& dock)>;
+
 // How sending a report by e-mail ended.
 enum class TReportMailOutcome : uint8_t { Sent, Cancelled, Failed };
 // Runs the send dialog with the subject, the description (markup) and the
@@ -46,6 +52,8 @@ class TdckReportMgmt : public TdckDocument {
 
   static TReportWizardHook& WizardHook();
   static TReportMailHook& MailHook();
+  // Until the Templates dock sets it, reports run unchecked.
+  static TReportValidationHook& ValidationHook();
 
   std::string DockName() const override { return "Reports"; }
 
@@ -59,8 +67,9 @@ class TdckReportMgmt : public TdckDocument {
   void DoGuideLink(const std::string& link) override;
   void DoDefaultAction() override;
 
-  // The report wizard, then the template module's report; false when no
-  // storage is open, the wizard was cancelled or the report not made.
+  // The report wizard, then the validation and the template module's
+  // report; false when no storage is open, the wizard was cancelled, the
+  // validation refused or the report was not made.
   bool NewReport();
   const TReportsPad& Pad() const { return pad_; }
 

@@ -78,6 +78,9 @@ bool TdckReportMgmt::NewReport() {
   TReportTask* last = module->LastReportTask();
   (last ? *last : app->Settings().LastReport()).Assign(task.get());
   module->ReportTask().Assign(task.get());
+  if (const TReportValidationHook& validate = ValidationHook(); validate && !validate(*this)) {
+    return false;
+  }
   bool made = false;
   RunModuleAction(*module, [&made, module] { made = module->Generate(); });
   return made;

@@ -66,6 +66,7 @@ class ReportsDockTest : public MainWindowTest {
     ClearModalScripts();
     TdckReportMgmt::WizardHook() = nullptr;
     TdckReportMgmt::MailHook() = nullptr;
+    TdckReportMgmt::ValidationHook() = nullptr;
     hooks_.FreeMainWindow();
     MainWindowTest::TearDown();
   }
@@ -447,11 +448,17 @@ TEST_F(ReportsDockTest, TheWizardWorksOnACopyAndFinishRunsTheTemplateModule) {
   EXPECT_EQ(app_->Settings().LastReport().TemplateName, "Before") << "Cancel changes nothing";
 
   finish = true;
+  // A refused check runs nothing.
+  TdckReportMgmt::ValidationHook() = [](TdckReportMgmt&) { return false; };
+  EXPECT_FALSE(Dock().NewReport());
+  EXPECT_TRUE(Dock().StatusText().empty()) << "no long action";
+  TdckReportMgmt::ValidationHook() = [](TdckReportMgmt&) { return true; };
   std::vector<std::string> synopsis;
   ReadSynopsis(synopsis);
   Dock().NewReport();  // no such template: the module says why
   ClearModalScripts();
-  EXPECT_EQ(seen, (std::vector<std::string>{"Before 0", "Before 0"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Before 0", "Before 0", "Chosen 0"}))
+      << "a refused check still hands the task over";
   EXPECT_EQ(module->ReportTask().TemplateName, "Chosen");
   EXPECT_EQ(app_->Settings().LastReport().TemplateName, "Chosen");
   EXPECT_FALSE(Dock().IsBusy());
