@@ -15,13 +15,17 @@ struct TReportKindRow {
   TReportKind kind;
 };
 
-constexpr TReportKindRow kReportKindRows[] = {
-    {".vxr", {3, "HTML Report (VXR)"}},     {".vxe", {3, "Unknown"}},
-    {".html", {3, "HTML Report"}},          {".doc", {1, "Microsoft Word Report"}},
-    {".rtf", {0, "Microsoft Word Report"}}, {".csv", {2, "Microsoft Excel Report"}},
-    {".xls", {0, "Microsoft Excel Report"}}, {".txt", {5, "Text Report"}},
-    {".exe", {4, "Executable"}},            {".mht", {6, "HTML Report (MHT)"}},
-    {".zip", {7, "Compressed Report"}}};
+constexpr TReportKindRow kReportKindRows[] = {{".vxr", {3, "HTML Report (VXR)"}},
+                                              {".vxe", {3, "Unknown"}},
+                                              {".html", {3, "HTML Report"}},
+                                              {".doc", {1, "Microsoft Word Report"}},
+                                              {".rtf", {0, "Microsoft Word Report"}},
+                                              {".csv", {2, "Microsoft Excel Report"}},
+                                              {".xls", {0, "Microsoft Excel Report"}},
+                                              {".txt", {5, "Text Report"}},
+                                              {".exe", {4, "Executable"}},
+                                              {".mht", {6, "HTML Report (MHT)"}},
+                                              {".zip", {7, "Compressed Report"}}};
 
 constexpr TReportKind kUnknownReportKind{0, "Unknown"};
 
@@ -79,9 +83,10 @@ int64_t TotalReportSize(const std::vector<TReportFile>& files) {
 void SortReportFiles(std::vector<TReportFile>& files, int32_t column, int32_t direction) {
   if (column < kReportNameColumn || column > kReportModifiedColumn) return;
   const int32_t sign = direction < 0 ? -1 : 1;
-  std::stable_sort(files.begin(), files.end(), [column, sign](const TReportFile& a, const TReportFile& b) {
-    return sign * CompareReportFilesBy(a, b, column) < 0;
-  });
+  std::stable_sort(files.begin(), files.end(),
+                   [column, sign](const TReportFile& a, const TReportFile& b) {
+                     return sign * CompareReportFilesBy(a, b, column) < 0;
+                   });
 }
 
 std::string ReportTitle(std::string_view path) { return PathTitle(path); }

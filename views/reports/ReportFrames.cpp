@@ -26,9 +26,7 @@ constexpr TColor kReportListOddRowColour = 0xFFF0F0;  // RGB 240, 240, 255
 }  // namespace
 
 TfmeReportMgmt::TfmeReportMgmt(QWidget* parent)
-    : TfmeTallador(parent),
-      hvFiles(new TQelView(this)),
-      row_images_(MakeReportRowImages()) {
+    : TfmeTallador(parent), hvFiles(new TQelView(this)), row_images_(MakeReportRowImages()) {
   setObjectName(QStringLiteral("fmeReportMgmt"));
   hvFiles->setObjectName(QStringLiteral("hvFiles"));
   hvFiles->setAccessibleName(QStringLiteral("Reports"));
@@ -95,7 +93,9 @@ std::vector<int32_t> TfmeReportMgmt::SelectedRows() const {
   return ReportRowsDescending(std::move(rows), count);
 }
 
-int32_t TfmeReportMgmt::SelectedCount() const { return static_cast<int32_t>(SelectedRows().size()); }
+int32_t TfmeReportMgmt::SelectedCount() const {
+  return static_cast<int32_t>(SelectedRows().size());
+}
 
 std::string TfmeReportMgmt::FocusedPath() const {
   const int32_t row = hvFiles->ItemIndex();

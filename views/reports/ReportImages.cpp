@@ -39,15 +39,14 @@ QPixmap ReportRowPicture(const TReportPicture& picture) {
 }  // namespace
 
 std::unique_ptr<TQelImageList> MakeReportRowImages() {
-  static const TReportPicture kPictures[] = {
-      {QColor(128, 128, 128), "?"},  // 0 any other
-      {QColor(40, 80, 170), "W"},    // 1 Word
-      {QColor(30, 130, 60), "C"},    // 2 CSV
-      {QColor(220, 110, 20), "<>"},  // 3 report container
-      {QColor(120, 50, 150), "X"},   // 4 program
-      {QColor(90, 90, 90), "T"},     // 5 text
-      {QColor(20, 130, 140), "M"},   // 6 MHT
-      {QColor(140, 100, 40), "Z"}};  // 7 zip
+  static const TReportPicture kPictures[] = {{QColor(128, 128, 128), "?"},  // 0 any other
+                                             {QColor(40, 80, 170), "W"},    // 1 Word
+                                             {QColor(30, 130, 60), "C"},    // 2 CSV
+                                             {QColor(220, 110, 20), "<>"},  // 3 report container
+                                             {QColor(120, 50, 150), "X"},   // 4 program
+                                             {QColor(90, 90, 90), "T"},     // 5 text
+                                             {QColor(20, 130, 140), "M"},   // 6 MHT
+                                             {QColor(140, 100, 40), "Z"}};  // 7 zip
   auto images = std::make_unique<TQelImageList>(kReportImageSize, kReportImageSize);
   for (const TReportPicture& picture : kPictures) images->Add(ReportRowPicture(picture));
   return images;

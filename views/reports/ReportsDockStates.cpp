@@ -5,8 +5,8 @@
 namespace {
 
 constexpr const char* kReportsActionCaptions[kReportsActionCount] = {
-    "Generate a new report", "Send report by email",   "Open selected report",
-    "Delete selected report", "Delete all reports",    "Publish to web",
+    "Generate a new report",  "Send report by email",    "Open selected report",
+    "Delete selected report", "Delete all reports",      "Publish to web",
     "Create executable",      "Manage existing reports", "Open templates"};
 
 }  // namespace

@@ -82,7 +82,8 @@ TdckReportMgmt::TdckReportMgmt(QWidget* parent)
   setObjectName(QStringLiteral("dckReports"));
   static_cast<QVBoxLayout*>(pnlMiddle->layout())->addWidget(fmeReportMgmt, 1);
   fmeReportMgmt->OnSelect = [this] {
-    GuardQtCall("TdckReportMgmt.fmeReportMgmthvFilesSelect", [this] { fmeReportMgmthvFilesSelect(); });
+    GuardQtCall("TdckReportMgmt.fmeReportMgmthvFilesSelect",
+                [this] { fmeReportMgmthvFilesSelect(); });
   };
   fmeReportMgmt->OnDeleted = [this](bool all_gone) {
     ReportDeletion(all_gone, "Deleting Report");
@@ -130,9 +131,9 @@ void TdckReportMgmt::BuildPopup() {
 void TdckReportMgmt::BuildTaskpad() {
   // The task pictures by action.
   static constexpr QStyle::StandardPixmap kReportsTaskPictures[kReportsActionCount] = {
-      QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogYesButton,  QStyle::SP_DialogOpenButton,
+      QStyle::SP_FileDialogNewFolder, QStyle::SP_DialogYesButton,     QStyle::SP_DialogOpenButton,
       QStyle::SP_TrashIcon,           QStyle::SP_DialogDiscardButton, QStyle::SP_DriveNetIcon,
-      QStyle::SP_ComputerIcon,        QStyle::SP_DirOpenIcon,      QStyle::SP_FileDialogStart};
+      QStyle::SP_ComputerIcon,        QStyle::SP_DirOpenIcon,         QStyle::SP_FileDialogStart};
   ilTasks_ = std::make_unique<TQelImageList>(16, 16);
   for (QStyle::StandardPixmap picture : kReportsTaskPictures) {
     ilTasks_->Add(style()->standardIcon(picture).pixmap(16, 16));
@@ -188,8 +189,9 @@ void TdckReportMgmt::RefreshTaskpad() {
   TReportsView view;
   view.rows = static_cast<int32_t>(fmeReportMgmt->Files().size());
   view.selected = fmeReportMgmt->SelectedCount();
-  view.focused_container = fmeReportMgmt->hvFiles->IsSelected(fmeReportMgmt->hvFiles->ItemIndex()) &&
-                           fmeReportMgmt->FocusedKind().Container();
+  view.focused_container =
+      fmeReportMgmt->hvFiles->IsSelected(fmeReportMgmt->hvFiles->ItemIndex()) &&
+      fmeReportMgmt->FocusedKind().Container();
   view.wizard = static_cast<bool>(WizardHook());
   view.mail = static_cast<bool>(MailHook());
   pad_ = ReportsPadFor(view);

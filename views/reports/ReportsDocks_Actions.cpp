@@ -91,8 +91,8 @@ void TdckReportMgmt::DoDefaultAction() {
   const bool storage = module && module->Storages() && module->Storages()->Count() > 0;
   const bool templates = module && module->Templates() && module->Templates()->Count() > 0;
   if (!storage || !templates) {
-    ShowInformation(
-        "There is no existing analysis to report on. You must conduct a new analysis", 0);
+    ShowInformation("There is no existing analysis to report on. You must conduct a new analysis",
+                    0);
     return;
   }
   NewReport();
@@ -119,9 +119,9 @@ void TdckReportMgmt::mnuSendEmail() {
   const std::string path = fmeReportMgmt->FocusedPath();
   if (!mail || path.empty()) return;
   const std::string name = ReportTitle(path);
-  const TReportMailOutcome outcome = mail(
-      *this, name, StringFormat("Send the report \"<b>%s</b>\" via e-mail", {EncodeHTML(name)}),
-      path);
+  const TReportMailOutcome outcome =
+      mail(*this, name,
+           StringFormat("Send the report \"<b>%s</b>\" via e-mail", {EncodeHTML(name)}), path);
   switch (outcome) {
     case TReportMailOutcome::Sent:
       ShowLine("Send report by e-mail", "The e-mail was sent successfully", kReportsDoneStyle);
@@ -167,9 +167,8 @@ void TdckReportMgmt::mnuPublishToWeb() {
 void TdckReportMgmt::mnuCreateExecutable() {
   const std::string path = fmeReportMgmt->FocusedPath();
   if (path.empty()) return;
-  WithReportContainer(path, [&path](TVXRVolume& volume) {
-    volume.Executable(ReportExecutablePath(path));
-  });
+  WithReportContainer(
+      path, [&path](TVXRVolume& volume) { volume.Executable(ReportExecutablePath(path)); });
   UpdateControls();
 }
 

@@ -2,11 +2,10 @@
 // their kinds, the four sorts, the order and outcome of deleting, the task
 // pad, the locations and the questions.
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,17 +141,23 @@ TEST(ReportRules, TheTaskPadFollowsTheSelection) {
     // manage, open templates.
     std::vector<bool> visible;
   } const cases[] = {
-      {"empty, no wizard or mail", {0, 0, false, false, false},
+      {"empty, no wizard or mail",
+       {0, 0, false, false, false},
        {false, false, false, false, false, false, false, true, false}},
-      {"rows, none selected", {3, 0, false, true, true},
+      {"rows, none selected",
+       {3, 0, false, true, true},
        {true, false, false, false, true, false, false, true, false}},
-      {"one report", {3, 1, false, true, true},
+      {"one report",
+       {3, 1, false, true, true},
        {true, true, true, true, true, false, false, true, false}},
-      {"one container", {3, 1, true, true, true},
+      {"one container",
+       {3, 1, true, true, true},
        {true, true, true, true, true, true, true, true, false}},
-      {"one container, no mail", {3, 1, true, true, false},
+      {"one container, no mail",
+       {3, 1, true, true, false},
        {true, false, true, true, true, true, true, true, false}},
-      {"two with a container focused", {3, 2, true, true, true},
+      {"two with a container focused",
+       {3, 2, true, true, true},
        {true, false, true, true, true, false, false, true, false}},
   };
   for (const TCase& each : cases) {

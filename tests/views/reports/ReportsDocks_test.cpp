@@ -5,11 +5,10 @@
 
 #include "views/reports/ReportsDocks.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <QAction>
@@ -210,7 +209,9 @@ TEST_F(ReportsDockTest, HeaderClicksSortAndTheColumnIsKeptOnRefresh) {
   Write("c-oldest.csv", 200, 9);
   Dock().Navigator().GoToPath("Reports");
   TQelColumns& columns = *List().Columns();
-  auto click = [&](int32_t column) { Dock().fmeReportMgmt->hvFilesColumnClick(columns.GetColumn(column)); };
+  auto click = [&](int32_t column) {
+    Dock().fmeReportMgmt->hvFilesColumnClick(columns.GetColumn(column));
+  };
 
   click(kReportModifiedColumn);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"c-oldest", "b-middle", "A-newest"}));
@@ -250,9 +251,9 @@ TEST_F(ReportsDockTest, DelAsksAndDeletesAndARemainingFileIsReported) {
   ReadSynopsis(synopsis);
   Press(Qt::Key_Delete);
   EXPECT_EQ(PendingModalScripts(), 0);
-  EXPECT_EQ(asked, (std::vector<std::string>{
-                       "Are you sure you want to delete the selected report?",
-                       "Are you sure you want to delete the 2 selected reports?"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{"Are you sure you want to delete the selected report?",
+                                      "Are you sure you want to delete the 2 selected reports?"}));
   EXPECT_TRUE(AnyContains(synopsis, "Failed to delete one or more selected reports."));
   EXPECT_FALSE(fs::exists(fs::path(folder_) / "Two.txt"));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"One"}));
@@ -278,16 +279,18 @@ TEST_F(ReportsDockTest, EnterOpensTheSelectedReportsThroughTheDesktop) {
   Answer(QMessageBox::No, asked);
   Press(Qt::Key_Return);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "Are you sure you want to open the 2 selected reports?\n"
-                      "(It may take some time to open multiple reports)");
+  EXPECT_EQ(asked[0],
+            "Are you sure you want to open the 2 selected reports?\n"
+            "(It may take some time to open multiple reports)");
 
   Answer(QMessageBox::Yes, asked);
   Press(Qt::Key_Return);
   const support_testing::TOpenerRuns runs = opener.WaitForRuns(2);
   ASSERT_EQ(runs.size(), 2u) << "No opened nothing; Yes opened both";
   // The highest row first (the two openers may finish in either order).
-  EXPECT_TRUE((runs[0] == std::vector<std::string>{second} && runs[1] == std::vector<std::string>{first}) ||
-              (runs[0] == std::vector<std::string>{first} && runs[1] == std::vector<std::string>{second}));
+  EXPECT_TRUE(
+      (runs[0] == std::vector<std::string>{second} && runs[1] == std::vector<std::string>{first}) ||
+      (runs[0] == std::vector<std::string>{first} && runs[1] == std::vector<std::string>{second}));
 
   Dock().mnuManageReports();
   EXPECT_EQ(opener.WaitForRuns(3).back(), (std::vector<std::string>{folder_}));
@@ -470,8 +473,19 @@ TEST_F(ReportsDockTest, TheDefaultActionAndTheGuideLinks) {
   std::vector<std::string> asked;
   Answer(QMessageBox::Ok, asked);
   Dock().DoGuideLink("NewReport");
-  EXPECT_EQ(asked, (std::vector<std::string>{
-                       "There is no existing analysis to report on. You must conduct a new analysis"}));
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{
+                "There is no existing analysis to report on. You must conduct a new analysis"}));
+
+  // The drop-down: the guide is its last item; the first goes home.
+  Dock().Navigator().ShowGuide();
+  EXPECT_EQ(Dock().GetLocationIndex(), 2);
+  Dock().DoGuideLink("hideguide");
+  EXPECT_FALSE(Dock().Navigator().IsGuideLocation());
+  EXPECT_EQ(Dock().GetLocationIndex(), 1);
+  Dock().LocationSelected(0);
+  EXPECT_EQ(hooks_.MainWindow()->ActiveDock()->DockName(), "Home");
+  hooks_.MainWindow()->SelectDock(3);
 
   Dock().DoGuideLink("storages");
   EXPECT_EQ(hooks_.MainWindow()->ActiveDock()->DockName(), "Storages");
