@@ -40,8 +40,7 @@ struct TReportsTask {
   void (TdckReportMgmt::*handler)();
 };
 
-// The pad's handlers by action (TReportsAction); "Open templates" has none
-// here: templates open in the Templates dock.
+// The pad's handlers by action (TReportsAction).
 constexpr TReportsTask kReportsTaskHandlers[kReportsActionCount] = {
     {"mnuReportClick", &TdckReportMgmt::mnuReportClick},
     {"mnuSendEmail", &TdckReportMgmt::mnuSendEmail},
@@ -51,7 +50,7 @@ constexpr TReportsTask kReportsTaskHandlers[kReportsActionCount] = {
     {"mnuPublishToWeb", &TdckReportMgmt::mnuPublishToWeb},
     {"mnuCreateExecutable", &TdckReportMgmt::mnuCreateExecutable},
     {"mnuManageReports", &TdckReportMgmt::mnuManageReports},
-    {"btnOpenTemplate", nullptr}};
+    {"btnOpenTemplate", &TdckReportMgmt::btnOpenTemplate}};
 
 }  // namespace
 
@@ -147,7 +146,6 @@ void TdckReportMgmt::BuildTaskpad() {
     action->Name = ReportsActionCaption(a);
     action->Image = a;
     const TReportsTask task = kReportsTaskHandlers[a];
-    if (!task.handler) continue;
     action->OnClick = [this, task](TQelAction*) {
       GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
     };

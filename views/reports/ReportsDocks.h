@@ -82,6 +82,9 @@ class TdckReportMgmt : public TdckDocument {
   void mnuPublishToWeb();
   void mnuCreateExecutable();
   void mnuManageReports();
+  // Loads a templates file into the catalogue, or merges it in. The pad
+  // never shows it: templates open in the Templates dock.
+  void btnOpenTemplate();
   void fmeReportMgmthvFilesSelect();
 
   TfmeReportMgmt* fmeReportMgmt;

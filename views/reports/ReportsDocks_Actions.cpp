@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <QFileDialog>
+
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "app/modules/StoragesModules.h"
@@ -12,11 +14,14 @@
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/volumes/VXRVolumes.h"
+#include "foundation/widgets/ModalRunners.h"
+#include "foundation/widgets/QtStrings.h"
 #include "model/selection/Synopses.h"
 #include "model/storage/StorageLists.h"
 #include "reports/tasks/ReportTasks.h"
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/Templates.h"
+#include "reports/templates/TemplatesModules.h"
 #include "views/reports/ReportFrames.h"
 #include "views/reports/ReportsDocks.h"
 
@@ -174,4 +179,47 @@ void TdckReportMgmt::mnuCreateExecutable() {
 
 void TdckReportMgmt::mnuManageReports() {
   if (TTallador* app = Context().application) ShellOpen(app->UserFolderOf("Reports"));
+}
+
+void TdckReportMgmt::btnOpenTemplate() {
+  TTallador* app = Context().application;
+  auto* templates = app ? AdvCast<TTemplatesModule>(app->Module(TModuleKind::Templates)) : nullptr;
+  if (!templates) return;
+  QFileDialog odTemplates(this, QStringLiteral("Open Templates"));
+  odTemplates.setObjectName(QStringLiteral("odTemplates"));
+  odTemplates.setOption(QFileDialog::DontUseNativeDialog, true);
+  odTemplates.setAcceptMode(QFileDialog::AcceptOpen);
+  odTemplates.setFileMode(QFileDialog::ExistingFile);
+  odTemplates.setDirectory(ToQString(app->UserFolderOf("Templates")));
+  odTemplates.setNameFilter(DocumentQtFilter("Templates|*.Templates"));
+  odTemplates.setDefaultSuffix(QStringLiteral("Templates"));
+  if (RunModal(odTemplates) != QDialog::Accepted || odTemplates.selectedFiles().isEmpty()) return;
+  const std::string file = ToStdString(odTemplates.selectedFiles().first());
+  // An empty catalogue is simply replaced.
+  TModalResult answer = TModalResult::No;
+  if (!templates->IsEmpty()) {
+    answer = ConfirmCancel(
+        "Would you like to merge the following file into your existing templates?\n\n" + file, 0);
+  }
+  if (answer == TModalResult::Cancel) return;
+  struct TBusyTemplates {
+    TdckReportMgmt* dock;
+    TTemplatesModule* module;
+    ~TBusyTemplates() {
+      module->Finish();
+      dock->SetBusy(false);
+    }
+  };
+  SetBusy(true);
+  {
+    TBusyTemplates busy{this, templates};
+    templates->Reset();
+    if (answer == TModalResult::Yes) {
+      templates->MergeFromFile(file);
+    } else {
+      templates->TryLoadFromFile(file);
+    }
+  }
+  // A file that could not be read is a line of the module's synopsis.
+  ShowSynopsis(templates->Synopsis());
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -32,6 +33,8 @@
 #include "foundation/widgets/QtStrings.h"
 #include "reports/tasks/ReportTasks.h"
 #include "reports/tasks/TemplateModules.h"
+#include "reports/templates/Templates.h"
+#include "reports/templates/TemplatesModules.h"
 #include "tests/foundation/support/ShellTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
@@ -489,6 +492,49 @@ TEST_F(ReportsDockTest, TheDefaultActionAndTheGuideLinks) {
 
   Dock().DoGuideLink("storages");
   EXPECT_EQ(hooks_.MainWindow()->ActiveDock()->DockName(), "Storages");
+}
+
+}  // namespace
+
+namespace {
+
+// "Open templates" (never on the pad): an empty catalogue is replaced
+// without a question; a filled one asks to merge, and Cancel keeps it.
+TEST_F(ReportsDockTest, OpeningATemplatesFileAsksToMergeIntoAFilledCatalogue) {
+  auto* templates = AdvCast<TTemplatesModule>(app_->Module(TModuleKind::Templates));
+  ASSERT_NE(templates, nullptr);
+  const std::string file = (home_.Root() / "Other.Templates").string();
+  std::ofstream(file) << "not a templates file";
+  Dock().Navigator().GoToPath("Reports");
+  auto choose = [&file](QDialog& shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(&shown);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Open Templates"));
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("Templates"));
+    dialog->selectFile(ToQString(file));
+    static_cast<QDialog*>(dialog)->accept();
+  };
+  std::vector<std::string> asked;
+  std::vector<std::string> synopsis;
+  templates->Templates().Clear();
+  PushModalScript(choose);
+  ReadSynopsis(synopsis);
+  Dock().btnOpenTemplate();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(AnyContains(synopsis, "Other.Templates")) << "the unreadable file is reported";
+  EXPECT_FALSE(Dock().IsBusy());
+
+  templates->Templates().Force("Weekly");
+  PushModalScript(choose);
+  Answer(QMessageBox::Cancel, asked);
+  Dock().btnOpenTemplate();
+  EXPECT_EQ(
+      asked,
+      (std::vector<std::string>{"Would you like to merge the following file into your existing "
+                                "templates?\n\n" +
+                                file}));
+  EXPECT_EQ(templates->Templates().Count(), 1);
 }
 
 }  // namespace
