@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> NamesOf(const std::vector<TReportFile>& files) {
+std::vector<std::string> ReportFileNamesOf(const std::vector<TReportFile>& files) {
   std::vector<std::string> names;
   for (const TReportFile& file : files) names.push_back(fs::path(file.path).filename().string());
   return names;
@@ -68,7 +68,7 @@ TEST(ReportRules, OnlyTheFolderOwnRegularVisibleFilesAreListed) {
   fs::create_symlink(folder / "Week.vxr", folder / "Link.vxr");
   ASSERT_EQ(mkfifo((folder / "Pipe.vxr").c_str(), 0600), 0);
 
-  std::vector<std::string> names = NamesOf(ListReportFiles(folder.Path()));
+  std::vector<std::string> names = ReportFileNamesOf(ListReportFiles(folder.Path()));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Week.vxr", "notes.txt"}));
   EXPECT_EQ(TotalReportSize(ListReportFiles(folder.Path())), 6);
@@ -101,7 +101,7 @@ TEST(ReportRules, SortsByEachColumnInBothDirections) {
     SCOPED_TRACE(::testing::Message() << each.column << " " << each.direction);
     std::vector<TReportFile> sorted = files;
     SortReportFiles(sorted, each.column, each.direction);
-    EXPECT_EQ(NamesOf(sorted), each.expected);
+    EXPECT_EQ(ReportFileNamesOf(sorted), each.expected);
   }
 }
 

@@ -49,7 +49,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // One file of each kind, with its size.
-const std::vector<std::pair<std::string, int>> kEveryKind = {
+const std::vector<std::pair<std::string, int>> kReportOfEveryKind = {
     {"Weekly Summary.vxr", 0}, {"Weekly Summary.vxe", 2100}, {"Departments.html", 3300},
     {"Top Users.doc", 54000},  {"Top Sites.rtf", 41000},     {"Traffic.csv", 1200},
     {"Traffic.xls", 23000},    {"Notes.txt", 300},           {"Monthly.exe", 250000},
@@ -163,7 +163,7 @@ class ReportsDockTest : public MainWindowTest {
   std::string folder_;
 };
 
-bool AnyContains(const std::vector<std::string>& texts, const std::string& part) {
+bool ReportLinesContain(const std::vector<std::string>& texts, const std::string& part) {
   for (const std::string& text : texts) {
     if (text.find(part) != std::string::npos) return true;
   }
@@ -171,14 +171,14 @@ bool AnyContains(const std::vector<std::string>& texts, const std::string& part)
 }
 
 TEST_F(ReportsDockTest, ListsEveryKindButHiddenFilesAndFolders) {
-  for (const auto& [name, size] : kEveryKind) Write(name, size);
+  for (const auto& [name, size] : kReportOfEveryKind) Write(name, size);
   Write(".draft.vxr", 10);
   fs::create_directories(fs::path(folder_) / "Old" / "Inner");
   Write("Old/Inner.vxr", 10);
   TdckReportMgmt& dock = Dock();
   dock.Navigator().GoToPath("Reports");
   EXPECT_TRUE(dock.fmeReportMgmt->isVisibleTo(&dock));
-  EXPECT_EQ(List().ItemCount(), static_cast<int32_t>(kEveryKind.size()));
+  EXPECT_EQ(List().ItemCount(), static_cast<int32_t>(kReportOfEveryKind.size()));
   TQelColumns& columns = *List().Columns();
   EXPECT_EQ(columns.GetColumn(0)->Footer, "Total: 12");
   EXPECT_FALSE(columns.GetColumn(1)->Footer.empty());
@@ -257,7 +257,7 @@ TEST_F(ReportsDockTest, DelAsksAndDeletesAndARemainingFileIsReported) {
   EXPECT_EQ(asked,
             (std::vector<std::string>{"Are you sure you want to delete the selected report?",
                                       "Are you sure you want to delete the 2 selected reports?"}));
-  EXPECT_TRUE(AnyContains(synopsis, "Failed to delete one or more selected reports."));
+  EXPECT_TRUE(ReportLinesContain(synopsis, "Failed to delete one or more selected reports."));
   EXPECT_FALSE(fs::exists(fs::path(folder_) / "Two.txt"));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"One"}));
   EXPECT_EQ(Dock().fmeReportMgmt->SelectedCount(), 0);
@@ -394,7 +394,8 @@ TEST_F(ReportsDockTest, GeneratingNeedsAnOpenStorageAndAWizard) {
   ReadSynopsis(synopsis);
   EXPECT_FALSE(Dock().NewReport());
   EXPECT_EQ(wizards, 0);
-  EXPECT_TRUE(AnyContains(synopsis, "You need to have a storage open to generate a new report."));
+  EXPECT_TRUE(
+      ReportLinesContain(synopsis, "You need to have a storage open to generate a new report."));
 }
 
 }  // namespace
@@ -522,7 +523,7 @@ TEST_F(ReportsDockTest, OpeningATemplatesFileAsksToMergeIntoAFilledCatalogue) {
   Dock().btnOpenTemplate();
   EXPECT_EQ(PendingModalScripts(), 0);
   EXPECT_TRUE(asked.empty());
-  EXPECT_TRUE(AnyContains(synopsis, "Other.Templates")) << "the unreadable file is reported";
+  EXPECT_TRUE(ReportLinesContain(synopsis, "Other.Templates")) << "the unreadable file is reported";
   EXPECT_FALSE(Dock().IsBusy());
 
   templates->Templates().Force("Weekly");
