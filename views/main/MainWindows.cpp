@@ -21,6 +21,7 @@
 #include "views/home/HomeDocks.h"
 #include "views/home/TestDocks.h"
 #include "views/main/ProgramIcons.h"
+#include "views/reports/ReportsDocks.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesPlaceholderDocks.h"
@@ -309,6 +310,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Storages") return new TdckStorages(owner);
                if (dock_name == "Testing") return new TdckTest(owner);
                if (dock_name == "Summaries") return new TdckSummariesPlaceholder(owner);
+               if (dock_name == "Reports") return new TdckReportMgmt(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }
