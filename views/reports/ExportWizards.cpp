@@ -70,6 +70,14 @@ void TwizExport::BuildPages() {
   BuildLocationPage();
   BuildEmailPage();
   sbSummary->setAccessibleName(QStringLiteral("Summary"));
+  // The summary between the text and the prompt, so that neither hides the
+  // other.
+  auto* last = new QVBoxLayout(pgLast);
+  last->setContentsMargins(pgLast->lblTitle->x(), pgLast->lblTitle->y(), 12, 8);
+  last->addWidget(pgLast->lblTitle);
+  last->addWidget(pgLast->lblText);
+  last->addWidget(sbSummary, 1);
+  last->addWidget(pgLast->lblPrompt);
 }
 
 void TwizExport::BuildPublishPage() {
