@@ -23,6 +23,7 @@
 #include "foundation/widgets/ModalRunners.h"
 #include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/PublishTasks.h"
+#include "reports/tasks/Tasks.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
@@ -118,6 +119,24 @@ TEST(ExportWizards, WalksEveryPageWithKeyboardAndNames) {
                            "chkEmail", "cbxZipCompress"}) {
     EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name;
   }
+}
+
+TEST(ExportWizards, PassesThroughTheFilterPagesWithAFilteredTask) {
+  ExportWizardFixture f;
+  TRef<TFilteredTask> filtered = MakeRef<TFilteredTask>();
+  TLifePtr<TwizExport> w = f.Make();
+  w->Task = filtered.get();
+  f.Begin(*w);
+  w->Next();
+  ASSERT_EQ(ExportPageName(*w), "pgSelection");
+  // No kind of filter chosen: straight on to the document's pages.
+  w->Next();
+  ASSERT_EQ(ExportPageName(*w), "pgDocuments");
+  w->Back();
+  EXPECT_EQ(ExportPageName(*w), "pgSelection");
+  w->Next();
+  w->Next();
+  EXPECT_EQ(ExportPageName(*w), "pgPublish");
 }
 
 TEST(ExportWizards, ReadsAndWritesEachFormatThroughTheFrame) {
@@ -241,9 +260,19 @@ TEST(ExportWizards, AsksBeforeAMissingFolderAndStaysOnNo) {
   w->Next();
   EXPECT_EQ(f.ui.boxes.size(), 2u);
   EXPECT_EQ(ExportPageName(*w), "pgLast");
-  w->edtLocation->setText(QString());
   w->Back();
+  w->edtLocation->setText(QString());
   EXPECT_FALSE(w->btnNext->isEnabled());
+
+  // Browse starts at the folder typed and puts the choice in the edit.
+  w->edtLocation->setText(QStringLiteral("/srv"));
+  f.ui.chosen_folder = folder.Path();
+  w->btnBrowse->click();
+  ASSERT_EQ(f.ui.browse_requests.size(), 1u);
+  EXPECT_EQ(f.ui.browse_requests[0].initial_folder, "/srv");
+  EXPECT_TRUE(f.ui.browse_requests[0].include_files);
+  EXPECT_EQ(w->edtLocation->text().toStdString(), folder.Path());
+  EXPECT_TRUE(w->isEnabled()) << "the wizard is enabled again after browsing";
 }
 
 TEST(ExportWizards, OpensTheSettingsWhileTheyCannotSend) {
