@@ -37,8 +37,8 @@ TfmeDocument::TfmeDocument(QWidget* parent)
       cbxWordCompatibility(new QCheckBox(
           QStringLiteral("C&ompatibility mode: (Reports will take longer to generate but can be"),
           this)),
-      lblWordCompatibility(NewDocumentNote(
-          this, "lblWordCompatibility", "opened and edited with Microsoft Word 97 and above).")),
+      lblWordCompatibility(NewDocumentNote(this, "lblWordCompatibility",
+                                           "opened and edited with Microsoft Word 97 and above).")),
       lblRTF(NewDocumentNote(this, "lblRTF",
                              "Generate a Microsoft Word document. Viewing requires Microsoft's "
                              "free Word Viewer 2003, or Microsoft Word 2003 or above. Editing "
@@ -87,10 +87,10 @@ TfmeDocument::TfmeDocument(QWidget* parent)
       GuardQtCall("TfmeDocument.DocumentOptionClicked", [this] { DocumentOptionClicked(); });
     });
   }
-  for (QAbstractButton* button : {static_cast<QAbstractButton*>(rbVxr),
-                                  static_cast<QAbstractButton*>(rbMHT),
-                                  static_cast<QAbstractButton*>(rbLoose),
-                                  static_cast<QAbstractButton*>(cbxWordCompatibility)}) {
+  for (QAbstractButton* button :
+       {static_cast<QAbstractButton*>(rbVxr), static_cast<QAbstractButton*>(rbMHT),
+        static_cast<QAbstractButton*>(rbLoose),
+        static_cast<QAbstractButton*>(cbxWordCompatibility)}) {
     connect(button, &QAbstractButton::clicked, this, [this] {
       if (OnChange) OnChange();
     });

@@ -87,7 +87,9 @@ TdlgSendEmail::TdlgSendEmail(QWidget* parent)
   grid->setRowMinimumHeight(1, 8);
   int row = 2;
   for (auto [label, edit] : {std::pair<QLabel*, QLineEdit*>{lblTo, edtTo},
-                             {lblCc, edtCc}, {lblBcc, edtBcc}, {lblSubject, edtSubject}}) {
+                             {lblCc, edtCc},
+                             {lblBcc, edtBcc},
+                             {lblSubject, edtSubject}}) {
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row++, 1);
   }

@@ -52,8 +52,7 @@ void PostReportEmail(TEmailTask& task, const TEmailSettings& settings,
       task.SendSMTP(settings.Server, settings.Port, attachment, settings.Sender);
       return;
     case kReportEmailByMailClient:
-      task.SendMAPI(settings.MapiProfile, settings.Password, attachment,
-                    settings.UseActiveSession);
+      task.SendMAPI(settings.MapiProfile, settings.Password, attachment, settings.UseActiveSession);
       return;
     default:
       throw EAdvanced("Post", "Unknown email transport style");

@@ -81,7 +81,8 @@ void TwizExport::BuildPages() {
 }
 
 void TwizExport::BuildPublishPage() {
-  pgPublish = NewPage(pnlPages, "pgPublish", "Publish", "Select the method of publishing the report.");
+  pgPublish =
+      NewPage(pnlPages, "pgPublish", "Publish", "Select the method of publishing the report.");
   QWidget* body = NewPageBody(pgPublish);
   lblDocument = NewExportLabel(body, "lblDocument", "&Document");
   edtDocument = NewLabelledReportEdit(body, "edtDocument", lblDocument);
@@ -97,8 +98,8 @@ void TwizExport::BuildPublishPage() {
                       "Display the report using the default viewer (IE 5.5 and higher only)");
   chkLocation = NewBox(body, "chkLocation",
                        "Copy the report to a &location (eg. to be displayed on a website)");
-  chkExecutable = NewBox(body, "chkExecutable",
-                         "Create the report as a self-extracting &executable (.EXE)");
+  chkExecutable =
+      NewBox(body, "chkExecutable", "Create the report as a self-extracting &executable (.EXE)");
   chkDynamicCharts =
       NewBox(body, "chkDynamicCharts", "Generate dynamic charts. (Requires Adobe SVG Viewer 3)");
   chkDynamicCharts->setVisible(false);
@@ -112,16 +113,17 @@ void TwizExport::BuildPublishPage() {
   grid->addWidget(lblExample, 1, 1);
   grid->addWidget(lblSyntaxHelp, 2, 0, 1, 2);
   int row = 3;
-  for (QWidget* box : std::initializer_list<QWidget*>{chkPrefix, chkDisplay, chkLocation,
-                                                      chkExecutable, chkDynamicCharts, chkEmail,
-                                                      cbxZipCompress}) {
+  for (QWidget* box :
+       std::initializer_list<QWidget*>{chkPrefix, chkDisplay, chkLocation, chkExecutable,
+                                       chkDynamicCharts, chkEmail, cbxZipCompress}) {
     grid->addWidget(box, row++, 0, 1, 2);
   }
   grid->setRowStretch(row, 1);
 }
 
 void TwizExport::BuildLocationPage() {
-  pgLocation = NewPage(pnlPages, "pgLocation", "Location", "Copy the report to a specified location.");
+  pgLocation =
+      NewPage(pnlPages, "pgLocation", "Location", "Copy the report to a specified location.");
   QWidget* body = NewPageBody(pgLocation);
   lblLocation = NewExportLabel(body, "lblLocation", "&Target Folder");
   edtLocation = NewLabelledReportEdit(body, "edtLocation", lblLocation);
@@ -164,7 +166,9 @@ void TwizExport::BuildEmailPage() {
   grid->setContentsMargins(0, 0, 0, 0);
   int row = 0;
   for (auto [label, edit] : {std::pair<QLabel*, QLineEdit*>{lblTo, edtTo},
-                             {lblCc, edtCc}, {lblBcc, edtBcc}, {lblSubject, edtSubject}}) {
+                             {lblCc, edtCc},
+                             {lblBcc, edtBcc},
+                             {lblSubject, edtSubject}}) {
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row++, 1, 1, 2);
   }
@@ -181,7 +185,8 @@ void TwizExport::Initialise() {
   SetTitle("Export Wizard");
   OutputPage = pgDocuments;
   pgFirst->SetTitle("Welcome to the Export Wizard");
-  pgFirst->SetText("This wizard guides you through creating a document of the current information.");
+  pgFirst->SetText(
+      "This wizard guides you through creating a document of the current information.");
   pgLast->SetTitle("Completing the Export Wizard");
   pgLast->SetText("Complete this wizard to create and publish your specified export.");
   pgLast->SetPrompt("To complete, click Finish.");
@@ -345,8 +350,8 @@ void TwizExport::UpdatePublishOptions() {
 }
 
 void TwizExport::pgPublishRefresh() {
-  const std::string prefix = publish_task_ ? publish_task_->GetDatePrefix()
-                                           : MakeRef<TPublishTask>()->GetDatePrefix();
+  const std::string prefix =
+      publish_task_ ? publish_task_->GetDatePrefix() : MakeRef<TPublishTask>()->GetDatePrefix();
   lblExample->setText(ToQString(DocumentExampleText(prefix, DocumentName())));
   chkExecutable->setVisible(
       PublishOptionStatesFor(fmeDocument->GetFormat(), cbxZipCompress->isChecked())

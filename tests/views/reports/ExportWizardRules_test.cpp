@@ -38,11 +38,16 @@ TEST(ExportWizardRules, GivesTheFormatOfTheCheckedButtons) {
     uint8_t format;
   };
   const std::vector<Row> rows = {
-      {Buttons("html", "vxr"), 0},        {Buttons("html", "mht"), 4},
-      {Buttons("html", "loose"), 6},      {Buttons("html", ""), 4},
-      {Buttons("doc", "", true), 1},      {Buttons("doc", "", false), 5},
-      {Buttons("doc", "vxr", false), 5},  {Buttons("csv", "loose"), 2},
-      {Buttons("text", "mht", true), 3},  {Buttons("", "loose"), 0},
+      {Buttons("html", "vxr"), 0},
+      {Buttons("html", "mht"), 4},
+      {Buttons("html", "loose"), 6},
+      {Buttons("html", ""), 4},
+      {Buttons("doc", "", true), 1},
+      {Buttons("doc", "", false), 5},
+      {Buttons("doc", "vxr", false), 5},
+      {Buttons("csv", "loose"), 2},
+      {Buttons("text", "mht", true), 3},
+      {Buttons("", "loose"), 0},
       {Buttons("", ""), 0},
   };
   for (const Row& row : rows) {
@@ -105,11 +110,15 @@ TEST(ExportWizardRules, OffersThePublishOptionsOfEachFormat) {
     bool executable, email, charts;
   };
   const std::vector<Row> rows = {
-      {0, false, true, true, true},   {1, false, false, true, true},
-      {2, false, false, true, false}, {3, true, false, true, false},
-      {4, false, false, true, true},  {5, false, false, true, true},
+      {0, false, true, true, true},
+      {1, false, false, true, true},
+      {2, false, false, true, false},
+      {3, true, false, true, false},
+      {4, false, false, true, true},
+      {5, false, false, true, true},
       // Loose HTML is many files: mail only carries it zipped.
-      {6, false, false, false, true}, {6, true, false, true, true},
+      {6, false, false, false, true},
+      {6, true, false, true, true},
   };
   for (const Row& row : rows) {
     const TPublishOptionStates states = PublishOptionStatesFor(row.format, row.zip);

@@ -20,6 +20,8 @@
 
 #include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
+#include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/PublishTasks.h"
@@ -50,6 +52,13 @@ class TOpenExportWizard : public TwizExport {
 TOpenExportWizard& OpenExport(TwizExport& wizard) {
   return static_cast<TOpenExportWizard&>(wizard);
 }
+
+// The help pages asked for, instead of a viewer.
+class TRecordingExportHelp : public TAdvHTMLHelp {
+ public:
+  void ShowTopic(std::string_view topic) override { topics.emplace_back(topic); }
+  std::vector<std::string> topics;
+};
 
 struct ExportWizardFixture {
   ExportWizardFixture() {
@@ -97,9 +106,10 @@ TEST(ExportWizards, WalksEveryPageWithKeyboardAndNames) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(ExportPageName(*w), expected[i]);
     EXPECT_EQ(view_testing::UnnamedControls(*w), std::vector<std::string>{}) << expected[i];
-    EXPECT_FALSE(view_testing::SaveScreenshot(*w, "reports", "export-wizard-" + std::to_string(i + 1) +
-                                                                  "-" + expected[i].substr(2),
-                                              kExportWizardSize)
+    EXPECT_FALSE(view_testing::SaveScreenshot(
+                     *w, "reports",
+                     "export-wizard-" + std::to_string(i + 1) + "-" + expected[i].substr(2),
+                     kExportWizardSize)
                      .empty());
     if (i + 1 < expected.size()) w->Next();
   }
@@ -137,6 +147,16 @@ TEST(ExportWizards, PassesThroughTheFilterPagesWithAFilteredTask) {
   w->Next();
   w->Next();
   EXPECT_EQ(ExportPageName(*w), "pgPublish");
+}
+
+TEST(ExportWizards, TheSyntaxLinkOpensTheDateModifiersPage) {
+  ExportWizardFixture f;
+  TLifePtr<TwizExport> w = f.Make();
+  TRef<TRecordingExportHelp> help = MakeRef<TRecordingExportHelp>();
+  w->SetHelp(help.get());
+  emit w->lblSyntaxHelp->OnHyperLink(w->lblSyntaxHelp, QStringLiteral("other"));
+  emit w->lblSyntaxHelp->OnHyperLink(w->lblSyntaxHelp, QStringLiteral("syntaxhelp"));
+  EXPECT_EQ(help->topics, std::vector<std::string>{"Using_Date_Modifiers_With_Storage_Names.htm"});
 }
 
 TEST(ExportWizards, ReadsAndWritesEachFormatThroughTheFrame) {
@@ -225,9 +245,9 @@ TEST(ExportWizards, MailsLooseHTMLOnlyZippedAndHidesExtractForOtherFormats) {
   w->Next();
   ASSERT_EQ(ExportPageName(*w), "pgLocation");
   EXPECT_FALSE(w->chkExtract->isVisible());
-  EXPECT_FALSE(view_testing::SaveScreenshot(*w, "reports", "export-wizard-location-text",
-                                            kExportWizardSize)
-                   .empty());
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(*w, "reports", "export-wizard-location-text", kExportWizardSize)
+          .empty());
   w->Next();
   OpenExport(*w).AfterExecute();
   EXPECT_EQ(f.task->Format, 3);
@@ -294,7 +314,8 @@ TEST(ExportWizards, OpensTheSettingsWhileTheyCannotSend) {
     ASSERT_NE(email, nullptr);
     EXPECT_TRUE(email->rbSMTP->isChecked());
     EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
-    EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "reports", "email-settings", QSize()).empty());
+    EXPECT_FALSE(
+        view_testing::SaveScreenshot(dialog, "reports", "email-settings", QSize()).empty());
     email->edtSender->setText(QStringLiteral("reports@example.org"));
     dialog.accept();
   });
