@@ -26,6 +26,17 @@ std::string WithLineFeeds(const std::string& text) {
   return result;
 }
 
+// A subject or an address on one line: the mail client puts them into
+// header lines, where a CR or LF would start a header of the text's choice.
+std::string WithoutLineBreaks(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text) {
+    if (c != '\r' && c != '\n') result.push_back(c);
+  }
+  return result;
+}
+
 const char* OptionOf(MapiRecipientClass recipient_class) {
   switch (recipient_class) {
     case MapiRecipientClass::To:
@@ -54,7 +65,7 @@ std::vector<std::string> MailProgramArguments(const MapiMessage& message) {
   std::vector<std::string> arguments{"--utf8"};
   if (!message.subject.empty()) {
     arguments.push_back("--subject");
-    arguments.push_back(message.subject);
+    arguments.push_back(WithoutLineBreaks(message.subject));
   }
   if (!message.note_text.empty()) {
     arguments.push_back("--body");
@@ -63,7 +74,7 @@ std::vector<std::string> MailProgramArguments(const MapiMessage& message) {
   for (const MapiRecipient& recipient : message.recipients) {
     if (const char* option = OptionOf(recipient.recipient_class)) {
       arguments.push_back(option);
-      arguments.push_back(recipient.name);
+      arguments.push_back(WithoutLineBreaks(recipient.name));
     }
   }
   for (const std::string& path : message.attachment_paths) {

@@ -51,7 +51,9 @@ uint32_t MapiLogoff(uintptr_t session);
 // turns back into CR LF); "--to", "--cc" or "--bcc" and the name of each
 // recipient, in order (the originator is left out); "--attach" and each path.
 // Every value follows its option as an argument of its own, so a value that
-// begins with '-' or "mailto:" is taken as text.
+// begins with '-' or "mailto:" is taken as text. The subject and the
+// recipients lose their CR and LF characters, which would start header
+// lines of their own.
 std::vector<std::string> MailProgramArguments(const MapiMessage& message);
 
 // Runs kMailProgram and maps its exit code: 0 gives 0; a program that is

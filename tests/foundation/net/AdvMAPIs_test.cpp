@@ -95,6 +95,32 @@ TEST_F(FakeMailProgram, PassesTheMessageAsAnArgumentVector) {
   EXPECT_EQ(mapi->Bcc().GetString(0), "bcc@example.org");
 }
 
+// The mail client writes the subject and the addresses into header lines: a
+// line break in them must not reach it, while the body keeps its lines.
+TEST_F(FakeMailProgram, KeepsLineBreaksOutOfTheSubjectAndAddresses) {
+  auto mapi = MakeRef<TAdvMAPI>();
+  mapi->SetSubject("Weekly\r\nBcc: evil@example.org");
+  mapi->Body().Add("first\r\nsecond");
+  mapi->To().Add("boss@example.org\nX-To: yes");
+  mapi->Cc().Add("cc@example.org\r");
+  mapi->Bcc().Add("\nbcc@example.org");
+  EXPECT_TRUE(mapi->Send());
+  const std::vector<std::string> expected = {
+      "--utf8",
+      "--subject",
+      "WeeklyBcc: evil@example.org",
+      "--body",
+      "first\nsecond",
+      "--to",
+      "boss@example.orgX-To: yes",
+      "--cc",
+      "cc@example.org",
+      "--bcc",
+      "bcc@example.org",
+  };
+  EXPECT_EQ(Arguments(), expected);
+}
+
 TEST_F(FakeMailProgram, PassesNoRecipientsWithoutTo) {
   auto mapi = MakeRef<TAdvMAPI>();
   mapi->Cc().SetAsText(" cc@example.org ");
