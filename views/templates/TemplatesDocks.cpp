@@ -1,6 +1,7 @@
 #include "views/templates/TemplatesDocks.h"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -138,6 +139,8 @@ void TdckTemplates::Finalise() {
 }
 
 void TdckTemplates::BuildTaskpad() {
+  // Four groups may not fit: the pad scrolls.
+  padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
   for (const TTemplatesTaskGroup& plan : TemplatesTaskGroups()) {
     TQelGroup* group = padTasks->Groups().Add();
     group->Name = plan.caption;
