@@ -10,12 +10,14 @@
 #include "app/WorkspaceModules.h"
 #include "app/modules/BrowseModules.h"
 #include "controls/ComboBoxes.h"
+#include "controls/LifeCycles.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvStrings.h"
 #include "foundation/widgets/QtGuards.h"
+#include "model/selection/Synopses.h"
 #include "model/storage/StorageLists.h"
 #include "model/summaries/Locations.h"
 #include "reports/tasks/ReportTasks.h"
@@ -24,6 +26,7 @@
 #include "reports/templates/TemplatesModules.h"
 #include "views/docks/DockNavigators.h"
 #include "views/docks/GuideFrames.h"
+#include "views/templates/MinorTemplateSynopsisDialogs.h"
 #include "views/templates/TemplateFrames.h"
 #include "views/templates/TemplateListFrames.h"
 #include "views/templates/TemplatesDockStates.h"
@@ -87,9 +90,9 @@ TdckTemplates::TdckTemplates(QWidget* parent)
 
 TdckTemplates::~TdckTemplates() = default;
 
-TTemplatesReportHook& TdckTemplates::ReportHook() {
-  static TTemplatesReportHook hook;
-  return hook;
+TTemplatesReportWizard& TdckTemplates::ReportWizard() {
+  static TTemplatesReportWizard wizard;
+  return wizard;
 }
 
 void TdckTemplates::ConnectFrames() {
@@ -162,6 +165,12 @@ TTemplatesModule* TdckTemplates::TemplatesModule() const {
   return app ? AdvCast<TTemplatesModule>(app->Module(TModuleKind::Templates)) : nullptr;
 }
 
+TTemplateModule* TdckTemplates::TemplateModule() const {
+  if (template_module_) return template_module_;
+  TTallador* app = Context().application;
+  return app ? AdvCast<TTemplateModule>(app->Module(TModuleKind::Template)) : nullptr;
+}
+
 TBrowseModule* TdckTemplates::BrowseModule() const {
   if (browse_module_) return browse_module_;
   TTallador* app = Context().application;
@@ -222,15 +231,13 @@ void TdckTemplates::RefreshTaskpad() {
   facts.focused_element = fmeTemplate->isVisibleTo(this) ? fmeTemplate->GetSelected() : nullptr;
   facts.clipboard_full = !fmeTemplate->Clipboard().IsEmpty();
   facts.templates = templates ? templates->Count() : 0;
-  facts.reports_available = static_cast<bool>(ReportHook());
-  if (TTallador* app = Context().application) {
-    if (auto* module = AdvCast<TTemplateModule>(app->Module(TModuleKind::Template))) {
-      facts.open_storages = module->Storages() ? module->Storages()->Count() : 0;
-      if (TReportTask* last = module->LastReportTask()) {
-        facts.has_last_task = true;
-        facts.last_template = last->TemplateName;
-        facts.last_template_exists = templates && templates->Find(facts.last_template);
-      }
+  facts.reports_available = static_cast<bool>(ReportWizard());
+  if (TTemplateModule* module = TemplateModule()) {
+    facts.open_storages = module->Storages() ? module->Storages()->Count() : 0;
+    if (TReportTask* last = module->LastReportTask()) {
+      facts.has_last_task = true;
+      facts.last_template = last->TemplateName;
+      facts.last_template_exists = templates && templates->Find(facts.last_template);
     }
   }
   const TTemplatesPad pad = TemplatesPadOf(facts);
@@ -275,7 +282,7 @@ void TdckTemplates::ApplyPopups() {
   fmeTemplates->mnuDeleteTemplate->setEnabled(visible(kTemplatesTemplates, 2));
   fmeTemplates->mnuDuplicateTemplate->setEnabled(visible(kTemplatesTemplates, 4));
   fmeTemplates->mnuRun->setEnabled(visible(kTemplatesReports, 0));
-  fmeTemplates->mnuRun->setVisible(static_cast<bool>(ReportHook()));
+  fmeTemplates->mnuRun->setVisible(static_cast<bool>(ReportWizard()));
 }
 
 // --- Locations ---------------------------------------------------------------------
@@ -440,13 +447,49 @@ bool TdckTemplates::DoDelete() { return fmeTemplate->DeleteSelected(); }
 
 bool TdckTemplates::NewReport() {
   TTemplates* templates = Templates();
-  if (!templates || templates->Count() == 0 || !ReportHook()) return false;
-  TTemplate* preselected = current_;
-  if (!preselected && fmeTemplates->isVisibleTo(this)) preselected = fmeTemplates->GetSelected();
-  return ReportHook()(*this, false, preselected);
+  TTemplateModule* module = TemplateModule();
+  if (!templates || templates->Count() == 0 || !module || !ReportWizard()) return false;
+  // A copy of the last report, as a template report.
+  TRef<TReportTask> task = MakeRef<TReportTask>();
+  if (TReportTask* last = module->LastReportTask()) task->Assign(last);
+  task->SetReportType(0);
+  int32_t preselected = -1;
+  if (fmeTemplates->isVisibleTo(this)) {
+    preselected = fmeTemplates->vewTemplates->ItemIndex();
+  } else if (current_) {
+    preselected = templates->IndexByName(current_->Name());
+  }
+  if (!ReportWizard()(*this, *task, preselected)) return false;
+  if (TReportTask* last = module->LastReportTask()) {
+    last->Assign(task.get());
+  } else {
+    module->ReportTask().Assign(task.get());
+  }
+  return ValidateBeforeReport() && RunReport();
 }
 
-bool TdckTemplates::RepeatReport() { return ReportHook() && ReportHook()(*this, true, nullptr); }
+bool TdckTemplates::ValidateBeforeReport() {
+  TTemplateModule* module = TemplateModule();
+  if (!module) return false;
+  if (TReportTask* last = module->LastReportTask()) module->ReportTask().Assign(last);
+  TRef<TSynopsis> synopsis = MakeRef<TSynopsis>();
+  synopsis->SetName("Template Validation");
+  if (module->Validate(*synopsis)) return true;
+  TLifePtr<TdlgMinorTemplateSynopsis> dialog = CreateInitialised<TdlgMinorTemplateSynopsis>(this);
+  dialog->SetSynopsis(synopsis.get());
+  return dialog->Execute();
+}
+
+bool TdckTemplates::RunReport() {
+  TTemplateModule* module = TemplateModule();
+  if (!module) return false;
+  if (TReportTask* last = module->LastReportTask()) module->ReportTask().Assign(last);
+  bool generated = false;
+  const bool ran = RunModuleAction(*module, [&] { generated = module->Generate(); });
+  return ran && generated;
+}
+
+bool TdckTemplates::RepeatReport() { return ValidateBeforeReport() && RunReport(); }
 
 bool TdckTemplates::RequestTemplate() {
   TBrowseModule* browse = BrowseModule();

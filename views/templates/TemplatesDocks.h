@@ -9,10 +9,13 @@
 // every refresh, so the history restores the view and a location naming a
 // template that is gone shows the list.
 //
-// Reports are made by the report wizard, which comes from outside the dock
-// (ReportHook); while none is set "Generate a new report", "Generate last
-// report" and the list's "Run" stay hidden. Main thread only.
+// A new report's task is made by the report wizard, which comes from
+// outside the dock (ReportWizard); while none is set "Generate a new
+// report", "Generate last report" and the list's "Run" stay hidden. The
+// template is checked before the run (a template with problems may still
+// be run) and the template module makes the report. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +23,8 @@
 
 class QAction;
 class TBrowseModule;
+class TReportTask;
+class TTemplateModule;
 class TTemplate;
 class TTemplates;
 class TTemplatesModule;
@@ -27,11 +32,11 @@ class TdckTemplates;
 class TfmeTemplate;
 class TfmeTemplates;
 
-// Runs a report from the dock: `repeat` false starts the report wizard with
-// `preselected` (the list's focused or the shown template, none), true
-// repeats the last report. Answers whether a report ran and succeeded.
-using TTemplatesReportHook =
-    std::function<bool(TdckTemplates& dock, bool repeat, TTemplate* preselected)>;
+// The report wizard on `task` (a template report), its template list
+// starting at the catalogue index `preselected` (-1 for none); answers
+// whether it ended with Finish, `task` then being the report wanted.
+using TTemplatesReportWizard =
+    std::function<bool(TdckTemplates& dock, TReportTask& task, int32_t preselected)>;
 
 class TdckTemplates : public TdckDocument {
   Q_OBJECT
@@ -39,7 +44,7 @@ class TdckTemplates : public TdckDocument {
   explicit TdckTemplates(QWidget* parent = nullptr);
   ~TdckTemplates() override;
 
-  static TTemplatesReportHook& ReportHook();
+  static TTemplatesReportWizard& ReportWizard();
 
   std::string DockName() const override { return "Templates"; }
   std::string GetExtension() const override { return "Templates"; }
@@ -47,6 +52,8 @@ class TdckTemplates : public TdckDocument {
   // The modules; by default the application's (tests give their own).
   void SetTemplatesModule(TTemplatesModule* module) { templates_module_ = module; }
   void SetBrowseModule(TBrowseModule* module) { browse_module_ = module; }
+  void SetTemplateModule(TTemplateModule* module) { template_module_ = module; }
+  TTemplateModule* TemplateModule() const;
   TTemplatesModule* TemplatesModule() const;
   TBrowseModule* BrowseModule() const;
   // The templates module's catalogue; none without the module.
@@ -75,8 +82,14 @@ class TdckTemplates : public TdckDocument {
   bool DoDelete() override;
 
   // --- Operations.
+  // The wizard, then the check and the run; true when a report was made.
   virtual bool NewReport();
+  // The template module makes the report of its last report task.
+  virtual bool RunReport();
   virtual bool RepeatReport();
+  // The last task's template checked; its problems shown with the choice
+  // to go on. True when there were none or the user continues.
+  bool ValidateBeforeReport();
   virtual bool RequestTemplate();
 
   // --- Handlers.
@@ -113,5 +126,6 @@ class TdckTemplates : public TdckDocument {
 
   TTemplatesModule* templates_module_ = nullptr;
   TBrowseModule* browse_module_ = nullptr;
+  TTemplateModule* template_module_ = nullptr;
   TTemplate* current_ = nullptr;
 };

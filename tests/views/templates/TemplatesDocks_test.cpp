@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "app/Guides.h"
@@ -16,7 +18,10 @@
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
 #include "foundation/widgets/ModalRunners.h"
+#include "model/selection/Synopses.h"
 #include "model/summaries/Locations.h"
+#include "reports/tasks/ReportTasks.h"
+#include "reports/tasks/TemplateModules.h"
 #include "reports/templates/Elements.h"
 #include "reports/templates/Templates.h"
 #include "reports/templates/TemplatesModules.h"
@@ -24,6 +29,7 @@
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "views/docks/DockNavigators.h"
+#include "views/templates/MinorTemplateSynopsisDialogs.h"
 #include "views/templates/TemplateFrames.h"
 #include "views/templates/TemplateListFrames.h"
 
@@ -93,7 +99,7 @@ class TemplatesDockTest : public ::testing::Test {
   }
   ~TemplatesDockTest() override {
     ClearModalScripts();
-    TdckTemplates::ReportHook() = nullptr;
+    TdckTemplates::ReportWizard() = nullptr;
     if (!folder_.empty()) fs::remove_all(folder_);
   }
 
@@ -216,7 +222,8 @@ TEST_F(TemplatesDockTest, OpeningMergesOrReplacesAndADropOpensTheFirstFile) {
 
   ui_.answers = {TModalResult::Yes};
   EXPECT_TRUE(dock_->OpenFile(first));
-  EXPECT_EQ(Names(), "Daily weekly Monthly ") << "the same name (any case) takes the file's content";
+  EXPECT_EQ(Names(), "Daily weekly Monthly ")
+      << "the same name (any case) takes the file's content";
   EXPECT_EQ(Templates().GetTemplate(1)->Description(), "from the file");
 
   ui_.answers = {TModalResult::No};
@@ -241,6 +248,69 @@ TEST_F(TemplatesDockTest, RequestingATemplateComposesTheSupportMail) {
 
   dock_->mnuManageClick();
   EXPECT_EQ(owner_.switched, std::vector<std::string>{"Reports"});
+}
+
+TEST_F(TemplatesDockTest, ANewReportStartsTheWizardOnACopyOfTheLastReport) {
+  TRef<TTemplateModule> reports = MakeRef<TTemplateModule>();
+  TRef<TReportTask> last = MakeRef<TReportTask>();
+  last->TemplateName = "Daily";
+  last->ReportType = 1;
+  reports->SetLastReportTasks(last.get(), nullptr, nullptr);
+  dock_->SetTemplateModule(reports.get());
+  int32_t preselected = -2;
+  std::string given;
+  TdckTemplates::ReportWizard() = [&](TdckTemplates&, TReportTask& task, int32_t chosen) {
+    preselected = chosen;
+    given = task.TemplateName;
+    EXPECT_EQ(task.ReportType, 0) << "a template report";
+    task.TemplateName = "Weekly";
+    return false;  // Cancel
+  };
+  dock_->UpdateControls();
+  EXPECT_TRUE(dock_->fmeTemplates->mnuRun->isVisible());
+  dock_->fmeTemplates->vewTemplates->SetItemIndex(1);
+  EXPECT_FALSE(dock_->NewReport());
+  EXPECT_EQ(preselected, 1);
+  EXPECT_EQ(given, "Daily");
+  EXPECT_EQ(last->TemplateName, "Daily") << "Cancel keeps the last report";
+
+  // Finish: the last report becomes the wizard's; an empty template is not
+  // run.
+  TdckTemplates::ReportWizard() = [&](TdckTemplates&, TReportTask& task, int32_t) {
+    task.TemplateName = "Weekly";
+    return true;
+  };
+  EXPECT_FALSE(dock_->NewReport());
+  EXPECT_EQ(last->TemplateName, "Weekly");
+  EXPECT_EQ(last->ReportType, 0);
+}
+
+TEST(TemplatesDockDialogs, TemplateProblemsMayBeContinuedOrCancelled) {
+  RegisterAllClasses();
+  view_testing::UseScreenshotFont();
+  TRef<TSynopsis> synopsis = MakeRef<TSynopsis>();
+  synopsis->SetName("Template Validation");
+  synopsis->AddLine("Template element <b>Users</b> uses alias <i>Departments</i>.", 7);
+  for (const bool go_on : {true, false}) {
+    PushModalScript([go_on](QDialog& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Template Validation"));
+      auto* next = dialog.findChild<QPushButton*>(QStringLiteral("btnContinue"));
+      ASSERT_NE(next, nullptr);
+      EXPECT_TRUE(next->isDefault());
+      EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("lblExplanation"))
+                      ->text()
+                      .startsWith(QStringLiteral("These problems were found in the template.")));
+      EXPECT_TRUE(view_testing::UnnamedControls(dialog).empty());
+      if (go_on) {
+        EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "templates", "template-problems", QSize())
+                         .empty());
+      }
+      (go_on ? next : dialog.findChild<QPushButton*>(QStringLiteral("btnCancel")))->click();
+    });
+    TLifePtr<TdlgMinorTemplateSynopsis> dialog = CreateInitialised<TdlgMinorTemplateSynopsis>();
+    dialog->SetSynopsis(synopsis.get());
+    EXPECT_EQ(dialog->Execute(), go_on);
+  }
 }
 
 }  // namespace
