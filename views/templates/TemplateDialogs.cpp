@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "controls/LifeCycles.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
@@ -73,8 +74,10 @@ void TdlgTemplate::showEvent(QShowEvent* event) {
   edtName->selectAll();
 }
 
-bool EditTemplateProperties(QWidget* parent, TTemplate& template_, const TTemplates* templates) {
+bool EditTemplateProperties(QWidget* parent, TTemplate& template_, const TTemplates* templates,
+                            int32_t help_topic) {
   TLifePtr<TdlgTemplate> dialog = CreateInitialised<TdlgTemplate>(parent);
+  dialog->setProperty(kHelpContextProperty, help_topic);
   dialog->SetTemplate(&template_);
   dialog->SetTemplates(templates);
   return dialog->Execute();

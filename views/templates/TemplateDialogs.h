@@ -5,6 +5,8 @@
 // empty or names another template of the catalogue (a change of case alone
 // is allowed). Main thread only.
 
+#include <cstdint>
+
 #include "controls/Dialogs.h"
 
 class QLineEdit;
@@ -39,5 +41,7 @@ class TdlgTemplate : public TdlgTallador {
   const TTemplates* templates_ = nullptr;
 };
 
-// Runs "Template Properties" on the template; true after OK.
-bool EditTemplateProperties(QWidget* parent, TTemplate& template_, const TTemplates* templates);
+// Runs "Template Properties" on the template with the help topic; true
+// after OK.
+bool EditTemplateProperties(QWidget* parent, TTemplate& template_, const TTemplates* templates,
+                            int32_t help_topic);

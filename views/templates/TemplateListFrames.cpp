@@ -20,6 +20,8 @@ namespace {
 
 constexpr TColor kTemplateListOddRow = 0xFFF0F0;  // RGB 240, 240, 255
 constexpr int32_t kTemplateListDeleteHelp = 73;
+constexpr int32_t kTemplateEditHelp = 96;
+constexpr int32_t kTemplateNewHelp = 55;  // a new or a copied template
 
 }  // namespace
 
@@ -49,13 +51,7 @@ void TfmeTemplates::SetupView() {
   TQelColumn* description = vewTemplates->Columns()->AddColumn();
   description->Header = "Description";
   description->Width = 420;
-  vewTemplates->OnData = [this](TQelView*, int32_t row, TQelItem& item) {
-    if (!templates_ || row < 0 || row >= templates_->Count()) return;
-    const TTemplate& shown = *templates_->GetTemplate(row);
-    item.Color = row % 2 == 0 ? clWindow : kTemplateListOddRow;
-    item.Captions()->Add(FormatName(EncodeHTML(shown.Name())));
-    item.Captions()->Add(EncodeHTML(TemplateListDescription(shown.Description())));
-  };
+  vewTemplates->OnData = [this](TQelView*, int32_t row, TQelItem& item) { RowData(row, item); };
   vewTemplates->OnFind = [this](TQelView*, const std::string& text, int32_t& row) {
     if (!templates_) return false;
     row = FindTemplateRow(*templates_, row, text);
@@ -145,6 +141,14 @@ void TfmeTemplates::UpdateCommands() {
   if (OnUpdateCommands) OnUpdateCommands();
 }
 
+void TfmeTemplates::RowData(int32_t row, TQelItem& item) {
+  if (!templates_ || row < 0 || row >= templates_->Count()) return;
+  const TTemplate& shown = *templates_->GetTemplate(row);
+  item.Color = row % 2 == 0 ? clWindow : kTemplateListOddRow;
+  item.Captions()->Add(FormatName(EncodeHTML(shown.Name())));
+  item.Captions()->Add(EncodeHTML(TemplateListDescription(shown.Description())));
+}
+
 std::string TfmeTemplates::FormatName(const std::string& name) const {
   return "<b><a>" + name + "</a></b>";
 }
@@ -166,12 +170,14 @@ void TfmeTemplates::UpdateControls() {
 }
 
 bool TfmeTemplates::EditTemplate(TTemplate* template_) {
-  return template_ && EditTemplateProperties(this, *template_, templates_);
+  return template_ && EditTemplateProperties(this, *template_, templates_, kTemplateEditHelp);
 }
 
 bool TfmeTemplates::AppendEdited(TTemplate* template_in) {
   TRef<TTemplate> template_(template_in);
-  if (!templates_ || !EditTemplateProperties(this, *template_, templates_)) return false;
+  if (!templates_ || !EditTemplateProperties(this, *template_, templates_, kTemplateNewHelp)) {
+    return false;
+  }
   templates_->Add(template_.release());
   return true;
 }

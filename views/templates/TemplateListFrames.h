@@ -22,6 +22,7 @@ enum class TTemplateListCommand { Follow, Add, Edit, Delete, Duplicate, Run };
 
 class QAction;
 class QMenu;
+class TQelItem;
 class TQelView;
 class TTemplate;
 class TTemplates;
@@ -42,6 +43,8 @@ class TfmeTemplates : public TfmeTallador {
   void UpdateControls() override;
   // The first column's text of a name (already escaped): a bold link.
   virtual std::string FormatName(const std::string& name) const;
+  // The row's texts and colours.
+  virtual void RowData(int32_t row, TQelItem& item);
 
   // "Template Properties" on the template; false for none or on Cancel.
   virtual bool EditTemplate(TTemplate* template_);

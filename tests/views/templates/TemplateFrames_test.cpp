@@ -16,12 +16,14 @@
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
 #include "controls/QelViewDragObjects.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "reports/templates/Elements.h"
 #include "reports/templates/Templates.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "views/templates/SelectTemplatesFrames.h"
 #include "views/templates/TemplateListFrames.h"
 
 namespace {
@@ -222,6 +224,7 @@ class TemplateListFrameTest : public ::testing::Test {
   static void AnswerTemplateName(const char* name) {
     PushModalScript([name](QDialog& dialog) {
       EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Template Properties"));
+      EXPECT_EQ(dialog.property(kHelpContextProperty).toInt(), 55);
       dialog.findChild<QLineEdit*>(QStringLiteral("edtName"))->setText(QString::fromUtf8(name));
       dialog.accept();
       if (dialog.isVisible()) dialog.reject();  // refused: leave with Cancel
@@ -290,6 +293,36 @@ TEST_F(TemplateListFrameTest, KeysAddDuplicateAndDeleteTemplates) {
   frame_->vewTemplates->OnDropFiles(frame_->vewTemplates,
                                     support_testing::TRecordingUiServices::kDrop);
   EXPECT_EQ(dropped, ui_.dropped);
+}
+
+TEST(SelectTemplatesFrames, MovingThroughTheListChoosesWithATick) {
+  RegisterAllClasses();
+  view_testing::UseScreenshotFont();
+  support_testing::TRecordingUiServices ui;
+  TRef<TTemplates> templates = MakeRef<TTemplates>();
+  for (const char* name : {"Daily", "Weekly", "Monthly"}) templates->Force(name);
+  TLifePtr<TfmeSelectTemplates> frame = CreateInitialised<TfmeSelectTemplates>();
+  frame->SetTemplates(templates.get());
+  frame->resize(480, 160);
+  frame->show();
+  frame->UpdateControls();
+  EXPECT_TRUE(frame->SetChosen(1));
+  frame->ShowChosen();
+  EXPECT_EQ(frame->GetSelected(), templates->GetTemplate(1));
+  TQelItem item;
+  frame->vewTemplates->OnData(frame->vewTemplates, 1, item);
+  EXPECT_EQ(item.Captions()->GetString(0), "Weekly") << "no link";
+  EXPECT_EQ(item.State, 1);
+  EXPECT_FALSE(frame->SetChosen(7));
+  EXPECT_EQ(frame->GetSelected(), nullptr);
+
+  frame->vewTemplates->setFocus();
+  frame->vewTemplates->SetItemIndex(0);
+  QTest::keyClick(frame->vewTemplates, Qt::Key_Down);
+  EXPECT_EQ(frame->Chosen(), 1);
+  EXPECT_EQ(frame->GetSelected(), templates->GetTemplate(1));
+  EXPECT_FALSE(
+      view_testing::SaveScreenshot(*frame, "templates", "select-templates", QSize()).empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/selection/Synopses.h"
 #include "model/summaries/Locations.h"
