@@ -166,13 +166,25 @@ TEST_F(TemplateTreeFrameTest, PopupKeysMirrorThePadAndKeepTheRoot) {
 
   // F2 opens the element's dialog; Cancel changes nothing.
   bool shown = false;
-  PushModalScript([&shown](QDialog& dialog) {
+  int help = 0;
+  PushModalScript([&shown, &help](QDialog& dialog) {
     shown = dialog.windowTitle() == QStringLiteral("Detail Properties");
+    help = dialog.property(kHelpContextProperty).toInt();
     dialog.reject();
   });
   Focus(2);
   Key(Qt::Key_F2);
   EXPECT_TRUE(shown);
+  EXPECT_EQ(help, 85);
+  for (const auto& [row, topic] : {std::pair{0, 91}, std::pair{1, 84}}) {
+    PushModalScript([&help](QDialog& dialog) {
+      help = dialog.property(kHelpContextProperty).toInt();
+      dialog.reject();
+    });
+    Focus(row);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(help, topic) << row;
+  }
   EXPECT_EQ(Rows(), " Departments Dates Sites Summary ");
 }
 
