@@ -11,6 +11,7 @@
 #include "app/modules/BrowseModules.h"
 #include "controls/ComboBoxes.h"
 #include "controls/LifeCycles.h"
+#include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
 #include "foundation/application/AdvHTMLHelps.h"
@@ -40,6 +41,7 @@ struct TTemplatesTask {
   const char* caption;
   const char* name;
   void (TdckTemplates::*handler)();
+  QStyle::StandardPixmap picture;
 };
 struct TTemplatesTaskGroup {
   const char* caption;
@@ -51,27 +53,44 @@ enum : int32_t { kTemplatesManagement, kTemplatesReports, kTemplatesTemplates, k
 const std::vector<TTemplatesTaskGroup>& TemplatesTaskGroups() {
   static const std::vector<TTemplatesTaskGroup> groups = {
       {"Management",
-       {{"Open existing templates", "mnuOpenClick", &TdckTemplates::mnuOpenClick},
-        {"Save current templates", "mnuSaveClick", &TdckTemplates::mnuSaveClick}}},
+       {{"Open existing templates", "mnuOpenClick", &TdckTemplates::mnuOpenClick,
+         QStyle::SP_DialogOpenButton},
+        {"Save current templates", "mnuSaveClick", &TdckTemplates::mnuSaveClick,
+         QStyle::SP_DialogSaveButton}}},
       {"Reports",
-       {{"Generate a new report", "mnuReportClick", &TdckTemplates::mnuReportClick},
-        {"Generate last report", "mnuRereportClick", &TdckTemplates::mnuRereportClick},
-        {"Manage existing reports", "mnuManageClick", &TdckTemplates::mnuManageClick},
-        {"Request a template", "mnuRequestClick", &TdckTemplates::mnuRequestClick}}},
+       {{"Generate a new report", "mnuReportClick", &TdckTemplates::mnuReportClick,
+         QStyle::SP_FileIcon},
+        {"Generate last report", "mnuRereportClick", &TdckTemplates::mnuRereportClick,
+         QStyle::SP_BrowserReload},
+        {"Manage existing reports", "mnuManageClick", &TdckTemplates::mnuManageClick,
+         QStyle::SP_DirOpenIcon},
+        {"Request a template", "mnuRequestClick", &TdckTemplates::mnuRequestClick,
+         QStyle::SP_MessageBoxQuestion}}},
       {"Templates",
-       {{"Start a new template", "mnuAddTemplateClick", &TdckTemplates::mnuAddTemplateClick},
-        {"Edit template properties", "mnuEditTemplateClick", &TdckTemplates::mnuEditTemplateClick},
-        {"Delete selected template", "mnuRemoveClick", &TdckTemplates::mnuRemoveClick},
-        {"Delete all templates", "mnuNewClick", &TdckTemplates::mnuNewClick},
-        {"Duplicate template", "mnuDuplicateClick", &TdckTemplates::mnuDuplicateClick}}},
+       {{"Start a new template", "mnuAddTemplateClick", &TdckTemplates::mnuAddTemplateClick,
+         QStyle::SP_FileDialogNewFolder},
+        {"Edit template properties", "mnuEditTemplateClick", &TdckTemplates::mnuEditTemplateClick,
+         QStyle::SP_FileDialogDetailedView},
+        {"Delete selected template", "mnuRemoveClick", &TdckTemplates::mnuRemoveClick,
+         QStyle::SP_TrashIcon},
+        {"Delete all templates", "mnuNewClick", &TdckTemplates::mnuNewClick,
+         QStyle::SP_DialogResetButton},
+        {"Duplicate template", "mnuDuplicateClick", &TdckTemplates::mnuDuplicateClick,
+         QStyle::SP_FileLinkIcon}}},
       {"Elements",
-       {{"Add new drilldown", "mnuDrilldownClick", &TdckTemplates::mnuDrilldownClick},
-        {"Add new detail", "mnuAddClick", &TdckTemplates::mnuAddClick},
-        {"Edit selected item", "mnuEditClick", &TdckTemplates::mnuEditClick},
-        {"Delete selected item", "mnuDeleteClick", &TdckTemplates::mnuDeleteClick},
-        {"Cut the selected item", "mnuCutClick", &TdckTemplates::mnuCutClick},
-        {"Copy the selected item", "mnuCopyClick", &TdckTemplates::mnuCopyClick},
-        {"Paste into selected item", "mnuPasteClick", &TdckTemplates::mnuPasteClick}}}};
+       {{"Add new drilldown", "mnuDrilldownClick", &TdckTemplates::mnuDrilldownClick,
+         QStyle::SP_ArrowDown},
+        {"Add new detail", "mnuAddClick", &TdckTemplates::mnuAddClick, QStyle::SP_FileIcon},
+        {"Edit selected item", "mnuEditClick", &TdckTemplates::mnuEditClick,
+         QStyle::SP_FileDialogDetailedView},
+        {"Delete selected item", "mnuDeleteClick", &TdckTemplates::mnuDeleteClick,
+         QStyle::SP_TrashIcon},
+        {"Cut the selected item", "mnuCutClick", &TdckTemplates::mnuCutClick,
+         QStyle::SP_DialogDiscardButton},
+        {"Copy the selected item", "mnuCopyClick", &TdckTemplates::mnuCopyClick,
+         QStyle::SP_FileLinkIcon},
+        {"Paste into selected item", "mnuPasteClick", &TdckTemplates::mnuPasteClick,
+         QStyle::SP_DialogApplyButton}}}};
   return groups;
 }
 
@@ -88,7 +107,9 @@ TdckTemplates::TdckTemplates(QWidget* parent)
   ConnectFrames();
 }
 
-TdckTemplates::~TdckTemplates() = default;
+TdckTemplates::~TdckTemplates() {
+  padTasks->SetImages(nullptr);  // the pictures go before the pad
+}
 
 TTemplatesReportWizard& TdckTemplates::ReportWizard() {
   static TTemplatesReportWizard wizard;
@@ -144,12 +165,16 @@ void TdckTemplates::Finalise() {
 void TdckTemplates::BuildTaskpad() {
   // Four groups may not fit: the pad scrolls.
   padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
+  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
+  padTasks->SetImages(ilTasks_.get());
   for (const TTemplatesTaskGroup& plan : TemplatesTaskGroups()) {
     TQelGroup* group = padTasks->Groups().Add();
     group->Name = plan.caption;
     for (const TTemplatesTask& task : plan.tasks) {
       TQelAction* action = group->Actions.Add();
       action->Name = task.caption;
+      action->Image = ilTasks_->Count();
+      ilTasks_->Add(style()->standardIcon(task.picture).pixmap(16, 16));
       action->OnClick = [this, task](TQelAction*) {
         GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
       };

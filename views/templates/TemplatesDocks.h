@@ -17,12 +17,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "views/docks/DockDocuments.h"
 
 class QAction;
 class TBrowseModule;
+class TQelImageList;
 class TReportTask;
 class TTemplateModule;
 class TTemplate;
@@ -128,4 +130,5 @@ class TdckTemplates : public TdckDocument {
   TBrowseModule* browse_module_ = nullptr;
   TTemplateModule* template_module_ = nullptr;
   TTemplate* current_ = nullptr;
+  std::unique_ptr<TQelImageList> ilTasks_;
 };
