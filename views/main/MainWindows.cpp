@@ -25,6 +25,7 @@
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesPlaceholderDocks.h"
+#include "views/templates/TemplatesDocks.h"
 
 namespace {
 
@@ -311,6 +312,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Testing") return new TdckTest(owner);
                if (dock_name == "Summaries") return new TdckSummariesPlaceholder(owner);
                if (dock_name == "Reports") return new TdckReportMgmt(owner);
+               if (dock_name == "Templates") return new TdckTemplates(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }

@@ -80,6 +80,7 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   void mnuImportWizardClick();
   // The storages dock's open, import-new-hits and reload commands.
   void mnuOpenStorageClick();
+  void mnuOpenTemplatesClick();
   void mnuImportClick();
   void mnuReloadClick();
   void mnuManageReportsClick();

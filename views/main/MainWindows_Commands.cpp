@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
@@ -17,13 +18,17 @@
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/application/AdvShells.h"
 #include "foundation/support/UiServices.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
 #include "model/storage/StorageInputs.h"
+#include "reports/templates/TemplatesModules.h"
 #include "controls/TrayIcons.h"
+#include "views/docks/DockDocuments.h"
 #include "views/docks/DockTalladors.h"
+#include "views/docks/DockTexts.h"
 #include "views/main/MainWindows.h"
 #include "views/main/SaveOnCloseDialogs.h"
 #include "views/storages/StoragesDocks.h"
@@ -58,7 +63,8 @@ void TfrmTallador::BuildMenus() {
   mnuImport = add(mnuFile, mnuClose, "mnuImport", "Import new hits", &TfrmTallador::mnuImportClick);
   mnuReload = add(mnuFile, mnuClose, "mnuReload", "Reload all hits", &TfrmTallador::mnuReloadClick);
   mnuFile->insertSeparator(mnuClose);
-  mnuOpenTemplates = add(mnuFile, mnuClose, "mnuOpenTemplates", "Open templates...", nullptr);
+  mnuOpenTemplates = add(mnuFile, mnuClose, "mnuOpenTemplates", "Open templates...",
+                         &TfrmTallador::mnuOpenTemplatesClick);
   mnuManageReports = add(mnuFile, mnuClose, "mnuManageReports", "Manage reports...",
                          &TfrmTallador::mnuManageReportsClick);
   mnuFile->insertSeparator(mnuClose);
@@ -95,8 +101,7 @@ void TfrmTallador::BuildMenus() {
   // of docks and wizards this version does not have stay hidden too.
   // "Import new hits" and "Reload all hits" show while the storages dock
   // stands on a storage with inputs.
-  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuOpenTemplates,
-                          mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter}) {
+  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter}) {
     hidden->setVisible(false);
   }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
@@ -134,6 +139,30 @@ void TfrmTallador::mnuReloadClick() {
   SwitchToDockName("Storages");
   if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
   if (TdckStorages* dock = StoragesDock(false)) dock->mnuReloadAllClick();
+}
+
+void TfrmTallador::mnuOpenTemplatesClick() {
+  if (!application_) return;
+  auto* module = AdvCast<TTemplatesModule>(application_->Module(TModuleKind::Templates));
+  if (!module) return;
+  QFileDialog dialog(this, QStringLiteral("Open Templates ..."));
+  dialog.setObjectName(QStringLiteral("odTemplates"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDirectory(ToQString(application_->UserFolderOf("Templates")));
+  dialog.setNameFilter(DocumentQtFilter(DocumentFilter("Templates")));
+  dialog.setDefaultSuffix(QStringLiteral("Templates"));
+  if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string file = ToStdString(dialog.selectedFiles().first());
+  // The module's finish runs also when the merge or the refresh raised.
+  struct TFinishTemplates {
+    TTemplatesModule* module;
+    ~TFinishTemplates() { module->Finish(); }
+  } finish{module};
+  module->Reset();
+  module->MergeFromFile(file);
+  UpdateControls();
 }
 
 void TfrmTallador::mnuManageReportsClick() {

@@ -1,6 +1,9 @@
 #include "views/templates/ElementEditing.h"
 
+#include <cstdint>
+
 #include "controls/LifeCycles.h"
+#include "foundation/application/AdvApplications.h"
 #include "reports/templates/Elements.h"
 #include "views/templates/BranchElementDialogs.h"
 #include "views/templates/DisplayElementDialogs.h"
@@ -8,9 +11,16 @@
 
 namespace {
 
+// The help topics: the root, another drilldown, any other element.
+int32_t ElementEditingHelpTopic(const TElement& element) {
+  if (!AdvCast<TBranchElement>(&element)) return 85;
+  return element.Parent() ? 84 : 91;
+}
+
 template <class Dialog>
 bool EditElementIn(QWidget* parent, TElement& element, const TElementSources& sources) {
   TLifePtr<Dialog> dialog = CreateInitialised<Dialog>(parent);
+  dialog->setProperty(kHelpContextProperty, ElementEditingHelpTopic(element));
   dialog->SetSources(sources);
   dialog->SetElement(&element);
   return dialog->Execute();

@@ -167,7 +167,8 @@ TEST_F(MainWindowDocksTest, EightDocksAreOfferedAndTestingHasOnlyItsImage) {
   for (QAction* hidden : {window.mnuSearch, window.mnuStorageSplitter}) {
     EXPECT_FALSE(hidden->isVisible()) << ToStdString(hidden->objectName());
   }
-  for (QAction* shown : {window.mnuOpenStorage, window.mnuImportWizard, window.mnuManageReports,
+  for (QAction* shown : {window.mnuOpenStorage, window.mnuOpenTemplates, window.mnuImportWizard,
+                         window.mnuManageReports,
                          window.mnuAutoUpdate,
                          window.mnuInformation, window.mnuAbout, window.mnuClose}) {
     EXPECT_TRUE(shown->isVisible()) << ToStdString(shown->objectName());
