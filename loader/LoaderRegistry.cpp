@@ -9,6 +9,7 @@
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
@@ -35,11 +36,13 @@
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SidewinderLoaders.h"
+#include "loader/formats/SmartFilterLoaders.h"
 #include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
+#include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WELFLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -56,6 +59,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
@@ -82,11 +86,13 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSidewinderLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSmartFilterLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
   };
 }
