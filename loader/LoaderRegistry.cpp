@@ -7,6 +7,7 @@
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
@@ -54,6 +55,7 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
