@@ -18,6 +18,7 @@
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
+#include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
@@ -60,6 +61,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
