@@ -45,6 +45,7 @@
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/WELFLoaders.h"
+#include "loader/formats/WingateLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -96,6 +97,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
   };
 }
 

@@ -1,9 +1,9 @@
-// The proxy-cache loaders (NetCache, CacheFlow, Blue Coat, Harrowline) and
-// the landed Novell and Radius loaders of the same common-log family, as
-// made: the texts they are stored and shown by, byte for byte, their formats
-// in detection order, their zone and date order. What their formats read is
-// tested from the golden folders (data/netcache, data/cacheflow,
-// data/bluecoat, data/harrowline).
+// The proxy-cache loaders (NetCache, CacheFlow, Blue Coat, Harrowline),
+// Wingate's and the Novell and Radius loaders of the same common-log family,
+// as made: the texts they are stored and shown by, byte for byte, their
+// formats in detection order, their zone and date order. What their formats
+// read is tested from the golden folders (data/netcache, data/cacheflow,
+// data/bluecoat, data/harrowline, data/wingate).
 
 #include <string>
 #include <string_view>
@@ -18,6 +18,7 @@
 #include "loader/formats/MicrosoftRadiusLoaders.h"
 #include "loader/formats/NetCacheLoaders.h"
 #include "loader/formats/NovellLoaders.h"
+#include "loader/formats/WingateLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
 
 namespace {
@@ -43,6 +44,7 @@ TEST(CacheLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
       {MakeRef<THarrowlineLoader>(), "Harrowline", "Harrowline (Activity Log exported as CSV)",
        "Harrowline with Categories, Blocked Activity Format, Internet Activity Format, Harrowline",
        "", "M/D/Y"},
+      {MakeRef<TWingateLoader>(), "Wingate", "Wingate v1,2,3,4,5", "Wingate", "", "M/D/Y"},
       {MakeRef<TNovellBordermanagerLoader>(), "Novell",
        "Bordermanager, Groupwise, Volera, iChain, Rogue Process",
        "Novell iChain Proxy Server, Groupwise, Connection Log, BorderManager Extended, "
