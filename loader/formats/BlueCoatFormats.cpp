@@ -5,6 +5,7 @@
 
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
+#include "loader/formats/CommonLogTokenizer.h"
 #include "model/hits/Hits.h"
 #include "model/loaders/DateTimeSupport.h"
 
@@ -15,36 +16,46 @@ using A = TIndexAttribute;
 // Columns at `separator`, runs of it one separator. A column opened by a
 // double quote runs to the next quote not doubled (what follows it up to
 // the separator is passed over); one opened by "[" runs to "]", kept from
-// the "[" up to its first blank (a written zone dropped).
+// the "[" up to its first blank (a written zone dropped). Blank-separated
+// lines find their blanks and quotes from one marking pass.
 int BlueCoatSplitColumns(std::string_view line, char separator,
                          std::span<std::string_view> fields) {
   constexpr std::size_t npos = std::string_view::npos;
+  constexpr unsigned kBlank = TCommonLogStops::kBlank;
+  constexpr unsigned kQuote = TCommonLogStops::kQuote;
   const std::size_t size = line.size();
+  const TCommonLogStops stops(separator == ' ' ? line : std::string_view());
+  const bool marked = separator == ' ' && stops.Marked();
+  const auto next_separator = [&](std::size_t from) {
+    if (from >= size) return size;
+    if (marked) return stops.Find<kBlank>(from);
+    while (from < size && line[from] != separator) ++from;
+    return from;
+  };
+  const auto next_quote = [&](std::size_t from) {
+    if (from >= size) return size;
+    if (marked) return stops.Find<kQuote>(from);
+    const std::size_t quote = line.find('"', from);
+    return quote == npos ? size : quote;
+  };
   const int capacity = static_cast<int>(fields.size());
   int count = 0;
   std::size_t at = 0;
-  const auto after_next_separator = [&](std::size_t from) {
-    const std::size_t next = from < size ? line.find(separator, from) : npos;
-    return next == npos ? size : next;
-  };
   while (at < size && count < capacity) {
     const char c = line[at];
     if (c == separator) {
       ++at;
     } else if (c == '"') {
-      std::size_t close = at + 1;
-      while ((close = line.find('"', close)) != npos && close + 1 < size && line[close + 1] == '"') {
-        close += 2;
-      }
-      if (close == npos) close = size;
+      std::size_t close = next_quote(at + 1);
+      while (close + 1 < size && line[close + 1] == '"') close = next_quote(close + 2);
       fields[count++] = line.substr(at + 1, close - at - 1);
-      at = after_next_separator(close + 1);
+      at = next_separator(close + 1);
     } else if (const std::size_t bracket = c == '[' ? line.find(']', at) : npos; bracket != npos) {
       const std::string_view inside = line.substr(at, bracket - at);
       fields[count++] = inside.substr(0, inside.find(' '));
-      at = after_next_separator(bracket + 1);
+      at = next_separator(bracket + 1);
     } else {
-      const std::size_t end = after_next_separator(at);
+      const std::size_t end = next_separator(at + 1);
       fields[count++] = line.substr(at, end - at);
       at = end;
     }
