@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
@@ -29,15 +30,50 @@ bool NetCacheIsSecureConnect(std::string_view method, std::string_view target,
   return colon != std::string_view::npos && target.substr(colon + 1).starts_with("443");
 }
 
-// "dd/mmm/yyyy:hh:nn:ss" (the time up to `time_end`) as "date time" through
-// the day-first layout, month names allowed; no offset.
-TDateTime NetCacheBracketDate(std::string_view text, char time_end, std::string& buffer) {
+// Two digits at `at`, or -1.
+int NetCacheTwoDigits(std::string_view text, std::size_t at) {
+  if (at + 2 > text.size() || text[at] < '0' || text[at] > '9' || text[at + 1] < '0' ||
+      text[at + 1] > '9') {
+    return -1;
+  }
+  return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// The usual "dd/Mon/yyyy:hh:nn:ss" read at once; false for any other text,
+// which the general conversion then reads (or refuses with its message).
+bool NetCacheUsualDate(std::string_view text, TDateTime& value) {
+  if (text.size() < 20 || text[2] != '/' || text[6] != '/' || text[11] != ':' ||
+      text[14] != ':' || text[17] != ':') {
+    return false;
+  }
+  const int day = NetCacheTwoDigits(text, 0);
+  const int month = MonthAbbrevToNumber(text.substr(3, 3));
+  const int century = NetCacheTwoDigits(text, 7);
+  const int years = NetCacheTwoDigits(text, 9);
+  const int hour = NetCacheTwoDigits(text, 12);
+  const int minute = NetCacheTwoDigits(text, 15);
+  const int second = NetCacheTwoDigits(text, 18);
+  if (day < 0 || century < 0 || years < 0 || hour < 0 || hour > 23 || minute < 0 ||
+      minute > 59 || second < 0 || second > 59) {
+    return false;
+  }
+  if (!TryEncodeDateParts(century * 100 + years, month, day, value)) return false;
+  value += (hour * 3600 + minute * 60 + second) / 86400.0;
+  return true;
+}
+
+// "dd/mmm/yyyy:hh:nn:ss" (the time up to one of `time_ends`) as "date
+// time" through the day-first layout, month names allowed; no offset.
+TDateTime NetCacheBracketDate(std::string_view text, std::string_view time_ends,
+                              std::string& buffer) {
+  TDateTime usual = 0;
+  if (NetCacheUsualDate(text, usual)) return usual;
   const std::size_t colon = text.find(':');
   std::string_view date = text.substr(0, colon);
   std::string_view time;
   if (colon != std::string_view::npos) {
     time = text.substr(colon + 1);
-    time = time.substr(0, time.find(time_end));
+    time = time.substr(0, time.find_first_of(time_ends));
   }
   buffer.assign(date);
   buffer += ' ';
@@ -82,17 +118,42 @@ bool TNetCacheFormat::ParseLine(std::string_view line, THit& hit) {
 void TNetCacheFormat::Split(std::string_view line) {
   // Only a blank inside the bracket joins: a date written without a zone
   // ("[12/Mar/2003:10:00:00]") keeps the blank after it, which separates.
+  std::size_t joined = std::string_view::npos;
   const std::size_t open = line.find('[');
   const std::size_t close = open == std::string_view::npos ? open : line.find(']', open);
   if (close != std::string_view::npos) {
     const std::size_t blank = line.find(' ', open);
-    if (blank < close) {
-      line_copy_.assign(line);  // capacity kept from line to line
-      line_copy_[blank] = '_';
-      line = line_copy_;
-    }
+    if (blank < close) joined = blank;
   }
-  SetFieldCount(SplitQuotedFields(line, ' ', GetFields(), true));
+  // Fields at blanks, empty ones kept; a field opened by a double quote
+  // runs to the next quote not doubled (the rest up to the blank passed
+  // over).
+  const std::span<std::string_view> fields = GetFields();
+  const std::size_t capacity = fields.size();
+  const std::size_t size = line.size();
+  const auto next_blank = [&](std::size_t from) {
+    while (from < size && (line[from] != ' ' || from == joined)) ++from;
+    return from;
+  };
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (at < size && count < capacity) {
+    if (line[at] == '"') {
+      std::size_t quote = at + 1;
+      while (quote < size && (line[quote] != '"' || (quote + 1 < size && line[quote + 1] == '"'))) {
+        quote += line[quote] == '"' ? 2 : 1;
+      }
+      fields[count++] = line.substr(at + 1, std::min(quote, size) - at - 1);
+      at = next_blank(quote + 1 < size ? quote + 1 : size);
+    } else {
+      const std::size_t end = next_blank(at);
+      fields[count++] = line.substr(at, end - at);
+      at = end;
+    }
+    if (at >= size) break;
+    ++at;  // past the blank
+  }
+  SetFieldCount(static_cast<int>(count));
 }
 
 bool TNetCacheFormat::IsValid() { return FieldCount() > HighestIndex(); }
@@ -102,7 +163,7 @@ std::string_view TNetCacheFormat::DateText() { return GetField(A::Date); }
 TDateTime TNetCacheFormat::GetDateTime() {
   const std::string_view date = GetField(A::Date);
   if (date.starts_with('[')) {
-    return NetCacheBracketDate(TrimChars(date, TCharSet("[]")), '_', date_text_);
+    return NetCacheBracketDate(TrimChars(date, TCharSet("[]")), " ", date_text_);
   }
   if (has_time_column_ && NetCacheContains(date, '-')) return TFieldFormat::GetDateTime();
   if (!date.empty() && date.front() >= '0' && date.front() <= '9') {
@@ -244,7 +305,7 @@ std::string_view TNetCache3Format::DateText() { return GetField(A::Date); }
 TDateTime TNetCache3Format::GetDateTime() {
   std::string_view date = GetField(A::Date);
   if (date.starts_with('[')) date.remove_prefix(1);
-  return NetCacheBracketDate(date, ']', date_text_);
+  return NetCacheBracketDate(date, "]", date_text_);
 }
 
 int TNetCache3Format::GetStatus() {

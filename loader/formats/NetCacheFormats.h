@@ -79,7 +79,6 @@ class TNetCacheFormat : public TCommonFormat {
 
  private:
   bool has_time_column_ = false;
-  std::string line_copy_;  // the line with its bracket's blank replaced
   std::string date_text_;
 };
 
