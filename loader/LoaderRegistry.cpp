@@ -7,7 +7,9 @@
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
@@ -17,6 +19,7 @@
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
+#include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
@@ -29,6 +32,7 @@
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
+#include "loader/formats/NetCacheLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
@@ -44,6 +48,7 @@
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WELFLoaders.h"
+#include "loader/formats/WingateLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -55,9 +60,12 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
@@ -78,6 +86,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
@@ -94,6 +103,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
   };
 }
 

@@ -59,6 +59,25 @@ void TAdvStringMatch::Insert(int32_t index, std::string_view key, std::string_vi
   InsertItem(index, TMatchItem{std::string(key), std::string(value)});
 }
 
+bool TAdvStringMatch::FindKey(std::string_view key, int32_t& index) const {
+  if (FindItem(index, [&](const TMatchItem& item) { return CompareKeyToText(item, key); })) {
+    return true;
+  }
+  if (!Sorted()) index = Count();
+  return false;
+}
+
+void TAdvStringMatch::InsertMoved(int32_t index, TMatchItem&& item) {
+  InsertItem(index, std::move(item));
+}
+
+TMatchItem TAdvStringMatch::Extract(int32_t index) {
+  CheckIndex("Extract", index);
+  TMatchItem item = std::move(items_[index]);
+  InternalDelete(index);
+  return item;
+}
+
 const std::string& TAdvStringMatch::GetMatch(std::string_view key) const {
   const int32_t index = IndexByKey(key);
   if (index < 0) {

@@ -72,6 +72,15 @@ class TAdvStringMatch : public TAdvTypedItems<TMatchItem> {
   virtual int32_t Add(std::string_view key, std::string_view value);
   virtual void Insert(int32_t index, std::string_view key, std::string_view value);
 
+  // True with the key's place when present; false with the place a new
+  // pair of the key belongs (a sorted list's place, else the end).
+  bool FindKey(std::string_view key, int32_t& index) const;
+  // Inserts the pair at `index`, its texts moved in with their storage.
+  void InsertMoved(int32_t index, TMatchItem&& item);
+  // Takes the pair at `index` out of the list, its texts with their storage
+  // (a caller that recycles pairs allocates nothing for the next one).
+  TMatchItem Extract(int32_t index);
+
   // The value of the key; Default for an absent key when Forced, otherwise
   // an absent key raises EAdvItems.
   const std::string& GetMatch(std::string_view key) const;

@@ -45,6 +45,30 @@ TEST(AdvStringMatches, FindsKeysIgnoringCaseSortedOrNot) {
   EXPECT_EQ(Pairs(*match), "a=1;b=2;");
 }
 
+// A caller that recycles pairs finds a key's place, moves a pair in and
+// takes one out with its texts' storage.
+TEST(AdvStringMatches, PairsMoveInAndOutAtTheKeysPlace) {
+  for (bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted);
+    auto match = MatchOf({{"d", "4"}, {"b", "2"}});
+    match->SetSorted(sorted);
+    int32_t index = -1;
+    EXPECT_TRUE(match->FindKey("B", index));
+    EXPECT_EQ(match->GetKey(index), "b");
+    EXPECT_FALSE(match->FindKey("c", index));
+    EXPECT_EQ(index, sorted ? 1 : 2);  // its sorted place, or the end
+    std::string value(40, 'v');
+    const char* storage = value.data();
+    match->InsertMoved(index, TMatchItem{"c", std::move(value)});
+    EXPECT_EQ(match->GetMatch("c").data(), storage);
+    ASSERT_TRUE(match->FindKey("c", index));
+    const TMatchItem item = match->Extract(index);
+    EXPECT_EQ(item.Value.data(), storage);
+    EXPECT_EQ(Pairs(*match), sorted ? "b=2;d=4;" : "d=4;b=2;");
+    EXPECT_THROW(match->Extract(2), EAdvItems);
+  }
+}
+
 TEST(AdvStringMatches, AddFollowsTheDuplicatesRuleOnKeys) {
   auto match = MatchOf({{"k", "1"}});
   EXPECT_EQ(match->Add("K", "2"), 1);  // accepted

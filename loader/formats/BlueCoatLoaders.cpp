@@ -1,0 +1,12 @@
+#include "loader/formats/BlueCoatLoaders.h"
+
+#include "loader/formats/BlueCoatFormats.h"
+
+TBlueCoatLoader::TBlueCoatLoader() {
+  RegisterFormat<TBlueCoatWebSenseFormat>();
+  RegisterFormat<TBlueCoat2Format>();
+  RegisterFormat<TBlueCoatICantBelieveItsAnotherBlueCoatFormatFormat>();
+  RegisterFormat<TBlueCoatSquidFormat>();
+  RegisterFormat<TBlueCoatFormat>();
+  RegisterFormat<TCacheFlowProxyFormat>();
+}
