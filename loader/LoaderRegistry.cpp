@@ -41,6 +41,7 @@
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/WELFLoaders.h"
+#include "loader/formats/WatchguardLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -87,6 +88,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
   };
 }
