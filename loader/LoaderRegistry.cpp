@@ -8,6 +8,7 @@
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
@@ -55,6 +56,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
