@@ -1,6 +1,7 @@
 #include "loader/formats/WatchguardFormats.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/support/AdvConversions.h"
 #include "loader/LoaderSupport.h"
@@ -42,10 +43,19 @@ TDateTime WatchguardDateAndTime(TTextFormat& format, std::string_view field) {
   return format.DateTimeOf(date, time);
 }
 
-// Format 3's name test: the first four characters, any case (a shorter name
-// matches only whole).
-bool WatchguardNameIs(std::string_view name, std::string_view word) {
-  return AsciiEqualsIgnoreCase(name.substr(0, 4), word.substr(0, 4));
+// Format 3's names are told apart by their first four characters, any case
+// (a shorter name matches only whole): the key of a name is those
+// characters lower-cased, with their count, so that each test is one
+// comparison.
+constexpr uint64_t WatchguardNameKey(std::string_view name) {
+  const std::size_t count = name.size() < 4 ? name.size() : 4;
+  uint64_t key = count << 32;
+  for (std::size_t i = 0; i < count; ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    key |= uint64_t{static_cast<unsigned char>(c)} << (8 * i);
+  }
+  return key;
 }
 
 }  // namespace
@@ -247,28 +257,39 @@ void TWatchguard3Format::Split(std::string_view line) {
     const std::string_view field = fields[i];
     const std::size_t equals = field.find('=');
     if (equals == field.npos) continue;
-    const std::string_view name = field.substr(0, equals);
     std::string_view value = field.substr(equals + 1);
     if (!value.empty() && value.front() == '"') value.remove_prefix(1);
     if (!value.empty() && value.back() == '"') value.remove_suffix(1);
     fields[i] = value;
-    if (WatchguardNameIs(name, "time")) {
-      SetIndex(A::Date, i);
-      SetIndex(A::Time, i);
-    } else if (WatchguardNameIs(name, "src")) {
-      SetIndex(A::UserIP, i);
-    } else if (WatchguardNameIs(name, "dst")) {
-      SetIndex(A::SiteIP, i);
-    } else if (WatchguardNameIs(name, "srcname")) {
-      SetIndex(A::User, i);
-    } else if (WatchguardNameIs(name, "dstname")) {
-      SetIndex(A::Site, i);
-    } else if (WatchguardNameIs(name, "proto")) {
-      SetIndex(A::Protocol, i);
-    } else if (WatchguardNameIs(name, "arg") || WatchguardNameIs(name, "msg")) {
-      SetIndex(A::Resource, i);
-    } else if (WatchguardNameIs(name, "sent")) {
-      SetIndex(A::SourceSize, i);
+    switch (WatchguardNameKey(field.substr(0, equals))) {
+      case WatchguardNameKey("time"):
+        SetIndex(A::Date, i);
+        SetIndex(A::Time, i);
+        break;
+      case WatchguardNameKey("src"):
+        SetIndex(A::UserIP, i);
+        break;
+      case WatchguardNameKey("dst"):
+        SetIndex(A::SiteIP, i);
+        break;
+      case WatchguardNameKey("srcname"):
+        SetIndex(A::User, i);
+        break;
+      case WatchguardNameKey("dstname"):
+        SetIndex(A::Site, i);
+        break;
+      case WatchguardNameKey("proto"):
+        SetIndex(A::Protocol, i);
+        break;
+      case WatchguardNameKey("arg"):
+      case WatchguardNameKey("msg"):
+        SetIndex(A::Resource, i);
+        break;
+      case WatchguardNameKey("sent"):
+        SetIndex(A::SourceSize, i);
+        break;
+      default:
+        break;
     }
   }
   ComputeHighestIndex();
