@@ -167,7 +167,7 @@ void TCommonFormat::ApplyLaterHeaders(int64_t resume_at) {
       rest_of_long_line = true;
       continue;
     }
-    if (std::exchange(rest_of_long_line, false) || !IsCommentLine(line)) continue;
+    if (std::exchange(rest_of_long_line, false) || !IsResumeHeaderLine(line)) continue;
     KeepLaterHeader(line);
   }
   input.SetIndex(resume_at);

@@ -81,6 +81,11 @@ class TCommonFormat : public TIndexFormat {
   bool IsCommentLine(std::string_view line) const {
     return !line.empty() && !comment_marker_.empty() && line.front() == comment_marker_.front();
   }
+  // Whether a line read past the header is one the input keeps for resuming
+  // (a comment line here; a vendor whose column line is no comment says so).
+  virtual bool IsResumeHeaderLine(std::string_view line) const { return IsCommentLine(line); }
+  // The input keeps a "#Fields:" or "#Date:" line read past the header.
+  virtual void KeepLaterHeader(std::string_view line);
 
  private:
   // Reads from the header's end up to `resume_at` and applies the last
@@ -89,8 +94,6 @@ class TCommonFormat : public TIndexFormat {
   // Applies the lines the input kept (an empty one is none).
   void ApplyResumeHeaders(const TStreamInput& input);
   void ApplyLaterFieldsAndDate();
-  // The input keeps a "#Fields:" or "#Date:" line read past the header.
-  void KeepLaterHeader(std::string_view line);
 
   std::string comment_marker_ = "#";
   std::string file_date_;

@@ -10,6 +10,7 @@
 #include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
+#include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
@@ -46,8 +47,9 @@
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
-#include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WELFLoaders.h"
+#include "loader/formats/WatchguardLoaders.h"
+#include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -64,6 +66,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
@@ -101,6 +104,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),

@@ -116,8 +116,10 @@ THashable* THash::FindCoded(uint32_t hash_code, std::string_view name) const {
   return static_cast<THashable*>(Lookup(hash_code, [name](const TAdvHashable& item) {
     const std::string& stored = static_cast<const THashable&>(item).Name();
     // Names mostly come back as they were stored: bytes first, case second.
+    // An empty name may have no bytes at all (a null view): it is not
+    // compared byte by byte.
     return stored.size() == name.size() &&
-           (std::memcmp(stored.data(), name.data(), name.size()) == 0 ||
+           (name.empty() || std::memcmp(stored.data(), name.data(), name.size()) == 0 ||
             AsciiEqualsIgnoreCase(stored, name));
   }));
 }

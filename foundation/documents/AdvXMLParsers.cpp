@@ -403,10 +403,15 @@ bool AppendXMLReference(std::string_view name, std::string& out) {
 }  // namespace
 
 std::string DecodeXMLEntities(std::string_view text) {
-  // The longest reference looked at: "&#x" and eight digits.
-  constexpr std::size_t kLongestReference = 11;
   std::string out;
   out.reserve(text.size());
+  AppendDecodedXMLEntities(text, out);
+  return out;
+}
+
+void AppendDecodedXMLEntities(std::string_view text, std::string& out) {
+  // The longest reference looked at: "&#x" and eight digits.
+  constexpr std::size_t kLongestReference = 11;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t amp = text.find('&', at);
@@ -421,5 +426,4 @@ std::string DecodeXMLEntities(std::string_view text) {
       at = amp + 1;
     }
   }
-  return out;
 }

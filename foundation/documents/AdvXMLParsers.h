@@ -63,6 +63,9 @@ class TAdvXMLAttributes : public TAdvStringMatch {
 // more than 8 digits) stays as it stands: nothing is looked up or expanded
 // further, so the result is never longer than the text.
 std::string DecodeXMLEntities(std::string_view text);
+// DecodeXMLEntities onto the end of `out`, for a caller that reuses its
+// buffer.
+void AppendDecodedXMLEntities(std::string_view text, std::string& out);
 
 class TAdvXMLParser : public TAdvStreamAdapter {
   ADV_CLASS(TAdvXMLParser, TAdvStreamAdapter)

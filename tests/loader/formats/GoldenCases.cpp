@@ -1,7 +1,5 @@
 #include "tests/loader/formats/GoldenCases.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/support/AdvNetworks.h"
@@ -20,6 +20,7 @@
 #include "loader/IndexFormats.h"
 #include "loader/LoaderRegistry.h"
 #include "loader/StreamLoaders.h"
+#include "loader/formats/CheckpointLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -230,6 +231,9 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
       static_cast<TCustomBaseLoader&>(*loader).SetSeparator(value);
     } else if (key == "Indices" && dynamic_cast<TCustomBaseLoader*>(loader.get())) {
       static_cast<TCustomBaseLoader&>(*loader).SetIndices(ReadIndices(value));
+    } else if (key == "LoadIPAsText" && dynamic_cast<TCheckpointLoader*>(loader.get())) {
+      if (value != "yes" && value != "no") throw std::runtime_error("LoadIPAsText is yes or no");
+      static_cast<TCheckpointLoader&>(*loader).SetLoadIPAsText(value == "yes");
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }
