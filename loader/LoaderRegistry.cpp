@@ -17,6 +17,8 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/IBMLoaders.h"
+#include "loader/formats/JanaProxyLoaders.h"
+#include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -66,6 +68,8 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
