@@ -41,8 +41,10 @@
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/VicomsoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/WELFLoaders.h"
+#include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -90,8 +92,10 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TVicomsoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
   };
 }
 
