@@ -18,6 +18,7 @@
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
+#include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
@@ -27,12 +28,14 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
+#include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/ProFTPLoaders.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
@@ -71,6 +74,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
@@ -80,11 +84,13 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TProFTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSidewinderLoader, TfrmDateFormat),
