@@ -36,6 +36,8 @@
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/ProFTPLoaders.h"
+#include "loader/formats/ProxyNowLoaders.h"
+#include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
@@ -91,6 +93,8 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TProFTPLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSidewinderLoader, TfrmDateFormat),
