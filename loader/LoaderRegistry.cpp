@@ -39,10 +39,12 @@
 #include "loader/formats/ProxyNowLoaders.h"
 #include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/RhinoLoaders.h"
 #include "loader/formats/SambarLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SidewinderLoaders.h"
+#include "loader/formats/SmoothWallLoaders.h"
 #include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
@@ -98,9 +100,11 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TRhinoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSambarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSidewinderLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSmoothWallProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
