@@ -26,6 +26,16 @@ int SmoothWallMonth(std::string_view name) {
 
 bool SmoothWallIsDayLine(std::string_view first_field) { return first_field == "Date:"; }
 
+// Whether the day of a day line is a number (else the line fails).
+bool SmoothWallDayReads(std::string_view day) {
+  try {
+    static_cast<void>(StringToInteger(day));
+    return true;
+  } catch (const EConvertError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 TSmoothWallProxyFormat::TSmoothWallProxyFormat() {
@@ -110,16 +120,27 @@ void TSmoothWallProxyFormat::SkipHeader() {
     kept = LastDayLineBefore(resume_at);
     input.SetResumeHeaders({}, kept);
   }
-  // Read before: a day that was no number never became the kept line.
-  if (!kept.empty()) ReadDayLine(kept, false);
+  if (kept.empty()) return;
+  try {
+    ReadDayLine(kept, false);
+  } catch (const EConvertError&) {
+    // A stored line is outside input too: one whose day is no number gives
+    // no day, as it gave none when it was read.
+    ForgetDay();
+  }
 }
 
 std::string TSmoothWallProxyFormat::LastDayLineBefore(int64_t resume_at) {
   RequireInput("SkipHeader").ForgetResumeHeaders();
   std::string last;
   ReadLinesBefore(resume_at, [&last](std::string_view line) {
-    std::array<std::string_view, 1> first;
-    if (SplitFields(line, ' ', first, false) == 1 && SmoothWallIsDayLine(first[0])) last.assign(line);
+    std::array<std::string_view, 2> fields;
+    const int count = SplitFields(line, ' ', fields, false);
+    if (count < 1 || !SmoothWallIsDayLine(fields[0])) return;
+    // A day line whose day is no number was refused when read: the day of
+    // the line before it stood.
+    if (count > 1 && !SmoothWallDayReads(fields[1])) return;
+    last.assign(line);
   });
   return last;
 }

@@ -1,7 +1,8 @@
 // SmoothWall's day lines over an import resumed half way: the day of the
 // last "Date:" line before the resume point dates the lines after it,
 // whether the input kept that line or (stored before it kept one) the
-// format reads the log up to there again. Whole imports are tested from the
+// format reads the log up to there again; a day line that failed is not
+// the last one either way. Whole imports are tested from the
 // golden folder (data/smoothwall).
 
 #include "loader/formats/SmoothWallFormats.h"
@@ -28,6 +29,7 @@ TEST(SmoothWallResumed, GoesOnWithTheLastDayLineBeforeTheResumePoint) {
       "Date: 5 March\n"
       "10:00:01 10.0.0.5 http://a.example.com/\n"
       "Date: 20 June\n"
+      "Date: xx July\n"
       "10:00:02 10.0.0.6 http://b.example.com/\n"
       "10:00:03 10.0.0.7 http://c.example.com/\n";
   auto loader = MakeRef<TSmoothWallProxyLoader>();
@@ -38,14 +40,17 @@ TEST(SmoothWallResumed, GoesOnWithTheLastDayLineBeforeTheResumePoint) {
     return index_testing::Import(*format, input, limit);
   };
   auto input = frame_testing::InputOf(log);
-  // Stopped after the second day line.
-  EXPECT_EQ(import(*input, 4),
+  // Stopped after the third day line, whose day is no number: it fails and
+  // leaves the second one's day.
+  EXPECT_EQ(import(*input, 5),
             Texts{"2026-03-05 10:00:01.000 10.0.0.5 a.example.com / ~ <Unspecified> 0 0 0 0"});
   EXPECT_EQ(input->ResumeDate(), "Date: 20 June");
+  EXPECT_EQ(index_testing::IssuesOf(*input).size(), 1u);
 
   for (const bool kept : {true, false}) {
     SCOPED_TRACE(kept ? "day line kept" : "stored before day lines were kept");
     auto resumed = input_testing::RoundTrip(*input);
+    const Texts issues_before = index_testing::IssuesOf(*resumed);
     resumed->SetSource(input_testing::MemoryOf(log).get());
     if (!kept) resumed->ForgetResumeHeaders();
     // 20 June lies more than a day after the clock's date: the year before.
@@ -53,7 +58,7 @@ TEST(SmoothWallResumed, GoesOnWithTheLastDayLineBeforeTheResumePoint) {
               (Texts{"2025-06-20 10:00:02.000 10.0.0.6 b.example.com / ~ <Unspecified> 0 0 0 0",
                      "2025-06-20 10:00:03.000 10.0.0.7 c.example.com / ~ <Unspecified> 0 0 0 0"}));
     EXPECT_EQ(resumed->ResumeDate(), "Date: 20 June");
-    EXPECT_EQ(index_testing::IssuesOf(*resumed), Texts{});
+    EXPECT_EQ(index_testing::IssuesOf(*resumed), issues_before);
   }
 }
 
