@@ -1,6 +1,6 @@
 // The formats of the common log layout and their kin (Novell's proxy logs,
 // Microsoft's Radius server, Wingate, the NetCache, CacheFlow, Blue Coat and
-// Harrowline caches):
+// Harrowline caches, the small proxies, router and servers):
 // the first byte picks the format (modulo the table's size, in its order),
 // the rest is the log, read by the format as its loader prepares it (time
 // offset, date order), imported three times (stopped half way, resumed,
@@ -16,12 +16,38 @@
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/HarrowlineFormats.h"
 #include "loader/formats/HarrowlineLoaders.h"
+#include "loader/formats/JanaProxyFormats.h"
+#include "loader/formats/JanaProxyLoaders.h"
+#include "loader/formats/LinkSYSFormats.h"
+#include "loader/formats/LinkSYSLoaders.h"
+#include "loader/formats/LotusDominoFormats.h"
+#include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/MicrosoftRadiusFormats.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
 #include "loader/formats/NetCacheFormats.h"
 #include "loader/formats/NetCacheLoaders.h"
+#include "loader/formats/NetProxyFormats.h"
+#include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NovellFormats.h"
 #include "loader/formats/NovellLoaders.h"
+#include "loader/formats/ProFTPFormats.h"
+#include "loader/formats/ProFTPLoaders.h"
+#include "loader/formats/ProxyNowFormats.h"
+#include "loader/formats/ProxyNowLoaders.h"
+#include "loader/formats/ProxyPlusFormats.h"
+#include "loader/formats/ProxyPlusLoaders.h"
+#include "loader/formats/RhinoFormats.h"
+#include "loader/formats/RhinoLoaders.h"
+#include "loader/formats/SambarFormats.h"
+#include "loader/formats/SambarLoaders.h"
+#include "loader/formats/SmoothWallFormats.h"
+#include "loader/formats/SmoothWallLoaders.h"
+#include "loader/formats/VicomsoftFormats.h"
+#include "loader/formats/VicomsoftLoaders.h"
+#include "loader/formats/WebStarFormats.h"
+#include "loader/formats/WebStarLoaders.h"
+#include "loader/formats/WinProxyFormats.h"
+#include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateFormats.h"
 #include "loader/formats/WingateLoaders.h"
 
@@ -64,6 +90,19 @@ constexpr TCommonLogRead kCommonLogReads[] = {
     &ReadCommonLog<THarrowlineLoader, THarrowlineNetActivityFormat>,
     &ReadCommonLog<THarrowlineLoader, THarrowlineWithCategoriesFormat>,
     &ReadCommonLog<THarrowlineLoader, THarrowline2Format>,
+    &ReadCommonLog<TJanaProxyLoader, TJanaProxyFormat>,
+    &ReadCommonLog<TLotusDominoLoader, TLotusDominoFormat>,
+    &ReadCommonLog<TVicomsoftLoader, TVicomsoftFormat>,
+    &ReadCommonLog<TWinProxyLoader, TWinProxyFormat>,
+    &ReadCommonLog<TLinkSYSLoader, TLinkSYSFormat>,
+    &ReadCommonLog<TNetProxyLoader, TNetProxyFormat>,
+    &ReadCommonLog<TProFTPLoader, TProFTPFormat>,
+    &ReadCommonLog<TProxyNowLoader, TProxyNowFormat>,
+    &ReadCommonLog<TProxyPlusLoader, TProxyPlusFormat>,
+    &ReadCommonLog<TSambarLoader, TSambarProxyFormat>,
+    &ReadCommonLog<TWebStarLoader, TWebStarProxyFormat>,
+    &ReadCommonLog<TRhinoLoader, TRhinoFormat>,
+    &ReadCommonLog<TSmoothWallProxyLoader, TSmoothWallProxyFormat>,
 };
 
 }  // namespace

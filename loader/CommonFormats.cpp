@@ -155,23 +155,9 @@ void TCommonFormat::ApplyLaterHeaders(int64_t resume_at) {
   TStreamInput& input = RequireInput("SkipHeader");
   // Known only once the whole stretch has been read.
   input.ForgetResumeHeaders();
-  input.SetIndex(HeaderEnd());
-  Resume();
-  bool rest_of_long_line = false;
-  while (More() && Reader()->GetPosition() < resume_at) {
-    std::string_view line;
-    try {
-      line = ReadLine();
-    } catch (const EAdvTextAdapter&) {
-      // A refused overlong line: its further pieces are no lines of their own.
-      rest_of_long_line = true;
-      continue;
-    }
-    if (std::exchange(rest_of_long_line, false) || !IsResumeHeaderLine(line)) continue;
-    KeepLaterHeader(line);
-  }
-  input.SetIndex(resume_at);
-  Resume();
+  ReadLinesBefore(resume_at, [this](std::string_view line) {
+    if (IsResumeHeaderLine(line)) KeepLaterHeader(line);
+  });
   later_fields_ = input.ResumeFields();
   later_date_ = input.ResumeDate();
   input.SetResumeHeaders(later_fields_, later_date_);

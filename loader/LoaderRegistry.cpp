@@ -22,6 +22,9 @@
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
+#include "loader/formats/JanaProxyLoaders.h"
+#include "loader/formats/LinkSYSLoaders.h"
+#include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -30,6 +33,7 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
+#include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
@@ -37,19 +41,28 @@
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/ProFTPLoaders.h"
+#include "loader/formats/ProxyNowLoaders.h"
+#include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/RhinoLoaders.h"
+#include "loader/formats/SambarLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SidewinderLoaders.h"
 #include "loader/formats/SmartFilterLoaders.h"
+#include "loader/formats/SmoothWallLoaders.h"
 #include "loader/formats/SonicWallLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
+#include "loader/formats/VicomsoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/WELFLoaders.h"
 #include "loader/formats/WatchguardLoaders.h"
 #include "loader/formats/WebSenseLoaders.h"
+#include "loader/formats/WebStarLoaders.h"
+#include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
@@ -81,6 +94,9 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
@@ -90,24 +106,34 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TProFTPLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TRhinoLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSambarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSidewinderLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSmartFilterLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSmoothWallProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TVicomsoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TWebStarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
+      LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
   };
 }
 

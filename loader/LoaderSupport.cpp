@@ -231,6 +231,30 @@ int SplitByString(std::string_view line, std::string_view separator,
   }
   const bool skip_blanks = !(keep_empty && separator.front() == ' ');
   std::size_t start = 0;
+  if (separator.find(separator.front(), 1) == std::string_view::npos) {
+    // The separator's first character does not recur in it (", ", "\t"):
+    // the single-restart match finds what a plain search finds, and the
+    // search jumps from one first character to the next.
+    const std::string_view rest = separator.substr(1);
+    const auto find_from = [&](std::size_t from) {
+      for (std::size_t at = FindEitherChar(line, from, separator.front(), separator.front());
+           at < line.size(); at = FindEitherChar(line, at + 1, separator.front(), separator.front())) {
+        // The rest is a byte or two: compared in place, not by a call.
+        std::size_t k = 0;
+        while (k < rest.size() && at + 1 + k < line.size() && line[at + 1 + k] == rest[k]) ++k;
+        if (k == rest.size()) return at;
+      }
+      return line.size();
+    };
+    for (std::size_t at = find_from(0); at < line.size(); at = find_from(start)) {
+      if (!sink.Store(line.substr(start, at - start))) return sink.Count();
+      start = at + separator.size();
+      if (skip_blanks) start = SkipBlanks(line, start);
+      if (start >= line.size()) break;
+    }
+    if (start < line.size()) sink.Store(line.substr(start));
+    return sink.Count();
+  }
   std::size_t matched = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];

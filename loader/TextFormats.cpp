@@ -3,6 +3,8 @@
 
 #include "loader/TextFormats.h"
 
+#include <utility>
+
 #include "foundation/streams/AdvStreams.h"
 #include "foundation/streams/AdvTextAdapters.h"
 #include "loader/DateParsers.h"
@@ -174,4 +176,26 @@ void TTextFormat::SkipHeader() {
   } else {
     Reset();
   }
+}
+
+void TTextFormat::ReadLinesBefore(int64_t resume_at,
+                                  const std::function<void(std::string_view)>& line_read) {
+  TStreamInput& input = RequireInput("SkipHeader");
+  input.SetIndex(HeaderEnd());
+  Resume();
+  bool rest_of_long_line = false;
+  while (More() && Reader()->GetPosition() < resume_at) {
+    std::string_view line;
+    try {
+      line = ReadLine();
+    } catch (const EAdvTextAdapter&) {
+      // A refused overlong line: its further pieces are no lines of their own.
+      rest_of_long_line = true;
+      continue;
+    }
+    if (std::exchange(rest_of_long_line, false)) continue;
+    line_read(line);
+  }
+  input.SetIndex(resume_at);
+  Resume();
 }

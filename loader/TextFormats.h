@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -144,6 +145,11 @@ class TTextFormat : public TStreamFormat {
 
   // Raises "Unable to detect date format of '%s'" for the date text.
   void FailDate(std::string_view date);
+  // Reads the lines from the header's end up to `resume_at`, handing each to
+  // `line_read` (the further pieces of a line refused as too long are no
+  // lines of their own); reading then stands at `resume_at` again. For a
+  // format that resumes with what an earlier line of the log set.
+  void ReadLinesBefore(int64_t resume_at, const std::function<void(std::string_view)>& line_read);
   // The line reader from Open to Close (formats set its options after
   // Open); none otherwise. Owned.
   TAdvTextAdapter* Reader() const { return reader_.get(); }

@@ -1,5 +1,7 @@
 #include "loader/formats/NetscapeFormats.h"
 
+#include <array>
+
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -25,6 +27,14 @@ constexpr struct {
     {A::Resource, 6},   {A::Protocol, 6},   {A::Status, 8},
     {A::StatusCode, 8}, {A::SourceSize, 9}, {A::DestinationSize, 9},
 };
+
+// The bytes the split stops at: blanks, quotes, "/" and "[". Every other
+// byte is passed over in a tight loop.
+constexpr std::array<bool, 256> kNetscapeSplitStops = [] {
+  std::array<bool, 256> stops{};
+  for (const unsigned char c : {' ', '"', '/', '['}) stops[c] = true;
+  return stops;
+}();
 
 }  // namespace
 
@@ -82,6 +92,8 @@ void TNetscapeBaseFormat::Split(std::string_view line) {
     start = at;
   };
   while (at < line.size()) {
+    while (at < line.size() && !kNetscapeSplitStops[static_cast<unsigned char>(line[at])]) ++at;
+    if (at >= line.size()) break;
     const char c = line[at];
     if (c == ' ' || (in_url && c == '"')) {
       store(at);

@@ -125,6 +125,8 @@ bool TNovellBordermanagerStandardFormat::ParseLine(std::string_view line, THit& 
   if (NovellContains(method, "(bad")) return false;
 
   hit.Clear();
+  // The text of a missing user or site is the heir's own (GetUnspecified).
+  if (unspecified_.empty()) GetUnspecified(unspecified_);
   if (NovellContains(method, "\"")) method.remove_prefix(1);
   // A request without its method word: the quoted text is the URL. Written
   // without a protocol word, its status stands in field 3 (the tokenizer
@@ -158,7 +160,7 @@ bool TNovellBordermanagerStandardFormat::ParseLine(std::string_view line, THit& 
     if (protocol == kProtocolUnknown) protocol = ProtocolFromText(url);
   }
   hit.ApplyURL(url);
-  if (hit.Destination().empty()) hit.SetDestination(kNovellUnspecified);
+  if (hit.Destination().empty()) hit.SetDestination(unspecified_);
   if (protocol == kProtocolUnknown) protocol = kProtocolHTTP;
   hit.SetProtocol(static_cast<uint8_t>(protocol));
 
@@ -169,7 +171,7 @@ bool TNovellBordermanagerStandardFormat::ParseLine(std::string_view line, THit& 
   } else if (!client.empty() && client != "-") {
     hit.SetSource(client);
   } else {
-    hit.SetSource(kNovellUnspecified);
+    hit.SetSource(unspecified_);
   }
   hit.SetSourceAddress(ParseIP(client));
 

@@ -30,7 +30,8 @@ class TNovellBordermanagerStandardFormat : public TFieldFormat {
   // quote, 5 status, 6 size. A line of fewer than 4 or more than 7 tokens
   // fails with "Found only %d fields, was expected at least %d."; a method
   // field holding "(bad" (the proxy's note on a request it could not read)
-  // gives no hit.
+  // gives no hit. A missing user or site is the format's unspecified text
+  // (GetUnspecified: an heir may name its own).
   bool ParseLine(std::string_view line, THit& hit) override;
   // The common-log tokenizer, quotes never escaped. A token ended by its
   // stop character counts; the size counts also at the line's end.

@@ -152,6 +152,11 @@ TEST(LoaderSupport, SplitByStringMatchesWithOneRestart) {
       {{"a |  b", true, "a|  b", 2}, " |"},
       {{"a |  b", false, "a|b", 2}, " |"},
       {{"abc", false, "abc", 1}, ""},
+      // Separators whose first character does not recur: a ",," before the
+      // blank leaves its first comma in the field.
+      {{"a, b,, c, , d", false, "a|b,|c||d", 5}, ", "},
+      {{"a, b, ", false, "a|b", 2}, ", "},
+      {{"a\t\tb\t", true, "a||b", 3}, "\t"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " by " + std::string(c.separator));

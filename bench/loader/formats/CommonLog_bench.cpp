@@ -140,7 +140,7 @@ void AppendNetCache53(std::string& log, int i) {
          " staff" + CL(i % 700) + ' ' + CommonLogURL(i) + "\r\n";
 }
 
-void AppendWebSense(std::string& log, int i) {
+void AppendBlueCoatWebSense(std::string& log, int i) {
   log += CL(i % 9) + ",0," + CL(1781524801 + i) + ',' + CL(i % 900) + ',' + CommonLogClient(i) +
          ",10.9." + CL(i % 200) + ".1,tcp://" + CommonLogHost(i) + ':' + (i % 5 ? "80" : "443") +
          "/,7,8,9,10,11,staff" + CL(i % 700) + "\r\n";
@@ -282,7 +282,7 @@ const TCommonLogCase kCommonLogCases[] = {
      CommonLogFormatOf<TNetCache53NativeFormat>, "D/M/Y", 1},
     {"", AppendCommonLine, CommonLogLoaderOf<TCacheFlowProxyLoader>,
      CommonLogFormatOf<TCacheFlowProxyFormat>, "D/M/Y", 1},
-    {"", AppendWebSense, CommonLogLoaderOf<TBlueCoatLoader>,
+    {"", AppendBlueCoatWebSense, CommonLogLoaderOf<TBlueCoatLoader>,
      CommonLogFormatOf<TBlueCoatWebSenseFormat>, nullptr, 1},
     {kSgosHeader, AppendSgos, CommonLogLoaderOf<TBlueCoatLoader>,
      CommonLogFormatOf<TBlueCoat2Format>, "Y/M/D", 1},

@@ -1,0 +1,5 @@
+#include "loader/formats/LotusDominoLoaders.h"
+
+#include "loader/formats/LotusDominoFormats.h"
+
+TLotusDominoLoader::TLotusDominoLoader() { RegisterFormat<TLotusDominoFormat>(); }

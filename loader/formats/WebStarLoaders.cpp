@@ -1,0 +1,9 @@
+#include "loader/formats/WebStarLoaders.h"
+
+#include "loader/formats/WebStarFormats.h"
+
+TWebStarLoader::TWebStarLoader() {
+  RegisterFormat<TWebStarProxyFormat>();
+  SetSeparator("\t");
+  DateParser().SetIndices("M/D/Y");
+}
