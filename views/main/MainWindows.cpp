@@ -23,7 +23,7 @@
 #include "views/main/ProgramIcons.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
-#include "views/summaries/SummariesPlaceholderDocks.h"
+#include "views/summaries/SummariesDocks.h"
 
 namespace {
 
@@ -308,7 +308,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Home") return new TdckHome(owner);
                if (dock_name == "Storages") return new TdckStorages(owner);
                if (dock_name == "Testing") return new TdckTest(owner);
-               if (dock_name == "Summaries") return new TdckSummariesPlaceholder(owner);
+               if (dock_name == "Summaries") return new TdckSummaries(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }
