@@ -92,6 +92,8 @@ TdckSummaries::~TdckSummaries() = default;
 
 void TdckSummaries::Initialise() {
   TdckTallador::Initialise();
+  // The overview of the analysis is one click away while another view shows.
+  btnOverview->setVisible(true);
   fmeOverview->RunInitialise();
   fmeReports->RunInitialise();
   fmeHits->RunInitialise();
@@ -348,7 +350,10 @@ bool TdckSummaries::DrillSelected() {
 }
 
 void TdckSummaries::GoDown() {
-  if (DrillSelected()) fmeReports->ClearFindAndSelection();
+  const bool drilled = DrillSelected();
+  // The request holds for this drill only; the Down button drills by default.
+  request_ = TDrilldownRequest{};
+  if (drilled) fmeReports->ClearFindAndSelection();
   ShowDetails();
 }
 

@@ -7,6 +7,7 @@
 
 #include "views/summaries/SummariesDocks.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,12 @@ TEST_F(SummariesDock, AnalysisOverviewTableDrillAndHits) {
   EXPECT_EQ(dock_->cboLocations->currentIndex(), 2);
   EXPECT_EQ(dock_->GetLocationText(),
             "Summaries | " + std::string(first->GetCurrentSummaries()->GetCaption()));
+  EXPECT_TRUE(dock_->btnOverview->isEnabled());
+  EXPECT_EQ(view_testing::UnnamedControls(*dock_), std::vector<std::string>{});
+  {
+    const std::vector<std::string> order = view_testing::TabOrder(*dock_->cboLocations);
+    EXPECT_NE(std::find(order.begin(), order.end(), "vewViews"), order.end());
+  }
   Shot("SummariesTable");
 
   // Enter on a selected row drills into it.
