@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "controls/LifeCycles.h"
+#include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/ComboBoxes.h"
 #include "controls/ComboItems.h"
@@ -94,6 +95,7 @@ void TdckSummaries::Initialise() {
   TdckTallador::Initialise();
   // The overview of the analysis is one click away while another view shows.
   btnOverview->setVisible(true);
+  BuildTaskpad();
   fmeOverview->RunInitialise();
   fmeReports->RunInitialise();
   fmeHits->RunInitialise();

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "foundation/objects/AdvObjects.h"
@@ -22,6 +23,7 @@
 
 class TDrilldownModule;
 class TPageViews;
+class TQelImageList;
 class TReportModule;
 class TStorages;
 class TfmeHits;
@@ -59,6 +61,8 @@ class TdckSummaries : public TdckTallador {
   void DoGuideLink(const std::string& link) override;
   void GoDown() override;
   void SetBusy(bool flag) override;
+  void RefreshTaskpad() override;
+  const TSummariesPad& Pad() const { return pad_; }
 
   // --- Operations; each answers whether it did its work.
   // The analysis wizard on the report module's task; after Finish with
@@ -99,12 +103,16 @@ class TdckSummaries : public TdckTallador {
   void Finalise() override;
 
  private:
+  void BuildTaskpad();
+  TSummariesPadFacts GatherPadFacts() const;
   void FeedFrames();
   // The table's selected items as the report module drills them.
   bool DrillSelected();
 
   TSummariesVisibility shown_;
   TRef<TPageViews> page_views_;
+  TSummariesPad pad_;
+  std::unique_ptr<TQelImageList> ilTasks_;
   // What GoDown drills into: a summary by name (empty: the default), or the
   // individual hits or page views of the selection.
   TDrilldownRequest request_;

@@ -123,6 +123,9 @@ TEST_F(SummariesDock, WithoutAStorageTheAnalysisSendsTheUserToStorages) {
   EXPECT_EQ(PendingModalScripts(), 0);
   dock_->UpdateControls();
   EXPECT_TRUE(dock_->Shown().guide);
+  EXPECT_FALSE(dock_->Pad().run_analysis);
+  EXPECT_FALSE(dock_->Pad().run_last);
+  EXPECT_FALSE(dock_->btnDown->isEnabled());
   EXPECT_EQ(dock_->objectName().toStdString(), "dckSummaries");
   EXPECT_EQ(view_testing::UnnamedControls(*dock_), std::vector<std::string>{});
   Shot("SummariesGuide");
@@ -180,6 +183,9 @@ TEST_F(SummariesDock, AnalysisOverviewTableDrillAndHits) {
   EXPECT_EQ(dock_->GetLocationText(),
             "Summaries | " + std::string(first->GetCurrentSummaries()->GetCaption()));
   EXPECT_TRUE(dock_->btnOverview->isEnabled());
+  EXPECT_TRUE(dock_->Pad().run_analysis);
+  EXPECT_TRUE(dock_->Pad().run_last);
+  EXPECT_TRUE(dock_->Pad().apply_filter);
   EXPECT_EQ(view_testing::UnnamedControls(*dock_), std::vector<std::string>{});
   {
     const std::vector<std::string> order = view_testing::TabOrder(*dock_->cboLocations);
