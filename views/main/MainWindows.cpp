@@ -24,7 +24,7 @@
 #include "views/reports/ReportsDocks.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
-#include "views/summaries/SummariesPlaceholderDocks.h"
+#include "views/summaries/SummariesDocks.h"
 #include "views/templates/TemplatesDocks.h"
 
 namespace {
@@ -310,7 +310,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Home") return new TdckHome(owner);
                if (dock_name == "Storages") return new TdckStorages(owner);
                if (dock_name == "Testing") return new TdckTest(owner);
-               if (dock_name == "Summaries") return new TdckSummariesPlaceholder(owner);
+               if (dock_name == "Summaries") return new TdckSummaries(owner);
                if (dock_name == "Reports") return new TdckReportMgmt(owner);
                if (dock_name == "Templates") return new TdckTemplates(owner);
                return new TdckPlaceholder(dock_name, owner);
