@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -190,14 +191,23 @@ TEST_F(ResolveEngineTest, AStopEndsEachWorkerAfterItsLookUpAndKeepsWhatWasFound)
   TTableResolver table(answers);
   Names(names);
   TReverseResolver bound = table.Bind();
-  module_->Engine().SetResolver([this, bound](uint32_t address) {
+  // Each look-up lasts until the user has stopped (bounded), however slowly
+  // the machine runs: a worker that begins another one after it ignored the stop.
+  auto stopped = std::make_shared<std::atomic<bool>>(false);
+  module_->Engine().SetResolver([this, bound, stopped](uint32_t address) {
     ++resolver_calls_;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stopped->load() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return bound(address);
   });
   // A look-up has begun: the user stops.
-  module_->SetOnIdle([this] {
-    if (resolver_calls_.load() > 0) module_->Stop();
+  module_->SetOnIdle([this, stopped] {
+    if (resolver_calls_.load() > 0 && !stopped->load()) {
+      module_->Stop();
+      stopped->store(true);
+    }
   });
   module_->SetAliases(kind_.get());
   module_->Reset();
@@ -205,7 +215,7 @@ TEST_F(ResolveEngineTest, AStopEndsEachWorkerAfterItsLookUpAndKeepsWhatWasFound)
   const int asked = resolver_calls_.load();
   EXPECT_GT(asked, 0);
   // No worker began a second look-up after the stop.
-  EXPECT_LE(asked, 2 * TResolveModule::kMaxResolveActions);
+  EXPECT_LE(asked, TResolveModule::kMaxResolveActions);
   EXPECT_LT(asked, 96);
   EXPECT_EQ(module_->Engine().GetResolvedCount(), asked);
   EXPECT_EQ(kind_->GetCount(), asked);
