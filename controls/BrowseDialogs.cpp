@@ -1,21 +1,9 @@
 #include "controls/BrowseDialogs.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
-#include "foundation/widgets/QtStrings.h"
 #include "foundation/widgets/QtUiServices.h"
 
 std::string ShellFolderPath(TShellFolder root) {
-  switch (root) {
-    case TShellFolder::sfDesktop:
-      return ToStdString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    case TShellFolder::sfPersonal:
-      return ToStdString(QDir::homePath());
-    case TShellFolder::sfMyComputer:
-      break;
-  }
-  return {};
+  return root == TShellFolder::MyComputer ? std::string() : GetSpecialFolder(root);
 }
 
 bool TQelBrowseDialog::Execute() {
@@ -23,8 +11,8 @@ bool TQelBrowseDialog::Execute() {
   request.title = "Choose a folder";
   request.initial_folder = Folder;
   request.root_folder = ShellFolderPath(Root);
-  request.include_files = Options.include_files;
-  request.may_create = Options.new_folder;
+  request.include_files = Options.Contains(TBrowseOption::IncludeFiles);
+  request.may_create = Options.Contains(TBrowseOption::NewUI);
   Folder = UiServices().BrowseForFolder(HandleOf(owner_), request);
   return !Folder.empty();
 }

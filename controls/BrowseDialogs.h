@@ -5,18 +5,10 @@
 
 #include <string>
 
+#include "foundation/application/AdvShells.h"
 #include "foundation/support/UiServices.h"
 
 class QWidget;
-
-// The root a browse starts from; sfMyComputer (the default) is the whole
-// file system, sfDesktop the user's desktop, sfPersonal the home folder.
-enum class TShellFolder : uint8_t { sfMyComputer, sfDesktop, sfPersonal };
-
-struct TBrowseOptions {
-  bool include_files = false;  // files are listed besides the folders
-  bool new_folder = false;     // the user may make new folders
-};
 
 class TQelBrowseDialog {
  public:
@@ -27,7 +19,10 @@ class TQelBrowseDialog {
   // Answers whether a folder was chosen.
   bool Execute();
 
-  TShellFolder Root = TShellFolder::sfMyComputer;
+  // The root a browse starts from; MyComputer (the default) is the whole
+  // file system.
+  TShellFolder Root = TShellFolder::MyComputer;
+  // Only IncludeFiles and NewUI change what the browser does.
   TBrowseOptions Options;
   std::string Folder;
 

@@ -150,8 +150,8 @@ void TdlgOptions::mnuModifyLocationClick() {
   if (row < 0 || row >= paths_->Count() || IsProgramOwnedFolder(paths_->GetKey(row))) return;
   TQelBrowseDialog browse(this);
   // The whole file system, as the desktop is the root of every folder.
-  browse.Root = TShellFolder::sfMyComputer;
-  browse.Options.new_folder = true;
+  browse.Root = TShellFolder::MyComputer;
+  browse.Options = {TBrowseOption::NewUI};
   browse.Folder = paths_->GetValue(row);
   setEnabled(false);
   bool chosen = false;

@@ -392,7 +392,7 @@ void TwizExport::pgLocationNext() {
 
 void TwizExport::btnBrowseClick() {
   TQelBrowseDialog browser(this);
-  browser.Options.include_files = true;
+  browser.Options = {TBrowseOption::IncludeFiles};
   browser.Folder = ToStdString(edtLocation->text());
   setEnabled(false);
   const bool chosen = browser.Execute();
