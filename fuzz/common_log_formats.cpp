@@ -106,6 +106,7 @@ constexpr TCommonLogRead kCommonLogReads[] = {
     &ReadCommonLog<TRhinoLoader, TRhinoFormat>,
     &ReadCommonLog<TSmoothWallProxyLoader, TSmoothWallProxyFormat>,
     &ReadCommonLog<TInterquickLoader, TInterquickFormat>,
+    &ReadCommonLog<TBlueCoatLoader, TBlueCoatEShieldFormat>,
 };
 
 }  // namespace
