@@ -1,6 +1,6 @@
 // The formats of the common log layout and their kin (Novell's proxy logs,
-// Microsoft's Radius server, Wingate, the NetCache, CacheFlow, Blue Coat and
-// Harrowline caches, the small proxies, router and servers):
+// Microsoft's Radius server, Wingate and Interquick, the NetCache, CacheFlow,
+// Blue Coat and Harrowline caches, the small proxies, router and servers):
 // the first byte picks the format (modulo the table's size, in its order),
 // the rest is the log, read by the format as its loader prepares it (time
 // offset, date order), imported three times (stopped half way, resumed,
@@ -16,6 +16,8 @@
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/HarrowlineFormats.h"
 #include "loader/formats/HarrowlineLoaders.h"
+#include "loader/formats/InterquickFormats.h"
+#include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/JanaProxyFormats.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSFormats.h"
@@ -103,6 +105,8 @@ constexpr TCommonLogRead kCommonLogReads[] = {
     &ReadCommonLog<TWebStarLoader, TWebStarProxyFormat>,
     &ReadCommonLog<TRhinoLoader, TRhinoFormat>,
     &ReadCommonLog<TSmoothWallProxyLoader, TSmoothWallProxyFormat>,
+    &ReadCommonLog<TInterquickLoader, TInterquickFormat>,
+    &ReadCommonLog<TBlueCoatLoader, TBlueCoatEShieldFormat>,
 };
 
 }  // namespace

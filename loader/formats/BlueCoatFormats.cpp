@@ -290,3 +290,13 @@ bool TBlueCoatSquidFormat::GetSiteDetails(THit& hit) {
   hit.SetDestination(slash == std::string_view::npos ? std::string_view() : hierarchy.substr(slash + 1));
   return true;
 }
+
+bool TBlueCoatEShieldFormat::Recognise(std::string_view head) {
+  constexpr int kMoreThan = 10;
+  int separators = 0;
+  for (std::size_t at = head.find(", "); at != std::string_view::npos;
+       at = head.find(", ", at + 2)) {
+    if (++separators > kMoreThan) return true;
+  }
+  return false;
+}

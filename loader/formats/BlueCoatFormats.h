@@ -7,6 +7,7 @@
 //   "#Fields:" lines, separated by blanks (or, failing that, tabs);
 // - "BlueCoat Extreme": client HTTP/version user [date zone] site code size;
 // - "Blue Coat (Squid)": Squid's native layout with the user before the date;
+// - "E-Shield WinProxy": WinProxy's columns at ", ";
 // - "Blue Coat" and "CacheFlow Proxy": BorderManager's common layout.
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "loader/IndexFormats.h"
 #include "loader/formats/CacheFlowProxyFormats.h"
 #include "loader/formats/SquidFormats.h"
+#include "loader/formats/WinProxyFormats.h"
 
 // date in field 2 (Unix seconds), duration 3, client 4, site address 5,
 // "tcp://host:port/" 6, user 12; a last field "Error" marks a failure.
@@ -119,6 +121,18 @@ class TBlueCoatSquidFormat : public TSquidNativeFormat {
 
  protected:
   ~TBlueCoatSquidFormat() override = default;
+};
+
+// The E-Shield filter's WinProxy log, read as WinProxy's.
+class TBlueCoatEShieldFormat : public TWinProxyFormat {
+  ADV_CLASS(TBlueCoatEShieldFormat, TWinProxyFormat)
+  ADV_FORMAT_NAME("E-Shield WinProxy")
+
+  // A head holding ", " more than 10 times.
+  static bool Recognise(std::string_view head);
+
+ protected:
+  ~TBlueCoatEShieldFormat() override = default;
 };
 
 // The loader's catch-all.

@@ -7,6 +7,7 @@ TBlueCoatLoader::TBlueCoatLoader() {
   RegisterFormat<TBlueCoat2Format>();
   RegisterFormat<TBlueCoatICantBelieveItsAnotherBlueCoatFormatFormat>();
   RegisterFormat<TBlueCoatSquidFormat>();
+  RegisterFormat<TBlueCoatEShieldFormat>();
   RegisterFormat<TBlueCoatFormat>();
   RegisterFormat<TCacheFlowProxyFormat>();
 }

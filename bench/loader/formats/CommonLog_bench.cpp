@@ -1,11 +1,11 @@
 // The common-log family over generated logs read from memory: Novell's
 // proxy logs, Microsoft's Radius server, Wingate, the NetCache, CacheFlow,
-// Blue Coat and Harrowline caches. One table row per format: its header,
-// its line generator, its loader and date order; one benchmark per row
-// reads the whole log again per iteration into one reused hit, as an import
-// does, and reports lines per second and allocations per line. Wingate
-// joins a request to its traffic line: one hit per two lines, its table of
-// waiting requests included.
+// Blue Coat (E-Shield's WinProxy columns too) and Harrowline caches. One
+// table row per format: its header, its line generator, its loader and date
+// order; one benchmark per row reads the whole log again per iteration into
+// one reused hit, as an import does, and reports lines per second and
+// allocations per line. Wingate joins a request to its traffic line: one hit
+// per two lines, its table of waiting requests included.
 
 #include <cstddef>
 #include <string>
@@ -171,6 +171,15 @@ void AppendBlueCoatSquid(std::string& log, int i) {
          "\r\n";
 }
 
+// WinProxy's columns at ", ", a cached answer now and then.
+void AppendEShield(std::string& log, int i) {
+  log += CommonLogClient(i) + ", " + CommonLogUser(i) + ", Mozilla/4.0, Y, 6/15/2026, " +
+         CommonLogClock(i) + ", ESHIELD, -, -, " + CommonLogHost(i) + ", 192.0.2." + CL(i % 250) +
+         ", 80, " + CL(i % 3000) + ", " + CL(200 + i % 900) + ", " + CL(300 + i % 90000) +
+         ", http, -, " + (i % 9 ? "GET" : "POST") + ", " + CommonLogURL(i) + ", -, " +
+         (i % 5 ? "Inet" : "Cache") + ", " + (i % 11 ? "200" : "404") + ", -\r\n";
+}
+
 void AppendHarrowlineCategories(std::string& log, int i) {
   log += "15/06/2026;" + CommonLogClock(i) + ',' + CL(i % 41) + ',' + CommonLogClient(i) +
          ",staff" + CL(i % 700) + ',' + CL(300 + i % 90000) + ',' + (i % 7 ? "1" : "-2") +
@@ -248,6 +257,7 @@ enum TCommonLogRow {
   kHarrowlineActivity,
   kHarrowlineCategories,
   kHarrowlineProxy,
+  kBlueCoatEShield,
 };
 
 using NL = TNovellBordermanagerLoader;
@@ -300,6 +310,8 @@ const TCommonLogCase kCommonLogCases[] = {
      CommonLogFormatOf<THarrowlineWithCategoriesFormat>, nullptr, 1},
     {"", AppendCommonLine, CommonLogLoaderOf<THarrowlineLoader>,
      CommonLogFormatOf<THarrowline2Format>, "D/M/Y", 1},
+    {"", AppendEShield, CommonLogLoaderOf<TBlueCoatLoader>,
+     CommonLogFormatOf<TBlueCoatEShieldFormat>, nullptr, 1},
 };
 
 void BM_CommonLog(benchmark::State& state, TCommonLogRow row) {
@@ -356,5 +368,6 @@ COMMON_LOG_BENCHMARK(kHarrowlineBlocked);
 COMMON_LOG_BENCHMARK(kHarrowlineActivity);
 COMMON_LOG_BENCHMARK(kHarrowlineCategories);
 COMMON_LOG_BENCHMARK(kHarrowlineProxy);
+COMMON_LOG_BENCHMARK(kBlueCoatEShield);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The small proxies', router's and servers' logs (two of them on the
-// common log layout's parser) over generated logs read from memory: line reading,
+// common log layout's parser, Interquick on Wingate's, a hit per request
+// and traffic pair) over generated logs read from memory: line reading,
 // splitting and parsing into one reused hit, each format prepared by its
 // loader as an import prepares it. Lines per second and allocations per
 // line; one row of the table per format.
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/loader/FormatReading.h"
+#include "loader/formats/InterquickFormats.h"
+#include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/JanaProxyFormats.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSFormats.h"
@@ -131,6 +134,25 @@ void AppendSmoothWall(std::string& log, int i) {
   log += SmallProxyClock(i) + ' ' + SmallProxyClient(i) + ' ' + SmallProxyUrl(i) + '\n';
 }
 
+// A request and, on the next line, its connection's traffic: a hit per pair.
+void AppendInterquickPair(std::string& log, int i) {
+  const std::string head = "06/15/2026 " + SmallProxyClock(i) + '\t' + SmallProxyClient(i) +
+                           "\tstaff" + SmallProxyText(i % 700) + '\t' + SmallProxyText(i) + '\t';
+  log += head + "Requested\t" + SmallProxyUrl(i) + '\n';
+  log += head + "Traffic\t" + SmallProxyText(i % 90) + '\t' + SmallProxyText(i % 80) + '\t' +
+         SmallProxySize(i) + '\t' + SmallProxyText(200 + i % 900) + '\t' + SmallProxyText(i % 9) +
+         '.' + SmallProxyText(i % 100) + "s\n";
+}
+
+void ReadInterquickBench(benchmark::State& state, const std::string& log,
+                         int64_t /*header_lines*/) {
+  auto loader = MakeRef<TInterquickLoader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<TInterquickFormat>();
+  const auto prepare = [&] { loader->PrepareFormat(*format); };
+  ReadMailLogThroughFormat(state, log, *format, prepare, kSmallProxyLines);
+}
+
 template <class Loader, class Format>
 void ReadSmallProxyBench(benchmark::State& state, const std::string& log, int64_t header_lines) {
   auto loader = MakeRef<Loader>();
@@ -168,6 +190,7 @@ const TSmallProxyBenchRow kSmallProxyBenchRows[] = {
     {"BM_AllegroParseLine", "", AppendAllegro, ReadSmallProxyBench<TRhinoLoader, TRhinoFormat>},
     {"BM_SmoothWallParseLine", "SmoothWall proxy log\nDate: 5 March\n", AppendSmoothWall,
      ReadSmallProxyBench<TSmoothWallProxyLoader, TSmoothWallProxyFormat>},
+    {"BM_InterquickParseLine", "", AppendInterquickPair, ReadInterquickBench},
 };
 
 const bool kSmallProxyBenchRegistered = [] {

@@ -38,8 +38,8 @@ TEST(CacheLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
       {MakeRef<TCacheFlowProxyLoader>(), "CacheFlow Proxy", "CacheFlow Proxy Server",
        "CacheFlow Proxy", "", "M/D/Y"},
       {MakeRef<TBlueCoatLoader>(), "Blue Coat", "Blue Coat",
-       "Bluecoat/WebSense, Blue Coat - SGOS, BlueCoat Extreme, Blue Coat (Squid), Blue Coat, "
-       "CacheFlow Proxy",
+       "Bluecoat/WebSense, Blue Coat - SGOS, BlueCoat Extreme, Blue Coat (Squid), "
+       "E-Shield WinProxy, Blue Coat, CacheFlow Proxy",
        "", "M/D/Y"},
       {MakeRef<THarrowlineLoader>(), "Harrowline", "Harrowline (Activity Log exported as CSV)",
        "Harrowline with Categories, Blocked Activity Format, Internet Activity Format, Harrowline",
