@@ -78,6 +78,8 @@ void TKeptHits::Add(THit& hit) {
   char* to = own_->Allocate(size);
   kept.texts = to;
   for (std::size_t i = 0; i < kKeptTextCount; ++i) {
+    // A hit without texts asks for no bytes, and its pointers may be null.
+    if (kept.lengths[i] == 0) continue;
     std::memcpy(to, texts[i].data(), kept.lengths[i]);
     to += kept.lengths[i];
   }
