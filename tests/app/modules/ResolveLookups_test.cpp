@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/imports/ResolveActions.h"
+#include "foundation/support/AdvNetworks.h"
 #include "app/modules/ResolveModules.h"
 #include "model/selection/StringAliases.h"
 #include "model/summaries/SummaryHashes.h"
@@ -84,6 +85,11 @@ std::string RunWrapped(const std::string& command) {
 
 // In the wrapped process: the module with the system's look-up.
 void ResolveThroughTheWrappedHostsFile() {
+  // The wrapper reads its hosts file at the first look-up without a lock:
+  // look-ups racing for that first read may find an empty table. One look-up
+  // here loads it before the module's threads begin (10.20.0.5 is none of
+  // the names below).
+  ASSERT_EQ(GetHostNameOf(HostToNetLong(StringToIP("10.20.0.5"))), "gamma.example.test");
   TGuardedContext context;
   auto kind = MakeRef<TStringAliases>();
   kind->SetName("Hosts");
