@@ -18,6 +18,7 @@
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/FortinetLoaders.h"
+#include "loader/formats/GFiLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/HarrowlineLoaders.h"
@@ -92,6 +93,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TFortinetLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFTGateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TGFiLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
