@@ -48,6 +48,7 @@
 #include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/RhinoLoaders.h"
+#include "loader/formats/SWYXWareLoaders.h"
 #include "loader/formats/SambarLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
@@ -129,6 +130,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSWYXWareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVicomsoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
