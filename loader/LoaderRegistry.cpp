@@ -23,6 +23,7 @@
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
+#include "loader/formats/IPSwitchLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
@@ -100,6 +101,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TIPSwitchLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
