@@ -26,6 +26,7 @@
 #include "loader/formats/IPSwitchLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
+#include "loader/formats/JiveLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/McAfeeLoaders.h"
@@ -103,6 +104,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TIPSwitchLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TJiveLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMcAfeeLoader, TfrmCustom),
