@@ -7,8 +7,8 @@
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
 #include "loader/SyslogDates.h"
-#include "model/loaders/DateTimeSupport.h"
 #include "model/hits/Hits.h"
+#include "model/loaders/DateTimeSupport.h"
 
 namespace {
 
@@ -173,10 +173,10 @@ void TIPSwitchMailFormat::ReadLineDate(std::string_view line) {
     const std::string_view month = NextToken(parts, ':');
     const std::string_view day = NextToken(parts, ':');
     char year[12];
-    char* end = std::to_chars(year, year + sizeof year,
-                                    SyslogYear(ParseIntDef(month, 0), ParseIntDef(day, 0),
-                                               year_reference_))
-                          .ptr;
+    char* end =
+        std::to_chars(year, year + sizeof year,
+                      SyslogYear(ParseIntDef(month, 0), ParseIntDef(day, 0), year_reference_))
+            .ptr;
     date_text_.assign(year, static_cast<std::size_t>(end - year));
     date_text_ += '-';
     for (const char c : date) date_text_ += c == ':' ? '-' : c;

@@ -22,7 +22,8 @@ int JiveMonthNumber(std::string_view name) {
       "January", "February", "March",     "April",   "May",      "June",
       "July",    "August",   "September", "October", "November", "December"};
   for (std::size_t i = 0; i < kMonths.size(); ++i) {
-    if (EqualsText(name, kMonths[i]) || (name.size() == 3 && EqualsText(name, kMonths[i].substr(0, 3)))) {
+    if (EqualsText(name, kMonths[i]) ||
+        (name.size() == 3 && EqualsText(name, kMonths[i].substr(0, 3)))) {
       return static_cast<int>(i) + 1;
     }
   }
@@ -85,8 +86,8 @@ void TJiveWildFireFormat::StartParser() {
   }
   if (!first || !EqualsText(*first, "jive")) {
     if (first) {
-      input.Issues()->Add("Log did not start with \"jive\" element", TInputIssueStyle::Format,
-                          -1, -1);
+      input.Issues()->Add("Log did not start with \"jive\" element", TInputIssueStyle::Format, -1,
+                          -1);
     }
     finished_ = true;
     return;
@@ -255,8 +256,8 @@ TDateTime TJiveWildFireFormat::TimestampToDateTime(std::string_view stamp) {
   char text[64];
   const int length = std::snprintf(text, sizeof text, "%.4d-%.2d-%.2d %.2d:%.2d:%.2d", year, month,
                                    day, hour, minute, second);
-  const TDateTime value =
-      StrToDateTimeAs(std::string_view(text, static_cast<std::size_t>(length)), "yyyy-MM-dd hh:nn:ss");
+  const TDateTime value = StrToDateTimeAs(std::string_view(text, static_cast<std::size_t>(length)),
+                                          "yyyy-MM-dd hh:nn:ss");
   // A date within a day of date-time 0 would open a period on 1899-12-30.
   if (std::fabs(value) < 1) Fail("Unable to read the time stamp '" + std::string(stamp) + "'");
   return AdjustDateTime(value);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/streams/AdvTextAdapters.h"
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvStrings.h"
-#include "foundation/streams/AdvTextAdapters.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
 
@@ -88,8 +88,7 @@ bool TMcAfeeWebShieldSMTP::ParseLine(std::string_view line, THit& hit) {
       hit.SetBytesIn(static_cast<uint32_t>(
           std::clamp<int64_t>(size_, 0, std::numeric_limits<uint32_t>::max())));
       hit.SetProtocol(kProtocolSMTP);
-      hit.SetStatus(event_ == "SENT" || event_ == "RECEIVED" ? kStatusSuccessful
-                                                            : kStatusFailed);
+      hit.SetStatus(event_ == "SENT" || event_ == "RECEIVED" ? kStatusSuccessful : kStatusFailed);
       std::swap(pending_, recipients_);
       pending_.Hold(hit, record_bytes_);
     }

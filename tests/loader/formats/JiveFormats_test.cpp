@@ -1,13 +1,14 @@
 // The chat server's packet time stamps: a 12-hour clock with the month
 // written out, read part by part.
 
+#include "loader/formats/JiveFormats.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/support/AdvDates.h"
-#include "loader/formats/JiveFormats.h"
 
 namespace {
 
@@ -25,21 +26,21 @@ TEST(JiveWildFireFormat, TimestampsReadTheTwelveHourClock) {
   };
   auto format = MakeRef<TJiveWildFireFormat>();
   for (const auto& c : cases) {
-    const TDateTime expected = DateEncode(c.year, c.month, c.day) +
-                               (c.hour * 3600 + c.minute * 60 + c.second) / 86400.0;
+    const TDateTime expected =
+        DateEncode(c.year, c.month, c.day) + (c.hour * 3600 + c.minute * 60 + c.second) / 86400.0;
     EXPECT_NEAR(format->TimestampToDateTime(c.stamp), expected, 1e-9) << c.stamp;
   }
 }
 
 TEST(JiveWildFireFormat, TimestampsThatDoNotReadRaise) {
   const char* const stamps[] = {
-      "",                          // nothing
-      "Jan 5, 2026",               // no time
-      "Janu 5, 2026 1:00:00 PM",   // no month's name
-      "Jan 32, 2026 1:00:00 PM",   // no such day
-      "Feb 30, 2026 1:00:00 PM",   // no such day in that month
-      "Jan 5, 2026 1:xx:00 PM",    // a minute that is no number
-      "Jan 5, 2026 13:00:00 PM",   // an hour past the clock
+      "",                         // nothing
+      "Jan 5, 2026",              // no time
+      "Janu 5, 2026 1:00:00 PM",  // no month's name
+      "Jan 32, 2026 1:00:00 PM",  // no such day
+      "Feb 30, 2026 1:00:00 PM",  // no such day in that month
+      "Jan 5, 2026 1:xx:00 PM",   // a minute that is no number
+      "Jan 5, 2026 13:00:00 PM",  // an hour past the clock
   };
   auto format = MakeRef<TJiveWildFireFormat>();
   for (const char* stamp : stamps) {

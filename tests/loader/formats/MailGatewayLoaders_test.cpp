@@ -20,7 +20,8 @@ TEST(MailGatewayLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
   } cases[] = {
       {MakeRef<TIPSwitchLoader>(),
        {"IPSwitch", "IPSwitch iMail Server", "IPSwitch iMail Server", "", "M/D/Y"}},
-      {MakeRef<TMcAfeeLoader>(), {"McAfee", "WebShield SMTP", "WebShield SMTP V4.5 MR1a", "", "M/D/Y"}},
+      {MakeRef<TMcAfeeLoader>(),
+       {"McAfee", "WebShield SMTP", "WebShield SMTP V4.5 MR1a", "", "M/D/Y"}},
       {MakeRef<TGFiLoader>(), {"GFi", "", "GFi Mailessential", "", "M/D/Y"}},
       {MakeRef<TJiveLoader>(), {"Jive", "Jive WildFire", "Jive WildFire", "", "M/D/Y"}},
       {MakeRef<TSWYXWareLoader>(), {"SWYX Ware", "SWYX Ware", "SWYX Ware", "", "M/D/Y"}},
