@@ -19,6 +19,17 @@ void SWYXNameAndNumber(std::string_view name, std::string_view number, std::stri
   out += '>';
 }
 
+// The line names the "CallId" column in double quotes. Searched from the
+// "C", not the quote: every field of a call line starts with a quote.
+bool SWYXIsColumnHeader(std::string_view line) {
+  constexpr std::string_view kName = "CallId\"";
+  for (std::size_t at = line.find(kName, 1); at != std::string_view::npos;
+       at = line.find(kName, at + 1)) {
+    if (line[at - 1] == '"') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TSWYXWareFormat::TSWYXWareFormat() {
@@ -37,7 +48,7 @@ void TSWYXWareFormat::Split(std::string_view line) {
 }
 
 bool TSWYXWareFormat::ParseLine(std::string_view line, THit& hit) {
-  if (StringContains(line, "Version:") || StringContains(line, "\"CallId\"")) return false;
+  if (StringContains(line, "Version:") || SWYXIsColumnHeader(line)) return false;
   if (!inherited::ParseLine(line, hit)) return false;
   const TDateTime end = DateTimeOf(Field(15), Field(16));
   const double milliseconds = std::round((end - hit.DateTime()) * kSWYXMillisecondsPerDay);
