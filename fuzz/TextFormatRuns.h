@@ -33,7 +33,7 @@ class TFuzzLogInput : public TStreamInput {
 using THitCheck = void (*)(const THit& hit);
 
 // Reads at most `limit` lines, each failure an issue as the import makes it.
-inline void ReadLogLines(TTextFormat& format, THit& hit, std::size_t limit,
+inline void ReadLogLines(TStreamFormat& format, THit& hit, std::size_t limit,
                          THitCheck check = nullptr) {
   for (std::size_t n = 0; n < limit && format.More(); ++n) {
     try {
@@ -46,7 +46,7 @@ inline void ReadLogLines(TTextFormat& format, THit& hit, std::size_t limit,
 }
 
 // The three imports of `log` by the format, each hit given to `check`.
-inline void ImportThreeTimes(TTextFormat& format, const uint8_t* log, std::size_t size,
+inline void ImportThreeTimes(TStreamFormat& format, const uint8_t* log, std::size_t size,
                              THitCheck check = nullptr) {
   auto memory = MemoryOf(log, size);
   auto input = MakeRef<TFuzzLogInput>();

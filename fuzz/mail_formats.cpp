@@ -3,7 +3,9 @@
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
 // recipients given again, message tables counting recipients once; with
-// them the proxy, web and mail logs of FTGate and the logs of qmail's scanner.
+// them the proxy, web and mail logs of FTGate and the logs of qmail's scanner,
+// the chat server's XML packets (documents cut, broken, resumed mid-way),
+// the blocked-mail and call logs.
 // A hit dated 0 aborts.
 
 #include <cmath>
@@ -18,6 +20,14 @@
 #include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/GFiFormats.h"
+#include "loader/formats/GFiLoaders.h"
+#include "loader/formats/IPSwitchFormats.h"
+#include "loader/formats/IPSwitchLoaders.h"
+#include "loader/formats/JiveFormats.h"
+#include "loader/formats/JiveLoaders.h"
+#include "loader/formats/McAfeeFormats.h"
+#include "loader/formats/McAfeeLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -26,6 +36,8 @@
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailFormats.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/SWYXWareFormats.h"
+#include "loader/formats/SWYXWareLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/VisneticFormats.h"
@@ -75,6 +87,11 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange55Format>,
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2007Format>,
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2KFormat>,
+    ReadMailLog<TIPSwitchLoader, TIPSwitchMailFormat>,
+    ReadMailLog<TMcAfeeLoader, TMcAfeeWebShieldSMTP>,
+    ReadMailLog<TGFiLoader, TGFiMailessentialFormat>,
+    ReadMailLog<TJiveLoader, TJiveWildFireFormat>,
+    ReadMailLog<TSWYXWareLoader, TSWYXWareFormat>,
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 
-// Reads a log held in memory through one text format again and again into
-// one reused hit, as an import does: lines per second and allocations per
-// line. `prepare` gives the format its settings once its input is set (a
-// loader's PrepareFormat, or a date order).
+// Reads a log held in memory through one stream format (a text format, or
+// one that reads its stream itself) again and again into one reused hit, as
+// an import does: lines per second and allocations per line. `prepare`
+// gives the format its settings once its input is set (a loader's
+// PrepareFormat, or a date order).
 
 #include <functional>
 #include <string>
@@ -11,13 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "loader/StreamFormats.h"
 #include "loader/TextFormats.h"
 #include "model/hits/Hits.h"
 #include "tests/model/inputs/InputTesting.h"
 
 // The log as the format's open input "access.log", the format prepared.
 inline TRef<input_testing::TTestStreamInput> OpenLogThroughFormat(
-    const std::string& log, TTextFormat& format, const std::function<void()>& prepare) {
+    const std::string& log, TStreamFormat& format, const std::function<void()>& prepare) {
   auto input = MakeRef<input_testing::TTestStreamInput>();
   input->SetName("access.log");
   input->SetSource(input_testing::MemoryOf(log).get());
@@ -29,7 +31,7 @@ inline TRef<input_testing::TTestStreamInput> OpenLogThroughFormat(
 }
 
 inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log,
-                                 TTextFormat& format, const std::function<void()>& prepare) {
+                                 TStreamFormat& format, const std::function<void()>& prepare) {
   auto input = OpenLogThroughFormat(log, format, prepare);
   auto hit = MakeRef<THit>();
   int64_t lines = 0;
@@ -57,7 +59,7 @@ inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log
 // those of the log, hits those the format gives, each counted on its own.
 // Every pass over the log must give `hits_per_pass` hits.
 inline void ReadMailLogThroughFormat(benchmark::State& state, const std::string& log,
-                                     TTextFormat& format, const std::function<void()>& prepare,
+                                     TStreamFormat& format, const std::function<void()>& prepare,
                                      int64_t hits_per_pass) {
   auto input = OpenLogThroughFormat(log, format, prepare);
   auto hit = MakeRef<THit>();

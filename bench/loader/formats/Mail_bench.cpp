@@ -13,12 +13,22 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/FTGateFormats.h"
 #include "loader/formats/FTGateLoaders.h"
+#include "loader/formats/GFiFormats.h"
+#include "loader/formats/GFiLoaders.h"
+#include "loader/formats/IPSwitchFormats.h"
+#include "loader/formats/IPSwitchLoaders.h"
+#include "loader/formats/JiveFormats.h"
+#include "loader/formats/JiveLoaders.h"
+#include "loader/formats/McAfeeFormats.h"
+#include "loader/formats/McAfeeLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/QmailFormats.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/SWYXWareFormats.h"
+#include "loader/formats/SWYXWareLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 
@@ -46,8 +56,8 @@ std::string PostFixLog() {
     if (m < kMailMessages) {
       line(m, 1, "smtpd[1200]", "client=client" + MailNumber(m % 90) + ".example.com[10.0.0.5]");
       line(m, 2, "qmgr[1202]",
-           "from=<sender" + MailNumber(m % 700) + "@example.com>, size=" +
-               MailNumber(1000 + m % 9000) + ", nrcpt=3 (queue active)");
+           "from=<sender" + MailNumber(m % 700) +
+               "@example.com>, size=" + MailNumber(1000 + m % 9000) + ", nrcpt=3 (queue active)");
     }
     if (m == 0) continue;
     const int previous = m - 1;
@@ -79,14 +89,14 @@ std::string Sendmail3Log() {
   std::string log;
   const auto line = [&log](int m, int second, const std::string& details) {
     log += "Jan  5 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + second % 50) +
-           " mx sendmail[" + MailNumber(1000 + m % 50) + "]: k1" + MailNumber(100000 + m) +
-           ": " + details + '\n';
+           " mx sendmail[" + MailNumber(1000 + m % 50) + "]: k1" + MailNumber(100000 + m) + ": " +
+           details + '\n';
   };
   for (int m = 0; m <= kMailMessages; ++m) {
     if (m < kMailMessages) {
       line(m, 1,
-           "from=<sender" + MailNumber(m % 700) + "@example.com>, size=" +
-               MailNumber(1000 + m % 9000) +
+           "from=<sender" + MailNumber(m % 700) +
+               "@example.com>, size=" + MailNumber(1000 + m % 9000) +
                ", class=0, nrcpts=3, msgid=<m@example.com>, proto=ESMTP, relay=client" +
                MailNumber(m % 90) + ".example.com [10.0.0." + MailNumber(1 + m % 250) + "]");
     }
@@ -200,9 +210,9 @@ std::string FTGateEventLog() {
   for (int m = 0; m < kMailMessages; ++m) {
     const std::string time = "10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49);
     if (m % 2 == 0) {
-      log += "2026-01-05, " + time + ", 1, 10206, Request from 10.0.0." +
-             MailNumber(1 + m % 250) + " to 10.0.1." + MailNumber(1 + m % 200) +
-             ":8080, GET /page" + MailNumber(m % 500) + ".html HTTP/1.0\n";
+      log += "2026-01-05, " + time + ", 1, 10206, Request from 10.0.0." + MailNumber(1 + m % 250) +
+             " to 10.0.1." + MailNumber(1 + m % 200) + ":8080, GET /page" + MailNumber(m % 500) +
+             ".html HTTP/1.0\n";
     } else {
       log += "2026-01-05, " + time + ", 1, 0B08, Mail from <sender" + MailNumber(m % 700) +
              "@example.com> to <user" + MailNumber(m % 900) + "@example.org> size " +
@@ -238,8 +248,8 @@ std::string Exchange2007Log() {
            ",10.0.0.9,MX1,,MX1\\Default MX1,SMTP," + event + ',' + MailNumber(4000 + m) + ",<m" +
            MailNumber(m) + "@example.com>," + recipients + ',' + status + ',' +
            MailNumber(1000 + m % 9000) + ",3,,,\"Report " + MailNumber(m % 40) +
-           ", final\",sender" + MailNumber(m % 700) + "@example.com,sender" +
-           MailNumber(m % 700) + "@example.com,\n";
+           ", final\",sender" + MailNumber(m % 700) + "@example.com,sender" + MailNumber(m % 700) +
+           "@example.com,\n";
   };
   const auto user = [](int m, int r) {
     return "user" + MailNumber((m + r) % 900) + "@example.org";
@@ -249,11 +259,13 @@ std::string Exchange2007Log() {
     if (m == 0) continue;
     const int previous = m - 1;
     if (previous % 2 == 0) {
-      line(previous, 3, "SEND", user(previous, 0) + ';' + user(previous, 1) + ';' + user(previous, 2),
+      line(previous, 3, "SEND",
+           user(previous, 0) + ';' + user(previous, 1) + ';' + user(previous, 2),
            "250 2.0.0 OK;250 2.0.0 OK;250 2.0.0 OK");
     } else {
       for (int r = 0; r < kMailRecipients; ++r) {
-        line(previous, 3 + r, "DELIVER", user(previous, r), r == 2 ? "550 5.1.1 Unknown" : "250 2.0.0 OK");
+        line(previous, 3 + r, "DELIVER", user(previous, r),
+             r == 2 ? "550 5.1.1 Unknown" : "250 2.0.0 OK");
       }
     }
   }
@@ -271,5 +283,135 @@ void BM_Exchange2007Messages(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_Exchange2007Messages)->Unit(benchmark::kMillisecond);
+
+// IPSwitch: message m's connect and MAIL lines, then the three RCPT lines and
+// the stored path line of the message before it (two connections open).
+std::string IPSwitchLog() {
+  std::string log;
+  const auto line = [&log](int m, int second, const std::string& details) {
+    log += "20260105 10" + MailNumber(10 + m % 50) + MailNumber(10 + second % 50) + " SMTPD (" +
+           MailNumber(100000 + m) + ") " + details + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 1, "connect 10.0.0." + MailNumber(1 + m % 250) + " port 1025");
+      line(m, 2, "MAIL FROM:<sender" + MailNumber(m % 700) + "@example.com>");
+    }
+    if (m == 0) continue;
+    const int previous = m - 1;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(previous, 3 + r, "RCPT TO:<user" + MailNumber((previous + r) % 900) + "@example.org>");
+    }
+    line(previous, 7,
+         "D:\\IMail\\spool\\D" + MailNumber(previous) + ".SMD " +
+             MailNumber(1000 + previous % 9000));
+  }
+  return log;
+}
+
+void BM_IPSwitchMessages(benchmark::State& state) {
+  static const std::string log = IPSwitchLog();
+  auto loader = MakeRef<TIPSwitchLoader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<TIPSwitchMailFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_IPSwitchMessages)->Unit(benchmark::kMillisecond);
+
+// McAfee's SMTP gateway: a record of seven lines a message, its three
+// recipients on one line, ended by an empty line.
+std::string WebShieldLog() {
+  std::string log = "Mon Jan 05 09:59:59 2026 service Log Open\n";
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "Mon Jan 05 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) +
+           " 2026\n   MAIL SENT:\n\tReceived from IP address: 10.0.0." + MailNumber(1 + m % 250) +
+           " (relay.example.com)\n\tSender: <sender" + MailNumber(m % 700) +
+           "@example.com>\n\tRecipient list:";
+    for (int r = 0; r < kMailRecipients; ++r) {
+      log += " <user" + MailNumber((m + r) % 900) + "@example.org>";
+    }
+    log += "\n\tSize: " + MailNumber(1000 + m % 9000) + " bytes\n\n";
+  }
+  return log;
+}
+
+void BM_WebShieldMessages(benchmark::State& state) {
+  static const std::string log = WebShieldLog();
+  auto loader = MakeRef<TMcAfeeLoader>();
+  auto format = MakeRef<TMcAfeeWebShieldSMTP>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_WebShieldMessages)->Unit(benchmark::kMillisecond);
+
+// GFi: one blocked mail a line.
+std::string GFiLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "\"1/5/2026 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) +
+           "\",inbound,\"sender" + MailNumber(m % 700) + "@example.com\",\"user" +
+           MailNumber(m % 900) + "@example.org\",\"Offer " + MailNumber(m % 300) + "\"\n";
+  }
+  return log;
+}
+
+void BM_GFiBlockedMail(benchmark::State& state) {
+  static const std::string log = GFiLog();
+  auto loader = MakeRef<TGFiLoader>();
+  loader->DateParser().SetIndices("M/D/Y");
+  auto format = MakeRef<TGFiMailessentialFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_GFiBlockedMail)->Unit(benchmark::kMillisecond);
+
+// Jive: one packet a line inside the document's element, a message each.
+std::string JiveLog() {
+  std::string log = "<?xml version=\"1.0\"?>\n<jive>\n";
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "<packet streamID=\"s" + MailNumber(m % 40) +
+           "\" status=\"auth\" timestamp=\"Jan 5, 2026 " + MailNumber(1 + m % 12) + ':' +
+           MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) + (m % 2 ? " PM" : " AM") +
+           "\"><message from=\"user" + MailNumber(m % 700) + "@chat.example.com\" to=\"user" +
+           MailNumber(m % 900) + "@chat.example.com\" type=\"chat\"><body>Message &amp; text " +
+           MailNumber(m) + "</body></message></packet>\n";
+  }
+  log += "</jive>\n";
+  return log;
+}
+
+void BM_JivePackets(benchmark::State& state) {
+  static const std::string log = JiveLog();
+  auto loader = MakeRef<TJiveLoader>();
+  auto format = MakeRef<TJiveWildFireFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); }, kMailMessages);
+}
+BENCHMARK(BM_JivePackets)->Unit(benchmark::kMillisecond);
+
+// SWYX: one call a line.
+std::string SWYXLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string start = "10:" + MailNumber(10 + m % 40) + ':' + MailNumber(10 + m % 49);
+    const std::string end = "10:" + MailNumber(50 + m % 9) + ':' + MailNumber(10 + m % 49);
+    log += "\"" + MailNumber(m) + "\",\"+4930" + MailNumber(1000 + m % 900) + "\",\"Caller " +
+           MailNumber(m % 300) + "\",\"" + MailNumber(200 + m % 90) + "\",\"Called " +
+           MailNumber(m % 90) + "\",\"in\",\"ok\",\"1/5/2026\",\"" + start +
+           "\",\"1\",\"\",\"\",\"\",\"\",\"\",\"1/5/2026\",\"" + end + "\"\n";
+  }
+  return log;
+}
+
+void BM_SWYXCalls(benchmark::State& state) {
+  static const std::string log = SWYXLog();
+  auto loader = MakeRef<TSWYXWareLoader>();
+  loader->DateParser().SetIndices("M/D/Y");
+  auto format = MakeRef<TSWYXWareFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_SWYXCalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/IPSwitchFormats.h"
+#include "loader/formats/IPSwitchLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -152,6 +154,28 @@ TEST(MailCaps, GauntletKeepsItsCapOfOpenConnections) {
   EXPECT_EQ(ReadWithoutHits(*format, log), kUnfinishedMessages);
   EXPECT_EQ(format->Cache().IncompleteCount(), TGHitCache::kDefaultCapacity);
   EXPECT_EQ(drops, kUnfinishedMessages - TGHitCache::kDefaultCapacity);
+}
+
+// The IPSwitch format keeps its connections by identifier until a message
+// completes: a million connections that never do leave the table at its
+// cap, the oldest dropped, told once; a connection still open completes.
+TEST(MailCaps, IPSwitchKeepsItsCapOfOpenConnections) {
+  std::string log;
+  for (int32_t n = 0; n < kUnfinishedMessages; ++n) {
+    log += "20260105 100001 SMTPD (" + MailCapSession(n) + ") connect 10.0.0.5 port 1025\n";
+  }
+  const std::string last = MailCapSession(kUnfinishedMessages - 1);
+  log += "20260105 100002 SMTPD (" + last + ") RCPT TO:<b@x>\n";
+  log += "20260105 100003 SMTPD (" + last + ") D:\\spool\\D1.SMD 10\n";
+  auto loader = MakeRef<TIPSwitchLoader>();
+  auto format = MakeRef<TIPSwitchMailFormat>();
+  auto input = frame_testing::InputOf(log);
+  EXPECT_EQ(frame_testing::ReadAllHits(*loader, *format, *input), 1);
+  EXPECT_EQ(format->Connections().Count(), TIPSwitchMailFormat::kDefaultCapacity - 1);
+  EXPECT_EQ(format->DroppedCount(), kUnfinishedMessages - TIPSwitchMailFormat::kDefaultCapacity);
+  EXPECT_EQ(format->Connections().FindPunch(MailCapSession(0)), nullptr);
+  EXPECT_NE(format->Connections().FindPunch(MailCapSession(kUnfinishedMessages - 2)), nullptr);
+  EXPECT_EQ(input->Issues()->Count(), 1);
 }
 
 // Sendmail keeps every message's sender past its first recipient: a

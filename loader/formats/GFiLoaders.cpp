@@ -1,0 +1,5 @@
+#include "loader/formats/GFiLoaders.h"
+
+#include "loader/formats/GFiFormats.h"
+
+TGFiLoader::TGFiLoader() { RegisterFormat<TGFiMailessentialFormat>(); }

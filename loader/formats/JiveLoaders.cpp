@@ -1,0 +1,5 @@
+#include "loader/formats/JiveLoaders.h"
+
+#include "loader/formats/JiveFormats.h"
+
+TJiveLoader::TJiveLoader() { RegisterFormat<TJiveWildFireFormat>(); }
