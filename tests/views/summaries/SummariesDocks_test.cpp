@@ -67,6 +67,7 @@
 #include "tests/views/ViewTesting.h"
 #include "views/analysis/AnalysisWizards.h"
 #include "views/docks/DockNavigators.h"
+#include "views/home/HomeDocks.h"
 #include "views/import/StorageFrames.h"
 #include "views/summaries/HitFrames.h"
 #include "views/summaries/OverviewFrames.h"
@@ -409,6 +410,13 @@ TEST_F(SummariesDock, ChartClicksAndBlockLists) {
   ASSERT_EQ(module_->Levels().GetCount(), 2);
   EXPECT_EQ(module_->Levels().Current(), 1);
 
+  // A link in a name cell drills into its row.
+  dock_->GoUp();
+  ASSERT_EQ(module_->Levels().Current(), 0);
+  SelectRows(3, 3);
+  Table().OnLink(&Table(), 3, "item");
+  EXPECT_EQ(module_->Levels().Current(), 1);
+
   // Up from a drilled level: its parent's table with the drilled row.
   const std::string drilled(module_->Levels().GetLevel(1)->Name());
   dock_->GoUp();
@@ -545,6 +553,18 @@ TEST_F(SummariesDock, GuideLinksAndTheProfilesQuestion) {
   dock_->DoGuideLink("Aliases");
   EXPECT_EQ(owner_.switched, std::vector<std::string>{"Aliases"});
 
+  // "Import log files" runs the storages' import once that dock is active.
+  TDockNavigator storages("Storages");
+  owner_.active = &storages;
+  int32_t imports = 0;
+  std::function<void()> previous = TdckHome::StoragesImportCommand();
+  TdckHome::StoragesImportCommand() = [&imports] { ++imports; };
+  dock_->btnImportLogs();
+  TdckHome::StoragesImportCommand() = previous;
+  owner_.active = &dock_->Navigator();
+  EXPECT_EQ(owner_.switched.back(), "Storages");
+  EXPECT_EQ(imports, 1);
+
   // Profiles changed after an analysis that computes them: asked once
   // activated, and Yes runs the analysis again.
   for (int32_t i = 0; i < drilldowns_->Styles().Count(); ++i) {
@@ -563,6 +583,8 @@ TEST_F(SummariesDock, GuideLinksAndTheProfilesQuestion) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later clock reading
   profiles->AddInclude("News", "news");
   ASSERT_GT(profiles->Modified(), module_->AnalysedAt());
+  dock_->RefreshTaskpad();
+  EXPECT_TRUE(PadGroup("Profiles").Visible);
   bool allowed = false;
   dock_->AskToApplyProfilesSource = [&allowed] { return allowed; };
   ui_.boxes.clear();
