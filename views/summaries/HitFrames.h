@@ -84,6 +84,10 @@ class TfmeHits : public TfmeTallador {
   void SetInvalidDecode(bool invalid) { invalid_decode_ = invalid; }
   // The file the preview is written to; empty until the first preview.
   std::string PreviewFile() const;
+  // The preview written to this file instead, in a folder kept private to
+  // the user (made at the first preview); empty: a folder of the frame's
+  // own.
+  void SetPreviewFile(std::string file) { preview_file_ = std::move(file); }
 
   // The focused hit's content written (decoded when the decode button is
   // down) and shown; the pane cleared without one. Not re-entered.
@@ -149,6 +153,8 @@ class TfmeHits : public TfmeTallador {
   THitCaptions captions_ = THitCaptions::Mixed;
   TContentWriter writer_;
   std::unique_ptr<QTemporaryDir> preview_;
+  std::string preview_file_;
+  bool preview_folder_ready_ = false;
   std::unique_ptr<TQelImageList> images_;
   int32_t sort_column_ = -1;
   int32_t sort_direction_ = 0;

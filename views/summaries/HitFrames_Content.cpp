@@ -1,5 +1,7 @@
 // The hits frame's captured content pane, its popup and its dialogs.
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -54,6 +56,13 @@ void TfmeHits::UpdateContentPane() {
 }
 
 bool TfmeHits::EnsurePreviewFolder() {
+  if (!preview_file_.empty()) {
+    if (!preview_folder_ready_) {
+      preview_folder_ready_ = PrepareContentPreviewFolder(preview_file_);
+      if (preview_folder_ready_) wbContent->SetFolder(std::filesystem::path(preview_file_).parent_path().string());
+    }
+    return preview_folder_ready_;
+  }
   if (preview_ && preview_->isValid()) return true;
   // A folder of the frame's own (mode 0700, a random name), gone with it.
   preview_ = std::make_unique<QTemporaryDir>(QDir::tempPath() +
@@ -64,6 +73,7 @@ bool TfmeHits::EnsurePreviewFolder() {
 }
 
 std::string TfmeHits::PreviewFile() const {
+  if (!preview_file_.empty()) return preview_folder_ready_ ? preview_file_ : std::string();
   if (!preview_ || !preview_->isValid()) return {};
   return ToStdString(preview_->filePath(QString::fromLatin1(kContentPreviewName)));
 }

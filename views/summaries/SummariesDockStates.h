@@ -262,3 +262,35 @@ inline constexpr const char* kApplyProfilesQuestion =
 // profiles changed after the analysis ran, and the first level computes a
 // "Profiles" summary.
 bool AskToApplyProfiles(const TReportModule& module, TDateTime profiles_modified, bool allowed);
+
+// --- The guide's links.
+
+struct TSummariesGuideFacts {
+  bool can_analyse = false;
+  bool has_levels = false;
+  bool templates_and_storages = false;
+  bool guide_button_enabled = false;
+  int32_t open_storages = 0;
+};
+struct TSummariesGuideAction {
+  enum class TKind : uint8_t {
+    Help,            // help_topic
+    DefaultAction,   // the analysis wizard (or the storage message)
+    SwitchDock,      // dock, refreshed
+    RerunAnalysis,
+    ExportAll,       // after running the last analysis when `rerun_first`
+    NewReport,
+    HideGuide,
+    HideAllGuides,
+    Message,         // message
+    Inherited,
+  };
+  TKind kind = TKind::Inherited;
+  int32_t help_topic = 0;
+  std::string dock;
+  std::string message;
+  bool rerun_first = false;
+  friend bool operator==(const TSummariesGuideAction&, const TSummariesGuideAction&) = default;
+};
+// What a guide link does; commands are compared without case.
+TSummariesGuideAction SummariesGuideAction(std::string_view link, const TSummariesGuideFacts& facts);

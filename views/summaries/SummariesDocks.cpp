@@ -14,7 +14,12 @@
 #include "controls/ComboItems.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/objects/AsciiCase.h"
+#include "app/modules/ResolveModules.h"
+#include "foundation/widgets/QtGuards.h"
+#include "model/selection/Catalogues.h"
 #include "model/storage/StorageLists.h"
+#include "reports/tasks/ExportModules.h"
+#include "reports/tasks/TemplateModules.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/PageSummaries.h"
 #include "model/summaries/Summaries.h"
@@ -74,10 +79,30 @@ TdckSummaries::TdckSummaries(QWidget* parent)
     TTallador* app = Context().application;
     return app ? DrilldownModuleOf(*app) : nullptr;
   };
+  ResolveModuleSource = [this]() -> TResolveModule* {
+    TTallador* app = Context().application;
+    return app ? AdvCast<TResolveModule>(app->Module(TModuleKind::Resolve)) : nullptr;
+  };
+  ExportModuleSource = [this]() -> TExportModule* {
+    TTallador* app = Context().application;
+    return app ? AdvCast<TExportModule>(app->Module(TModuleKind::Export)) : nullptr;
+  };
+  TemplateModuleSource = [this]() -> TTemplateModule* {
+    TTallador* app = Context().application;
+    return app ? AdvCast<TTemplateModule>(app->Module(TModuleKind::Template)) : nullptr;
+  };
+  AskToApplyProfilesSource = [this] {
+    TTallador* app = Context().application;
+    return app && app->AskToApplyProfiles();
+  };
   fmeOverview->OnOpenRow = [this](int32_t row) { fmeOverviewOpenRow(row); };
   fmeOverview->OnLink = [this](int32_t row, const std::string& link) { fmeOverviewLink(row, link); };
   TQelView* table = fmeReports->fmeViews->vewViews;
   table->OnDblClick = [this](TQelView*) { btnDownClick(); };
+  // A link in a cell (an item's name) drills into its row.
+  table->OnLink = [this](TQelView*, int32_t, const std::string&) {
+    GuardQtCall("TdckSummaries.fmeReportsvewReportsLink", [this] { btnDownClick(); });
+  };
   std::function<void(TQelView*, QKeyEvent*)> previous_keys = table->OnKeyDown;
   table->OnKeyDown = [this, previous_keys](TQelView* sender, QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -100,6 +125,30 @@ void TdckSummaries::Initialise() {
   fmeReports->RunInitialise();
   fmeHits->RunInitialise();
   fmePages->RunInitialise();
+  BuildPopups();
+  // Up walks the analysis path before it leaves the dock.
+  disconnect(btnUp, &QAction::triggered, this, nullptr);
+  connect(btnUp, &QAction::triggered, this,
+          [this] { GuardQtCall("TdckSummaries.GoUp", [this] { GoUp(); }); });
+  fmeHits->SetContentWriter([this](TTalladorHit& hit, const std::string& file, bool preview) {
+    return PrepareContent(hit, file, preview);
+  });
+  // The Down button and the tasks follow the selection of the table and
+  // of the overview.
+  for (TQelView* view : {fmeReports->fmeViews->vewViews, fmeOverview->vewOverview}) {
+    view->SetOnSelect([this](TQelView*, int32_t) {
+      GuardQtCall("TdckSummaries.vewSelect", [this] { RefreshTaskpad(); });
+    });
+    view->SetOnDeselect([this](TQelView*, int32_t) {
+      GuardQtCall("TdckSummaries.vewDeselect", [this] { RefreshTaskpad(); });
+    });
+  }
+  fmeHits->vewHits->SetOnSelect([this](TQelView*, int32_t) {
+    GuardQtCall("TdckSummaries.fmeHitsvewHitsSelect", [this] {
+      RefreshTaskpad();
+      PreviewContent();
+    });
+  });
 }
 
 void TdckSummaries::Finalise() {
@@ -112,6 +161,18 @@ void TdckSummaries::Finalise() {
   fmeReports->RunFinalise();
   fmeOverview->RunFinalise();
   TdckTallador::Finalise();
+}
+
+TResolveModule* TdckSummaries::ResolveModule() const {
+  return ResolveModuleSource ? ResolveModuleSource() : nullptr;
+}
+
+TExportModule* TdckSummaries::ExportModule() const {
+  return ExportModuleSource ? ExportModuleSource() : nullptr;
+}
+
+TTemplateModule* TdckSummaries::TemplateModule() const {
+  return TemplateModuleSource ? TemplateModuleSource() : nullptr;
 }
 
 TReportModule* TdckSummaries::ReportModule() const {
@@ -157,6 +218,12 @@ void TdckSummaries::UpdateControls() {
   TdckTallador::UpdateControls();
   const bool has_levels = report && report->Levels().GetCount() > 0;
   btnOverview->setEnabled(has_levels && !shown_.overview);
+  btnOverview->setToolTip(QStringLiteral("Show Overview"));
+  // The guide is all there is until an analysis ran: it cannot be hidden.
+  btnInformation->setEnabled(!(shown_.guide && !has_levels));
+  btnInformation->setText(shown_.guide ? QStringLiteral("Hide Guide") : QStringLiteral("Show Guide"));
+  btnInformation->setToolTip(shown_.guide ? QStringLiteral("Hide Information Guide")
+                                          : QStringLiteral("Show Information Guide"));
   UpdateLocations();
   RefreshTaskpad();
   FeedFrames();
@@ -189,6 +256,7 @@ void TdckSummaries::FeedFrames() {
     fmeHits->SetProfiles(report->GetProfiles());
     fmeHits->SetHits(&level->GetHits());
     fmeHits->UpdateControls();
+    PreviewContent();
   } else if (shown_.pages && level) {
     page_views_ = level->BuildPageViews();
     fmePages->SetMetrics(context.settings ? &context.settings->Metrics() : nullptr);
@@ -299,6 +367,12 @@ void TdckSummaries::GoToSummary(int32_t index, const std::string& alias) {
   if (!report) return;
   const TSummaryMove move = GoToSummariesSummary(*report, index, alias);
   if (move.selected) {
+    // The summary shows grouped by the alias when the catalogue has it.
+    TSummaries* current = CurrentSummariesOf(report->Levels());
+    const TCatalogue* catalogue = report->Catalogue();
+    if (current && !move.alias.empty() && catalogue && catalogue->FindGroup(move.alias)) {
+      current->SetQualifier(move.alias);
+    }
     fmeReports->ClearFindAndSelection();
   } else if (move.show_hits) {
     ShowHits();
@@ -403,15 +477,6 @@ void TdckSummaries::DoDefaultAction() {
     return;
   }
   mnuConfigureClick();
-}
-
-void TdckSummaries::DoGuideLink(const std::string& link) {
-  if (AsciiEqualsIgnoreCase(link, "analysis")) {
-    DoDefaultAction();
-    return;
-  }
-  TdckTallador::DoGuideLink(link);
-  if (AsciiEqualsIgnoreCase(link, "hideguide")) btnInformationClick();
 }
 
 // ---- Handlers --------------------------------------------------------------

@@ -16,13 +16,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <QPoint>
 
 #include "foundation/objects/AdvObjects.h"
 #include "views/docks/DockTalladors.h"
+#include "views/summaries/ContentPreviews.h"
 #include "views/summaries/SummariesDockStates.h"
 
+class QAction;
+class TAdvClassInfo;
+class QMenu;
 class TDrilldownModule;
+class TExportModule;
 class TPageViews;
+class TResolveModule;
+class TTalladorHit;
+class TTemplateModule;
 class TQelImageList;
 class TReportModule;
 class TStorages;
@@ -43,8 +54,17 @@ class TdckSummaries : public TdckTallador {
   // The modules; by default the application's (tests give their own).
   std::function<TReportModule*()> ReportModuleSource;
   std::function<TDrilldownModule*()> DrilldownModuleSource;
+  std::function<TResolveModule*()> ResolveModuleSource;
+  std::function<TExportModule*()> ExportModuleSource;
+  std::function<TTemplateModule*()> TemplateModuleSource;
   TReportModule* ReportModule() const;
   TDrilldownModule* DrilldownModule() const;
+  TResolveModule* ResolveModule() const;
+  TExportModule* ExportModule() const;
+  TTemplateModule* TemplateModule() const;
+  // Whether the application lets the dock ask to apply changed profiles;
+  // by default the application's flag.
+  std::function<bool()> AskToApplyProfilesSource;
   // The storages open in the workspace (the report module's).
   TStorages* OpenStorages() const;
 
@@ -52,6 +72,10 @@ class TdckSummaries : public TdckTallador {
   const TSummariesVisibility& Shown() const { return shown_; }
 
   // --- The dock base's steps.
+  void LoadControls() override;
+  void SaveControls() override;
+  void Activate() override;
+  void UpdateLayout() override;
   void UpdateControls() override;
   void AddFixedLocations() override;
   int32_t GetLocationIndex() const override;
@@ -78,6 +102,35 @@ class TdckSummaries : public TdckTallador {
   // the level below it.
   virtual bool GoToLevel(int32_t index);
   void GoToRoot();
+  // Up: home from the overview (or without levels); the parent level when
+  // a level below the first shows; else the overview.
+  void GoUp();
+  // "Export all views" (0), the table (1), the hits (2), the page views
+  // (3) through the export wizard and the export module.
+  virtual bool ExportViews(int32_t what);
+  virtual bool ExportCurrentView();
+  // The Drilldown submenu: built once per drilldown list, its items shown
+  // for what the table's selection may still drill into.
+  virtual bool BuildDrilldownMenu();
+  virtual bool ResolveIPs();
+  virtual bool ResolveGroups();
+  // The focused hit's captured content, as captured, to a file the user
+  // chooses.
+  virtual bool SaveContent();
+  // The hit's content written to `file` for the preview (decoded or not)
+  // or as captured; the preview is not written again for the same hit and
+  // decode choice.
+  virtual bool PrepareContent(TTalladorHit& hit, const std::string& file, bool decode);
+  virtual bool PreviewContent();
+  // The preview page inside the program's private temporary folder.
+  const std::string& ContentPreviewPath() const { return content_file_; }
+  // The selected rows' column-1 texts written by an exporter of that class
+  // ("Block list", with `parameter`); skipped items go to the synopsis.
+  bool ExportBlockList(const std::string& file, const std::string& parameter,
+                       const TAdvClassInfo& exporter_class);
+  // Runs the analysis again with the task as it is (the profiles dock and
+  // "Apply updated Profiles").
+  void Analyse();
   // `index` among the current level's non-empty summaries (grouped by
   // `alias`, else its default grouping); -1 the hits, -2 the page views.
   void GoToSummary(int32_t index, const std::string& alias);
@@ -90,6 +143,31 @@ class TdckSummaries : public TdckTallador {
   void btnDownClick();
   void mnuHitsClick();
   void mnuPagesClick();
+  void btnImportLogs();
+  void mnuExportAllClick();
+  void mnuExportClick();
+  void mnuApplyProfiles();
+  void mnuResolveClick();
+  void mnuResolveGroupsClick();
+  void mnuAliasesClick();
+  void mnuIncludeProfilesClick();
+  void mnuExcludeProfilesClick();
+  void mnuCustomiseClick();
+  void mnuContentClick();
+  void mnuBrowseClick();
+  void mnuCopyClick();
+  void mnuCopySpecificClick();
+  void mnuISA2004Click();
+  void mnuISA2006Click();
+  void mnuISAEnterpriseClick();
+  void mnuHostsFileClick();
+  void pmReportsPopup();
+  void pmOverviewPopup();
+  void DrilldownItemClick(int32_t tag);
+  void AliasActionClick(const std::string& caption);
+  void NoAliasActionClick();
+  // A click on the chart's bar or slice of row `row`.
+  void fmeReportschReportClick(Qt::MouseButton button, int32_t row, const QPoint& global);
   void fmeOverviewOpenRow(int32_t row);
   void fmeOverviewLink(int32_t row, const std::string& link);
 
@@ -97,6 +175,17 @@ class TdckSummaries : public TdckTallador {
   TfmeReports* fmeReports;
   TfmeHits* fmeHits;
   TfmePages* fmePages;
+  QMenu* pmOverview;
+  QMenu* pmReports;
+  QMenu* pmDrilldowns;
+  QAction* mnuCopy;
+  QAction* mnuCopySpecific;
+  QAction* mnuAliases;
+  QMenu* mnuBlockLists;
+  QAction* mnuIncludeProfiles;
+  QAction* mnuExcludeProfiles;
+  QAction* mnuBrowse;
+  QAction* mnuOverviewDown;
 
  protected:
   void Initialise() override;
@@ -104,6 +193,15 @@ class TdckSummaries : public TdckTallador {
 
  private:
   void BuildTaskpad();
+  void BuildPopups();
+  void RefreshAliasActions();
+  std::string DetailsHtml() const;
+  void ExportBlockListTo(const char* title, bool hosts, const TAdvClassInfo& exporter_class);
+  // "Individual hits", or the current summary's caption.
+  std::string GetCurrentViewName() const;
+  // The names of the levels from the first to the current one, " | "
+  // between them.
+  std::string GetLevelPath() const;
   TSummariesPadFacts GatherPadFacts() const;
   void FeedFrames();
   // The table's selected items as the report module drills them.
@@ -116,4 +214,8 @@ class TdckSummaries : public TdckTallador {
   // What GoDown drills into: a summary by name (empty: the default), or the
   // individual hits or page views of the selection.
   TDrilldownRequest request_;
+  std::vector<TDrilldownMenuItem> drilldown_items_;
+  std::vector<QAction*> drilldown_actions_;
+  std::string content_file_;
+  TContentPreviewState content_state_;
 };

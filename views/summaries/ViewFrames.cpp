@@ -169,6 +169,40 @@ std::vector<TSummary*> TfmeViews::GetSelectedItems() const {
   return items;
 }
 
+std::vector<std::vector<std::string>> TfmeViews::GetSelectedCellTexts() const {
+  std::vector<std::vector<std::string>> rows;
+  if (!view_) return rows;
+  const TQelColumns& columns = *vewViews->Columns();
+  for (int32_t row = 0; row < view_->GetCount(); ++row) {
+    if (!vewViews->IsSelected(row)) continue;
+    TSummary& summary = *view_->GetSummaryRow(row);
+    std::vector<std::string>& cells = rows.emplace_back();
+    for (int32_t column = 0; column < view_->GetColumnCount(); ++column) {
+      if (column < columns.Count() && !columns.GetColumn(column)->Visible) continue;
+      std::string text;
+      if (column == TSummaryView::kRankColumn) {
+        text = RealToStringNumber(row + 1, 0);
+      } else {
+        view_->GetCellText(summary, column, text);
+      }
+      cells.push_back(std::move(text));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> TfmeViews::GetSelectedNames() const {
+  std::vector<std::string> names;
+  if (!view_) return names;
+  for (int32_t row = 0; row < view_->GetCount(); ++row) {
+    if (!vewViews->IsSelected(row)) continue;
+    std::string text;
+    view_->GetCellText(*view_->GetSummaryRow(row), TSummaryView::kNameColumn, text);
+    names.push_back(std::move(text));
+  }
+  return names;
+}
+
 int32_t TfmeViews::GetSortColumn() const {
   const TQelColumns& columns = *vewViews->Columns();
   const int32_t column = columns.SortColumn();

@@ -47,6 +47,10 @@ class TfmeViews : public TfmeTallador {
   TSummary* GetFocusedItem() const;
   // The items of the selected rows, in row order.
   std::vector<TSummary*> GetSelectedItems() const;
+  // The texts of the selected rows, in row order: every cell of the
+  // visible columns as shown (without markup), or the name column's only.
+  std::vector<std::vector<std::string>> GetSelectedCellTexts() const;
+  std::vector<std::string> GetSelectedNames() const;
   int32_t GetSortColumn() const;
   int32_t GetSortDirection() const;
   // 1 ascending mark, -1 descending, 0 none; on `column`, the others none.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -328,6 +330,13 @@ TEST_F(MainWindowDocksTest, EachDockIsNamedReachedByTabAndPictured) {
                           ? "vewHome"
                           : "btnUp";
     for (const char* reached : {"padTasks", "cboLocations", "btnInformation", own}) {
+      // The Summaries guide cannot be hidden before an analysis: its button
+      // is off then, and Tab passes it.
+      if (std::string_view(reached) == "btnInformation" &&
+          !window.ActiveTalladorDock()->btnInformation->isEnabled()) {
+        EXPECT_EQ(name, "Summaries");
+        continue;
+      }
       EXPECT_NE(std::find(order.begin(), order.end(), reached), order.end())
           << reached << " in " << testing::PrintToString(order);
     }

@@ -474,3 +474,68 @@ TEST(SummariesOverviewLinks, ItemDrillGroupingAndDepartments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SummariesGuide, CommandsLeadOnOrAnswerWhyNot) {
+  using TGuideKind = TSummariesGuideAction::TKind;
+  TSummariesGuideFacts none;  // no storage, no analysis, guide button off
+  TSummariesGuideFacts ready;
+  ready.can_analyse = true;
+  ready.has_levels = true;
+  ready.templates_and_storages = true;
+  ready.guide_button_enabled = true;
+  ready.open_storages = 1;
+  TSummariesGuideFacts unanalysed = ready;  // a storage open, nothing analysed yet
+  unanalysed.has_levels = false;
+  unanalysed.guide_button_enabled = false;
+  const std::string no_rerun = "There is no existing analysis to re-run. You must conduct a new analysis";
+  const std::string no_export = "There is no existing analysis to export. You must conduct a new analysis";
+  const std::string no_report =
+      "There is no existing analysis to report on. You must conduct a new analysis";
+  struct TCase {
+    const char* link;
+    const TSummariesGuideFacts& facts;
+    TGuideKind kind;
+    std::string detail;  // help topic, dock or message
+    bool rerun_first = false;
+  };
+  const TCase cases[] = {
+      {"OVERVIEW", none, TGuideKind::Help, "129"},
+      {"drilldown", none, TGuideKind::Help, "128"},
+      {"aboutSummaries", none, TGuideKind::Help, "3"},
+      {"Analysis", none, TGuideKind::DefaultAction, ""},
+      {"storages", none, TGuideKind::SwitchDock, "Storages"},
+      {"PROFILES", none, TGuideKind::SwitchDock, "Profiles"},
+      {"aliases", none, TGuideKind::SwitchDock, "Aliases"},
+      {"templates", none, TGuideKind::SwitchDock, "Templates"},
+      {"lastAnalysis", none, TGuideKind::Message, no_rerun},
+      {"lastanalysis", ready, TGuideKind::RerunAnalysis, ""},
+      {"export", none, TGuideKind::Message, no_export},
+      {"export", ready, TGuideKind::ExportAll, "", false},
+      {"export", unanalysed, TGuideKind::ExportAll, "", true},
+      {"newReport", none, TGuideKind::Message, no_report},
+      {"newReport", ready, TGuideKind::NewReport, ""},
+      {"hideguide", ready, TGuideKind::HideGuide, ""},
+      {"hideAllGuides", ready, TGuideKind::HideAllGuides, ""},
+      {"hideguide", none, TGuideKind::Message, "There is no data available. Please open a Storage."},
+      {"hideAllGuides", unanalysed, TGuideKind::Message,
+       "There are no Summaries available. Please run an Analysis."},
+      {"somethingElse", ready, TGuideKind::Inherited, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.link);
+    const TSummariesGuideAction action = SummariesGuideAction(c.link, c.facts);
+    EXPECT_EQ(action.kind, c.kind);
+    if (c.kind == TGuideKind::Help) {
+      EXPECT_EQ(std::to_string(action.help_topic), c.detail);
+    } else if (c.kind == TGuideKind::SwitchDock) {
+      EXPECT_EQ(action.dock, c.detail);
+    } else if (c.kind == TGuideKind::Message) {
+      EXPECT_EQ(action.message, c.detail);
+    }
+    EXPECT_EQ(action.rerun_first, c.rerun_first);
+  }
+}
+
+}  // namespace

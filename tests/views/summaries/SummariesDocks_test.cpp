@@ -8,43 +8,72 @@
 #include "views/summaries/SummariesDocks.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/Guides.h"
+#include "app/modules/ResolveModules.h"
+#include "app/content/ContentActions.h"
 #include "app/Settings.h"
 #include "controls/LifeCycles.h"
+#include "controls/QelActions.h"
+#include "controls/QelColumns.h"
 #include "controls/QelView.h"
+#include "controls/TaskPads.h"
 #include "controls/ComboBoxes.h"
 #include "controls/ComboItems.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "model/inputs/GenericFiles.h"
 #include "model/selection/Catalogues.h"
+#include "model/selection/Profiles.h"
+#include "model/selection/GroupAliases.h"
+#include "model/selection/StringSets.h"
+#include "model/selection/Synopses.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/Storages.h"
 #include "model/storage/StorageNames.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/Locations.h"
 #include "reports/engines/SummaryActions.h"
+#include "reports/tasks/ExportModules.h"
+#include "reports/tasks/Paths.h"
+#include "reports/tasks/PublishTasks.h"
 #include "reports/tasks/DrilldownModules.h"
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/ReportModules.h"
 #include "reports/templates/Styles.h"
+#include "tests/foundation/support/FileTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/engines/EngineTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "views/analysis/AnalysisWizards.h"
 #include "views/docks/DockNavigators.h"
+#include "views/home/HomeDocks.h"
 #include "views/import/StorageFrames.h"
 #include "views/summaries/HitFrames.h"
 #include "views/summaries/OverviewFrames.h"
 #include "views/summaries/ReportFrames.h"
+#include "views/summaries/ResolveIPsDialogs.h"
+#include "views/reports/ExportWizards.h"
 #include "views/summaries/ViewFrames.h"
 
 namespace {
@@ -77,6 +106,8 @@ class SummariesDock : public engine_testing::EngineFixture {
     module_->SetStorages(open_.get());
     module_->SetCatalogue(catalogue_.get());
     module_->SummaryEngine().SetSleepInterval(1);
+    module_->SetContentEngine(MakeRef<TContentEngine>());
+    settings_->ProgramPaths().SetMatch("Temp", temp_.Path());
     dock_ = CreateInitialised<TdckSummaries>();
     dock_->ReportModuleSource = [this] { return module_.get(); };
     dock_->DrilldownModuleSource = [this] { return drilldowns_.get(); };
@@ -101,6 +132,45 @@ class SummariesDock : public engine_testing::EngineFixture {
     EXPECT_FALSE(view_testing::SaveScreenshot(*dock_, "summaries", name, kSummariesDockSize).empty());
   }
 
+  // A storage of 60 hits (the first with captured content) analysed with
+  // the first style: the overview shows.
+  void Analysed() {
+    TRef<TStorage> storage = WriteStorage("A.Storage", {{45000, 0, 60}}, 45000);
+    storage->Open();
+    open_->Add(AdvLink(storage.get()));
+    task_->StorageNames().AddNew(storage->Path(), false);
+    ASSERT_TRUE(dock_->RunAnalysis());
+    ASSERT_TRUE(dock_->Shown().overview);
+  }
+  TQelGroup& PadGroup(const char* name) {
+    TQelGroups& groups = dock_->padTasks->Groups();
+    for (int32_t i = 0; i < groups.Count(); ++i) {
+      if (groups.GetItem(i)->Name == name) return *groups.GetItem(i);
+    }
+    ADD_FAILURE() << "no group " << name;
+    return *groups.GetItem(0);
+  }
+  // The overview row of the first level's summary of that name.
+  void OpenSummary(const char* name) {
+    const TLevel* first = module_->Levels().GetFirst();
+    for (int32_t row = 0; row < first->CountNonEmpty(); ++row) {
+      if (first->GetSummary(first->IndexOfNonEmpty(row))->GetName() == name) {
+        dock_->fmeOverviewOpenRow(row);
+        ASSERT_TRUE(dock_->Shown().table);
+        return;
+      }
+    }
+    FAIL() << "no summary " << name;
+  }
+  TQelView& Table() { return *dock_->fmeReports->fmeViews->vewViews; }
+  void SelectRows(int32_t first, int32_t last) {
+    Table().ClearSelection(true);
+    dock_->fmeReports->FocusRow(first);
+    Table().SelectRange(first, last);
+    dock_->RefreshTaskpad();
+  }
+
+  support_testing::TTempFolder temp_;
   support_testing::TRecordingUiServices ui_;
   TRef<TDrilldownModule> drilldowns_ = MakeRef<TDrilldownModule>();
   TRef<TDrilldownTask> task_ = TDrilldownTask::CreateNamed("Test");
@@ -235,6 +305,399 @@ TEST_F(SummariesDock, AnalysisOverviewTableDrillAndHits) {
   dock_->UpdateControls();
   EXPECT_EQ(module_->Levels().GetCount(), 0);
   EXPECT_TRUE(dock_->Shown().guide);
+}
+
+
+TEST_F(SummariesDock, TaskPadAliasesCopiesAndTheDrilldownSubmenu) {
+  Analysed();
+  OpenSummary("Users");
+  const TSummaries* users = module_->Levels().GetCurrent()->GetCurrentSummaries();
+  ASSERT_EQ(std::string(users->GetName()), "Users");
+
+  // Groups in their order; what the table shows decides which are shown.
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < dock_->padTasks->Groups().Count(); ++i)
+    names.push_back(dock_->padTasks->Groups().GetItem(i)->Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Summaries", "Aliases", "Profiles", "Advanced", "Details"}));
+  EXPECT_TRUE(PadGroup("Advanced").Visible);
+  EXPECT_FALSE(PadGroup("Aliases").Visible);  // no alias group applies to users yet
+  EXPECT_FALSE(PadGroup("Profiles").Visible);
+  EXPECT_TRUE(PadGroup("Details").Visible);
+  EXPECT_NE(PadGroup("Details").Description.find("<b>Storages: </b>"), std::string::npos);
+
+  // An alias group for users, its name holding "&": "None" first, marked
+  // while nothing groups the table; a click groups the table by it.
+  auto* staff = AdvCast<TGroupAliases>(catalogue_->ForceGroup("Staff & Guests"));
+  ASSERT_NE(staff, nullptr);
+  staff->Drilldowns().Include("Users");
+  dock_->RefreshTaskpad();
+  TQelGroup& aliases = PadGroup("Aliases");
+  ASSERT_TRUE(aliases.Visible);
+  ASSERT_EQ(aliases.Actions.Count(), 2);
+  EXPECT_EQ(aliases.Actions.GetItem(0)->Name, "None");
+  EXPECT_EQ(aliases.Actions.GetItem(1)->Name, "Staff && Guests");
+  EXPECT_EQ(aliases.Actions.GetItem(0)->Image, 5);
+  EXPECT_EQ(aliases.Actions.GetItem(1)->Image, 4);
+  aliases.Actions.GetItem(1)->Click();
+  EXPECT_EQ(dock_->fmeReports->GetAliasName(), "Staff & Guests");
+  EXPECT_EQ(PadGroup("Aliases").Actions.GetItem(1)->Image, 5);
+  EXPECT_EQ(PadGroup("Aliases").Actions.GetItem(0)->Image, 4);
+  EXPECT_EQ(PadGroup("Advanced").Actions.GetItem(1)->Name, "Resolve Staff && Guests");
+  PadGroup("Aliases").Actions.GetItem(0)->Click();
+  EXPECT_EQ(dock_->fmeReports->GetAliasName(), "");
+  EXPECT_EQ(PadGroup("Advanced").Actions.GetItem(0)->Name, "Resolve User IPs");
+
+  // "&Copy": one CR LF line per selected row, its visible cells joined by
+  // ", "; "C&opy %s": the names, the caption singular under two rows.
+  ASSERT_GE(Table().ItemCount(), 4);
+  SelectRows(1, 3);
+  dock_->pmReportsPopup();
+  EXPECT_TRUE(dock_->mnuCopy->isEnabled());
+  EXPECT_EQ(dock_->mnuCopySpecific->text().toStdString(), "C&opy Users");
+  dock_->mnuCopyClick();
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  int32_t visible = 0;
+  for (int32_t c = 0; c < Table().Columns()->Count(); ++c) visible += Table().Columns()->GetColumn(c)->Visible;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = copied.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(copied.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(copied.size(), copied.rfind("\r\n") + 2);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), ','), visible - 1) << line;
+    EXPECT_NE(line.find("user"), std::string::npos) << line;
+  }
+  dock_->mnuCopySpecificClick();
+  const std::string named = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(std::count(named.begin(), named.end(), '\n'), 3);
+  EXPECT_EQ(named.substr(0, 4), "user");
+  SelectRows(2, 2);
+  dock_->pmReportsPopup();
+  EXPECT_EQ(dock_->mnuCopySpecific->text().toStdString(), "C&opy User");
+
+  // The Drilldown submenu: every drilldown, then the hits and page views;
+  // an item drills into the summary of its drilldown.
+  const TDrilldowns& drilldowns = drilldowns_->Drilldowns();
+  const QList<QAction*> items = dock_->pmDrilldowns->actions();
+  ASSERT_EQ(items.size(), drilldowns.Count() + 2);
+  EXPECT_EQ(items[drilldowns.Count()]->text().toStdString(), "Individual hits");
+  EXPECT_EQ(items[drilldowns.Count() + 1]->text().toStdString(), "Page Views");
+  EXPECT_TRUE(items[drilldowns.Count()]->isVisible());
+  EXPECT_TRUE(dock_->pmDrilldowns->menuAction()->isEnabled());
+  int32_t sites = -1;
+  for (int32_t i = 0; i < drilldowns.Count(); ++i) {
+    if (drilldowns.GetDrilldown(i)->GetName() == "Sites" && items[i]->isVisible()) sites = i;
+  }
+  ASSERT_GE(sites, 0);
+  items[sites]->trigger();
+  ASSERT_EQ(module_->Levels().Current(), 1);
+  EXPECT_EQ(std::string(module_->Levels().GetCurrent()->GetCurrentSummaries()->GetName()), "Sites");
+  EXPECT_TRUE(dock_->Shown().table);
+}
+
+TEST_F(SummariesDock, ChartClicksAndBlockLists) {
+  Analysed();
+  OpenSummary("Users");
+
+  // A right click on a bar pops the table's menu at the mouse; a left one
+  // drills into the bar's row.
+  dock_->fmeReportschReportClick(Qt::RightButton, 2, dock_->mapToGlobal(QPoint(200, 300)));
+  EXPECT_TRUE(dock_->pmReports->isVisible());
+  EXPECT_EQ(Table().ItemIndex(), 2);
+  dock_->pmReports->close();
+  EXPECT_EQ(module_->Levels().GetCount(), 1);
+  dock_->fmeReportschReportClick(Qt::LeftButton, 2, QPoint());
+  ASSERT_EQ(module_->Levels().GetCount(), 2);
+  EXPECT_EQ(module_->Levels().Current(), 1);
+
+  // A link in a name cell drills into its row.
+  dock_->GoUp();
+  ASSERT_EQ(module_->Levels().Current(), 0);
+  SelectRows(3, 3);
+  Table().OnLink(&Table(), 3, "item");
+  EXPECT_EQ(module_->Levels().Current(), 1);
+
+  // Up from a drilled level: its parent's table with the drilled row.
+  const std::string drilled(module_->Levels().GetLevel(1)->Name());
+  dock_->GoUp();
+  EXPECT_EQ(module_->Levels().Current(), 0);
+  EXPECT_TRUE(dock_->Shown().table);
+  ASSERT_NE(dock_->fmeReports->GetFocusedItem(), nullptr);
+  EXPECT_EQ(std::string(dock_->fmeReports->GetFocusedItem()->GetName()), drilled);
+
+  // The hosts file: Cancel at the address writes nothing; OK maps every
+  // selected name to the address, and the row without a name is left out
+  // and told.
+  const std::string hosts = temp_.Path() + "blocked-hosts";
+  const auto choose_file = [hosts](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(QString::fromStdString(hosts));
+    dialog.accept();
+  };
+  SelectRows(0, 2);
+  PushModalScript(choose_file);
+  std::string preset;
+  PushModalScript([&preset](QDialog& dialog) {
+    auto* prompt = qobject_cast<QInputDialog*>(&dialog);
+    ASSERT_NE(prompt, nullptr);
+    preset = prompt->textValue().toStdString();
+    prompt->reject();
+  });
+  dock_->mnuHostsFileClick();
+  EXPECT_EQ(preset, "0.0.0.0");
+  EXPECT_FALSE(std::filesystem::exists(hosts));
+  EXPECT_EQ(PendingModalScripts(), 0);
+
+  PushModalScript(choose_file);
+  PushModalScript([](QDialog& dialog) { qobject_cast<QInputDialog*>(&dialog)->accept(); });
+  std::string told;
+  PushModalScript([&told, this](QDialog& dialog) {
+    if (module_->Synopsis().Count() > 0) told = module_->Synopsis().GetChild(0)->Name();
+    dialog.reject();
+  });
+  dock_->mnuHostsFileClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_EQ(told.substr(0, 40), "1 items that are not host names were lef");
+  const std::string written = support_testing::ReadWholeFile(hosts);
+  // One of the three rows is the hits without a user: its name is no host.
+  const std::vector<std::string> names = dock_->fmeReports->fmeViews->GetSelectedNames();
+  ASSERT_EQ(names.size(), 3u);
+  int32_t mapped = 0;
+  for (const std::string& name : names) {
+    if (name.rfind("user", 0) != 0) continue;
+    ++mapped;
+    EXPECT_NE(written.find("0.0.0.0\t" + name + "\r\n"), std::string::npos) << name;
+  }
+  EXPECT_EQ(mapped, 2);
+}
+
+TEST_F(SummariesDock, HitsContentPageViewsAndTheDropDown) {
+  Analysed();
+  OpenSummary("Sites");
+  dock_->fmeReports->SelectByName("host0.example");  // its first hit holds content
+  dock_->RefreshTaskpad();
+  dock_->btnDownClick();
+  ASSERT_EQ(std::string(module_->Levels().GetCurrent()->Name()), "host0.example");
+  ASSERT_EQ(module_->Levels().Current(), 1);
+
+  // The drop-down open below the first level: parents, summaries, hits,
+  // page views, guide.
+  dock_->cboLocations->showPopup();
+  QWidget* popup = dock_->cboLocations->view()->window();
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_FALSE(view_testing::SaveScreenshot(*popup, "summaries", "SummariesDropDown", popup->size()).empty());
+  dock_->cboLocations->hidePopup();
+
+  // The individual hits with the captured content of the first one.
+  const int32_t count = dock_->cboLocations->Items()->Count();
+  dock_->LocationSelected(count - 3);
+  ASSERT_TRUE(dock_->Shown().hits);
+  dock_->fmeHits->FocusFirstRow();
+  int32_t with_content = -1;
+  for (int32_t row = 0; row < dock_->fmeHits->vewHits->ItemCount() && with_content < 0; ++row) {
+    dock_->fmeHits->vewHits->SetItemIndex(row);
+    if (dock_->fmeHits->FocusedHitHasContent()) with_content = row;
+  }
+  ASSERT_GE(with_content, 0);
+  dock_->PreviewContent();
+  const std::string preview = dock_->ContentPreviewPath();
+  EXPECT_EQ(preview.substr(0, temp_.Path().size() + 7), temp_.Path() + "Content");
+  EXPECT_EQ(preview.substr(preview.size() - 6), "/Index");
+  EXPECT_EQ(std::filesystem::status(std::filesystem::path(preview).parent_path()).permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  ASSERT_TRUE(std::filesystem::exists(preview));
+  dock_->RefreshTaskpad();
+  EXPECT_TRUE(dock_->Pad().save_content);
+  Shot("SummariesHitsContent");
+
+  // The same hit again: the preview is not written again.
+  std::filesystem::remove(preview);
+  std::ofstream(preview) << "kept";
+  dock_->PreviewContent();
+  EXPECT_EQ(support_testing::ReadWholeFile(preview), "kept");
+
+  // "Save selected content": the dialog offers the raw content's name.
+  const std::string saved = temp_.Path() + "saved-content";
+  PushModalScript([saved](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->objectName().toStdString(), "sdContent");
+    files->selectFile(QString::fromStdString(saved));
+    dialog.accept();
+  });
+  dock_->mnuContentClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_TRUE(std::filesystem::exists(saved) || std::filesystem::exists(saved + ".html"));
+
+  // The page views, then Up to the level's parent.
+  dock_->LocationSelected(count - 2);
+  ASSERT_TRUE(dock_->Shown().pages);
+  EXPECT_EQ(dock_->GetLocationText(), "Summaries | " + std::string(module_->Levels().GetCurrent()->Name()) + " | Page Views");
+  Shot("SummariesPageViews");
+  dock_->GoUp();
+  EXPECT_EQ(module_->Levels().Current(), 0);
+  dock_->GoUp();  // the first level's table: the overview
+  EXPECT_TRUE(dock_->Shown().overview);
+}
+
+TEST_F(SummariesDock, GuideLinksAndTheProfilesQuestion) {
+  // Nothing open: the guide's commands say why they cannot run.
+  dock_->DoGuideLink("lastAnalysis");
+  dock_->DoGuideLink("hideguide");
+  ASSERT_EQ(ui_.boxes.size(), 2u);
+  EXPECT_EQ(ui_.boxes[0].message,
+            "There is no existing analysis to re-run. You must conduct a new analysis");
+  EXPECT_EQ(ui_.boxes[1].message, "There is no data available. Please open a Storage.");
+  dock_->DoGuideLink("Aliases");
+  EXPECT_EQ(owner_.switched, std::vector<std::string>{"Aliases"});
+
+  // "Import log files" runs the storages' import once that dock is active.
+  TDockNavigator storages("Storages");
+  owner_.active = &storages;
+  int32_t imports = 0;
+  std::function<void()> previous = TdckHome::StoragesImportCommand();
+  TdckHome::StoragesImportCommand() = [&imports] { ++imports; };
+  dock_->btnImportLogs();
+  TdckHome::StoragesImportCommand() = previous;
+  owner_.active = &dock_->Navigator();
+  EXPECT_EQ(owner_.switched.back(), "Storages");
+  EXPECT_EQ(imports, 1);
+
+  // Profiles changed after an analysis that computes them: asked once
+  // activated, and Yes runs the analysis again.
+  for (int32_t i = 0; i < drilldowns_->Styles().Count(); ++i) {
+    const TStyle* style = drilldowns_->Styles().GetStyle(i);
+    if (style->IndexOf("Profiles") >= 0) task_->Style().Assign(style);
+  }
+  Analysed();
+  ASSERT_NE(module_->Levels().GetFirst()->GetSummariesByName("Profiles"), nullptr);
+  // With an analysis the guide's own link hides it.
+  dock_->Navigator().ShowGuide();
+  ASSERT_TRUE(dock_->Shown().guide);
+  dock_->DoGuideLink("hideguide");
+  EXPECT_TRUE(dock_->Shown().overview);
+  TRef<TProfiles> profiles = MakeRef<TProfiles>();
+  module_->SetProfiles(profiles.get());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later clock reading
+  profiles->AddInclude("News", "news");
+  ASSERT_GT(profiles->Modified(), module_->AnalysedAt());
+  dock_->RefreshTaskpad();
+  EXPECT_TRUE(PadGroup("Profiles").Visible);
+  bool allowed = false;
+  dock_->AskToApplyProfilesSource = [&allowed] { return allowed; };
+  ui_.boxes.clear();
+  dock_->Activate();
+  EXPECT_TRUE(ui_.boxes.empty());
+  allowed = true;
+  ui_.answers.push_back(TModalResult::No);
+  dock_->Activate();
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].message, kApplyProfilesQuestion);
+  const TDateTime before = module_->AnalysedAt();
+  EXPECT_EQ(module_->AnalysedAt(), before);
+  ui_.answers.push_back(TModalResult::Yes);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  dock_->Activate();
+  EXPECT_GT(module_->AnalysedAt(), before);
+  ui_.boxes.clear();
+  dock_->Activate();  // applied: not asked again
+  EXPECT_TRUE(ui_.boxes.empty());
+}
+
+
+TEST_F(SummariesDock, ResolveExportAndTheKeptSettings) {
+  Analysed();
+  OpenSummary("Users");
+  auto* staff = AdvCast<TGroupAliases>(catalogue_->ForceGroup("Staff"));
+  staff->Drilldowns().Include("Users");
+
+  // Resolve IP addresses: the dialog offers the groups for users; after OK
+  // the chosen one also applies to users and the module runs on them.
+  TRef<TResolveModule> resolve = MakeRef<TResolveModule>();
+  resolve->SetCatalogue(catalogue_.get());
+  dock_->ResolveModuleSource = [&resolve] { return resolve.get(); };
+  dock_->RefreshTaskpad();
+  EXPECT_TRUE(dock_->Pad().resolve_ips);
+  std::string offered;
+  PushModalScript([&offered](QDialog& dialog) {
+    auto* resolve_dialog = qobject_cast<TdlgResolveIPs*>(&dialog);
+    ASSERT_NE(resolve_dialog, nullptr);
+    offered = resolve_dialog->cboAliases->currentText().toStdString();
+    resolve_dialog->cboAliases->setEditable(true);
+    resolve_dialog->cboAliases->setEditText(QStringLiteral("Resolved hosts"));
+    dialog.accept();
+  });
+  std::string told;
+  PushModalScript([&told, &resolve](QDialog& dialog) {
+    if (resolve->Synopsis().Count() > 0) told = resolve->Synopsis().GetChild(0)->Name();
+    dialog.reject();
+  });
+  dock_->mnuResolveClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_EQ(offered, "Staff");
+  auto* resolved = AdvCast<TGroupAliases>(catalogue_->FindGroup("Resolved hosts"));
+  ASSERT_NE(resolved, nullptr);
+  EXPECT_TRUE(resolved->Drilldowns().Exists("Users"));
+  EXPECT_FALSE(told.empty());
+  EXPECT_EQ(resolve->Summaries(), nullptr);  // the table's collection is not kept
+  EXPECT_FALSE(dock_->IsBusy());
+
+  // Export: shown with an export module; the wizard is titled after the
+  // view, and Cancel exports nothing.
+  TRef<TExportModule> exporter = MakeRef<TExportModule>();
+  TRef<TPublishTask> publish = MakeRef<TPublishTask>();
+  exporter->SetPublishTask(publish.get());
+  dock_->ExportModuleSource = [&exporter] { return exporter.get(); };
+  dock_->RefreshTaskpad();
+  EXPECT_TRUE(dock_->Pad().export_all);
+  EXPECT_TRUE(dock_->Pad().export_current);
+  std::string title;
+  PushModalScript([&title](QDialog& dialog) {
+    auto* wizard = qobject_cast<TwizExport*>(&dialog);
+    if (!wizard) wizard = dialog.findChild<TwizExport*>();
+    ASSERT_NE(wizard, nullptr);
+    title = wizard->DocumentName();
+    dialog.reject();
+  });
+  dock_->mnuExportClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_EQ(title, "Users Export");
+  EXPECT_EQ(exporter->Title(), "");
+
+  // Up through the tool bar: from the table to the overview, then home.
+  dock_->btnUp->trigger();
+  EXPECT_TRUE(dock_->Shown().overview);
+
+  // "ShowContent" is loaded into the hits and saved back.
+  settings_->ShowContent = false;
+  dock_->LoadControls();
+  EXPECT_FALSE(dock_->fmeHits->ShowContent());
+  dock_->fmeHits->btnToggleContent->click();
+  settings_->ShowContent = false;
+  dock_->SaveControls();
+  EXPECT_TRUE(settings_->ShowContent);
+}
+
+
+TEST_F(SummariesDock, StopEndsARunningAnalysis) {
+  TRef<TStorage> storage = WriteStorage("A.Storage", {{45000, 0, 60}, {45001, 0, 60}});
+  storage->Open();
+  open_->Add(AdvLink(storage.get()));
+  task_->StorageNames().AddNew(storage->Path(), false);
+  module_->SummaryEngine().SetSleepInterval(50);
+  // Stop pressed while the analysis runs (the action pumps the events).
+  bool stop_enabled = false;
+  QTimer::singleShot(0, dock_.get(), [this, &stop_enabled] {
+    stop_enabled = dock_->btnStop->isEnabled();
+    dock_->btnStop->trigger();
+  });
+  dock_->mnuRerunClick();
+  EXPECT_TRUE(stop_enabled);
+  EXPECT_FALSE(dock_->IsBusy());
+  EXPECT_FALSE(dock_->btnStop->isEnabled());
+  EXPECT_EQ(dock_->StatusText().rfind("Interrupted after", 0), 0u) << dock_->StatusText();
 }
 
 }  // namespace
