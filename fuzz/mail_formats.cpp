@@ -18,12 +18,16 @@
 #include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/MailMarshalFormats.h"
+#include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/PostOfficeFormats.h"
+#include "loader/formats/PostOfficeLoaders.h"
 #include "loader/formats/QmailFormats.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -75,6 +79,8 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange55Format>,
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2007Format>,
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2KFormat>,
+    ReadMailLog<TPostOfficeLoader, TPostOfficeFormat>,
+    ReadMailLog<TMailMarshalLoader, TMailMarshalReceiverSenderFormat>,
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
+#include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -42,6 +43,7 @@
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/PostOfficeLoaders.h"
 #include "loader/formats/ProFTPLoaders.h"
 #include "loader/formats/ProxyNowLoaders.h"
 #include "loader/formats/ProxyPlusLoaders.h"
@@ -99,6 +101,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMailMarshalLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
@@ -114,6 +117,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TPostOfficeLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TProFTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),
