@@ -3,7 +3,8 @@
 // order), three times (stopped half way, resumed, restarted): messages and
 // sessions assembled over lines, recipients cached and handed out, pending
 // recipients given again, message tables counting recipients once; with
-// them the proxy, web and mail logs of FTGate and the logs of qmail's scanner.
+// them the proxy, web and mail logs of FTGate and the logs of qmail's scanner,
+// Mailgate's request log and Mailtraq's web log.
 // A hit dated 0 aborts.
 
 #include <cmath>
@@ -20,6 +21,10 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/MailMarshalFormats.h"
 #include "loader/formats/MailMarshalLoaders.h"
+#include "loader/formats/MailgateFormats.h"
+#include "loader/formats/MailgateLoaders.h"
+#include "loader/formats/MailtraqFormats.h"
+#include "loader/formats/MailtraqLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -52,6 +57,15 @@ void ReadMailLog(const uint8_t* log, std::size_t size) {
   fuzzing::ImportThreeTimes(*format, log, size, CheckMailHitDated);
 }
 
+// Mailgate's request logs are dated by their names.
+void ReadMailgateLog(const uint8_t* log, std::size_t size) {
+  auto loader = MakeRef<TMailgateLoader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<TMailgateRQFormat>();
+  loader->PrepareFormat(*format);
+  fuzzing::ImportThreeTimes(*format, log, size, CheckMailHitDated, "logs/RQ260105.log");
+}
+
 using TMailReader = void (*)(const uint8_t*, std::size_t);
 
 // In this order: a new format takes the next number.
@@ -81,6 +95,8 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TMicrosoftExchangeLoader, TMicrosoftExchange2KFormat>,
     ReadMailLog<TPostOfficeLoader, TPostOfficeFormat>,
     ReadMailLog<TMailMarshalLoader, TMailMarshalReceiverSenderFormat>,
+    ReadMailgateLog,
+    ReadMailLog<TMailtraqLoader, TMailtraqFormat>,
 };
 
 }  // namespace

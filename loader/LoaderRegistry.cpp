@@ -27,6 +27,8 @@
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/MailMarshalLoaders.h"
+#include "loader/formats/MailgateLoaders.h"
+#include "loader/formats/MailtraqLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -101,7 +103,9 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMailgateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMailMarshalLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMailtraqLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
