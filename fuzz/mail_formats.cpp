@@ -19,6 +19,8 @@
 #include "loader/formats/FTGateLoaders.h"
 #include "loader/formats/GauntletFormats.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/MDaemonFormats.h"
+#include "loader/formats/MDaemonLoaders.h"
 #include "loader/formats/MailMarshalFormats.h"
 #include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MailgateFormats.h"
@@ -97,6 +99,9 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TMailMarshalLoader, TMailMarshalReceiverSenderFormat>,
     ReadMailgateLog,
     ReadMailLog<TMailtraqLoader, TMailtraqFormat>,
+    ReadMailLog<TMDaemonLoader, TMDaemonStatFormat>,
+    ReadMailLog<TMDaemonLoader, TMDaemon7Format>,
+    ReadMailLog<TMDaemonLoader, TMDaemonFormat>,
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
+#include "loader/formats/MDaemonLoaders.h"
 #include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MailgateLoaders.h"
 #include "loader/formats/MailtraqLoaders.h"
@@ -106,6 +107,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMailgateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMailMarshalLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMailtraqLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMDaemonLoader, TfrmMDaemon),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
