@@ -90,7 +90,9 @@ void TMailMarshalCacheEntry::BuildHit(THit& hit, int64_t& bytes) const {
 // --- TMailMarshalReceiverSenderFormat --------------------------------------------
 
 TMailMarshalReceiverSenderFormat::TMailMarshalReceiverSenderFormat()
-    : inherited(MakeRef<TMailMarshalCache>()) {}
+    : inherited(MakeRef<TMailMarshalCache>()) {
+  GetUnspecified(unspecified_);
+}
 
 bool TMailMarshalReceiverSenderFormat::Recognise(std::string_view head) {
   return BeginsWithText(head, "Product Version 6.1.");
@@ -146,6 +148,9 @@ void TMailMarshalReceiverSenderFormat::EndSession(TMailMarshalCacheEntry& sessio
   // A session that ends at an earlier time of day than it began crossed
   // midnight.
   session.End = at < session.Start ? at + 1 : at;
+  // A bounce has the null sender ("MAIL FROM:<>"); its recipients still
+  // count.
+  if (session.Sender().empty()) session.SetSender(unspecified_);
   Complete(session, number, true);
 }
 

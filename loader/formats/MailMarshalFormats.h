@@ -13,6 +13,7 @@
 // ends it, and it gives one mail hit per recipient.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "loader/FormatClasses.h"
@@ -91,4 +92,5 @@ class TMailMarshalReceiverSenderFormat : public TMailFieldFormat {
                   std::string_view text, TDateTime at);
 
   TDateTime file_date_ = 0;
+  std::string unspecified_;  // the sender of a bounce
 };
