@@ -13,10 +13,16 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/FTGateFormats.h"
 #include "loader/formats/FTGateLoaders.h"
+#include "loader/formats/MDaemonFormats.h"
+#include "loader/formats/MDaemonLoaders.h"
+#include "loader/formats/MailMarshalFormats.h"
+#include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/PostOfficeFormats.h"
+#include "loader/formats/PostOfficeLoaders.h"
 #include "loader/formats/QmailFormats.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -271,5 +277,96 @@ void BM_Exchange2007Messages(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_Exchange2007Messages)->Unit(benchmark::kMillisecond);
+
+// PostOffice: one accepted line per message naming its three recipients.
+std::string PostOfficeLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "2026010510" + MailNumber(10 + m % 50) + MailNumber(10 + m % 49) + "+0100:SMTP-Accept:" +
+           MailNumber(4000 + m) + ":relay.example.com:10.0.0." + MailNumber(1 + m % 250) + ':' +
+           MailNumber(1000 + m % 9000) + ":ESMTP:<sender" + MailNumber(m % 700) + "@example.com>:";
+    for (int r = 0; r < kMailRecipients; ++r) {
+      log += (r ? ",<user" : "<user") + MailNumber((m + r) % 900) + "@example.org>";
+    }
+    log += '\n';
+  }
+  return log;
+}
+
+void BM_PostOfficeMessages(benchmark::State& state) {
+  static const std::string log = PostOfficeLog();
+  auto loader = MakeRef<TPostOfficeLoader>();
+  auto format = MakeRef<TPostOfficeFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_PostOfficeMessages)->Unit(benchmark::kMillisecond);
+
+// MailMarshal: session m's sender and three recipients with their replies,
+// then its end, each line written after the next session began.
+std::string MailMarshalLog() {
+  std::string log = "Product Version 6.1.0.1234 Receiver log\n";
+  const auto line = [&log](int m, int step, const std::string& text) {
+    log += MailNumber(1000 + m % 9000) + " 10:" + MailNumber(10 + m % 50) + ':' +
+           MailNumber(10 + step) + ".250 " + text + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 0, "RX: MAIL FROM:<sender" + MailNumber(m % 700) + "@example.com>");
+      line(m, 1, "TX: 250 OK");
+    }
+    if (m == 0) continue;
+    const int previous = m - 1;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(previous, 2 + r, "RX: RCPT TO:<user" + MailNumber((previous + r) % 900) + "@example.org>");
+      line(previous, 2 + r, "TX: 250 OK");
+    }
+    line(previous, 6, "Received Mail Message " + MailNumber(previous) + " of size " +
+                          MailNumber(1000 + previous % 9000) + " bytes");
+  }
+  return log;
+}
+
+void BM_MailMarshalSessions(benchmark::State& state) {
+  static const std::string log = MailMarshalLog();
+  auto loader = MakeRef<TMailMarshalLoader>();
+  auto format = MakeRef<TMailMarshalReceiverSenderFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_MailMarshalSessions)->Unit(benchmark::kMillisecond);
+
+// MDaemon 7: one session block per message, its three recipients accepted.
+std::string MDaemon7Log() {
+  std::string log = "00 2026-01-05 10:00:00 MDaemon PRO v7.2.1 log opened\n";
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string stamp = " 2026-01-05 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) + ' ';
+    const auto line = [&](const std::string& text) { log += MailNumber(m % 100) + stamp + text + '\n'; };
+    line("Session " + MailNumber(10000 + m) + "; child 0001");
+    line("Accepting SMTP connection from [10.0.0." + MailNumber(1 + m % 250) + " : 1025]");
+    line("<-- MAIL From:<sender" + MailNumber(m % 700) + "@example.com> SIZE=4000");
+    line("--> 250 Sender ok");
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line("<-- RCPT To:<user" + MailNumber((m + r) % 900) + "@example.org>");
+      line("--> 250 Recipient ok");
+    }
+    line("* Subject: Report " + MailNumber(m % 40));
+    line("SMTP session successful (Bytes in/out: " + MailNumber(1000 + m % 9000) + "/320)");
+    line("----------");
+  }
+  return log;
+}
+
+void BM_MDaemon7Sessions(benchmark::State& state) {
+  static const std::string log = MDaemon7Log();
+  auto loader = MakeRef<TMDaemonLoader>();
+  auto format = MakeRef<TMDaemon7Format>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_MDaemon7Sessions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
