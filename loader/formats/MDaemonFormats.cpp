@@ -28,6 +28,40 @@ const TCharSet& MDaemonSemicolon() {
   return kSemicolon;
 }
 
+// A date of the statistics log written exactly "YYYY-MM-DD HH:NN:SS", read
+// at its fixed places (the layout's general conversion, which the log's
+// every line needs twice, costs most of the line); false for any other
+// text, which is left to that conversion.
+bool MDaemonReadStatStamp(std::string_view text, TDateTime& value) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+      text[13] != ':' || text[16] != ':') {
+    return false;
+  }
+  const auto number = [&text](std::size_t at, std::size_t width, int& out) {
+    out = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      out = out * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) ||
+      !number(11, 2, hour) || !number(14, 2, minute) || !number(17, 2, second) ||
+      year < 100 || hour > 23 || minute > 59 || second > 59) {
+    return false;
+  }
+  TDateTime date = 0;
+  if (!DateTryEncode(year, month, day, date)) return false;
+  const int64_t milliseconds = ((hour * 60 + minute) * 60 + second) * int64_t{1000};
+  value = date + static_cast<double>(milliseconds) / static_cast<double>(kMillisecondsPerDay);
+  return true;
+}
+
+bool MDaemonTryStatDate(std::string_view text, TDateTime& value) {
+  return MDaemonReadStatStamp(text, value) || TryStrToDateTimeAs(text, kMDaemonStatLayout, value);
+}
+
 std::string_view MDaemonTrimRight(std::string_view text, char c) {
   while (!text.empty() && text.back() == c) text.remove_suffix(1);
   return text;
@@ -53,6 +87,8 @@ void TMDaemonStatFormat::Split(std::string_view line) {
 }
 
 TDateTime TMDaemonStatFormat::GetDateTime() {
+  TDateTime value = 0;
+  if (MDaemonReadStatStamp(GetField(A::Date), value)) return value;
   return StrToDateTimeAs(GetField(A::Date), kMDaemonStatLayout);
 }
 
@@ -61,8 +97,8 @@ int TMDaemonStatFormat::GetProtocol() { return kProtocolSMTP; }
 uint32_t TMDaemonStatFormat::GetDuration() {
   TDateTime start = 0;
   TDateTime end = 0;
-  if (!TryStrToDateTimeAs(Field(0), kMDaemonStatLayout, start) ||
-      !TryStrToDateTimeAs(Field(1), kMDaemonStatLayout, end) || !(end > start)) {
+  if (!MDaemonTryStatDate(Field(0), start) || !MDaemonTryStatDate(Field(1), end) ||
+      !(end > start)) {
     return 0;
   }
   const double milliseconds = std::round((end - start) * kMillisecondsPerDay);
