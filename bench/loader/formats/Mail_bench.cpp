@@ -17,6 +17,10 @@
 #include "loader/formats/MDaemonLoaders.h"
 #include "loader/formats/MailMarshalFormats.h"
 #include "loader/formats/MailMarshalLoaders.h"
+#include "loader/formats/MailgateFormats.h"
+#include "loader/formats/MailgateLoaders.h"
+#include "loader/formats/MailtraqFormats.h"
+#include "loader/formats/MailtraqLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
@@ -368,5 +372,90 @@ void BM_MDaemon7Sessions(benchmark::State& state) {
       int64_t{kMailMessages} * kMailRecipients);
 }
 BENCHMARK(BM_MDaemon7Sessions)->Unit(benchmark::kMillisecond);
+
+// The MDaemon statistics log: one quoted record per message and recipient.
+std::string MDaemonStatisticsLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string stamp = "2026-01-05 10:" + MailNumber(10 + m % 50) + ':';
+    log += '"' + stamp + MailNumber(10 + m % 40) + "\",\"" + stamp + MailNumber(11 + m % 40) +
+           "\",\"SMTP\",\"Inbound\",\"sender" + MailNumber(m % 700) + "@example.com\",\"user" +
+           MailNumber(m % 900) + "@example.org\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"" +
+           MailNumber(1000 + m % 9000) + "\"\n";
+  }
+  return log;
+}
+
+void BM_MDaemonStatistics(benchmark::State& state) {
+  static const std::string log = MDaemonStatisticsLog();
+  auto loader = MakeRef<TMDaemonLoader>();
+  auto format = MakeRef<TMDaemonStatFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_MDaemonStatistics)->Unit(benchmark::kMillisecond);
+
+// The older MDaemon log read as header lines: a session's From, To and
+// Subject give one hit.
+std::string MDaemonHeaderLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string head = MailNumber(1000 + m % 9000) + " 2026-01-05 10:" +
+                             MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) + " [S" +
+                             MailNumber(m % 90) + "] ";
+    log += head + "Parsing message\n";
+    log += head + "From: sender" + MailNumber(m % 700) + "@example.com\n";
+    log += head + "To: user" + MailNumber(m % 900) + "@example.org\n";
+    log += head + "Subject: Report " + MailNumber(m % 40) + " of the week\n";
+  }
+  return log;
+}
+
+void BM_MDaemonHeaders(benchmark::State& state) {
+  static const std::string log = MDaemonHeaderLog();
+  auto loader = MakeRef<TMDaemonLoader>();
+  auto format = MakeRef<TMDaemonFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); }, int64_t{kMailMessages});
+}
+BENCHMARK(BM_MDaemonHeaders)->Unit(benchmark::kMillisecond);
+
+// Mailgate's request log, dated by its name.
+std::string MailgateLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) + " GET 10.0.0." +
+           MailNumber(1 + m % 250) + " user" + MailNumber(m % 900) + " http://www" +
+           MailNumber(m % 300) + ".example.com/page" + MailNumber(m % 500) + ".html\n";
+  }
+  return log;
+}
+
+void BM_MailgateRequests(benchmark::State& state) {
+  static const std::string log = MailgateLog();
+  auto loader = MakeRef<TMailgateLoader>();
+  auto format = MakeRef<TMailgateRQFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); },
+                       "logs/RQ260105.log");
+}
+BENCHMARK(BM_MailgateRequests)->Unit(benchmark::kMillisecond);
+
+// Mailtraq's web-access log.
+std::string MailtraqLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "www 10.0.0." + MailNumber(1 + m % 250) + " 05/01/2026 10:" + MailNumber(10 + m % 50) +
+           ':' + MailNumber(10 + m % 49) + " user" + MailNumber(m % 900) + " - " +
+           (m % 3 ? "GET" : "POST") + " /mail/folder" + MailNumber(m % 500) + ".html\n";
+  }
+  return log;
+}
+
+void BM_MailtraqRequests(benchmark::State& state) {
+  static const std::string log = MailtraqLog();
+  auto loader = MakeRef<TMailtraqLoader>();
+  auto format = MakeRef<TMailtraqFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_MailtraqRequests)->Unit(benchmark::kMillisecond);
 
 }  // namespace
