@@ -45,12 +45,14 @@ inline void ReadLogLines(TStreamFormat& format, THit& hit, std::size_t limit,
   }
 }
 
-// The three imports of `log` by the format, each hit given to `check`.
+// The three imports of `log` by the format, each hit given to `check`; the
+// input is named `input_name` (for formats that read their input's name).
 inline void ImportThreeTimes(TStreamFormat& format, const uint8_t* log, std::size_t size,
-                             THitCheck check = nullptr) {
+                             THitCheck check = nullptr, const char* input_name = nullptr) {
   auto memory = MemoryOf(log, size);
   auto input = MakeRef<TFuzzLogInput>();
   input->SetSource(memory.get());
+  if (input_name) input->SetName(input_name);
   format.SetInput(input.get());
   auto hit = MakeRef<THit>();
   // Every line takes at least one byte, so each walk ends.

@@ -5,7 +5,8 @@
 // recipients given again, message tables counting recipients once; with
 // them the proxy, web and mail logs of FTGate and the logs of qmail's scanner,
 // the chat server's XML packets (documents cut, broken, resumed mid-way),
-// the blocked-mail and call logs.
+// the blocked-mail and call logs, Mailgate's request log and Mailtraq's web
+// log.
 // A hit dated 0 aborts.
 
 #include <cmath>
@@ -28,12 +29,22 @@
 #include "loader/formats/JiveLoaders.h"
 #include "loader/formats/McAfeeFormats.h"
 #include "loader/formats/McAfeeLoaders.h"
+#include "loader/formats/MDaemonFormats.h"
+#include "loader/formats/MDaemonLoaders.h"
+#include "loader/formats/MailMarshalFormats.h"
+#include "loader/formats/MailMarshalLoaders.h"
+#include "loader/formats/MailgateFormats.h"
+#include "loader/formats/MailgateLoaders.h"
+#include "loader/formats/MailtraqFormats.h"
+#include "loader/formats/MailtraqLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/PostOfficeFormats.h"
+#include "loader/formats/PostOfficeLoaders.h"
 #include "loader/formats/QmailFormats.h"
 #include "loader/formats/QmailLoaders.h"
 #include "loader/formats/SWYXWareFormats.h"
@@ -58,6 +69,15 @@ void ReadMailLog(const uint8_t* log, std::size_t size) {
   auto format = MakeRef<Format>();
   loader->PrepareFormat(*format);
   fuzzing::ImportThreeTimes(*format, log, size, CheckMailHitDated);
+}
+
+// Mailgate's request logs are dated by their names.
+void ReadMailgateLog(const uint8_t* log, std::size_t size) {
+  auto loader = MakeRef<TMailgateLoader>();
+  loader->SetTimezone("+01:00");
+  auto format = MakeRef<TMailgateRQFormat>();
+  loader->PrepareFormat(*format);
+  fuzzing::ImportThreeTimes(*format, log, size, CheckMailHitDated, "logs/RQ260105.log");
 }
 
 using TMailReader = void (*)(const uint8_t*, std::size_t);
@@ -92,6 +112,13 @@ constexpr TMailReader kMailReaders[] = {
     ReadMailLog<TGFiLoader, TGFiMailessentialFormat>,
     ReadMailLog<TJiveLoader, TJiveWildFireFormat>,
     ReadMailLog<TSWYXWareLoader, TSWYXWareFormat>,
+    ReadMailLog<TPostOfficeLoader, TPostOfficeFormat>,
+    ReadMailLog<TMailMarshalLoader, TMailMarshalReceiverSenderFormat>,
+    ReadMailgateLog,
+    ReadMailLog<TMailtraqLoader, TMailtraqFormat>,
+    ReadMailLog<TMDaemonLoader, TMDaemonStatFormat>,
+    ReadMailLog<TMDaemonLoader, TMDaemon7Format>,
+    ReadMailLog<TMDaemonLoader, TMDaemonFormat>,
 };
 
 }  // namespace

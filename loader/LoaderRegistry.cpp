@@ -30,6 +30,10 @@
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/McAfeeLoaders.h"
+#include "loader/formats/MDaemonLoaders.h"
+#include "loader/formats/MailMarshalLoaders.h"
+#include "loader/formats/MailgateLoaders.h"
+#include "loader/formats/MailtraqLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -46,6 +50,7 @@
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
+#include "loader/formats/PostOfficeLoaders.h"
 #include "loader/formats/ProFTPLoaders.h"
 #include "loader/formats/ProxyNowLoaders.h"
 #include "loader/formats/ProxyPlusLoaders.h"
@@ -107,7 +112,11 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TJiveLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMailgateLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMailMarshalLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMailtraqLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMcAfeeLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMDaemonLoader, TfrmMDaemon),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
@@ -123,6 +132,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TPostOfficeLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TProFTPLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),

@@ -17,11 +17,13 @@
 #include "model/hits/Hits.h"
 #include "tests/model/inputs/InputTesting.h"
 
-// The log as the format's open input "access.log", the format prepared.
+// The log as the format's open input "access.log" (or `name`, for formats
+// that read their input's name), the format prepared.
 inline TRef<input_testing::TTestStreamInput> OpenLogThroughFormat(
-    const std::string& log, TStreamFormat& format, const std::function<void()>& prepare) {
+    const std::string& log, TStreamFormat& format, const std::function<void()>& prepare,
+    const char* name = "access.log") {
   auto input = MakeRef<input_testing::TTestStreamInput>();
-  input->SetName("access.log");
+  input->SetName(name);
   input->SetSource(input_testing::MemoryOf(log).get());
   input->Open();
   format.SetInput(input.get());
@@ -31,8 +33,9 @@ inline TRef<input_testing::TTestStreamInput> OpenLogThroughFormat(
 }
 
 inline void ReadLogThroughFormat(benchmark::State& state, const std::string& log,
-                                 TStreamFormat& format, const std::function<void()>& prepare) {
-  auto input = OpenLogThroughFormat(log, format, prepare);
+                                 TStreamFormat& format, const std::function<void()>& prepare,
+                                 const char* name = "access.log") {
+  auto input = OpenLogThroughFormat(log, format, prepare, name);
   auto hit = MakeRef<THit>();
   int64_t lines = 0;
   int64_t hits = 0;

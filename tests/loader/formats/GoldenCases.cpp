@@ -21,6 +21,7 @@
 #include "loader/LoaderRegistry.h"
 #include "loader/StreamLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
+#include "loader/formats/MDaemonLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -212,6 +213,20 @@ bool HasLoaderRow(std::string_view class_name) {
   return FindRow(LoaderRows(), class_name) != nullptr;
 }
 
+namespace {
+
+// The MDaemon loader's flag stored under the key, or none.
+bool* MDaemonFlagOf(TMDaemonLoader& loader, std::string_view key) {
+  if (key == "IsSubject") return &loader.IsSubject;
+  if (key == "EntryTypeSMTP") return &loader.EntryTypeSMTP;
+  if (key == "EntryTypeAntiVirus") return &loader.EntryTypeAntiVirus;
+  if (key == "EntryTypeCompact") return &loader.EntryTypeCompact;
+  if (key == "EntryTypeRAW") return &loader.EntryTypeRAW;
+  return nullptr;
+}
+
+}  // namespace
+
 TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
   const auto named = settings.find("loader");
   if (named == settings.end()) throw std::runtime_error("settings name no loader");
@@ -234,6 +249,10 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
     } else if (key == "LoadIPAsText" && dynamic_cast<TCheckpointLoader*>(loader.get())) {
       if (value != "yes" && value != "no") throw std::runtime_error("LoadIPAsText is yes or no");
       static_cast<TCheckpointLoader&>(*loader).SetLoadIPAsText(value == "yes");
+    } else if (auto* mdaemon = dynamic_cast<TMDaemonLoader*>(loader.get());
+               mdaemon && MDaemonFlagOf(*mdaemon, key)) {
+      if (value != "yes" && value != "no") throw std::runtime_error(key + " is yes or no");
+      *MDaemonFlagOf(*mdaemon, key) = value == "yes";
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }

@@ -17,6 +17,8 @@
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/IPSwitchFormats.h"
 #include "loader/formats/IPSwitchLoaders.h"
+#include "loader/formats/MailMarshalFormats.h"
+#include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MecureFormats.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -54,6 +56,17 @@ std::string MailCapSession(int32_t n) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::string session(5, '0');
   for (int i = 4; i >= 0; --i, n /= 36) session[i] = kDigits[n % 36];
+  return session;
+}
+
+// The four characters of MailMarshal's session `n`: a digit, then three
+// printable characters without lower-case letters (sessions match in any
+// case), so that a million sessions fit its column.
+std::string MailMarshalCapSession(int32_t n) {
+  constexpr int32_t kPrintable = 64;  // '!' to '`'
+  std::string session(4, '0');
+  for (int i = 3; i >= 1; --i, n /= kPrintable) session[i] = static_cast<char>('!' + n % kPrintable);
+  session[0] = static_cast<char>('0' + n % 10);
   return session;
 }
 
@@ -101,6 +114,12 @@ const TMailCapCase kMailCapCases[] = {
        return static_cast<TQmailFlexibleFormat&>(f).Messages();
      },
      [](int32_t n) { return "@40000000695b8c9a1dcd6500 new msg " + MailCapNumber(n); }},
+    {"MailMarshal", [] { return TRef<TLoader>(MakeRef<TMailMarshalLoader>()); },
+     [] { return TRef<TTextFormat>(MakeRef<TMailMarshalReceiverSenderFormat>()); },
+     [](TTextFormat& f) -> TSMTPHitManager& {
+       return static_cast<TMailMarshalReceiverSenderFormat&>(f).Sessions();
+     },
+     [](int32_t n) { return MailMarshalCapSession(n) + " 10:00:01.250 RX: MAIL FROM:<a@x>"; }},
 };
 
 // Reads the whole log through the format, which must give no hit; answers
