@@ -8,6 +8,7 @@
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
+#include "loader/formats/BloxxLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
@@ -17,6 +18,7 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/FTGateLoaders.h"
+#include "loader/formats/FinjanLoaders.h"
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
@@ -63,6 +65,7 @@
 #include "loader/formats/WatchguardLoaders.h"
 #include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WebStarLoaders.h"
+#include "loader/formats/WebWasherLoaders.h"
 #include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
@@ -77,6 +80,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TBloxxLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
@@ -89,6 +93,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TFinjanLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFortinetLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFTGateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
@@ -133,6 +138,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebStarLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TWebWasherLoader, TfrmWebWasher),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
