@@ -5,8 +5,10 @@
 #include "loader/CustomLoaders.h"
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
+#include "loader/formats/AladdinLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/BarracudaLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BloxxLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
@@ -25,6 +27,7 @@
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
+#include "loader/formats/IronPortLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
@@ -56,6 +59,7 @@
 #include "loader/formats/SmartFilterLoaders.h"
 #include "loader/formats/SmoothWallLoaders.h"
 #include "loader/formats/SonicWallLoaders.h"
+#include "loader/formats/SophosLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
@@ -77,8 +81,10 @@ std::vector<TLoaderRow> LoaderRows() {
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
+      LOADER_ROW_WITH_FORM(TAladdinLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TBarracudaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBloxxLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
@@ -101,6 +107,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TIronPortLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
@@ -130,6 +137,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSmartFilterLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSmoothWallProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSophosLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
