@@ -113,7 +113,15 @@ bool TWebWasherFormat::ParseLine(std::string_view line, THit& hit) {
     ReadHeader(line);
     return false;
   }
-  if (!inherited::ParseLine(line, hit)) {
+  bool parsed = false;
+  try {
+    parsed = inherited::ParseLine(line, hit);
+  } catch (...) {
+    // A line that raises (its date) gives no hit, nor do its recipients.
+    pending_count_ = 0;
+    throw;
+  }
+  if (!parsed) {
     pending_count_ = 0;
     return false;
   }
