@@ -39,6 +39,12 @@ bool TBarracudaSpamFirewallFormat::Recognise(std::string_view head) {
   return false;
 }
 
+void TBarracudaSpamFirewallFormat::Open() {
+  // Asked once: the clock and the zone's rules cost more than the line.
+  year_reference_ = SyslogReference(Input());
+  inherited::Open();
+}
+
 TDateTime TBarracudaSpamFirewallFormat::ReadLineDate(std::string_view line,
                                                      std::string_view& rest) {
   if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
@@ -59,7 +65,7 @@ TDateTime TBarracudaSpamFirewallFormat::ReadLineDate(std::string_view line,
   const int month = MonthAbbrevToNumber(tokens[0]);
   const int day = ParseIntDef(tokens[1], 0);
   TDateTime date = 0;
-  if (!DateTryEncode(SyslogYearOf(month, day, Input()), month, day, date)) return 0;
+  if (!DateTryEncode(SyslogYear(month, day, year_reference_), month, day, date)) return 0;
   return AdjustDateTime(date + ParseTime(tokens[2]));
 }
 
@@ -76,7 +82,12 @@ bool TBarracudaSpamFirewallFormat::ParseLine(std::string_view line, THit& hit) {
   }
   hit.Clear();
   hit.SetProtocol(kProtocolSMTP);
-  if (StringContains(line, " SUBJ:")) hit.SetResource(BarracudaAfter(line, "SUBJ:", 0));
+  if (const std::size_t subject = line.find(" SUBJ:"); subject != std::string_view::npos) {
+    // The subject follows the first "SUBJ:": the one found, unless the line
+    // begins with another.
+    const std::size_t first = line.starts_with("SUBJ:") ? 0 : subject + 1;
+    hit.SetResource(line.substr(first + 5));
+  }
   std::string_view rest;
   hit.SetDateTime(ReadLineDate(line, rest));
   RequireDate(hit);

@@ -38,8 +38,11 @@ class TBarracudaSpamFirewallFormat : public TCustomFormat {
   // after a tab).
   static bool Recognise(std::string_view head);
 
+  // The reference of year-less dates: the input's modified time, else the
+  // clock when the input is opened.
+  void Open() override;
   // A scan or inbound line's hit; any other line gives none. A year-less
-  // date takes its year from the input's modified time (else the clock).
+  // date takes its year against the reference.
   bool ParseLine(std::string_view line, THit& hit) override;
   std::string_view DateText() override { return date_text_; }
 
@@ -51,6 +54,7 @@ class TBarracudaSpamFirewallFormat : public TCustomFormat {
   TDateTime ReadLineDate(std::string_view line, std::string_view& rest);
 
   std::string_view date_text_;
+  TDateTime year_reference_ = 0;
 };
 
 class TBarracudaWebFilter410Format : public TIndexFormat {
