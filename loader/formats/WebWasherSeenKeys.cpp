@@ -4,13 +4,13 @@
 
 #include "foundation/objects/AsciiCase.h"
 
-uint64_t TWebWasherSeenKeys::HashOf(std::string_view key) {
+uint32_t TWebWasherSeenKeys::HashOf(std::string_view key) {
   uint64_t hash = 1469598103934665603ull;
   for (const char c : key) {
     hash ^= static_cast<unsigned char>(AsciiLower(c));
     hash *= 1099511628211ull;
   }
-  return hash;
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
 void TWebWasherSeenKeys::SetCapacity(int32_t capacity) {
@@ -22,33 +22,33 @@ void TWebWasherSeenKeys::SetCapacity(int32_t capacity) {
 
 void TWebWasherSeenKeys::Clear() {
   // The texts keep their room for the next input.
-  std::fill(slots_.begin(), slots_.end(), kEmptySlot);
+  std::fill(slots_.begin(), slots_.end(), TSlot{});
   count_ = 0;
   oldest_ = 0;
   reported_full_ = false;
 }
 
-std::size_t TWebWasherSeenKeys::SlotOf(std::string_view key, uint64_t hash) const {
+std::size_t TWebWasherSeenKeys::SlotOf(std::string_view key, uint32_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const int32_t index = slots_[slot];
-    if (index == kEmptySlot) return slot;
-    if (hashes_[index] == hash && AsciiEqualsIgnoreCase(keys_[index], key)) return slot;
+    const TSlot& probe = slots_[slot];
+    if (probe.index == kEmptySlot) return slot;
+    if (probe.hash == hash && AsciiEqualsIgnoreCase(keys_[probe.index], key)) return slot;
   }
 }
 
 bool TWebWasherSeenKeys::Contains(std::string_view key) const {
   if (count_ == 0) return false;
-  return slots_[SlotOf(key, HashOf(key))] != kEmptySlot;
+  return slots_[SlotOf(key, HashOf(key))].index != kEmptySlot;
 }
 
 void TWebWasherSeenKeys::Grow() {
   // At most half the slots are used, so a probe always meets an empty one.
-  std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
-  slots_.assign(size, kEmptySlot);
+  const std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+  slots_.assign(size, TSlot{});
   for (int32_t i = 0; i < count_; ++i) {
     const int32_t index = (oldest_ + i) % capacity_;
-    slots_[SlotOf(keys_[index], hashes_[index])] = index;
+    slots_[SlotOf(keys_[index], hashes_[index])] = TSlot{index, hashes_[index]};
   }
 }
 
@@ -57,8 +57,9 @@ void TWebWasherSeenKeys::EraseSlot(std::size_t slot) {
   // early at the gap.
   const std::size_t mask = slots_.size() - 1;
   std::size_t gap = slot;
-  for (std::size_t next = (gap + 1) & mask; slots_[next] != kEmptySlot; next = (next + 1) & mask) {
-    const std::size_t home = hashes_[slots_[next]] & mask;
+  for (std::size_t next = (gap + 1) & mask; slots_[next].index != kEmptySlot;
+       next = (next + 1) & mask) {
+    const std::size_t home = slots_[next].hash & mask;
     // The key at `next` may fill the gap when its home does not lie in
     // (gap, next] on the ring.
     const bool home_after_gap =
@@ -68,13 +69,18 @@ void TWebWasherSeenKeys::EraseSlot(std::size_t slot) {
       gap = next;
     }
   }
-  slots_[gap] = kEmptySlot;
+  slots_[gap] = TSlot{};
 }
 
 bool TWebWasherSeenKeys::Add(std::string_view key) {
-  const uint64_t hash = HashOf(key);
-  if (count_ > 0 && slots_[SlotOf(key, hash)] != kEmptySlot) return false;
+  const uint32_t hash = HashOf(key);
+  std::size_t slot = 0;
+  if (count_ > 0) {
+    slot = SlotOf(key, hash);
+    if (slots_[slot].index != kEmptySlot) return false;
+  }
   int32_t index;
+  bool moved = count_ == 0;
   if (count_ == capacity_) {
     if (!reported_full_) {
       reported_full_ = true;
@@ -84,6 +90,7 @@ bool TWebWasherSeenKeys::Add(std::string_view key) {
     EraseSlot(SlotOf(keys_[index], hashes_[index]));
     oldest_ = (oldest_ + 1) % capacity_;
     --count_;
+    moved = true;
   } else {
     index = (oldest_ + count_) % capacity_;
     if (index >= static_cast<int32_t>(keys_.size())) {
@@ -91,10 +98,15 @@ bool TWebWasherSeenKeys::Add(std::string_view key) {
       hashes_.push_back(0);
     }
   }
-  if (static_cast<std::size_t>(count_ + 1) * 2 > slots_.size()) Grow();
+  if (static_cast<std::size_t>(count_ + 1) * 2 > slots_.size()) {
+    Grow();
+    moved = true;
+  }
   keys_[index].assign(key);
   hashes_[index] = hash;
-  slots_[SlotOf(key, hash)] = index;
+  // A shift or a growth may have moved the empty slot the probe found.
+  if (moved) slot = SlotOf(key, hash);
+  slots_[slot] = TSlot{index, hash};
   ++count_;
   return true;
 }

@@ -33,17 +33,24 @@ class TWebWasherSeenKeys {
  private:
   static constexpr int32_t kEmptySlot = -1;
 
-  static uint64_t HashOf(std::string_view key);
+  // A slot holds the key's place in keys_ (kEmptySlot for none) and the low
+  // bits of its hash, so that a probe reads one slot, not the key's record.
+  struct TSlot {
+    int32_t index = kEmptySlot;
+    uint32_t hash = 0;
+  };
+
+  static uint32_t HashOf(std::string_view key);
   // The slot holding the key, or the empty slot where it would go.
-  std::size_t SlotOf(std::string_view key, uint64_t hash) const;
+  std::size_t SlotOf(std::string_view key, uint32_t hash) const;
   void Grow();
   void EraseSlot(std::size_t slot);
 
   // Keys in arrival order, a ring once `capacity_` are held.
   std::vector<std::string> keys_;
-  std::vector<uint64_t> hashes_;
-  // Open addressing: each slot holds an index into keys_ or kEmptySlot.
-  std::vector<int32_t> slots_;
+  std::vector<uint32_t> hashes_;
+  // Open addressing with linear probing, at most half full.
+  std::vector<TSlot> slots_;
   int32_t count_ = 0;
   int32_t oldest_ = 0;
   int32_t capacity_ = kDefaultCapacity;
