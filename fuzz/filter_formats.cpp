@@ -1,20 +1,38 @@
 // The content filters' formats (WebSense's text log and its export of
 // records over lines, SmartFilter's two layouts, DansGuardian's comma and
-// blank layouts): the first byte picks the format (modulo the table's size,
-// in its order), the rest is the log, read by the format as its loader
-// prepares it (time offset, date order, separator), imported three times
-// (stopped half way, resumed, restarted).
+// blank layouts; WebWasher's mail log with its recipients and repeated
+// keys, its Squid-style, proxy and report logs; Finjan's W3C log and export
+// with joined URLs; Bloxx's W3C log and syslog; Barracuda's mail log,
+// export and syslog; eSafe's blocked log; IronPort's Squid-style log;
+// Sophos' mail and web logs of named values): the first byte picks the
+// format (modulo the table's size, in its order), the rest is the log, read
+// by the format as its loader prepares it (time offset, date order,
+// separator), imported three times (stopped half way, resumed, restarted).
 
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/TextFormatRuns.h"
+#include "loader/formats/AladdinFormats.h"
+#include "loader/formats/AladdinLoaders.h"
+#include "loader/formats/BarracudaFormats.h"
+#include "loader/formats/BarracudaLoaders.h"
+#include "loader/formats/BloxxFormats.h"
+#include "loader/formats/BloxxLoaders.h"
 #include "loader/formats/DansGuardianFormats.h"
 #include "loader/formats/DansGuardianLoaders.h"
+#include "loader/formats/FinjanFormats.h"
+#include "loader/formats/FinjanLoaders.h"
+#include "loader/formats/IronPortFormats.h"
+#include "loader/formats/IronPortLoaders.h"
 #include "loader/formats/SmartFilterFormats.h"
 #include "loader/formats/SmartFilterLoaders.h"
+#include "loader/formats/SophosFormats.h"
+#include "loader/formats/SophosLoaders.h"
 #include "loader/formats/WebSenseFormats.h"
 #include "loader/formats/WebSenseLoaders.h"
+#include "loader/formats/WebWasherFormats.h"
+#include "loader/formats/WebWasherLoaders.h"
 
 namespace {
 
@@ -36,6 +54,21 @@ constexpr TFilterLogRead kFilterLogReads[] = {
     &ReadFilterLog<TSmartFilterLoader, TSmartFilter42Format>,
     &ReadFilterLog<TDansGuardianLoader, TDansGuardian2Format>,
     &ReadFilterLog<TDansGuardianLoader, TDansGuardianFormat>,
+    &ReadFilterLog<TWebWasherLoader, TWebWasherFormat>,
+    &ReadFilterLog<TWebWasherLoader, TWebWasherAdditionalFormat>,
+    &ReadFilterLog<TWebWasherLoader, TWebWasherProxy>,
+    &ReadFilterLog<TWebWasherLoader, TWebWasherContentReporter>,
+    &ReadFilterLog<TFinjanLoader, TFinjanFormat>,
+    &ReadFilterLog<TFinjanLoader, TFinjanNG5100Format>,
+    &ReadFilterLog<TBloxxLoader, TBloxxProxyFormat>,
+    &ReadFilterLog<TBloxxLoader, TBloxxProxySyslogFormat>,
+    &ReadFilterLog<TBarracudaLoader, TBarracudaSpamFirewallFormat>,
+    &ReadFilterLog<TBarracudaLoader, TBarracudaWebFilter410Format>,
+    &ReadFilterLog<TBarracudaLoader, TBarracudaWebFilter410SyslogFormat>,
+    &ReadFilterLog<TAladdinLoader, TAladdinFormat>,
+    &ReadFilterLog<TIronPortLoader, TIronPortFormat>,
+    &ReadFilterLog<TSophosLoader, TSophosEmailFormat>,
+    &ReadFilterLog<TSophosLoader, TSophosWebFormat>,
 };
 
 }  // namespace

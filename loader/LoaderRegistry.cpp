@@ -5,9 +5,12 @@
 #include "loader/CustomLoaders.h"
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
+#include "loader/formats/AladdinLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/BarracudaLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
+#include "loader/formats/BloxxLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
@@ -17,6 +20,7 @@
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
 #include "loader/formats/FTGateLoaders.h"
+#include "loader/formats/FinjanLoaders.h"
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GFiLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
@@ -25,6 +29,7 @@
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/IPSwitchLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
+#include "loader/formats/IronPortLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/JiveLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
@@ -64,6 +69,7 @@
 #include "loader/formats/SmartFilterLoaders.h"
 #include "loader/formats/SmoothWallLoaders.h"
 #include "loader/formats/SonicWallLoaders.h"
+#include "loader/formats/SophosLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
@@ -73,6 +79,7 @@
 #include "loader/formats/WatchguardLoaders.h"
 #include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WebStarLoaders.h"
+#include "loader/formats/WebWasherLoaders.h"
 #include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
@@ -84,9 +91,12 @@ std::vector<TLoaderRow> LoaderRows() {
   // TNsureLoader last (the full list with the forms named is kept by the
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
+      LOADER_ROW_WITH_FORM(TAladdinLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TBarracudaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TBloxxLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
@@ -99,6 +109,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TExindaLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TFinjanLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFortinetLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFTGateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
@@ -108,6 +119,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TIPSwitchLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TIronPortLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJiveLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
@@ -144,6 +156,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSmartFilterLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSmoothWallProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSonicWallLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSophosLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSWYXWareLoader, TfrmDateFormat),
@@ -153,6 +166,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebStarLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TWebWasherLoader, TfrmWebWasher),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),

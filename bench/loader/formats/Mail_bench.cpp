@@ -19,8 +19,6 @@
 #include "loader/formats/IPSwitchLoaders.h"
 #include "loader/formats/JiveFormats.h"
 #include "loader/formats/JiveLoaders.h"
-#include "loader/formats/McAfeeFormats.h"
-#include "loader/formats/McAfeeLoaders.h"
 #include "loader/formats/MDaemonFormats.h"
 #include "loader/formats/MDaemonLoaders.h"
 #include "loader/formats/MailMarshalFormats.h"
@@ -29,6 +27,8 @@
 #include "loader/formats/MailgateLoaders.h"
 #include "loader/formats/MailtraqFormats.h"
 #include "loader/formats/MailtraqLoaders.h"
+#include "loader/formats/McAfeeFormats.h"
+#include "loader/formats/McAfeeLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/PostFixFormats.h"
@@ -306,43 +306,6 @@ std::string IPSwitchLog() {
     if (m < kMailMessages) {
       line(m, 1, "connect 10.0.0." + MailNumber(1 + m % 250) + " port 1025");
       line(m, 2, "MAIL FROM:<sender" + MailNumber(m % 700) + "@example.com>");
-// PostOffice: one accepted line per message naming its three recipients.
-std::string PostOfficeLog() {
-  std::string log;
-  for (int m = 0; m < kMailMessages; ++m) {
-    log += "2026010510" + MailNumber(10 + m % 50) + MailNumber(10 + m % 49) + "+0100:SMTP-Accept:" +
-           MailNumber(4000 + m) + ":relay.example.com:10.0.0." + MailNumber(1 + m % 250) + ':' +
-           MailNumber(1000 + m % 9000) + ":ESMTP:<sender" + MailNumber(m % 700) + "@example.com>:";
-    for (int r = 0; r < kMailRecipients; ++r) {
-      log += (r ? ",<user" : "<user") + MailNumber((m + r) % 900) + "@example.org>";
-    }
-    log += '\n';
-  }
-  return log;
-}
-
-void BM_PostOfficeMessages(benchmark::State& state) {
-  static const std::string log = PostOfficeLog();
-  auto loader = MakeRef<TPostOfficeLoader>();
-  auto format = MakeRef<TPostOfficeFormat>();
-  ReadMailLogThroughFormat(
-      state, log, *format, [&] { loader->PrepareFormat(*format); },
-      int64_t{kMailMessages} * kMailRecipients);
-}
-BENCHMARK(BM_PostOfficeMessages)->Unit(benchmark::kMillisecond);
-
-// MailMarshal: session m's sender and three recipients with their replies,
-// then its end, each line written after the next session began.
-std::string MailMarshalLog() {
-  std::string log = "Product Version 6.1.0.1234 Receiver log\n";
-  const auto line = [&log](int m, int step, const std::string& text) {
-    log += MailNumber(1000 + m % 9000) + " 10:" + MailNumber(10 + m % 50) + ':' +
-           MailNumber(10 + step) + ".250 " + text + '\n';
-  };
-  for (int m = 0; m <= kMailMessages; ++m) {
-    if (m < kMailMessages) {
-      line(m, 0, "RX: MAIL FROM:<sender" + MailNumber(m % 700) + "@example.com>");
-      line(m, 1, "TX: 250 OK");
     }
     if (m == 0) continue;
     const int previous = m - 1;
@@ -352,11 +315,6 @@ std::string MailMarshalLog() {
     line(previous, 7,
          "D:\\IMail\\spool\\D" + MailNumber(previous) + ".SMD " +
              MailNumber(1000 + previous % 9000));
-      line(previous, 2 + r, "RX: RCPT TO:<user" + MailNumber((previous + r) % 900) + "@example.org>");
-      line(previous, 2 + r, "TX: 250 OK");
-    }
-    line(previous, 6, "Received Mail Message " + MailNumber(previous) + " of size " +
-                          MailNumber(1000 + previous % 9000) + " bytes");
   }
   return log;
 }
@@ -366,10 +324,6 @@ void BM_IPSwitchMessages(benchmark::State& state) {
   auto loader = MakeRef<TIPSwitchLoader>();
   loader->SetTimezone("+01:00");
   auto format = MakeRef<TIPSwitchMailFormat>();
-void BM_MailMarshalSessions(benchmark::State& state) {
-  static const std::string log = MailMarshalLog();
-  auto loader = MakeRef<TMailMarshalLoader>();
-  auto format = MakeRef<TMailMarshalReceiverSenderFormat>();
   ReadMailLogThroughFormat(
       state, log, *format, [&] { loader->PrepareFormat(*format); },
       int64_t{kMailMessages} * kMailRecipients);
@@ -389,25 +343,6 @@ std::string WebShieldLog() {
       log += " <user" + MailNumber((m + r) % 900) + "@example.org>";
     }
     log += "\n\tSize: " + MailNumber(1000 + m % 9000) + " bytes\n\n";
-BENCHMARK(BM_MailMarshalSessions)->Unit(benchmark::kMillisecond);
-
-// MDaemon 7: one session block per message, its three recipients accepted.
-std::string MDaemon7Log() {
-  std::string log = "00 2026-01-05 10:00:00 MDaemon PRO v7.2.1 log opened\n";
-  for (int m = 0; m < kMailMessages; ++m) {
-    const std::string stamp = " 2026-01-05 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) + ' ';
-    const auto line = [&](const std::string& text) { log += MailNumber(m % 100) + stamp + text + '\n'; };
-    line("Session " + MailNumber(10000 + m) + "; child 0001");
-    line("Accepting SMTP connection from [10.0.0." + MailNumber(1 + m % 250) + " : 1025]");
-    line("<-- MAIL From:<sender" + MailNumber(m % 700) + "@example.com> SIZE=4000");
-    line("--> 250 Sender ok");
-    for (int r = 0; r < kMailRecipients; ++r) {
-      line("<-- RCPT To:<user" + MailNumber((m + r) % 900) + "@example.org>");
-      line("--> 250 Recipient ok");
-    }
-    line("* Subject: Report " + MailNumber(m % 40));
-    line("SMTP session successful (Bytes in/out: " + MailNumber(1000 + m % 9000) + "/320)");
-    line("----------");
   }
   return log;
 }
@@ -416,10 +351,6 @@ void BM_WebShieldMessages(benchmark::State& state) {
   static const std::string log = WebShieldLog();
   auto loader = MakeRef<TMcAfeeLoader>();
   auto format = MakeRef<TMcAfeeWebShieldSMTP>();
-void BM_MDaemon7Sessions(benchmark::State& state) {
-  static const std::string log = MDaemon7Log();
-  auto loader = MakeRef<TMDaemonLoader>();
-  auto format = MakeRef<TMDaemon7Format>();
   ReadMailLogThroughFormat(
       state, log, *format, [&] { loader->PrepareFormat(*format); },
       int64_t{kMailMessages} * kMailRecipients);
@@ -433,17 +364,6 @@ std::string GFiLog() {
     log += "\"1/5/2026 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) +
            "\",inbound,\"sender" + MailNumber(m % 700) + "@example.com\",\"user" +
            MailNumber(m % 900) + "@example.org\",\"Offer " + MailNumber(m % 300) + "\"\n";
-BENCHMARK(BM_MDaemon7Sessions)->Unit(benchmark::kMillisecond);
-
-// The MDaemon statistics log: one quoted record per message and recipient.
-std::string MDaemonStatisticsLog() {
-  std::string log;
-  for (int m = 0; m < kMailMessages; ++m) {
-    const std::string stamp = "2026-01-05 10:" + MailNumber(10 + m % 50) + ':';
-    log += '"' + stamp + MailNumber(10 + m % 40) + "\",\"" + stamp + MailNumber(11 + m % 40) +
-           "\",\"SMTP\",\"Inbound\",\"sender" + MailNumber(m % 700) + "@example.com\",\"user" +
-           MailNumber(m % 900) + "@example.org\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"" +
-           MailNumber(1000 + m % 9000) + "\"\n";
   }
   return log;
 }
@@ -491,6 +411,123 @@ std::string SWYXLog() {
            MailNumber(m % 300) + "\",\"" + MailNumber(200 + m % 90) + "\",\"Called " +
            MailNumber(m % 90) + "\",\"in\",\"ok\",\"1/5/2026\",\"" + start +
            "\",\"1\",\"\",\"\",\"\",\"\",\"\",\"1/5/2026\",\"" + end + "\"\n";
+  }
+  return log;
+}
+
+void BM_SWYXCalls(benchmark::State& state) {
+  static const std::string log = SWYXLog();
+  auto loader = MakeRef<TSWYXWareLoader>();
+  loader->DateParser().SetIndices("M/D/Y");
+  auto format = MakeRef<TSWYXWareFormat>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+BENCHMARK(BM_SWYXCalls)->Unit(benchmark::kMillisecond);
+
+// PostOffice: one accepted line per message naming its three recipients.
+std::string PostOfficeLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    log += "2026010510" + MailNumber(10 + m % 50) + MailNumber(10 + m % 49) + "+0100:SMTP-Accept:" +
+           MailNumber(4000 + m) + ":relay.example.com:10.0.0." + MailNumber(1 + m % 250) + ':' +
+           MailNumber(1000 + m % 9000) + ":ESMTP:<sender" + MailNumber(m % 700) + "@example.com>:";
+    for (int r = 0; r < kMailRecipients; ++r) {
+      log += (r ? ",<user" : "<user") + MailNumber((m + r) % 900) + "@example.org>";
+    }
+    log += '\n';
+  }
+  return log;
+}
+
+void BM_PostOfficeMessages(benchmark::State& state) {
+  static const std::string log = PostOfficeLog();
+  auto loader = MakeRef<TPostOfficeLoader>();
+  auto format = MakeRef<TPostOfficeFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_PostOfficeMessages)->Unit(benchmark::kMillisecond);
+
+// MailMarshal: session m's sender and three recipients with their replies,
+// then its end, each line written after the next session began.
+std::string MailMarshalLog() {
+  std::string log = "Product Version 6.1.0.1234 Receiver log\n";
+  const auto line = [&log](int m, int step, const std::string& text) {
+    log += MailNumber(1000 + m % 9000) + " 10:" + MailNumber(10 + m % 50) + ':' +
+           MailNumber(10 + step) + ".250 " + text + '\n';
+  };
+  for (int m = 0; m <= kMailMessages; ++m) {
+    if (m < kMailMessages) {
+      line(m, 0, "RX: MAIL FROM:<sender" + MailNumber(m % 700) + "@example.com>");
+      line(m, 1, "TX: 250 OK");
+    }
+    if (m == 0) continue;
+    const int previous = m - 1;
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line(previous, 2 + r, "RX: RCPT TO:<user" + MailNumber((previous + r) % 900) + "@example.org>");
+      line(previous, 2 + r, "TX: 250 OK");
+    }
+    line(previous, 6, "Received Mail Message " + MailNumber(previous) + " of size " +
+                          MailNumber(1000 + previous % 9000) + " bytes");
+  }
+  return log;
+}
+
+void BM_MailMarshalSessions(benchmark::State& state) {
+  static const std::string log = MailMarshalLog();
+  auto loader = MakeRef<TMailMarshalLoader>();
+  auto format = MakeRef<TMailMarshalReceiverSenderFormat>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_MailMarshalSessions)->Unit(benchmark::kMillisecond);
+
+// MDaemon 7: one session block per message, its three recipients accepted.
+std::string MDaemon7Log() {
+  std::string log = "00 2026-01-05 10:00:00 MDaemon PRO v7.2.1 log opened\n";
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string stamp = " 2026-01-05 10:" + MailNumber(10 + m % 50) + ':' + MailNumber(10 + m % 49) + ' ';
+    const auto line = [&](const std::string& text) { log += MailNumber(m % 100) + stamp + text + '\n'; };
+    line("Session " + MailNumber(10000 + m) + "; child 0001");
+    line("Accepting SMTP connection from [10.0.0." + MailNumber(1 + m % 250) + " : 1025]");
+    line("<-- MAIL From:<sender" + MailNumber(m % 700) + "@example.com> SIZE=4000");
+    line("--> 250 Sender ok");
+    for (int r = 0; r < kMailRecipients; ++r) {
+      line("<-- RCPT To:<user" + MailNumber((m + r) % 900) + "@example.org>");
+      line("--> 250 Recipient ok");
+    }
+    line("* Subject: Report " + MailNumber(m % 40));
+    line("SMTP session successful (Bytes in/out: " + MailNumber(1000 + m % 9000) + "/320)");
+    line("----------");
+  }
+  return log;
+}
+
+void BM_MDaemon7Sessions(benchmark::State& state) {
+  static const std::string log = MDaemon7Log();
+  auto loader = MakeRef<TMDaemonLoader>();
+  auto format = MakeRef<TMDaemon7Format>();
+  ReadMailLogThroughFormat(
+      state, log, *format, [&] { loader->PrepareFormat(*format); },
+      int64_t{kMailMessages} * kMailRecipients);
+}
+BENCHMARK(BM_MDaemon7Sessions)->Unit(benchmark::kMillisecond);
+
+// The MDaemon statistics log: one quoted record per message and recipient.
+std::string MDaemonStatisticsLog() {
+  std::string log;
+  for (int m = 0; m < kMailMessages; ++m) {
+    const std::string stamp = "2026-01-05 10:" + MailNumber(10 + m % 50) + ':';
+    log += '"' + stamp + MailNumber(10 + m % 40) + "\",\"" + stamp + MailNumber(11 + m % 40) +
+           "\",\"SMTP\",\"Inbound\",\"sender" + MailNumber(m % 700) + "@example.com\",\"user" +
+           MailNumber(m % 900) + "@example.org\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"" +
+           MailNumber(1000 + m % 9000) + "\"\n";
+  }
+  return log;
+}
+
 void BM_MDaemonStatistics(benchmark::State& state) {
   static const std::string log = MDaemonStatisticsLog();
   auto loader = MakeRef<TMDaemonLoader>();
@@ -535,14 +572,6 @@ std::string MailgateLog() {
   return log;
 }
 
-void BM_SWYXCalls(benchmark::State& state) {
-  static const std::string log = SWYXLog();
-  auto loader = MakeRef<TSWYXWareLoader>();
-  loader->DateParser().SetIndices("M/D/Y");
-  auto format = MakeRef<TSWYXWareFormat>();
-  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
-}
-BENCHMARK(BM_SWYXCalls)->Unit(benchmark::kMillisecond);
 void BM_MailgateRequests(benchmark::State& state) {
   static const std::string log = MailgateLog();
   auto loader = MakeRef<TMailgateLoader>();

@@ -22,6 +22,7 @@
 #include "loader/StreamLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/MDaemonLoaders.h"
+#include "loader/formats/WebWasherLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -253,6 +254,9 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
                mdaemon && MDaemonFlagOf(*mdaemon, key)) {
       if (value != "yes" && value != "no") throw std::runtime_error(key + " is yes or no");
       *MDaemonFlagOf(*mdaemon, key) = value == "yes";
+    } else if (key == "Size" && dynamic_cast<TWebWasherLoader*>(loader.get())) {
+      if (value != "yes" && value != "no") throw std::runtime_error("Size is yes or no");
+      static_cast<TWebWasherLoader&>(*loader).SetSize(value == "yes");
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }

@@ -1,0 +1,5 @@
+#include "loader/formats/AladdinLoaders.h"
+
+#include "loader/formats/AladdinFormats.h"
+
+TAladdinLoader::TAladdinLoader() { RegisterFormat<TAladdinFormat>(); }

@@ -1,0 +1,5 @@
+#include "loader/formats/IronPortLoaders.h"
+
+#include "loader/formats/IronPortFormats.h"
+
+TIronPortLoader::TIronPortLoader() { RegisterFormat<TIronPortFormat>(); }
