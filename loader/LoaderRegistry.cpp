@@ -23,6 +23,7 @@
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
+#include "loader/formats/InterscanLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
@@ -95,6 +96,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TInterscanLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
