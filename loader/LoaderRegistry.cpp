@@ -35,6 +35,8 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
+#include "loader/formats/MIMESweeperFormats.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
@@ -108,6 +110,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMIMESweeperLoader, TfrmMIMESweeper),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
@@ -151,6 +154,7 @@ void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> ro
   RegisterDateParserClasses(factory);
   RegisterFrameClasses(factory);
   RegisterMicrosoftExchangeClasses(factory);
+  RegisterMIMESweeperClasses(factory);
   RegisterSendmailClasses(factory);
   for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
 }

@@ -21,6 +21,7 @@
 #include "loader/LoaderRegistry.h"
 #include "loader/StreamLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -234,6 +235,9 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
     } else if (key == "LoadIPAsText" && dynamic_cast<TCheckpointLoader*>(loader.get())) {
       if (value != "yes" && value != "no") throw std::runtime_error("LoadIPAsText is yes or no");
       static_cast<TCheckpointLoader&>(*loader).SetLoadIPAsText(value == "yes");
+    } else if (key == "Profile" && dynamic_cast<TMIMESweeperLoader*>(loader.get())) {
+      if (value != "yes" && value != "no") throw std::runtime_error("Profile is yes or no");
+      static_cast<TMIMESweeperLoader&>(*loader).SetProfile(value == "yes");
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }
