@@ -1,6 +1,8 @@
 // The content filters' formats (WebSense's text log and its export of
 // records over lines, SmartFilter's two layouts, DansGuardian's comma and
-// blank layouts): the first byte picks the format (modulo the table's size,
+// blank layouts, InterScan's five logs with their blocks and session
+// tables, the MIMESweeper family's eight with MailSweeper's messages and
+// WebSweeper 4's joined requests): the first byte picks the format (modulo the table's size,
 // in its order), the rest is the log, read by the format as its loader
 // prepares it (time offset, date order, separator), imported three times
 // (stopped half way, resumed, restarted).
@@ -11,6 +13,10 @@
 #include "fuzz/TextFormatRuns.h"
 #include "loader/formats/DansGuardianFormats.h"
 #include "loader/formats/DansGuardianLoaders.h"
+#include "loader/formats/InterscanFormats.h"
+#include "loader/formats/InterscanLoaders.h"
+#include "loader/formats/MIMESweeperFormats.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/SmartFilterFormats.h"
 #include "loader/formats/SmartFilterLoaders.h"
 #include "loader/formats/WebSenseFormats.h"
@@ -36,6 +42,19 @@ constexpr TFilterLogRead kFilterLogReads[] = {
     &ReadFilterLog<TSmartFilterLoader, TSmartFilter42Format>,
     &ReadFilterLog<TDansGuardianLoader, TDansGuardian2Format>,
     &ReadFilterLog<TDansGuardianLoader, TDansGuardianFormat>,
+    &ReadFilterLog<TInterscanLoader, TIWSSFormat>,
+    &ReadFilterLog<TInterscanLoader, TIMSSFormat>,
+    &ReadFilterLog<TInterscanLoader, TInterscanFormat>,
+    &ReadFilterLog<TInterscanLoader, TIVWFormat>,
+    &ReadFilterLog<TInterscanLoader, TIVW6Format>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperForSMTP51Format>,
+    &ReadFilterLog<TMIMESweeperLoader, TWebSweeperFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperWebApplianceFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperWebApplianceNoHeaderFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperForWebFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMailSweeperFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMailSweeper5Format>,
+    &ReadFilterLog<TMIMESweeperLoader, TWebSweeper4Format>,
 };
 
 }  // namespace
