@@ -170,14 +170,11 @@ void TPunch::ClearValues() {
 TPunch& TBeating::Open(std::string_view key, bool& created) {
   created = false;
   if (TPunch* found = FindPunch(key)) return *found;
-  order_.MakeRoom(
-      capacity_, [this] { return Count(); },
-      [this](const std::string& open) { return Find(open) != nullptr; },
-      [this](const std::string& oldest) {
-        last_dropped_ = oldest;
-        ++dropped_;
-        Close(oldest);
-      });
+  while (Count() >= capacity_ && oldest_) {
+    last_dropped_ = oldest_->Name();
+    ++dropped_;
+    Retire(oldest_);
+  }
   TRef<TPunch> punch;
   if (spares_.empty()) {
     punch = MakeRef<TPunch>();
@@ -188,7 +185,10 @@ TPunch& TBeating::Open(std::string_view key, bool& created) {
   punch->SetName(key);
   TPunch* opened = punch.get();
   Insert(std::move(punch));
-  order_.Opened(key);
+  opened->older_ = newest_;
+  opened->newer_ = nullptr;
+  (newest_ ? newest_->newer_ : oldest_) = opened;
+  newest_ = opened;
   created = true;
   return *opened;
 }
@@ -198,6 +198,9 @@ void TBeating::Close(std::string_view key) {
 }
 
 void TBeating::Retire(TPunch* punch) {
+  (punch->older_ ? punch->older_->newer_ : oldest_) = punch->newer_;
+  (punch->newer_ ? punch->newer_->older_ : newest_) = punch->older_;
+  punch->older_ = punch->newer_ = nullptr;
   TRef<TPunch> kept = TRef<TPunch>::Linked(punch);
   Remove(punch);
   kept->ClearValues();
@@ -207,7 +210,7 @@ void TBeating::Retire(TPunch* punch) {
 
 void TBeating::Clear() {
   inherited::Clear();
-  order_ = TOpenOrder();
+  oldest_ = newest_ = nullptr;
 }
 
 std::string_view IWSSCategoryName(int32_t number) {

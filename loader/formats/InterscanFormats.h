@@ -74,11 +74,20 @@ class TPunch : public THashable {
 
  protected:
   ~TPunch() override = default;
+
+ private:
+  friend class TBeating;
+
+  // The table's opening order, while the table holds the record.
+  TPunch* older_ = nullptr;
+  TPunch* newer_ = nullptr;
 };
 
 // The open records by key, capped: opening one more than Capacity drops the
-// oldest still open. Records that are closed or dropped are kept (a few) to
-// be opened again, so a long log allocates nothing per record once warm.
+// oldest still open (the records are linked in their opening order, so
+// keeping that order allocates nothing). Records that are closed or dropped
+// are kept (a few) to be opened again, so a long log allocates nothing per
+// record once warm.
 class TBeating : public THash {
   ADV_CLASS(TBeating, THash)
 
@@ -108,7 +117,8 @@ class TBeating : public THash {
  private:
   void Retire(TPunch* punch);
 
-  TOpenOrder order_;
+  TPunch* oldest_ = nullptr;
+  TPunch* newest_ = nullptr;
   std::vector<TRef<TPunch>> spares_;
   int32_t capacity_ = kDefaultCapacity;
   int64_t dropped_ = 0;

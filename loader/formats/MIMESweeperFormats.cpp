@@ -1,5 +1,6 @@
 #include "loader/formats/MIMESweeperFormats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/persistence/AdvFactories.h"
@@ -27,19 +28,7 @@ void TWebSweeperTable::Remember(std::string_view id, std::string_view request) {
     SetValue(index, request);
     return;
   }
-  order_.MakeRoom(
-      capacity_, [this] { return Count(); },
-      [this](const std::string& key) {
-        int32_t at = -1;
-        return FindKey(key, at);
-      },
-      [this](const std::string& oldest) {
-        int32_t at = -1;
-        if (FindKey(oldest, at)) Forget(at);
-      });
-  // Requests stored by an earlier run are not in the order: the first by
-  // id goes.
-  while (Count() >= capacity_) Forget(0);
+  MakeRoom();
   TMatchItem item;
   if (!spares_.empty()) {
     item = std::move(spares_.back());
@@ -49,7 +38,43 @@ void TWebSweeperTable::Remember(std::string_view id, std::string_view request) {
   item.Value.assign(request);
   FindKey(id, index);
   InsertMoved(index, std::move(item));
-  order_.Opened(id);
+  PushOrder(id);
+}
+
+void TWebSweeperTable::MakeRoom() {
+  int32_t index = -1;
+  while (Count() >= capacity_ && order_used_ > 0) {
+    if (FindKey(order_[order_head_], index)) Forget(index);
+    order_head_ = (order_head_ + 1) % order_.size();
+    --order_used_;
+  }
+  // Requests stored by an earlier run are not in the order: the first by
+  // id goes.
+  while (Count() >= capacity_) Forget(0);
+  if (order_used_ > 2 * static_cast<std::size_t>(Count()) + 64) SweepOrder();
+}
+
+void TWebSweeperTable::PushOrder(std::string_view id) {
+  if (order_used_ == order_.size()) {
+    std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(order_head_),
+                order_.end());
+    order_head_ = 0;
+    order_.emplace_back();
+  }
+  order_[(order_head_ + order_used_) % order_.size()].assign(id);
+  ++order_used_;
+}
+
+void TWebSweeperTable::SweepOrder() {
+  std::rotate(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(order_head_),
+              order_.end());
+  order_head_ = 0;
+  std::size_t kept = 0;
+  int32_t index = -1;
+  for (std::size_t at = 0; at < order_used_; ++at) {
+    if (FindKey(order_[at], index)) order_[kept++].swap(order_[at]);
+  }
+  order_used_ = kept;
 }
 
 bool TWebSweeperTable::Take(std::string_view id, std::string& request) {
@@ -70,7 +95,7 @@ void TWebSweeperTable::Forget(int32_t index) {
 
 void TWebSweeperTable::Clear() {
   inherited::Clear();
-  order_ = TOpenOrder();
+  order_head_ = order_used_ = 0;
 }
 
 void RegisterMIMESweeperClasses(TAdvFactory& factory) {
@@ -97,6 +122,10 @@ void TMailSweeperFormat::Reset() {
 }
 
 bool TMailSweeperFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
+  // A line gives a hit per recipient: those of the last line are handed out
+  // before the next line is read, so the cache never holds more than one
+  // line's recipients (read line first, it would grow with the log).
+  if (cache_->HasHits()) return cache_->PopHit(hit, bytes);
   return ReadMailHit(*this, *cache_, hit, bytes);
 }
 

@@ -42,7 +42,8 @@ class TAdvFactory;
 
 // WebSweeper 4's requests waiting for their response: transaction id (any
 // case) to request text, sorted. At most Capacity entries stay: one more
-// forgets the oldest; entries that leave are used again.
+// forgets the oldest (those stored by an earlier run first, by id); entries
+// that leave are used again.
 class TWebSweeperTable : public TAdvStringMatch {
   ADV_CLASS(TWebSweeperTable, TAdvStringMatch)
 
@@ -69,8 +70,19 @@ class TWebSweeperTable : public TAdvStringMatch {
 
  private:
   void Forget(int32_t index);
+  // Below the cap: the oldest requests still waiting are forgotten.
+  void MakeRoom();
+  void PushOrder(std::string_view id);
+  // The ids of requests no longer waiting leave the order.
+  void SweepOrder();
 
-  TOpenOrder order_;
+  // The ids in the order they were kept: a ring whose texts keep their
+  // room, so keeping the order allocates nothing once warm. Ids of requests
+  // answered since are passed over and swept out once they outnumber the
+  // table.
+  std::vector<std::string> order_;
+  std::size_t order_head_ = 0;
+  std::size_t order_used_ = 0;
   std::vector<TMatchItem> spares_;
   int32_t capacity_ = kDefaultCapacity;
   int64_t dropped_ = 0;
@@ -89,7 +101,8 @@ class TMailSweeperFormat : public TFieldFormat {
   // The head begins with "[".
   static bool Recognise(std::string_view head) { return head.starts_with('['); }
 
-  // One line per call; when it gives no hit, the next recipient's hit.
+  // The next recipient's hit while the last line's are waiting; else one
+  // line, and when it gives no hit, its first recipient's.
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
   bool More() override;
   void Reset() override;
@@ -101,6 +114,9 @@ class TMailSweeperFormat : public TFieldFormat {
   // never a hit of its own. A line of 9 fields or fewer fails.
   bool ParseLine(std::string_view line, THit& hit) override;
   std::string_view DateText() override { return Field(1); }
+
+  // The recipients' hits waiting to be handed out.
+  const TSMTPHitCache& Cache() const { return *cache_; }
 
   // The classification becomes the hits' category (the loader's Profile).
   bool ClassificationAsCategory() const { return classification_as_category_; }

@@ -3,6 +3,7 @@
 // leave that state at its cap: the oldest dropped, told once per reading,
 // the newest still joined by the line that completes it.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -104,6 +105,35 @@ TEST(FilterCaps, WebSweeper4RequestsStayAtTheLoadersCap) {
   EXPECT_EQ(input->Issues()->Count(), 1);
   EXPECT_EQ(loader->Table().IndexByKey("t0"), -1);
   EXPECT_NE(loader->Table().IndexByKey("t" + FilterCapNumber(requests - 2)), -1);
+}
+
+// MailSweeper gives a hit per recipient of a line: the hits of one line are
+// handed out before the next line is read, so a long log of messages to
+// several recipients never piles its hits up in the cache.
+TEST(FilterCaps, MailSweeperHoldsOneLinesRecipientsAtMost) {
+  std::string log;
+  for (int32_t n = 0; n < kUnfinishedSessions; ++n) {
+    log += "[10:00:01 01/05/2026] in " + FilterCapNumber(n) +
+           " x 'a@example.com' x 'b@example.org,c@example.org,d@example.org' x 'Hi' w10 w11\n";
+  }
+  auto loader = MakeRef<TMIMESweeperLoader>();
+  auto format = MakeRef<TMailSweeperFormat>();
+  auto input = frame_testing::InputOf(log);
+  format->SetInput(input.get());
+  loader->PrepareFormat(*format);
+  input->Open();
+  format->Open();
+  auto hit = MakeRef<THit>();
+  int64_t hits = 0;
+  int32_t most_waiting = 0;
+  while (format->More()) {
+    int64_t bytes = 0;
+    hits += format->ReadHitCounted(*hit, bytes);
+    most_waiting = std::max(most_waiting, format->Cache().Count());
+  }
+  format->Close();
+  EXPECT_EQ(hits, 3 * int64_t{kUnfinishedSessions});
+  EXPECT_LE(most_waiting, 3);
 }
 
 }  // namespace
