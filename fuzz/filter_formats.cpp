@@ -4,10 +4,13 @@
 // keys, its Squid-style, proxy and report logs; Finjan's W3C log and export
 // with joined URLs; Bloxx's W3C log and syslog; Barracuda's mail log,
 // export and syslog; eSafe's blocked log; IronPort's Squid-style log;
-// Sophos' mail and web logs of named values): the first byte picks the
-// format (modulo the table's size, in its order), the rest is the log, read
-// by the format as its loader prepares it (time offset, date order,
-// separator), imported three times (stopped half way, resumed, restarted).
+// Sophos' mail and web logs of named values; InterScan's five logs with
+// their blocks and session tables; the MIMESweeper family's eight with
+// MailSweeper's messages and WebSweeper 4's joined requests): the first byte
+// picks the format (modulo the table's size, in its order), the rest is the
+// log, read by the format as its loader prepares it (time offset, date
+// order, separator), imported three times (stopped half way, resumed,
+// restarted).
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +28,10 @@
 #include "loader/formats/FinjanLoaders.h"
 #include "loader/formats/IronPortFormats.h"
 #include "loader/formats/IronPortLoaders.h"
+#include "loader/formats/InterscanFormats.h"
+#include "loader/formats/InterscanLoaders.h"
+#include "loader/formats/MIMESweeperFormats.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/SmartFilterFormats.h"
 #include "loader/formats/SmartFilterLoaders.h"
 #include "loader/formats/SophosFormats.h"
@@ -69,6 +76,19 @@ constexpr TFilterLogRead kFilterLogReads[] = {
     &ReadFilterLog<TIronPortLoader, TIronPortFormat>,
     &ReadFilterLog<TSophosLoader, TSophosEmailFormat>,
     &ReadFilterLog<TSophosLoader, TSophosWebFormat>,
+    &ReadFilterLog<TInterscanLoader, TIWSSFormat>,
+    &ReadFilterLog<TInterscanLoader, TIMSSFormat>,
+    &ReadFilterLog<TInterscanLoader, TInterscanFormat>,
+    &ReadFilterLog<TInterscanLoader, TIVWFormat>,
+    &ReadFilterLog<TInterscanLoader, TIVW6Format>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperForSMTP51Format>,
+    &ReadFilterLog<TMIMESweeperLoader, TWebSweeperFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperWebApplianceFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperWebApplianceNoHeaderFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMIMESweeperForWebFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMailSweeperFormat>,
+    &ReadFilterLog<TMIMESweeperLoader, TMailSweeper5Format>,
+    &ReadFilterLog<TMIMESweeperLoader, TWebSweeper4Format>,
 };
 
 }  // namespace

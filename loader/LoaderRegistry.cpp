@@ -29,6 +29,7 @@
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/IPSwitchLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
+#include "loader/formats/InterscanLoaders.h"
 #include "loader/formats/IronPortLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/JiveLoaders.h"
@@ -47,6 +48,8 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
+#include "loader/formats/MIMESweeperFormats.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
@@ -117,6 +120,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TInterscanLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TIPSwitchLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TIronPortLoader, TfrmDateFormat),
@@ -136,6 +140,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMIMESweeperLoader, TfrmMIMESweeper),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
@@ -183,6 +188,7 @@ void RegisterLibraryClasses(TAdvFactory& factory, std::span<const TLoaderRow> ro
   RegisterDateParserClasses(factory);
   RegisterFrameClasses(factory);
   RegisterMicrosoftExchangeClasses(factory);
+  RegisterMIMESweeperClasses(factory);
   RegisterSendmailClasses(factory);
   for (const TLoaderRow& row : rows) factory.Register(&row.loader_class());
 }

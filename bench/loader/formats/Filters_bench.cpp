@@ -24,8 +24,12 @@
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/FinjanFormats.h"
 #include "loader/formats/FinjanLoaders.h"
+#include "loader/formats/InterscanFormats.h"
+#include "loader/formats/InterscanLoaders.h"
 #include "loader/formats/IronPortFormats.h"
 #include "loader/formats/IronPortLoaders.h"
+#include "loader/formats/MIMESweeperFormats.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/SmartFilterFormats.h"
 #include "loader/formats/SmartFilterLoaders.h"
 #include "loader/formats/SophosFormats.h"
@@ -311,5 +315,219 @@ APPLIANCE_BENCHMARK(Aladdin, TAladdinLoader, TAladdinFormat, "Date|Protocol|Stat
 APPLIANCE_BENCHMARK(IronPort, TIronPortLoader, TIronPortFormat, "", AppendIronPort, "");
 APPLIANCE_BENCHMARK(SophosMail, TSophosLoader, TSophosEmailFormat, "", AppendSophosMail, "");
 APPLIANCE_BENCHMARK(SophosWeb, TSophosLoader, TSophosWebFormat, "", AppendSophosWeb, "");
+
+// --- InterScan and the MIMESweeper family ---------------------------------------
+
+// The generated date of InterScan's and MIMESweeper's logs, month first.
+std::string SweepDate(int i) { return "06/15/2026 " + FilterClock(i); }
+
+std::string SweepSite(int i) { return "www" + FilterN(i % 500) + ".example.com"; }
+
+std::string SweepURL(int i) {
+  return "http://" + SweepSite(i) + "/path/" + FilterN(i % 4000) + ".html";
+}
+
+// A web suite block: eight named lines and the dashed line.
+void AppendIWSSBlock(std::string& log, int i) {
+  log += "Date: " + SweepDate(i) + "\nMethod: http\nURL: " + SweepURL(i) + "\nUser: staff" +
+         FilterN(i % 700) + "\nClientIP: " + FilterClient(i) + "\nServerIP: 192.0.2." +
+         FilterN(i % 250) + "\nContent-Length: " + FilterN(300 + i % 90000) + "\nCategory: " +
+         FilterN(1 + i % 91) + "\n----------------------------------\n";
+}
+
+// A messaging suite message over five lines, then a filter line: two hits.
+void AppendIMSSMessage(std::string& log, int i) {
+  const std::string head = SweepDate(i) + " GMT+01:00\t";
+  const std::string key = head + "a" + FilterN(i) + "-3c4d-5e6f-7a8b-9c0d\t";
+  log += key + "Received from mx.example.com ([" + FilterClient(i) + "])\n" + key +
+         "Message from: <staff" + FilterN(i % 700) + "@example.com>\n" + key +
+         "Message to: <user" + FilterN(i % 900) + "@example.org>\n" + key +
+         "MTA finish, spend <12> ms, size=(1, " + FilterN(300 + i % 90000) + ")\n" + key +
+         "MDA finish, delivery success, spend <3> ms\n" + head + "f" + FilterN(i) +
+         "\tstaff@example.com\tuser@example.org\tInvoice\tEICAR-Test\tVirus Filter\tdeleted\n";
+}
+
+// A Webmanager web line, a sender and two recipients: three hits.
+void AppendWebmanager(std::string& log, int i) {
+  const std::string head = SweepDate(i) + " Iscan-";
+  log += head + "httpd[211]: " + FilterClient(i) + "->GET " + SweepURL(i) + "\n" + head +
+         "maild[212]: Message from: <staff" + FilterN(i % 700) + "@example.com>\n" + head +
+         "maild[212]: Message to: <user" + FilterN(i % 900) + "@example.org>\n" + head +
+         "maild[212]: Message to: <user" + FilterN(i % 800) + "@example.net>\n";
+}
+
+// A VirusWall request, a session's message line and its two deliveries:
+// three hits.
+void AppendVirusWall(std::string& log, int i) {
+  const std::string head = SweepDate(i) + " ";
+  const std::string session = head + "smtp[" + FilterN(3000 + i) + "]: ";
+  log += head + "http[2231]: connection from " + FilterClient(i) + ", \"GET " + SweepURL(i) +
+         " HTTP/1.0\"\n" + session + "msgid=<m" + FilterN(i) + "@example.com>, size=" +
+         FilterN(300 + i % 90000) + "lines, nrcpts=2\n" + session + "mail delivered from staff" +
+         FilterN(i % 700) + "@example.com to user" + FilterN(i % 900) + "@example.org\n" +
+         session + "mail delivered from staff" + FilterN(i % 700) + "@example.com to user" +
+         FilterN(i % 800) + "@example.net\n";
+}
+
+void AppendIVW6(std::string& log, int i) {
+  log += "\"" + SweepDate(i) + "\",\"proxy1\",\"allow\",\"" + FilterClient(i) + "\",\"80\",\"192.0.2." +
+         FilterN(i % 250) + "\",\"" + SweepSite(i) + "\",\"" + SweepURL(i) + "\",\"" +
+         FilterN(300 + i % 90000) + "\",\"text/html\",\"" + (i % 9 ? "GET" : "POST") + "\"\n";
+}
+
+void AppendMailSweeper5(std::string& log, int i) {
+  log += SweepDate(i) + "\t" + (i % 3 ? "Scenarios|Outgoing" : "Scenarios|Incoming") + "\tstaff" +
+         FilterN(i % 700) + "@example.com\t" + (i % 7 ? "Clean" : "Spam") + "\t" +
+         FilterN(300 + i % 90000) + "\tuser" + FilterN(i % 900) + "@example.org\tReport " +
+         FilterN(i % 4000) + "\n";
+}
+
+void AppendWebSweeper(std::string& log, int i) {
+  log += FilterClient(i) + " - staff" + FilterN(i % 700) + " [15/Jun/2026:" + FilterClock(i) +
+         " +0200] \"" + (i % 9 ? "GET " : "POST ") + SweepURL(i) + " HTTP/1.0\" 200 " +
+         FilterN(300 + i % 90000) + "\n";
+}
+
+// The appliance's columns (the header variants read them after their
+// header lines).
+void AppendApplianceRow(std::string& log, int i) {
+  log += "06/15/2026\t" + FilterClock(i) + "\t" + FilterClient(i) + "\t\"staff" +
+         FilterN(i % 700) + "\"\t192.0.2." + FilterN(i % 250) + "\t" + SweepURL(i) + "\t" +
+         (i % 11 ? "200" : "403") + "\t" + FilterN(300 + i % 90000) + "\t\"News\"\n";
+}
+
+void AppendApplianceNoHeader(std::string& log, int i) {
+  log += "06/15/2026\t" + FilterClock(i) + "\t" + (i % 11 ? "200" : "403") + "\tx\t" +
+         FilterN(300 + i % 90000) + "\t" + FilterClient(i) + "\tx\t192.0.2." + FilterN(i % 250) +
+         "\t\"News\"\t\"staff" + FilterN(i % 700) + "\"\t" + SweepURL(i) + "\n";
+}
+
+void AppendForWebRow(std::string& log, int i) {
+  log += "06/15/2026\t" + FilterClock(i) + "\t" + FilterClient(i) + "\t\"staff" +
+         FilterN(i % 700) + "\"\t192.0.2." + FilterN(i % 250) + "\t" + SweepURL(i) + "\t" +
+         (i % 11 ? "200" : "403") + "\t" + FilterN(300 + i % 90000) + "\n";
+}
+
+// A MailSweeper message to two recipients: two hits.
+void AppendMailSweeper(std::string& log, int i) {
+  log += "[" + FilterClock(i) + " 06/15/2026] in " + FilterN(i) + " x 'staff" + FilterN(i % 700) +
+         "@example.com' x 'user" + FilterN(i % 900) + "@example.org,user" + FilterN(i % 800) +
+         "@example.net' x 'Report " + FilterN(i % 4000) + "' w10 w11 w12 " +
+         FilterN(300 + i % 90000) + " classification Clean\n";
+}
+
+// A WebSweeper 4 request and its response: one hit.
+void AppendWebSweeper4(std::string& log, int i) {
+  const std::string head = SweepDate(i) + "\tT" + FilterN(i) + "\tstaff" + FilterN(i % 700) +
+                           "\t" + FilterClient(i) + "\t\"";
+  log += head + (i % 9 ? "GET " : "POST ") + SweepURL(i) + " HTTP/1.1\"\t0\n" + head +
+         (i % 11 ? "HTTP/1.1 200 OK" : "HTTP/1.1 403 Forbidden") + "\"\t" +
+         FilterN(300 + i % 90000) + "\n";
+}
+
+std::string SweepLog(std::string head, TFilterLine line, int count) {
+  for (int i = 0; i < count; ++i) line(head, i);
+  return head;
+}
+
+// Reads a log of one hit per line with the format as its loader prepares it.
+template <class Loader, class Format>
+void ReadSweepLog(benchmark::State& state, const std::string& log) {
+  auto loader = MakeRef<Loader>();
+  auto format = MakeRef<Format>();
+  ReadLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); });
+}
+
+// Reads a log whose hits are given apart from its lines.
+template <class Loader, class Format>
+void ReadSweepRecords(benchmark::State& state, const std::string& log, int64_t hits) {
+  auto loader = MakeRef<Loader>();
+  auto format = MakeRef<Format>();
+  ReadMailLogThroughFormat(state, log, *format, [&] { loader->PrepareFormat(*format); }, hits);
+}
+
+void BM_IWSSParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendIWSSBlock, kFilterLines / 9);
+  ReadSweepRecords<TInterscanLoader, TIWSSFormat>(state, log, kFilterLines / 9);
+}
+BENCHMARK(BM_IWSSParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_IMSSParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendIMSSMessage, kFilterLines / 6);
+  ReadSweepRecords<TInterscanLoader, TIMSSFormat>(state, log, 2 * (kFilterLines / 6));
+}
+BENCHMARK(BM_IMSSParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_WebmanagerParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendWebmanager, kFilterLines / 4);
+  ReadSweepRecords<TInterscanLoader, TInterscanFormat>(state, log, 3 * (kFilterLines / 4));
+}
+BENCHMARK(BM_WebmanagerParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_VirusWallParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendVirusWall, kFilterLines / 4);
+  ReadSweepRecords<TInterscanLoader, TIVWFormat>(state, log, 3 * (kFilterLines / 4));
+}
+BENCHMARK(BM_VirusWallParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_IVW6ParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendIVW6, kFilterLines);
+  ReadSweepLog<TInterscanLoader, TIVW6Format>(state, log);
+}
+BENCHMARK(BM_IVW6ParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_MIMESweeperSMTP51ParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendMailSweeper5, kFilterLines);
+  ReadSweepLog<TMIMESweeperLoader, TMIMESweeperForSMTP51Format>(state, log);
+}
+BENCHMARK(BM_MIMESweeperSMTP51ParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_WebSweeperParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendWebSweeper, kFilterLines);
+  ReadSweepLog<TMIMESweeperLoader, TWebSweeperFormat>(state, log);
+}
+BENCHMARK(BM_WebSweeperParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_MIMESweeperApplianceParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog(
+      "#Software: MIMEsweeper Web Appliance 1.0\n#Fields: date time c-ip x-user s-ip cs-uri "
+      "sc-status bytes x-category\n",
+      &AppendApplianceRow, kFilterLines);
+  ReadSweepLog<TMIMESweeperLoader, TMIMESweeperWebApplianceFormat>(state, log);
+}
+BENCHMARK(BM_MIMESweeperApplianceParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_MIMESweeperApplianceNoHeaderParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendApplianceNoHeader, kFilterLines);
+  ReadSweepLog<TMIMESweeperLoader, TMIMESweeperWebApplianceNoHeaderFormat>(state, log);
+}
+BENCHMARK(BM_MIMESweeperApplianceNoHeaderParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_MIMESweeperForWebParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog(
+      "#Software: MIMEsweeper for Web 4.0\n#Fields: date time c-ip cs-username s-ip "
+      "cs-uri-stem sc-status bytes\n",
+      &AppendForWebRow, kFilterLines);
+  ReadSweepLog<TMIMESweeperLoader, TMIMESweeperForWebFormat>(state, log);
+}
+BENCHMARK(BM_MIMESweeperForWebParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_MailSweeperParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendMailSweeper, kFilterLines);
+  ReadSweepRecords<TMIMESweeperLoader, TMailSweeperFormat>(state, log, 2 * kFilterLines);
+}
+BENCHMARK(BM_MailSweeperParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_MailSweeper5ParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendMailSweeper5, kFilterLines);
+  ReadSweepLog<TMIMESweeperLoader, TMailSweeper5Format>(state, log);
+}
+BENCHMARK(BM_MailSweeper5ParseLine)->Unit(benchmark::kMillisecond);
+
+void BM_WebSweeper4ParseLine(benchmark::State& state) {
+  static const std::string log = SweepLog({}, &AppendWebSweeper4, kFilterLines / 2);
+  ReadSweepRecords<TMIMESweeperLoader, TWebSweeper4Format>(state, log, kFilterLines / 2);
+}
+BENCHMARK(BM_WebSweeper4ParseLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/MDaemonLoaders.h"
 #include "loader/formats/WebWasherLoaders.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -257,6 +258,9 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
     } else if (key == "Size" && dynamic_cast<TWebWasherLoader*>(loader.get())) {
       if (value != "yes" && value != "no") throw std::runtime_error("Size is yes or no");
       static_cast<TWebWasherLoader&>(*loader).SetSize(value == "yes");
+    } else if (key == "Profile" && dynamic_cast<TMIMESweeperLoader*>(loader.get())) {
+      if (value != "yes" && value != "no") throw std::runtime_error("Profile is yes or no");
+      static_cast<TMIMESweeperLoader&>(*loader).SetProfile(value == "yes");
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }
