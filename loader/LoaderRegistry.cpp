@@ -65,6 +65,7 @@
 #include "loader/formats/WebStarLoaders.h"
 #include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
+#include "loader/formats/WinrouteLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -136,6 +137,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TWinrouteLoader, TfrmCustom),
   };
 }
 
