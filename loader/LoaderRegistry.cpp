@@ -46,6 +46,7 @@
 #include "loader/formats/ProxyNowLoaders.h"
 #include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/RaptorLoaders.h"
 #include "loader/formats/RhinoLoaders.h"
 #include "loader/formats/SambarLoaders.h"
 #include "loader/formats/SendmailFormats.h"
@@ -119,6 +120,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TRaptorLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TRhinoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSambarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
