@@ -12,6 +12,7 @@
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/ConSealLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
@@ -84,6 +85,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TConSealLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
