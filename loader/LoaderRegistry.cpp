@@ -13,6 +13,7 @@
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/ConSealLoaders.h"
+#include "loader/formats/CyberguardLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
@@ -88,6 +89,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TConSealLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCyberguardLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
