@@ -6,6 +6,7 @@
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
@@ -80,6 +81,7 @@ std::vector<TLoaderRow> LoaderRows() {
   // registry test, tests/loader/LoaderExports_test.cpp).
   return {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TArkoonLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/ConSealLoaders.h"
 #include "loader/formats/CyberguardFormats.h"
 #include "loader/formats/CyberguardLoaders.h"
 #include "loader/formats/RaptorLoaders.h"
+#include "loader/formats/SyGateLoaders.h"
 #include "loader/formats/WinrouteLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
 #include "tests/loader/formats/SyslogTesting.h"
@@ -29,6 +31,10 @@ TEST(RouterLoaders, MadeWithTheirTextsFormatsAndDateOrders) {
       {MakeRef<TCyberguardLoader>(),
        {"Cyberguard", "Firewall", "Cyberguard SG300 Snapgear Router, Cyberguard 5.1, Cyberguard", "",
         "Y/M/D"}},
+      {MakeRef<TSyGateLoader>(),
+       {"SyGate", "Proxy, NAT Server", "SyGate NAT Server, SyGate Proxy", "", "D/M/Y"}},
+      {MakeRef<TArkoonLoader>(),
+       {"Arkoon", "Arkoon Web, Firewall", "Arkoon Web, Arkoon Firewall", "", "Y/M/D"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts.name);
