@@ -40,6 +40,7 @@
 #include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
+#include "loader/formats/MidPointLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetCacheLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
@@ -115,6 +116,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMidPointLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),

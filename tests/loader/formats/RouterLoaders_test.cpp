@@ -10,6 +10,8 @@
 #include "loader/formats/ConSealLoaders.h"
 #include "loader/formats/CyberguardFormats.h"
 #include "loader/formats/CyberguardLoaders.h"
+#include "loader/formats/MidPointFormats.h"
+#include "loader/formats/MidPointLoaders.h"
 #include "loader/formats/RaptorLoaders.h"
 #include "loader/formats/SyGateLoaders.h"
 #include "loader/formats/WinrouteLoaders.h"
@@ -33,6 +35,7 @@ TEST(RouterLoaders, MadeWithTheirTextsFormatsAndDateOrders) {
         "Y/M/D"}},
       {MakeRef<TSyGateLoader>(),
        {"SyGate", "Proxy, NAT Server", "SyGate NAT Server, SyGate Proxy", "", "D/M/Y"}},
+      {MakeRef<TMidPointLoader>(), {"MidPoint", "Gateway, Midpoint Gold", "MidPoint", "", "D/M/Y"}},
       {MakeRef<TArkoonLoader>(),
        {"Arkoon", "Arkoon Web, Firewall", "Arkoon Web, Arkoon Firewall", "", "Y/M/D"}},
   };
@@ -72,6 +75,31 @@ TEST(CyberguardFormats, DropsTheOldestOpenConnectionAtItsCapacity) {
                 "0.0.0.0:80 | <Unspecified> | | | 0 | 0 | 3000 | | |\n"));
   EXPECT_TRUE(read.issues.empty());
   EXPECT_EQ(format->OpenConnections(), 2);
+}
+
+TEST(MidPointFormats, DropsTheOldestWaitingRequestAtItsCapacity) {
+  auto loader = MakeRef<TMidPointLoader>();
+  auto format = MakeRef<TMidPointFormat>();
+  format->SetCapacity(1);
+  const std::string request = "HTTP request from 10.0.0.1 to server ";
+  const std::string result = "HTTP result for 192.0.2.1 user 10.0.0.1 ";
+  // Lines of a time only, on the day of the date record ("GMT" in column 36).
+  const std::string log =
+      "00:00:00 MidPoint Gateway Version v5.0\n"
+      "00:00:01 Date 15 06 2026 zone      GMT\n"
+      "10:00:00 " + request + "a.example.com/ GET http://a.example.com/1\n"
+      "10:00:01 " + request + "b.example.com/ GET http://b.example.com/2\n"
+      "10:00:02 " + result + "a.example.com/ status 200\n"
+      "10:00:03 " + result + "b.example.com/ status 200\n"
+      "10:00:04 " + request + "c.example.com/ GET http://c.example.com/3\n";
+  const syslog_testing::TReadLog read = syslog_testing::ReadThrough(*loader, *format, log);
+  // a.example.com made room for b.example.com: its result finds nothing.
+  EXPECT_EQ(syslog_testing::JoinedRows(read.rows),
+            syslog_testing::WrittenRows(
+                "1 | 2026-06-15 10:00:03.000 | 0 | 0 | 200 | 10.0.0.1 | 10.0.0.1:0 | b.example.com | "
+                "0.0.0.0:0 | /2 | | GET | 0 | 0 | 0 | | |\n"));
+  EXPECT_TRUE(read.issues.empty());
+  EXPECT_EQ(format->WaitingRequests(), 1);
 }
 
 }  // namespace
