@@ -62,6 +62,7 @@
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
 #include "loader/formats/SyGateLoaders.h"
+#include "loader/formats/SymantecLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VicomsoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
@@ -140,6 +141,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSyGateLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSymantecLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVicomsoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),

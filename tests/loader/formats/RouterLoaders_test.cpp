@@ -14,6 +14,7 @@
 #include "loader/formats/MidPointLoaders.h"
 #include "loader/formats/RaptorLoaders.h"
 #include "loader/formats/SyGateLoaders.h"
+#include "loader/formats/SymantecLoaders.h"
 #include "loader/formats/WinrouteLoaders.h"
 #include "tests/loader/formats/GoldenCases.h"
 #include "tests/loader/formats/SyslogTesting.h"
@@ -35,6 +36,11 @@ TEST(RouterLoaders, MadeWithTheirTextsFormatsAndDateOrders) {
         "Y/M/D"}},
       {MakeRef<TSyGateLoader>(),
        {"SyGate", "Proxy, NAT Server", "SyGate NAT Server, SyGate Proxy", "", "D/M/Y"}},
+      {MakeRef<TSymantecLoader>(),
+       {"Symantec", "Web Security, SGS 8, Enterprise Firewall 8.0",
+        "Symantec SGS 5620, Symantec SGS 5400, Symantec WebSecurity, Symantec SGS 8.0, "
+        "Symentec Enterprise Firewall 8.0, SGS 5420",
+        "", "M/D/Y"}},
       {MakeRef<TMidPointLoader>(), {"MidPoint", "Gateway, Midpoint Gold", "MidPoint", "", "D/M/Y"}},
       {MakeRef<TArkoonLoader>(),
        {"Arkoon", "Arkoon Web, Firewall", "Arkoon Web, Arkoon Firewall", "", "Y/M/D"}},
