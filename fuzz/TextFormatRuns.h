@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/streams/AdvMemories.h"
@@ -45,11 +46,13 @@ inline void ReadLogLines(TTextFormat& format, THit& hit, std::size_t limit,
   }
 }
 
-// The three imports of `log` by the format, each hit given to `check`.
+// The three imports of `log` by the format, each hit given to `check`. The
+// input is named `input_name` (for a format that reads its file's name).
 inline void ImportThreeTimes(TTextFormat& format, const uint8_t* log, std::size_t size,
-                             THitCheck check = nullptr) {
+                             THitCheck check = nullptr, std::string_view input_name = {}) {
   auto memory = MemoryOf(log, size);
   auto input = MakeRef<TFuzzLogInput>();
+  input->SetName(input_name);
   input->SetSource(memory.get());
   format.SetInput(input.get());
   auto hit = MakeRef<THit>();
