@@ -108,4 +108,33 @@ TEST(MidPointFormats, DropsTheOldestWaitingRequestAtItsCapacity) {
   EXPECT_EQ(format->WaitingRequests(), 1);
 }
 
+// A restart reads the input from its top again: requests and mails left
+// waiting by the first reading, and its day, must not join or date the
+// lines read anew.
+TEST(MidPointFormats, ARestartForgetsTheDayAndTheWaitingEntries) {
+  golden::PinEnvironment();
+  auto loader = MakeRef<TMidPointLoader>();
+  auto format = MakeRef<TMidPointFormat>();
+  auto input = frame_testing::InputOf(
+      "00:00:00 MidPoint Gateway Version v5.0\n"
+      "00:00:01 Date 15 06 2026 zone      GMT\n"
+      "10:00:00 HTTP request from 10.0.0.1 to server a.example.com/ GET http://a.example.com/1\n"
+      "10:01:00 SMTP Mail Received from ann@example.org to bob@example.net size=300 0001\n");
+  input->Open();
+  format->SetInput(input.get());
+  loader->PrepareFormat(*format);
+  format->Open();
+  auto hit = MakeRef<THit>();
+  while (format->More()) format->ReadHit(*hit);
+  EXPECT_TRUE(format->DateKnown());
+  EXPECT_EQ(format->WaitingRequests(), 1);
+  EXPECT_EQ(format->WaitingMails(), 1);
+  format->Reset();
+  EXPECT_FALSE(format->DateKnown());
+  EXPECT_EQ(format->WaitingRequests(), 0);
+  EXPECT_EQ(format->WaitingMails(), 0);
+  format->Close();
+  input->Close();
+}
+
 }  // namespace
