@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/objects/AsciiCase.h"
 #include "loader/LoaderSupport.h"
 #include "loader/formats/SymantecFormats.h"
 #include "model/hits/Hits.h"
@@ -150,7 +151,11 @@ void TSymantecSGS5400Format::MapNamedFields(bool name_value_fields) {
       name = CutAtChar(name, '=');
       value_field = i;
     }
+    if (name.empty()) continue;
+    // Most columns name no attribute: their first letter settles it.
+    const char first = AsciiLower(name.front());
     for (const SymantecColumnName& column : kSymantec5400Columns) {
+      if (AsciiLower(column.name.front()) != first) continue;
       if (column.exact ? EqualsText(name, column.name) : BeginsWithText(name, column.name)) {
         SetIndex(column.attribute, value_field);
         break;
