@@ -82,6 +82,14 @@ TCyberguardFormat::TConnection& TCyberguardFormat::Begin(const THit& like) {
         connections_.erase(oldest);
       });
   begun_.Opened(key_);
+  if (!spare_.empty() && &spare_.back().mapped().hit->ClassType() == &like.ClassType()) {
+    TConnections::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key().assign(key_);
+    node.mapped().bytes_in = 0;
+    node.mapped().hit->Clear();
+    return connections_.insert(std::move(node)).position->second;
+  }
   TConnection& connection = connections_[key_];
   connection.hit = TRef<THit>(static_cast<THit*>(like.ClassType().CreateInstance()));
   connection.hit->Clear();
@@ -138,7 +146,12 @@ bool TCyberguardFormat::End(TConnections::iterator at, THit& hit) {
     if (hit.Resource().empty()) hit.SetResource(unspecified);
     given = true;
   }
-  connections_.erase(at);
+  constexpr std::size_t kCyberguardSpareEntries = 64;
+  if (spare_.size() < kCyberguardSpareEntries) {
+    spare_.push_back(connections_.extract(at));
+  } else {
+    connections_.erase(at);
+  }
   return given;
 }
 

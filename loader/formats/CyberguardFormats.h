@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "foundation/objects/AdvObjects.h"
 #include "loader/FieldFormats.h"
@@ -63,6 +64,9 @@ class TCyberguardFormat : public TFieldFormat {
   TDateTime LineDateTime();
 
   TConnections connections_;
+  // Entries of ended connections, kept to be filled again by the next ones
+  // (their hits and keys reused rather than made anew).
+  std::vector<TConnections::node_type> spare_;
   TOpenOrder begun_;
   int32_t capacity_ = kDefaultCapacity;
   std::string key_;  // the current line's id in lower case, reused

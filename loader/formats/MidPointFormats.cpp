@@ -28,12 +28,18 @@ bool TMidPointTable::Take(std::string_view key, std::string& value) {
   auto at = entries_.find(key);
   if (at == entries_.end()) return false;
   value.swap(at->second);
-  entries_.erase(at);
+  constexpr std::size_t kMidPointSpareEntries = 64;
+  if (spare_.size() < kMidPointSpareEntries) {
+    spare_.push_back(entries_.extract(at));
+  } else {
+    entries_.erase(at);
+  }
   return true;
 }
 
 void TMidPointTable::Clear() {
   entries_.clear();
+  spare_.clear();
   order_ = TOpenOrder();
 }
 

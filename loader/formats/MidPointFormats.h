@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "loader/FieldFormats.h"
 #include "loader/FormatClasses.h"
@@ -37,7 +38,15 @@ class TMidPointTable {
           entries_.erase(entries_.find(oldest));
         });
     order_.Opened(key);
-    entries_.emplace(std::string(key), std::string(value));
+    if (spare_.empty()) {
+      entries_.emplace(std::string(key), std::string(value));
+      return;
+    }
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key().assign(key);
+    node.mapped().assign(value);
+    entries_.insert(std::move(node));
   }
   // The value of `key` into `value`, the entry removed; false when absent.
   bool Take(std::string_view key, std::string& value);
@@ -50,7 +59,10 @@ class TMidPointTable {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
   };
-  std::unordered_map<std::string, std::string, TKeyHash, std::equal_to<>> entries_;
+  using TEntries = std::unordered_map<std::string, std::string, TKeyHash, std::equal_to<>>;
+  TEntries entries_;
+  // Entries taken out, kept to hold the next ones (their texts' room reused).
+  std::vector<TEntries::node_type> spare_;
   TOpenOrder order_;
 };
 
