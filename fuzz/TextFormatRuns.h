@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <string_view>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/streams/AdvMemories.h"
@@ -48,11 +49,11 @@ inline void ReadLogLines(TStreamFormat& format, THit& hit, std::size_t limit,
 // The three imports of `log` by the format, each hit given to `check`; the
 // input is named `input_name` (for formats that read their input's name).
 inline void ImportThreeTimes(TStreamFormat& format, const uint8_t* log, std::size_t size,
-                             THitCheck check = nullptr, const char* input_name = nullptr) {
+                             THitCheck check = nullptr, std::string_view input_name = {}) {
   auto memory = MemoryOf(log, size);
   auto input = MakeRef<TFuzzLogInput>();
+  input->SetName(input_name);
   input->SetSource(memory.get());
-  if (input_name) input->SetName(input_name);
   format.SetInput(input.get());
   auto hit = MakeRef<THit>();
   // Every line takes at least one byte, so each walk ends.

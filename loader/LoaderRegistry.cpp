@@ -7,6 +7,7 @@
 #include "loader/FrameClasses.h"
 #include "loader/formats/AladdinLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BarracudaLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
@@ -15,6 +16,8 @@
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/ConSealLoaders.h"
+#include "loader/formats/CyberguardLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
@@ -53,6 +56,7 @@
 #include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
+#include "loader/formats/MidPointLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetCacheLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
@@ -63,6 +67,7 @@
 #include "loader/formats/ProxyNowLoaders.h"
 #include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/RaptorLoaders.h"
 #include "loader/formats/RhinoLoaders.h"
 #include "loader/formats/SWYXWareLoaders.h"
 #include "loader/formats/SambarLoaders.h"
@@ -75,6 +80,8 @@
 #include "loader/formats/SophosLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
+#include "loader/formats/SyGateLoaders.h"
+#include "loader/formats/SymantecLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VicomsoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
@@ -85,6 +92,7 @@
 #include "loader/formats/WebWasherLoaders.h"
 #include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
+#include "loader/formats/WinrouteLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -96,6 +104,7 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TAladdinLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TArkoonLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBarracudaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
@@ -105,8 +114,10 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TConSealLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCyberguardLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
@@ -140,6 +151,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TMidPointLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMIMESweeperLoader, TfrmMIMESweeper),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
@@ -154,6 +166,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TProxyNowLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TProxyPlusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TRaptorLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TRhinoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSambarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
@@ -165,6 +178,8 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSWYXWareLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSyGateLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSymantecLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TThreeComLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TVicomsoftLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
@@ -175,6 +190,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TWinrouteLoader, TfrmCustom),
   };
 }
 
