@@ -39,6 +39,7 @@
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetCacheLoaders.h"
+#include "loader/formats/NetgearLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
@@ -108,6 +109,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetgearLoader, TfrmNetgear),
       LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),

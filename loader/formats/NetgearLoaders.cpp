@@ -1,0 +1,54 @@
+#include "loader/formats/NetgearLoaders.h"
+
+#include "foundation/collections/AdvStringLists.h"
+#include "foundation/persistence/AdvFilers.h"
+#include "loader/formats/NetgearFormats.h"
+
+namespace {
+
+TRef<TAdvStrings> NewNetgearBlockList() {
+  auto list = MakeRef<TAdvStrings>();
+  list->SetSeparator(",");
+  return list;
+}
+
+}  // namespace
+
+TNetgearLoader::TNetgearLoader() : blocked_(NewNetgearBlockList()) {
+  RegisterFormat<TNetgear2Format>();
+  RegisterFormat<TNetgearFormat>();
+  blocked_->Add("Inbound Rule(1) not match");
+  blocked_->Add("Inbound Rule(2) not match");
+  std::string timezone;
+  GetSystemTimezone(timezone);
+  SetTimezone(timezone);
+}
+
+TNetgearLoader::~TNetgearLoader() = default;
+
+void TNetgearLoader::PrepareFormat(TFormat& format) {
+  inherited::PrepareFormat(format);
+  if (auto* router = AdvCast<TNetgearFormat>(&format)) {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(blocked_->Count()));
+    for (int32_t i = 0; i < blocked_->Count(); ++i) texts.push_back(blocked_->GetString(i));
+    router->SetBlockTexts(std::move(texts));
+    router->SetBlocking(enable_blocking_);
+  }
+}
+
+void TNetgearLoader::Assign(const TAdvObject* source) {
+  inherited::Assign(source);
+  if (const auto* other = AdvCast<TNetgearLoader>(source)) {
+    blocked_->Assign(other->blocked_.get());
+    enable_blocking_ = other->enable_blocking_;
+  }
+}
+
+void TNetgearLoader::Define(TAdvFiler& filer) {
+  inherited::Define(filer);
+  filer.Field("Blocked").DefineObject(blocked_);
+  // A stored nil (a damaged file) must not leave the loader without a list.
+  if (!blocked_) blocked_ = NewNetgearBlockList();
+  filer.Field("EnableBlocking").DefineBoolean(enable_blocking_);
+}

@@ -1,0 +1,101 @@
+// The firewall and router loaders as made: their texts (stored and shown
+// byte for byte), formats, zone and date order; the Netgear loader's stored
+// block list and flag, and what a format it prepares keeps of them. What the
+// formats read is tested from the golden folders (data/netgear).
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/collections/AdvStringLists.h"
+#include "loader/formats/NetgearFormats.h"
+#include "loader/formats/NetgearLoaders.h"
+#include "model/inputs/Issues.h"
+#include "tests/TestData.h"
+#include "tests/loader/FrameTesting.h"
+#include "tests/loader/IndexTesting.h"
+#include "tests/loader/formats/GoldenCases.h"
+#include "tests/model/inputs/InputTesting.h"
+
+namespace {
+
+using index_testing::Texts;
+
+class GatewayLoaders : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    frame_testing::RegisterClasses();
+    Factory().Register(&TNetgearLoader::ClassInfo());
+  }
+};
+
+TEST_F(GatewayLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
+  golden::PinEnvironment();  // Europe/Berlin: standard offset +01:00
+  struct Case {
+    TRef<TDateFormatLoader> loader;
+    golden::TLoaderTexts texts;
+  } cases[] = {
+      {MakeRef<TNetgearLoader>(),
+       {"Netgear", "FVL328, FVS318, Security Log", "Netgear security log, Netgear", "+01:00",
+        "M/D/Y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texts.name);
+    golden::ExpectLoaderTexts(*c.loader, c.texts);
+  }
+}
+
+TEST_F(GatewayLoaders, NetgearStoresItsBlockListAndFlagAfterTheCustomLoadersKeys) {
+  auto loader = MakeRef<TNetgearLoader>();
+  EXPECT_FALSE(loader->EnableBlocking());
+  ASSERT_EQ(loader->Blocked().Count(), 2);
+  EXPECT_EQ(loader->Blocked().GetString(0), "Inbound Rule(1) not match");
+  EXPECT_EQ(loader->Blocked().GetString(1), "Inbound Rule(2) not match");
+  loader->SetTimezone("+01:00");
+  loader->Blocked().Add("Port scan");
+  loader->SetEnableBlocking(true);
+  EXPECT_EQ(index_testing::KeysOf(*loader),
+            (Texts{"Timezone", "Hash", "Default", "DateFormat", "Indices", "Separator", "Blocked",
+                   "EnableBlocking"}));
+  auto saved = input_testing::Saved(*loader);
+  const std::string bytes(reinterpret_cast<const char*>(saved->GetData()),
+                          static_cast<std::size_t>(saved->GetSize()));
+  // The custom loader's stored form, then the list as an object of its
+  // three texts and the flag.
+  EXPECT_EQ(bytes, GoldenBytes("loader/data/NetgearLoader.tagged", bytes));
+  const std::size_t list = bytes.find("TAdvStrings");
+  ASSERT_NE(list, std::string::npos);
+  EXPECT_LT(list, bytes.find("Inbound Rule(1) not match"));
+  EXPECT_LT(bytes.find("Inbound Rule(2) not match"), bytes.find("Port scan"));
+  // The list's end, then the flag: boolean type byte 1, value 1.
+  EXPECT_TRUE(bytes.ends_with("Port scan\t\t\x01\x01\t"));
+
+  auto back = input_testing::RoundTrip(*loader);
+  EXPECT_TRUE(back->EnableBlocking());
+  ASSERT_EQ(back->Blocked().Count(), 3);
+  EXPECT_EQ(back->Blocked().GetString(2), "Port scan");
+  auto copy = MakeRef<TNetgearLoader>();
+  copy->Assign(back.get());
+  EXPECT_TRUE(copy->EnableBlocking());
+  EXPECT_EQ(copy->Blocked().GetAsText(), back->Blocked().GetAsText());
+}
+
+// A format holds the list as it was when prepared: the settings form's edits
+// reach the formats prepared after them, never one that is reading.
+TEST_F(GatewayLoaders, NetgearFormatKeepsTheListItWasPreparedWith) {
+  auto loader = MakeRef<TNetgearLoader>();
+  loader->SetEnableBlocking(true);
+  auto reading = MakeRef<TNetgearFormat>();
+  loader->PrepareFormat(*reading);
+  loader->Blocked().Clear();
+  loader->Blocked().Add("Port scan");
+  auto later = MakeRef<TNetgearFormat>();
+  loader->PrepareFormat(*later);
+
+  EXPECT_TRUE(reading->Blocking());
+  EXPECT_EQ(reading->BlockTexts(),
+            (std::vector<std::string>{"Inbound Rule(1) not match", "Inbound Rule(2) not match"}));
+  EXPECT_EQ(later->BlockTexts(), (std::vector<std::string>{"Port scan"}));
+}
+
+}  // namespace
