@@ -12,6 +12,8 @@
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/ClavisterLoaders.h"
+#include "loader/formats/DLinkLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
@@ -66,6 +68,7 @@
 #include "loader/formats/WebStarLoaders.h"
 #include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
+#include "loader/formats/ZyxelLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -83,9 +86,11 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TClavisterLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TDLinkLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
@@ -138,6 +143,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TZyxelLoader, TfrmDateFormat),
   };
 }
 

@@ -1,15 +1,20 @@
-// The firewall and router loaders as made: their texts (stored and shown
-// byte for byte), formats, zone and date order; the Netgear loader's stored
-// block list and flag, and what a format it prepares keeps of them. What the
-// formats read is tested from the golden folders (data/netgear).
+// The firewall and router loaders as made: their texts (stored and shown byte for
+// byte), formats, zone and date order; the Netgear loader's stored block
+// list and flag, and what a format it prepares keeps of them; the Clavister
+// table of users. What the formats read is tested from the golden folders
+// (data/netgear, data/zyxel, data/clavister, data/dlink).
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "foundation/collections/AdvStringLists.h"
+#include "loader/formats/ClavisterFormats.h"
+#include "loader/formats/ClavisterLoaders.h"
+#include "loader/formats/DLinkLoaders.h"
 #include "loader/formats/NetgearFormats.h"
 #include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/ZyxelLoaders.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
 #include "tests/loader/FrameTesting.h"
@@ -38,6 +43,11 @@ TEST_F(GatewayLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
       {MakeRef<TNetgearLoader>(),
        {"Netgear", "FVL328, FVS318, Security Log", "Netgear security log, Netgear", "+01:00",
         "M/D/Y"}},
+      {MakeRef<TZyxelLoader>(),
+       {"Zyxel", "Zyxel Firewall", "Zyxel Firewall format 2, Zyxel Firewall", "", "M/D/Y"}},
+      {MakeRef<TClavisterLoader>(),
+       {"Clavister", "Clavister Firewall", "Clavister Firewall", "", "M/D/Y"}},
+      {MakeRef<TDLinkLoader>(), {"D-Link", "DFL-1600", "DFL-1600", "", "M/D/Y"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts.name);
@@ -96,6 +106,31 @@ TEST_F(GatewayLoaders, NetgearFormatKeepsTheListItWasPreparedWith) {
   EXPECT_EQ(reading->BlockTexts(),
             (std::vector<std::string>{"Inbound Rule(1) not match", "Inbound Rule(2) not match"}));
   EXPECT_EQ(later->BlockTexts(), (std::vector<std::string>{"Port scan"}));
+}
+
+// The table of users is capped: a log of logins from ever new addresses
+// forgets the oldest, told once; the connections read on give their hits.
+TEST_F(GatewayLoaders, ClavisterForgetsTheOldestLoginAtTheCap) {
+  auto loader = MakeRef<TClavisterLoader>();
+  auto format = MakeRef<TClavisterFormat>();
+  format->Users().SetCapacity(2);
+  std::string log;
+  for (const char* login : {"ann\" srcip=10.0.0.1", "bob\" srcip=10.0.0.2",
+                            "cy\" srcip=10.0.0.3", "di\" srcip=10.0.0.4"}) {
+    log += "Jun 12 10:00:01 fw EFW: USERAUTH: username=\"";
+    log += login;
+    log += '\n';
+  }
+  log +=
+      "Jun 12 10:00:05 fw EFW: CONN: connsrcip=10.0.0.1 connsrcport=1 conndestip=10.9.9.9 "
+      "conndestport=21\n";
+  auto input = frame_testing::InputOf(log);
+  EXPECT_EQ(frame_testing::ReadAllHits(*loader, *format, *input), 1);
+  EXPECT_EQ(format->Users().Count(), 2);
+  EXPECT_EQ(format->Users().UserOf("10.0.0.1"), "");
+  EXPECT_EQ(format->Users().UserOf("10.0.0.4"), "di");
+  ASSERT_EQ(input->Issues()->Count(), 1);
+  EXPECT_NE(input->Issues()->GetIssue(0)->Message().find("first '10.0.0.1'"), std::string::npos);
 }
 
 }  // namespace

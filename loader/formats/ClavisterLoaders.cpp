@@ -1,0 +1,7 @@
+#include "loader/formats/ClavisterLoaders.h"
+
+#include "loader/formats/ClavisterFormats.h"
+
+TClavisterLoader::TClavisterLoader() {
+  RegisterFormat<TClavisterFormat>();
+}

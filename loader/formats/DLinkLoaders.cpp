@@ -1,0 +1,7 @@
+#include "loader/formats/DLinkLoaders.h"
+
+#include "loader/formats/ClavisterFormats.h"
+
+TDLinkLoader::TDLinkLoader() {
+  RegisterFormat<TDLinkFormat>();
+}
