@@ -15,6 +15,7 @@
 #include "loader/formats/ClavisterLoaders.h"
 #include "loader/formats/DLinkLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
+#include "loader/formats/DrayTekLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
@@ -24,8 +25,10 @@
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
+#include "loader/formats/IngateLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
+#include "loader/formats/JuniperLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
 #include "loader/formats/MecureLoaders.h"
@@ -91,6 +94,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TDLinkLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TDrayTekVigorLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
@@ -100,9 +104,11 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TIngateLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TJuniperLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMecureLoader, TfrmDateFormat),

@@ -1,8 +1,10 @@
-// The firewall and router loaders as made: their texts (stored and shown byte for
+// The firewall and router loaders of Netgear, Zyxel, Clavister, D-Link,
+// Juniper, DrayTek and Ingate as made: their texts (stored and shown byte for
 // byte), formats, zone and date order; the Netgear loader's stored block
 // list and flag, and what a format it prepares keeps of them; the Clavister
 // table of users. What the formats read is tested from the golden folders
-// (data/netgear, data/zyxel, data/clavister, data/dlink).
+// (data/netgear, data/zyxel, data/clavister, data/dlink, data/juniper,
+// data/draytek, data/ingate).
 
 #include <string>
 
@@ -12,6 +14,9 @@
 #include "loader/formats/ClavisterFormats.h"
 #include "loader/formats/ClavisterLoaders.h"
 #include "loader/formats/DLinkLoaders.h"
+#include "loader/formats/DrayTekLoaders.h"
+#include "loader/formats/IngateLoaders.h"
+#include "loader/formats/JuniperLoaders.h"
 #include "loader/formats/NetgearFormats.h"
 #include "loader/formats/NetgearLoaders.h"
 #include "loader/formats/ZyxelLoaders.h"
@@ -48,6 +53,11 @@ TEST_F(GatewayLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
       {MakeRef<TClavisterLoader>(),
        {"Clavister", "Clavister Firewall", "Clavister Firewall", "", "M/D/Y"}},
       {MakeRef<TDLinkLoader>(), {"D-Link", "DFL-1600", "DFL-1600", "", "M/D/Y"}},
+      {MakeRef<TJuniperLoader>(), {"Juniper", "M20 Routers", "Juniper M20 Router", "", "M/D/Y"}},
+      {MakeRef<TDrayTekVigorLoader>(),
+       {"DrayTek", "Vigor 2200E+ Router", "DrayTek Vigor 2200E+ Router", "", "M/D/Y"}},
+      {MakeRef<TIngateLoader>(),
+       {"Ingate", "Ingate Firewall", "Ingate Syslog Firewall, Ingate Firewall", "", "M/D/Y"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.texts.name);
