@@ -1,5 +1,9 @@
 #include "loader/formats/NetgearLoaders.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "loader/formats/NetgearFormats.h"
@@ -7,8 +11,12 @@
 namespace {
 
 TRef<TAdvStrings> NewNetgearBlockList() {
+  // Held in a string rather than passed as a literal: the inlined
+  // assignment of a short literal draws a false -Wrestrict from the
+  // optimiser.
+  static const std::string kNetgearListSeparator = ",";
   auto list = MakeRef<TAdvStrings>();
-  list->SetSeparator(",");
+  list->SetSeparator(kNetgearListSeparator);
   return list;
 }
 
