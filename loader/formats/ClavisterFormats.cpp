@@ -20,7 +20,7 @@ constexpr std::string_view kClavisterConnectionNames[] = {
     "srcusername", "connsrcip",    kClavisterNoName, "conndestip",
     "connsrcport", "conndestport", "origsent",       "termsent"};
 constexpr std::string_view kClavisterURLNames[] = {
-    "url",         "srcusername",  "connsrcip", kClavisterNoName, "conndestip", "connsrcport",
+    "url",          "srcusername", "connsrcip", kClavisterNoName, "conndestip", "connsrcport",
     "conndestport", "origsent",    "termsent",  "action",         "categories"};
 
 struct TClavisterPlaces {

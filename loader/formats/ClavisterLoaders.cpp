@@ -2,6 +2,4 @@
 
 #include "loader/formats/ClavisterFormats.h"
 
-TClavisterLoader::TClavisterLoader() {
-  RegisterFormat<TClavisterFormat>();
-}
+TClavisterLoader::TClavisterLoader() { RegisterFormat<TClavisterFormat>(); }

@@ -2,6 +2,4 @@
 
 #include "loader/formats/ClavisterFormats.h"
 
-TDLinkLoader::TDLinkLoader() {
-  RegisterFormat<TDLinkFormat>();
-}
+TDLinkLoader::TDLinkLoader() { RegisterFormat<TDLinkFormat>(); }

@@ -2,6 +2,4 @@
 
 #include "loader/formats/DrayTekFormats.h"
 
-TDrayTekVigorLoader::TDrayTekVigorLoader() {
-  RegisterFormat<TDrayTekVigor2200EPlusRouterFormat>();
-}
+TDrayTekVigorLoader::TDrayTekVigorLoader() { RegisterFormat<TDrayTekVigor2200EPlusRouterFormat>(); }

@@ -128,8 +128,8 @@ void TIngateSyslogFirewallFormat::Split(std::string_view line) {
   const std::size_t date_start = cursor.Position();
   if (!cursor.SkipAfter(":") || !cursor.SkipAfter(":")) return finish();
   cursor.ScanTo(' ');
-  positions[0] = line.substr(date_start, cursor.AtEnd() ? line.size() - date_start
-                                                        : cursor.Position() - 1 - date_start);
+  positions[0] = line.substr(
+      date_start, cursor.AtEnd() ? line.size() - date_start : cursor.Position() - 1 - date_start);
   found = 1;
   if (!cursor.SkipPast("netlogger: ") || !cursor.SkipAfter(" ")) return finish();
   // The first address is the user's when the message names a destination,

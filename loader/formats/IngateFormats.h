@@ -1,9 +1,12 @@
 #pragma once
 
 // The Ingate firewall's logs: its own log of name=value words
-//   id=fw1 time="2003-10-17 10:15:22" src=192.168.0.5 srcport=1025 dst=10.1.2.3 dstport=80 proto=80/tcp msg="..."
+//   id=fw1 time="2003-10-17 10:15:22" src=192.168.0.5 srcport=1025 dst=10.1.2.3 dstport=80
+//       proto=80/tcp msg="..."
 // and a comma-separated syslog export whose message holds the connection:
-//   2003-10-17 10:15:22, fw1, Local0, Info, Oct 17 10:15:22 fw1 netlogger: rule 192.168.0.5:1025 -> 10.1.2.3:80 destination: Accepted
+//   2003-10-17 10:15:22, fw1, Local0, Info, Oct 17 10:15:22 fw1 netlogger: rule
+//       192.168.0.5:1025 -> 10.1.2.3:80 destination: Accepted
+// (each example one line).
 
 #include <string>
 #include <string_view>

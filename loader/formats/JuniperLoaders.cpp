@@ -2,6 +2,4 @@
 
 #include "loader/formats/JuniperFormats.h"
 
-TJuniperLoader::TJuniperLoader() {
-  RegisterFormat<TJuniperM20Format>();
-}
+TJuniperLoader::TJuniperLoader() { RegisterFormat<TJuniperM20Format>(); }

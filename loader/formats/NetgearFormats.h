@@ -28,7 +28,9 @@ class TNetgearColumns {
   void Clear(std::string_view marker);
   // Columns `first` and, when given, `second` hold `text`; each counts once.
   void Set(int first, std::string_view text, int second = -1);
-  std::string_view operator[](int column) const { return columns_[static_cast<std::size_t>(column)]; }
+  std::string_view operator[](int column) const {
+    return columns_[static_cast<std::size_t>(column)];
+  }
   // The columns found, each once.
   int Count() const;
 
@@ -85,8 +87,10 @@ class TNetgearFormat : public TFieldFormat {
 
 // The security log the router mails ("From:" or "Von:" heads, or a head
 // with "Source:"):
-//   [Fri, 2003-10-17 10:15:22] TCP Packet - Source:192.168.0.5, 1028, LAN - Destination:10.1.2.3, 80, WAN [connection dropped]
+//   [Fri, 2003-10-17 10:15:22] TCP Packet - Source:192.168.0.5, 1028, LAN -
+//       Destination:10.1.2.3, 80, WAN [connection dropped]
 //   [Fri, 2003-10-17 10:15:22] Source: 192.168.0.5 Destination: 10.1.2.3 Src 1028 Dst 80
+// (the first example is one line).
 // A line that contains "connection dropped" or "Attempt to access URl" is
 // Blocked; the protocol is that of the destination port.
 class TNetgear2Format : public TFieldFormat {

@@ -10,13 +10,16 @@
 
 namespace {
 
+// Held in a string rather than passed as a literal: the inlined assignment
+// of a short literal draws a false -Wrestrict from the optimiser.
+const std::string& NetgearListSeparator() {
+  static const std::string separator = ",";
+  return separator;
+}
+
 TRef<TAdvStrings> NewNetgearBlockList() {
-  // Held in a string rather than passed as a literal: the inlined
-  // assignment of a short literal draws a false -Wrestrict from the
-  // optimiser.
-  static const std::string kNetgearListSeparator = ",";
   auto list = MakeRef<TAdvStrings>();
-  list->SetSeparator(kNetgearListSeparator);
+  list->SetSeparator(NetgearListSeparator());
   return list;
 }
 
@@ -56,7 +59,9 @@ void TNetgearLoader::Assign(const TAdvObject* source) {
 void TNetgearLoader::Define(TAdvFiler& filer) {
   inherited::Define(filer);
   filer.Field("Blocked").DefineObject(blocked_);
-  // A stored nil (a damaged file) must not leave the loader without a list.
+  // A stored nil (a damaged file) must not leave the loader without a list;
+  // a list read back is made with the default separator.
   if (!blocked_) blocked_ = NewNetgearBlockList();
+  blocked_->SetSeparator(NetgearListSeparator());
   filer.Field("EnableBlocking").DefineBoolean(enable_blocking_);
 }

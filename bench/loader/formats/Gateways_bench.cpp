@@ -46,8 +46,7 @@ std::string GatewayServerPort(int i) { return i % 3 ? "80" : (i % 2 ? "443" : "2
 void AppendNetgearRouterLine(std::string& log, int i) {
   log += "Mon, 2026 Jun 15 " + GatewayTime(i) + " (GMT+0100) Source " + GatewayClient(i) + ',' +
          GatewayClientPort(i) + (i % 4 ? "" : "[TCP]") + " Destination " + GatewayServer(i) + ',' +
-         GatewayServerPort(i) + " - [" + (i % 5 ? "Outbound" : "Inbound Rule(1) not match") +
-         "]\n";
+         GatewayServerPort(i) + " - [" + (i % 5 ? "Outbound" : "Inbound Rule(1) not match") + "]\n";
 }
 
 void AppendNetgearSecurityLine(std::string& log, int i) {
@@ -119,17 +118,17 @@ void AppendDrayTekLine(std::string& log, int i) {
 }
 
 void AppendIngateLine(std::string& log, int i) {
-  log += "id=fw1 time=\"2026-06-15 " + GatewayTime(i) + "\" fw=192.0.2.1 pri=6 src=" +
-         GatewayClient(i) + " srcport=" + GatewayClientPort(i) + " dst=" + GatewayServer(i) +
-         " dstport=" + GatewayServerPort(i) + " proto=" + GatewayServerPort(i) +
-         "/tcp msg=\"Accepted connection\"\n";
+  log += "id=fw1 time=\"2026-06-15 " + GatewayTime(i) +
+         "\" fw=192.0.2.1 pri=6 src=" + GatewayClient(i) + " srcport=" + GatewayClientPort(i) +
+         " dst=" + GatewayServer(i) + " dstport=" + GatewayServerPort(i) +
+         " proto=" + GatewayServerPort(i) + "/tcp msg=\"Accepted connection\"\n";
 }
 
 void AppendIngateSyslogLine(std::string& log, int i) {
   log += "2026-06-15 " + GatewayTime(i) + ", fw1, Local0, Info, Jun 15 " + GatewayTime(i) +
          " fw1 netlogger: rule " + GatewayClient(i) + ':' + GatewayClientPort(i) + " -> " +
-         GatewayServer(i) + ':' + GatewayServerPort(i) + " tcp destination: " +
-         (i % 5 ? "Accepted" : "Dropped") + '\n';
+         GatewayServer(i) + ':' + GatewayServerPort(i) +
+         " tcp destination: " + (i % 5 ? "Accepted" : "Dropped") + '\n';
 }
 
 // --- Reading -----------------------------------------------------------------------

@@ -94,6 +94,8 @@ TEST_F(GatewayLoaders, NetgearStoresItsBlockListAndFlagAfterTheCustomLoadersKeys
   EXPECT_TRUE(back->EnableBlocking());
   ASSERT_EQ(back->Blocked().Count(), 3);
   EXPECT_EQ(back->Blocked().GetString(2), "Port scan");
+  EXPECT_EQ(back->Blocked().GetAsText(),
+            "Inbound Rule(1) not match,Inbound Rule(2) not match,Port scan");
   auto copy = MakeRef<TNetgearLoader>();
   copy->Assign(back.get());
   EXPECT_TRUE(copy->EnableBlocking());
@@ -125,8 +127,8 @@ TEST_F(GatewayLoaders, ClavisterForgetsTheOldestLoginAtTheCap) {
   auto format = MakeRef<TClavisterFormat>();
   format->Users().SetCapacity(2);
   std::string log;
-  for (const char* login : {"ann\" srcip=10.0.0.1", "bob\" srcip=10.0.0.2",
-                            "cy\" srcip=10.0.0.3", "di\" srcip=10.0.0.4"}) {
+  for (const char* login : {"ann\" srcip=10.0.0.1", "bob\" srcip=10.0.0.2", "cy\" srcip=10.0.0.3",
+                            "di\" srcip=10.0.0.4"}) {
     log += "Jun 12 10:00:01 fw EFW: USERAUTH: username=\"";
     log += login;
     log += '\n';
