@@ -102,6 +102,18 @@ class TLineCursor {
     return true;
   }
 
+  // Moves just after the next occurrence of `word` (no character beyond
+  // it). Without one the cursor is at the end and the answer false.
+  bool SkipAfter(std::string_view word) {
+    const std::size_t found = line_.find(word, at_);
+    if (found == std::string_view::npos) {
+      at_ = line_.size();
+      return false;
+    }
+    at_ = found + word.size();
+    return true;
+  }
+
   // Where `word` next occurs from the cursor on, as an offset from the
   // cursor; npos when it does not.
   std::size_t Find(std::string_view word) const {

@@ -10,15 +10,18 @@
 #include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BarracudaLoaders.h"
-#include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BloxxLoaders.h"
+#include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
+#include "loader/formats/ClavisterLoaders.h"
 #include "loader/formats/ConSealLoaders.h"
 #include "loader/formats/CyberguardLoaders.h"
+#include "loader/formats/DLinkLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
+#include "loader/formats/DrayTekLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
@@ -31,18 +34,22 @@
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/IPSwitchLoaders.h"
+#include "loader/formats/IngateLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/InterscanLoaders.h"
 #include "loader/formats/IronPortLoaders.h"
 #include "loader/formats/JanaProxyLoaders.h"
 #include "loader/formats/JiveLoaders.h"
+#include "loader/formats/JuniperLoaders.h"
 #include "loader/formats/LinkSYSLoaders.h"
 #include "loader/formats/LotusDominoLoaders.h"
-#include "loader/formats/McAfeeLoaders.h"
 #include "loader/formats/MDaemonLoaders.h"
+#include "loader/formats/MIMESweeperFormats.h"
+#include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/MailMarshalLoaders.h"
 #include "loader/formats/MailgateLoaders.h"
 #include "loader/formats/MailtraqLoaders.h"
+#include "loader/formats/McAfeeLoaders.h"
 #include "loader/formats/MecureLoaders.h"
 #include "loader/formats/MerivaneLoaders.h"
 #include "loader/formats/MicrosoftExchangeFormats.h"
@@ -51,14 +58,13 @@
 #include "loader/formats/MicrosoftISALoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
-#include "loader/formats/MIMESweeperFormats.h"
-#include "loader/formats/MIMESweeperLoaders.h"
+#include "loader/formats/MidPointLoaders.h"
+#include "loader/formats/NetCacheLoaders.h"
 #include "loader/formats/NetProxyLoaders.h"
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
-#include "loader/formats/MidPointLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
-#include "loader/formats/NetCacheLoaders.h"
+#include "loader/formats/NetgearLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
@@ -93,6 +99,7 @@
 #include "loader/formats/WinProxyLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/formats/WinrouteLoaders.h"
+#include "loader/formats/ZyxelLoaders.h"
 #include "loader/formats/iPrismLoaders.h"
 #include "model/loaders/LoaderClasses.h"
 
@@ -114,11 +121,14 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
       LOADER_ROW_WITH_FORM(TCiscoLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TClavisterLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TConSealLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCyberguardLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TDLinkLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TDrayTekVigorLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
@@ -130,6 +140,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGFiLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TIngateLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterscanLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TiPrismLoader, TfrmDateFormat),
@@ -137,6 +148,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TIronPortLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJanaProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TJiveLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TJuniperLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TLinkSYSLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TLotusDominoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMailgateLoader, TfrmCustom),
@@ -155,6 +167,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMIMESweeperLoader, TfrmMIMESweeper),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TNetgearLoader, TfrmNetgear),
       LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
@@ -191,6 +204,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWingateLoader, TfrmWingate),
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWinrouteLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TZyxelLoader, TfrmDateFormat),
   };
 }
 

@@ -38,6 +38,11 @@ TEST(LineCursors, StepsStayInsideTheLine) {
       {"skip past nothing stops at the end", "tcp session",
        [](TLineCursor& c) { return Step(c, c.SkipPast("initiator ") ? "found" : "none"); },
        "none|"},
+      {"skip after a long word stops right behind it", "Dest IP :10.0.0.1, Src",
+       [](TLineCursor& c) { return Step(c, c.SkipAfter("Dest IP :") ? "found" : "none"); },
+       "found|10.0.0.1, Src"},
+      {"skip after nothing stops at the end", "[TCP] no marker",
+       [](TLineCursor& c) { return Step(c, c.SkipAfter("]:") ? "found" : "none"); }, "none|"},
       {"skip blanks passes tabs and backspaces", " \t\b x",
        [](TLineCursor& c) {
          c.SkipBlanks();

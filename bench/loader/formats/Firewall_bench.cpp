@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/loader/FormatReading.h"
+#include "bench/loader/formats/FirewallLogLines.h"
 #include "loader/formats/CheckpointFormats.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/WatchguardFormats.h"
@@ -21,24 +22,11 @@ namespace {
 
 constexpr int kFirewallLines = 50000;
 
-std::string FirewallNumber(int value) { return std::to_string(value); }
-
-std::string FirewallTwoDigits(int value) {
-  return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-         static_cast<char>('0' + value % 10);
-}
-
-// "hh:nn:ss" of line `i`: a log in time order, a line a second.
-std::string FirewallTime(int i) {
-  return FirewallTwoDigits(8 + i / 3600 % 14) + ':' + FirewallTwoDigits(i / 60 % 60) + ':' +
-         FirewallTwoDigits(i % 60);
-}
-
-std::string FirewallClient(int i) {
-  return "10.0." + FirewallNumber(i % 200) + '.' + FirewallNumber(1 + i % 250);
-}
-
-std::string FirewallServer(int i) { return "192.0.2." + FirewallNumber(1 + i * 7 % 250); }
+constexpr auto FirewallNumber = &firewall_lines::Number;
+constexpr auto FirewallTwoDigits = &firewall_lines::TwoDigits;
+constexpr auto FirewallTime = &firewall_lines::Time;
+constexpr auto FirewallClient = &firewall_lines::Client;
+constexpr auto FirewallServer = &firewall_lines::Server;
 
 // --- The line generators -----------------------------------------------------------
 
@@ -195,17 +183,8 @@ void ReadFirewallBench(benchmark::State& state, void (*append)(std::string&, int
     loader->SetIndices(indices);
   }
   auto format = MakeRef<Format>();
-  const auto prepare = [&] {
-    static_cast<input_testing::TTestStreamInput*>(format->Input())
-        ->SetModified(DateEncode(2026, 6, 30) + 0.5);
-    loader->PrepareFormat(*format);
-  };
-  if (hits_per_pass < 0) {
-    ReadLogThroughFormat(state, log, *format, prepare);
-  } else {
-    // Logins give no hits: the lines and the hits are counted apart.
-    ReadMailLogThroughFormat(state, log, *format, prepare, hits_per_pass);
-  }
+  // Logins give no hits: those logs count their hits apart from their lines.
+  firewall_lines::ReadPreparedLog(state, log, *loader, *format, hits_per_pass);
 }
 
 // The lines of the generators that log a user in every hundredth line.

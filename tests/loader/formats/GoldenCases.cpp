@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/collections/AdvStringLists.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/support/AdvNetworks.h"
 #include "foundation/support/Clocks.h"
@@ -22,8 +23,9 @@
 #include "loader/StreamLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/MDaemonLoaders.h"
-#include "loader/formats/WebWasherLoaders.h"
 #include "loader/formats/MIMESweeperLoaders.h"
+#include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/WebWasherLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
@@ -261,6 +263,11 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
     } else if (key == "Profile" && dynamic_cast<TMIMESweeperLoader*>(loader.get())) {
       if (value != "yes" && value != "no") throw std::runtime_error("Profile is yes or no");
       static_cast<TMIMESweeperLoader&>(*loader).SetProfile(value == "yes");
+    } else if (key == "EnableBlocking" && dynamic_cast<TNetgearLoader*>(loader.get())) {
+      if (value != "yes" && value != "no") throw std::runtime_error("EnableBlocking is yes or no");
+      static_cast<TNetgearLoader&>(*loader).SetEnableBlocking(value == "yes");
+    } else if (key == "Blocked" && dynamic_cast<TNetgearLoader*>(loader.get())) {
+      static_cast<TNetgearLoader&>(*loader).Blocked().SetAsText(value);
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }

@@ -1,0 +1,67 @@
+// The gateway firewalls' and routers' formats (Netgear's router log and
+// security log, Zyxel's two, Clavister's and the DFL-1600's events, the
+// Juniper flow export, DrayTek's records, Ingate's two logs): the first byte
+// picks the format (modulo the rows of the table below, in its order), the
+// rest is the log, read by the format as its loader prepares it (time
+// offset, date order, Netgear's block texts with blocking on), three times.
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+#include "foundation/collections/AdvStringLists.h"
+#include "fuzz/TextFormatRuns.h"
+#include "loader/formats/ClavisterFormats.h"
+#include "loader/formats/ClavisterLoaders.h"
+#include "loader/formats/DLinkLoaders.h"
+#include "loader/formats/DrayTekFormats.h"
+#include "loader/formats/DrayTekLoaders.h"
+#include "loader/formats/IngateFormats.h"
+#include "loader/formats/IngateLoaders.h"
+#include "loader/formats/JuniperFormats.h"
+#include "loader/formats/JuniperLoaders.h"
+#include "loader/formats/NetgearFormats.h"
+#include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/ZyxelFormats.h"
+#include "loader/formats/ZyxelLoaders.h"
+
+namespace {
+
+template <class Loader, class Format>
+void ReadGatewayLog(const uint8_t* log, std::size_t size) {
+  auto loader = MakeRef<Loader>();
+  loader->SetTimezone("+05:45");
+  if constexpr (std::is_same_v<Loader, TNetgearLoader>) {
+    loader->SetEnableBlocking(true);
+    loader->Blocked().Add("Source");
+  }
+  auto format = MakeRef<Format>();
+  loader->PrepareFormat(*format);
+  fuzzing::ImportThreeTimes(*format, log, size);
+}
+
+using TReadLog = void (*)(const uint8_t*, std::size_t);
+
+// A new format adds its row at the end, so that the seeds' first bytes keep
+// picking their formats.
+constexpr TReadLog kGatewayFuzzFormats[] = {
+    ReadGatewayLog<TNetgearLoader, TNetgearFormat>,
+    ReadGatewayLog<TNetgearLoader, TNetgear2Format>,
+    ReadGatewayLog<TZyxelLoader, TZyxelFirewallFormat>,
+    ReadGatewayLog<TZyxelLoader, TZyxelFirewall2Format>,
+    ReadGatewayLog<TClavisterLoader, TClavisterFormat>,
+    ReadGatewayLog<TDLinkLoader, TDLinkFormat>,
+    ReadGatewayLog<TJuniperLoader, TJuniperM20Format>,
+    ReadGatewayLog<TDrayTekVigorLoader, TDrayTekVigor2200EPlusRouterFormat>,
+    ReadGatewayLog<TIngateLoader, TIngateFirewallFormat>,
+    ReadGatewayLog<TIngateLoader, TIngateSyslogFirewallFormat>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  kGatewayFuzzFormats[data[0] % std::size(kGatewayFuzzFormats)](data + 1, size - 1);
+  return 0;
+}

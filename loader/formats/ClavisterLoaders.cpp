@@ -1,0 +1,5 @@
+#include "loader/formats/ClavisterLoaders.h"
+
+#include "loader/formats/ClavisterFormats.h"
+
+TClavisterLoader::TClavisterLoader() { RegisterFormat<TClavisterFormat>(); }

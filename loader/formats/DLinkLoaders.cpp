@@ -1,0 +1,5 @@
+#include "loader/formats/DLinkLoaders.h"
+
+#include "loader/formats/ClavisterFormats.h"
+
+TDLinkLoader::TDLinkLoader() { RegisterFormat<TDLinkFormat>(); }
