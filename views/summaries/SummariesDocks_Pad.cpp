@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/ModuleHooks.h"
+#include "app/Talladors.h"
 #include "controls/QelActions.h"
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
@@ -13,6 +15,8 @@
 #include "model/storage/Storages.h"
 #include "model/summaries/Levels.h"
 #include "reports/tasks/ReportModules.h"
+#include "reports/tasks/TemplateModules.h"
+#include "reports/templates/Templates.h"
 #include "views/summaries/OverviewFrames.h"
 #include "views/summaries/ReportFrames.h"
 #include "views/summaries/SummariesDocks.h"
@@ -33,6 +37,8 @@ constexpr TSummariesPadTask kSummariesPadTasks[] = {
     {"Run last analysis", "mnuRerunClick", &TdckSummaries::mnuRerunClick, &TSummariesPad::run_last},
     {"Apply filter", "mnuConfigShortClick", &TdckSummaries::mnuConfigShortClick,
      &TSummariesPad::apply_filter},
+    {"Generate a new report", "mnuReportClick", &TdckSummaries::mnuReportClick,
+     &TSummariesPad::new_report},
 };
 
 }  // namespace
@@ -65,6 +71,11 @@ TSummariesPadFacts TdckSummaries::GatherPadFacts() const {
     for (int32_t i = 0; i < storages->Count(); ++i) {
       if (storages->GetStorage(i)->GetHits() > 0) facts.storages_have_hits = true;
     }
+  }
+  facts.reports_available = static_cast<bool>(ReportHook());
+  if (TTallador* app = Context().application) {
+    const TTemplateModule* templates = TemplateModuleOf(*app);
+    facts.templates = templates && templates->Templates() ? templates->Templates()->Count() : 0;
   }
   facts.overview_selection = shown_.overview && fmeOverview->vewOverview->ItemIndex() >= 0;
   if (shown_.table) {

@@ -381,7 +381,9 @@ TEST_F(ReportsDockTest, PublishesAndPackagesContainersAndReportsTheVolumeError) 
 
 TEST_F(ReportsDockTest, GeneratingNeedsAnOpenStorageAndAWizard) {
   Dock().Navigator().GoToPath("Reports");
-  EXPECT_FALSE(Shown(kReportsGenerate)) << "hidden until the report wizard is there";
+  EXPECT_TRUE(Shown(kReportsGenerate)) << "the main window installs the report wizard";
+  TdckReportMgmt::WizardHook() = nullptr;
+  EXPECT_FALSE(Shown(kReportsGenerate)) << "hidden without a report wizard";
   int wizards = 0;
   TdckReportMgmt::WizardHook() = [&wizards](TdckReportMgmt&, TReportTask&) {
     ++wizards;
@@ -407,7 +409,9 @@ TEST_F(ReportsDockTest, SendingByMailHandsTheFocusedReportToTheSendDialog) {
   Dock().Navigator().GoToPath("Reports");
   Select({"Week <1>.html"});
   EXPECT_EQ(List().GetItem(0).Captions()->GetString(0), "Week &lt;1&gt;");
-  EXPECT_FALSE(Shown(kReportsSendEmail)) << "hidden until the send dialog is there";
+  EXPECT_TRUE(Shown(kReportsSendEmail)) << "the main window installs the send dialog";
+  TdckReportMgmt::MailHook() = nullptr;
+  EXPECT_FALSE(Shown(kReportsSendEmail)) << "hidden without a send dialog";
   EXPECT_FALSE(Dock().mnuEmail->isVisible());
   std::vector<std::string> sent;
   TdckReportMgmt::MailHook() = [&sent](TdckReportMgmt&, const std::string& subject,
@@ -536,6 +540,26 @@ TEST_F(ReportsDockTest, OpeningATemplatesFileAsksToMergeIntoAFilledCatalogue) {
                                 "templates?\n\n" +
                                 file}));
   EXPECT_EQ(templates->Templates().Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Tools | Report Wizard goes through the Summaries dock's report command to
+// the Reports dock, which says why it cannot start without a storage.
+TEST_F(ReportsDockTest, ToolsReportWizardReachesTheReportsDockThroughTheSummaries) {
+  Dock();
+  TfrmTallador& window = *hooks_.MainWindow();
+  EXPECT_TRUE(window.mnuReportWizard->isVisible());
+  window.SwitchToDockName("Summaries");
+  std::vector<std::string> synopsis;
+  ReadSynopsis(synopsis);
+  window.mnuReportWizard->trigger();
+  ASSERT_NE(window.ActiveDock(), nullptr);
+  EXPECT_EQ(window.ActiveDock()->DockName(), "Reports");
+  EXPECT_TRUE(
+      ReportLinesContain(synopsis, "You need to have a storage open to generate a new report."));
 }
 
 }  // namespace
