@@ -24,20 +24,20 @@
 namespace {
 
 constexpr int32_t kReportChartItemsDefault = 25;
-constexpr const char* kComparisonDefaultLevels[kComparisonLevels] = {"Departments", "Users",
+constexpr const char* kReportWizardDefaultLevels[kComparisonLevels] = {"Departments", "Users",
                                                                      "Profiles", "Sites"};
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+bool ReportWizardSameName(std::string_view a, std::string_view b) {
   return AsciiEqualsIgnoreCase(a, b);
 }
 
-bool BeginsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+bool ReportWizardCaptionBegins(std::string_view text, std::string_view prefix) {
   return !prefix.empty() && text.size() >= prefix.size() &&
          AsciiEqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The text between its first and last digit; empty when it has none.
-std::string_view DigitsCore(std::string_view text) {
+std::string_view ReportWizardDigitsCore(std::string_view text) {
   const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   const auto first = std::find_if(text.begin(), text.end(), is_digit);
   if (first == text.end()) return {};
@@ -46,38 +46,38 @@ std::string_view DigitsCore(std::string_view text) {
                      static_cast<std::size_t>(last - first));
 }
 
-bool ParseWholeNumber(std::string_view digits, int32_t& value) {
+bool ReportWizardWholeNumber(std::string_view digits, int32_t& value) {
   if (digits.empty()) return false;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return error == std::errc() && end == digits.data() + digits.size();
 }
 
-void ForEachChildDepthFirst(TBranchElement& branch, const std::function<void(TElement&)>& visit) {
+void ReportWizardWalkChildren(TBranchElement& branch, const std::function<void(TElement&)>& visit) {
   for (int32_t i = 0; i < branch.GetCount(); ++i) {
     TElement& child = *branch.GetElement(i);
     visit(child);
-    if (auto* inner = AdvCast<TBranchElement>(&child)) ForEachChildDepthFirst(*inner, visit);
+    if (auto* inner = AdvCast<TBranchElement>(&child)) ReportWizardWalkChildren(*inner, visit);
   }
 }
 
-bool IsDrilldownElement(const TElement& element) {
+bool ReportWizardIsDrilldown(const TElement& element) {
   return AdvCast<const TBranchElement>(&element) != nullptr;
 }
 
-bool IsDetailElement(const TElement& element) {
+bool ReportWizardIsDetail(const TElement& element) {
   return AdvCast<const TDisplayElement>(&element) != nullptr;
 }
 
-bool TakesParameter(const TElement& element, const TParameterSources& sources) {
+bool ReportWizardTakesParameter(const TElement& element, const TParameterSources& sources) {
   if (sources.report_type == kTemplateReport) {
-    return (IsDetailElement(element) && sources.review_details) ||
-           (IsDrilldownElement(element) && sources.review_drilldowns);
+    return (ReportWizardIsDetail(element) && sources.review_details) ||
+           (ReportWizardIsDrilldown(element) && sources.review_drilldowns);
   }
-  if (IsDrilldownElement(element)) return true;
-  return IsDetailElement(element) && element.Parent() && element.Parent()->GetCount() == 1;
+  if (ReportWizardIsDrilldown(element)) return true;
+  return ReportWizardIsDetail(element) && element.Parent() && element.Parent()->GetCount() == 1;
 }
 
-std::vector<std::string> GroupAliasNames(const TAliases& group) {
+std::vector<std::string> ReportWizardAliasNames(const TAliases& group) {
   std::vector<std::string> names;
   for (int32_t i = 0; i < group.GetCount(); ++i) names.push_back(group.GetAlias(i)->Name());
   return names;
@@ -85,7 +85,7 @@ std::vector<std::string> GroupAliasNames(const TAliases& group) {
 
 // The analysis' items of the group's summary that no alias of the group
 // names, each mapped through the group it is layered on first.
-std::vector<std::string> UnnamedGroupItems(TGroupAliases& group, TCatalogue& catalogue,
+std::vector<std::string> ReportWizardUnnamedItems(TGroupAliases& group, TCatalogue& catalogue,
                                            const std::vector<std::string>& items) {
   std::vector<std::string> found;
   TRef<TGroupAccess> access = MakeRef<TGroupAccess>();
@@ -167,13 +167,13 @@ TParamStep StepBeforeParam(int32_t index, uint8_t report_type, bool previous_cho
 
 int32_t ReportChartItems(std::string_view text) {
   int32_t value = 0;
-  return ParseWholeNumber(DigitsCore(text), value) ? value : kReportChartItemsDefault;
+  return ReportWizardWholeNumber(ReportWizardDigitsCore(text), value) ? value : kReportChartItemsDefault;
 }
 
 std::string ReportChartItemsText(std::string_view text) {
   int32_t value = 0;
-  const std::string_view digits = DigitsCore(text);
-  if (!ParseWholeNumber(digits, value)) return std::string(text);
+  const std::string_view digits = ReportWizardDigitsCore(text);
+  if (!ReportWizardWholeNumber(digits, value)) return std::string(text);
   return "Show " + std::string(digits);
 }
 
@@ -201,7 +201,7 @@ std::vector<std::string> ComparisonLevelCandidates(const TDrilldowns& drilldowns
   for (int32_t i = 0; i < drilldowns.Count(); ++i) {
     const std::string name = drilldowns.GetDrilldown(i)->GetName();
     const bool taken = std::any_of(higher.begin(), higher.end(), [&](const std::string& chosen) {
-      return SameNameIgnoringCase(chosen, name);
+      return ReportWizardSameName(chosen, name);
     });
     if (!taken && manager->Offered().ExistsName(name)) names.push_back(name);
   }
@@ -212,7 +212,7 @@ int32_t DefaultComparisonLevelEntry(int32_t level, const std::vector<std::string
   if (candidates.empty()) return -1;
   if (level >= 0 && level < kComparisonLevels) {
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-      if (candidates[i] == kComparisonDefaultLevels[level]) return static_cast<int32_t>(i);
+      if (candidates[i] == kReportWizardDefaultLevels[level]) return static_cast<int32_t>(i);
     }
   }
   return 0;
@@ -298,7 +298,7 @@ TSessionChoice LoadSessionChoice(const TSimpleReport& report, uint8_t session_ty
 
 int32_t RankByForCaption(const std::vector<std::string>& captions, std::string_view sort_caption) {
   for (auto i = static_cast<int32_t>(captions.size()) - 1; i >= 2; --i) {
-    if (BeginsWithIgnoringCase(captions[static_cast<std::size_t>(i)], sort_caption)) return i;
+    if (ReportWizardCaptionBegins(captions[static_cast<std::size_t>(i)], sort_caption)) return i;
   }
   return 1;
 }
@@ -311,11 +311,11 @@ void BuildReportParameters(TTemplate& template_, const TParameterSources& source
   kept->Assign(&source);
   target.Clear();
   elements.clear();
-  ForEachChildDepthFirst(template_.Root(), [&](TElement& element) {
-    if (!TakesParameter(element, sources)) return;
+  ReportWizardWalkChildren(template_.Root(), [&](TElement& element) {
+    if (!ReportWizardTakesParameter(element, sources)) return;
     elements.push_back(&element);
     TRef<TReportParam> param = MakeRef<TReportParam>();
-    if (const TReportParam* found = kept->FindFor(element, IsDetailElement(element) ? 1 : 0)) {
+    if (const TReportParam* found = kept->FindFor(element, ReportWizardIsDetail(element) ? 1 : 0)) {
       param->Assign(found);
     } else {
       param->LoadFromElement(element, true);
@@ -337,7 +337,7 @@ void BuildReportParameters(TTemplate& template_, const TParameterSources& source
 std::vector<std::string> SpecificCandidates(const TReportParam& param,
                                             const TSpecificSources& sources) {
   if (!param.Aliased && param.Summaries == "Profiles") {
-    return sources.profiles ? GroupAliasNames(*sources.profiles) : std::vector<std::string>();
+    return sources.profiles ? ReportWizardAliasNames(*sources.profiles) : std::vector<std::string>();
   }
   if (!sources.catalogue) return {};
   const std::string group_name =
@@ -345,12 +345,12 @@ std::vector<std::string> SpecificCandidates(const TReportParam& param,
                                                          : param.Aliases;
   TAliases* group = group_name.empty() ? nullptr : sources.catalogue->FindGroup(group_name);
   if (!group) return {};
-  std::vector<std::string> names = GroupAliasNames(*group);
+  std::vector<std::string> names = ReportWizardAliasNames(*group);
   if (!group->Unknown().empty()) {
     names.push_back(group->Unknown());
   } else if (auto* grouped = AdvCast<TGroupAliases>(group); grouped && sources.level_items) {
     for (std::string& item :
-         UnnamedGroupItems(*grouped, *sources.catalogue, sources.level_items(param.Summaries))) {
+         ReportWizardUnnamedItems(*grouped, *sources.catalogue, sources.level_items(param.Summaries))) {
       names.push_back(std::move(item));
     }
   }
@@ -380,7 +380,7 @@ void TSpecificItems::Store(TReportParam& param, bool wildcards) const {
 
 int32_t TSpecificItems::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (SameNameIgnoringCase(items_[i].name, name)) return static_cast<int32_t>(i);
+    if (ReportWizardSameName(items_[i].name, name)) return static_cast<int32_t>(i);
   }
   return -1;
 }

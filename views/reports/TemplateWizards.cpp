@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr const char* kLevelCaptions[kComparisonLevels] = {"Level One", "Level Two",
+constexpr const char* kReportWizardLevelCaptions[kComparisonLevels] = {"Level One", "Level Two",
                                                            "Level Three", "Level Four"};
 
 QRadioButton* NewReportWizardRadio(QWidget* parent, const char* name, const char* caption) {
@@ -159,11 +159,11 @@ void TwizTemplate::BuildSimplePage() {
   grid->addWidget(lblAliases, 0, 2);
   for (int32_t i = 0; i < kComparisonLevels; ++i) {
     const std::string number = std::to_string(i + 1);
-    cbxLevel[i] = NewBox(body, ("cbxLevel" + number).c_str(), kLevelCaptions[i]);
+    cbxLevel[i] = NewBox(body, ("cbxLevel" + number).c_str(), kReportWizardLevelCaptions[i]);
     cbLevel[i] = NewReportWizardCombo(body, "cbLevel" + number,
-                                      std::string(kLevelCaptions[i]) + " drilldown");
+                                      std::string(kReportWizardLevelCaptions[i]) + " drilldown");
     cbAlias[i] = NewReportWizardCombo(body, "cbAlias" + number,
-                                      std::string(kLevelCaptions[i]) + " aliases");
+                                      std::string(kReportWizardLevelCaptions[i]) + " aliases");
     grid->addWidget(cbxLevel[i], i + 1, 0);
     grid->addWidget(cbLevel[i], i + 1, 1);
     grid->addWidget(cbAlias[i], i + 1, 2);

@@ -14,6 +14,7 @@
 #include "controls/QelView.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/collections/AdvStringMatches.h"
+#include "foundation/gui/QtColors.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvStrings.h"
 #include "foundation/widgets/QtStrings.h"
@@ -56,6 +57,18 @@ void TwizTemplate::BeforeExecute() {
   if (NoDisplay || !chkDisplay->isEnabled()) {
     chkDisplay->setEnabled(false);
     chkDisplay->SetChecked(false);
+  }
+  if (settings_) {
+    // The level and alias choices in the theme's pale colour.
+    const QColor pale = ToQColor(static_cast<TColor>(settings_->ColourPale));
+    for (int32_t level = 0; level < kComparisonLevels; ++level) {
+      for (QComboBox* combo : {cbLevel[level], cbAlias[level]}) {
+        QPalette palette = combo->palette();
+        palette.setColor(QPalette::Base, pale);
+        palette.setColor(QPalette::Button, pale);
+        combo->setPalette(palette);
+      }
+    }
   }
   param_report_->Clear();
   param_report_->SetDrilldowns(drilldowns_);

@@ -27,44 +27,44 @@
 
 namespace {
 
-using Page = TReportWizardPage;
+using ReportPage = TReportWizardPage;
 
-bool Lists(const std::vector<std::string>& names, const std::string& name) {
+bool WizardRulesLists(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 TEST(TemplateWizardRules, EachTypeLeadsThroughItsOwnPagesAndBack) {
   // Forward.
-  EXPECT_EQ(PageAfterReportStorages(false, kTemplateReport), Page::Stay);
-  EXPECT_EQ(PageAfterReportStorages(true, kTemplateReport), Page::Template);
-  EXPECT_EQ(PageAfterReportStorages(true, kComparisonReport), Page::Simple);
-  EXPECT_EQ(PageAfterReportStorages(true, kSessionReport), Page::Session);
-  EXPECT_EQ(PageAfterTemplate(true), Page::TemplateOptions);
-  EXPECT_EQ(PageAfterTemplate(false), Page::Selection) << "no review: straight to the filters";
-  EXPECT_EQ(PageAfterParameters(2), Page::SelectParam);
-  EXPECT_EQ(PageAfterParameters(0), Page::Selection);
+  EXPECT_EQ(PageAfterReportStorages(false, kTemplateReport), ReportPage::Stay);
+  EXPECT_EQ(PageAfterReportStorages(true, kTemplateReport), ReportPage::Template);
+  EXPECT_EQ(PageAfterReportStorages(true, kComparisonReport), ReportPage::Simple);
+  EXPECT_EQ(PageAfterReportStorages(true, kSessionReport), ReportPage::Session);
+  EXPECT_EQ(PageAfterTemplate(true), ReportPage::TemplateOptions);
+  EXPECT_EQ(PageAfterTemplate(false), ReportPage::Selection) << "no review: straight to the filters";
+  EXPECT_EQ(PageAfterParameters(2), ReportPage::SelectParam);
+  EXPECT_EQ(PageAfterParameters(0), ReportPage::Selection);
   // Back.
-  EXPECT_EQ(PageBeforeProperties(kComparisonReport), Page::Simple);
-  EXPECT_EQ(PageBeforeProperties(kSessionReport), Page::Session);
-  EXPECT_EQ(PageBeforeParameters(kTemplateReport), Page::TemplateOptions);
-  EXPECT_EQ(PageBeforeParameters(kComparisonReport), Page::Properties);
-  EXPECT_EQ(PageBeforeParameters(kSessionReport), Page::Properties);
+  EXPECT_EQ(PageBeforeProperties(kComparisonReport), ReportPage::Simple);
+  EXPECT_EQ(PageBeforeProperties(kSessionReport), ReportPage::Session);
+  EXPECT_EQ(PageBeforeParameters(kTemplateReport), ReportPage::TemplateOptions);
+  EXPECT_EQ(PageBeforeParameters(kComparisonReport), ReportPage::Properties);
+  EXPECT_EQ(PageBeforeParameters(kSessionReport), ReportPage::Properties);
 
   struct Row {
     uint8_t type;
     bool review;
     int32_t count;
     bool last_names;
-    Page back;
+    ReportPage back;
   };
   const std::vector<Row> rows = {
-      {kTemplateReport, false, 3, false, Page::Template},
-      {kTemplateReport, true, 0, false, Page::Template},
-      {kTemplateReport, true, 2, false, Page::SelectParam},
-      {kTemplateReport, true, 2, true, Page::SelectSpecific},
-      {kComparisonReport, false, 0, false, Page::Properties},
-      {kComparisonReport, false, 1, false, Page::SelectParam},
-      {kSessionReport, true, 3, true, Page::SelectSpecific},
+      {kTemplateReport, false, 3, false, ReportPage::Template},
+      {kTemplateReport, true, 0, false, ReportPage::Template},
+      {kTemplateReport, true, 2, false, ReportPage::SelectParam},
+      {kTemplateReport, true, 2, true, ReportPage::SelectSpecific},
+      {kComparisonReport, false, 0, false, ReportPage::Properties},
+      {kComparisonReport, false, 1, false, ReportPage::SelectParam},
+      {kSessionReport, true, 3, true, ReportPage::SelectSpecific},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(PageBeforeSelection(row.type, row.review, row.count, row.last_names), row.back)
@@ -74,17 +74,17 @@ TEST(TemplateWizardRules, EachTypeLeadsThroughItsOwnPagesAndBack) {
 
 TEST(TemplateWizardRules, TheCriteriaPagesWalkEachParameterAndItsNames) {
   // Three parameters, the second naming its items.
-  EXPECT_EQ(StepAfterParam(0, 3, false), (TParamStep{Page::SelectParam, 1}));
-  EXPECT_EQ(StepAfterParam(1, 3, true), (TParamStep{Page::SelectSpecific, 1}));
-  EXPECT_EQ(StepAfterSpecific(1, 3), (TParamStep{Page::SelectParam, 2}));
-  EXPECT_EQ(StepAfterParam(2, 3, false), (TParamStep{Page::Selection, 2}));
-  EXPECT_EQ(StepAfterSpecific(2, 3), (TParamStep{Page::Selection, 2}));
+  EXPECT_EQ(StepAfterParam(0, 3, false), (TParamStep{ReportPage::SelectParam, 1}));
+  EXPECT_EQ(StepAfterParam(1, 3, true), (TParamStep{ReportPage::SelectSpecific, 1}));
+  EXPECT_EQ(StepAfterSpecific(1, 3), (TParamStep{ReportPage::SelectParam, 2}));
+  EXPECT_EQ(StepAfterParam(2, 3, false), (TParamStep{ReportPage::Selection, 2}));
+  EXPECT_EQ(StepAfterSpecific(2, 3), (TParamStep{ReportPage::Selection, 2}));
   // Back.
-  EXPECT_EQ(StepBeforeParam(2, kTemplateReport, true), (TParamStep{Page::SelectSpecific, 1}));
-  EXPECT_EQ(StepBeforeParam(1, kTemplateReport, false), (TParamStep{Page::SelectParam, 0}));
-  EXPECT_EQ(StepBeforeParam(0, kTemplateReport, false).page, Page::TemplateOptions);
-  EXPECT_EQ(StepBeforeParam(0, kComparisonReport, false).page, Page::Properties);
-  EXPECT_EQ(StepBeforeParam(0, kSessionReport, false).page, Page::Properties);
+  EXPECT_EQ(StepBeforeParam(2, kTemplateReport, true), (TParamStep{ReportPage::SelectSpecific, 1}));
+  EXPECT_EQ(StepBeforeParam(1, kTemplateReport, false), (TParamStep{ReportPage::SelectParam, 0}));
+  EXPECT_EQ(StepBeforeParam(0, kTemplateReport, false).page, ReportPage::TemplateOptions);
+  EXPECT_EQ(StepBeforeParam(0, kComparisonReport, false).page, ReportPage::Properties);
+  EXPECT_EQ(StepBeforeParam(0, kSessionReport, false).page, ReportPage::Properties);
 }
 
 TEST(TemplateWizardRules, ChartItemsKeepTheDigitsOr25) {
@@ -115,16 +115,16 @@ class TemplateWizardModel : public ::testing::Test {
 
 TEST_F(TemplateWizardModel, UsersOnLevelOneIsOfferedNoLowerAndDefaultsApply) {
   const std::vector<std::string> top = ComparisonLevelCandidates(*drilldowns_, {});
-  ASSERT_TRUE(Lists(top, "Departments"));
+  ASSERT_TRUE(WizardRulesLists(top, "Departments"));
   EXPECT_EQ(top[static_cast<std::size_t>(DefaultComparisonLevelEntry(0, top))], "Departments");
   for (const std::vector<std::string>& higher :
        std::vector<std::vector<std::string>>{{"Users"}, {"Users", "Sites"}}) {
     const std::vector<std::string> lower = ComparisonLevelCandidates(*drilldowns_, higher);
-    EXPECT_FALSE(Lists(lower, "Users")) << higher.size();
-    EXPECT_FALSE(Lists(lower, "Sites") && higher.size() == 2) << "a chosen level is not offered";
+    EXPECT_FALSE(WizardRulesLists(lower, "Users")) << higher.size();
+    EXPECT_FALSE(WizardRulesLists(lower, "Sites") && higher.size() == 2) << "a chosen level is not offered";
   }
   const std::vector<std::string> second = ComparisonLevelCandidates(*drilldowns_, {"Departments"});
-  ASSERT_TRUE(Lists(second, "Users"));
+  ASSERT_TRUE(WizardRulesLists(second, "Users"));
   EXPECT_EQ(second[static_cast<std::size_t>(DefaultComparisonLevelEntry(1, second))], "Users");
   // A level whose default is not listed takes the first entry; none for none.
   EXPECT_EQ(DefaultComparisonLevelEntry(3, {"Hours", "Days"}), 0);
@@ -214,7 +214,7 @@ TEST(TemplateWizardRules, SessionLayoutsBothWays) {
 
 // A template: root -> [Users branch -> [Sites display], Users overview
 // display, Hours branch -> [Days display, Sites display]].
-TRef<TTemplate> ParamsTemplate() {
+TRef<TTemplate> WizardParamsTemplate() {
   TRef<TTemplate> made = MakeRef<TTemplate>();
   made->SetName("Mixed");
   auto* users = new TBranchElement();
@@ -239,14 +239,14 @@ TRef<TTemplate> ParamsTemplate() {
   return made;
 }
 
-std::vector<std::string> ParamSummaries(const TReportParams& params) {
+std::vector<std::string> WizardParamSummaries(const TReportParams& params) {
   std::vector<std::string> names;
   for (int32_t i = 0; i < params.Count(); ++i) names.push_back(params.GetParam(i)->Summaries);
   return names;
 }
 
 TEST_F(TemplateWizardModel, ParametersFollowTheTreeByTheBoxesAndTheType) {
-  TRef<TTemplate> made = ParamsTemplate();
+  TRef<TTemplate> made = WizardParamsTemplate();
   TRef<TReportParams> none = MakeRef<TReportParams>();
   TRef<TReportParams> params = MakeRef<TReportParams>();
   std::vector<TElement*> elements;
@@ -271,7 +271,7 @@ TEST_F(TemplateWizardModel, ParametersFollowTheTreeByTheBoxesAndTheType) {
     sources.review_drilldowns = row.drilldowns;
     sources.review_details = row.details;
     BuildReportParameters(*made, sources, *none, *params, elements);
-    EXPECT_EQ(ParamSummaries(*params), row.summaries) << int(row.type);
+    EXPECT_EQ(WizardParamSummaries(*params), row.summaries) << int(row.type);
     EXPECT_EQ(elements.size(), row.summaries.size());
   }
 }
@@ -294,7 +294,7 @@ TEST_F(TemplateWizardModel, AComparisonWithOnlyLevelOneHasOneParameter) {
 }
 
 TEST_F(TemplateWizardModel, AMatchingParameterIsReusedAndANewOneRanksByTheSortCaption) {
-  TRef<TTemplate> made = ParamsTemplate();
+  TRef<TTemplate> made = WizardParamsTemplate();
   TRef<TReportParams> params = MakeRef<TReportParams>();
   std::vector<TElement*> elements;
   TParameterSources sources;
