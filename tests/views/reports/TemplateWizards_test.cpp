@@ -47,6 +47,7 @@
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "views/filters/FrameSelectPeriods.h"
 #include "views/filters/NameDialogs.h"
 #include "views/import/StorageFrames.h"
 #include "views/options/FrameTemplateOptions.h"
@@ -476,6 +477,43 @@ TEST_F(TemplateWizardWalk, SelectSpecificByToolbarKeysAndClicks) {
   EXPECT_EQ(selection.Style(), TSelectionStyle::Matched);
   ASSERT_EQ(selection.Filters().Count(), 1);
   EXPECT_EQ(selection.Filters().GetString(0), "ann");
+}
+
+}  // namespace
+
+namespace {
+
+// Days picked one by one come from the chosen storages, and Back from the
+// output pages returns to them rather than to "Select Dates".
+TEST_F(TemplateWizardWalk, IndividualDatesComeFromTheChosenStoragesBothWays) {
+  TLifePtr<TwizTemplate> w = Make();
+  w->Preselected = 0;
+  Begin(*w);
+  for (int i = 0; i < 3; ++i) w->Next();
+  w->cbxReviewCriteria->SetChecked(false);
+  w->Next();
+  ASSERT_EQ(ReportWizardPage(*w), "pgSelection");
+  w->chkDates->SetChecked(true);
+  w->Next();
+  ASSERT_EQ(ReportWizardPage(*w), "pgPeriods");
+  w->cbxDateCustom->SetChecked(true);
+  w->pgPeriods->Refresh();
+  w->Next();
+  ASSERT_EQ(ReportWizardPage(*w), "pgDates");
+  w->fmeDates->btnSelectAll->trigger();
+  EXPECT_TRUE(w->fmeDates->HasSelection()) << "the day of the imported log";
+  w->Next();
+  ASSERT_EQ(ReportWizardPage(*w), "pgDocuments");
+  w->Back();
+  EXPECT_EQ(ReportWizardPage(*w), "pgDates");
+  w->Back();
+  EXPECT_EQ(ReportWizardPage(*w), "pgPeriods");
+  w->Next();
+  w->Next();
+  w->Next();
+  w->Next();
+  ASSERT_EQ(ReportWizardPage(*w), "pgLast");
+  EXPECT_NE(OpenTemplateWizard(*w).GetSummaryText().find("Date range: <b>"), std::string::npos);
 }
 
 }  // namespace
