@@ -301,7 +301,8 @@ TEST_F(TemplateWizardWalk, ATemplateReportWithoutReviewGoesStraightToTheFilters)
   w->Next();
   w->Next();
   ASSERT_EQ(ReportWizardPage(*w), "pgPublish");
-  EXPECT_FALSE(w->chkDisplay->isChecked() && !w->chkDisplay->isEnabled());
+  EXPECT_TRUE(w->chkDisplay->isEnabled()) << "only the batch form disables the viewer";
+  EXPECT_TRUE(w->chkDisplay->isChecked()) << "as the task says";
   w->Next();
   const std::string report = FinishAndReport(*w);
   EXPECT_FALSE(task_->UsingParams);
