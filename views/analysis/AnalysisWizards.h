@@ -35,6 +35,11 @@ class TStyle;
 class TStyles;
 class TfmeSelectStorages;
 class TfmeStyles;
+class TStorageSelection;
+
+// The storages chosen in `selection` and the filters of the wizard's pages,
+// for the summary on a filtered wizard's last page.
+TAnalysisSummary FilteredWizardSummary(TwizFiltered& wizard, TStorageSelection& selection);
 
 class TwizSummaries : public TwizFiltered {
   Q_OBJECT

@@ -308,29 +308,36 @@ void TwizSummaries::chkSaveAnalysisClick() { pgLast->Refresh(); }
 
 void TwizSummaries::edtSaveAnalysisChange() { pgLast->Refresh(); }
 
-std::string TwizSummaries::GetSummaryText() {
+TAnalysisSummary FilteredWizardSummary(TwizFiltered& wizard, TStorageSelection& selection) {
   TAnalysisSummary summary;
-  TStorageSelection& selection = fmeStorages->Selection();
   for (int32_t i = 0; i < selection.Count(); ++i) {
     const TStorageNameSelect& entry = *selection.Entry(i);
-    if (entry.Selected()) summary.storages.push_back(StorageNameOf(entry.DisplayName()));
+    if (entry.Selected()) {
+      summary.storages.push_back(TwizFiltered::StorageNameOf(entry.DisplayName()));
+    }
   }
-  fmeAbsolute->SaveControls();
-  fmeRelative->SaveControls();
-  fmeWeekDays->SaveControls();
-  summary.dates = chkDates->isChecked();
-  if (cbxDateCustom->isChecked()) {
-    summary.date_range = fmeDates->Filter().GetDescription();
+  wizard.fmeAbsolute->SaveControls();
+  wizard.fmeRelative->SaveControls();
+  wizard.fmeWeekDays->SaveControls();
+  summary.dates = wizard.chkDates->isChecked();
+  if (wizard.cbxDateCustom->isChecked()) {
+    summary.date_range = wizard.fmeDates->Filter().GetDescription();
   } else {
-    summary.date_range = cbxDateRelative->isChecked() ? fmeRelative->Filter().GetDescription()
-                                                      : fmeAbsolute->Filter().GetDescription();
-    summary.days_of_week = cbxDateDaysOfWeek->isChecked();
-    summary.week_days = fmeWeekDays->Filter().GetDescription();
+    summary.date_range = wizard.cbxDateRelative->isChecked()
+                             ? wizard.fmeRelative->Filter().GetDescription()
+                             : wizard.fmeAbsolute->Filter().GetDescription();
+    summary.days_of_week = wizard.cbxDateDaysOfWeek->isChecked();
+    summary.week_days = wizard.fmeWeekDays->Filter().GetDescription();
   }
-  summary.times = chkTimes->isChecked();
-  summary.time_range = fmeTimes->Filter().GetDescription();
-  summary.custom_filters = chkAdvanced->isChecked();
-  summary.filters = fmeCriteria->Criteria().GetNames();
+  summary.times = wizard.chkTimes->isChecked();
+  summary.time_range = wizard.fmeTimes->Filter().GetDescription();
+  summary.custom_filters = wizard.chkAdvanced->isChecked();
+  summary.filters = wizard.fmeCriteria->Criteria().GetNames();
+  return summary;
+}
+
+std::string TwizSummaries::GetSummaryText() {
+  TAnalysisSummary summary = FilteredWizardSummary(*this, fmeStorages->Selection());
   if (saved_mode_) {
     summary.style = work_->Style().Name();
   } else if (const TStyle* style = ChosenStyle()) {

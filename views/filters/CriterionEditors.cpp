@@ -90,7 +90,10 @@ void AddFixedValues(const TAdvStrings& summary_names, TStringSelection& selectio
 }
 
 void AddAnalysisItems(TLevels* levels, std::string_view summary, std::vector<std::string>& names) {
-  TLevel* level = levels ? levels->GetFirst() : nullptr;
+  AddLevelItems(levels ? levels->GetFirst() : nullptr, summary, names);
+}
+
+void AddLevelItems(TLevel* level, std::string_view summary, std::vector<std::string>& names) {
   if (!level) return;
   for (int32_t i = 0; i < level->GetSummaryCount(); ++i) {
     TSummaries* collection = level->GetSummary(i);

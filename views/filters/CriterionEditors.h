@@ -20,6 +20,7 @@
 class TAliases;
 class TCatalogue;
 class TDrilldowns;
+class TLevel;
 class TLevels;
 
 // The levels of the interactive analysis now on show; none without one.
@@ -48,6 +49,8 @@ void AddFixedValues(const TAdvStrings& summary_names, TStringSelection& selectio
 // `summary` (ASCII case ignored); a grouping collection gives its source's
 // items. Appended to `names`.
 void AddAnalysisItems(TLevels* levels, std::string_view summary, std::vector<std::string>& names);
+// The same for the collections of one level (none: nothing).
+void AddLevelItems(TLevel* level, std::string_view summary, std::vector<std::string>& names);
 
 class TCriterionEditor {
  public:

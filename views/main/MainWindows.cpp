@@ -21,6 +21,7 @@
 #include "views/home/HomeDocks.h"
 #include "views/home/TestDocks.h"
 #include "views/main/ProgramIcons.h"
+#include "views/main/ReportWizardRoads.h"
 #include "views/reports/ReportsDocks.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
@@ -304,6 +305,9 @@ void TfrmTallador::LoadControls() {
   Registry().Clear();
   // The storages dock's import commands run the import wizard road.
   InstallStorageWizardRoad();
+  // The report commands of the docks and the Tools menu run the report
+  // wizard road.
+  InstallReportWizardRoad();
   for (std::string_view name : kOfferedDockNames) {
     const std::string dock_name(name);
     AddDock({dock_name, [dock_name](QWidget* owner) -> TdckParent* {

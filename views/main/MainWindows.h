@@ -78,6 +78,7 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   // --- Commands.
   // The import wizard from the Storages dock.
   void mnuImportWizardClick();
+  void mnuReportWizardClick();
   // The storages dock's open, import-new-hits and reload commands.
   void mnuOpenStorageClick();
   void mnuOpenTemplatesClick();

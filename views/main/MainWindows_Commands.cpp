@@ -32,6 +32,7 @@
 #include "views/main/MainWindows.h"
 #include "views/main/SaveOnCloseDialogs.h"
 #include "views/storages/StoragesDocks.h"
+#include "views/summaries/SummariesDocks.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ void TfrmTallador::BuildMenus() {
   // Tools.
   mnuImportWizard = add(mnuTools, mnuOptions, "mnuImportWizard", "Import Wizard...",
                         &TfrmTallador::mnuImportWizardClick);
-  mnuReportWizard = add(mnuTools, mnuOptions, "mnuReportWizard", "Report Wizard...", nullptr);
+  mnuReportWizard = add(mnuTools, mnuOptions, "mnuReportWizard", "Report Wizard...",
+                        &TfrmTallador::mnuReportWizardClick);
   mnuUpgradeWizard = add(mnuTools, mnuOptions, "mnuUpgradeWizard", "Upgrade Wizard...", nullptr);
   mnuTools->insertSeparator(mnuOptions);
   mnuStorageSplitter =
@@ -101,7 +103,7 @@ void TfrmTallador::BuildMenus() {
   // of docks and wizards this version does not have stay hidden too.
   // "Import new hits" and "Reload all hits" show while the storages dock
   // stands on a storage with inputs.
-  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuReportWizard, mnuUpgradeWizard, mnuStorageSplitter}) {
+  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuUpgradeWizard, mnuStorageSplitter}) {
     hidden->setVisible(false);
   }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
@@ -122,6 +124,15 @@ TdckStorages* TfrmTallador::StoragesDock(bool make) {
   const int32_t index = IndexOfDockName("Storages");
   if (index < 0) return nullptr;
   return dynamic_cast<TdckStorages*>(make ? GetOrCreateDock(index) : GetDock(index));
+}
+
+void TfrmTallador::mnuReportWizardClick() {
+  // The Summaries dock's report command, which leads to the Reports dock.
+  SwitchToDockName("Summaries");
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
+  if (auto* summaries = dynamic_cast<TdckSummaries*>(ActiveTalladorDock())) {
+    summaries->mnuReportClick();
+  }
 }
 
 void TfrmTallador::mnuOpenStorageClick() {

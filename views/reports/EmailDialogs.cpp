@@ -17,6 +17,7 @@
 #include "reports/tasks/EmailSettings.h"
 #include "reports/tasks/ExportModules.h"
 #include "reports/tasks/PublishTasks.h"
+#include "views/docks/WorkProgressDialogs.h"
 #include "views/options/FrameEmail.h"
 
 namespace {
@@ -131,7 +132,15 @@ void TdlgSendEmail::SaveControls() {
     outcome_ = {false, false, "No email settings are given."};
     return;
   }
-  outcome_ = SendConfirmedReportEmail(*EmailTask, *EmailSettings, Attachment);
+  // The transports cannot be interrupted once they have begun: the window
+  // shows the work and ends with it (the server's time-out at the latest).
+  TSendOutcome outcome;
+  RunWorkWithProgress(this, "Send E-mail", "Sending the report by e-mail ...",
+                      [&](TWorkAction&) {
+                        outcome = SendConfirmedReportEmail(*EmailTask, *EmailSettings, Attachment);
+                      },
+                      false);
+  outcome_ = outcome;
 }
 
 void TdlgSendEmail::UpdateControls() { btnOptions->setEnabled(EmailSettings != nullptr); }

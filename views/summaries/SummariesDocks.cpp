@@ -487,6 +487,15 @@ void TdckSummaries::mnuConfigShortClick() { RunWizard(true); }
 
 void TdckSummaries::mnuRerunClick() { RunAnalysis(); }
 
+std::function<bool(TdckSummaries&)>& TdckSummaries::ReportHook() {
+  static std::function<bool(TdckSummaries&)> hook;
+  return hook;
+}
+
+bool TdckSummaries::NewReport() { return ReportHook() && ReportHook()(*this); }
+
+void TdckSummaries::mnuReportClick() { NewReport(); }
+
 void TdckSummaries::btnOverviewClick() { GoToRoot(); }
 
 void TdckSummaries::btnDownClick() {

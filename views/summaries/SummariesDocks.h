@@ -51,6 +51,10 @@ class TdckSummaries : public TdckTallador {
 
   std::string DockName() const override { return "Summaries"; }
 
+  // A new report through the Reports dock, reached by the main window;
+  // while none is set "Generate a new report" stays hidden.
+  static std::function<bool(TdckSummaries&)>& ReportHook();
+
   // The modules; by default the application's (tests give their own).
   std::function<TReportModule*()> ReportModuleSource;
   std::function<TDrilldownModule*()> DrilldownModuleSource;
@@ -134,11 +138,14 @@ class TdckSummaries : public TdckTallador {
   // `index` among the current level's non-empty summaries (grouped by
   // `alias`, else its default grouping); -1 the hits, -2 the page views.
   void GoToSummary(int32_t index, const std::string& alias);
+  // The Reports dock's new report (ReportHook).
+  virtual bool NewReport();
 
   // --- Handlers.
   void mnuConfigureClick();
   void mnuConfigShortClick();
   void mnuRerunClick();
+  void mnuReportClick();
   void btnOverviewClick();
   void btnDownClick();
   void mnuHitsClick();

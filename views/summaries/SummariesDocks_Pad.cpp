@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/ModuleHooks.h"
+#include "app/Talladors.h"
 #include "controls/QelActions.h"
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
@@ -50,8 +52,7 @@ struct TSummariesPadGroupTasks {
   std::vector<TSummariesPadTask> tasks;
 };
 
-// The groups in their order, with the actions whose windows are part of
-// this version ("Generate a new report" comes with the report wizard).
+// The groups in their order, with their actions.
 const std::vector<TSummariesPadGroupTasks>& SummariesPadGroups() {
   static const std::vector<TSummariesPadGroupTasks> groups = {
       {"Summaries",
@@ -59,14 +60,16 @@ const std::vector<TSummariesPadGroupTasks>& SummariesPadGroups() {
          &TSummariesPad::import_logs, 1},
         {"Run analysis", "mnuConfigureClick", &TdckSummaries::mnuConfigureClick,
          &TSummariesPad::run_analysis, 0},
-        {"Run last analysis", "mnuRerunClick", &TdckSummaries::mnuRerunClick, &TSummariesPad::run_last,
-         0},
+        {"Run last analysis", "mnuRerunClick", &TdckSummaries::mnuRerunClick,
+         &TSummariesPad::run_last, 0},
         {"Apply filter", "mnuConfigShortClick", &TdckSummaries::mnuConfigShortClick,
          &TSummariesPad::apply_filter, 2},
         {"Export all views", "mnuExportAllClick", &TdckSummaries::mnuExportAllClick,
          &TSummariesPad::export_all, 3},
         {"Export current view", "mnuExportClick", &TdckSummaries::mnuExportClick,
-         &TSummariesPad::export_current, 3}}},
+         &TSummariesPad::export_current, 3},
+        {"Generate a new report", "mnuReportClick", &TdckSummaries::mnuReportClick,
+         &TSummariesPad::new_report, 10}}},
       {"Aliases", {}},
       {"Profiles",
        {{"Apply updated Profiles", "mnuApplyProfiles", &TdckSummaries::mnuApplyProfiles,
@@ -97,16 +100,17 @@ constexpr int32_t kResolveGroupsAction = 1;
 void TdckSummaries::BuildTaskpad() {
   // The task pictures by image number.
   static constexpr QStyle::StandardPixmap kSummariesTaskPictures[] = {
-      QStyle::SP_MediaPlay,             // 0 analyse
-      QStyle::SP_DialogOpenButton,      // 1 import
+      QStyle::SP_MediaPlay,               // 0 analyse
+      QStyle::SP_DialogOpenButton,        // 1 import
       QStyle::SP_FileDialogContentsView,  // 2 filter
-      QStyle::SP_DialogSaveButton,      // 3 export
-      QStyle::SP_FileDialogListView,    // 4 an alias grouping
-      QStyle::SP_DialogApplyButton,     // 5 the grouping shown
-      QStyle::SP_ComputerIcon,          // 6 resolve
-      QStyle::SP_FileDialogNewFolder,   // 7 profile
+      QStyle::SP_DialogSaveButton,        // 3 export
+      QStyle::SP_FileDialogListView,      // 4 an alias grouping
+      QStyle::SP_DialogApplyButton,       // 5 the grouping shown
+      QStyle::SP_ComputerIcon,            // 6 resolve
+      QStyle::SP_FileDialogNewFolder,     // 7 profile
       QStyle::SP_FileDialogDetailedView,  // 8 columns
-      QStyle::SP_DriveHDIcon,           // 9 content
+      QStyle::SP_DriveHDIcon,             // 9 content
+      QStyle::SP_FileIcon,                // 10 report
   };
   ilTasks_ = std::make_unique<TQelImageList>(16, 16);
   for (QStyle::StandardPixmap picture : kSummariesTaskPictures) {
@@ -140,6 +144,7 @@ TSummariesPadFacts TdckSummaries::GatherPadFacts() const {
       if (storages->GetStorage(i)->GetHits() > 0) facts.storages_have_hits = true;
     }
   }
+  facts.reports_available = static_cast<bool>(ReportHook());
   if (const TTemplateModule* templates = TemplateModule()) {
     facts.templates = templates->Templates() ? templates->Templates()->Count() : 0;
   }
@@ -166,13 +171,13 @@ TSummariesPadFacts TdckSummaries::GatherPadFacts() const {
     // the pad is refreshed.
     facts.alias = current->Qualifier();
     if (const TCatalogue* catalogue = report->Catalogue()) {
-      const std::string kind = AsciiEqualsIgnoreCase(facts.summary, "Departments") ? "Users" : facts.summary;
+      const std::string kind =
+          AsciiEqualsIgnoreCase(facts.summary, "Departments") ? "Users" : facts.summary;
       facts.groups_for_summary = !GroupsApplyingTo(*catalogue, {kind}).empty();
       facts.alias_in_catalogue = !facts.alias.empty() && catalogue->ExistsGroup(facts.alias);
     }
   }
   facts.export_available = ExportModule() != nullptr;
-  facts.reports_available = false;
   return facts;
 }
 
@@ -226,7 +231,8 @@ void TdckSummaries::RefreshAliasActions() {
       } else {
         const std::string caption = actions[i].caption;
         action->OnClick = [this, caption](TQelAction*) {
-          GuardQtCall("TdckSummaries.AliasActionClick", [this, caption] { AliasActionClick(caption); });
+          GuardQtCall("TdckSummaries.AliasActionClick",
+                      [this, caption] { AliasActionClick(caption); });
         };
       }
     }

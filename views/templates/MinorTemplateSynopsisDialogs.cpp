@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/LifeCycles.h"
+#include "model/selection/Synopses.h"
+#include "reports/tasks/TemplateModules.h"
+
 TdlgMinorTemplateSynopsis::TdlgMinorTemplateSynopsis(QWidget* parent)
     : TdlgSynopsis(parent),
       pnlExplanation(new QWidget(pnlClient)),
@@ -32,4 +36,14 @@ TdlgMinorTemplateSynopsis::TdlgMinorTemplateSynopsis(QWidget* parent)
   buttons->addWidget(btnCancel);
   connect(btnContinue, &QPushButton::clicked, this, [this] { accept(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool ValidateReportTemplate(QWidget* parent, const TTemplateModule& module) {
+  TRef<TSynopsis> synopsis = MakeRef<TSynopsis>();
+  synopsis->SetName("Template Validation");
+  if (module.Validate(*synopsis)) return true;
+  TLifePtr<TdlgMinorTemplateSynopsis> dialog =
+      CreateInitialised<TdlgMinorTemplateSynopsis>(parent);
+  dialog->SetSynopsis(synopsis.get());
+  return dialog->Execute();
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class TTemplateModule;
 
 class TdlgMinorTemplateSynopsis : public TdlgSynopsis {
   Q_OBJECT
@@ -19,3 +20,7 @@ class TdlgMinorTemplateSynopsis : public TdlgSynopsis {
   QPushButton* btnContinue;
   QPushButton* btnCancel;
 };
+
+// Checks the template of the module's report task; with problems, the
+// dialog asks whether to go on. True lets the report run.
+bool ValidateReportTemplate(QWidget* parent, const TTemplateModule& module);

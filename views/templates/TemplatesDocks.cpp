@@ -497,12 +497,7 @@ bool TdckTemplates::ValidateBeforeReport() {
   TTemplateModule* module = TemplateModule();
   if (!module) return false;
   if (TReportTask* last = module->LastReportTask()) module->ReportTask().Assign(last);
-  TRef<TSynopsis> synopsis = MakeRef<TSynopsis>();
-  synopsis->SetName("Template Validation");
-  if (module->Validate(*synopsis)) return true;
-  TLifePtr<TdlgMinorTemplateSynopsis> dialog = CreateInitialised<TdlgMinorTemplateSynopsis>(this);
-  dialog->SetSynopsis(synopsis.get());
-  return dialog->Execute();
+  return ValidateReportTemplate(this, *module);
 }
 
 bool TdckTemplates::RunReport() {

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/AnalysisModules.h"
+#include "app/ModuleHooks.h"
 #include "app/Settings.h"
 #include "app/modules/StoragesModules.h"
 #include "controls/QelColumns.h"
@@ -31,8 +33,12 @@
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "model/selection/Catalogues.h"
+#include "model/selection/GroupAliases.h"
+#include "reports/tasks/ReportModules.h"
 #include "reports/tasks/ReportTasks.h"
 #include "reports/tasks/TemplateModules.h"
+#include "reports/templates/Elements.h"
 #include "reports/templates/Templates.h"
 #include "reports/templates/TemplatesModules.h"
 #include "tests/foundation/support/ShellTesting.h"
@@ -43,6 +49,10 @@
 #include "views/docks/SynopsisDialogs.h"
 #include "views/main/MainWindows.h"
 #include "views/reports/ReportFrames.h"
+#include "views/reports/TemplateWizards.h"
+#include "views/summaries/SummariesDocks.h"
+#include "views/templates/TemplatesDocks.h"
+#include "views/templates/MinorTemplateSynopsisDialogs.h"
 
 namespace {
 
@@ -69,6 +79,8 @@ class ReportsDockTest : public MainWindowTest {
     TdckReportMgmt::WizardHook() = nullptr;
     TdckReportMgmt::MailHook() = nullptr;
     TdckReportMgmt::ValidationHook() = nullptr;
+    TdckSummaries::ReportHook() = nullptr;
+    TdckTemplates::ReportWizard() = nullptr;
     hooks_.FreeMainWindow();
     MainWindowTest::TearDown();
   }
@@ -381,7 +393,9 @@ TEST_F(ReportsDockTest, PublishesAndPackagesContainersAndReportsTheVolumeError) 
 
 TEST_F(ReportsDockTest, GeneratingNeedsAnOpenStorageAndAWizard) {
   Dock().Navigator().GoToPath("Reports");
-  EXPECT_FALSE(Shown(kReportsGenerate)) << "hidden until the report wizard is there";
+  EXPECT_TRUE(Shown(kReportsGenerate)) << "the main window installs the report wizard";
+  TdckReportMgmt::WizardHook() = nullptr;
+  EXPECT_FALSE(Shown(kReportsGenerate)) << "hidden without a report wizard";
   int wizards = 0;
   TdckReportMgmt::WizardHook() = [&wizards](TdckReportMgmt&, TReportTask&) {
     ++wizards;
@@ -407,7 +421,9 @@ TEST_F(ReportsDockTest, SendingByMailHandsTheFocusedReportToTheSendDialog) {
   Dock().Navigator().GoToPath("Reports");
   Select({"Week <1>.html"});
   EXPECT_EQ(List().GetItem(0).Captions()->GetString(0), "Week &lt;1&gt;");
-  EXPECT_FALSE(Shown(kReportsSendEmail)) << "hidden until the send dialog is there";
+  EXPECT_TRUE(Shown(kReportsSendEmail)) << "the main window installs the send dialog";
+  TdckReportMgmt::MailHook() = nullptr;
+  EXPECT_FALSE(Shown(kReportsSendEmail)) << "hidden without a send dialog";
   EXPECT_FALSE(Dock().mnuEmail->isVisible());
   std::vector<std::string> sent;
   TdckReportMgmt::MailHook() = [&sent](TdckReportMgmt&, const std::string& subject,
@@ -536,6 +552,122 @@ TEST_F(ReportsDockTest, OpeningATemplatesFileAsksToMergeIntoAFilledCatalogue) {
                                 "templates?\n\n" +
                                 file}));
   EXPECT_EQ(templates->Templates().Count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Tools | Report Wizard goes through the Summaries dock's report command to
+// the Reports dock, which says why it cannot start without a storage.
+TEST_F(ReportsDockTest, ToolsReportWizardReachesTheReportsDockThroughTheSummaries) {
+  Dock();
+  TfrmTallador& window = *hooks_.MainWindow();
+  EXPECT_TRUE(window.mnuReportWizard->isVisible());
+  window.SwitchToDockName("Summaries");
+  std::vector<std::string> synopsis;
+  ReadSynopsis(synopsis);
+  window.mnuReportWizard->trigger();
+  ASSERT_NE(window.ActiveDock(), nullptr);
+  EXPECT_EQ(window.ActiveDock()->DockName(), "Reports");
+  EXPECT_TRUE(
+      ReportLinesContain(synopsis, "You need to have a storage open to generate a new report."));
+}
+
+}  // namespace
+
+namespace {
+
+// The road the main window installs: the real report wizard, interactive and
+// without a preselected template, and the template check's dialog.
+TEST_F(ReportsDockTest, TheInstalledRoadOpensTheReportWizardAndTheTemplateCheck) {
+  auto* storages = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
+  ASSERT_NE(storages, nullptr);
+  fs::create_directories(home_.Root() / "storages");
+  ASSERT_NE(storages->CreateStorage((home_.Root() / "storages" / "Web.storage").string()), nullptr);
+  Dock().Navigator().GoToPath("Reports");
+  ASSERT_TRUE(TdckReportMgmt::WizardHook());
+  std::string title;
+  PushModalScript([&title](QDialog& shown) {
+    auto* wizard = shown.findChild<TwizTemplate*>();
+    ASSERT_NE(wizard, nullptr);
+    title = wizard->GetTitle();
+    EXPECT_TRUE(wizard->Interactive);
+    EXPECT_EQ(wizard->Preselected, -1);
+    EXPECT_EQ(wizard->Current(), wizard->pgFirst);
+    shown.reject();
+  });
+  EXPECT_FALSE(Dock().NewReport()) << "cancelled";
+  EXPECT_EQ(title, "Report Wizard");
+
+  // An element grouped by an alias group that names nobody: the check
+  // asks first.
+  auto* module = AdvCast<TTemplateModule>(app_->Module(TModuleKind::Template));
+  ASSERT_NE(module, nullptr);
+  TCatalogue* kept = module->Catalogue();
+  TRef<TCatalogue> catalogue = MakeRef<TCatalogue>();
+  module->SetCatalogue(catalogue.get());
+  catalogue->AddGroup("Teams");
+  auto* teams = AdvCast<TGroupAliases>(catalogue->FindGroup("Teams"));
+  ASSERT_NE(teams, nullptr);
+  teams->SetUnknown("Other");
+  teams->Drilldowns().Include("Users");
+  TBranchElement& root = module->ReportTask().TemplateInstance().Root();
+  root.Clear();
+  auto* users = new TBranchElement();
+  users->SetSummaries("Users");
+  users->SetAliases("Teams");
+  root.Add(users);
+  bool asked = false;
+  PushModalScript([&asked](QDialog& shown) {
+    asked = dynamic_cast<TdlgMinorTemplateSynopsis*>(&shown) != nullptr;
+    shown.reject();
+  });
+  EXPECT_FALSE(TdckReportMgmt::ValidationHook()(Dock()));
+  EXPECT_TRUE(asked);
+  module->SetCatalogue(kept);
+}
+
+}  // namespace
+
+namespace {
+
+// "Generate a new report" shows in the Summaries dock with a template and
+// an open storage, while the report road is installed.
+TEST_F(ReportsDockTest, TheSummariesDockOffersANewReportWithATemplateAndAStorage) {
+  auto* storages = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
+  auto* templates = AdvCast<TTemplatesModule>(app_->Module(TModuleKind::Templates));
+  ASSERT_NE(storages, nullptr);
+  ASSERT_NE(templates, nullptr);
+  fs::create_directories(home_.Root() / "storages");
+  ASSERT_NE(storages->CreateStorage((home_.Root() / "storages" / "Web.storage").string()), nullptr);
+  templates->Templates().Force("Weekly");
+  // The modules as the program binds them.
+  TTemplateModule* template_module = TemplateModuleOf(*app_);
+  TReportModule* report_module = ReportModuleOf(*app_);
+  ASSERT_NE(template_module, nullptr);
+  ASSERT_NE(report_module, nullptr);
+  template_module->SetTemplates(&templates->Templates());
+  report_module->SetStorages(&storages->Storages());
+  Dock();
+  TfrmTallador& window = *hooks_.MainWindow();
+  window.SwitchToDockName("Summaries");
+  auto* summaries = dynamic_cast<TdckSummaries*>(window.ActiveTalladorDock());
+  ASSERT_NE(summaries, nullptr);
+  summaries->RefreshTaskpad();
+  EXPECT_TRUE(summaries->Pad().new_report);
+  const TQelGroup& group = *summaries->padTasks->Groups().GetItem(0);
+  bool shown = false;
+  for (int32_t a = 0; a < group.Actions.Count(); ++a) {
+    const TQelAction& action = *group.Actions.GetItem(a);
+    if (action.Name == "Generate a new report") shown = action.Visible;
+  }
+  EXPECT_TRUE(shown);
+  TdckSummaries::ReportHook() = nullptr;
+  summaries->RefreshTaskpad();
+  EXPECT_FALSE(summaries->Pad().new_report) << "hidden without the report road";
+  template_module->SetTemplates(nullptr);
+  report_module->SetStorages(nullptr);
 }
 
 }  // namespace
