@@ -115,7 +115,7 @@ void TdckSummaries::DoGuideLink(const std::string& link) {
       mnuExportAllClick();
       break;
     case TKind::NewReport:
-      // The report wizard wires "Generate a new report".
+      mnuReportClick();
       break;
     case TKind::HideGuide:
       btnInformationClick();

@@ -663,6 +663,11 @@ TEST_F(ReportsDockTest, TheSummariesDockOffersANewReportWithATemplateAndAStorage
     if (action.Name == "Generate a new report") shown = action.Visible;
   }
   EXPECT_TRUE(shown);
+  // The guide's "newReport" link takes the same road, without case.
+  int reports = 0;
+  TdckSummaries::ReportHook() = [&reports](TdckSummaries&) { return ++reports > 0; };
+  summaries->DoGuideLink("NEWREPORT");
+  EXPECT_EQ(reports, 1);
   TdckSummaries::ReportHook() = nullptr;
   summaries->RefreshTaskpad();
   EXPECT_FALSE(summaries->Pad().new_report) << "hidden without the report road";
