@@ -55,6 +55,9 @@ class TfmeHits : public TfmeTallador {
   void SetBrowse(TBrowseModule* browse) { browse_ = browse; }
   void SetCaptions(THitCaptions captions) { captions_ = captions; }
   void SetContentWriter(TContentWriter writer) { writer_ = std::move(writer); }
+  // Called after the user flips the decode or the show-content button, so
+  // that the owner refreshes what depends on the content shown.
+  std::function<void()> OnContentChoice;
   void SetHits(TKeptHits* hits);
   // Owned.
   TIndividualHitView& View() const { return *view_; }

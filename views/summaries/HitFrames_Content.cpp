@@ -177,9 +177,11 @@ void TfmeHits::btnToggleContentClick() {
   if (settings_) settings_->ShowContent = show_content_;
   PreviewContent();
   UpdateLayout();
+  if (OnContentChoice) OnContentChoice();
 }
 
 void TfmeHits::btnConvertClick() {
   invalid_decode_ = false;
   PreviewContent();
+  if (OnContentChoice) OnContentChoice();
 }

@@ -143,6 +143,7 @@ void TdckSummaries::Initialise() {
       GuardQtCall("TdckSummaries.vewDeselect", [this] { RefreshTaskpad(); });
     });
   }
+  fmeHits->OnContentChoice = [this] { RefreshTaskpad(); };
   fmeHits->vewHits->SetOnSelect([this](TQelView*, int32_t) {
     GuardQtCall("TdckSummaries.fmeHitsvewHitsSelect", [this] {
       RefreshTaskpad();

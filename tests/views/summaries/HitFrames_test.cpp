@@ -275,8 +275,11 @@ TEST_F(HitFramesTest, TheContentPaneShowsTheDecodedPageOfTheFocusedHit) {
   EXPECT_TRUE(frame_->wbContent->toPlainText().contains(QStringLiteral("Quarterly figures")));
   view_testing::SaveScreenshot(*frame_, "summaries", "hits-mail-content", QSize(1000, 640));
 
-  // Raw: the message as captured, as text.
+  // Raw: the message as captured, as text; the owner hears of each choice.
+  int choices = 0;
+  frame_->OnContentChoice = [&choices] { ++choices; };
   frame_->btnConvert->click();
+  EXPECT_EQ(choices, 1);
   EXPECT_FALSE(frame_->IsDecodeOn());
   EXPECT_EQ(Caption(), "Raw Mail Content");
   EXPECT_TRUE(frame_->wbContent->toPlainText().contains(QStringLiteral("Content-Type: text/plain")));
@@ -298,6 +301,8 @@ TEST_F(HitFramesTest, TheContentPaneShowsTheDecodedPageOfTheFocusedHit) {
   frame_->btnToggleContent->click();
   EXPECT_TRUE(settings_->ShowContent);
   EXPECT_TRUE(frame_->pnlBrowser->isVisible());
+  EXPECT_EQ(choices, 4);
+  frame_->OnContentChoice = nullptr;
 
   // No hit with content: no pane, whatever the flag.
   kept_.SetHasContent(false);
