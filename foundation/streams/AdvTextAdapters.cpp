@@ -66,6 +66,13 @@ int32_t TAdvTextAdapter::ReadIntoBlock(int32_t room) {
   return size;
 }
 
+bool TAdvTextAdapter::NothingBehindBlock() {
+  if (buffer_count_ >= kReadBufferSize) return false;
+  const int64_t left =
+      end_offset_ < 0 ? Adapted("ReadLine").Readable() : end_offset_ - stream_offset_;
+  return left == 0;
+}
+
 void TAdvTextAdapter::DetectEncoding() {
   encoding_ = kEncodingSingleByte;
   const uint8_t* b = read_buffer_.get() + buffer_index_;

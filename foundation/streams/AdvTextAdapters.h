@@ -145,6 +145,9 @@ class TAdvTextAdapter : public TAdvStreamAdapter {
   // Reads at most `room` bytes of what is left behind the block; answers the
   // count.
   int32_t ReadIntoBlock(int32_t room);
+  // True when the data ends with the block and the block leaves room for a
+  // terminator behind its last byte.
+  bool NothingBehindBlock();
   void EnsureReadBuffer();
   void EmptyBlock();
   // The line read, as ReadLine hands it out.

@@ -116,10 +116,19 @@ bool TAdvTextAdapter::TakeLineInPlace() {
     body_end = stop;
     lf = stop + 1;
   } else {
-    if (stop == end) return false;
-    lf = static_cast<uint8_t*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
-    if (!lf) return false;
-    body_end = lf[-1] == '\r' ? lf - 1 : lf;
+    lf = stop == end
+             ? nullptr
+             : static_cast<uint8_t*>(std::memchr(stop, '\n', static_cast<std::size_t>(end - stop)));
+    if (lf) {
+      body_end = lf[-1] == '\r' ? lf - 1 : lf;
+    } else {
+      // The last line of the data, without a line end: it lies whole in
+      // the block when nothing is left behind it, and the byte after the
+      // block takes its terminator.
+      if (start == end || !NothingBehindBlock()) return false;
+      body_end = end;
+      lf = end - 1;
+    }
     if (!PassesUnchanged(stop, body_end)) return false;
   }
   if (body_end - start >= kMaxLineCharacters) return false;

@@ -197,6 +197,27 @@ TEST(AdvTextAdapters, HandsOutZeroTerminatedLinesAndEmptyOnesAtTheEnd) {
   EXPECT_STREQ(blind->ReadLine(), "");
 }
 
+// Plain lines, the last one without a line end too, are handed out from the
+// block: reading a short log makes no 256 KB line buffer.
+TEST(AdvTextAdapters, ReadsPlainLinesWithoutALineBuffer) {
+  auto memory = AdaptedMemoryOf("one\r\nlast");
+  auto adapter = TAdvTextAdapter::CreateOn(memory.get());
+  adapter->Reset();
+  EXPECT_STREQ(adapter->ReadLine(), "one");
+  const uint32_t with_block = adapter->SizeInMemory();
+  EXPECT_STREQ(adapter->ReadLine(), "last");
+  EXPECT_EQ(adapter->GetPosition(), memory->GetSize());
+  EXPECT_EQ(adapter->SizeInMemory(), with_block);
+  EXPECT_FALSE(adapter->More());
+
+  // A lone CR at the very end still goes through the assembly.
+  auto cr = AdaptedMemoryOf("ab\r");
+  auto cr_adapter = TAdvTextAdapter::CreateOn(cr.get());
+  cr_adapter->Reset();
+  EXPECT_STREQ(cr_adapter->ReadLine(), "ab");
+  EXPECT_EQ(cr_adapter->GetPosition(), 3);
+}
+
 // The plain run ends at every offset of the bytes looked at together.
 TEST(AdvTextAdapters, FindsLineEndsAndOtherBytesAtEveryOffset) {
   const struct {
