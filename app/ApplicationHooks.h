@@ -8,7 +8,8 @@
 // on as if the part were there and had nothing to do:
 //
 // - no splash counts as a splash closed with OK;
-// - the update client answers 0 (no updates);
+// - the update client is the one installed in "Common Program Files"
+//   (UpdaterParameters.h); without it the check answers 0 (no updates);
 // - the operating-system check sees no change;
 // - without a main window the program has nothing to show: an interactive
 //   start says so and ends after saving.
@@ -45,10 +46,9 @@ class TApplicationHooks {
   }
 
   // --- The update client: its exit code (the launch without waiting answers
-  // 0). `flags` are the updater parameters' flags.
-  virtual int32_t RunUpdateClient(TTallador& /*app*/, uint32_t /*flags*/, bool /*wait*/) {
-    return 0;
-  }
+  // 0). `flags` are the updater parameters' flags; `window` the handle of the
+  // window that asked (0: none).
+  virtual int32_t RunUpdateClient(TTallador& app, uint32_t flags, bool wait, uint32_t window = 0);
 
   // --- The splash window.
   virtual void ShowSplash(TTallador& /*app*/) {}

@@ -13,9 +13,11 @@
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvFolders.h"
 #include "foundation/support/UiServices.h"
+#include "foundation/volumes/ReportViewers.h"
 #include "model/ModelContext.h"
 #include "platform/Folders.h"
 #include "platform/PrivateFolders.h"
+#include "platform/Programs.h"
 #include "reports/tasks/Modules.h"
 #include "reports/tasks/Paths.h"
 
@@ -28,15 +30,15 @@ TTallador*& GlobalTallador() {
 
 // The order Finalise frees the modules in.
 constexpr TModuleKind kFreeOrder[] = {
-    TModuleKind::Input,   TModuleKind::Tasks,    TModuleKind::Task,     TModuleKind::Result,
-    TModuleKind::Template, TModuleKind::Report,  TModuleKind::Templates, TModuleKind::Resolve,
-    TModuleKind::Export,  TModuleKind::Aliases,  TModuleKind::Profiles, TModuleKind::Storages,
-    TModuleKind::Browse,  TModuleKind::Drilldown};
+    TModuleKind::Input,    TModuleKind::Tasks,    TModuleKind::Task,      TModuleKind::Result,
+    TModuleKind::Template, TModuleKind::Report,   TModuleKind::Templates, TModuleKind::Resolve,
+    TModuleKind::Export,   TModuleKind::Aliases,  TModuleKind::Profiles,  TModuleKind::Storages,
+    TModuleKind::Browse,   TModuleKind::Drilldown};
 
 const char* AnswerName(TModalResult answer) {
-  static constexpr const char* kNames[] = {"none", "OK",    "Cancel",     "Abort",
-                                           "Retry", "Ignore", "Yes",      "No",
-                                           "All",  "No to all", "Yes to all"};
+  static constexpr const char* kNames[] = {"none",  "OK",        "Cancel",    "Abort",
+                                           "Retry", "Ignore",    "Yes",       "No",
+                                           "All",   "No to all", "Yes to all"};
   const auto index = static_cast<std::size_t>(answer);
   return index < std::size(kNames) ? kNames[index] : "?";
 }
@@ -270,6 +272,24 @@ void TTallador::ProcessMessages() {
 
 // --- Folders, settings environment, stored form -----------------------------------
 
+TUpdaterParameters TTallador::CreateUpdaterParameters(uint8_t flags) {
+  const std::string common = ProgramFolderOf("Common Program Files");
+  TUpdaterParameters parameters(common + "pendrel");
+  parameters.flags = flags;
+  parameters.product_folder_name = GetProductName();
+  const std::string program = platform::RunningProgramPath();
+  const std::size_t slash = program.rfind('/');
+  parameters.program_file_name = program.substr(slash == std::string::npos ? 0 : slash + 1);
+  parameters.program_folder =
+      slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+  // The program's shared files lie beside it here (the viewer's library and
+  // stub program are registered from there at the first run).
+  const std::string& folder = parameters.program_folder;
+  parameters.shared_program_files = {folder + "libtallador_core.so", folder + "libVxReportBho.so",
+                                     folder + kReportStubName};
+  return parameters;
+}
+
 std::string TTallador::ProgramFolderOf(std::string_view name) const {
   return settings_ ? settings_->ProgramPaths().GetMatch(name) : std::string();
 }
@@ -319,4 +339,3 @@ void TTallador::SetDefaults() {
   CopyFirstUseFiles(folders);
   settings_->ProfileOnImport = false;
 }
-

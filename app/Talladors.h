@@ -35,6 +35,7 @@
 
 #include "app/ModuleHooks.h"
 #include "app/Settings.h"
+#include "app/UpdaterParameters.h"
 #include "app/Vorlexes.h"
 
 class TAdvHTMLHelp;
@@ -148,6 +149,11 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   std::string UserFolderOf(std::string_view name) const;
   // The settings file: the "Settings" folder + product id + ".Settings".
   std::string SettingsFileName();
+  // The update client's parameters: the client "pendrel" in "Common Program
+  // Files", the product folder name, the running program's file name and
+  // folder, and the shared program files beside it (the core library, the
+  // report viewer's library and stub program).
+  TUpdaterParameters CreateUpdaterParameters(uint8_t flags);
 
   // --- The settings' environment.
   std::string Title() const override;

@@ -12,6 +12,11 @@ namespace platform {
 // path with a trailing '/', or empty with errno set.
 std::string MakePrivateFolder(const std::string& parent, const std::string& prefix);
 
+// Makes and opens a new file `folder` + `prefix` + six random characters
+// (mkostemp: mode 0600, close-on-exec, never an existing name); answers the
+// handle (-1 with errno set) and the file's path in `path`.
+int MakeUniqueFile(const std::string& folder, const std::string& prefix, std::string& path);
+
 // True when a display server can be reached by name: $DISPLAY or
 // $WAYLAND_DISPLAY is set and not empty.
 bool HasDisplay();

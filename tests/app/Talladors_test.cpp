@@ -1,12 +1,12 @@
 #include "app/Talladors.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "app/ApplicationHooks.h"
 #include "app/Logs.h"
@@ -45,7 +45,7 @@ class TRecordingHooks final : public TApplicationHooks {
     calls.push_back("RunUpgradeWizard");
     return upgrade;
   }
-  int32_t RunUpdateClient(TTallador&, uint32_t flags, bool wait) override {
+  int32_t RunUpdateClient(TTallador&, uint32_t flags, bool wait, uint32_t) override {
     calls.push_back("RunUpdateClient " + std::to_string(flags) + (wait ? " wait" : ""));
     return update_code;
   }
@@ -168,21 +168,43 @@ TEST_F(TalladorTest, AnInteractiveStartRunsEveryStepInItsOrder) {
   Append(expected, Each("create "));
   Append(expected, {"ShowSplash", "VersionChanged"});
   Append(expected, Each("wire "));
-  Append(expected, {"status Loading Settings...", "status Loading Guides...",
-                    "status Applying Settings..."});
+  Append(expected,
+         {"status Loading Settings...", "status Loading Guides...", "status Applying Settings..."});
   Append(expected, Each("apply "));
-  Append(expected, {"SharedFilesUpdating on", "status Loading Storages...", "load Storages",
-                    "status Loading Profiles...", "load Profiles", "status Loading Aliases...",
-                    "load Aliases", "status Loading Templates...", "load Templates",
-                    "status Loading Tasks...", "load Tasks", "load Result",
-                    "SharedFilesUpdating off", "status Checking shared files...",
-                    "ProfilesChanged", "AliasesChanged",
-                    "status Checking for Product Updates...", "RunUpdateClient 11 wait",
-                    "status Starting Application...", "CreateMainWindow shown",
-                    "SplashReady Vorlex Tallador Ambertin 4.3 ready", "WaitForSplash", "ShowMain",
-                    "save Storages", "save Templates", "save Tasks", "save Result",
-                    "save Profiles", "save Aliases", "PublishProfiles", "PublishAliases",
-                    "SaveControls", "FreeMainWindow", "CloseSharedFiles"});
+  Append(expected, {"SharedFilesUpdating on",
+                    "status Loading Storages...",
+                    "load Storages",
+                    "status Loading Profiles...",
+                    "load Profiles",
+                    "status Loading Aliases...",
+                    "load Aliases",
+                    "status Loading Templates...",
+                    "load Templates",
+                    "status Loading Tasks...",
+                    "load Tasks",
+                    "load Result",
+                    "SharedFilesUpdating off",
+                    "status Checking shared files...",
+                    "ProfilesChanged",
+                    "AliasesChanged",
+                    "status Checking for Product Updates...",
+                    "RunUpdateClient 11 wait",
+                    "status Starting Application...",
+                    "CreateMainWindow shown",
+                    "SplashReady Vorlex Tallador Ambertin 4.3 ready",
+                    "WaitForSplash",
+                    "ShowMain",
+                    "save Storages",
+                    "save Templates",
+                    "save Tasks",
+                    "save Result",
+                    "save Profiles",
+                    "save Aliases",
+                    "PublishProfiles",
+                    "PublishAliases",
+                    "SaveControls",
+                    "FreeMainWindow",
+                    "CloseSharedFiles"});
   EXPECT_EQ(hooks_.calls, expected) << home_.LogText();
   EXPECT_TRUE(std::filesystem::exists(home_.SettingsFile()));
 }
@@ -196,13 +218,19 @@ TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
     std::function<void(TRecordingHooks&, TTallador&)> prepare;
     int32_t exit_code;
     bool saved;
-    std::vector<std::string> calls;    // recorded
+    std::vector<std::string> calls;   // recorded
     std::vector<std::string> absent;  // not recorded
   };
   const TCase cases[] = {
-      {"unknown task", {"-Task", "0123456789ABCDEF"}, {}, 1, true, {"save Tasks"},
+      {"unknown task",
+       {"-Task", "0123456789ABCDEF"},
+       {},
+       1,
+       true,
+       {"save Tasks"},
        {"ShowSplash", "CreateMainWindow hidden", "RunUpdateClient 11 wait"}},
-      {"known task", {"/task", "0123456789ABCDEF"},
+      {"known task",
+       {"/task", "0123456789ABCDEF"},
        [](TRecordingHooks&, TTallador& app) {
          app.ModuleHooks().workspace.find_task = [](TTallador&, const std::string&,
                                                     std::string& name) {
@@ -210,32 +238,78 @@ TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
            return true;
          };
        },
-       0, true, {"CreateMainWindow hidden", "RunScheduledTask 0123456789ABCDEF"}, {"ShowSplash"}},
-      {"splash closed without OK", {}, [](TRecordingHooks& h, TTallador&) { h.splash_ok = false; },
-       0, true, {"WaitForSplash", "save Storages"}, {"ShowMain"}},
-      {"update switch", {"/UPDATE"}, {}, 0, false, {"RunUpdateClient 25"},
+       0,
+       true,
+       {"CreateMainWindow hidden", "RunScheduledTask 0123456789ABCDEF"},
+       {"ShowSplash"}},
+      {"splash closed without OK",
+       {},
+       [](TRecordingHooks& h, TTallador&) { h.splash_ok = false; },
+       0,
+       true,
+       {"WaitForSplash", "save Storages"},
+       {"ShowMain"}},
+      {"update switch",
+       {"/UPDATE"},
+       {},
+       0,
+       false,
+       {"RunUpdateClient 25"},
        {"ShowSplash", "wire Storages"}},
-      {"updates declined", {}, [](TRecordingHooks& h, TTallador&) { h.update_code = 1; }, 0, true,
-       {"RunUpdateClient 11 wait", "ShowMain"}, {"RunUpdateClient 4"}},
-      {"updates accepted", {}, [](TRecordingHooks& h, TTallador&) { h.update_code = 255; }, 0, false,
-       {"RunUpdateClient 11 wait", "RunUpdateClient 4"}, {"CreateMainWindow shown"}},
-      {"upgrade wizard left unfinished", {},
+      {"updates declined",
+       {},
+       [](TRecordingHooks& h, TTallador&) { h.update_code = 1; },
+       0,
+       true,
+       {"RunUpdateClient 11 wait", "ShowMain"},
+       {"RunUpdateClient 4"}},
+      {"updates accepted",
+       {},
+       [](TRecordingHooks& h, TTallador&) { h.update_code = 255; },
+       0,
+       false,
+       {"RunUpdateClient 11 wait", "RunUpdateClient 4"},
+       {"CreateMainWindow shown"}},
+      {"upgrade wizard left unfinished",
+       {},
        [](TRecordingHooks& h, TTallador&) {
          h.version_changed = true;
          h.upgrade = TResult::Unfinished;
        },
-       0, false, {"RunUpgradeWizard"}, {"wire Storages", "CreateMainWindow shown"}},
-      {"upgrade wizard completed", {},
+       0,
+       false,
+       {"RunUpgradeWizard"},
+       {"wire Storages", "CreateMainWindow shown"}},
+      {"upgrade wizard completed",
+       {},
        [](TRecordingHooks& h, TTallador&) {
          h.version_changed = true;
          h.upgrade = TResult::CompletedWriteMarker;
        },
-       0, true, {"RunUpgradeWizard", "SaveVersionFile TalladorAmbertin43.osv", "ShowMain"}, {}},
-      {"failing window", {}, [](TRecordingHooks& h, TTallador&) { h.fail_in_show = true; }, 0,
-       true, {"ShowMain", "save Storages", "SaveControls"}, {}},
-      {"no main window", {}, [](TRecordingHooks& h, TTallador&) { h.can_make_window = false; }, 0,
-       true, {"save Storages"}, {"ShowMain"}},
-      {"firstrun", {"-FirstRun"}, {}, 0, false, {"SaveVersionFile TalladorAmbertin43.osv"},
+       0,
+       true,
+       {"RunUpgradeWizard", "SaveVersionFile TalladorAmbertin43.osv", "ShowMain"},
+       {}},
+      {"failing window",
+       {},
+       [](TRecordingHooks& h, TTallador&) { h.fail_in_show = true; },
+       0,
+       true,
+       {"ShowMain", "save Storages", "SaveControls"},
+       {}},
+      {"no main window",
+       {},
+       [](TRecordingHooks& h, TTallador&) { h.can_make_window = false; },
+       0,
+       true,
+       {"save Storages"},
+       {"ShowMain"}},
+      {"firstrun",
+       {"-FirstRun"},
+       {},
+       0,
+       false,
+       {"SaveVersionFile TalladorAmbertin43.osv"},
        {"OpenSharedFiles", "create Storages"}},
   };
   for (const TCase& each : cases) {
@@ -385,10 +459,12 @@ TEST_F(TalladorRequestTest, OpenStorageFileOpensOnlyAnExistingStorageAndShowsIts
     const char* dock;
     std::vector<std::string> calls;
   } const cases[] = {
-      {"Web.Storage", "Home",
+      {"Web.Storage",
+       "Home",
        {"open Web.Storage", "SwitchToDock Storages", "UpdateActiveDock", "GoToPath Storages | Web",
         "ShowWindow"}},
-      {"Mail.STORAGE", "Storages",
+      {"Mail.STORAGE",
+       "Storages",
        {"open Mail.STORAGE", "UpdateActiveDock", "GoToPath Storages | Mail", "ShowWindow"}},
       {"access.log", "Home", {}},
       {"Missing.Storage", "Home", {}},

@@ -15,17 +15,17 @@
 #include "app/Talladors.h"
 #include "app/modules/BrowseModules.h"
 #include "app/modules/StoragesModules.h"
+#include "controls/TrayIcons.h"
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/application/AdvShells.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "model/storage/StorageInputs.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
-#include "model/storage/StorageInputs.h"
 #include "reports/templates/TemplatesModules.h"
-#include "controls/TrayIcons.h"
 #include "views/docks/DockDocuments.h"
 #include "views/docks/DockTalladors.h"
 #include "views/docks/DockTexts.h"
@@ -86,13 +86,17 @@ void TfrmTallador::BuildMenus() {
           [this] { GuardQtCall("TfrmTallador.mnuOptionsClick", [this] { mnuOptionsClick(); }); });
   // Help.
   a1 = add(mnuHelp, mnuAbout, "a1", "&Quick Start Tutorial", &TfrmTallador::a1Click);
-  mnuContents = add(mnuHelp, mnuAbout, "mnuContents", "Contents...", &TfrmTallador::mnuContentsClick);
+  mnuContents =
+      add(mnuHelp, mnuAbout, "mnuContents", "Contents...", &TfrmTallador::mnuContentsClick);
   mnuIndex = add(mnuHelp, mnuAbout, "mnuIndex", "Index...", &TfrmTallador::mnuIndexClick);
   mnuSearch = add(mnuHelp, mnuAbout, "mnuSearch", "Search...", nullptr);
-  mnuInformation = add(mnuHelp, mnuAbout, "mnuInformation", "Guide", &TfrmTallador::mnuInformationClick);
+  mnuInformation =
+      add(mnuHelp, mnuAbout, "mnuInformation", "Guide", &TfrmTallador::mnuInformationClick);
   mnuHelp->insertSeparator(mnuAbout);
-  mnuManual = add(mnuHelp, mnuAbout, "mnuManual", "Product manuals...", &TfrmTallador::mnuManualClick);
-  mnuSupport = add(mnuHelp, mnuAbout, "mnuSupport", "Email support...", &TfrmTallador::mnuSupportClick);
+  mnuManual =
+      add(mnuHelp, mnuAbout, "mnuManual", "Product manuals...", &TfrmTallador::mnuManualClick);
+  mnuSupport =
+      add(mnuHelp, mnuAbout, "mnuSupport", "Email support...", &TfrmTallador::mnuSupportClick);
   mnuWebsite =
       add(mnuHelp, mnuAbout, "mnuWebsite", "Visit our website...", &TfrmTallador::mnuWebsiteClick);
   mnuHelp->insertSeparator(mnuAbout);
@@ -181,7 +185,10 @@ void TfrmTallador::mnuManageReportsClick() {
 }
 
 void TfrmTallador::mnuAutoUpdateClick() {
-  if (application_) application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false);
+  if (application_) {
+    application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false,
+                                          static_cast<uint32_t>(effectiveWinId()));
+  }
 }
 
 void TfrmTallador::a1Click() {
