@@ -75,9 +75,13 @@ class TFileActionList final : public TFileAction {
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   TFileAction& GetItem(int32_t index) const { return *items_.at(static_cast<std::size_t>(index)); }
-  // Adds an item or a nested list; answers it.
+  const std::shared_ptr<TFileAction>& ItemRef(int32_t index) const {
+    return items_.at(static_cast<std::size_t>(index));
+  }
+  // Adds an item or a nested list (one item may be held by several lists);
+  // answers it.
   template <typename TAction>
-  TAction& Add(std::unique_ptr<TAction> action) {
+  TAction& Add(std::shared_ptr<TAction> action) {
     TAction& added = *action;
     items_.push_back(std::move(action));
     return added;
@@ -86,5 +90,5 @@ class TFileActionList final : public TFileAction {
   std::string Name;
 
  private:
-  std::vector<std::unique_ptr<TFileAction>> items_;
+  std::vector<std::shared_ptr<TFileAction>> items_;
 };

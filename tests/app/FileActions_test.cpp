@@ -41,10 +41,10 @@ class FileActions : public testing::Test {
     return fs::exists(fs::symlink_status(root_ / name));
   }
   std::string P(const std::string& name) const { return (root_ / name).string(); }
-  std::unique_ptr<TFileActionItem> Item(int32_t kind, const std::string& source,
+  std::shared_ptr<TFileActionItem> Item(int32_t kind, const std::string& source,
                                         const std::string& destination = {},
                                         TFileActionItem::TExceptions exceptions = nullptr) {
-    return std::make_unique<TFileActionItem>(P(source), kind, std::move(exceptions), "caption",
+    return std::make_shared<TFileActionItem>(P(source), kind, std::move(exceptions), "caption",
                                              destination.empty() ? std::string() : P(destination));
   }
 
@@ -133,7 +133,7 @@ TEST_F(FileActions, AListRunsEveryItemAndAnswersWhetherAllSucceeded) {
   list.Add(Item(0, "old/a.Storage", "three.Storage"));
   auto& disabled = list.Add(Item(2, "old/Default.Aliases"));
   disabled.Enabled = false;
-  auto& nested = list.Add(std::make_unique<TFileActionList>("Nested"));
+  auto& nested = list.Add(std::make_shared<TFileActionList>("Nested"));
   nested.Add(Item(0, "old/sub/b.Templates", "four.Templates"));
   EXPECT_FALSE(list.Execute());
   EXPECT_FALSE(list.Succeeded);
