@@ -118,6 +118,9 @@ TEST(EditDialogs, TheIndexEditorEditsACopyThroughThePropertyEditor) {
           EXPECT_TRUE(Child<QLineEdit>(property, "edtKey")->isReadOnly());
           if (ok) {
             EXPECT_EQ(view_testing::UnnamedControls(property), std::vector<std::string>{});
+            EXPECT_EQ(view_testing::TabOrder(*value),
+                      (std::vector<std::string>{"edtValue", "btnOk", "btnCancel", "edtKey",
+                                                "edtLast"}));
             EXPECT_FALSE(
                 view_testing::SaveScreenshot(property, "loaders", "dlgField", QSize()).empty());
           }
