@@ -22,6 +22,9 @@ constexpr int kFrameGapWidth = 8;
 constexpr int kFrameClientWidth = 230;
 // The width a form asks of the dialog's client area.
 constexpr int kFormClientWidth = 680;
+// What a host's margins may take of that width and of the height asked.
+constexpr int kHostMarginsWidth = 40;
+constexpr int kHostMarginsHeight = 32;
 
 }  // namespace
 
@@ -102,13 +105,15 @@ void TfrmLoaderBase::SaveControls() {
 }
 
 QSize TfrmLoaderBase::ClientSize() const {
-  // The descriptions wrap: their height follows from the width given.
+  // The descriptions wrap, so the height follows from the width the form
+  // gets: the width asked less the host's margins around its client area.
+  // The host's margins and spacing take some of the height asked, too.
   const int width = std::max(sizeHint().width(), kFormClientWidth);
-  const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width)
-                                                   : sizeHint().height();
-  return {width, std::max(height, sizeHint().height())};
+  const int height = layout()->hasHeightForWidth()
+                         ? layout()->heightForWidth(width - kHostMarginsWidth)
+                         : sizeHint().height();
+  return {width, height + kHostMarginsHeight};
 }
-
 void TfrmLoaderBase::InsertFrame(int position, QWidget* frame) {
   // The stretch stays last, keeping the frames at the top.
   const int stretch = frames_->count() - 1;

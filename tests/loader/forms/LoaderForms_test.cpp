@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +95,12 @@ TEST(LoaderForms, EveryLoaderLoadsAndSavesUnchangedInItsForm) {
         EXPECT_EQ(order.front(), dynamic_cast<loader_forms::TfrmStream*>(&form) ? "cboFormats"
                                                                                 : "cboTimeZone");
         EXPECT_FALSE(view_testing::SaveScreenshot(dialog, "loaders", form_class, QSize()).empty());
+        // Every wrapped description shows whole at the dialog's size.
+        for (QLabel* text : form.findChildren<QLabel*>(QStringLiteral("lblDescription"))) {
+          if (!text->isVisible()) continue;
+          EXPECT_GE(text->height(), text->heightForWidth(text->width()))
+              << ToStdString(text->text());
+        }
       }
       f.ClickOk();
     });
