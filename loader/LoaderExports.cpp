@@ -12,6 +12,7 @@
 
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/support/AdvVersions.h"
+#include "loader/LibraryForms.h"
 #include "loader/LoaderRegistry.h"
 #include "model/loaders/Libraries.h"
 #include "model/loaders/LoaderClasses.h"
@@ -57,7 +58,8 @@ bool WalkInRange() { return g_registry && g_walk_index >= 0 && g_walk_index < g_
 
 LOADER_EXPORT void Close();
 
-// Registers the library's classes and builds the registry. A second Open
+// Registers the library's classes and builds the registry, then registers
+// the settings forms by name (no widget is made). A second Open
 // replaces the registry of the first.
 LOADER_EXPORT void Open() {
   ReleaseRegistry();
@@ -65,17 +67,19 @@ LOADER_EXPORT void Open() {
     const std::vector<TLoaderRow> rows = LoaderRows();
     RegisterLibraryClasses(Factory(), rows);
     g_registry = BuildLoaderRegistry(rows).release();
+    loader_forms::RegisterLibraryForms();
   } catch (...) {
     ReleaseRegistry();
     Close();
   }
 }
 
-// Releases the registry and removes every factory entry for a class of this
-// library, so none outlives it.
+// Releases the registry, unregisters the settings forms and removes every
+// factory entry for a class of this library, so none outlives it.
 LOADER_EXPORT void Close() {
   ReleaseRegistry();
   try {
+    loader_forms::UnregisterLibraryForms();
     UnregisterLibraryClasses(Factory(), ThisLibrary());
   } catch (...) {
     // Removing entries only fails when the factory is broken; nothing to add.

@@ -38,6 +38,7 @@ ORDER = [
     ["loader", "reports"],
     ["app"],
     ["controls", "views"],
+    ["loader/forms"],  # the loaders' settings forms, on the controls
 ]
 
 # The shared core builds without Qt Widgets: none of it may include the

@@ -1,10 +1,12 @@
 #include "views/import/LoaderDialogs.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 #include "model/loaders/Loaders.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/import/ImportViewTesting.h"
 
 namespace {
 
@@ -182,6 +185,45 @@ TEST(LoaderDialog, WithoutAFormOrWhenTheFormFailsTheAnswerIsFalse) {
       EXPECT_NE(f.ui.boxes[0].message.find(c.shown), std::string::npos);
     }
   }
+}
+
+// The loader library's Open registers the settings forms its registry
+// names; the dialog then edits a Squid loader in the custom form, and the
+// library's Close takes the forms away again.
+TEST(LoaderDialog, TheLoaderLibraryBringsTheSettingsFormsOfItsLoaders) {
+  support_testing::TRecordingUiServices ui;
+  {
+    import_view_testing::TTestStorages storages;
+    const std::string loaders = storages.File("loaders");
+    std::filesystem::create_directories(loaders);
+    std::filesystem::copy_file(TALLADOR_LOADER_LIBRARY, loaders + "/libloader.so");
+    TLoaderEngine& engine = storages.Module().LoaderEngine();
+    engine.SetLibraryFolder(loaders);
+    engine.SetUserDefaultsFolder(loaders);
+    storages.Module().Load();
+    ASSERT_GT(engine.Registry().Count(), 90);
+    for (const char* form : {"TfrmLoader", "TfrmDateFormat", "TfrmCustom", "TfrmNetgear"}) {
+      EXPECT_TRUE(HasLoaderSettingsForm(form)) << form;
+    }
+    TLifePtr<TdlgLoader> dialog = CreateInitialised<TdlgLoader>();
+    dialog->SetLoaderEngine(&engine);
+    dialog->SetLoader(engine.LoaderFor("Squid Proxy"));
+    PushModalScript([&](QDialog& shown) {
+      EXPECT_EQ(shown.windowTitle(), QStringLiteral("Squid Proxy Properties"));
+      auto* form = dialog->SettingsForm();
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->objectName(), QStringLiteral("frmCustom"));
+      auto* zone = form->findChild<QComboBox*>(QStringLiteral("cboTimeZone"));
+      ASSERT_NE(zone, nullptr);
+      zone->setEditText(QStringLiteral("+06:00"));
+      dialog->btnOk->click();
+    });
+    EXPECT_TRUE(dialog->Execute());
+    EXPECT_EQ(dialog->Loader()->Timezone(), "+06:00");
+    dialog.reset();
+  }
+  EXPECT_FALSE(HasLoaderSettingsForm("TfrmCustom")) << "closed with its library";
+  EXPECT_EQ(ui.boxes.size(), 0u);
 }
 
 }  // namespace
