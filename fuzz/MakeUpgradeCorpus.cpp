@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
   const fs::path data = fs::path(argv[2]) / "upgrades" / "data";
   const std::string text = SeedText();
   WriteSeed(corpus / "lzrw1", "text.lzrw1", Limit(text.size()) + CompressLZRW1(text));
-  WriteSeed(corpus / "lzrw1", "stored.lzrw1", Limit(3) + std::string("\x80" "abc"));
+  WriteSeed(corpus / "lzrw1", "stored.lzrw1",
+            Limit(3) + std::string("\x80"
+                                   "abc"));
   WriteSeed(corpus / "lzw", "text.lzw", Limit(text.size()) + CompressLZW(text));
   for (const char kind : {0, 1}) {
     WriteSeed(corpus / "compress_adapter", kind == 0 ? "lzrw1.blocks" : "lzw.blocks",
@@ -72,8 +74,10 @@ int main(int argc, char** argv) {
   const struct {
     char reader;
     const char* file;
-  } xml[] = {{0, "version3/advmatch.USERNAMES"},  {0, "version3/twice.SITENAMES"},
-             {1, "version3/no-description.Profiles"}, {2, "generation1/disabled.Profiles"},
+  } xml[] = {{0, "version3/advmatch.USERNAMES"},
+             {0, "version3/twice.SITENAMES"},
+             {1, "version3/no-description.Profiles"},
+             {2, "generation1/disabled.Profiles"},
              {3, "generation1/three-lists.Aliases"}};
   for (const auto& seed : xml) {
     WriteSeed(corpus / "older_xml", fs::path(seed.file).filename().string(),

@@ -20,8 +20,8 @@ int32_t LZWHomeSlot(std::string_view text) {
 // Reads LZRW1 items with every bound checked; raises through `codec`.
 class TLZRW1Decoder {
  public:
-  TLZRW1Decoder(const TCompression& codec, const uint8_t* source, int32_t length,
-                uint8_t* target, int32_t limit)
+  TLZRW1Decoder(const TCompression& codec, const uint8_t* source, int32_t length, uint8_t* target,
+                int32_t limit)
       : codec_(codec), in_(source), length_(length), out_(target), limit_(limit) {}
 
   int32_t Run() {
@@ -100,8 +100,7 @@ int32_t TLZRW1Compression::Decompress(const uint8_t* source, uint8_t* target, in
 }
 
 TByteArrayHash::TByteArrayHash()
-    : table_(std::make_unique<std::array<uint8_t, kSlots * kSlotSize>>()),
-      slots_(table_->data()) {
+    : table_(std::make_unique<std::array<uint8_t, kSlots * kSlotSize>>()), slots_(table_->data()) {
   Clear();
 }
 

@@ -35,13 +35,11 @@ int32_t ReadTallador3Int32(TAdvFile& file) {
 
 std::span<const std::string_view> StoredNames() {
   static constexpr std::string_view kNames[] = {
-      "TOrganisation", "TSummaryLevel",  "TDrilldownLevel",    "TLevels",
-      "TSummaries",    "TSummary",       "TDrilldown",         "TDrilldowns",
-      "TProtocol",     "TProtocols",     "TContents",          "TSource",
-      "TSources",      "TStatusRequest", "TProtocolRequest",   "TPeriodRequest",
-      "TDatePeriodRequest", "TTimePeriodRequest", "TProfileRequest", "TDepartmentRequest",
-      "TRequests",     "TTextSource",    "TFileSource",        "TTa3Profile",
-      "TTa3Profiles",  "TTa3Alias",      "TTa3Aliases",
+      "TOrganisation", "TSummaryLevel", "TDrilldownLevel", "TLevels", "TSummaries", "TSummary",
+      "TDrilldown", "TDrilldowns", "TProtocol", "TProtocols", "TContents", "TSource", "TSources",
+      "TStatusRequest", "TProtocolRequest", "TPeriodRequest", "TDatePeriodRequest",
+      "TTimePeriodRequest", "TProfileRequest", "TDepartmentRequest", "TRequests", "TTextSource",
+      "TFileSource", "TTa3Profile", "TTa3Profiles", "TTa3Alias", "TTa3Aliases",
       // read into objects that exist already, never made by name
       "THits", "TInputs", "TRange"};
   return kNames;
@@ -123,8 +121,8 @@ void TOrganisation::CopyStream(TAdvFile& file, TCompressFile& target, const char
   try {
     const int32_t length = ReadTallador3Int32(file);
     if (length < 0 || length > file.Readable()) {
-      Error("LoadFromFile", Format("The %s stream's length %d runs past the file's end",
-                                   {what, length}));
+      Error("LoadFromFile",
+            Format("The %s stream's length %d runs past the file's end", {what, length}));
     }
     auto copy = TAdvFile::CreateOpen(target.GetName(), TAdvFile::kModeCreate, TAdvFile::kShareNone);
     std::vector<char> piece(static_cast<std::size_t>(std::min(length, kTallador3CopyPiece)));
@@ -166,7 +164,8 @@ void TOrganisation::LoadFromFile(const std::string& path) {
     inputs_ = nullptr;
     Error("LoadFromFile",
           "Tallador is unable to load this data as it is an unknown version or has become "
-          "corrupted. [" + ExceptionText(e) + "]");
+          "corrupted. [" +
+              ExceptionText(e) + "]");
   }
   inputs_ = nullptr;
 }

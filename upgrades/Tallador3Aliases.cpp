@@ -120,7 +120,8 @@ void TTa3Aliases::AssignFromAliases(const TStringAliases* group) {
   for (int32_t i = 0; i < group->GetCount(); ++i) {
     const auto& alias = static_cast<const TStringAlias&>(*group->GetAlias(i));
     TTa3Alias& copy = *GetAlias(Add(alias.Name()));
-    for (int32_t j = 0; j < alias.GetPatternCount(); ++j) copy.TAdvStrings::Add(alias.GetPattern(j));
+    for (int32_t j = 0; j < alias.GetPatternCount(); ++j)
+      copy.TAdvStrings::Add(alias.GetPattern(j));
   }
 }
 

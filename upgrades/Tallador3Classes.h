@@ -26,14 +26,14 @@
   }                                                                                  \
   const TAdvClassInfo& ClassType() const override { return ClassInfo(); }
 
-#define TALLADOR3_ABSTRACT_CLASS(Name, Parent)                                        \
- public:                                                                              \
-  using inherited = Parent;                                                           \
-  static const TAdvClassInfo& ClassInfo() {                                           \
-    static const TAdvClassInfo info{TALLADOR3_QUALIFIED(Name), &Parent::ClassInfo(),  \
-                                    nullptr, sizeof(Name)};                           \
-    return info;                                                                      \
-  }                                                                                   \
+#define TALLADOR3_ABSTRACT_CLASS(Name, Parent)                                                \
+ public:                                                                                      \
+  using inherited = Parent;                                                                   \
+  static const TAdvClassInfo& ClassInfo() {                                                   \
+    static const TAdvClassInfo info{TALLADOR3_QUALIFIED(Name), &Parent::ClassInfo(), nullptr, \
+                                    sizeof(Name)};                                            \
+    return info;                                                                              \
+  }                                                                                           \
   const TAdvClassInfo& ClassType() const override { return ClassInfo(); }
 
 namespace Tallador3Upgrades {

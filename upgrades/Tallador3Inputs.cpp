@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "upgrades/FilerSkippers.h"
@@ -49,7 +50,10 @@ void TSource::Define(TAdvFiler& filer) {
 void TTextSource::Load(TAdvFiler& filer) {
   filer.DefineBegin();
   Define(filer);
-  if (IsA<TAdvReader>(&filer) && !IsA<TAdvBinaryReader>(&filer)) TFilerSkipper().Skip(filer);
+  // Only the tagged form held loader settings.
+  if (IsA<TAdvReader>(&filer) && !IsA<TAdvBinaryReader>(&filer) && !IsA<TAdvXMLReader>(&filer)) {
+    TFilerSkipper().Skip(filer);
+  }
   filer.DefineEnd();
 }
 

@@ -110,8 +110,8 @@ class TPeriodRequest : public TRequest {
 
   TPeriodRequest() = default;
   double start_date = 0, end_date = 0, start_time = 0, end_time = 0;
-  bool use_start_date = false, use_end_date = false, use_start_time = false,
-       use_end_time = false, reverse_date = false, reverse_time = false;
+  bool use_start_date = false, use_end_date = false, use_start_time = false, use_end_time = false,
+       reverse_date = false, reverse_time = false;
   int32_t last_days = 0;
   TWeekdays weekdays{};
   void Define(TAdvFiler& filer) override;

@@ -12,9 +12,9 @@ namespace Tallador3Upgrades {
 
 namespace {
 
-constexpr std::array<int32_t, 15> kTallador3Primes = {
-    1009,   2161,   3989,    7723,    17471,   35507,   76387,  154001,
-    298693, 611957, 1299721, 2015179, 4256249, 8163049, 16313537};
+constexpr std::array<int32_t, 15> kTallador3Primes = {1009,    2161,    3989,    7723,    17471,
+                                                      35507,   76387,   154001,  298693,  611957,
+                                                      1299721, 2015179, 4256249, 8163049, 16313537};
 
 }  // namespace
 
@@ -190,7 +190,8 @@ void TRange::Define(TAdvFiler& filer) {
   inherited::Define(filer);
   auto count = static_cast<int32_t>(runs_.size());
   filer.Field("Count").DefineInteger(count);
-  if (count < 0 || count > INT32_MAX / 8) Error("Define", Format("Invalid range count %d", {count}));
+  if (count < 0 || count > INT32_MAX / 8)
+    Error("Define", Format("Invalid range count %d", {count}));
   std::string bytes;
   if (!IsA<TAdvReader>(&filer)) {
     bytes.resize(runs_.size() * 8);

@@ -15,8 +15,7 @@ std::string TTranslatedXMLFile::ReadRootClass(std::string_view key) {
   reader_->Field(key);
   const TAdvFilerType type = reader_->Peek();
   if (type != TAdvFilerType::Object) {
-    reader_->Error("ReadRootClass",
-                   "Expected an object but found '" + FilerTypeName(type) + "'");
+    reader_->Error("ReadRootClass", "Expected an object but found '" + FilerTypeName(type) + "'");
   }
   std::string name;
   reader_->DefineClass(name);

@@ -4,8 +4,7 @@ TTranslatedReader::TTranslatedReader() : translations_(MakeRef<TAdvStringMatch>(
   translations_->SetForced(true);
 }
 
-void TTranslatedReader::AddTranslation(std::string_view stored_name,
-                                       std::string_view class_name) {
+void TTranslatedReader::AddTranslation(std::string_view stored_name, std::string_view class_name) {
   translations_->SetMatch(stored_name, class_name);
 }
 

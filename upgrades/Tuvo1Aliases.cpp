@@ -13,11 +13,14 @@
 namespace {
 
 const TClassTranslations& Tuvo1ReadNames() {
-  static const TClassTranslations names = {
-      {"TProfile", "TTuvo1Profile"},           {"TProfiles", "TTuvo1Profiles"},
-      {"TAlias", "TTuvo1Alias"},               {"TAliases", "TTuvo1Aliases"},
-      {"TStringAlias", "TTuvo1StringAlias"},   {"TStringAliases", "TTuvo1StringAliases"},
-      {"TGroupAlias", "TTuvo1GroupAlias"},     {"TGroupAliases", "TTuvo1GroupAliases"}};
+  static const TClassTranslations names = {{"TProfile", "TTuvo1Profile"},
+                                           {"TProfiles", "TTuvo1Profiles"},
+                                           {"TAlias", "TTuvo1Alias"},
+                                           {"TAliases", "TTuvo1Aliases"},
+                                           {"TStringAlias", "TTuvo1StringAlias"},
+                                           {"TStringAliases", "TTuvo1StringAliases"},
+                                           {"TGroupAlias", "TTuvo1GroupAlias"},
+                                           {"TGroupAliases", "TTuvo1GroupAliases"}};
   return names;
 }
 
@@ -121,9 +124,7 @@ void TTuvo1Aliases::LoadFromFile(const std::string& path) {
   name_ = path;
 }
 
-void TTuvo1Aliases::SaveToFile(const std::string& /*path*/, uint32_t /*mode*/) {
-  Error("", "");
-}
+void TTuvo1Aliases::SaveToFile(const std::string& /*path*/, uint32_t /*mode*/) { Error("", ""); }
 
 void TTuvo1Aliases::AssignTo(TAliases& target) const {
   target.Clear();
@@ -168,9 +169,7 @@ void TTuvo1Catalogue::LoadFromFile(const std::string& path) {
   Load(file.Reader());
 }
 
-void TTuvo1Catalogue::SaveToFile(const std::string& /*path*/, uint32_t /*mode*/) {
-  Error("", "");
-}
+void TTuvo1Catalogue::SaveToFile(const std::string& /*path*/, uint32_t /*mode*/) { Error("", ""); }
 
 void TTuvo1Catalogue::AssignTo(TCatalogue& target) const {
   target.Clear();

@@ -85,9 +85,7 @@ class TTuvo1Aliases : public TAdvList {
   TTuvo1Aliases() = default;
 
   const TAdvClassInfo& ItemClass() const override { return TTuvo1Alias::ClassInfo(); }
-  TTuvo1Alias* GetAlias(int32_t index) const {
-    return static_cast<TTuvo1Alias*>(GetObject(index));
-  }
+  TTuvo1Alias* GetAlias(int32_t index) const { return static_cast<TTuvo1Alias*>(GetObject(index)); }
   const std::string& Name() const { return name_; }
   void SetName(std::string_view name) { name_.assign(name); }
   const std::string& Unknown() const { return unknown_; }

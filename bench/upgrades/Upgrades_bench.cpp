@@ -65,7 +65,8 @@ void BM_Version3HitWalk(benchmark::State& state) {
   RegisterUpgradesClasses();
   const auto records = static_cast<int>(state.range(0));
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tallador-bench-v3-" + std::to_string(std::random_device()()));
+      std::filesystem::temp_directory_path() /
+      ("tallador-bench-v3-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(folder);
   upgrade_writers::TDataFile file;
   for (int i = 0; i < records; ++i) {

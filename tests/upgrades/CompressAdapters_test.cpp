@@ -75,7 +75,9 @@ TEST(CompressAdapters, RefusesDamagedBlocks) {
   } cases[] = {
       {"plain length above the block size", RawBlock(40000, 3, "abc")},
       {"stored length above the buffer", RawBlock(10, 40000, std::string(40000, 'x'))},
-      {"decodes to fewer bytes than declared", RawBlock(10, 6, "\x40\x00\x00" "abc")},
+      {"decodes to fewer bytes than declared", RawBlock(10, 6,
+                                                        "\x40\x00\x00"
+                                                        "abc")},
       {"damaged data", RawBlock(10, 4, "\x40\x80\x00\x00")},
       {"cut short", RawBlock(10, 4, "ab")},
       {"lone plain length", std::string("\x05\x00", 2)},

@@ -127,8 +127,7 @@ TEST(LZWCompression, StringsStopGrowingAtFifteenBytes) {
   std::string prefix;
   for (std::size_t i = 0; i + 1 < packed.size(); i += 2) {
     prefix += packed.substr(i, 2);
-    if (((static_cast<uint8_t>(packed[i]) << 8) | static_cast<uint8_t>(packed[i + 1])) ==
-        fifteen) {
+    if (((static_cast<uint8_t>(packed[i]) << 8) | static_cast<uint8_t>(packed[i + 1])) == fifteen) {
       break;
     }
   }

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/FoundationClasses.h"
 #include "foundation/support/AdvFormats.h"
+#include "model/ModelClasses.h"
 #include "platform/Files.h"
 #include "tests/model/selection/TempFolder.h"
 #include "tests/upgrades/UpgradeTesting.h"
 #include "tests/upgrades/UpgradeWriters.h"
-#include "foundation/FoundationClasses.h"
-#include "model/ModelClasses.h"
 
 namespace {
 
@@ -54,8 +54,8 @@ std::string EveryRequest() {
   range[8] = 120;
   t.Begin().Object("TTimePeriodRequest").Object("TAdvLargeSet").Integer(1).Binary(range).End();
   t.End().End();
-  for (const auto& [name, field] : {std::pair{"TProtocolRequest", 7}, {"TDepartmentRequest", 1},
-                                    {"TProfileRequest", 3}}) {
+  for (const auto& [name, field] :
+       {std::pair{"TProtocolRequest", 7}, {"TDepartmentRequest", 1}, {"TProfileRequest", 3}}) {
     t.Begin().Object(name).Strings({"Web", "Mail"}).Strings({}).Enumerated(field).End().End();
   }
   return t.Bytes();
@@ -78,8 +78,8 @@ TDataFile SampleFile(int hits) {
     r.file_type = "html";
     file.hits.push_back(r);
   }
-  file.sources.push_back({"TFileSource", "/var/log/proxy/access.log", 200, 65536, 4096,
-                          NestedSettings()});
+  file.sources.push_back(
+      {"TFileSource", "/var/log/proxy/access.log", 200, 65536, 4096, NestedSettings()});
   file.sources.push_back({"TSource", "second.log", 0, 10, 10, ""});
   file.requests = EveryRequest();
   file.contents = "captured page";
@@ -261,6 +261,32 @@ TEST_F(OrganisationsTest, LengthsAndPagesOutsideTheFileAreRefused) {
     EXPECT_EQ(reason.rfind(kCorrupted, 0), 0u) << reason;
     EXPECT_NE(reason.find(c.part), std::string::npos) << reason;
   }
+}
+
+TEST_F(OrganisationsTest, SettingsNestedTooDeepAndRangesOfAnotherLengthAreCorruption) {
+  TDataFile deep = SampleFile(1);
+  TTagged nested;
+  for (int i = 0; i < 300; ++i) nested.Begin();
+  deep.sources[0].settings = nested.Bytes();
+  EXPECT_NE(LoadFailure(upgrade_writers::DataFileBytes(deep)).find("nested deeper than 256"),
+            std::string::npos);
+  // A range whose count says more runs than its binary holds: edited in the
+  // object stream, where the writer put Count 1 before 8 bytes.
+  TDataFile file = SampleFile(1);
+  std::vector<int32_t> pages;
+  const std::string hits = upgrade_writers::HitsStream(file.hits, pages);
+  std::string objects = upgrade_writers::ObjectStream(file, pages, 1);
+  const std::string range_count = std::string("\x07\x06TRange\x08\x02\x01\0\0\0", 12);
+  const std::size_t at = objects.find(range_count);
+  ASSERT_NE(at, std::string::npos);
+  objects[at + 10] = 0x40;  // 64 runs
+  std::string bytes("\x0B\0\0\0", 4);
+  bytes += upgrade_writers::BlockStream(objects, 0, 32768);
+  const auto hits_length = static_cast<int32_t>(hits.size());
+  bytes.append(reinterpret_cast<const char*>(&hits_length), 4);
+  bytes += hits + std::string(4, '\0');
+  EXPECT_NE(LoadFailure(bytes).find("A range of 64 runs stores 8 bytes"), std::string::npos)
+      << LoadFailure(bytes);
 }
 
 TEST_F(OrganisationsTest, ADamagedLoadFactorKeepsTheTableSmall) {

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/persistence/AdvReaders.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profiles.h"
-#include "foundation/persistence/AdvReaders.h"
 #include "model/selection/StringSets.h"
-#include "upgrades/Tuvo1Hits.h"
 #include "tests/upgrades/UpgradeTesting.h"
+#include "upgrades/Tuvo1Hits.h"
 
 namespace {
 
@@ -54,9 +54,10 @@ TEST_F(Tuvo1AliasesTest, ACatalogueBecomesGroupAliasListsInOrder) {
     const char* drilldowns;
     const char* first_alias;
     int32_t patterns;
-  } expected[] = {{"Usernames", "Unknown users", "Departments", "Users, Internet Users", "Alice", 2},
-                  {"Sitenames", "Other sites", "", "", "Search", 1},
-                  {"Departments", "No department", "", "", "Sales", 0}};
+  } expected[] = {
+      {"Usernames", "Unknown users", "Departments", "Users, Internet Users", "Alice", 2},
+      {"Sitenames", "Other sites", "", "", "Search", 1},
+      {"Departments", "No department", "", "", "Sales", 0}};
   for (int32_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(expected[i].name);
     auto* group = AdvCast<TGroupAliases>(catalogue->GetAliases(i));

@@ -87,12 +87,12 @@ struct TSourceRecord {
 };
 
 struct TDataFile {
-  std::vector<THitRecord> hits;    // paged by 192, the last page filled up
+  std::vector<THitRecord> hits;  // paged by 192, the last page filled up
   std::vector<TSourceRecord> sources;
-  std::string requests;            // the items of "TRequests" (tagged)
-  std::string contents;            // the captured contents
+  std::string requests;                    // the items of "TRequests" (tagged)
+  std::string contents;                    // the captured contents
   std::vector<std::string> summary_names;  // entries of the "Users" collection
-  double load = 0.85;              // the collections' stored load factor
+  double load = 0.85;                      // the collections' stored load factor
   int32_t version = 11;
 };
 
