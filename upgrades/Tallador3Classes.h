@@ -26,16 +26,6 @@
   }                                                                                  \
   const TAdvClassInfo& ClassType() const override { return ClassInfo(); }
 
-#define TALLADOR3_ABSTRACT_CLASS(Name, Parent)                                                \
- public:                                                                                      \
-  using inherited = Parent;                                                                   \
-  static const TAdvClassInfo& ClassInfo() {                                                   \
-    static const TAdvClassInfo info{TALLADOR3_QUALIFIED(Name), &Parent::ClassInfo(), nullptr, \
-                                    sizeof(Name)};                                            \
-    return info;                                                                              \
-  }                                                                                           \
-  const TAdvClassInfo& ClassType() const override { return ClassInfo(); }
-
 namespace Tallador3Upgrades {
 
 // The prefix of the qualified names.

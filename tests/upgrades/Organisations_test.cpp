@@ -20,7 +20,22 @@
 
 namespace {
 
-using namespace Tallador3Upgrades;
+using Tallador3Upgrades::TCategoryRequest;
+using Tallador3Upgrades::TDatePeriodRequest;
+using Tallador3Upgrades::TDrilldown;
+using Tallador3Upgrades::TFileSource;
+using Tallador3Upgrades::THashTable;
+using Tallador3Upgrades::THits;
+using Tallador3Upgrades::TInputs;
+using Tallador3Upgrades::TOrganisation;
+using Tallador3Upgrades::TPeriodRequest;
+using Tallador3Upgrades::TProtocol;
+using Tallador3Upgrades::TRequests;
+using Tallador3Upgrades::TSource;
+using Tallador3Upgrades::TStatusRequest;
+using Tallador3Upgrades::TSummaries;
+using Tallador3Upgrades::TSummary;
+using Tallador3Upgrades::TTimePeriodRequest;
 using upgrade_writers::TDataFile;
 using upgrade_writers::THitRecord;
 using upgrade_writers::TTagged;
