@@ -88,16 +88,27 @@ void TOrganisation::Reset() {
 void TOrganisation::Define(TAdvFiler& filer) {
   inherited::Define(filer);
   filer.Field("Hits").DefineObject(hits_);
-  if (!hits_) Error("Define", "The hit list is missing");
+  if (!hits_) {
+    // A stored nil: the organisation stays whole for its reset and removal.
+    hits_ = MakeRef<THits>();
+    hits_->SetFile(hits_file_.get());
+    Error("Define", "The hit list is missing");
+  }
   hits_->SetFile(hits_file_.get());
   TInputs* inputs = inputs_ ? inputs_ : TInputs::Current();
   if (!inputs) Error("Define", "No version-3 inputs to read into");
+  // The inputs belong to whoever made them: a stored nil must release only
+  // this extra reference.
+  inputs->Link();
   TAdvObject* held = inputs;
-  filer.Field("Inputs").DefineObject(held, TInputs::ClassInfo());
-  if (held != inputs) {
-    // A stored nil released our reference to an object its owner holds.
-    Error("Define", "The inputs are missing");
+  try {
+    filer.Field("Inputs").DefineObject(held, TInputs::ClassInfo());
+  } catch (...) {
+    if (held == inputs) inputs->Free();
+    throw;
   }
+  if (held != inputs) Error("Define", "The inputs are missing");
+  inputs->Free();
 }
 
 void TOrganisation::LoadObjects(TAdvFile& file) {

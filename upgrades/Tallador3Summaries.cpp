@@ -263,7 +263,11 @@ void TSummaryLevel::Define(TAdvFiler& filer) {
   for (int32_t i = 0; i < kCollections; ++i) {
     TRef<TSummaries>& collection = collections_[static_cast<std::size_t>(i)];
     filer.Field("Collection" + std::to_string(i)).DefineObject(collection);
-    if (!collection) Error("Define", Format("Summary collection %d is missing", {i}));
+    if (!collection) {
+      // A stored nil: the level stays whole for its reset.
+      collection = TRef<TSummaries>(static_cast<TSummaries*>(CollectionClass().CreateInstance()));
+      Error("Define", Format("Summary collection %d is missing", {i}));
+    }
     collection->SetNumber(i);
   }
 }

@@ -304,6 +304,41 @@ TEST_F(OrganisationsTest, SettingsNestedTooDeepAndRangesOfAnotherLengthAreCorrup
       << LoadFailure(bytes);
 }
 
+TEST_F(OrganisationsTest, StoredNilsLeaveTheOrganisationAndTheInputsWhole) {
+  // The inputs, the hit list or a collection stored as nil: refused, and the
+  // organisation can load again.
+  const std::string whole = upgrade_writers::ObjectStream(SampleFile(0), {}, 0);
+  const std::string inputs_object = std::string("\x07\x07TInputs", 9);
+  const std::string hits_object = std::string("\x07\x05THits", 7);
+  const std::string collection = std::string("\x07\x0BTDrilldowns", 13);
+  const auto with_nil = [&](const std::string& object) {
+    const std::size_t at = whole.find(object);
+    EXPECT_NE(at, std::string::npos);
+    // The object up to its End becomes Nil.
+    int depth = 0;
+    std::size_t end = at + object.size();
+    do {
+      const auto type = static_cast<uint8_t>(whole[end]);
+      if (type == 8) ++depth;
+      if (type == 9) --depth;
+      ++end;
+    } while (depth > 0);
+    std::string bytes("\x0B\0\0\0", 4);
+    bytes +=
+        upgrade_writers::BlockStream(whole.substr(0, at) + "\x0A" + whole.substr(end), 0, 32768);
+    return bytes + std::string(8, '\0');
+  };
+  auto inputs = MakeRef<TInputs>();
+  TRef<TOrganisation> organisation = MakeOrganisation();
+  for (const std::string& object : {inputs_object, hits_object, collection}) {
+    SCOPED_TRACE(object.substr(2));
+    EXPECT_THROW(organisation->LoadFromFile(Write(with_nil(object))), ETallador3);
+    EXPECT_EQ(TInputs::Current(), inputs.get());
+  }
+  organisation->LoadFromFile(Write(upgrade_writers::DataFileBytes(SampleFile(3))));
+  EXPECT_EQ(inputs->Sources().Count(), 2);
+}
+
 TEST_F(OrganisationsTest, ADamagedLoadFactorKeepsTheTableSmall) {
   for (const double load : {0.0, -1.0, std::nan(""), 5.0}) {
     SCOPED_TRACE(load);
