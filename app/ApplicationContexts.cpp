@@ -8,6 +8,7 @@
 #include "app/modules/ProfilesModules.h"
 #include "app/modules/StoragesModules.h"
 #include "model/storage/StorageLists.h"
+#include "upgrades/UpgradeReaders.h"
 
 void TApplicationContext::ReportProblem(const std::string& text) { log_.Write(text, 2); }
 
@@ -36,4 +37,25 @@ void TApplicationContext::PublishAliases() {
 
 void TApplicationContext::PublishProfiles() {
   if (TTallador* app = TalladorApplication()) app->Hooks().PublishProfiles(*app);
+}
+
+bool TApplicationContext::ReadVersion3Aliases(const std::string& path, TStringAliases& group) {
+  ReadVersion3AliasFile(path, group);
+  return true;
+}
+
+bool TApplicationContext::ReadGeneration1Catalogue(const std::string& path,
+                                                   TCatalogue& catalogue) {
+  ReadGeneration1CatalogueFile(path, catalogue);
+  return true;
+}
+
+bool TApplicationContext::ReadGeneration1Profiles(const std::string& path, TProfiles& profiles) {
+  ReadGeneration1ProfileFile(path, profiles);
+  return true;
+}
+
+bool TApplicationContext::ReadVersion3Profiles(const std::string& path, TProfiles& profiles) {
+  ReadVersion3ProfileFile(path, profiles);
+  return true;
 }

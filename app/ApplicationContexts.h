@@ -29,6 +29,12 @@ class TApplicationContext : public TSettingsContext {
   // failure; a bare name is completed by the storage list's Path (the
   // storages folder in front, ".Storage" after). None without the module.
   TStorage* OpenStorage(const std::string& path) override;
+  // The older alias, catalogue and profile files, read by the upgrades'
+  // readers (UpgradeReaders.h); their errors pass to the model.
+  bool ReadVersion3Aliases(const std::string& path, TStringAliases& group) override;
+  bool ReadGeneration1Catalogue(const std::string& path, TCatalogue& catalogue) override;
+  bool ReadGeneration1Profiles(const std::string& path, TProfiles& profiles) override;
+  bool ReadVersion3Profiles(const std::string& path, TProfiles& profiles) override;
   // A change of the aliases or the profiles goes to the shared files.
   void PublishAliases() override;
   void PublishProfiles() override;

@@ -12,18 +12,15 @@
 // is unspecified. Loader libraries register their own classes when they are
 // bound.
 //
-// Every stored name is one class's, once for the whole program. The names of
-// the version-3 model that the upgrade of older data reads ("TOrganisation",
-// "TSummaryLevel", "TDrilldownLevel", "TLevels", "TSummaries", "TSummary",
-// "TDrilldown", "TDrilldowns", "TProtocol", "TProtocols", "TContents",
-// "TSource", "TSources", the "...Request" classes, "TRequests",
-// "TTextSource", "TFileSource" and "TTa3..." profiles and aliases) belong to
-// the version-3 classes. Where the current model has a class of the same name
-// (TLevels, TSummaries, TSummary, TDrilldown, TDrilldowns, TProtocol,
-// TProtocols), the two live in separate C++ namespaces and only the
-// version-3 class is registered under the name; the model's class is never
-// registered, so a stored version-3 object is always made as its version-3
-// class. A layer registers only the classes it declares.
+// Every stored name is one class's, once for the whole program. The
+// version-3 model that the upgrade of older data reads stores names that
+// current classes bear too ("TSummary", "TSummaries", "TProtocol",
+// "TProtocols", which the model registers for its own classes). The
+// version-3 classes therefore live in the C++ namespace Tallador3Upgrades and
+// are registered under qualified names ("Tallador3Upgrades.TSummary"); the
+// readers of the old files translate the bare stored names to them, so a
+// stored version-3 object is always made as its version-3 class and no
+// current class is replaced. A layer registers only the classes it declares.
 //
 // Not locked: call before any thread makes objects.
 

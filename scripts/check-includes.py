@@ -34,6 +34,7 @@ ORDER = [
     ["foundation/gui"],  # Qt Gui without Widgets: colours and painters
     ["foundation/widgets"],
     ["model"],
+    ["upgrades"],  # readers of older data files (Qt-free)
     ["updater", "viewer"],  # Fettle (platform only) and the report viewer
     ["loader", "reports"],
     ["app"],
@@ -43,7 +44,7 @@ ORDER = [
 
 # The shared core builds without Qt Widgets: none of it may include the
 # foundation's widgets.
-CORE = ("platform", "foundation", "model", "updater", "viewer")
+CORE = ("platform", "foundation", "model", "upgrades", "updater", "viewer")
 QT_ONLY = "foundation/widgets"
 
 # Folders that mirror the source tree, and the top-level layer each may use.

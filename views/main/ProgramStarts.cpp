@@ -14,6 +14,7 @@
 #include "platform/PrivateFolders.h"
 #include "platform/RuntimeFolders.h"
 #include "reports/ReportClasses.h"
+#include "upgrades/UpgradeClasses.h"
 #include "views/main/GuiApplicationHooks.h"
 
 int RunTalladorProgram(int argc, char** argv) {
@@ -23,6 +24,7 @@ int RunTalladorProgram(int argc, char** argv) {
   platform::ExportRuntimeVariable();
   RegisterFoundationClasses();
   RegisterModelClasses();
+  RegisterUpgradesClasses();
   RegisterReportClasses();
   RegisterAppClasses();
   RegisterControlClasses();

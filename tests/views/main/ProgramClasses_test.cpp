@@ -15,6 +15,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "model/ModelClasses.h"
 #include "reports/ReportClasses.h"
+#include "upgrades/UpgradeClasses.h"
 #include "tests/foundation/persistence/FactoryNames.h"
 #include "tests/foundation/persistence/StoredClassNames.h"
 
@@ -22,9 +23,9 @@ namespace {
 
 // Stored names whose classes this program does not have: files of the old
 // program that name them are refused with "Unknown class". The version-3
-// model classes are read by the upgrade readers of the older files instead,
-// and "TLevels", "TDrilldown" and "TDrilldowns" name version-3 classes, not
-// the model's classes of those names.
+// model classes are registered under qualified names
+// ("Tallador3Upgrades.TLevels"), which the readers of the older files
+// translate the stored names to, so their bare names stay unregistered.
 const std::set<std::string> kStoredClassesNotBuilt = {
     "TAdvTasks", "TSettingsHolder", "TSplitInput",
     // version 3
@@ -32,10 +33,7 @@ const std::set<std::string> kStoredClassesNotBuilt = {
     "TContents", "TSource", "TSources", "TStatusRequest", "TProtocolRequest", "TPeriodRequest",
     "TDatePeriodRequest", "TTimePeriodRequest", "TProfileRequest", "TDepartmentRequest",
     "TRequests", "TTextSource", "TFileSource", "TTa3Profile", "TTa3Profiles", "TTa3Alias",
-    "TTa3Aliases",
-    // generation 1 of the large-capacity files
-    "TTuvo1Profile", "TTuvo1Profiles", "TTuvo1Alias", "TTuvo1Aliases", "TTuvo1Catalogue",
-    "TTuvo1StringAliases", "TTuvo1StringAlias", "TTuvo1GroupAliases", "TTuvo1GroupAlias"};
+    "TTa3Aliases"};
 
 // Registered by the loader library when the program binds it.
 const std::set<std::string> kStoredClassesOfTheLoaderLibrary = {"TFormatHash", "TFormatHashable"};
@@ -43,6 +41,7 @@ const std::set<std::string> kStoredClassesOfTheLoaderLibrary = {"TFormatHash", "
 void RegisterEveryLayersClasses() {
   RegisterFoundationClasses();
   RegisterModelClasses();
+  RegisterUpgradesClasses();
   RegisterReportClasses();
   RegisterAppClasses();
   RegisterControlClasses();
