@@ -1,0 +1,7 @@
+#include "loader/formats/GeNUGateLoaders.h"
+
+#include "loader/formats/GeNUGateFormats.h"
+
+TGeNUGateLoader::TGeNUGateLoader() {
+  RegisterFormat<TGeNUGateFirewallFormat>();
+}
