@@ -99,6 +99,7 @@
 #include "loader/formats/VicomsoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
 #include "loader/formats/WELFLoaders.h"
+#include "loader/formats/VorlexLoaders.h"
 #include "loader/formats/WatchguardLoaders.h"
 #include "loader/formats/WebSenseLoaders.h"
 #include "loader/formats/WebStarLoaders.h"
@@ -212,6 +213,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TVorlexLoader, TfrmVorlex),
       LOADER_ROW_WITH_FORM(TWebStarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebWasherLoader, TfrmWebWasher),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),
