@@ -7,8 +7,8 @@
 namespace {
 
 constexpr std::string_view kAppliedDataControlNames[] = {
-    "time",    "duration", "sent",  "rcvd", "src", "dst",    "arg",   "ref",
-    "dstname", "agent",    "user",  "proto", "op", "result", "policy"};
+    "time",    "duration", "sent", "rcvd",  "src", "dst",    "arg",   "ref",
+    "dstname", "agent",    "user", "proto", "op",  "result", "policy"};
 
 }  // namespace
 

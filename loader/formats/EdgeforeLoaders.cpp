@@ -2,6 +2,4 @@
 
 #include "loader/formats/EdgeforeFormats.h"
 
-TEdgeforeLoader::TEdgeforeLoader() {
-  RegisterFormat<TEdgeforeFirewallFormat>();
-}
+TEdgeforeLoader::TEdgeforeLoader() { RegisterFormat<TEdgeforeFirewallFormat>(); }

@@ -2,6 +2,4 @@
 
 #include "loader/formats/GeNUGateFormats.h"
 
-TGeNUGateLoader::TGeNUGateLoader() {
-  RegisterFormat<TGeNUGateFirewallFormat>();
-}
+TGeNUGateLoader::TGeNUGateLoader() { RegisterFormat<TGeNUGateFirewallFormat>(); }

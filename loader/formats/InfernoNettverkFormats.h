@@ -3,7 +3,8 @@
 // The Dante SOCKS server's log: syslog lines whose parts are separated by
 // ": ", the second telling the verdict and the fourth the relay:
 //   Jun 15 10:00:00 gw sockd[451]: pass(1): tcp/connect ]: 10.0.0.5.1025 -> 192.0.2.10.80
-//   Jun 15 10:00:01 gw sockd[451]: block(1): tcp/accept ]: username%ann@10.0.0.5.1026 -> 192.0.2.10.21
+//   Jun 15 10:00:01 gw sockd[451]: block(1): tcp/accept ]: username%ann@10.0.0.5.1026 ->
+//   192.0.2.10.21
 // An address ends with "." and its port. The date has no year: it is
 // placed against the input's reference, and taken as written (no zone
 // offset).

@@ -2,6 +2,4 @@
 
 #include "loader/formats/InfernoNettverkFormats.h"
 
-TInfernoNettverkLoader::TInfernoNettverkLoader() {
-  RegisterFormat<TInfernoNettverkDanteFormat>();
-}
+TInfernoNettverkLoader::TInfernoNettverkLoader() { RegisterFormat<TInfernoNettverkDanteFormat>(); }

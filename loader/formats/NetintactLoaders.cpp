@@ -2,6 +2,4 @@
 
 #include "loader/formats/NetintactFormats.h"
 
-TNetintactLoader::TNetintactLoader() {
-  RegisterFormat<TPacketLogicFormat>();
-}
+TNetintactLoader::TNetintactLoader() { RegisterFormat<TPacketLogicFormat>(); }

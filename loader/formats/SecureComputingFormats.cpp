@@ -14,14 +14,14 @@ constexpr std::string_view kSecureComputingPortMark = " rx-dport=";
 
 // Connections that name the reply's id (ICMP and the like).
 constexpr std::string_view kSecureComputingIdNames[] = {
-    "id",        "proto",      "in",       "out",    "tx-src",  "tx-dst",  "tx-type",
-    "tx-code",   "tx-id",      "tx-packets", "tx-bytes", "rx-src", "rx-dst", "rx-type",
-    "rx-code",   "rx-id",      "rx-packets", "rx-bytes", "mark"};
+    "id",      "proto", "in",         "out",      "tx-src", "tx-dst", "tx-type",
+    "tx-code", "tx-id", "tx-packets", "tx-bytes", "rx-src", "rx-dst", "rx-type",
+    "rx-code", "rx-id", "rx-packets", "rx-bytes", "mark"};
 // Connections that name the reply's ports (TCP and UDP).
 constexpr std::string_view kSecureComputingPortNames[] = {
-    "id",         "proto",    "TIME_WAIT", "in",       "out",      "tx-src",
-    "tx-dst",     "tx-sport", "tx-dport",  "tx-packets", "tx-bytes", "rx-src",
-    "rx-dst",     "rx-sport", "rx-dport",  "rx-packets", "rx-bytes", "mark"};
+    "id",     "proto",    "TIME_WAIT", "in",         "out",      "tx-src",
+    "tx-dst", "tx-sport", "tx-dport",  "tx-packets", "tx-bytes", "rx-src",
+    "rx-dst", "rx-sport", "rx-dport",  "rx-packets", "rx-bytes", "mark"};
 
 bool SecureComputingHas(std::string_view line, std::string_view mark) {
   return line.find(mark) != std::string_view::npos;
@@ -47,7 +47,8 @@ void TSecureComputingFormat::ReadDateText(std::string_view stamp) {
   const int month = MonthAbbrevToNumber(words.month);
   const int day = IntegerOrDefault(words.day, 0);
   char year[16];
-  const char* year_end = std::to_chars(year, year + sizeof year, SyslogYear(month, day, reference_)).ptr;
+  const char* year_end =
+      std::to_chars(year, year + sizeof year, SyslogYear(month, day, reference_)).ptr;
   date_text_.assign(year, static_cast<std::size_t>(year_end - year));
   date_text_ += '-';
   if (month > 0) {
@@ -69,7 +70,8 @@ void TSecureComputingFormat::Split(std::string_view line) {
   if (cut != std::string_view::npos) {
     const std::string_view rest = line.substr(cut + kSecureComputingPartSeparator.size());
     cut = rest.find(kSecureComputingPartSeparator);
-    if (cut != std::string_view::npos) pairs = rest.substr(cut + kSecureComputingPartSeparator.size());
+    if (cut != std::string_view::npos)
+      pairs = rest.substr(cut + kSecureComputingPartSeparator.size());
   }
   const std::span<std::string_view> fields = GetFields();
   if (SecureComputingHas(pairs, kSecureComputingIdMark)) {

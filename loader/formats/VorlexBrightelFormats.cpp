@@ -30,7 +30,8 @@ bool BrightelBeginsWithMark(std::string_view text, std::string_view mark) {
 }
 
 bool BrightelEndsWithText(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && EqualsText(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() &&
+         EqualsText(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // Days since 30 December 1899 written as digits, one "." or "," and
@@ -75,8 +76,7 @@ std::string_view BrightelFirstPresent(std::string_view a, std::string_view b, st
 
 }  // namespace
 
-TVorlexBrightel31Format::TVorlexBrightel31Format()
-    : content_window_(MakeRef<TAdvAccessWindow>()) {
+TVorlexBrightel31Format::TVorlexBrightel31Format() : content_window_(MakeRef<TAdvAccessWindow>()) {
   SetSeparator("\t");
   SetKeepEmpty(true);
 }
@@ -170,7 +170,8 @@ void TVorlexBrightel31Format::LendContent(int64_t offset, THit& hit) {
   unsigned char bytes[4];
   stream->Read(bytes, 4);
   const int64_t length = static_cast<int64_t>(bytes[0]) | static_cast<int64_t>(bytes[1]) << 8 |
-                         static_cast<int64_t>(bytes[2]) << 16 | static_cast<int64_t>(bytes[3]) << 24;
+                         static_cast<int64_t>(bytes[2]) << 16 |
+                         static_cast<int64_t>(bytes[3]) << 24;
   const int64_t start = offset + 4;
   if (length > size - start) return;
   content_window_->SetStart(start);

@@ -76,8 +76,9 @@ bool TVorlexCoursemeterFormat::ParseLine(std::string_view line, THit& hit) {
   const double milliseconds = std::trunc(
       (DateToDateTime(Field(8)) - start) * kCoursemeterMillisecondsPerDay + kCoursemeterNoise);
   const double most = static_cast<double>(std::numeric_limits<uint32_t>::max());
-  hit.SetDuration(milliseconds <= 0 ? 0 : milliseconds >= most ? std::numeric_limits<uint32_t>::max()
-                                                                 : static_cast<uint32_t>(milliseconds));
+  hit.SetDuration(milliseconds <= 0      ? 0
+                  : milliseconds >= most ? std::numeric_limits<uint32_t>::max()
+                                         : static_cast<uint32_t>(milliseconds));
   hit.SetStatus(kStatusSuccessful);
   RequireDate(hit);
   return true;

@@ -3,6 +3,8 @@
 // log in a folder or a zip archive. What the formats read line by line is
 // tested from the golden folders (data/vorlex).
 
+#include "loader/formats/VorlexLoaders.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "foundation/streams/AdvStreams.h"
 #include "loader/formats/VorlexBrightelFormats.h"
 #include "loader/formats/VorlexCoursemeterFormats.h"
-#include "loader/formats/VorlexLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/GenericFolders.h"
 #include "model/inputs/Issues.h"
@@ -42,9 +43,9 @@ TEST_F(VorlexLoaders, MadeWithItsTextsFormatsZoneAndDateOrder) {
   golden::PinEnvironment();
   auto loader = MakeRef<TVorlexLoader>();
   golden::ExpectLoaderTexts(
-      *loader, {"Vorlex", "Coursemeter, Q-Lyn, Pelgra, Brightel v3.1, Brightel v3.2",
-                "Brightel 3.2, Brightel 3.1, Vorlex Q-Lyn, Coursemeter, Vorlex Pelgra", "+00:00",
-                "Y/M/D"});
+      *loader,
+      {"Vorlex", "Coursemeter, Q-Lyn, Pelgra, Brightel v3.1, Brightel v3.2",
+       "Brightel 3.2, Brightel 3.1, Vorlex Q-Lyn, Coursemeter, Vorlex Pelgra", "+00:00", "Y/M/D"});
   EXPECT_FALSE(loader->IsContent());
   EXPECT_EQ(loader->Inputs().Count(), 0);
 }
@@ -54,9 +55,8 @@ TEST_F(VorlexLoaders, StoresTheContentFlagAndInterfacesAfterTheCustomLoadersKeys
   loader->SetIsContent(true);
   loader->Inputs().Add("eth1");
   loader->Inputs().Add("ppp0");
-  EXPECT_EQ(index_testing::KeysOf(*loader),
-            (Texts{"Timezone", "Hash", "Default", "DateFormat", "Indices", "Separator",
-                   "IsContent", "Inputs"}));
+  EXPECT_EQ(index_testing::KeysOf(*loader), (Texts{"Timezone", "Hash", "Default", "DateFormat",
+                                                   "Indices", "Separator", "IsContent", "Inputs"}));
   auto back = input_testing::RoundTrip(*loader);
   EXPECT_TRUE(back->IsContent());
   EXPECT_EQ(back->Timezone(), "+00:00");
@@ -86,34 +86,37 @@ TEST_F(VorlexLoaders, PreparedFormatsTakeTheFlagAndACopyOfTheInterfaces) {
 
 // ---- Captured content
 
-std::string LittleEndian32(uint32_t value) {
+std::string BrightelLittleEndian32(uint32_t value) {
   std::string bytes(4, '\0');
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
   return bytes;
 }
 
-std::string Block(const std::string& content) {
-  return LittleEndian32(static_cast<uint32_t>(content.size())) + content;
+std::string BrightelBlock(const std::string& content) {
+  return BrightelLittleEndian32(static_cast<uint32_t>(content.size())) + content;
 }
 
 // A record of the 15 fields whose content lies at `offset`.
-std::string Record(int64_t offset, const char* resource) {
+std::string BrightelRecord(int64_t offset, const char* resource) {
   return std::to_string(offset) + "\thttp\t2026-06-15 10:00:00\tann\t\t10.0.0.5\t1025\t" +
          "www.example.com\t\t192.0.2.10\t80\t" + resource + "\t100\t5\t0\r\n";
 }
 
 // The content file: its own line, then blocks at 22 ("first block"), 37
 // ("second") and 47 (a length of 100 with 5 bytes left: cut short).
-const std::string kContentHead = "BRIGHTEL0003CONTENTS\r\n";
-std::string ContentFile() {
-  return kContentHead + Block("first block") + Block("second") + LittleEndian32(100) + "short";
+const std::string kBrightelContentHead = "BRIGHTEL0003CONTENTS\r\n";
+std::string BrightelContentFile() {
+  return kBrightelContentHead + BrightelBlock("first block") + BrightelBlock("second") +
+         BrightelLittleEndian32(100) + "short";
 }
-std::string HitsLog(const char* content_name) {
-  return std::string("BRIGHTEL0003HITS\r\n") + content_name + "\r\n" + Record(22, "a") +
-         Record(0, "b") + Record(37, "c") + Record(5000, "d") + Record(47, "e");
+std::string BrightelHitsLog(const char* content_name) {
+  return std::string("BRIGHTEL0003HITS\r\n") + content_name + "\r\n" + BrightelRecord(22, "a") +
+         BrightelRecord(0, "b") + BrightelRecord(37, "c") + BrightelRecord(5000, "d") +
+         BrightelRecord(47, "e");
 }
 
-struct TReadContent {
+struct TBrightelRead {
   std::vector<std::string> contents;  // per hit: its content, "-" for none
   std::vector<std::string> issues;
 };
@@ -121,8 +124,8 @@ struct TReadContent {
 // One import of the log as the program runs it: opened, its format found
 // by the loader, read to its end and closed. Each hit's content is read
 // before the next line, while the window lent to it lives.
-TReadContent ReadBrightel(TVorlexLoader& loader, TStreamInput& log) {
-  TReadContent read;
+TBrightelRead ReadBrightel(TVorlexLoader& loader, TStreamInput& log) {
+  TBrightelRead read;
   log.Open();
   TFormat* format = loader.FormatFor(log);
   EXPECT_NE(format, nullptr);
@@ -149,11 +152,11 @@ TReadContent ReadBrightel(TVorlexLoader& loader, TStreamInput& log) {
   return read;
 }
 
-std::vector<std::string> Contents(std::initializer_list<const char*> texts) {
+std::vector<std::string> BrightelContents(std::initializer_list<const char*> texts) {
   return std::vector<std::string>(texts.begin(), texts.end());
 }
 
-TRef<TGenericFolder> SearchedFolder(const std::string& path) {
+TRef<TGenericFolder> SearchedBrightelFolder(const std::string& path) {
   auto folder = MakeRef<TGenericFolder>();
   folder->SetName(path);
   folder->SetSearch(true);
@@ -164,9 +167,9 @@ TRef<TGenericFolder> SearchedFolder(const std::string& path) {
 TEST_F(VorlexLoaders, BrightelHitsCarryTheirBlocksFromTheFileBesideTheLogInAFolder) {
   golden::PinEnvironment();
   support_testing::TTempFolder root;
-  root.Write("hits.log", HitsLog("hits.dat"));
-  root.Write("hits.dat", ContentFile());
-  auto folder = SearchedFolder(root.Path());
+  root.Write("hits.log", BrightelHitsLog("hits.dat"));
+  root.Write("hits.dat", BrightelContentFile());
+  auto folder = SearchedBrightelFolder(root.Path());
   auto* log = AdvCast<TStreamInput>(folder->FindInput(root.Path() + "hits.log"));
   auto* content = AdvCast<TStreamInput>(folder->FindInput(root.Path() + "hits.dat"));
   ASSERT_NE(log, nullptr);
@@ -175,17 +178,17 @@ TEST_F(VorlexLoaders, BrightelHitsCarryTheirBlocksFromTheFileBesideTheLogInAFold
   auto loader = MakeRef<TVorlexLoader>();
   loader->SetIsContent(true);
   // Offsets 0 and past the end, and the block cut short, give no content.
-  TReadContent read = ReadBrightel(*loader, *log);
-  EXPECT_EQ(read.contents, Contents({"first block", "-", "second", "-", "-"}));
+  TBrightelRead read = ReadBrightel(*loader, *log);
+  EXPECT_EQ(read.contents, BrightelContents({"first block", "-", "second", "-", "-"}));
   EXPECT_TRUE(read.issues.empty());
   // The content file's position stands after the last block read.
   EXPECT_EQ(content->Index(), 47);
 
   // A later import goes on with the lines and blocks added since.
-  root.Write("hits.dat", ContentFile().substr(0, 47) + Block("third"));
-  root.Write("hits.log", HitsLog("hits.dat") + Record(47, "f"));
+  root.Write("hits.dat", BrightelContentFile().substr(0, 47) + BrightelBlock("third"));
+  root.Write("hits.log", BrightelHitsLog("hits.dat") + BrightelRecord(47, "f"));
   read = ReadBrightel(*loader, *log);
-  EXPECT_EQ(read.contents, Contents({"third"}));
+  EXPECT_EQ(read.contents, BrightelContents({"third"}));
   EXPECT_EQ(content->Index(), 56);
 
   // With content off the file is not lent, though it is there.
@@ -193,7 +196,7 @@ TEST_F(VorlexLoaders, BrightelHitsCarryTheirBlocksFromTheFileBesideTheLogInAFold
   content->Reset();
   auto plain = MakeRef<TVorlexLoader>();
   read = ReadBrightel(*plain, *log);
-  EXPECT_EQ(read.contents, Contents({"-", "-", "-", "-", "-", "-"}));
+  EXPECT_EQ(read.contents, BrightelContents({"-", "-", "-", "-", "-", "-"}));
   EXPECT_EQ(content->Index(), 0);
 }
 
@@ -201,8 +204,8 @@ TEST_F(VorlexLoaders, BrightelFindsItsContentFileAmongTheArchivesEntries) {
   golden::PinEnvironment();
   support_testing::TTempFolder root;
   zip_testing::TZipLayout layout;
-  layout.entries.push_back({.name = "hits.log", .content = HitsLog("hits.dat")});
-  layout.entries.push_back({.name = "hits.dat", .content = ContentFile()});
+  layout.entries.push_back({.name = "hits.log", .content = BrightelHitsLog("hits.dat")});
+  layout.entries.push_back({.name = "hits.dat", .content = BrightelContentFile()});
   root.Write("logs.zip", zip_testing::BuildZip(layout));
   auto zip = MakeRef<TZipContainer>();
   zip->SetName(root.Path() + "logs.zip");
@@ -212,9 +215,9 @@ TEST_F(VorlexLoaders, BrightelFindsItsContentFileAmongTheArchivesEntries) {
   ASSERT_NE(log, nullptr);
   auto loader = MakeRef<TVorlexLoader>();
   loader->SetIsContent(true);
-  const TReadContent read = ReadBrightel(*loader, *log);
+  const TBrightelRead read = ReadBrightel(*loader, *log);
   zip->Close();
-  EXPECT_EQ(read.contents, Contents({"first block", "-", "second", "-", "-"}));
+  EXPECT_EQ(read.contents, BrightelContents({"first block", "-", "second", "-", "-"}));
 }
 
 // The name the log gives is looked up among the folder's own inputs only:
@@ -223,18 +226,18 @@ TEST_F(VorlexLoaders, BrightelFindsItsContentFileAmongTheArchivesEntries) {
 TEST_F(VorlexLoaders, BrightelNeverOpensAContentFileOutsideItsContainer) {
   golden::PinEnvironment();
   support_testing::TTempFolder root;
-  root.Write("hits.dat", ContentFile());
+  root.Write("hits.dat", BrightelContentFile());
   std::filesystem::create_directory(root.Path() + "logs");
-  root.Write("logs/hits.log", HitsLog("../hits.dat"));
-  auto folder = SearchedFolder(root.Path() + "logs/");
+  root.Write("logs/hits.log", BrightelHitsLog("../hits.dat"));
+  auto folder = SearchedBrightelFolder(root.Path() + "logs/");
   auto* log = AdvCast<TStreamInput>(folder->FindInput(root.Path() + "logs/hits.log"));
   ASSERT_NE(log, nullptr);
   auto loader = MakeRef<TVorlexLoader>();
   loader->SetIsContent(true);
-  EXPECT_EQ(ReadBrightel(*loader, *log).contents, Contents({"-", "-", "-", "-", "-"}));
+  EXPECT_EQ(ReadBrightel(*loader, *log).contents, BrightelContents({"-", "-", "-", "-", "-"}));
 
-  auto alone = frame_testing::InputOf(HitsLog("hits.dat"), "hits.log");
-  EXPECT_EQ(ReadBrightel(*loader, *alone).contents, Contents({"-", "-", "-", "-", "-"}));
+  auto alone = frame_testing::InputOf(BrightelHitsLog("hits.dat"), "hits.log");
+  EXPECT_EQ(ReadBrightel(*loader, *alone).contents, BrightelContents({"-", "-", "-", "-", "-"}));
 }
 
 }  // namespace
