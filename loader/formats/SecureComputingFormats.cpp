@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "loader/LoaderSupport.h"
+#include "loader/NamePlaces.h"
 #include "loader/SyslogDates.h"
 #include "model/hits/Hits.h"
 
@@ -23,8 +24,29 @@ constexpr std::string_view kSecureComputingPortNames[] = {
     "tx-dst", "tx-sport", "tx-dport",  "tx-packets", "tx-bytes", "rx-src",
     "rx-dst", "rx-sport", "rx-dport",  "rx-packets", "rx-bytes", "mark"};
 
+// Whether the line holds `mark` (" rx-id=" or " rx-dport="): the search
+// steps from one "x" to the next, a letter far rarer in these lines than
+// the blank the mark begins with.
 bool SecureComputingHas(std::string_view line, std::string_view mark) {
-  return line.find(mark) != std::string_view::npos;
+  const std::string_view tail = mark.substr(3);  // after " rx"
+  for (std::size_t at = line.find('x', 2); at != std::string_view::npos;
+       at = line.find('x', at + 1)) {
+    if (line[at - 1] == 'r' && line[at - 2] == ' ' && line.substr(at + 1).starts_with(tail)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The tables' places by hash, made once: a pair's name costs a probe.
+struct TSecureComputingPlaces {
+  TNamePlaces id{kSecureComputingIdNames};
+  TNamePlaces port{kSecureComputingPortNames};
+};
+
+const TSecureComputingPlaces& SecureComputingPlaces() {
+  static const TSecureComputingPlaces places;
+  return places;
 }
 
 }  // namespace
@@ -74,10 +96,10 @@ void TSecureComputingFormat::Split(std::string_view line) {
       pairs = rest.substr(cut + kSecureComputingPartSeparator.size());
   }
   const std::span<std::string_view> fields = GetFields();
-  if (SecureComputingHas(pairs, kSecureComputingIdMark)) {
-    SetFieldCount(SplitNamedValues(pairs, fields, false, kSecureComputingIdNames));
-  } else if (SecureComputingHas(pairs, kSecureComputingPortMark)) {
-    SetFieldCount(SplitNamedValues(pairs, fields, false, kSecureComputingPortNames));
+  if (layout_ == kIdLayout) {
+    SetFieldCount(SplitNamedValues(pairs, fields, false, SecureComputingPlaces().id));
+  } else if (layout_ == kPortLayout) {
+    SetFieldCount(SplitNamedValues(pairs, fields, false, SecureComputingPlaces().port));
   } else {
     SetFieldCount(SplitQuotedFields(pairs, ' ', fields, true));
   }
@@ -86,13 +108,16 @@ void TSecureComputingFormat::Split(std::string_view line) {
 bool TSecureComputingFormat::ParseLine(std::string_view line, THit& hit) {
   ClearIndices();
   using A = TIndexAttribute;
-  if (SecureComputingHas(line, kSecureComputingIdMark)) {
+  layout_ = SecureComputingHas(line, kSecureComputingIdMark)     ? kIdLayout
+            : SecureComputingHas(line, kSecureComputingPortMark) ? kPortLayout
+                                                                 : kWordLayout;
+  if (layout_ == kIdLayout) {
     SetIndex(A::UserIP, 4);
     SetIndex(A::SiteIP, 5);
     SetIndex(A::Profile, 1);
     SetIndex(A::SourceSize, 10);
     SetIndex(A::DestinationSize, 17);
-  } else if (SecureComputingHas(line, kSecureComputingPortMark)) {
+  } else if (layout_ == kPortLayout) {
     SetIndex(A::UserIP, 5);
     SetIndex(A::SiteIP, 6);
     SetIndex(A::Profile, 1);

@@ -10,6 +10,7 @@
 //       rx-sport=80 rx-dport=1025 rx-packets=4 rx-bytes=4000 mark=0
 // Any other line gives no hit. The protocol word is the hit's category.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ class TSecureComputingFormat : public TIndexFormat {
  private:
   void ReadDateText(std::string_view stamp);
 
+  // The current line's layout, found once by ParseLine for its split: the
+  // line names the reply's id, the reply's ports, or neither.
+  enum TLayout : uint8_t { kWordLayout, kIdLayout, kPortLayout };
+  TLayout layout_ = kWordLayout;
   TDateTime reference_ = 0;
   std::string date_text_;
 };
