@@ -8,16 +8,34 @@
 
 TGeNUGateFirewallFormat::TGeNUGateFirewallFormat() { SetSeparator(" "); }
 
-std::string_view TGeNUGateFirewallFormat::NamedValue(std::string_view message,
-                                                     std::string_view name) {
-  const std::size_t at = message.find(name);
-  if (at == std::string_view::npos) return {};
-  TLineCursor cursor(message.substr(at + name.size()));
-  if (cursor.Peek() == '"') {
-    cursor.Advance(1);
-    return cursor.ScanTo('"');
+void TGeNUGateFirewallFormat::NamedValues(
+    std::string_view message, std::array<std::string_view, kGeNUGateNameCount>& values) {
+  static constexpr std::string_view kNames[kGeNUGateNameCount] = {
+      "caddr=",    "cport=",      "saddr=",  "sport=",  "sin=", "sout=",
+      "duration=", "proxy_user=", "status=", "method=", "url="};
+  values.fill({});
+  std::array<bool, kGeNUGateNameCount> found{};
+  int missing = kGeNUGateNameCount;
+  for (std::size_t equals = message.find('='); equals != std::string_view::npos && missing > 0;
+       equals = message.find('=', equals + 1)) {
+    const std::size_t end = equals + 1;
+    for (int k = 0; k < kGeNUGateNameCount; ++k) {
+      const std::string_view name = kNames[k];
+      if (found[k] || end < name.size() || message.substr(end - name.size(), name.size()) != name) {
+        continue;
+      }
+      TLineCursor cursor(message.substr(end));
+      if (cursor.Peek() == '"') {
+        cursor.Advance(1);
+        values[k] = cursor.ScanTo('"');
+      } else {
+        values[k] = cursor.ScanTo(' ');
+      }
+      found[k] = true;
+      --missing;
+      break;
+    }
   }
-  return cursor.ScanTo(' ');
 }
 
 bool TGeNUGateFirewallFormat::ParseLine(std::string_view line, THit& hit) {
@@ -36,17 +54,19 @@ bool TGeNUGateFirewallFormat::ParseLine(std::string_view line, THit& hit) {
   if (columns[2] != "request") return false;
   hit.Clear();
   hit.SetDateTime(UnixTimeToDateTime(columns[1]));
-  hit.SetSourceAddress(ParseIP(NamedValue(message, "caddr=")));
-  hit.SetSourcePort(static_cast<uint16_t>(ParseIntDefText(NamedValue(message, "cport="), 0)));
-  hit.SetDestinationAddress(ParseIP(NamedValue(message, "saddr=")));
-  hit.SetDestinationPort(static_cast<uint16_t>(ParseIntDefText(NamedValue(message, "sport="), 0)));
-  hit.SetBytesIn(static_cast<uint32_t>(ParseIntDefText(NamedValue(message, "sin="), 0)));
-  hit.SetBytesOut(static_cast<uint32_t>(ParseIntDefText(NamedValue(message, "sout="), 0)));
-  hit.SetDuration(ReadDecimalSecondsAsMilliseconds(NamedValue(message, "duration="), true));
-  hit.SetSource(NamedValue(message, "proxy_user="));
-  hit.SetStatus(NamedValue(message, "status=") == "OK" ? kStatusSuccessful : kStatusFailed);
-  hit.SetMethod(NamedValue(message, "method="));
-  hit.ApplyURL(NamedValue(message, "url="));
+  std::array<std::string_view, kGeNUGateNameCount> values;
+  NamedValues(message, values);
+  hit.SetSourceAddress(ParseIP(values[kClientAddress]));
+  hit.SetSourcePort(static_cast<uint16_t>(ParseIntDefText(values[kClientPort], 0)));
+  hit.SetDestinationAddress(ParseIP(values[kServerAddress]));
+  hit.SetDestinationPort(static_cast<uint16_t>(ParseIntDefText(values[kServerPort], 0)));
+  hit.SetBytesIn(static_cast<uint32_t>(ParseIntDefText(values[kBytesIn], 0)));
+  hit.SetBytesOut(static_cast<uint32_t>(ParseIntDefText(values[kBytesOut], 0)));
+  hit.SetDuration(ReadDecimalSecondsAsMilliseconds(values[kDuration], true));
+  hit.SetSource(values[kUser]);
+  hit.SetStatus(values[kStatus] == "OK" ? kStatusSuccessful : kStatusFailed);
+  hit.SetMethod(values[kMethod]);
+  hit.ApplyURL(values[kURL]);
   FixUpSide(hit, true);
   FixUpSide(hit, false);
   RequireDate(hit);

@@ -8,6 +8,7 @@
 // Only "request" messages give hits; their Unix time is taken as written
 // (no zone offset).
 
+#include <array>
 #include <string_view>
 
 #include "loader/FieldFormats.h"
@@ -23,10 +24,27 @@ class TGeNUGateFirewallFormat : public TFieldFormat {
 
   bool ParseLine(std::string_view line, THit& hit) override;
 
-  // The value after the first `name` ("caddr=") in the message: up to the
-  // next double quote when it opens with one, else up to the next blank;
-  // empty when the name is missing.
-  static std::string_view NamedValue(std::string_view message, std::string_view name);
+  // The names read from a request, each with its "=".
+  enum TGeNUGateName : int {
+    kClientAddress,
+    kClientPort,
+    kServerAddress,
+    kServerPort,
+    kBytesIn,
+    kBytesOut,
+    kDuration,
+    kUser,
+    kStatus,
+    kMethod,
+    kURL,
+    kGeNUGateNameCount,
+  };
+  // The value after the first occurrence of each name ("caddr=") in the
+  // message: up to the next double quote when it opens with one, else up
+  // to the next blank; empty for a name that is missing. Every name ends
+  // with "=", so one pass over the message's "=" finds them all.
+  static void NamedValues(std::string_view message,
+                          std::array<std::string_view, kGeNUGateNameCount>& values);
 
  protected:
   ~TGeNUGateFirewallFormat() override = default;
