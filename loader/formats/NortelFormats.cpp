@@ -72,28 +72,54 @@ void TNortelContivityFormat::Open() {
 void TNortelContivityFormat::Reset() {
   for (TWaiting* waiting : {&rules_, &connections_}) {
     waiting->table->Clear();
-    waiting->order = TOpenOrder();
+    waiting->order.clear();
+    waiting->head = 0;
   }
   inherited::Reset();
+}
+
+void TNortelContivityFormat::KeepSpare(TWaiting& waiting, TRef<TNortelItem> item) {
+  if (waiting.spares.size() >= kNortelSpareEntries) return;
+  item->Empty();
+  waiting.spares.push_back(std::move(item));
+}
+
+void TNortelContivityFormat::SweepOrder(TWaiting& waiting) {
+  std::vector<TRef<TNortelItem>>& order = waiting.order;
+  while (waiting.head < order.size() && !order[waiting.head]->Waiting) {
+    KeepSpare(waiting, std::move(order[waiting.head++]));
+  }
+  const std::size_t listed = order.size() - waiting.head;
+  const auto open = static_cast<std::size_t>(waiting.table->Count());
+  if (listed <= 2 * open + 64 && waiting.head <= listed) return;
+  std::size_t kept = 0;
+  for (std::size_t at = waiting.head; at < order.size(); ++at) {
+    if (order[at]->Waiting) {
+      order[kept++] = std::move(order[at]);
+    } else {
+      KeepSpare(waiting, std::move(order[at]));
+    }
+  }
+  order.resize(kept);
+  waiting.head = 0;
 }
 
 TNortelItem& TNortelContivityFormat::Obtain(TWaiting& waiting, std::string_view key,
                                             const char* what) {
   if (TNortelItem* found = waiting.table->Get(key)) return *found;
-  waiting.order.MakeRoom(
-      capacity_, [&waiting] { return waiting.table->Count(); },
-      [&waiting](const std::string& oldest) { return waiting.table->Get(oldest) != nullptr; },
-      [this, &waiting, what](const std::string& oldest) {
-        // Told once an import: a log whose connections never complete would
-        // otherwise bury its other issues.
-        if (dropped_++ == 0) {
-          Warning(std::string(what) + " '" + oldest + "' dropped incomplete: more than " +
-                      std::to_string(capacity_) + " were waiting",
-                  2);
-        }
-        Retire(waiting, *waiting.table->Get(oldest));
-      });
-  waiting.order.Opened(key);
+  SweepOrder(waiting);
+  while (waiting.table->Count() >= capacity_ && waiting.head < waiting.order.size()) {
+    TNortelItem& oldest = *waiting.order[waiting.head];
+    // Told once an import: a log whose connections never complete would
+    // otherwise bury its other issues.
+    if (dropped_++ == 0) {
+      Warning(std::string(what) + " '" + oldest.Name() + "' dropped incomplete: more than " +
+                  std::to_string(capacity_) + " were waiting",
+              2);
+    }
+    Retire(waiting, oldest);
+    SweepOrder(waiting);
+  }
   TRef<TNortelItem> item;
   if (waiting.spares.empty()) {
     item = MakeRef<TNortelItem>();
@@ -102,17 +128,15 @@ TNortelItem& TNortelContivityFormat::Obtain(TWaiting& waiting, std::string_view 
     waiting.spares.pop_back();
   }
   item->SetName(key);
-  TNortelItem& entry = *item;
-  waiting.table->Add(item.release());
-  return entry;
+  item->Waiting = true;
+  waiting.table->Add(TRef<TNortelItem>::Linked(item.get()).release());
+  waiting.order.push_back(std::move(item));
+  return *waiting.order.back();
 }
 
 void TNortelContivityFormat::Retire(TWaiting& waiting, TNortelItem& item) {
-  TRef<TNortelItem> kept = TRef<TNortelItem>::Linked(&item);
-  waiting.table->Delete(kept->Name());
-  if (waiting.spares.size() >= kNortelSpareEntries) return;
-  kept->Empty();
-  waiting.spares.push_back(std::move(kept));
+  item.Waiting = false;
+  waiting.table->Delete(item.Name());
 }
 
 void TNortelContivityFormat::ReadRule(std::string_view header, std::string_view message) {

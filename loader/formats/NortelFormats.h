@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "foundation/collections/Hashes.h"
-#include "loader/MailAssembly.h"
 #include "loader/TextFormats.h"
 
 // What the lines of one connection told so far.
@@ -40,6 +39,8 @@ class TNortelItem : public THashable {
   std::string Referer;
   int16_t StatusCode = 0;
   std::string Method;
+  // In its table: false once the entry left it.
+  bool Waiting = false;
 
   // Every field back to a new entry's, keeping the texts' room.
   void Empty();
@@ -87,18 +88,27 @@ class TNortelContivityFormat : public TTextFormat {
   ~TNortelContivityFormat() override = default;
 
  private:
-  // A table with the order its entries came in and the entries it let go.
+  // A table with its entries in the order they came in (those that left
+  // the table stay there, no longer waiting, until they are swept to the
+  // front and out) and the entries it let go, kept to be used again; in
+  // steady reading nothing is allocated.
   struct TWaiting {
     TRef<TNortelTable> table;
-    TOpenOrder order;
+    std::vector<TRef<TNortelItem>> order;
+    std::size_t head = 0;
     std::vector<TRef<TNortelItem>> spares;
   };
 
   // The entry under the key, made when missing (dropping the table's
   // oldest when it is full).
   TNortelItem& Obtain(TWaiting& waiting, std::string_view key, const char* what);
-  // The entry leaves its table and waits, emptied, to be used again.
+  // The entry leaves its table.
   void Retire(TWaiting& waiting, TNortelItem& item);
+  // Entries that left the table are taken out of the order: from its front,
+  // and all of them once they outnumber the waiting ones.
+  void SweepOrder(TWaiting& waiting);
+  // An entry out of the order: emptied among the spares, or let go.
+  void KeepSpare(TWaiting& waiting, TRef<TNortelItem> item);
   void ReadRule(std::string_view header, std::string_view message);
   void ReadConnection(std::string_view message);
   bool ReadHTTP(std::string_view id, std::string_view rest, THit& hit);
