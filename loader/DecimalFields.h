@@ -3,6 +3,8 @@
 // A field read as a count (sizes, ports, durations, codes): inline, so a
 // format that reads several per line pays no call for each.
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -30,4 +32,20 @@ inline int32_t ReadIntDef(std::string_view text, int32_t default_value) {
   if (signed_value == 0) return default_value;
   // Read as a 32-bit unsigned number, which wraps beyond 4294967295.
   return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+// Seconds written with "." before their fraction ("1.5", "0.0004") as
+// milliseconds, the fraction of a millisecond rounded to the nearest when
+// `rounded`, else dropped; 0 for a text that is no such number, the most a
+// hit holds for one beyond it.
+inline uint32_t ReadDecimalSecondsAsMilliseconds(std::string_view text, bool rounded) {
+  double seconds = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seconds, std::chars_format::fixed);
+  if (error != std::errc() || stop != end || !(seconds >= 0)) return 0;
+  const double milliseconds = rounded ? std::round(seconds * 1000) : std::trunc(seconds * 1000);
+  if (milliseconds >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
+    return std::numeric_limits<uint32_t>::max();
+  }
+  return static_cast<uint32_t>(milliseconds);
 }

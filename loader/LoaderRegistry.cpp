@@ -7,6 +7,7 @@
 #include "loader/FrameClasses.h"
 #include "loader/formats/AladdinLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
+#include "loader/formats/AppliedDataControlLoaders.h"
 #include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
 #include "loader/formats/BarracudaLoaders.h"
@@ -22,6 +23,7 @@
 #include "loader/formats/DLinkLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
 #include "loader/formats/DrayTekLoaders.h"
+#include "loader/formats/EdgeforeLoaders.h"
 #include "loader/formats/Eighty6Loaders.h"
 #include "loader/formats/EximLoaders.h"
 #include "loader/formats/ExindaLoaders.h"
@@ -30,10 +32,12 @@
 #include "loader/formats/FortinetLoaders.h"
 #include "loader/formats/GFiLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
+#include "loader/formats/GeNUGateLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
 #include "loader/formats/IPSwitchLoaders.h"
+#include "loader/formats/InfernoNettverkLoaders.h"
 #include "loader/formats/IngateLoaders.h"
 #include "loader/formats/InterquickLoaders.h"
 #include "loader/formats/InterscanLoaders.h"
@@ -65,7 +69,9 @@
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
 #include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/NetintactLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
+#include "loader/formats/NortelLoaders.h"
 #include "loader/formats/NovellLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/PostOfficeLoaders.h"
@@ -77,6 +83,7 @@
 #include "loader/formats/RhinoLoaders.h"
 #include "loader/formats/SWYXWareLoaders.h"
 #include "loader/formats/SambarLoaders.h"
+#include "loader/formats/SecureComputingLoaders.h"
 #include "loader/formats/SendmailFormats.h"
 #include "loader/formats/SendmailLoaders.h"
 #include "loader/formats/SidewinderLoaders.h"
@@ -91,6 +98,7 @@
 #include "loader/formats/ThreeComLoaders.h"
 #include "loader/formats/VicomsoftLoaders.h"
 #include "loader/formats/VisneticLoaders.h"
+#include "loader/formats/VorlexLoaders.h"
 #include "loader/formats/WELFLoaders.h"
 #include "loader/formats/WatchguardLoaders.h"
 #include "loader/formats/WebSenseLoaders.h"
@@ -111,6 +119,7 @@ std::vector<TLoaderRow> LoaderRows() {
   return {
       LOADER_ROW_WITH_FORM(TAladdinLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TAppliedDataControlLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TArkoonLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBarracudaLoader, TfrmDateFormat),
@@ -129,6 +138,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TDLinkLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TDrayTekVigorLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TEdgeforeLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEighty6Loader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMerivaneLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TEximLoader, TfrmDateFormat),
@@ -137,9 +147,11 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TFortinetLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TFTGateLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TGeNUGateLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGFiLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TInfernoNettverkLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TIngateLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterquickLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInterscanLoader, TfrmDateFormat),
@@ -168,10 +180,12 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetgearLoader, TfrmNetgear),
+      LOADER_ROW_WITH_FORM(TNetintactLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetscapeLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetScreenLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
+      LOADER_ROW_WITH_FORM(TNortelLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostOfficeLoader, TfrmDateFormat),
@@ -182,6 +196,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TRaptorLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TRhinoLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSambarLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSecureComputingLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSidewinderLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSmartFilterLoader, TfrmCustom),
@@ -198,6 +213,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TVisneticLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TWatchguardLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebSenseLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TVorlexLoader, TfrmVorlex),
       LOADER_ROW_WITH_FORM(TWebStarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWebWasherLoader, TfrmWebWasher),
       LOADER_ROW_WITH_FORM(TWELFLoader, TfrmDateFormat),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "loader/LineCursors.h"
 #include "model/inputs/StreamInputs.h"
 #include "model/loaders/DateTimeSupport.h"
 
@@ -44,4 +45,17 @@ int SyslogYear(int month, int day, TDateTime reference) {
     memo = {month, day, PlaceSyslogYear(month, day, reference), reference};
   }
   return memo.year;
+}
+
+TSyslogStampWords SyslogStampWords(std::string_view text) {
+  TLineCursor cursor(text);
+  TSyslogStampWords stamp;
+  for (std::string_view* word : {&stamp.month, &stamp.day, &stamp.time}) {
+    while (cursor.Peek() == ' ') cursor.Advance(1);
+    *word = cursor.ScanTo(' ');
+  }
+  stamp.end = stamp.time.empty()
+                  ? cursor.Position()
+                  : static_cast<std::size_t>(stamp.time.data() - text.data()) + stamp.time.size();
+  return stamp;
 }

@@ -12,6 +12,9 @@
 // Each date is placed on its own: nothing carries from line to line, so a
 // log read twice, or from the middle, dates its lines the same.
 
+#include <cstddef>
+#include <string_view>
+
 #include "foundation/support/AdvDates.h"
 
 class TStreamInput;
@@ -29,3 +32,14 @@ int SyslogYear(int month, int day, TDateTime reference);
 inline int SyslogYearOf(int month, int day, const TStreamInput* input) {
   return SyslogYear(month, day, SyslogReference(input));
 }
+
+// The words of a year-less stamp "Mon dd hh:nn:ss" at the start of `text`
+// (blanks before each word passed over, so "Mar  1" reads day "1"): empty
+// words where the text ends first. `end` is where the time word stops.
+struct TSyslogStampWords {
+  std::string_view month;
+  std::string_view day;
+  std::string_view time;
+  std::size_t end = 0;
+};
+TSyslogStampWords SyslogStampWords(std::string_view text);

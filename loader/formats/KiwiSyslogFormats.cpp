@@ -44,25 +44,34 @@ std::string_view TKiwiSyslogFormat::ReadAddress(std::string_view value, uint32_t
   return host;
 }
 
-bool TKiwiSyslogFormat::GetUserDetails(THit& hit) {
+void TKiwiSyslogFormat::ReadUserSide(THit& hit, int user_field, int source_field) {
   uint32_t address = 0;
   uint16_t port = 0;
-  const std::string_view host = ReadAddress(Field(kSourceField), address, port);
-  const std::string_view user = Field(kUserField);
+  const std::string_view host = ReadAddress(Field(source_field), address, port);
+  const std::string_view user = Field(user_field);
   hit.SetSource(user.empty() ? host : user);
   hit.SetSourceAddress(address);
   hit.SetSourcePort(port);
+}
+
+void TKiwiSyslogFormat::ReadSiteSide(THit& hit, int url_field, int site_field,
+                                     int destination_field) {
+  hit.ApplyURL(Field(url_field));
+  uint32_t address = 0;
+  uint16_t port = 0;
+  ReadAddress(Field(destination_field), address, port);
+  hit.SetDestination(Field(site_field));
+  hit.SetDestinationAddress(address);
+  hit.SetDestinationPort(port);
+}
+
+bool TKiwiSyslogFormat::GetUserDetails(THit& hit) {
+  ReadUserSide(hit, kUserField, kSourceField);
   return true;
 }
 
 bool TKiwiSyslogFormat::GetSiteDetails(THit& hit) {
-  hit.ApplyURL(Field(kURLField));
-  uint32_t address = 0;
-  uint16_t port = 0;
-  ReadAddress(Field(kDestField), address, port);
-  hit.SetDestination(Field(kSiteField));
-  hit.SetDestinationAddress(address);
-  hit.SetDestinationPort(port);
+  ReadSiteSide(hit, kURLField, kSiteField, kDestField);
   return true;
 }
 

@@ -72,4 +72,10 @@ class TKiwiSyslogFormat : public TSyslogFormat {
   // it is no dotted IPv4 address, the port 0 when absent or unreadable.
   // Answers the host part.
   std::string_view ReadAddress(std::string_view value, uint32_t& address, uint16_t& port);
+  // The user (the user field, else the host of the source field) and the
+  // source's address and port, by the table's places.
+  void ReadUserSide(THit& hit, int user_field, int source_field);
+  // The URL field applied, then the site (the site field, also when empty)
+  // and the destination's address and port.
+  void ReadSiteSide(THit& hit, int url_field, int site_field, int destination_field);
 };

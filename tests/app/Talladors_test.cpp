@@ -11,7 +11,11 @@
 #include "app/ApplicationHooks.h"
 #include "app/Logs.h"
 #include "app/TalladorAmbertins.h"
+#include "app/imports/LoaderActions.h"
+#include "app/modules/StoragesModules.h"
 #include "foundation/support/UiServices.h"
+#include "model/loaders/LoaderClasses.h"
+#include "model/storage/StorageLists.h"
 #include "reports/tasks/Modules.h"
 #include "tests/app/ProgramTesting.h"
 #include "tests/app/SettingsFixture.h"
@@ -372,6 +376,40 @@ TEST_F(TalladorTest, AMissingLoaderIsRepairedToTheDefaultOrTheFirstInstalled) {
     });
     EXPECT_EQ(loader, each.expected);
   }
+}
+
+// The loader library as the program binds it names "Vorlex" among its
+// loaders, so start-up keeps that default rather than repairing it.
+TEST_F(TalladorTest, StartUpKeepsTheDefaultLoaderTheLibraryProvides) {
+  support_testing::TTempFolder temp;
+  const std::string folder = temp.File("loaders");
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  std::filesystem::copy_file(TALLADOR_LOADER_LIBRARY, folder + "/libloader.so");
+  auto storages = MakeRef<TStoragesModule>();
+  storages->Storages().SetFolder(temp.File(""));
+  storages->LoaderEngine().SetLibraryFolder(folder);
+  storages->LoaderEngine().SetUserDefaultsFolder(temp.File(""));
+  storages->Load();
+  std::vector<std::string> installed;
+  const TLoaderClasses& registry = storages->LoaderEngine().Registry();
+  for (int32_t i = 0; i < registry.Count(); ++i) installed.push_back(registry.GetFormatName(i));
+  ASSERT_FALSE(installed.empty());
+  EXPECT_NE(installed.front(), "Vorlex");
+
+  std::string loader;
+  Start({}, [&](TTallador& app) {
+    app.ModuleHooks()[TModuleKind::Storages].apply_settings = [](TTallador& a) {
+      a.Settings().Loader = "Vorlex";
+    };
+    app.ModuleHooks().workspace.loader_class_names = [&](TTallador&) { return installed; };
+    app.ModuleHooks()[TModuleKind::Storages].save = [&](TTallador& a) {
+      loader = a.Settings().Loader;
+    };
+  });
+  EXPECT_EQ(loader, "Vorlex");
+  storages = nullptr;
 }
 
 TEST_F(TalladorTest, ModulesAreMadeAndFreedInTheirFixedOrders) {

@@ -25,6 +25,7 @@
 #include "loader/formats/MDaemonLoaders.h"
 #include "loader/formats/MIMESweeperLoaders.h"
 #include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/VorlexLoaders.h"
 #include "loader/formats/WebWasherLoaders.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
@@ -268,6 +269,17 @@ TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings) {
       static_cast<TNetgearLoader&>(*loader).SetEnableBlocking(value == "yes");
     } else if (key == "Blocked" && dynamic_cast<TNetgearLoader*>(loader.get())) {
       static_cast<TNetgearLoader&>(*loader).Blocked().SetAsText(value);
+    } else if (key == "IsContent" && dynamic_cast<TVorlexLoader*>(loader.get())) {
+      if (value != "yes" && value != "no") throw std::runtime_error("IsContent is yes or no");
+      static_cast<TVorlexLoader&>(*loader).SetIsContent(value == "yes");
+    } else if (key == "Inputs" && dynamic_cast<TVorlexLoader*>(loader.get())) {
+      TAdvStrings& inputs = static_cast<TVorlexLoader&>(*loader).Inputs();
+      inputs.Clear();
+      for (std::string_view rest = value; !rest.empty();) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        inputs.Add(Trim(rest.substr(0, comma)));
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+      }
     } else {
       throw std::runtime_error("unknown setting " + key + " for " + named->second);
     }

@@ -1,0 +1,7 @@
+#include "loader/formats/AppliedDataControlLoaders.h"
+
+#include "loader/formats/AppliedDataControlFormats.h"
+
+TAppliedDataControlLoader::TAppliedDataControlLoader() {
+  RegisterFormat<TAppliedDataControlFormat>();
+}

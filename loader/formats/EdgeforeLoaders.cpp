@@ -1,0 +1,5 @@
+#include "loader/formats/EdgeforeLoaders.h"
+
+#include "loader/formats/EdgeforeFormats.h"
+
+TEdgeforeLoader::TEdgeforeLoader() { RegisterFormat<TEdgeforeFirewallFormat>(); }

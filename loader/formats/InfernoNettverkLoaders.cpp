@@ -1,0 +1,5 @@
+#include "loader/formats/InfernoNettverkLoaders.h"
+
+#include "loader/formats/InfernoNettverkFormats.h"
+
+TInfernoNettverkLoader::TInfernoNettverkLoader() { RegisterFormat<TInfernoNettverkDanteFormat>(); }

@@ -1,0 +1,5 @@
+#include "loader/formats/NetintactLoaders.h"
+
+#include "loader/formats/NetintactFormats.h"
+
+TNetintactLoader::TNetintactLoader() { RegisterFormat<TPacketLogicFormat>(); }
