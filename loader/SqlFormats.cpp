@@ -1,7 +1,6 @@
 #include "loader/SqlFormats.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "foundation/persistence/AdvFilers.h"
 #include "loader/DottedAddresses.h"
@@ -132,11 +131,14 @@ bool TSQLFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
   // The table moves on whatever the row gives, also when it raises.
   struct TMoveOn {
     TSQLTable* table;
+    bool& row_loaded;
     ~TMoveOn() {
+      row_loaded = false;
       if (table) table->NextRow();
     }
-  } move_on{table_};
+  } move_on{table_, row_loaded_};
   hit.Clear();
+  LoadRow();
   hit.SetProtocol(static_cast<uint8_t>(GetProtocol()));
   bytes = table_ ? table_->BytesPerRow() : 0;
   if (!GetAddresses(hit)) return false;
@@ -209,23 +211,35 @@ bool TSQLFormat::IsNull(int attribute) const {
 }
 
 std::string_view TSQLFormat::Raw(int attribute) const {
+  if (row_loaded_) return values_[static_cast<std::size_t>(attribute)];
   const int column = ColumnOf(attribute);
   return column < 0 ? std::string_view() : table_->Query()->Value(column);
+}
+
+void TSQLFormat::LoadRow() {
+  TDataSet* query = table_ ? table_->Query() : nullptr;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    values_[i] = (query && columns_[i] >= 0) ? query->Value(columns_[i]) : std::string_view();
+  }
+  row_loaded_ = true;
 }
 
 std::string_view TSQLFormat::Trimmed(int attribute) const { return SqlFormatTrim(Raw(attribute)); }
 
 int64_t TSQLFormat::Integer(int attribute) const {
+  // A numeric column may come as "12.00": the digits up to the first other
+  // character count; no digits read 0.
   const std::string_view text = Trimmed(attribute);
-  if (text.empty()) return 0;
-  // A numeric column may come as "12.00": the whole part counts.
-  char buffer[32];
-  const std::size_t length = std::min(text.size(), sizeof buffer - 1);
-  text.copy(buffer, length);
-  buffer[length] = '\0';
-  char* end = nullptr;
-  const long long value = std::strtoll(buffer, &end, 10);
-  return end == buffer ? 0 : static_cast<int64_t>(value);
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
+  uint64_t value = 0;
+  for (; at < text.size() && at < 20; ++at) {
+    const auto digit = static_cast<unsigned>(text[at] - '0');
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 
 std::string_view TSQLFormat::TextOrMarker(int attribute) const {

@@ -147,7 +147,8 @@ class TSQLFormat : public TFormat {
   int ColumnOf(int attribute) const { return columns_[static_cast<std::size_t>(attribute)]; }
   bool IsNull(int attribute) const;
   // The attribute's value as text (empty when absent or NULL), as it is and
-  // without blanks at either end.
+  // without blanks at either end. While a row is read (ReadHitCounted), the
+  // views taken once for the row.
   std::string_view Raw(int attribute) const;
   std::string_view Trimmed(int attribute) const;
   // The value as an integer: 0 when absent, NULL or no number.
@@ -158,7 +159,12 @@ class TSQLFormat : public TFormat {
   TDateTime ColumnDateTime(int attribute);
 
  private:
+  // Takes the views of the current row's values.
+  void LoadRow();
+
   TSqlColumnNames column_names_;
+  std::array<std::string_view, kSqlAttributeCount> values_{};
+  bool row_loaded_ = false;
   std::array<int, kSqlAttributeCount> columns_{};
   TSQLTable* table_ = nullptr;
   std::string empty_;

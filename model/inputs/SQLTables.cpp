@@ -235,8 +235,15 @@ void TSQLTable::SetTimestampField(std::string_view field) {
 
 bool TSQLTable::ReadsInChunks() const { return mysql_ && !timestamp_field_.empty(); }
 
+TRef<TDbLayer> TSQLTable::ConfiguredLayer() {
+  // A server input's layer takes the server's settings when its connection
+  // is asked for.
+  if (auto* server = AdvCast<TSQLServer>(Parent())) server->GetConnection();
+  return ParentLayer();
+}
+
 void TSQLTable::BuildQuery() {
-  TRef<TDbLayer> layer = ParentLayer();
+  TRef<TDbLayer> layer = ConfiguredLayer();
   mysql_ = IsA<TMySqlLayer>(layer.get());
   // Every name quoted by the layer: a name can hold a quote, a blank or a
   // comment of its own.
@@ -302,9 +309,7 @@ void TSQLTable::Resume() {
 }
 
 void TSQLTable::OpenQuery() {
-  // A server input's layer takes its settings when its connection is asked.
-  if (auto* server = AdvCast<TSQLServer>(Parent())) server->GetConnection();
-  TRef<TDbLayer> layer = ParentLayer();
+  TRef<TDbLayer> layer = ConfiguredLayer();
   connection_ = layer->GetConnectionString();
   timeout_ = layer->Timeout();
   if (!open_) return;
@@ -383,7 +388,7 @@ void TSQLTable::NextRow() {
 bool TSQLTable::HasField(std::string_view name) {
   if (name.empty()) return false;
   if (!columns_listed_) {
-    TRef<TDbLayer> layer = ParentLayer();
+    TRef<TDbLayer> layer = ConfiguredLayer();
     layer->ListColumns(layer->Database(), Name(), columns_);
     columns_listed_ = true;
   }

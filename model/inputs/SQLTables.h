@@ -84,6 +84,8 @@ class TSQLTable : public TInput {
   void Define(TAdvFiler& filer) override;
 
  private:
+  // ParentLayer, with a server input's settings given to its layer first.
+  TRef<TDbLayer> ConfiguredLayer();
   void BuildQuery();
   void RunQuery();
   // The stand on the next row to read: rows at the last row's time already

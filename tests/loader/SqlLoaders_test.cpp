@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,28 @@ TEST_F(SqlLoaders, ANextImportReadsOnlyTheRowsAddedSince) {
   table.Reset();
   EXPECT_EQ(table.LastRow(), "");
   EXPECT_EQ(Import(*loader, table).size(), 8u);
+}
+
+// A MySQL table is read in chunks of the time column's order; many rows at
+// one time across a chunk's end are each read once.
+TEST_F(SqlLoaders, ALargeTableIsReadInChunksWithNoRowLostOrRepeated) {
+  const int rows = TSQLTable::kMySqlChunkRows * 2 + 500;
+  ASSERT_TRUE(Sql("CREATE TABLE chunked (logTime DATETIME, ClientUserName VARCHAR(16), "
+                  "uri VARCHAR(32)) ENGINE=MyISAM;\n"
+                  "INSERT INTO chunked SELECT TIMESTAMPADD(SECOND, seq DIV 3000, "
+                  "'2024-06-01 00:00:00'), CONCAT('u', seq), 'http://c.example/' FROM seq_1_to_" +
+                  std::to_string(rows) + ";"));
+  auto loader = MakeRef<TSqlLoader>();
+  loader->SetDefaultFormat("Microsoft Proxy SQL");
+  loader->SetTimestampField("logTime");
+  TSQLTable& table = Table("chunked");
+  const Texts hits = Import(*loader, table);
+  EXPECT_TRUE(SqlIssuesOf(table).empty()) << SqlIssuesOf(table).at(0);
+  std::set<std::string> users;
+  for (const std::string& hit : hits) users.insert(hit.substr(0, hit.find('|')));
+  EXPECT_EQ(hits.size(), static_cast<std::size_t>(rows));
+  EXPECT_EQ(users.size(), static_cast<std::size_t>(rows));
+  EXPECT_NE(table.QueryText().find(" LIMIT "), std::string::npos) << table.QueryText();
 }
 
 TEST_F(SqlLoaders, ATableWithoutATimestampIsReadOnce) {
