@@ -345,6 +345,31 @@ TEST_F(SqlLoaders, ALargeTableIsReadInChunksWithNoRowLostOrRepeated) {
   EXPECT_NE(table.QueryText().find(" LIMIT "), std::string::npos) << table.QueryText();
 }
 
+// The date column's kind decides its reading: a numeric one holds Unix
+// seconds, a text one is read in the detected day order.
+TEST_F(SqlLoaders, DatesAreReadByTheirColumnsKind) {
+  ASSERT_TRUE(Sql("CREATE TABLE kinds (stamp DECIMAL(14,3), written VARCHAR(24), "
+                  "ClientUserName VARCHAR(16), uri VARCHAR(32));"
+                  "INSERT INTO kinds VALUES (1709290800.5,'03-01-2024 11:00:00','ann',"
+                  "'http://k.example/');"));
+  struct TCase {
+    const char* column;
+    const char* time;
+  };
+  for (const TCase& c : {TCase{"stamp", "2024-03-01 11:00:00"}, TCase{"written", "2024-03-01 11:00:00"}}) {
+    SCOPED_TRACE(c.column);
+    auto loader = MakeRef<TSqlLoader>();
+    loader->SetDefaultFormat("Microsoft Proxy SQL");
+    loader->UpdateColumnName(kSqlDate, c.column);
+    loader->UpdateColumnName(kSqlTime, c.column);
+    TSQLTable& table = Table("kinds");
+    table.Reset();
+    const Texts hits = Import(*loader, table);
+    ASSERT_EQ(hits.size(), 1u) << (SqlIssuesOf(table).empty() ? "" : SqlIssuesOf(table)[0]);
+    EXPECT_EQ(hits[0].substr(hits[0].rfind('|') + 1), c.time);
+  }
+}
+
 TEST_F(SqlLoaders, ATableWithoutATimestampIsReadOnce) {
   auto loader = MakeRef<TSqlLoader>();
   TSQLTable& table = Table("trend");
