@@ -5,6 +5,7 @@
 #include "loader/CustomLoaders.h"
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
+#include "loader/SqlLoaders.h"
 #include "loader/formats/AladdinLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AppliedDataControlLoaders.h"
@@ -221,6 +222,8 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TWinProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TWinrouteLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TZyxelLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TSqlLoader, TfrmSQL),
+      LOADER_ROW_WITH_FORM(TNsureLoader, TfrmSQL),
   };
 }
 

@@ -35,6 +35,40 @@ class TOdbcDataSet : public TDataSet {
   }
   void Close() override { query_.Close(); }
 
+  void OpenCursor(const std::string& connection, int32_t timeout_seconds,
+                  const std::string& command, const std::vector<std::string>& parameters) override {
+    try {
+      query_.OpenCursor(connection, timeout_seconds, command, parameters, kCursorRows);
+    } catch (const platform::OdbcError& e) {
+      throw EDataSet("Open", e.what());
+    }
+  }
+  bool NextRow() override {
+    try {
+      return query_.NextRow();
+    } catch (const platform::OdbcError& e) {
+      throw EDataSet("Next", e.what());
+    }
+  }
+  int ColumnCount() const override { return static_cast<int>(query_.ColumnNames().size()); }
+  int ColumnIndex(std::string_view name) const override { return query_.ColumnIndex(name); }
+  const std::string& ColumnName(int column) const override {
+    return query_.ColumnNames().at(static_cast<std::size_t>(column));
+  }
+  TDataColumnKind ColumnKind(int column) const override {
+    switch (query_.Kind(column)) {
+      case platform::OdbcColumnKind::kText: return TDataColumnKind::Text;
+      case platform::OdbcColumnKind::kInteger: return TDataColumnKind::Integer;
+      case platform::OdbcColumnKind::kReal: return TDataColumnKind::Real;
+      case platform::OdbcColumnKind::kNumeric: return TDataColumnKind::Numeric;
+      case platform::OdbcColumnKind::kDateTime: return TDataColumnKind::DateTime;
+      case platform::OdbcColumnKind::kOther: break;
+    }
+    return TDataColumnKind::Other;
+  }
+  bool IsNull(int column) const override { return query_.IsNull(column); }
+  std::string_view Value(int column) const override { return query_.Value(column); }
+
  private:
   platform::OdbcQuery query_;
 };
@@ -45,6 +79,21 @@ TDataSetMaker& InstalledMaker() {
 }
 
 }  // namespace
+
+void TDataSet::OpenCursor(const std::string& /*connection*/, int32_t /*timeout_seconds*/,
+                          const std::string& /*command*/,
+                          const std::vector<std::string>& /*parameters*/) {
+  throw EDataSet("OpenCursor", "This data set reads no cursor.");
+}
+bool TDataSet::NextRow() { throw EDataSet("NextRow", "This data set reads no cursor."); }
+int TDataSet::ColumnCount() const { return 0; }
+int TDataSet::ColumnIndex(std::string_view /*name*/) const { return -1; }
+const std::string& TDataSet::ColumnName(int /*column*/) const {
+  throw EDataSet("ColumnName", "This data set reads no cursor.");
+}
+TDataColumnKind TDataSet::ColumnKind(int /*column*/) const { return TDataColumnKind::Other; }
+bool TDataSet::IsNull(int /*column*/) const { return true; }
+std::string_view TDataSet::Value(int /*column*/) const { return {}; }
 
 std::unique_ptr<TDataSet> MakeDataSet() {
   if (InstalledMaker()) return InstalledMaker()();

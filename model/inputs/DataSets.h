@@ -14,6 +14,10 @@
 
 #include "foundation/objects/AdvExceptions.h"
 
+// What a column holds, from its SQL type: the row readers read a date from
+// text, from Unix seconds in a numeric or from a date-time column.
+enum class TDataColumnKind : uint8_t { Text, Integer, Real, Numeric, DateTime, Other };
+
 // A database failure: the driver's diagnostics, never the connection string.
 ADV_EXCEPTION(EDataSet, EAdvanced);
 
@@ -31,6 +35,24 @@ class TDataSet {
   // field raises EDataSet.
   virtual std::string Field(std::string_view name) = 0;
   virtual void Close() = 0;
+
+  // Cursor reading, for reading a whole table: OpenCursor runs the command
+  // as Open does, forward-only and read-only, fetching kCursorRows rows at a
+  // time into buffers kept for the life of the data set. Rows are then read
+  // by NextRow and by column number. The base raises EDataSet for all.
+  static constexpr int kCursorRows = 50;
+  virtual void OpenCursor(const std::string& connection, int32_t timeout_seconds,
+                          const std::string& command, const std::vector<std::string>& parameters);
+  // The next row; false at the end.
+  virtual bool NextRow();
+  virtual int ColumnCount() const;
+  // The column of that name, ignoring ASCII case; -1 when none.
+  virtual int ColumnIndex(std::string_view name) const;
+  virtual const std::string& ColumnName(int column) const;
+  virtual TDataColumnKind ColumnKind(int column) const;
+  virtual bool IsNull(int column) const;
+  // The current row's value as text (empty for NULL); valid until NextRow.
+  virtual std::string_view Value(int column) const;
 };
 
 using TDataSetMaker = std::function<std::unique_ptr<TDataSet>()>;

@@ -57,7 +57,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using import_view_testing::TMsSqlTestLoader;
-using import_view_testing::TMySqlTestLoader;
 using import_view_testing::TTestStorages;
 
 class TTestInputWizard final : public TwizInput {
@@ -378,17 +377,21 @@ TEST_F(ImportWizardTest, AnExistingFileIsReplacedOnlyAfterYes) {
 }
 
 TEST_F(ImportWizardTest, DatabaseImportsAreOfferedOnlyWithADatabaseLoader) {
-  // The library's loaders read files; the tests' own set holds both kinds.
-  EXPECT_FALSE(HasDatabaseLoader(storages_.Module().LoaderEngine()));
+  // The library holds the two database loaders, as does the tests' own set;
+  // an engine of file loaders alone offers none.
+  EXPECT_TRUE(HasDatabaseLoader(storages_.Module().LoaderEngine()));
   EXPECT_TRUE(HasDatabaseLoader(*import_view_testing::MakeTestLoaderEngine()));
+  auto files_only = MakeRef<TLoaderEngine>();
+  files_only->Registry().Add(&import_view_testing::TSquidTestLoader::ClassInfo(), "TfrmSquid");
+  files_only->Registry().Add(&import_view_testing::TApacheTestLoader::ClassInfo(), "");
+  EXPECT_FALSE(HasDatabaseLoader(*files_only));
 }
 
 class DatabaseImportWizardTest : public ImportWizardTest {
  protected:
   void SetUp() override {
     ImportWizardTest::SetUp();
-    // The database loaders of the tests stand in for the library's.
-    storages_.Module().LoaderEngine().Registry().Add(&TMySqlTestLoader::ClassInfo(), "");
+    // The library's database loaders.
     settings_->Loader = "Novell Nsure Audit (MySQL)";
   }
 };
@@ -442,7 +445,7 @@ TEST_F(DatabaseImportWizardTest, TestsTheConnectionAndChoosesTablesOnALoopbackSe
   w.Next();
   // A new storage has no loader yet: the database formats alone are offered.
   ASSERT_EQ(PageOf(w), "pgFormats");
-  EXPECT_EQ(w.fmeChooseFormat->fmeFormats->Choice().ListedCount(), 1);
+  EXPECT_EQ(w.fmeChooseFormat->fmeFormats->Choice().ListedCount(), 2);
   EXPECT_FALSE(w.fmeChooseFormat->btnCustom->isVisible());
   PickFormat(w, "MySQL");
   Shot(w, "DatabaseFormats");

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/AnalysisModules.h"
@@ -33,6 +34,10 @@
 #include "model/selection/PeriodFilters.h"
 #include "model/selection/ValueFilters.h"
 #include "model/selection/Synopses.h"
+#include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/streams/AdvMemories.h"
+#include "model/inputs/Containers.h"
+#include "model/inputs/SQLTables.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
@@ -46,6 +51,7 @@
 #include "tests/app/ProgramTesting.h"
 #include "tests/foundation/compression/CompressionSamples.h"
 #include "tests/foundation/support/UiTesting.h"
+#include "tests/model/inputs/MariaDbTesting.h"
 #include "tests/model/selection/TempFolder.h"
 #include "tests/views/ProgramViewTesting.h"
 #include "tests/views/ViewTesting.h"
@@ -70,6 +76,36 @@ using import_testing::SquidLinesWithBadOnes;
 using storages_testing::TWizardWalk;
 using storages_testing::Walk;
 using storages_testing::WizardOf;
+
+// Sets a string setting of a loader of the bound library (whose classes this
+// program knows only as TLoader) through its stored XML form.
+void SetLoaderStringSetting(TLoader& loader, const std::string& name, const std::string& value) {
+  auto memory = MakeRef<TAdvStretchMemory>();
+  loader.SaveToStreamWith(memory.get(), &TAdvXMLWriter::ClassInfo());
+  std::string text(reinterpret_cast<const char*>(memory->GetData()),
+                   static_cast<std::size_t>(memory->GetSize()));
+  const std::string empty = "<string name=\"" + name + "\"><![CDATA[]]></string>";
+  const std::size_t at = text.find(empty);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, empty.size(), "<string name=\"" + name + "\"><![CDATA[" + value + "]]></string>");
+  auto edited = MakeRef<TAdvStretchMemory>();
+  edited->Write(text.data(), static_cast<int32_t>(text.size()));
+  edited->SetPosition(0);
+  loader.LoadFromStreamWith(edited.get(), &TAdvXMLReader::ClassInfo());
+}
+
+// The table inputs of a storage's database hosts.
+std::vector<TSQLTable*> WizardSqlTables(TInputs& inputs) {
+  std::vector<TSQLTable*> tables;
+  for (int32_t i = 0; i < inputs.Count(); ++i) {
+    TInput* input = inputs.GetInput(i);
+    if (auto* table = AdvCast<TSQLTable>(input)) tables.push_back(table);
+    if (auto* container = AdvCast<TContainer>(input)) {
+      for (TSQLTable* table : WizardSqlTables(*container->Inputs())) tables.push_back(table);
+    }
+  }
+  return tables;
+}
 
 std::vector<std::string> WizardSynopsisLines(const TSynopsis& synopsis) {
   std::vector<std::string> lines;
@@ -349,6 +385,92 @@ TEST_F(StorageWizardImportsTest, TheAnalysisAfterACleanImportCarriesItsSynopsis)
   EXPECT_EQ(lines.front(), "Read <b>clean.log</b>");
   EXPECT_EQ(paths_, std::vector<std::string>{"Summaries"}) << testing::PrintToString(shown_);
   EXPECT_TRUE(report->Ready());
+}
+
+// The database road over the real library: the wizard walked on a loopback
+// MariaDB server into a new storage through the audit table loader, the
+// storage's table imported, then imported again after rows were added, one
+// of them at the last row's time: only the new rows come in.
+TEST_F(StorageWizardImportsTest, ADatabaseStorageImportsItsTableAndThenOnlyTheNewRows) {
+  mariadb_testing::TMariaDb server;
+  if (!server.Ready()) GTEST_SKIP() << "no MariaDB server to test with";
+  ASSERT_TRUE(server.Sql(
+      "CREATE DATABASE audit; CREATE TABLE audit.events (ClientTimestamp VARCHAR(16), "
+      "Text1 VARCHAR(32), Text2 VARCHAR(64), Value1 INT, Value2 VARCHAR(16), "
+      "Signature VARCHAR(8));"
+      "INSERT INTO audit.events VALUES ('1709290800','ann','http://a.example/',200,'10.0.0.1','s'),"
+      "('1709290801','bob','http://b.example/x',404,'10.0.0.2','s');"));
+  BindLoaders();
+  PushModalScript([&](QDialog& shown) {
+    TwizInput& w = WizardOf(shown);
+    ASSERT_TRUE(w.DatabaseMode());
+    w.Next();
+    ASSERT_EQ(storages_testing::PageOf(w), "pgStorage");
+    w.fmeChooseStorage->btnNewClick();
+    w.fmeChooseStorage->edtLocation->setText(QStringLiteral("Audit"));
+    w.Next();
+    ASSERT_EQ(storages_testing::PageOf(w), "pgFormats");
+    // Only the two database loaders of the library are offered.
+    TFormatChoice& choice = w.fmeChooseFormat->fmeFormats->Choice();
+    ASSERT_EQ(choice.ListedCount(), 2);
+    for (int32_t row = 0; row < choice.ListedCount(); ++row) {
+      if (choice.RowName(row).find("Nsure") != std::string::npos) w.vewFormatsSelect(row);
+    }
+    ASSERT_EQ(w.LoaderName, kMySqlLoaderName);
+    w.Next();
+    ASSERT_EQ(storages_testing::PageOf(w), "pgSqlServer");
+    w.edtServername->setText(QString::fromStdString(server.Server()));
+    w.edtUsername->setText(QString::fromUtf8(mariadb_testing::kUser));
+    w.edtPassword->setText(QString::fromUtf8(mariadb_testing::kPassword));
+    emit w.edtPassword->textEdited(w.edtPassword->text());
+    QTest::mouseClick(w.btnTestAuthentication, Qt::LeftButton);
+    ASSERT_TRUE(w.btnNext->isEnabled()) << w.lblTestResult->text().toStdString();
+    w.Next();
+    ASSERT_EQ(storages_testing::PageOf(w), "pgDatabase");
+    QTest::mouseClick(w.rbMask, Qt::LeftButton);
+    w.edtDBMask->setText(QStringLiteral("audit"));
+    w.edtTableMask->setText(QStringLiteral("*"));
+    w.Next();
+    ASSERT_EQ(storages_testing::PageOf(w), "pgSelection");
+    w.Next();
+    ASSERT_EQ(storages_testing::PageOf(w), "pgLast");
+    // The storage is made with its table; the time column is set before
+    // the first import.
+    w.chkImport->SetChecked(false);
+    w.chkAnalysis->SetChecked(false);
+    w.Finish();
+  });
+  PushModalScript([](QDialog& shown) { shown.reject(); });
+  EXPECT_TRUE(road_->RunImport(true));
+  ClearModalScripts();
+  ASSERT_NE(current_, nullptr);
+  EXPECT_EQ(current_->Path(), folder_ + "Audit.Storage");
+  ASSERT_NE(current_->Loader(), nullptr);
+  EXPECT_EQ(current_->Loader()->FormatName(), kMySqlLoaderName);
+  const std::vector<TSQLTable*> tables = WizardSqlTables(*current_->Inputs());
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(tables[0]->Name(), "events");
+  SetLoaderStringSetting(*current_->Loader(), "TimeStamp", "ClientTimestamp");
+
+  auto import_new = [&] {
+    PushModalScript([](QDialog& shown) { shown.reject(); });  // a summary, if one shows
+    imports_->SetStorage(current_);
+    imports_->Nesting().RunImport([&] { input_->ImportNew(); });
+    ClearModalScripts();
+  };
+  import_new();
+  EXPECT_EQ(current_->GetHits(), 2u);
+  EXPECT_EQ(tables[0]->LastRow(), "1709290801");
+  EXPECT_FALSE(tables[0]->HasIssues());
+
+  ASSERT_TRUE(server.Sql(
+      "INSERT INTO audit.events VALUES ('1709290801','cy','http://c.example/',200,'10.0.0.3','s'),"
+      "('1709290802','dee','http://d.example/',200,'10.0.0.4','s');"));
+  import_new();
+  EXPECT_EQ(current_->GetHits(), 4u);
+  EXPECT_EQ(tables[0]->LastRow(), "1709290802");
+  import_new();
+  EXPECT_EQ(current_->GetHits(), 4u);
 }
 
 }  // namespace

@@ -794,13 +794,11 @@ TEST_F(StoragesDockTest, EachGuideLinkRunsItsOwnCommand) {
 
 namespace {
 
-// With a database loader registered the database import is offered and runs
-// the wizard in database mode.
+// With a database loader registered (the library has two) the database
+// import is offered and runs the wizard in database mode.
 TEST_F(StoragesDockTest, ADatabaseLoaderOffersTheDatabaseImport) {
   BindLoaders();
   TdckStorages& dock = Dock();
-  EXPECT_FALSE(PadShows(dock, kStoragesFiles, kStoragesImportDatabase));
-  Storages().LoaderEngine().Registry().Add(&import_view_testing::TMySqlTestLoader::ClassInfo(), "");
   ASSERT_TRUE(PadShows(dock, kStoragesFiles, kStoragesImportDatabase));
   std::vector<bool> modes;
   TdckStorages::WizardHook() = [&](TdckStorages&, bool database, const std::vector<std::string>&) {
