@@ -7,6 +7,7 @@
 #include "app/Logs.h"
 #include "app/Settings.h"
 #include "app/modules/InputFactories.h"
+#include "app/splits/SplitInputs.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
 #include "app/tasks/TaskResults.h"
@@ -25,7 +26,7 @@ void RegisterAppClasses() {
          &TTaskImportUsers::ClassInfo(), &TTaskResolveIP::ClassInfo(),
          &TTaskResolveIPs::ClassInfo(), &TImportCsvTask::ClassInfo(),
          &TImportCsvTasks::ClassInfo(), &TBatchTask::ClassInfo(), &TBatchTasks::ClassInfo(),
-         &TGuide::ClassInfo(), &TGuides::ClassInfo()});
+         &TGuide::ClassInfo(), &TGuides::ClassInfo(), &TSplitInput::ClassInfo()});
     // The batch tasks' stored names of earlier versions.
     Factory().Register(&TBatchTask::ClassInfo(), "TTalladorTask");
     Factory().Register(&TBatchTasks::ClassInfo(), "TTalladorTasks");
