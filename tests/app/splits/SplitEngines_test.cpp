@@ -227,10 +227,14 @@ TEST_F(SplitEngineTest, StopMidFileKeepsTheOutputsWrittenSoFar) {
   EXPECT_EQ(stored, static_cast<int64_t>(written));
 }
 
+// Outside the suites the thread checks run: the open-file limit, not the
+// worker, is what this one tries.
+class SplitOutputLimitsTest : public SplitEngineTest {};
+
 // One storage per user for thousands of users, with few files allowed open:
 // outputs are closed and opened again when their users come back (the first
 // kReturning), and none loses a hit.
-TEST_F(SplitEngineTest, ThousandsOfItemsUnderASmallOpenFileLimit) {
+TEST_F(SplitOutputLimitsTest, ThousandsOfItemsUnderASmallOpenFileLimit) {
   constexpr int kUsers = 5000;
   constexpr int kReturning = 200;
   std::vector<TSourceHit> hits;
