@@ -9,6 +9,10 @@
 // write buffers of two stores, and a split by user may make thousands. At
 // most MaxOpen stay open; the one used least recently is closed (its update
 // ended, saved) and opened again in update mode when its item comes back.
+// An open storage holds its dictionaries' tables too, some megabytes, so the
+// bound follows the open-file limit up to kMaxOpen only. Closing and opening
+// a storage costs milliseconds: a split whose items interleave in the logs
+// (users do) beyond that bound spends its time there.
 // Complete gives every output its split input, locks it and saves it, one
 // output open at a time; outputs left open by a failure are locked and saved
 // when the list is freed.
@@ -87,7 +91,7 @@ class TSplitOutput : public TAdvObject {
 class TSplitOutputs : public TAdvList {
   ADV_CLASS(TSplitOutputs, TAdvList)
 
-  static constexpr int32_t kMaxOpen = 64;
+  static constexpr int32_t kMaxOpen = 32;
 
   TSplitOutputs();
 
