@@ -14,6 +14,8 @@
 #include "app/splits/SplitOutputs.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
+#include "model/selection/Profilers.h"
+#include "reports/engines/ProfilerSources.h"
 #include "model/summaries/DrilldownCatalogue.h"
 #include "model/summaries/Drilldowns.h"
 #include "model/summaries/Summaries.h"
@@ -189,6 +191,49 @@ TEST_F(SplitEngineTest, DamagedDayIsSkippedAndCountedDone) {
   EXPECT_EQ(engine_->Action().FailedFiles(), 1);
   EXPECT_EQ(engine_->Action().Position(), engine_->Action().Total());
   EXPECT_EQ(split_testing::OutputHits(folder), (std::map<std::string, int64_t>{{"ann.storage", 1}}));
+}
+
+// Lends one profiler and counts what comes back.
+class TCountingProfilerSource : public TProfilerSource {
+ public:
+  TProfiler* AcquireProfiler() override {
+    ++acquired;
+    return profiler.get();
+  }
+  void ReleaseProfiler(TProfiler* given) override {
+    ++released;
+    EXPECT_EQ(given, profiler.get());
+    EXPECT_FALSE(given->IsOpen());
+  }
+  TRef<TProfiler> profiler = MakeRef<TProfiler>();
+  int acquired = 0;
+  int released = 0;
+};
+
+// Only a split by profiles takes the shared profiler, begun for the run and
+// ended and given back after it.
+TEST_F(SplitEngineTest, AProfilesSplitBorrowsTheSharedProfilerForTheRun) {
+  TRef<TStorage> source = split_testing::WriteSourceStorage(
+      temp_.File("source.storage"), {{"ann", kJanuary15}, {"bob", kJanuary15}}, 2, 200);
+  for (const char* summary : {"Users", "Profiles"}) {
+    SCOPED_TRACE(summary);
+    TCountingProfilerSource profilers;
+    TRef<TSummaries> collection = StandardDrilldowns().CreateByName(summary);
+    ASSERT_TRUE(collection);
+    auto access = MakeRef<TGroupAccess>();
+    auto engine = MakeRef<TSplitEngine>();
+    engine->SetStorage(source.get());
+    engine->SetSummary(collection.get());
+    engine->SetAccess(access.get());
+    engine->SetProfilerSource(&profilers);
+    engine->SetOutputFolder(temp_.File(std::string("out-") + summary));
+    engine->SetSleepInterval(1);
+    engine->Run();
+    const int expected = std::string(summary) == "Profiles" ? 1 : 0;
+    EXPECT_EQ(profilers.acquired, expected);
+    EXPECT_EQ(profilers.released, expected);
+    EXPECT_EQ(engine->Action().HitsWritten(), 2u);
+  }
 }
 
 // Stop while the worker is inside a day store: the hits written so far stay
