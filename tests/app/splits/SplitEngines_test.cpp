@@ -12,6 +12,7 @@
 
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitOutputs.h"
+#include "foundation/persistence/AdvWriters.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profilers.h"
@@ -20,6 +21,7 @@
 #include "model/summaries/Drilldowns.h"
 #include "model/summaries/Summaries.h"
 #include "tests/app/splits/SplitTesting.h"
+#include "tests/model/StoredFormsTesting.h"
 
 namespace {
 
@@ -156,6 +158,19 @@ TEST_F(SplitEngineTest, OutputsAreLockedAndCarryTheirShareOfTheSource) {
   EXPECT_EQ(split->Size(), 667);  // 2 of 3 hits of 1000 bytes, rounded
   EXPECT_EQ(split->GetPosition(), 667);
   EXPECT_FALSE(source->Locked());
+
+  // As stored: the log input with its keys and nothing read, then the split
+  // input with its own "Size" after the keys every input has.
+  using namespace stored_forms;
+  const std::string no_issues = Collection("TInputIssues", {});
+  const std::string golden = Collection(
+      "TStorageInputs",
+      {Object("TGenericFile", String("/var/log/proxy/access.log") + Boolean(false) + Real(0.0) +
+                                  Integer(0) + no_issues + Integer64(0) + Integer64(0) +
+                                  Integer64(0) + Real(0.0)),
+       Object("TSplitInput", String("!SplitStorageInput") + Boolean(false) + Real(0.0) +
+                                 Integer(2) + no_issues + Integer64(667))});
+  EXPECT_EQ(SavedWith(inputs, &TAdvWriter::ClassInfo()), golden);
 }
 
 // A source whose inputs counted no hits gives its outputs a size of 0.
