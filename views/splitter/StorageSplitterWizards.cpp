@@ -391,6 +391,12 @@ void TwizStorageSplitter::pgSummaryNext() {
 
 void TwizStorageSplitter::pgProgressNext() { pgProgress->NextPage = pgLast; }
 
+void TwizStorageSplitter::UpdateButtons() {
+  TwizTallador::UpdateButtons();
+  QPushButton* enter = btnNext->isVisibleTo(this) ? btnNext : btnFinish;
+  enter->setDefault(true);
+}
+
 void TwizStorageSplitter::Finish() {
   TwizTallador::Finish();
   AfterExecute();

@@ -71,6 +71,9 @@ class TwizStorageSplitter : public TwizTallador {
 
   // The inherited finish, then AfterExecute.
   void Finish() override;
+  // The inherited states; then Enter presses Next, or Finish where Next is
+  // hidden.
+  void UpdateButtons() override;
 
   // Handlers, public for the tests.
   void cbStoragesChange();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,7 @@
 #include "controls/ComboBoxes.h"
 #include "controls/LifeCycles.h"
 #include "foundation/support/UiServices.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
@@ -320,4 +322,24 @@ TEST(StorageSplitterWizard, TaskModeKeepsTheChoicesWithoutSplitting) {
   EXPECT_EQ(w.Choice().alias, "");
   EXPECT_EQ(w.Choice().folder, f.storages.Folder() + "Proxy (Split)/");
   EXPECT_FALSE(fs::exists(w.Choice().folder));
+}
+
+// In its window, Enter moves on a page and Esc cancels, keeping no choice.
+TEST(StorageSplitterWizard, EnterGoesOnAndEscCancelsInItsWindow) {
+  SplitterWizardFixture f;
+  auto wizard = f.Make();
+  TwizStorageSplitter& w = *wizard;
+  std::vector<std::string> pages;
+  PushModalScript([&](QDialog& dialog) {
+    pages.push_back(PageOf(w));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    pages.push_back(PageOf(w));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    pages.push_back(PageOf(w));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(w.Execute());
+  EXPECT_EQ(pages, (std::vector<std::string>{"pgFirst", "pgStorage", "pgCriteria"}));
+  EXPECT_EQ(f.settings->LastSplitCriteria, "");
+  EXPECT_EQ(PendingModalScripts(), 0);
 }
