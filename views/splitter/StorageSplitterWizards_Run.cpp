@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "app/AnalysisModules.h"
@@ -108,6 +109,7 @@ void TwizStorageSplitter::RunSplit() {
     fmeProgress->Start();
     if (!RunEngine(engine.get())) lblComplete->setText(QString::fromLatin1(kSplitterInterrupted));
     fmeProgress->Stop();
+    fmeProgress->pbStatus->setValue(fmeProgress->pbStatus->maximum());
     if (access_->IsOpen()) access_->Close();
     btnStop->setVisible(false);
     lblComplete->setVisible(true);

@@ -190,6 +190,7 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
             "Storage Split completed successfully. Click Next to continue.");
   EXPECT_TRUE(w.lblComplete->isVisibleTo(&w));
   EXPECT_FALSE(w.btnStop->isVisibleTo(&w));
+  EXPECT_EQ(w.fmeProgress->pbStatus->value(), w.fmeProgress->pbStatus->maximum());
   EXPECT_EQ(ToStdString(w.lblOutputFolder->text()), "Proxy (Split)");
   EXPECT_EQ(ToStdString(w.lblOutputFolder->toolTip()), folder);
   EXPECT_FALSE(w.btnBack->isEnabled());
