@@ -45,13 +45,13 @@ namespace fs = std::filesystem;
 constexpr QSize kSplitterWizardSize(503, 385);
 constexpr int32_t kSplitterFirstDay = 46037;  // 2026-01-15
 
-std::vector<std::string> ComboTexts(const QComboBox& combo) {
+std::vector<std::string> SplitterComboTexts(const QComboBox& combo) {
   std::vector<std::string> texts;
   for (int i = 0; i < combo.count(); ++i) texts.push_back(ToStdString(combo.itemText(i)));
   return texts;
 }
 
-std::string PageOf(const TwizStorageSplitter& wizard) {
+std::string SplitterPageOf(const TwizStorageSplitter& wizard) {
   return wizard.Current() ? wizard.Current()->objectName().toStdString() : "";
 }
 
@@ -94,11 +94,11 @@ struct SplitterWizardFixture {
     Begin(wizard);
     wizard.Next();
     wizard.Next();
-    ASSERT_EQ(PageOf(wizard), "pgCriteria");
+    ASSERT_EQ(SplitterPageOf(wizard), "pgCriteria");
     wizard.cbDrilldown->setCurrentIndex(wizard.cbDrilldown->findText(ToQString(summary)));
     wizard.cbDrilldownChange();
     wizard.Next();
-    ASSERT_EQ(PageOf(wizard), "pgSummary");
+    ASSERT_EQ(SplitterPageOf(wizard), "pgSummary");
   }
   void Shot(TwizStorageSplitter& wizard, const std::string& name) {
     EXPECT_EQ(view_testing::UnnamedControls(wizard), std::vector<std::string>{}) << name;
@@ -142,8 +142,8 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
   EXPECT_EQ(w.GetTitle(), "Storage Splitter Wizard");
   f.Shot(w, "SplitterFirst");
   w.Next();
-  ASSERT_EQ(PageOf(w), "pgStorage");
-  EXPECT_EQ(ComboTexts(*w.cbStorages), std::vector<std::string>{"Proxy"});
+  ASSERT_EQ(SplitterPageOf(w), "pgStorage");
+  EXPECT_EQ(SplitterComboTexts(*w.cbStorages), std::vector<std::string>{"Proxy"});
   const std::string folder = f.storages.Folder() + "Proxy (Split)/";
   EXPECT_EQ(ToStdString(w.edtOutput->text()), folder);
   EXPECT_FALSE(w.OutputEdited());
@@ -153,9 +153,9 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
   }
   f.Shot(w, "SplitterStorage");
   w.Next();  // the automatic folder is made without a question
-  ASSERT_EQ(PageOf(w), "pgCriteria");
+  ASSERT_EQ(SplitterPageOf(w), "pgCriteria");
   EXPECT_TRUE(f.ui.boxes.empty());
-  const std::vector<std::string> summaries = ComboTexts(*w.cbDrilldown);
+  const std::vector<std::string> summaries = SplitterComboTexts(*w.cbDrilldown);
   for (const char* offered : {"Users", "Departments", "Sites", "Months"}) {
     EXPECT_NE(std::find(summaries.begin(), summaries.end(), offered), summaries.end()) << offered;
   }
@@ -166,26 +166,26 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
   ASSERT_EQ(summaries.front(), "Departments");
   w.cbDrilldown->setCurrentIndex(0);
   w.cbDrilldownChange();
-  EXPECT_EQ(ComboTexts(*w.cbAliases), std::vector<std::string>{"(no aliases)"});
+  EXPECT_EQ(SplitterComboTexts(*w.cbAliases), std::vector<std::string>{"(no aliases)"});
   w.activateWindow();
   w.cbDrilldown->setFocus();
   QTest::keyClick(w.cbDrilldown, Qt::Key_Down);
   EXPECT_EQ(ToStdString(w.cbDrilldown->currentText()), "Users");
-  EXPECT_EQ(ComboTexts(*w.cbAliases),
+  EXPECT_EQ(SplitterComboTexts(*w.cbAliases),
             (std::vector<std::string>{"(no aliases)", "Departments", "Usernames"}));
   // The summary's own alias group is chosen for it.
   EXPECT_EQ(ToStdString(w.cbAliases->currentText()), "Usernames");
   w.cbAliases->setCurrentIndex(0);
   f.Shot(w, "SplitterCriteria");
   w.Next();
-  ASSERT_EQ(PageOf(w), "pgSummary");
+  ASSERT_EQ(SplitterPageOf(w), "pgSummary");
   // The editor keeps the text's line breaks as its own.
   EXPECT_EQ(w.memSummary->toPlainText(),
             ToQString(SplitSummaryText("Proxy", folder, "Users", "(no aliases)"))
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   f.Shot(w, "SplitterSummary");
   w.Next();  // splits
-  ASSERT_EQ(PageOf(w), "pgProgress");
+  ASSERT_EQ(SplitterPageOf(w), "pgProgress");
   EXPECT_EQ(ToStdString(w.lblComplete->text()),
             "Storage Split completed successfully. Click Next to continue.");
   EXPECT_TRUE(w.lblComplete->isVisibleTo(&w));
@@ -200,7 +200,7 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
     EXPECT_EQ(split_testing::ReadOutput(folder + user + ".storage").hits, 2) << user;
   }
   w.Next();
-  ASSERT_EQ(PageOf(w), "pgLast");
+  ASSERT_EQ(SplitterPageOf(w), "pgLast");
   EXPECT_FALSE(w.btnBack->isEnabled());
   f.Shot(w, "SplitterLast");
   w.Finish();
@@ -220,7 +220,7 @@ TEST(StorageSplitterWizard, AskedAboutATypedFolderAndRefusesAnEmptyOne) {
   w.edtOutput->setText(QString());
   w.edtOutputChange();
   w.Next();
-  EXPECT_EQ(PageOf(w), "pgStorage");
+  EXPECT_EQ(SplitterPageOf(w), "pgStorage");
   ASSERT_EQ(f.ui.boxes.size(), 1u);
   EXPECT_EQ(f.ui.boxes[0].message, "You must select a valid output folder");
   const std::string typed = f.storages.File("typed") + "/";
@@ -229,16 +229,16 @@ TEST(StorageSplitterWizard, AskedAboutATypedFolderAndRefusesAnEmptyOne) {
   EXPECT_TRUE(w.OutputEdited());
   f.ui.answers = {TModalResult::No, TModalResult::Yes};
   w.Next();
-  EXPECT_EQ(PageOf(w), "pgStorage");
+  EXPECT_EQ(SplitterPageOf(w), "pgStorage");
   ASSERT_EQ(f.ui.boxes.size(), 2u);
   EXPECT_EQ(f.ui.boxes[1].message,
             "The selected output folder does not exist. If you continue, the folder will be "
             "created.\r\nDo you want to continue?");
   w.Next();
-  EXPECT_EQ(PageOf(w), "pgCriteria");
+  EXPECT_EQ(SplitterPageOf(w), "pgCriteria");
   // Back from the criteria returns to the storage page.
   w.Back();
-  EXPECT_EQ(PageOf(w), "pgStorage");
+  EXPECT_EQ(SplitterPageOf(w), "pgStorage");
 }
 
 // Stop at a quarter of the work: the outputs so far are kept and the page
@@ -332,11 +332,11 @@ TEST(StorageSplitterWizard, EnterGoesOnAndEscCancelsInItsWindow) {
   TwizStorageSplitter& w = *wizard;
   std::vector<std::string> pages;
   PushModalScript([&](QDialog& dialog) {
-    pages.push_back(PageOf(w));
+    pages.push_back(SplitterPageOf(w));
     QTest::keyClick(&dialog, Qt::Key_Return);
-    pages.push_back(PageOf(w));
+    pages.push_back(SplitterPageOf(w));
     QTest::keyClick(&dialog, Qt::Key_Return);
-    pages.push_back(PageOf(w));
+    pages.push_back(SplitterPageOf(w));
     QTest::keyClick(&dialog, Qt::Key_Escape);
   });
   EXPECT_FALSE(w.Execute());
