@@ -256,6 +256,8 @@ TEST(StorageSplitterWizard, StopAtAQuarterSaysTheSplitWasInterrupted) {
                           [&] { return ticks += 1100; });
   bool shot = false;
   w.OnPoll = [&](TSplitEngine& engine) {
+    // Polled often, so that the quarter is caught as it passes.
+    engine.SetSleepInterval(1);
     if (shot || engine.Progress() < 0.25) return;
     shot = true;
     // Stopped first, so that the picture shows where the worker stood.
