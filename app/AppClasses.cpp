@@ -8,6 +8,7 @@
 #include "app/OSUpgrades.h"
 #include "app/Settings.h"
 #include "app/modules/InputFactories.h"
+#include "app/splits/SplitInputs.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
 #include "app/tasks/TaskResults.h"
@@ -39,7 +40,8 @@ void RegisterAppClasses() {
                              &TBatchTasks::ClassInfo(),
                              &TGuide::ClassInfo(),
                              &TGuides::ClassInfo(),
-                             &TSettingsHolder::ClassInfo()});
+                             &TSettingsHolder::ClassInfo(),
+                             &TSplitInput::ClassInfo()});
     // The batch tasks' stored names of earlier versions.
     Factory().Register(&TBatchTask::ClassInfo(), "TTalladorTask");
     Factory().Register(&TBatchTasks::ClassInfo(), "TTalladorTasks");

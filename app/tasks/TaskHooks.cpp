@@ -12,12 +12,14 @@
 #include "app/tasks/TaskModules.h"
 #include "app/tasks/TaskResolutions.h"
 #include "app/tasks/TaskRunners.h"
+#include "app/tasks/TaskSplits.h"
 #include "app/tasks/TaskStarts.h"
 #include "app/tasks/TasksModules.h"
 #include "app/Settings.h"
 #include "app/WorkspaceModules.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/InputModules.h"
+#include "app/modules/ProfilesModules.h"
 #include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
 #include "foundation/collections/AdvStringLists.h"
@@ -48,6 +50,17 @@ void WireTaskModule(TTallador& app) {
       return TTaskModule::TResolveOutcome::Failed;
     }
     return RunTaskResolution(*module, *storages, aliases->Catalogue(), *resolve, item, line);
+  };
+  module->split_storage = [&app, module](TTaskSplitStorage& item, TSynopsis& line) {
+    auto* storages = AdvCast<TStoragesModule>(app.Module(TModuleKind::Storages));
+    TAliasesModule* aliases = AliasesModuleOf(app);
+    if (storages == nullptr || aliases == nullptr) {
+      constexpr uint8_t kNotice = 7;
+      line.AddLine("Split storage is not available in this version.", kNotice);
+      return false;
+    }
+    return RunTaskSplit(*module, *storages, aliases->Catalogue(), aliases->Drilldowns(),
+                        ProfilesModuleOf(app), item, line);
   };
 }
 

@@ -79,6 +79,8 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   // The import wizard from the Storages dock.
   void mnuImportWizardClick();
   void mnuReportWizardClick();
+  // The storage splitter's wizard.
+  void mnuStorageSplitterClick();
   // The storages dock's open, import-new-hits and reload commands.
   void mnuOpenStorageClick();
   void mnuOpenTemplatesClick();

@@ -31,6 +31,7 @@
 #include "views/docks/DockTexts.h"
 #include "views/main/MainWindows.h"
 #include "views/main/SaveOnCloseDialogs.h"
+#include "views/splitter/StorageSplitterWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesDocks.h"
 
@@ -78,7 +79,8 @@ void TfrmTallador::BuildMenus() {
   mnuUpgradeWizard = add(mnuTools, mnuOptions, "mnuUpgradeWizard", "Upgrade Wizard...", nullptr);
   mnuTools->insertSeparator(mnuOptions);
   mnuStorageSplitter =
-      add(mnuTools, mnuOptions, "mnuStorageSplitter", "Storage Splitter Wizard...", nullptr);
+      add(mnuTools, mnuOptions, "mnuStorageSplitter", "Storage Splitter Wizard...",
+          &TfrmTallador::mnuStorageSplitterClick);
   mnuAutoUpdate = add(mnuTools, mnuOptions, "mnuAutoUpdate", "Check for updates...",
                       &TfrmTallador::mnuAutoUpdateClick);
   mnuOptions->setText(QStringLiteral("Options..."));
@@ -107,7 +109,7 @@ void TfrmTallador::BuildMenus() {
   // of docks and wizards this version does not have stay hidden too.
   // "Import new hits" and "Reload all hits" show while the storages dock
   // stands on a storage with inputs.
-  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuUpgradeWizard, mnuStorageSplitter}) {
+  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuUpgradeWizard}) {
     hidden->setVisible(false);
   }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
@@ -122,6 +124,10 @@ void TfrmTallador::mnuImportWizardClick() {
   if (!dock) return;
   dock->UpdateControls();
   if (dock->DoAdd()) dock->UpdateControls();
+}
+
+void TfrmTallador::mnuStorageSplitterClick() {
+  if (application_) RunStorageSplitterWizard(*application_, this);
 }
 
 TdckStorages* TfrmTallador::StoragesDock(bool make) {

@@ -146,7 +146,7 @@ TStoragesView TdckStorages::GatherView() const {
     view.selected_inputs = static_cast<int32_t>(SelectedInputs().size());
   }
   view.upgrades_available = StorageUpgradeClasses().Registered();
-  view.splitter_available = false;  // the storage splitter is not part of this version
+  view.splitter_available = true;
   return view;
 }
 

@@ -23,6 +23,7 @@
 #include "model/storage/Storages.h"
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/tasks/ReportModules.h"
+#include "views/splitter/StorageSplitterWizards.h"
 #include "views/docks/DockDocuments.h"
 #include "views/import/StorageFrames.h"
 #include "views/storages/PeriodsDialogs.h"
@@ -298,14 +299,15 @@ void TdckStorages::mnuClearClick() { Command("ClearSelected", &TdckStorages::Cle
 void TdckStorages::mnuRemoveClick() { Command("DeleteData", &TdckStorages::DeleteData); }
 
 void TdckStorages::btnSplitStorageClick() {
-  // The storage splitter is not part of this version: its action stays
-  // hidden, and the selected storage is remembered for it all the same.
-  if (TStorage* storage = GetSelectedStorage(); storage && Context().application) {
+  // The wizard starts on the selected storage.
+  if (!Context().application) return;
+  if (TStorage* storage = GetSelectedStorage()) {
     if (TStoragesModule* module = StoragesModule()) {
       Context().application->Settings().LastStorageSplit =
           module->Storages().DisplayName(storage->Path());
     }
   }
+  RunStorageSplitterWizard(*Context().application, this);
 }
 
 void TdckStorages::btnOpenDataFile() {

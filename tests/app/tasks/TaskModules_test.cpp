@@ -17,6 +17,7 @@
 #include "app/tasks/TaskItems.h"
 #include "app/tasks/TaskResolutions.h"
 #include "app/tasks/TaskResults.h"
+#include "app/tasks/TaskSplits.h"
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/support/AdvNetworks.h"
 #include "model/selection/Aliases.h"
@@ -251,6 +252,40 @@ TEST_F(TaskModuleTest, ResolvesTheAddressesOfTheItemsStoragesIntoItsAliasKind) {
   EXPECT_NE(heading.GetChild(0)->Name().find("Usernames ("), std::string::npos);
   EXPECT_EQ(heading.GetChild(1)->Name(), "Files");
   EXPECT_EQ(module_->CurrentModule(), nullptr);
+}
+
+// A split action of a task splits with no window: one locked storage per
+// user in the item's folder, and the count on the item's line.
+TEST_F(TaskModuleTest, SplitsAStorageByItsSummaryWithoutAWindow) {
+  storages_->Load();
+  TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", kSquidLog));
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(ImportNew(web));
+  module_->split_storage = [&](TTaskSplitStorage& item, TSynopsis& line) {
+    return RunTaskSplit(*module_, *storages_, *catalogue_, nullptr, nullptr, item, line);
+  };
+  const std::string folder = Folder("split");
+  TBatchTask& task = AddTask("Per user");
+  auto split = MakeRef<TTaskSplitStorage>();
+  split->StorageName().SetName("Web");
+  split->Summary = "Users";
+  split->OutputFolder = folder;
+  task.SplitStorages().Add(split.release());
+
+  EXPECT_TRUE(module_->RunTask(&task));
+  const std::string tree = Tree();
+  EXPECT_NE(tree.find("  16 Web\n"
+                      "    0 3 storages written to <b>" + folder + "/</b>.\n"),
+            std::string::npos)
+      << tree;
+  for (const char* user : {"ann", "bob"}) {
+    TRef<TStorage> output = MakeRef<TStorage>();
+    output->SetPath(folder + "/" + user + ".storage");
+    output->SetVolume(TStorage::NewVolumeFor(output->Path(), nullptr).release());
+    output->Open();
+    EXPECT_TRUE(output->Locked()) << user;
+    output->Close();
+  }
 }
 
 TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {

@@ -166,11 +166,11 @@ TEST_F(MainWindowDocksTest, EightDocksAreOfferedAndTestingHasOnlyItsImage) {
   EXPECT_EQ(window.sbViews->Bands().GetItem(0)->Buttons.Count(), 8);
   EXPECT_EQ(window.dockButtonStrip->Count(), 8);
   // Unbuilt commands stay hidden; the built ones show.
-  for (QAction* hidden : {window.mnuSearch, window.mnuStorageSplitter}) {
+  for (QAction* hidden : {window.mnuSearch}) {
     EXPECT_FALSE(hidden->isVisible()) << ToStdString(hidden->objectName());
   }
   for (QAction* shown : {window.mnuOpenStorage, window.mnuOpenTemplates, window.mnuImportWizard,
-                         window.mnuManageReports,
+                         window.mnuManageReports, window.mnuStorageSplitter,
                          window.mnuAutoUpdate,
                          window.mnuInformation, window.mnuAbout, window.mnuClose}) {
     EXPECT_TRUE(shown->isVisible()) << ToStdString(shown->objectName());

@@ -1,0 +1,245 @@
+#include "app/splits/SplitOutputs.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/splits/SplitInputs.h"
+#include "app/splits/SplitSteps.h"
+#include "foundation/support/AdvPaths.h"
+#include "foundation/volumes/Volumes.h"
+#include "model/hits/Hits.h"
+#include "model/storage/StorageInputs.h"
+#include "model/storage/Storages.h"
+#include "model/storage/Stores.h"
+
+namespace {
+
+constexpr std::string_view kSplitOutputExtension = ".storage";
+// A file name's longest length on the usual Linux file systems, in bytes.
+constexpr std::size_t kSplitNameLimit = 255;
+
+// The outputs a process may keep open under its open-file limit.
+int32_t SplitOutputsAllowedOpen() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return TSplitOutputs::kMaxOpen;
+  }
+  const auto share = static_cast<int64_t>(limit.rlim_cur / 16);
+  return static_cast<int32_t>(std::clamp<int64_t>(share, 4, TSplitOutputs::kMaxOpen));
+}
+
+// The length of the longest start of `text` no longer than `limit` bytes
+// that does not end inside a UTF-8 sequence.
+std::size_t SplitNameCut(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+}  // namespace
+
+std::string SplitOutputFileName(std::string_view folder, std::string_view text) {
+  std::string name = text.empty() ? std::string("Undefined") : PathSafeFilename(text, '_');
+  for (char& c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '_';
+  }
+  name.resize(SplitNameCut(name, kSplitNameLimit - kSplitOutputExtension.size()));
+  std::string file;
+  file.reserve(folder.size() + name.size() + kSplitOutputExtension.size());
+  file.append(folder).append(name).append(kSplitOutputExtension);
+  return file;
+}
+
+// ---- TSplitOutput
+
+TSplitOutput::TSplitOutput() = default;
+
+TSplitOutput::~TSplitOutput() {
+  if (!storage_) return;
+  try {
+    EndWriting();
+    storage_->SetLocked(true);
+    storage_->Save();
+  } catch (...) {
+    // The split's own failure has been reported; what could be kept is.
+  }
+  try {
+    storage_->Close();
+  } catch (...) {
+  }
+}
+
+void TSplitOutput::Open(const TStorage& source) { OpenStorage(source, true); }
+
+void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
+  if (storage_) return;
+  TRef<TStorage> storage = MakeRef<TStorage>();
+  storage->SetPath(file_name_);
+  storage->SetVolume(TStorage::NewVolumeFor(file_name_, nullptr).release());
+  try {
+    if (!created_) {
+      // The new file stays open: there is nothing to read back yet.
+      storage->CreateNew();
+      storage->Inputs()->Assign(source.Inputs());
+      storage->Save();
+      created_ = true;
+    } else {
+      storage->Open();
+      storage->Load();
+    }
+    if (for_writing) storage->BeginUpdate();
+  } catch (...) {
+    storage->Close();
+    throw;
+  }
+  storage_ = std::move(storage);
+  if (!for_writing) return;
+  updating_ = true;
+  hit_writer_ = MakeRef<THitStore>();
+  content_writer_ = MakeRef<TDataStore>();
+  for (TStore* store : {static_cast<TStore*>(hit_writer_.get()),
+                        static_cast<TStore*>(content_writer_.get())}) {
+    store->SetStorage(storage_.get());
+    store->SetVolume(storage_->Volume());
+    store->ForWriting();
+  }
+}
+
+void TSplitOutput::Write(THit& hit) {
+  const int32_t day = hit.GetDayNumber();
+  if (TAdvStream* content = hit.Content()) {
+    content_writer_->SelectDay(day);
+    hit.SetContentOffset(content_writer_->WriteContent(*content));
+  }
+  hit_writer_->SelectDay(day);
+  hit_writer_->WriteHit(hit);
+  ++hits_;
+}
+
+void TSplitOutput::EndWriting() {
+  TSplitSteps steps;
+  if (hit_writer_) steps.Run([&] { hit_writer_->Close(); });
+  if (content_writer_) steps.Run([&] { content_writer_->Close(); });
+  hit_writer_ = nullptr;
+  content_writer_ = nullptr;
+  if (updating_) {
+    updating_ = false;
+    steps.Run([&] { storage_->EndUpdate(); });
+  }
+  steps.Finish();
+}
+
+void TSplitOutput::ShutStorage() {
+  TRef<TStorage> storage = std::move(storage_);
+  storage->Close();
+}
+
+void TSplitOutput::Close() {
+  if (!storage_) return;
+  try {
+    EndWriting();
+    storage_->RebuildPeriods();
+    storage_->Save();
+  } catch (...) {
+    ShutStorage();
+    throw;
+  }
+  ShutStorage();
+}
+
+void TSplitOutput::Complete(uint64_t source_hits, int64_t source_used, const TStorage& source) {
+  OpenStorage(source, false);
+  try {
+    EndWriting();
+    TStorageInputs& inputs = *storage_->Inputs();
+    for (int32_t i = 0; i < inputs.Count(); ++i) {
+      TInput* input = inputs.GetInput(i);
+      input->Reset();
+      input->SetEnabled(false);
+    }
+    auto* split = static_cast<TSplitInput*>(
+        inputs.Force(TSplitInput::kInputName, TSplitInput::ClassInfo()));
+    split->AddHits(hits_);
+    // With no hits in the source there is nothing to share out.
+    const double share =
+        source_hits == 0 ? 0.0
+                         : static_cast<double>(hits_) / static_cast<double>(source_hits) *
+                               static_cast<double>(source_used);
+    split->SetSize(std::llround(share));
+    storage_->SetLocked(true);
+    storage_->RebuildPeriods();
+    storage_->Save();
+  } catch (...) {
+    ShutStorage();
+    throw;
+  }
+  ShutStorage();
+}
+
+// ---- TSplitOutputs
+
+TSplitOutputs::TSplitOutputs() : max_open_(SplitOutputsAllowedOpen()) {}
+
+TSplitOutputs::~TSplitOutputs() = default;
+
+TSplitOutput* TSplitOutputs::Find(std::string_view file_name) const {
+  const auto found = by_name_.find(std::string(file_name));
+  return found == by_name_.end() ? nullptr : found->second;
+}
+
+TSplitOutput* TSplitOutputs::Add(std::string_view file_name) {
+  TRef<TSplitOutput> output = MakeRef<TSplitOutput>();
+  output->SetFileName(file_name);
+  TSplitOutput* added = output.get();
+  inherited::Add(output.release());
+  by_name_[added->FileName()] = added;
+  return added;
+}
+
+TSplitOutput* TSplitOutputs::FindOrAdd(std::string_view file_name) {
+  TSplitOutput* output = Find(file_name);
+  return output ? output : Add(file_name);
+}
+
+void TSplitOutputs::MakeRoom() {
+  while (open_count_ >= max_open_) {
+    TSplitOutput* oldest = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+      TSplitOutput* output = GetOutput(i);
+      if (output->IsOpen() && (!oldest || output->last_used_ < oldest->last_used_)) {
+        oldest = output;
+      }
+    }
+    if (!oldest) return;
+    --open_count_;
+    oldest->Close();
+  }
+}
+
+void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hit) {
+  if (!output.IsOpen()) {
+    MakeRoom();
+    output.Open(source);
+    ++open_count_;
+  }
+  output.last_used_ = ++clock_;
+  output.Write(hit);
+}
+
+void TSplitOutputs::Complete(const TStorage& source) {
+  const uint64_t source_hits = source.GetHits();
+  const int64_t source_used = source.GetUsed();
+  TSplitSteps steps;
+  for (int32_t i = 0; i < Count(); ++i) {
+    TSplitOutput& output = *GetOutput(i);
+    const bool was_open = output.IsOpen();
+    if (!was_open) MakeRoom();
+    steps.Run([&] { output.Complete(source_hits, source_used, source); });
+    if (was_open) --open_count_;
+  }
+  steps.Finish();
+}

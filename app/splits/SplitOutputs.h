@@ -1,0 +1,134 @@
+#pragma once
+
+// The storages a split writes: TSplitOutput, one storage file per item of
+// the split (created new, its hits and captured content appended, in update
+// mode while open), and TSplitOutputs, the outputs of one split in order of
+// creation.
+//
+// Open outputs are bounded: every open storage holds its volume file and the
+// write buffers of two stores, and a split by user may make thousands. At
+// most MaxOpen stay open; the one used least recently is closed (its update
+// ended, saved) and opened again in update mode when its item comes back.
+// An open storage holds its dictionaries' tables too, some megabytes, so the
+// bound follows the open-file limit up to kMaxOpen only. Closing and opening
+// a storage costs milliseconds: a split whose items interleave in the logs
+// (users do) beyond that bound spends its time there.
+// Complete gives every output its split input, locks it and saves it, one
+// output open at a time; outputs left open by a failure are locked and saved
+// when the list is freed.
+//
+// Threads: the list and its outputs belong to the split's worker while it
+// runs.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "foundation/collections/AdvLists.h"
+
+class TDataStore;
+class THit;
+class THitStore;
+class TStorage;
+
+// The file name of the output of an item, inside `folder` (which ends with
+// "/"): the item's text with " * / : < > ? \ | and the control characters
+// replaced by "_" ("Undefined" for an empty text), cut at a character
+// boundary so that the name with ".storage" fits in 255 bytes.
+std::string SplitOutputFileName(std::string_view folder, std::string_view text);
+
+class TSplitOutput : public TAdvObject {
+  ADV_CLASS(TSplitOutput, TAdvObject)
+
+  TSplitOutput();
+
+  const std::string& FileName() const { return file_name_; }
+  void SetFileName(std::string_view name) { file_name_.assign(name); }
+  uint64_t Hits() const { return hits_; }
+  // The storage while open; none otherwise.
+  TStorage* Storage() const { return storage_.get(); }
+  bool IsOpen() const { return storage_ != nullptr; }
+
+  // The first time: the storage file created anew (a file of that name is
+  // replaced), given a copy of the source's inputs and saved. Later: the
+  // file opened and loaded. Then the update begun and both writers opened.
+  void Open(const TStorage& source);
+  // Appends the hit (with its captured content, whose offset it takes) to
+  // the store of its day; the output must be open.
+  void Write(THit& hit);
+  // Writers closed, update ended, the storage saved and freed.
+  void Close();
+  // Opened when closed; every input reset and disabled; the split input
+  // found or added, given this output's hits and its share of the source's
+  // used bytes; then locked, saved and closed.
+  void Complete(uint64_t source_hits, int64_t source_used, const TStorage& source);
+
+ protected:
+  // Open: locked and saved, errors dropped (a failing split is already
+  // reported).
+  ~TSplitOutput() override;
+
+ private:
+  // As Open; without writing, neither the update nor the writers.
+  void OpenStorage(const TStorage& source, bool for_writing);
+  // Writers closed and update ended; the storage stays open.
+  void EndWriting();
+  void ShutStorage();
+
+  std::string file_name_;
+  TRef<TStorage> storage_;
+  TRef<THitStore> hit_writer_;
+  TRef<TDataStore> content_writer_;
+  uint64_t hits_ = 0;
+  uint64_t last_used_ = 0;
+  bool created_ = false;
+  bool updating_ = false;
+
+  friend class TSplitOutputs;
+};
+
+class TSplitOutputs : public TAdvList {
+  ADV_CLASS(TSplitOutputs, TAdvList)
+
+  static constexpr int32_t kMaxOpen = 32;
+
+  TSplitOutputs();
+
+  const TAdvClassInfo& ItemClass() const override { return TSplitOutput::ClassInfo(); }
+  TSplitOutput* GetOutput(int32_t index) const {
+    return static_cast<TSplitOutput*>(GetObject(index));
+  }
+
+  // The most open outputs; at least 1. kMaxOpen, or less when the process
+  // may open few files (a sixteenth of RLIMIT_NOFILE, at least 4).
+  int32_t MaxOpen() const { return max_open_; }
+  void SetMaxOpen(int32_t count) { max_open_ = count < 1 ? 1 : count; }
+  int32_t OpenCount() const { return open_count_; }
+
+  // The output of that file name (compared exactly); none when there is none.
+  TSplitOutput* Find(std::string_view file_name) const;
+  // A new output of that name, not yet open; it replaces an earlier one of
+  // the same name in Find.
+  TSplitOutput* Add(std::string_view file_name);
+  TSplitOutput* FindOrAdd(std::string_view file_name);
+  // The output opened (closing the least recently used one when MaxOpen are
+  // open) and the hit written to it.
+  void Write(TSplitOutput& output, const TStorage& source, THit& hit);
+  void Write(std::string_view file_name, const TStorage& source, THit& hit) {
+    Write(*FindOrAdd(file_name), source, hit);
+  }
+  // Every output in order: its split input, locked, saved, closed.
+  void Complete(const TStorage& source);
+
+ protected:
+  ~TSplitOutputs() override;
+
+ private:
+  void MakeRoom();
+
+  std::unordered_map<std::string, TSplitOutput*> by_name_;
+  int32_t max_open_ = kMaxOpen;
+  int32_t open_count_ = 0;
+  uint64_t clock_ = 0;
+};

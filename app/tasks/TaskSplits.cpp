@@ -1,0 +1,109 @@
+#include "app/tasks/TaskSplits.h"
+
+#include <exception>
+#include <string>
+
+#include "app/modules/StoragesModules.h"
+#include "app/splits/SplitActions.h"
+#include "app/splits/SplitOutputs.h"
+#include "app/tasks/TaskItems.h"
+#include "app/tasks/TaskModules.h"
+#include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFormats.h"
+#include "model/selection/Catalogues.h"
+#include "model/selection/GroupAliases.h"
+#include "model/selection/Synopses.h"
+#include "model/storage/StorageLists.h"
+#include "model/storage/StorageNames.h"
+#include "model/storage/Storages.h"
+#include "model/summaries/DrilldownCatalogue.h"
+#include "model/summaries/Drilldowns.h"
+#include "model/summaries/Summaries.h"
+
+namespace {
+
+constexpr uint8_t kTaskSplitNotice = 7;
+constexpr uint8_t kTaskSplitItem = 0;
+
+// Runs the engine while this thread polls it, passing the task module's
+// stop request on.
+bool RunTaskSplitEngine(TTaskModule& tasks, TSplitEngine& engine) {
+  engine.Initialise();
+  try {
+    while (engine.Active()) {
+      if (tasks.OnIdle()) tasks.OnIdle()();
+      if (tasks.Stopping()) engine.Stop();
+      engine.Execute();
+    }
+  } catch (...) {
+    engine.Stop();
+    engine.Finalise();
+    throw;
+  }
+  engine.Finalise();
+  return !engine.Stopped();
+}
+
+}  // namespace
+
+bool RunTaskSplit(TTaskModule& tasks, TStoragesModule& storages, TCatalogue& catalogue,
+                  const TDrilldowns* registry, TProfilerSource* profilers,
+                  TTaskSplitStorage& item, TSynopsis& line) {
+  TStorages& open = storages.Storages();
+  TStorage* storage = storages.OpenStorage(open.Path(item.StorageName().ResolvedName()));
+  // A storage that did not open says why in the storages module's lines.
+  line.AddAll(storages.Synopsis());
+  storages.Synopsis().Clear();
+  if (storage == nullptr) return false;
+
+  const TSplitCriteria criteria = SplitCriteriaFor(item.Summary, item.Alias);
+  TRef<TSummaries> summary = (registry ? *registry : StandardDrilldowns()).CreateByName(criteria.summary);
+  if (!summary) {
+    line.AddLine(Format("There is no summary named <b>%s</b>.", {EncodeHTML(criteria.summary)}),
+                 kTaskSplitNotice);
+    return false;
+  }
+  auto access = MakeRef<TGroupAccess>();
+  access->SetCatalogue(&catalogue);
+  if (!criteria.alias.empty()) {
+    auto* alias = AdvCast<TStringAliases>(catalogue.FindGroup(criteria.alias));
+    if (alias == nullptr) {
+      line.AddLine(Format("There is no alias named <b>%s</b>.", {EncodeHTML(criteria.alias)}),
+                   kTaskSplitNotice);
+      return false;
+    }
+    access->SetFile(alias);
+    access->SetChained(!alias->Relation().empty());
+    access->Open();
+  }
+
+  auto engine = MakeRef<TSplitEngine>();
+  engine->SetStorage(storage);
+  engine->SetSummary(summary.get());
+  engine->SetAccess(access.get());
+  engine->SetOutputFolder(item.OutputFolder);
+  engine->SetRegistry(registry);
+  engine->SetProfilerSource(profilers);
+  tasks.SetStatus(Format("Splitting <b>%s</b>...", {EncodeHTML(storage->Path())}));
+  bool completed = false;
+  try {
+    completed = RunTaskSplitEngine(tasks, *engine);
+  } catch (...) {
+    std::string message;
+    tasks.ExceptionMessage(std::current_exception(), message);
+    if (access->IsOpen()) access->Close();
+    line.AddLine(Format("The split failed: %s", {EncodeHTML(message)}), kTaskSplitNotice);
+    return false;
+  }
+  if (access->IsOpen()) access->Close();
+  const TSplitAction& action = engine->Action();
+  line.AddLine(Format("%d storages written to <b>%s</b>.",
+                      {action.Outputs().Count(), EncodeHTML(action.OutputFolder())}),
+               kTaskSplitItem);
+  if (action.FailedFiles() > 0) {
+    line.AddLine(Format("%d hit files could not be read and were skipped.", {action.FailedFiles()}),
+                 kTaskSplitNotice);
+  }
+  if (!completed) line.AddLine("The split was stopped.", kTaskSplitNotice);
+  return completed;
+}
