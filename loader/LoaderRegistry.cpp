@@ -9,15 +9,20 @@
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/AvirtLoaders.h"
 #include "loader/formats/BarracudaLoaders.h"
 #include "loader/formats/BloxxLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/BTLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
+#include "loader/formats/CCProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
 #include "loader/formats/ClavisterLoaders.h"
 #include "loader/formats/ConSealLoaders.h"
+#include "loader/formats/CProxyLoaders.h"
+#include "loader/formats/CSMLoaders.h"
 #include "loader/formats/CyberguardLoaders.h"
 #include "loader/formats/DLinkLoaders.h"
 #include "loader/formats/DansGuardianLoaders.h"
@@ -113,10 +118,12 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TApacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TArkoonLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TAvirtLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TBarracudaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBloxxLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TBTLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
@@ -124,6 +131,9 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TClavisterLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TConSealLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TCCProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TCSMLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCyberguardLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
