@@ -46,7 +46,8 @@ void TCProxyFormat::ReadPlace() {
   if (user_name_.empty()) Fail("Unable to determine username of log file");
 
   const std::size_t dot = file_name.rfind('.');
-  const std::string_view title = dot == std::string_view::npos ? file_name : file_name.substr(0, dot);
+  const std::string_view title =
+      dot == std::string_view::npos ? file_name : file_name.substr(0, dot);
   std::size_t ac = std::string_view::npos;
   for (std::size_t i = 0; i + 1 < title.size(); ++i) {
     if (AsciiLower(title[i]) == 'a' && AsciiLower(title[i + 1]) == 'c') {
