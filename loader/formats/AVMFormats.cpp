@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::size_t kAVMProgramStart = 20;
 constexpr std::size_t kAVMMailColumnsStart = 29;
+// Spare entries kept for later connections.
+constexpr std::size_t kAVMMaxSpares = 64;
 
 // The address in a mail column: between its first "<" and the next ">",
 // else the whole column.
@@ -59,21 +61,38 @@ bool TAVMKenProxyFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
   return FlushOpen(hit);
 }
 
+template <class Entry>
+TRef<Entry> TAVMKenProxyFormat::NewEntry(std::vector<TRef<Entry>>& spares) {
+  if (spares.empty()) return MakeRef<Entry>();
+  TRef<Entry> entry = std::move(spares.back());
+  spares.pop_back();
+  return entry;
+}
+
+template <class Entry>
+void TAVMKenProxyFormat::Retire(TRef<Entry> kept, std::vector<TRef<Entry>>& spares) {
+  if (spares.size() < kAVMMaxSpares) spares.push_back(std::move(kept));
+}
+
 bool TAVMKenProxyFormat::FlushOpen(THit& hit) {
   hit.Clear();
   const auto open_in = [](const THash& table) {
     return [&table](const std::string& key) { return table.Exists(key); };
   };
   if (web_order_.TakeOldest(open_in(*web_), flushed_key_)) {
-    TRef<THashable> kept = TRef<THashable>::Linked(web_->Find(flushed_key_));
+    auto kept = TRef<TAVMKenProxyWebHit>::Linked(
+        static_cast<TAVMKenProxyWebHit*>(web_->Find(flushed_key_)));
     web_->Delete(flushed_key_);
-    WebHit(static_cast<const TAVMKenProxyWebHit&>(*kept), hit);
+    WebHit(*kept, hit);
+    Retire(std::move(kept), web_spares_);
     return true;
   }
   if (secure_order_.TakeOldest(open_in(*secure_), flushed_key_)) {
-    TRef<THashable> kept = TRef<THashable>::Linked(secure_->Find(flushed_key_));
+    auto kept = TRef<TAVMKenProxySecureWebHit>::Linked(
+        static_cast<TAVMKenProxySecureWebHit*>(secure_->Find(flushed_key_)));
     secure_->Delete(flushed_key_);
-    SecureHit(static_cast<const TAVMKenProxySecureWebHit&>(*kept), hit);
+    SecureHit(*kept, hit);
+    Retire(std::move(kept), secure_spares_);
     return true;
   }
   // Entries opened past what the orders know cannot be: the tables follow
@@ -144,9 +163,12 @@ bool TAVMKenProxyFormat::OpenWeb(std::string_view id, TDateTime when) {
   if (k < 0) return false;
   static const TCharSet kAVMClientBrackets("[]");
   MakeRoom(*web_, web_order_);
-  auto entry = MakeRef<TAVMKenProxyWebHit>();
+  TRef<TAVMKenProxyWebHit> entry = NewEntry(web_spares_);
   entry->SetName(id);
   entry->Start = when;
+  entry->End = 0;
+  entry->Size = 0;
+  entry->Closed = false;
   entry->Client.assign(TrimChars(Field(5 + k), kAVMClientBrackets));
   entry->URL.assign(Field(6 + k));
   web_order_.Opened(id);
@@ -162,9 +184,10 @@ bool TAVMKenProxyFormat::CompleteWeb(std::string_view id, TDateTime when, THit& 
   entry->End = when;
   entry->Size = ParseIntDef(TrimChars(Field(6 + k), kAVMSizeBracket), 0);
   entry->Closed = true;
-  TRef<THashable> kept = TRef<THashable>::Linked(entry);
+  auto kept = TRef<TAVMKenProxyWebHit>::Linked(entry);
   web_->Delete(id);
-  WebHit(*entry, hit);
+  WebHit(*kept, hit);
+  Retire(std::move(kept), web_spares_);
   return true;
 }
 
@@ -175,9 +198,13 @@ bool TAVMKenProxyFormat::OpenSecure(TDateTime when) {
     return false;
   }
   MakeRoom(*secure_, secure_order_);
-  auto entry = MakeRef<TAVMKenProxySecureWebHit>();
+  TRef<TAVMKenProxySecureWebHit> entry = NewEntry(secure_spares_);
   entry->SetName(client);
   entry->Start = when;
+  entry->End = 0;
+  entry->BytesFromClient = 0;
+  entry->BytesToClient = 0;
+  entry->Closed = false;
   entry->ClientIP = ParseIP(CutAtChar(client, ':'));
   entry->ClientPort = static_cast<uint16_t>(ParseIntDef(CutAfterChar(client, ':'), 0));
   const std::string_view server = Field(7);
@@ -196,9 +223,10 @@ bool TAVMKenProxyFormat::CloseSecure(TDateTime when, THit& hit) {
   entry->BytesFromClient = ParseIntDef(Field(11), 0);
   entry->BytesToClient = ParseIntDef(Field(13), 0);
   entry->Closed = true;
-  TRef<THashable> kept = TRef<THashable>::Linked(entry);
+  auto kept = TRef<TAVMKenProxySecureWebHit>::Linked(entry);
   secure_->Delete(client);
-  SecureHit(*entry, hit);
+  SecureHit(*kept, hit);
+  Retire(std::move(kept), secure_spares_);
   return true;
 }
 

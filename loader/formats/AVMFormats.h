@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/collections/Hashes.h"
 #include "loader/FieldFormats.h"
@@ -116,6 +117,13 @@ class TAVMKenProxyFormat : public TFieldFormat {
   // Makes room in a table at its cap (its oldest entry dropped, told once
   // an import).
   void MakeRoom(THash& table, TOpenOrder& order);
+  // A new entry of the table, a spare one when there is one.
+  template <class Entry>
+  TRef<Entry> NewEntry(std::vector<TRef<Entry>>& spares);
+  // The entry leaves its table (it stays alive while `kept` holds it) and
+  // waits, once its hit is made, as a spare for a later connection.
+  template <class Entry>
+  void Retire(TRef<Entry> kept, std::vector<TRef<Entry>>& spares);
   // The oldest open entry, made a hit and removed; false when none is left.
   bool FlushOpen(THit& hit);
   void WebHit(const TAVMKenProxyWebHit& entry, THit& hit);
@@ -128,6 +136,8 @@ class TAVMKenProxyFormat : public TFieldFormat {
 
   TRef<THash> web_;
   TRef<THash> secure_;
+  std::vector<TRef<TAVMKenProxyWebHit>> web_spares_;
+  std::vector<TRef<TAVMKenProxySecureWebHit>> secure_spares_;
   TOpenOrder web_order_;
   TOpenOrder secure_order_;
   int32_t capacity_ = kDefaultCapacity;
