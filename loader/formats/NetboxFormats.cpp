@@ -19,13 +19,17 @@ constexpr int kNetboxFields = 10;
 // "(...)" does not end it.
 std::string_view NetboxColumn(TLineCursor& cursor, bool grouped) {
   const std::string_view rest = cursor.Rest();
-  std::size_t at = 0;
+  // Only the status column holds groups: the others end at their first
+  // blank, found at once.
+  std::size_t at = FindEitherChar(rest, 0, ' ', grouped ? '(' : ' ');
   int depth = 0;
-  for (; at < rest.size(); ++at) {
+  while (at < rest.size()) {
     const char c = rest[at];
-    if (grouped && c == '(') ++depth;
-    if (grouped && c == ')' && depth > 0) --depth;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
     if (c == ' ' && depth == 0) break;
+    const bool inside = depth > 0;
+    at = FindEitherChar(rest, at + 1, inside ? '(' : ' ', inside ? ')' : '(');
   }
   cursor.Advance(at + 1);
   return rest.substr(0, at);
