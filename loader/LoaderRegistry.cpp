@@ -6,15 +6,21 @@
 #include "loader/DateParsers.h"
 #include "loader/FrameClasses.h"
 #include "loader/SqlLoaders.h"
+#include "loader/formats/AVMLoaders.h"
 #include "loader/formats/AladdinLoaders.h"
 #include "loader/formats/ApacheLoaders.h"
 #include "loader/formats/AppliedDataControlLoaders.h"
 #include "loader/formats/ArkoonLoaders.h"
 #include "loader/formats/AstaroLoaders.h"
+#include "loader/formats/AvirtLoaders.h"
+#include "loader/formats/BTLoaders.h"
 #include "loader/formats/BarracudaLoaders.h"
 #include "loader/formats/BloxxLoaders.h"
 #include "loader/formats/BlueCoatLoaders.h"
 #include "loader/formats/BorderwareLoaders.h"
+#include "loader/formats/CCProxyLoaders.h"
+#include "loader/formats/CProxyLoaders.h"
+#include "loader/formats/CSMLoaders.h"
 #include "loader/formats/CacheFlowProxyLoaders.h"
 #include "loader/formats/CheckpointLoaders.h"
 #include "loader/formats/CiscoLoaders.h"
@@ -34,6 +40,7 @@
 #include "loader/formats/GFiLoaders.h"
 #include "loader/formats/GauntletLoaders.h"
 #include "loader/formats/GeNUGateLoaders.h"
+#include "loader/formats/GlobalScapeLoaders.h"
 #include "loader/formats/GnatboxLoaders.h"
 #include "loader/formats/HarrowlineLoaders.h"
 #include "loader/formats/IBMLoaders.h"
@@ -61,6 +68,7 @@
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/MicrosoftIISLoaders.h"
 #include "loader/formats/MicrosoftISALoaders.h"
+#include "loader/formats/MicrosoftMediaLoaders.h"
 #include "loader/formats/MicrosoftProxyLoaders.h"
 #include "loader/formats/MicrosoftRadiusLoaders.h"
 #include "loader/formats/MidPointLoaders.h"
@@ -69,17 +77,20 @@
 #include "loader/formats/NetScreenLoaders.h"
 #include "loader/formats/NetWallLoaders.h"
 #include "loader/formats/NetasqLoaders.h"
+#include "loader/formats/NetboxLoaders.h"
 #include "loader/formats/NetgearLoaders.h"
 #include "loader/formats/NetintactLoaders.h"
 #include "loader/formats/NetscapeLoaders.h"
 #include "loader/formats/NortelLoaders.h"
 #include "loader/formats/NovellLoaders.h"
+#include "loader/formats/PiSoftLoaders.h"
 #include "loader/formats/PostFixLoaders.h"
 #include "loader/formats/PostOfficeLoaders.h"
 #include "loader/formats/ProFTPLoaders.h"
 #include "loader/formats/ProxyNowLoaders.h"
 #include "loader/formats/ProxyPlusLoaders.h"
 #include "loader/formats/QmailLoaders.h"
+#include "loader/formats/RMSmartcacheLoaders.h"
 #include "loader/formats/RaptorLoaders.h"
 #include "loader/formats/RhinoLoaders.h"
 #include "loader/formats/SWYXWareLoaders.h"
@@ -94,6 +105,7 @@
 #include "loader/formats/SophosLoaders.h"
 #include "loader/formats/SquidLoaders.h"
 #include "loader/formats/StoneSoftLoaders.h"
+#include "loader/formats/SunLoaders.h"
 #include "loader/formats/SyGateLoaders.h"
 #include "loader/formats/SymantecLoaders.h"
 #include "loader/formats/ThreeComLoaders.h"
@@ -123,10 +135,13 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TAppliedDataControlLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TArkoonLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TAstaroLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TAvirtLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TAVMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBarracudaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBlueCoatLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBloxxLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TBorderwareLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TBTLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCacheFlowProxyLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TCacheXpressLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCheckpointLoader, TfrmCheckpoint),
@@ -134,6 +149,9 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TClavisterLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TConSealLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(THarrowlineLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TCProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TCCProxyLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TCSMLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCustomLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TCyberguardLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TDansGuardianLoader, TfrmCustom),
@@ -150,6 +168,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TGauntletNewLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGeNUGateLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGFiLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TGlobalScapeLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TGnatboxLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TIBMLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TInfernoNettverkLoader, TfrmDateFormat),
@@ -173,12 +192,14 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TMicrosoftExchangeLoader, TfrmExchange),
       LOADER_ROW_WITH_FORM(TMicrosoftIISLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftIISSMTPLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TMicrosoftMediaLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMicrosoftProxyLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftISAServerLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMicrosoftRadiusLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TMidPointLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TMIMESweeperLoader, TfrmMIMESweeper),
       LOADER_ROW_WITH_FORM(TNetasqLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TNetboxLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNetCacheLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TNetgearLoader, TfrmNetgear),
       LOADER_ROW_WITH_FORM(TNetintactLoader, TfrmDateFormat),
@@ -188,6 +209,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TNetWallLoader, TfrmLoader),
       LOADER_ROW_WITH_FORM(TNortelLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TNovellBordermanagerLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TPiSoftLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostFixLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TPostOfficeLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TProFTPLoader, TfrmDateFormat),
@@ -196,6 +218,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TQmailLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TRaptorLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TRhinoLoader, TfrmDateFormat),
+      LOADER_ROW_WITH_FORM(TRMSmartcacheLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSambarLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TSecureComputingLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSendmailLoader, TfrmDateFormat),
@@ -206,6 +229,7 @@ std::vector<TLoaderRow> LoaderRows() {
       LOADER_ROW_WITH_FORM(TSophosLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSquidLoader, TfrmCustom),
       LOADER_ROW_WITH_FORM(TStoneSoftLoader, TfrmCustom),
+      LOADER_ROW_WITH_FORM(TSunLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSWYXWareLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSyGateLoader, TfrmDateFormat),
       LOADER_ROW_WITH_FORM(TSymantecLoader, TfrmDateFormat),

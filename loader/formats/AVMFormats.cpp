@@ -1,0 +1,289 @@
+#include "loader/formats/AVMFormats.h"
+
+#include <cmath>
+#include <span>
+
+#include "loader/LoaderSupport.h"
+#include "model/hits/Hits.h"
+
+namespace {
+
+constexpr std::size_t kAVMProgramStart = 20;
+constexpr std::size_t kAVMMailColumnsStart = 29;
+// Spare entries kept for later connections.
+constexpr std::size_t kAVMMaxSpares = 64;
+
+// The address in a mail column: between its first "<" and the next ">",
+// else the whole column.
+std::string_view AVMMailAddress(std::string_view column) {
+  const std::size_t open = column.find('<');
+  if (open == std::string_view::npos) return column;
+  const std::string_view rest = column.substr(open + 1);
+  return rest.substr(0, rest.find('>'));
+}
+
+// Days between two date-times as whole milliseconds.
+uint32_t AVMMilliseconds(TDateTime start, TDateTime end) {
+  const double milliseconds = std::round((end - start) * 86400000.0);
+  return milliseconds <= 0 ? 0 : static_cast<uint32_t>(milliseconds);
+}
+
+}  // namespace
+
+TAVMKenProxyFormat::TAVMKenProxyFormat() : web_(MakeRef<THash>()), secure_(MakeRef<THash>()) {
+  SetSeparator(" ");
+  web_->SetCapacity(16);
+  secure_->SetCapacity(16);
+}
+
+TAVMKenProxyFormat::~TAVMKenProxyFormat() = default;
+
+void TAVMKenProxyFormat::Reset() {
+  web_->Clear();
+  secure_->Clear();
+  web_order_ = TOpenOrder();
+  secure_order_ = TOpenOrder();
+  inherited::Reset();
+}
+
+bool TAVMKenProxyFormat::More() {
+  return inherited::More() || web_->Count() > 0 || secure_->Count() > 0;
+}
+
+bool TAVMKenProxyFormat::ReadHit(THit& hit) {
+  if (inherited::More()) return inherited::ReadHit(hit);
+  return FlushOpen(hit);
+}
+
+bool TAVMKenProxyFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
+  if (inherited::More()) return inherited::ReadHitCounted(hit, bytes);
+  bytes = 0;
+  return FlushOpen(hit);
+}
+
+template <class Entry>
+TRef<Entry> TAVMKenProxyFormat::NewEntry(std::vector<TRef<Entry>>& spares) {
+  if (spares.empty()) return MakeRef<Entry>();
+  TRef<Entry> entry = std::move(spares.back());
+  spares.pop_back();
+  return entry;
+}
+
+template <class Entry>
+void TAVMKenProxyFormat::Retire(TRef<Entry> kept, std::vector<TRef<Entry>>& spares) {
+  if (spares.size() < kAVMMaxSpares) spares.push_back(std::move(kept));
+}
+
+bool TAVMKenProxyFormat::FlushOpen(THit& hit) {
+  hit.Clear();
+  const auto open_in = [](const THash& table) {
+    return [&table](const std::string& key) { return table.Exists(key); };
+  };
+  if (web_order_.TakeOldest(open_in(*web_), flushed_key_)) {
+    auto kept = TRef<TAVMKenProxyWebHit>::Linked(
+        static_cast<TAVMKenProxyWebHit*>(web_->Find(flushed_key_)));
+    web_->Delete(flushed_key_);
+    WebHit(*kept, hit);
+    Retire(std::move(kept), web_spares_);
+    return true;
+  }
+  if (secure_order_.TakeOldest(open_in(*secure_), flushed_key_)) {
+    auto kept = TRef<TAVMKenProxySecureWebHit>::Linked(
+        static_cast<TAVMKenProxySecureWebHit*>(secure_->Find(flushed_key_)));
+    secure_->Delete(flushed_key_);
+    SecureHit(*kept, hit);
+    Retire(std::move(kept), secure_spares_);
+    return true;
+  }
+  // Entries opened past what the orders know cannot be: the tables follow
+  // them. Cleared all the same, so that More ends.
+  web_->Clear();
+  secure_->Clear();
+  return false;
+}
+
+bool TAVMKenProxyFormat::ParseLine(std::string_view line, THit& hit) {
+  const std::string_view program =
+      line.size() > kAVMProgramStart ? line.substr(kAVMProgramStart) : std::string_view();
+  if (BeginsWithText(program, "kenproxy")) return ParseProxyEvent(line, hit);
+  if (BeginsWithText(program, "kenmail")) return ParseMailEvent(line, hit);
+  return false;
+}
+
+TDateTime TAVMKenProxyFormat::EventTime(std::string_view date, std::string_view time) {
+  const double day = ParseDate(date);
+  const double at = ParseTime(time);
+  return std::trunc(day) + (at - std::trunc(at));
+}
+
+int TAVMKenProxyFormat::NoteOffset() const {
+  for (int column = 4; column < FieldCount(); ++column) {
+    if (ContainsChar(Field(column), ')')) return column - 4;
+  }
+  return -1;
+}
+
+bool TAVMKenProxyFormat::ParseProxyEvent(std::string_view line, THit& hit) {
+  SetFieldCount(SplitFields(line, ' ', GetFields(), false));
+  if (FieldCount() < 5) return false;
+  const TDateTime when = EventTime(Field(0), Field(1));
+  const std::string_view id = Field(3);
+  const std::string_view event = Field(4);
+  if (BeginsWithText(event, "START")) return OpenWeb(id, when);
+  if (BeginsWithText(event, "COMPLETE")) return CompleteWeb(id, when, hit);
+  if (!EqualsText(id, "GATE")) return false;
+  if (EqualsText(event, "OPEN")) return OpenSecure(when);
+  if (EqualsText(event, "CLOSED")) return CloseSecure(when, hit);
+  return false;
+}
+
+void TAVMKenProxyFormat::MakeRoom(THash& table, TOpenOrder& order) {
+  order.MakeRoom(
+      capacity_, [&table] { return table.Count(); },
+      [&table](const std::string& key) { return table.Exists(key); },
+      [this, &table](const std::string& oldest) {
+        // Told once an import: a log of requests that never complete would
+        // otherwise bury its other issues.
+        if (dropped_++ == 0) {
+          Warning("Connection '" + oldest + "' dropped unfinished: more than " +
+                      std::to_string(capacity_) + " connections were open",
+                  2);
+        }
+        table.Delete(oldest);
+      });
+}
+
+bool TAVMKenProxyFormat::OpenWeb(std::string_view id, TDateTime when) {
+  if (web_->Exists(id)) {
+    Warning("Cache ID " + std::string(id) + " already in use!", 2);
+    return false;
+  }
+  // A request line without its bracketed note names no client or URL.
+  const int k = NoteOffset();
+  if (k < 0) return false;
+  static const TCharSet kAVMClientBrackets("[]");
+  MakeRoom(*web_, web_order_);
+  TRef<TAVMKenProxyWebHit> entry = NewEntry(web_spares_);
+  entry->SetName(id);
+  entry->Start = when;
+  entry->End = 0;
+  entry->Size = 0;
+  entry->Closed = false;
+  entry->Client.assign(TrimChars(Field(5 + k), kAVMClientBrackets));
+  entry->URL.assign(Field(6 + k));
+  web_order_.Opened(id);
+  web_->Add(entry.release());
+  return false;
+}
+
+bool TAVMKenProxyFormat::CompleteWeb(std::string_view id, TDateTime when, THit& hit) {
+  auto* entry = static_cast<TAVMKenProxyWebHit*>(web_->Find(id));
+  const int k = NoteOffset();
+  if (!entry || k < 0) return false;
+  static const TCharSet kAVMSizeBracket("(");
+  entry->End = when;
+  entry->Size = ParseIntDef(TrimChars(Field(6 + k), kAVMSizeBracket), 0);
+  entry->Closed = true;
+  auto kept = TRef<TAVMKenProxyWebHit>::Linked(entry);
+  web_->Delete(id);
+  WebHit(*kept, hit);
+  Retire(std::move(kept), web_spares_);
+  return true;
+}
+
+bool TAVMKenProxyFormat::OpenSecure(TDateTime when) {
+  const std::string_view client = Field(5);
+  if (secure_->Exists(client)) {
+    Warning("Cache ID " + std::string(client) + " already in use!", 2);
+    return false;
+  }
+  MakeRoom(*secure_, secure_order_);
+  TRef<TAVMKenProxySecureWebHit> entry = NewEntry(secure_spares_);
+  entry->SetName(client);
+  entry->Start = when;
+  entry->End = 0;
+  entry->BytesFromClient = 0;
+  entry->BytesToClient = 0;
+  entry->Closed = false;
+  entry->ClientIP = ParseIP(CutAtChar(client, ':'));
+  entry->ClientPort = static_cast<uint16_t>(ParseIntDef(CutAfterChar(client, ':'), 0));
+  const std::string_view server = Field(7);
+  entry->Server.assign(CutAtChar(server, ':'));
+  entry->ServerPort = static_cast<uint16_t>(ParseIntDef(CutAfterChar(server, ':'), 0));
+  secure_order_.Opened(client);
+  secure_->Add(entry.release());
+  return false;
+}
+
+bool TAVMKenProxyFormat::CloseSecure(TDateTime when, THit& hit) {
+  const std::string_view client = Field(5);
+  auto* entry = static_cast<TAVMKenProxySecureWebHit*>(secure_->Find(client));
+  if (!entry) return false;
+  entry->End = when;
+  entry->BytesFromClient = ParseIntDef(Field(11), 0);
+  entry->BytesToClient = ParseIntDef(Field(13), 0);
+  entry->Closed = true;
+  auto kept = TRef<TAVMKenProxySecureWebHit>::Linked(entry);
+  secure_->Delete(client);
+  SecureHit(*kept, hit);
+  Retire(std::move(kept), secure_spares_);
+  return true;
+}
+
+void TAVMKenProxyFormat::WebHit(const TAVMKenProxyWebHit& entry, THit& hit) {
+  const TDateTime end = entry.End == 0 ? entry.Start : entry.End;
+  hit.SetProtocol(kProtocolHTTP);
+  hit.SetDateTime(entry.Start);
+  hit.SetDuration(AVMMilliseconds(entry.Start, end));
+  hit.ApplyURL(entry.URL);
+  hit.SetSourceAddress(ParseIP(entry.Client));
+  hit.SetSource(entry.Client);
+  hit.SetBytesIn(static_cast<uint32_t>(entry.Size));
+  hit.SetStatus(entry.Closed ? kStatusSuccessful : kStatusFailed);
+}
+
+void TAVMKenProxyFormat::SecureHit(const TAVMKenProxySecureWebHit& entry, THit& hit) {
+  const TDateTime end = entry.End == 0 ? entry.Start : entry.End;
+  hit.SetProtocol(kProtocolHTTPS);
+  hit.SetDateTime(entry.Start);
+  hit.SetDuration(AVMMilliseconds(entry.Start, end));
+  char dotted[16];
+  hit.SetSource(DottedAddress(entry.ClientIP, dotted));
+  hit.SetSourceAddress(entry.ClientIP);
+  hit.SetSourcePort(entry.ClientPort);
+  hit.SetDestination(entry.Server);
+  hit.SetDestinationPort(entry.ServerPort);
+  hit.SetBytesIn(static_cast<uint32_t>(entry.BytesFromClient));
+  hit.SetBytesOut(static_cast<uint32_t>(entry.BytesToClient));
+  hit.SetStatus(entry.Closed ? kStatusSuccessful : kStatusFailed);
+}
+
+bool TAVMKenProxyFormat::ParseMailEvent(std::string_view line, THit& hit) {
+  const std::span<std::string_view> fields = GetFields();
+  const auto slice = [line](std::size_t from, std::size_t count) {
+    return from < line.size() ? line.substr(from, count) : std::string_view();
+  };
+  fields[0] = slice(0, 10);
+  fields[1] = slice(11, 8);
+  fields[2] = slice(20, 8);
+  int count = 3;
+  std::string_view rest = slice(kAVMMailColumnsStart, std::string_view::npos);
+  while (count < static_cast<int>(fields.size())) {
+    const std::size_t open = rest.find('[');
+    if (open == std::string_view::npos) break;
+    rest.remove_prefix(open + 1);
+    const std::size_t close = rest.find(']');
+    fields[static_cast<std::size_t>(count++)] = rest.substr(0, close);
+    if (close == std::string_view::npos) break;
+    rest.remove_prefix(close + 1);
+  }
+  SetFieldCount(count);
+  if (!EqualsText(Field(4), "SMTPLOG")) return false;
+  hit.SetDateTime(EventTime(Field(0), Field(1)));
+  hit.SetProtocol(kProtocolSMTP);
+  hit.SetSource(AVMMailAddress(Field(9)));
+  hit.SetDestination(AVMMailAddress(Field(11)));
+  hit.SetResource(Field(10));
+  hit.SetBytesIn(static_cast<uint32_t>(ParseIntDef(Field(6), 0)));
+  return true;
+}

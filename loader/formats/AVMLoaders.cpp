@@ -1,0 +1,5 @@
+#include "loader/formats/AVMLoaders.h"
+
+#include "loader/formats/AVMFormats.h"
+
+TAVMLoader::TAVMLoader() { RegisterFormat<TAVMKenProxyFormat>(); }

@@ -1,0 +1,8 @@
+#include "loader/formats/RMSmartcacheLoaders.h"
+
+#include "loader/formats/RMSmartcacheFormats.h"
+
+TRMSmartcacheLoader::TRMSmartcacheLoader() {
+  DateParser().SetIndices("D/M/Y");
+  RegisterFormat<TRMSmartcacheFormat>();
+}
