@@ -2,6 +2,7 @@
 
 #include "controls/LoaderSettingsForms.h"
 #include "loader/forms/LoaderForms.h"
+#include "loader/forms/SqlForms.h"
 #include "loader/forms/VendorForms.h"
 
 namespace loader_forms {
@@ -32,6 +33,8 @@ std::vector<TLoaderFormRow> LoaderFormRows() {
       LoaderFormRowOf<TfrmNetgear>("TfrmNetgear"),
       LoaderFormRowOf<TfrmWebWasher>("TfrmWebWasher"),
       LoaderFormRowOf<TfrmWingate>("TfrmWingate"),
+      LoaderFormRowOf<TfrmVorlex>("TfrmVorlex"),
+      LoaderFormRowOf<TfrmSQL>("TfrmSQL"),
   };
 }
 

@@ -12,6 +12,7 @@
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/VorlexLoaders.h"
 #include "loader/formats/WebWasherLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/forms/LoaderFormRules.h"
@@ -212,6 +213,30 @@ void TfrmWingate::StoreControls() {
   auto& loader = LoaderAs<TWingateLoader>();
   loader.SetTraffic(fmeSessionTraffic->chkClassification->isChecked());
   loader.SetUseInternal(fmeWingateSize->chkWingateSize->isChecked());
+}
+
+TfrmVorlex::TfrmVorlex(QWidget* owner) : TfrmCustom(owner) {
+  setObjectName(QStringLiteral("frmVorlex"));
+  fmeContent = MakeInitialised<TfmeContent>(this);
+  InsertFrame(-1, fmeContent);
+  fmeInOut = MakeInitialised<TfmeInOut>(this);
+  InsertFrame(-1, fmeInOut);
+}
+
+void TfrmVorlex::LoadControls() {
+  TfrmCustom::LoadControls();
+  fmeIndices->setVisible(false);
+  fmeSeparator->setVisible(false);
+  const auto& loader = LoaderAs<TVorlexLoader>();
+  fmeContent->chkContent->setChecked(loader.IsContent());
+  fmeInOut->Load(loader.Inputs());
+}
+
+void TfrmVorlex::StoreControls() {
+  TfrmCustom::StoreControls();
+  auto& loader = LoaderAs<TVorlexLoader>();
+  loader.SetIsContent(fmeContent->chkContent->isChecked());
+  fmeInOut->Store(loader.Inputs());
 }
 
 }  // namespace loader_forms

@@ -14,8 +14,10 @@ namespace loader_forms {
 class TfmeCheck;
 class TfmeChecks;
 class TfmeClassification;
+class TfmeContent;
 class TfmeExchange;
 class TfmeIndices;
+class TfmeInOut;
 class TfmeNetgear;
 class TfmeSizeOrSubject;
 class TfmeWingateSize;
@@ -104,6 +106,21 @@ class TfrmWingate : public TfrmDateFormat {
 
   TfmeClassification* fmeSessionTraffic;
   TfmeWingateSize* fmeWingateSize;
+
+ protected:
+  void StoreControls() override;
+};
+
+// The maker's own logs: the content switch and the internal interface
+// identifiers; the field map and separator are the loader's own and stay
+// hidden.
+class TfrmVorlex : public TfrmCustom {
+ public:
+  explicit TfrmVorlex(QWidget* owner);
+  void LoadControls() override;
+
+  TfmeContent* fmeContent;
+  TfmeInOut* fmeInOut;
 
  protected:
   void StoreControls() override;

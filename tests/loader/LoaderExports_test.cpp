@@ -252,8 +252,8 @@ TEST_F(LoaderExportsTest, IsFoundByItsCategoryAndOpened) {
   EXPECT_NE(library_->GetLoaders(), nullptr);
 }
 
-// The walk lists the registry in the table's order, each class with its
-// form: the full list restricted to the classes the library has.
+// The walk lists the whole registry in the table's order, each class with
+// its form, and then nothing.
 TEST_F(LoaderExportsTest, TheWalkFollowsTheRegistryOrder) {
   auto first = Export<Procedure>("First");
   auto more = Export<Test>("More");
@@ -268,15 +268,14 @@ TEST_F(LoaderExportsTest, TheWalkFollowsTheRegistryOrder) {
   for (first(); more(); next(), ++walked) {
     TAdvClass klass = loader_class();
     ASSERT_NE(klass, nullptr);
-    while (spec < std::size(kSpecRegistry) && kSpecRegistry[spec].loader_class != std::string(klass->name)) {
-      ++spec;
-    }
-    ASSERT_LT(spec, std::size(kSpecRegistry)) << klass->name << " is out of order or unknown";
+    ASSERT_LT(spec, std::size(kSpecRegistry)) << klass->name << " is beyond the table";
+    ASSERT_STREQ(klass->name, kSpecRegistry[spec].loader_class) << "row " << spec;
     EXPECT_STREQ(display(), kSpecRegistry[spec].form_class) << klass->name;
     EXPECT_EQ(registry->GetLoaderClass(walked), klass);
     ++spec;
   }
   EXPECT_EQ(walked, registry->Count());
+  EXPECT_EQ(static_cast<size_t>(walked), std::size(kSpecRegistry));
   EXPECT_FALSE(more());
   EXPECT_EQ(loader_class(), nullptr);
   EXPECT_EQ(display(), nullptr);

@@ -291,12 +291,14 @@ TEST_F(SplitEngineTest, StopMidFileKeepsTheOutputsWrittenSoFar) {
 // worker, is what this one tries.
 class SplitOutputLimitsTest : public SplitEngineTest {};
 
-// One storage per user for thousands of users, with few files allowed open:
-// outputs are closed and opened again when their users come back (the first
-// kReturning), and none loses a hit.
-TEST_F(SplitOutputLimitsTest, ThousandsOfItemsUnderASmallOpenFileLimit) {
-  constexpr int kUsers = 5000;
-  constexpr int kReturning = 200;
+// One storage per user for more users than files may be open (each open
+// output holds several): outputs are closed and opened again when their
+// users come back (the first kReturning), and none loses a hit. Each output
+// storage costs tens of milliseconds to make, so the count stays in the
+// hundreds: enough to exceed the lowered limit several times over.
+TEST_F(SplitOutputLimitsTest, MoreItemsThanTheOpenFileLimitAllows) {
+  constexpr int kUsers = 600;
+  constexpr int kReturning = 100;
   std::vector<TSourceHit> hits;
   for (int i = 0; i < kUsers; ++i) hits.push_back({"user" + std::to_string(i), kJanuary15});
   for (int i = 0; i < kReturning; ++i) hits.push_back({"user" + std::to_string(i), kFebruary10});
@@ -323,7 +325,7 @@ TEST_F(SplitOutputLimitsTest, ThousandsOfItemsUnderASmallOpenFileLimit) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, static_cast<std::size_t>(kUsers));
-  for (int user : {0, 17, kReturning - 1, kReturning, 4999}) {
+  for (int user : {0, 17, kReturning - 1, kReturning, kUsers - 1}) {
     const auto output =
         split_testing::ReadOutput(folder + "/user" + std::to_string(user) + ".storage");
     EXPECT_EQ(output.hits, user < kReturning ? 2 : 1) << user;

@@ -20,6 +20,7 @@
 #include "loader/formats/MicrosoftExchangeFormats.h"
 #include "loader/formats/MicrosoftExchangeLoaders.h"
 #include "loader/formats/NetgearLoaders.h"
+#include "loader/formats/VorlexLoaders.h"
 #include "loader/formats/WebWasherLoaders.h"
 #include "loader/formats/WingateLoaders.h"
 #include "loader/forms/LoaderFrames.h"
@@ -154,6 +155,21 @@ TEST(VendorForms, EachFormShowsItsSwitchesAndStoresWhatWasChanged) {
          auto& wingate = dynamic_cast<TWingateLoader&>(loader);
          EXPECT_FALSE(wingate.Traffic());
          EXPECT_TRUE(wingate.UseInternal());
+       }},
+      {"TfrmVorlex", {"Content", "Coursemeter interface directions"},
+       [](TfrmLoaderBase& form) {
+         auto& vorlex = dynamic_cast<loader_forms::TfrmVorlex&>(form);
+         // The loader's own field map and separator are not offered.
+         EXPECT_FALSE(vorlex.fmeIndices->isVisible());
+         EXPECT_FALSE(vorlex.fmeSeparator->isVisible());
+         EXPECT_EQ(vorlex.fmeContent->chkContent->text(), QStringLiteral("Import Content"));
+         vorlex.fmeContent->chkContent->click();
+         vorlex.fmeInOut->edtIdentifiers->setText(QStringLiteral(" eth0 ,eth1, "));
+       },
+       [](TLoader& loader) {
+         auto& vorlex = dynamic_cast<TVorlexLoader&>(loader);
+         EXPECT_TRUE(vorlex.IsContent());
+         EXPECT_EQ(TextsOf(vorlex.Inputs()), (TTexts{"eth0", "eth1"}));
        }},
   };
   for (const TCase& c : cases) {
