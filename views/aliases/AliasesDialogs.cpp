@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,7 +18,9 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/StringSets.h"
+#include "model/summaries/Drilldowns.h"
 #include "views/aliases/AliasDialogRules.h"
+#include "views/options/DataDrilldowns.h"
 #include "views/summaries/DrilldownFrames.h"
 
 namespace {
@@ -136,7 +139,7 @@ void TdlgAliases::LoadControls() {
   cboRelation->clear();
   if (catalogue_) {
     for (const std::string& name : RelationChoices(*catalogue_, alias_)) {
-      cboRelation->addItem(ToQString(name));
+      cboRelation->addItem(RelationIcon(name), ToQString(name));
     }
     cboRelation->setMaxVisibleItems(std::max(1, cboRelation->count()));
   }
@@ -153,6 +156,13 @@ void TdlgAliases::LoadControls() {
   chkUnion->setChecked(properties.merge_sessions);
   fmeDrilldowns->Chosen().Clear();
   for (const std::string& summary : properties.summaries) fmeDrilldowns->Chosen().Include(summary);
+}
+
+QIcon TdlgAliases::RelationIcon(const std::string& name) const {
+  const auto* alias = catalogue_ ? AdvCast<TGroupAliases>(catalogue_->FindGroup(name)) : nullptr;
+  if (!alias || !drilldowns_ || alias->Drilldowns().Count() == 0) return {};
+  const TDrilldown* drilldown = drilldowns_->GetByName(alias->Drilldowns().GetString(0));
+  return drilldown ? QIcon(dmDrilldowns().Image(drilldown->ImageIndex())) : QIcon();
 }
 
 void TdlgAliases::SaveControls() {

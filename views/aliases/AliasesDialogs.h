@@ -6,9 +6,12 @@
 // relation (no loop) and asks before saving an alias that applies to no
 // summary. The alias is changed only on OK. Main thread only.
 
+#include <string>
+
 #include "controls/Dialogs.h"
 
 class QCheckBox;
+class QIcon;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -53,6 +56,8 @@ class TdlgAliases : public TdlgTallador {
   QWidget* BuildSummariesPage();
   QWidget* BuildAdvancedPage();
   bool FormCloseQuery();
+  // The picture of the drilldown the named alias's first summary names.
+  QIcon RelationIcon(const std::string& name) const;
   // The name edit focused on the general page.
   void FocusName();
 

@@ -375,6 +375,7 @@ void TdckAliases::ConnectViews() {
   connect(edtUnassignFilter, &QLineEdit::returnPressed, this, [this] { btnFindClick(); });
   connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
   connect(btnFindClear, &QPushButton::clicked, this, [this] { btnFindClearClick(); });
+  connect(btnUp, &QAction::triggered, this, [this] { RereadUnassignedShown(); });
   // The guide button hides a shown unassigned list.
   connect(btnInformation, &QAction::triggered, this, [this] {
     if (pnlUnassigned->isVisibleTo(this)) HideUnassigned();
@@ -682,6 +683,10 @@ void TdckAliases::LocationSelected(int32_t index) {
   } else {
     SelectAlias(AdvCast<TGroupAliases>(catalogue->GetAliases(index - 2)));
   }
+  RereadUnassignedShown();
+}
+
+void TdckAliases::RereadUnassignedShown() {
   unassigned_shown_ = PadState().toggle_caption != kShowUnassignedCaption;
 }
 
@@ -697,6 +702,7 @@ void TdckAliases::GoDown() {
   if (!catalogue || !vewAliases->isVisibleTo(this) || row < 0 || row >= catalogue->Count()) return;
   const TAliasesBusy busy(*this);
   SelectAlias(AdvCast<TGroupAliases>(catalogue->GetAliases(row)));
+  RereadUnassignedShown();
 }
 
 void TdckAliases::DoGuideLink(const std::string& link) {

@@ -212,6 +212,9 @@ class TdckAliases : public TdckDocument {
   // or the analysis' first level.
   void ReadUnassignedSource(bool from_analysis, std::string_view summary,
                             const std::function<bool(std::string_view)>& take) const;
+  // After Up, Down and a change of location: set exactly when the pane's
+  // command reads "Hide unassigned list".
+  void RereadUnassignedShown();
   bool AnalysisOpen() const;
   bool StoragesOpen() const;
   // The drop of unassigned rows on the groups: on a row, or elsewhere.

@@ -162,6 +162,7 @@ TEST_F(AliasPropertiesTest, PagesShowTheAliasAndRefuseALoop) {
     EXPECT_FALSE(dialog.chkRelation->isChecked());
     EXPECT_FALSE(dialog.cboRelation->isEnabled());
     EXPECT_EQ(dialog.cboRelation->count(), 3) << "every alias but the one edited";
+    EXPECT_FALSE(dialog.cboRelation->itemIcon(0).isNull()) << "the picture of Users, A's summary";
     EXPECT_EQ(view_testing::UnnamedControls(dialog), std::vector<std::string>{});
     EXPECT_TRUE(Reaches(view_testing::TabOrder(*dialog.edtName), "memDescription"));
     view_testing::SaveScreenshot(dialog, "aliases", "alias-general", QSize());

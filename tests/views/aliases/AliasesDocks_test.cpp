@@ -216,8 +216,35 @@ TEST_F(AliasesDockTest, UnassignedListIsBuiltFilteredAndAssigned) {
   dock_->btnFindClear->click();
   EXPECT_EQ(dock_->Unassigned(), (std::vector<std::string>{"dave"})) << "the rest is assigned";
 
+  // Dragged onto a group row: added to that group.
+  dock_->vewUnassigned->SetItemIndex(0);  // dave
+  ASSERT_TRUE(dock_->vewGroups->OnDragOver(dock_->vewGroups, dock_->vewUnassigned, QPoint()));
+  EXPECT_FALSE(dock_->vewGroups->OnDragOver(dock_->vewGroups, dock_->vewAliases, QPoint()));
+  dock_->vewGroups->OnDragDrop(dock_->vewGroups, dock_->vewUnassigned,
+                               QPoint(4, dock_->vewGroups->GetItemTop(0) + 2));
+  EXPECT_EQ(Groups("Usernames"), "Admins(bob, b*, dave) Staff(ann, carol) Eve(DOMAIN\\eve) ");
+  EXPECT_TRUE(dock_->Unassigned().empty());
+
   dock_->Deactivate();
   EXPECT_FALSE(dock_->pnlUnassigned->isVisible());
+}
+
+TEST_F(AliasesDockTest, DroppedElsewhereTheItemsMakeANewGroup) {
+  GoTo("Usernames");
+  dock_->ShowUnassigned();
+  dock_->vewUnassigned->SetItemIndex(2);  // DOMAIN\eve
+  dock_->vewUnassigned->Select(1);        // dave
+  PushModalScript([](QDialog& shown) {
+    auto& group = static_cast<TdlgAlias&>(shown);
+    EXPECT_EQ(ToStdString(shown.windowTitle()), "Add Unassigned");
+    EXPECT_EQ(ToStdString(group.edtName->text()), "Eve") << "named after the focused item";
+    EXPECT_EQ(group.fmeItems->Values().Count(), 2);
+    group.btnOk->click();
+  });
+  dock_->vewGroups->OnDragDrop(dock_->vewGroups, dock_->vewUnassigned, QPoint(4, 600));
+  EXPECT_EQ(Groups("Usernames"), "Admins(bob, b*) Staff(ann) Eve(dave, DOMAIN\\eve) ");
+  EXPECT_EQ(dock_->Unassigned(), (std::vector<std::string>{"carol"}));
+  ExpectGuardBalanced();
 }
 
 TEST_F(AliasesDockTest, ManyMasksAskFirstUnlessSilenced) {
