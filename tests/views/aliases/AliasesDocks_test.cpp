@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSplitter>
 #include <gtest/gtest.h>
 
@@ -29,13 +31,20 @@
 #include "model/storage/References.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
+#include "model/summaries/DrilldownCatalogue.h"
+#include "model/summaries/Drilldowns.h"
+#include "model/summaries/Levels.h"
 #include "model/summaries/Locations.h"
+#include "model/summaries/Summaries.h"
+#include "reports/tasks/ReportModules.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/aliases/AliasTesting.h"
 #include "views/aliases/AliasDialogs.h"
 #include "views/aliases/AliasesDockRules.h"
 #include "views/aliases/EditAliasFrames.h"
+#include "views/aliases/ValidateAliasesDialogs.h"
+#include "views/docks/ProblemDialogs.h"
 #include "views/docks/DockNavigators.h"
 #include "views/filters/NameDialogs.h"
 
@@ -247,6 +256,25 @@ TEST_F(AliasesDockTest, DroppedElsewhereTheItemsMakeANewGroup) {
   ExpectGuardBalanced();
 }
 
+TEST_F(AliasesDockTest, AnOpenAnalysisFeedsTheUnassignedListFromItsFirstLevel) {
+  TRef<TDrilldowns> drilldowns = MakeRef<TDrilldowns>();
+  FillDrilldowns(*drilldowns);
+  TRef<TSummaries> users = drilldowns->CreateByName("Users");
+  ASSERT_TRUE(users);
+  for (const char* name : {"frank", "bob", "ann"}) users->Force(name);
+  TRef<TLevel> level = MakeRef<TLevel>();
+  level->AddSummaries(*users);
+  TRef<TReportModule> report = MakeRef<TReportModule>();
+  report->Levels().AddLevel(*level);
+  dock_->SetReportModule(report.get());
+  settings_->UnassignedRunOnStorages = false;
+  GoTo("Usernames");
+  EXPECT_TRUE(dock_->padTasks->Groups().GetItem(kPadUnassigned)->Visible);
+  dock_->ShowUnassigned();
+  EXPECT_EQ(dock_->Unassigned(), (std::vector<std::string>{"frank"})) << "not the storages' names";
+  dock_->SetReportModule(nullptr);
+}
+
 TEST_F(AliasesDockTest, ManyMasksAskFirstUnlessSilenced) {
   TGroupAliases& users = Alias("Usernames");
   TStringAlias* admins = users.GetStringAlias(0);
@@ -317,6 +345,32 @@ TEST_F(AliasesDockTest, CsvIntoAnEmptyAliasImportsWithoutAsking) {
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_NE(ui_.boxes[0].message.find("Would you like to merge 'Departments'"), std::string::npos);
   EXPECT_EQ(Groups("Departments"), "Sales(Bob, Ann) R&D(Eve) ");
+  ExpectGuardBalanced();
+}
+
+TEST_F(AliasesDockTest, TroubleshooterChangesTheCatalogueOnlyOnOk) {
+  // Admins holds bob and b*: its bob is superfluous.
+  const auto delete_superfluous = [](bool ok) {
+    return [ok](QDialog& shown) {
+      auto& troubleshooter = static_cast<TdlgValidateAliases&>(shown);
+      ASSERT_TRUE(troubleshooter.tmrStartClick());
+      int32_t row = 0;
+      while (troubleshooter.Problems().Get(row).kind != TAliasProblemKind::Superfluous) ++row;
+      troubleshooter.vewProblems->SetItemIndex(row);
+      PushModalScript([](QDialog& problem) {
+        static_cast<TdlgProblem&>(problem).rbChoice[0]->setChecked(true);
+        static_cast<TdlgProblem&>(problem).btnOk->click();
+      });
+      troubleshooter.btnResolve->trigger();
+      (ok ? troubleshooter.btnOk : troubleshooter.btnCancel)->click();
+    };
+  };
+  PushModalScript(delete_superfluous(false));
+  EXPECT_FALSE(dock_->Troubleshoot());
+  EXPECT_EQ(Groups("Usernames"), "Admins(bob, b*) Staff(ann) ");
+  PushModalScript(delete_superfluous(true));
+  EXPECT_TRUE(dock_->Troubleshoot());
+  EXPECT_EQ(Groups("Usernames"), "Admins(b*) Staff(ann) ");
   ExpectGuardBalanced();
 }
 
