@@ -21,7 +21,9 @@ constexpr int32_t kAliasItemHelp = 121;
 }  // namespace
 
 TdlgAlias::TdlgAlias(QWidget* parent)
-    : TdlgTallador(parent), edtName(new QLineEdit(pnlClient)), fmeItems(new TfmeEditAlias(pnlClient)) {
+    : TdlgTallador(parent),
+      edtName(new QLineEdit(pnlClient)),
+      fmeItems(new TfmeEditAlias(pnlClient)) {
   setObjectName(QStringLiteral("dlgAlias"));
   setWindowTitle(QStringLiteral("Alias"));
   edtName->setObjectName(QStringLiteral("edtName"));

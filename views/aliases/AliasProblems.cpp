@@ -14,8 +14,10 @@ namespace {
 
 std::string FoldedProblemItem(const std::string& text) { return StringLower(text); }
 
-std::string BoldQuoted(const std::string& text) { return "\"<b>" + EncodeHTML(text) + "</b>\""; }
-std::string Bold(const std::string& text) { return "<b>" + EncodeHTML(text) + "</b>"; }
+std::string ProblemBoldQuoted(const std::string& text) {
+  return "\"<b>" + EncodeHTML(text) + "</b>\"";
+}
+std::string ProblemBold(const std::string& text) { return "<b>" + EncodeHTML(text) + "</b>"; }
 
 // Every problem of one alias, in the order of the check.
 class TAliasChecker {
@@ -63,8 +65,9 @@ class TAliasChecker {
         const std::string& item = items.GetString(i);
         if (!other.contains(FoldedProblemItem(item))) continue;
         problems_.Add(TAliasProblemKind::Overlap, index_, j, a, item, item,
-                      "In " + Bold(alias_.Name()) + ", " + Bold(GroupName(j)) + " and " +
-                          Bold(GroupName(a)) + " both contain " + BoldQuoted(item) + ".");
+                      "In " + ProblemBold(alias_.Name()) + ", " + ProblemBold(GroupName(j)) +
+                          " and " + ProblemBold(GroupName(a)) + " both contain " +
+                          ProblemBoldQuoted(item) + ".");
       }
     }
   }
@@ -81,9 +84,10 @@ class TAliasChecker {
           const std::string& item = items.GetString(n);
           if (IsWildcard(item) || !mask_->Matches(item)) continue;
           problems_.Add(TAliasProblemKind::NeverMatched, index_, j, k, mask, item,
-                        "In " + Bold(alias_.Name()) + ", " + Bold(GroupName(j)) + " contains " +
-                            BoldQuoted(mask) + ", and " + Bold(GroupName(k)) + " contains " +
-                            BoldQuoted(item) + ".");
+                        "In " + ProblemBold(alias_.Name()) + ", " + ProblemBold(GroupName(j)) +
+                            " contains " + ProblemBoldQuoted(mask) + ", and " +
+                            ProblemBold(GroupName(k)) + " contains " + ProblemBoldQuoted(item) +
+                            ".");
         }
       }
     }
@@ -98,8 +102,9 @@ class TAliasChecker {
         const std::string& item = items.GetString(n);
         if (n == m || !mask_->Matches(item)) continue;
         problems_.Add(TAliasProblemKind::Superfluous, index_, j, j, mask, item,
-                      "In " + Bold(alias_.Name()) + ", " + Bold(GroupName(j)) + " contains " +
-                          BoldQuoted(mask) + " and " + BoldQuoted(item) + ".");
+                      "In " + ProblemBold(alias_.Name()) + ", " + ProblemBold(GroupName(j)) +
+                          " contains " + ProblemBoldQuoted(mask) + " and " +
+                          ProblemBoldQuoted(item) + ".");
       }
     }
   }
@@ -137,7 +142,8 @@ int CompareProblemKey(const TAliasProblem& a, const TAliasProblem& b, TAliasProb
 }
 
 std::string DeleteChoice(const std::string& item, const TStringAlias* group) {
-  return "Delete " + BoldQuoted(item) + " from " + Bold(group ? group->Name() : std::string());
+  return "Delete " + ProblemBoldQuoted(item) + " from " +
+         ProblemBold(group ? group->Name() : std::string());
 }
 
 TStringAlias* ProblemGroup(const TCatalogue& catalogue, int32_t alias, int32_t group) {
@@ -209,7 +215,7 @@ TAliasProblemChoices AliasProblemChoicesOf(const TAliasProblem& problem,
       choices.choice[1] = "Ignore";
       break;
     case TAliasProblemKind::Superfluous:
-      choices.question = BoldQuoted(problem.entry2) + " is superfluous.";
+      choices.question = ProblemBoldQuoted(problem.entry2) + " is superfluous.";
       choices.choice[0] = DeleteChoice(problem.entry2, group2);
       choices.choice[1] = "Ignore";
       break;

@@ -56,8 +56,9 @@ TdlgAliases::TdlgAliases(QWidget* parent)
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   (new QVBoxLayout(pnlClient))->addWidget(pcAliases);
   for (QCheckBox* box : {chkOriginal, chkRelation, chkWildcards}) {
-    connect(box, &QCheckBox::toggled, this,
-            [this] { GuardQtCall("TdlgAliases.chkOriginalClick", [this] { chkOriginalClick(); }); });
+    connect(box, &QCheckBox::toggled, this, [this] {
+      GuardQtCall("TdlgAliases.chkOriginalClick", [this] { chkOriginalClick(); });
+    });
   }
   connect(cboRelation, &QComboBox::currentIndexChanged, this,
           [this] { GuardQtCall("TdlgAliases.cboRelationChange", [this] { UpdateControls(); }); });
@@ -73,13 +74,15 @@ QWidget* TdlgAliases::BuildGeneralPage() {
   memDescription->setAccessibleName(QStringLiteral("Description of alias"));
   memDescription->setTabChangesFocus(true);
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(AliasesPageNote("These settings are used for displaying the alias in reports.", page));
+  layout->addWidget(
+      AliasesPageNote("These settings are used for displaying the alias in reports.", page));
   layout->addWidget(new QLabel(QStringLiteral("Name of alias"), page));
   layout->addWidget(edtName);
   layout->addWidget(AliasesPageNote("This is the display name of the alias.", page));
   layout->addWidget(new QLabel(QStringLiteral("Description of alias"), page));
   layout->addWidget(memDescription, 1);
-  layout->addWidget(AliasesPageNote("The description of the alias as it will appear in reports.", page));
+  layout->addWidget(
+      AliasesPageNote("The description of the alias as it will appear in reports.", page));
   return page;
 }
 

@@ -31,8 +31,8 @@ bool EndsWithText(std::string_view text, std::string_view suffix) {
 // Summaries of the unassigned list built from the storages, and of Windows
 // users.
 constexpr std::array<std::string_view, 7> kStorageBuiltSummaries = {
-    "Extensions", "Users", "Sites", "Browsers", "User Addresses", "Site Addresses",
-    "Domain Suffixes"};
+    "Extensions",     "Users",          "Sites",          "Browsers",
+    "User Addresses", "Site Addresses", "Domain Suffixes"};
 constexpr std::array<std::string_view, 5> kWindowsUserSummaries = {
     "Senders", "Recipients", "Internet Users", "User Addresses", "Users"};
 
@@ -155,8 +155,8 @@ TAliasesPad AliasesPadOf(const TAliasesPadFacts& facts) {
   pad.save = facts.aliases > 0;
   pad.aliases = facts.current == nullptr;
   pad.add_alias = true;
-  pad.edit_alias = facts.list_shown ? facts.focus_valid && facts.selected_rows < 2
-                                    : facts.focused != nullptr;
+  pad.edit_alias =
+      facts.list_shown ? facts.focus_valid && facts.selected_rows < 2 : facts.focused != nullptr;
   pad.delete_alias = facts.list_shown ? facts.focus_valid : facts.focused != nullptr;
   pad.delete_all_aliases = facts.aliases > 0;
 
@@ -181,13 +181,15 @@ TAliasesPad AliasesPadOf(const TAliasesPadFacts& facts) {
   if (const TStringAliases* alias = facts.focused) {
     pad.advanced = true;
     pad.export_csv = alias->GetCount() > 0;
-    pad.import_users = facts.groups_shown && facts.current && AliasTakesWindowsUsers(*facts.current);
+    pad.import_users =
+        facts.groups_shown && facts.current && AliasTakesWindowsUsers(*facts.current);
     pad.resolve_ips = facts.current != nullptr;
     pad.troubleshoot = true;
   }
 
-  pad.unassigned = pad.groups && ((AliasBuildsFromStorages(*facts.current) && facts.storages_open) ||
-                                  facts.analysis_open);
+  pad.unassigned =
+      pad.groups &&
+      ((AliasBuildsFromStorages(*facts.current) && facts.storages_open) || facts.analysis_open);
   if (pad.unassigned && facts.unassigned_shown) {
     pad.toggle_caption = kHideUnassignedCaption;
     pad.refresh_unassigned = true;

@@ -76,17 +76,17 @@ std::vector<int32_t> DeletionOrder(std::vector<int32_t> rows);
 // What the task pad is shown from.
 struct TAliasesPadFacts {
   bool guide = false;
-  bool list_shown = false;       // the alias list is visible
-  bool groups_shown = false;     // the groups of an alias are visible
-  const TStringAliases* current = nullptr;   // the current alias (location)
-  const TStringAliases* focused = nullptr;   // the current alias, or the list's focused one
-  int32_t aliases = 0;           // in the catalogue
-  int32_t selected_rows = 0;     // of the visible list
-  bool focus_valid = false;      // the visible list's focused row
-  std::string focused_group;     // its name at the groups
+  bool list_shown = false;                  // the alias list is visible
+  bool groups_shown = false;                // the groups of an alias are visible
+  const TStringAliases* current = nullptr;  // the current alias (location)
+  const TStringAliases* focused = nullptr;  // the current alias, or the list's focused one
+  int32_t aliases = 0;                      // in the catalogue
+  int32_t selected_rows = 0;                // of the visible list
+  bool focus_valid = false;                 // the visible list's focused row
+  std::string focused_group;                // its name at the groups
   int32_t unassigned_selected = 0;
-  bool unassigned_shown = false; // the pane is visible and its flag set
-  bool storages_open = false;    // a storage is open and "UnassignedRunOnStorages" on
+  bool unassigned_shown = false;  // the pane is visible and its flag set
+  bool storages_open = false;     // a storage is open and "UnassignedRunOnStorages" on
   bool analysis_open = false;
 };
 
@@ -95,17 +95,16 @@ struct TAliasesPad {
   bool save = false;
   bool aliases = false;  // the group "Aliases"
   bool add_alias = false, edit_alias = false, delete_alias = false, delete_all_aliases = false;
-  bool groups = false;   // the group "Groups"
+  bool groups = false;  // the group "Groups"
   std::string groups_caption;
   bool add_group = false, edit_group = false, delete_group = false, delete_all_groups = false;
   std::string add_group_caption, edit_group_caption, delete_group_caption,
       delete_all_groups_caption;
   bool advanced = false;
   bool export_csv = false, import_users = false, resolve_ips = false, troubleshoot = false;
-  bool unassigned = false;  // the group "Unassigned"
+  bool unassigned = false;     // the group "Unassigned"
   std::string toggle_caption;  // "Show unassigned list" or "Hide unassigned list"
-  bool refresh_unassigned = false, add_to_group = false, add_as_group = false,
-       add_multiple = false;
+  bool refresh_unassigned = false, add_to_group = false, add_as_group = false, add_multiple = false;
 };
 
 inline constexpr char kShowUnassignedCaption[] = "Show unassigned list";
@@ -135,8 +134,10 @@ std::string DeleteGroupQuestion(std::string_view group);
 std::string ClearGroupsQuestion(std::string_view alias);
 inline constexpr char kSaveAliasesBeforeClear[] =
     "Do you wish to save your current aliases before they are cleared?";
-inline constexpr char kDeleteSelectedAliases[] = "Are you sure you want to delete the selected aliases?";
-inline constexpr char kDeleteSelectedGroups[] = "Are you sure you want to delete the selected items?";
+inline constexpr char kDeleteSelectedAliases[] =
+    "Are you sure you want to delete the selected aliases?";
+inline constexpr char kDeleteSelectedGroups[] =
+    "Are you sure you want to delete the selected items?";
 inline constexpr char kSelectGroupForUnassigned[] =
     "Please select a group to assign your selected unassigned items to.";
 inline constexpr char kNoSummaryForResolve[] =

@@ -59,13 +59,21 @@ struct TAliasesTaskGroup {
   std::vector<TAliasesTask> tasks;
 };
 
-enum : int32_t { kAliasesManagement, kAliasesAliases, kAliasesGroups, kAliasesAdvanced, kAliasesUnassigned };
+enum : int32_t {
+  kAliasesManagement,
+  kAliasesAliases,
+  kAliasesGroups,
+  kAliasesAdvanced,
+  kAliasesUnassigned
+};
 
 const std::vector<TAliasesTaskGroup>& AliasesTaskGroups() {
   static const std::vector<TAliasesTaskGroup> groups = {
       {"Management",
-       {{"Open existing aliases", "mnuOpenClick", &TdckAliases::mnuOpenClick, QStyle::SP_DialogOpenButton},
-        {"Save current aliases", "mnuSaveClick", &TdckAliases::mnuSaveClick, QStyle::SP_DialogSaveButton}}},
+       {{"Open existing aliases", "mnuOpenClick", &TdckAliases::mnuOpenClick,
+         QStyle::SP_DialogOpenButton},
+        {"Save current aliases", "mnuSaveClick", &TdckAliases::mnuSaveClick,
+         QStyle::SP_DialogSaveButton}}},
       {"Aliases",
        {{"Add new alias", "mnuAddAliasesClick", &TdckAliases::mnuAddAliasesClick,
          QStyle::SP_FileDialogNewFolder},
@@ -73,20 +81,25 @@ const std::vector<TAliasesTaskGroup>& AliasesTaskGroups() {
          QStyle::SP_FileDialogDetailedView},
         {"Delete selected alias", "mnuDeleteAliasesClick", &TdckAliases::mnuDeleteAliasesClick,
          QStyle::SP_TrashIcon},
-        {"Delete all aliases", "mnuNewClick", &TdckAliases::mnuNewClick, QStyle::SP_DialogResetButton}}},
+        {"Delete all aliases", "mnuNewClick", &TdckAliases::mnuNewClick,
+         QStyle::SP_DialogResetButton}}},
       {"Groups",
        {{"Add new group", "mnuAddClick", &TdckAliases::mnuAddClick, QStyle::SP_FileIcon},
         {"Edit selected group", "mnuEditClick", &TdckAliases::mnuEditClick,
          QStyle::SP_FileDialogDetailedView},
-        {"Delete selected group", "mnuDeleteClick", &TdckAliases::mnuDeleteClick, QStyle::SP_TrashIcon},
+        {"Delete selected group", "mnuDeleteClick", &TdckAliases::mnuDeleteClick,
+         QStyle::SP_TrashIcon},
         {"Delete all groups", "mnuDeleteAllClick", &TdckAliases::mnuDeleteAllClick,
          QStyle::SP_DialogResetButton}}},
       {"Advanced",
-       {{"Import from a CSV file", "mnuImportClick", &TdckAliases::mnuImportClick, QStyle::SP_ArrowDown},
-        {"Export to a CSV file", "mnuExportClick", &TdckAliases::mnuExportClick, QStyle::SP_ArrowUp},
+       {{"Import from a CSV file", "mnuImportClick", &TdckAliases::mnuImportClick,
+         QStyle::SP_ArrowDown},
+        {"Export to a CSV file", "mnuExportClick", &TdckAliases::mnuExportClick,
+         QStyle::SP_ArrowUp},
         {"Import Windows Users", "mnuImportWindowsClick", &TdckAliases::mnuImportWindowsClick,
          QStyle::SP_ComputerIcon},
-        {"Resolve IPs", "mnuResolveIPsClick", &TdckAliases::mnuResolveIPsClick, QStyle::SP_DriveNetIcon},
+        {"Resolve IPs", "mnuResolveIPsClick", &TdckAliases::mnuResolveIPsClick,
+         QStyle::SP_DriveNetIcon},
         {"Troubleshoot Aliases", "mnuValidateClick", &TdckAliases::mnuValidateClick,
          QStyle::SP_MessageBoxWarning}}},
       {"Unassigned",
@@ -98,8 +111,8 @@ const std::vector<TAliasesTaskGroup>& AliasesTaskGroups() {
          QStyle::SP_ArrowLeft},
         {"Add as new group", "mnuUnassignedAddClick", &TdckAliases::mnuUnassignedAddClick,
          QStyle::SP_FileDialogNewFolder},
-        {"Add multiple new groups", "mnuUnassignedMultiClick", &TdckAliases::mnuUnassignedMultiClick,
-         QStyle::SP_DirIcon}}}};
+        {"Add multiple new groups", "mnuUnassignedMultiClick",
+         &TdckAliases::mnuUnassignedMultiClick, QStyle::SP_DirIcon}}}};
   return groups;
 }
 
@@ -193,7 +206,8 @@ void TdckAliases::BuildViews() {
   vewAliases->SetRowHeight(27);
   vewAliases->SetRowHeightMax(53);
   vewAliases->SetImages(&dmDrilldowns().ilDrilldowns());
-  for (const auto& [header, width] : {std::pair{"Aliases", 200}, {"Description", 460}, {"Entries", 80}}) {
+  for (const auto& [header, width] :
+       {std::pair{"Aliases", 200}, {"Description", 460}, {"Entries", 80}}) {
     TQelColumn* column = vewAliases->Columns()->AddColumn();
     column->Header = header;
     column->Width = width;
@@ -206,7 +220,8 @@ void TdckAliases::BuildViews() {
     column->Width = width;
   }
   pmAliases->setObjectName(QStringLiteral("pmAliases"));
-  const auto alias_command = [this](const char* name, const char* caption, void (TdckAliases::*handler)()) {
+  const auto alias_command = [this](const char* name, const char* caption,
+                                    void (TdckAliases::*handler)()) {
     QAction* action = pmAliases->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromUtf8(name));
     connect(action, &QAction::triggered, this,
@@ -251,19 +266,20 @@ void TdckAliases::BuildUnassignedPane() {
   layout->addWidget(vewUnassigned, 1);
 
   pmUnassigned->setObjectName(QStringLiteral("pmUnassigned"));
-  const auto command = [this](const char* name, const char* caption, void (TdckAliases::*handler)()) {
+  const auto command = [this](const char* name, const char* caption,
+                              void (TdckAliases::*handler)()) {
     QAction* action = pmUnassigned->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromUtf8(name));
     connect(action, &QAction::triggered, this,
             [this, name, handler] { GuardQtCall(name, [this, handler] { (this->*handler)(); }); });
     return action;
   };
-  mnuUnassignedToGroup =
-      command("mnuUnassignedToGroup", "Add to &selected group", &TdckAliases::vewUnassignedDblClick);
+  mnuUnassignedToGroup = command("mnuUnassignedToGroup", "Add to &selected group",
+                                 &TdckAliases::vewUnassignedDblClick);
   mnuUnassignedAsGroup =
       command("mnuUnassignedAsGroup", "Add as &new group", &TdckAliases::mnuUnassignedAddClick);
-  mnuUnassignedAsGroups =
-      command("mnuUnassignedAsGroups", "Add &multiple new groups", &TdckAliases::mnuUnassignedMultiClick);
+  mnuUnassignedAsGroups = command("mnuUnassignedAsGroups", "Add &multiple new groups",
+                                  &TdckAliases::mnuUnassignedMultiClick);
   vewUnassigned->SetPopupMenu(pmUnassigned);
 }
 
@@ -310,18 +326,22 @@ void TdckAliases::ConnectViews() {
   };
   vewAliases->OnFind = [this, find_in](TQelView*, const std::string& typed, int32_t& row) {
     TCatalogue* catalogue = Catalogue();
-    return catalogue && find_in(catalogue->Count(), row, typed, [catalogue](int32_t i) -> const std::string& {
+    return catalogue &&
+           find_in(catalogue->Count(), row, typed, [catalogue](int32_t i) -> const std::string& {
              return catalogue->GetAliases(i)->Name();
            });
   };
   vewGroups->OnFind = [this, find_in](TQelView*, const std::string& typed, int32_t& row) {
-    return current_ && find_in(current_->GetCount(), row, typed, [this](int32_t i) -> const std::string& {
+    return current_ &&
+           find_in(current_->GetCount(), row, typed, [this](int32_t i) -> const std::string& {
              return current_->GetAlias(i)->Name();
            });
   };
   vewUnassigned->OnFind = [this, find_in](TQelView*, const std::string& typed, int32_t& row) {
     return find_in(static_cast<int32_t>(unassigned_.size()), row, typed,
-                   [this](int32_t i) -> const std::string& { return unassigned_[static_cast<std::size_t>(i)]; });
+                   [this](int32_t i) -> const std::string& {
+                     return unassigned_[static_cast<std::size_t>(i)];
+                   });
   };
   const auto column_click = [this](TQelView* view, TQelColumn* column) {
     GuardQtCall("TdckAliases.ColumnClick", [this, view, column] {
@@ -367,7 +387,9 @@ void TdckAliases::ConnectViews() {
       }
     });
   };
-  vewGroups->OnDragOver = [this](TQelView*, QWidget* source, QPoint) { return source == vewUnassigned; };
+  vewGroups->OnDragOver = [this](TQelView*, QWidget* source, QPoint) {
+    return source == vewUnassigned;
+  };
   vewGroups->OnDragDrop = [this](TQelView*, QWidget* source, QPoint point) {
     if (source != vewUnassigned) return;
     GuardQtCall("TdckAliases.vewGroupsDragDrop", [this, point] { DropUnassigned(point); });
@@ -446,7 +468,8 @@ TGroupAliases* TdckAliases::CurrentAlias() const {
   if (current_) return current_;
   TCatalogue* catalogue = Catalogue();
   const int32_t row = vewAliases->ItemIndex();
-  if (!catalogue || !vewAliases->isVisibleTo(this) || row < 0 || row >= catalogue->Count()) return nullptr;
+  if (!catalogue || !vewAliases->isVisibleTo(this) || row < 0 || row >= catalogue->Count())
+    return nullptr;
   return AdvCast<TGroupAliases>(catalogue->GetAliases(row));
 }
 
@@ -465,14 +488,16 @@ bool TdckAliases::AnalysisOpen() const {
 bool TdckAliases::StoragesOpen() const {
   TStoragesModule* storages = StoragesModule();
   const TSettings* settings = Context().settings;
-  return storages && storages->Storages().Count() > 0 && (!settings || settings->UnassignedRunOnStorages);
+  return storages && storages->Storages().Count() > 0 &&
+         (!settings || settings->UnassignedRunOnStorages);
 }
 
 // --- Refresh -----------------------------------------------------------------------
 
 void TdckAliases::LoadControls() {
   TdckDocument::LoadControls();
-  if (const TSettings* settings = Context().settings) unassigned_shown_ = settings->ShowUnassignedList;
+  if (const TSettings* settings = Context().settings)
+    unassigned_shown_ = settings->ShowUnassignedList;
 }
 
 void TdckAliases::SaveControls() {
@@ -492,7 +517,8 @@ void TdckAliases::UpdateControls() {
   const TAdvStrings& location = Location().Parts();
   for (int32_t i = 0; i < location.Count(); ++i) parts.push_back(location.GetString(i));
   if (catalogue) {
-    for (int32_t i = 0; i < catalogue->Count(); ++i) names.push_back(catalogue->GetAliases(i)->Name());
+    for (int32_t i = 0; i < catalogue->Count(); ++i)
+      names.push_back(catalogue->GetAliases(i)->Name());
   }
   const int32_t index = AliasIndexOfLocation(parts, guide, names);
   current_ = index >= 0 ? AdvCast<TGroupAliases>(catalogue->GetAliases(index)) : nullptr;
@@ -549,7 +575,8 @@ void TdckAliases::RefreshGroupRows() {
     });
   }
   int64_t items = 0;
-  for (int32_t i = 0; i < current_->GetCount(); ++i) items += current_->GetStringAlias(i)->GetPatternCount();
+  for (int32_t i = 0; i < current_->GetCount(); ++i)
+    items += current_->GetStringAlias(i)->GetPatternCount();
   columns.GetColumn(0)->Header = current_->Name();
   columns.GetColumn(0)->Footer = "Total: " + FormatCount(current_->GetCount());
   columns.GetColumn(2)->Footer = FormatCount(items);
@@ -596,7 +623,8 @@ void TdckAliases::RefreshTaskpad() {
 
 void TdckAliases::ApplyPad(const TAliasesPad& pad) {
   TQelGroups& groups = padTasks->Groups();
-  const auto show = [&groups](int32_t group, int32_t action, bool visible, const std::string& caption = {}) {
+  const auto show = [&groups](int32_t group, int32_t action, bool visible,
+                              const std::string& caption = {}) {
     TQelAction* shown = groups.GetItem(group)->Actions.GetItem(action);
     shown->Visible = visible;
     if (!caption.empty()) shown->Name = caption;
@@ -707,7 +735,9 @@ void TdckAliases::GoDown() {
 
 void TdckAliases::DoGuideLink(const std::string& link) {
   TDockOwner* owner = Context().owner;
-  const auto is = [&link](const char* command) { return StringCompareInsensitive(link, command) == 0; };
+  const auto is = [&link](const char* command) {
+    return StringCompareInsensitive(link, command) == 0;
+  };
   if (is("summaries") || is("reports")) {
     if (owner) {
       const char* dock = is("summaries") ? "Summaries" : "Reports";

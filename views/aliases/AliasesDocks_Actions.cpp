@@ -315,10 +315,9 @@ bool TdckAliases::ImportCsv() {
   TGroupAliases* alias = CurrentAlias();
   if (!alias) return false;
   const TTallador* application = Context().application;
-  const std::string file =
-      ChooseAliasCsvFile(this, false, "Import " + alias->Name() + " from ...",
-                         application ? application->UserFolderOf("Aliases") : std::string(),
-                         alias->Name());
+  const std::string file = ChooseAliasCsvFile(
+      this, false, "Import " + alias->Name() + " from ...",
+      application ? application->UserFolderOf("Aliases") : std::string(), alias->Name());
   return !file.empty() && ImportCsvFile(file);
 }
 
@@ -346,10 +345,9 @@ bool TdckAliases::ExportCsv() {
   TGroupAliases* alias = CurrentAlias();
   if (!module || !alias) return false;
   const TTallador* application = Context().application;
-  const std::string file =
-      ChooseAliasCsvFile(this, true, "Export " + alias->Name() + " to ...",
-                         application ? application->UserFolderOf("Aliases") : std::string(),
-                         alias->Name());
+  const std::string file = ChooseAliasCsvFile(
+      this, true, "Export " + alias->Name() + " to ...",
+      application ? application->UserFolderOf("Aliases") : std::string(), alias->Name());
   if (file.empty()) return false;
   const TAliasesBusy busy(*this);
   module->Reset();
@@ -377,7 +375,8 @@ bool TdckAliases::ResolveIPs() {
   TReportModule* report = ReportModule();
   TLevel* level = report ? report->Levels().GetCurrent() : nullptr;
   for (int32_t i = 0; level && i < alias->Drilldowns().Count(); ++i) {
-    auto* summary = AdvCast<THashSummaries>(level->GetSummariesByName(alias->Drilldowns().GetString(i)));
+    auto* summary =
+        AdvCast<THashSummaries>(level->GetSummariesByName(alias->Drilldowns().GetString(i)));
     if (!summary) continue;
     found = true;
     summary->First();

@@ -58,11 +58,13 @@ void TdckAliases::ReadUnassignedSource(bool from_analysis, std::string_view summ
                                        const std::function<bool(std::string_view)>& take) const {
   if (from_analysis) {
     TReportModule* report = ReportModule();
-    TLevel* first = report && report->Levels().GetCount() > 0 ? report->Levels().GetLevel(0) : nullptr;
+    TLevel* first =
+        report && report->Levels().GetCount() > 0 ? report->Levels().GetLevel(0) : nullptr;
     TSummaries* collection = first ? first->GetSummariesByName(summary) : nullptr;
     // A department summary reads the summary of its members.
     if (collection && !collection->IsHitFed()) {
-      if (TSummaries* source = first->GetSummariesByName(collection->GetSourceName())) collection = source;
+      if (TSummaries* source = first->GetSummariesByName(collection->GetSourceName()))
+        collection = source;
     }
     if (!collection) return;
     collection->First();
@@ -145,13 +147,15 @@ bool TdckAliases::BuildUnassignedList() {
 void TdckAliases::ShowUnassignedRows() {
   TQelColumns& columns = *vewUnassigned->Columns();
   if (columns.SortDirection() < 0) {
-    std::sort(unassigned_.begin(), unassigned_.end(), [](const std::string& a, const std::string& b) {
-      return StringCompareInsensitive(a, b) > 0;
-    });
+    std::sort(unassigned_.begin(), unassigned_.end(),
+              [](const std::string& a, const std::string& b) {
+                return StringCompareInsensitive(a, b) > 0;
+              });
   } else {
-    std::sort(unassigned_.begin(), unassigned_.end(), [](const std::string& a, const std::string& b) {
-      return StringCompareInsensitive(a, b) < 0;
-    });
+    std::sort(unassigned_.begin(), unassigned_.end(),
+              [](const std::string& a, const std::string& b) {
+                return StringCompareInsensitive(a, b) < 0;
+              });
   }
   columns.GetColumn(0)->Footer = "Total: " + FormatCount(static_cast<int64_t>(unassigned_.size()));
   vewUnassigned->SetItemCount(static_cast<int32_t>(unassigned_.size()));
@@ -188,7 +192,8 @@ void TdckAliases::RefreshUnassigned() {
 std::vector<std::string> TdckAliases::SelectedUnassigned() const {
   std::vector<std::string> texts;
   for (const int32_t row : SelectedRowsOf(*vewUnassigned)) {
-    if (row < static_cast<int32_t>(unassigned_.size())) texts.push_back(unassigned_[static_cast<std::size_t>(row)]);
+    if (row < static_cast<int32_t>(unassigned_.size()))
+      texts.push_back(unassigned_[static_cast<std::size_t>(row)]);
   }
   return texts;
 }

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int32_t kUnassignedPollEvery = 100;
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDomainLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool AppliesToSummary(const TGroupAliases& alias, std::string_view summary) {
+bool AliasAppliesToSummary(const TGroupAliases& alias, std::string_view summary) {
   return alias.Drilldowns().IndexOf(summary) >= 0;
 }
 
@@ -32,9 +32,9 @@ std::string TopLevelDomainOf(std::string_view host) {
   const std::size_t dot = host.rfind('.');
   const std::string_view tail = dot == std::string_view::npos ? host : host.substr(dot + 1);
   std::size_t end = tail.size();
-  while (end > 0 && !IsAsciiLetter(tail[end - 1])) --end;
+  while (end > 0 && !IsDomainLetter(tail[end - 1])) --end;
   std::size_t start = end;
-  while (start > 0 && IsAsciiLetter(tail[start - 1])) --start;
+  while (start > 0 && IsDomainLetter(tail[start - 1])) --start;
   return std::string(tail.substr(start, end - start));
 }
 
@@ -59,8 +59,8 @@ TUnassignedBuilder::~TUnassignedBuilder() {
 int32_t TUnassignedBuilder::MaskCount() const { return access_->Masks().GetCount(); }
 
 std::vector<std::string> TUnassignedBuilder::SummariesToRead(bool from_analysis) const {
-  const bool mails = AppliesToSummary(*alias_, "Emails") ||
-                     AppliesToSummary(*alias_, "Internet Users");
+  const bool mails =
+      AliasAppliesToSummary(*alias_, "Emails") || AliasAppliesToSummary(*alias_, "Internet Users");
   std::vector<std::string> summaries;
   const TStringSet& names = alias_->Drilldowns();
   for (int32_t i = 0; i < names.Count(); ++i) {
@@ -112,7 +112,8 @@ TUnassignedList TUnassignedBuilder::Build(const TUnassignedSource& source, bool 
     }
   }
   if (parent_) {
-    for (int32_t g = 0; g < parent_->GetCount(); ++g) Consider(parent_->GetAlias(g)->Name(), false, candidates);
+    for (int32_t g = 0; g < parent_->GetCount(); ++g)
+      Consider(parent_->GetAlias(g)->Name(), false, candidates);
     if (!parent_->Unknown().empty()) Consider(parent_->Unknown(), false, candidates);
   }
   // The first of names equal but for case stays.

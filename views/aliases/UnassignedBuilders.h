@@ -23,8 +23,8 @@ class TGroupAliases;
 
 // Hands each name the summary contributes to `take`, in order, until `take`
 // answers false.
-using TUnassignedSource =
-    std::function<void(std::string_view summary, const std::function<bool(std::string_view)>& take)>;
+using TUnassignedSource = std::function<void(std::string_view summary,
+                                             const std::function<bool(std::string_view)>& take)>;
 
 // The top-level domain of a host name: the last run of letters after its
 // last dot ("www.example.com" com); "" when there is none.
@@ -55,7 +55,8 @@ class TUnassignedBuilder {
   // "Senders" are skipped when the alias also applies to "Emails" or
   // "Internet Users"). `stop` is looked at every 100 names; a stop answers
   // a cancelled list. Any thread, once.
-  TUnassignedList Build(const TUnassignedSource& source, bool from_analysis, std::string_view filter,
+  TUnassignedList Build(const TUnassignedSource& source, bool from_analysis,
+                        std::string_view filter,
                         const std::function<void(const std::string&)>& status,
                         const std::atomic<bool>& stop);
 

@@ -56,14 +56,16 @@ TdlgValidateAliases::TdlgValidateAliases(QWidget* parent)
   progress->setContentsMargins(0, 0, 0, 0);
   progress->addWidget(new QLabel(QStringLiteral("Please wait..."), pnlProgress));
   progress->addWidget(pbProgressBar, 1);
-  if (auto* bottom = qobject_cast<QBoxLayout*>(pnlBottom->layout())) bottom->insertWidget(0, pnlProgress, 1);
+  if (auto* bottom = qobject_cast<QBoxLayout*>(pnlBottom->layout()))
+    bottom->insertWidget(0, pnlProgress, 1);
   BuildView();
   (new QVBoxLayout(pnlClient))->addWidget(pnlView);
   tmrStart->setObjectName(QStringLiteral("tmrStart"));
   tmrStart->setSingleShot(true);
   tmrStart->setInterval(kProblemsStartDelay);
-  connect(tmrStart, &QTimer::timeout, this,
-          [this] { GuardQtCall("TdlgValidateAliases.tmrStartClick", [this] { tmrStartClick(); }); });
+  connect(tmrStart, &QTimer::timeout, this, [this] {
+    GuardQtCall("TdlgValidateAliases.tmrStartClick", [this] { tmrStartClick(); });
+  });
   resize(560, 400);
 }
 
@@ -74,12 +76,12 @@ void TdlgValidateAliases::BuildView() {
   lblNoIssues->setObjectName(QStringLiteral("lblNoIssues"));
   lblNoIssues->hide();
   tbProblems->setObjectName(QStringLiteral("tbProblems"));
-  const auto action = [this](const char* name, const char* caption, void (TdlgValidateAliases::*handler)()) {
+  const auto action = [this](const char* name, const char* caption,
+                             void (TdlgValidateAliases::*handler)()) {
     QAction* made = tbProblems->addAction(QString::fromUtf8(caption));
     made->setObjectName(QString::fromUtf8(name));
-    connect(made, &QAction::triggered, this, [this, name, handler] {
-      GuardQtCall(name, [this, handler] { (this->*handler)(); });
-    });
+    connect(made, &QAction::triggered, this,
+            [this, name, handler] { GuardQtCall(name, [this, handler] { (this->*handler)(); }); });
     return made;
   };
   btnResolve = action("btnResolve", "Resolve", &TdlgValidateAliases::btnResolveClick);
@@ -89,8 +91,9 @@ void TdlgValidateAliases::BuildView() {
   cbSort->setObjectName(QStringLiteral("cbSort"));
   cbSort->setAccessibleName(QStringLiteral("Sort by"));
   for (const char* name : kAliasProblemSortNames) cbSort->addItem(QString::fromUtf8(name));
-  connect(cbSort, &QComboBox::currentIndexChanged, this,
-          [this] { GuardQtCall("TdlgValidateAliases.cbSortChange", [this] { UpdateControls(); }); });
+  connect(cbSort, &QComboBox::currentIndexChanged, this, [this] {
+    GuardQtCall("TdlgValidateAliases.cbSortChange", [this] { UpdateControls(); });
+  });
   auto* sort_label = new QLabel(QStringLiteral("Sort by:"), pnlView);
   sort_label->setBuddy(cbSort);
   auto* bar = new QHBoxLayout;
@@ -220,7 +223,8 @@ bool TdlgValidateAliases::ExportProblems(const std::string& file) {
   QFile out(ToQString(file));
   const std::string text = AliasProblemsExportText(problems_);
   if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-      out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size())) {
+      out.write(text.data(), static_cast<qint64>(text.size())) ==
+          static_cast<qint64>(text.size())) {
     return true;
   }
   ShowInformation("Unable to export to file " + file + ".", 0);

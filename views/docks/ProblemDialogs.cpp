@@ -15,7 +15,8 @@ namespace {
 // HTML given are turned back into their characters.
 QString ProblemLabelMarkup(const std::string& html) {
   std::string text = html;
-  for (std::size_t at = text.find("&amp;"); at != std::string::npos; at = text.find("&amp;", at + 1)) {
+  for (std::size_t at = text.find("&amp;"); at != std::string::npos;
+       at = text.find("&amp;", at + 1)) {
     text.replace(at, 5, "&");
   }
   return ToQString(text);

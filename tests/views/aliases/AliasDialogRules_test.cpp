@@ -38,10 +38,8 @@ TEST(AliasDialogRules, NameChecksOfTheAliasProperties) {
 
 TEST(AliasDialogRules, RelationLoopsAreRefused) {
   // A is based on B, B on C.
-  TRef<TCatalogue> catalogue = PlannedCatalogue({{"A", {}, true, {}, "B"},
-                                                 {"B", {}, true, {}, "C"},
-                                                 {"C", {}},
-                                                 {"D", {}}});
+  TRef<TCatalogue> catalogue =
+      PlannedCatalogue({{"A", {}, true, {}, "B"}, {"B", {}, true, {}, "C"}, {"C", {}}, {"D", {}}});
   EXPECT_EQ(AliasRelationProblem(*catalogue, "C", "A"), kAliasRelationLoops);
   EXPECT_EQ(AliasRelationProblem(*catalogue, "C", "C"), kAliasRelationLoops);
   EXPECT_EQ(AliasRelationProblem(*catalogue, "C", "D"), "");
@@ -80,8 +78,7 @@ TEST(AliasDialogRules, SavedPropertiesFollowTheirBoxes) {
 }
 
 TEST(AliasDialogRules, GroupNamesAndItems) {
-  TRef<TCatalogue> catalogue =
-      PlannedCatalogue({{"Usernames", {{"Admins", {}}, {"Staff", {}}}}});
+  TRef<TCatalogue> catalogue = PlannedCatalogue({{"Usernames", {{"Admins", {}}, {"Staff", {}}}}});
   const auto& alias = *AdvCast<TStringAliases>(catalogue->GetAliases(0));
   EXPECT_EQ(GroupNameProblem(alias, "Admins", "ADMINS"), "");
   EXPECT_EQ(GroupNameProblem(alias, "Admins", "staff"), kAliasNameExists);

@@ -2,6 +2,8 @@
 // properties, the question that can be silenced, and the troubleshooter
 // with its problem dialog.
 
+#include "views/aliases/AliasDialogs.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -32,7 +34,6 @@
 #include "tests/views/ViewTesting.h"
 #include "tests/views/aliases/AliasTesting.h"
 #include "views/aliases/AliasDialogRules.h"
-#include "views/aliases/AliasDialogs.h"
 #include "views/aliases/AliasesDialogs.h"
 #include "views/aliases/DontShowAgainDialogs.h"
 #include "views/aliases/EditAliasFrames.h"

@@ -29,9 +29,9 @@ TAliasProblems CheckedProblems(const TCatalogue& catalogue) {
 }
 
 TEST(AliasProblems, FindsOverlapsUselessAndSuperfluousItems) {
-  TRef<TCatalogue> catalogue = PlannedCatalogue(
-      {{"Usernames", {{"A", {"bob", "b*"}}, {"B", {"bob"}}}},
-       {"Sites", {{"C", {"x*", "xy"}}, {"D", {"xy", "XZ"}}}, false}});
+  TRef<TCatalogue> catalogue =
+      PlannedCatalogue({{"Usernames", {{"A", {"bob", "b*"}}, {"B", {"bob"}}}},
+                        {"Sites", {{"C", {"x*", "xy"}}, {"D", {"xy", "XZ"}}}, false}});
   const TAliasProblems problems = CheckedProblems(*catalogue);
   EXPECT_EQ(ProblemLines(problems), (std::vector<std::string>{
                                         "0 0:0/1 bob bob",  // A and B both hold bob
@@ -50,8 +50,7 @@ TEST(AliasProblems, FindsOverlapsUselessAndSuperfluousItems) {
 }
 
 TEST(AliasProblems, MarkupInNamesIsEscapedAndExportedAsText) {
-  TRef<TCatalogue> catalogue =
-      PlannedCatalogue({{"R&D", {{"<A>", {"<x>"}}, {"B", {"<X>"}}}}});
+  TRef<TCatalogue> catalogue = PlannedCatalogue({{"R&D", {{"<A>", {"<x>"}}, {"B", {"<X>"}}}}});
   TAliasProblems problems = CheckedProblems(*catalogue);
   ASSERT_EQ(problems.Count(), 1);
   EXPECT_EQ(problems.Get(0).description,
@@ -90,12 +89,12 @@ TEST(AliasProblems, AnswersDeleteOrIgnore) {
     const char* group_b;
   };
   const Case cases[] = {
-      {0, 1, TAliasProblemOutcome::Deleted, "b*", "bob"},      // overlap: from group 1
-      {0, 2, TAliasProblemOutcome::Deleted, "bob, b*", ""},    // overlap: from group 2
+      {0, 1, TAliasProblemOutcome::Deleted, "b*", "bob"},    // overlap: from group 1
+      {0, 2, TAliasProblemOutcome::Deleted, "bob, b*", ""},  // overlap: from group 2
       {0, 3, TAliasProblemOutcome::Ignored, "bob, b*", "bob"},
-      {1, 1, TAliasProblemOutcome::Deleted, "bob, b*", ""},    // never matched: B's bob
+      {1, 1, TAliasProblemOutcome::Deleted, "bob, b*", ""},  // never matched: B's bob
       {1, 2, TAliasProblemOutcome::Ignored, "bob, b*", "bob"},
-      {2, 1, TAliasProblemOutcome::Deleted, "b*", "bob"},      // superfluous: A's own bob
+      {2, 1, TAliasProblemOutcome::Deleted, "b*", "bob"},  // superfluous: A's own bob
       {2, -1, TAliasProblemOutcome::Unchanged, "bob, b*", "bob"},
       {1, 3, TAliasProblemOutcome::Unchanged, "bob, b*", "bob"},  // no third choice
   };
@@ -113,8 +112,9 @@ TEST(AliasProblems, AnswersDeleteOrIgnore) {
     if (c.outcome == TAliasProblemOutcome::Ignored) {
       EXPECT_FALSE(problems.Get(c.problem).active);
       // Ignored problems are exported too.
-      EXPECT_NE(AliasProblemsExportText(problems).find(AliasProblemExportLine(problems.Get(c.problem))),
-                std::string::npos);
+      EXPECT_NE(
+          AliasProblemsExportText(problems).find(AliasProblemExportLine(problems.Get(c.problem))),
+          std::string::npos);
     }
   }
   // A problem whose item went with another answer finds nothing to delete.
@@ -143,9 +143,9 @@ TEST(AliasProblems, ChoicesByKind) {
 }
 
 TEST(AliasProblems, ProgressPerAliasAndStop) {
-  TRef<TCatalogue> catalogue = PlannedCatalogue(
-      {{"A", {{"a", {"x"}}, {"b", {"x"}}}}, {"B", {{"a", {"y"}}, {"b", {"y"}}}},
-       {"C", {{"c", {"[bad"}}, {"d", {"bad"}}}}});
+  TRef<TCatalogue> catalogue = PlannedCatalogue({{"A", {{"a", {"x"}}, {"b", {"x"}}}},
+                                                 {"B", {{"a", {"y"}}, {"b", {"y"}}}},
+                                                 {"C", {{"c", {"[bad"}}, {"d", {"bad"}}}}});
   std::vector<int32_t> told;
   TAliasProblems problems;
   CheckAliasCatalogue(*catalogue, problems, [&told](int32_t alias) {

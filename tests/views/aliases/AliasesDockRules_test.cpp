@@ -22,11 +22,11 @@ TEST(AliasesDockRules, UnassignedTestFollowsTheUnknownValue) {
       // Without an unknown value: names mapped to themselves that no group
       // names or holds, case ignored.
       {"", "carol", true},
-      {"", "bob", false},      // an item
-      {"", "BOB", false},      // the same item in upper case
-      {"", "Admins", false},   // a group's name
+      {"", "bob", false},     // an item
+      {"", "BOB", false},     // the same item in upper case
+      {"", "Admins", false},  // a group's name
       {"", "admins", false},
-      {"", "bert", false},     // taken by the mask b*
+      {"", "bert", false},  // taken by the mask b*
       // With one: exactly the names that map to it.
       {"Other", "carol", true},
       {"Other", "bob", false},
@@ -68,8 +68,9 @@ TEST(AliasesDockRules, NamesCaptionsAndOrders) {
     const char* text;
     const char* group;
   };
-  for (const NameCase& c : {NameCase{"DOMAIN\\jsmith", "Jsmith"}, NameCase{"ann@example.org", "Ann"},
-                            NameCase{"a\\b@c", "B@c"}, NameCase{"carol", "Carol"}}) {
+  for (const NameCase& c :
+       {NameCase{"DOMAIN\\jsmith", "Jsmith"}, NameCase{"ann@example.org", "Ann"},
+        NameCase{"a\\b@c", "B@c"}, NameCase{"carol", "Carol"}}) {
     EXPECT_EQ(GroupNameForText(c.text), c.group) << c.text;
   }
   struct SingularCase {
@@ -78,9 +79,8 @@ TEST(AliasesDockRules, NamesCaptionsAndOrders) {
   };
   for (const SingularCase& c :
        {SingularCase{"Departments", "department"}, SingularCase{"Files", "file"},
-        SingularCase{"Categories", "category"},
-        SingularCase{"Boxes", "box"}, SingularCase{"Batches", "batch"},
-        SingularCase{"Data", "data"}, SingularCase{"S", "s"}}) {
+        SingularCase{"Categories", "category"}, SingularCase{"Boxes", "box"},
+        SingularCase{"Batches", "batch"}, SingularCase{"Data", "data"}, SingularCase{"S", "s"}}) {
     EXPECT_EQ(SingularAliasName(c.alias), c.singular) << c.alias;
   }
   EXPECT_EQ(DeletionOrder({1, 4, 2, 4}), (std::vector<int32_t>{4, 2, 1}));
@@ -105,9 +105,9 @@ TEST(AliasesDockRules, FindTakesAGroupNameElseTheHighestMatchingItem) {
 }
 
 TEST(AliasesDockRules, TaskPadShowsAndCaptionsByLocation) {
-  TRef<TCatalogue> catalogue = PlannedCatalogue(
-      {{"Departments", {{"Sales", {"ann"}}, {"R&D", {"bob"}}}, true, {"Users"}},
-       {"Files", {}, true, {"Extensions"}}});
+  TRef<TCatalogue> catalogue =
+      PlannedCatalogue({{"Departments", {{"Sales", {"ann"}}, {"R&D", {"bob"}}}, true, {"Users"}},
+                        {"Files", {}, true, {"Extensions"}}});
   const TStringAliases* departments = AdvCast<TStringAliases>(catalogue->GetAliases(0));
   const TStringAliases* files = AdvCast<TStringAliases>(catalogue->GetAliases(1));
 

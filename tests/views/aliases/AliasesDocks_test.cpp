@@ -44,8 +44,8 @@
 #include "views/aliases/AliasesDockRules.h"
 #include "views/aliases/EditAliasFrames.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
-#include "views/docks/ProblemDialogs.h"
 #include "views/docks/DockNavigators.h"
+#include "views/docks/ProblemDialogs.h"
 #include "views/filters/NameDialogs.h"
 
 namespace {
@@ -74,13 +74,15 @@ class AliasesDockTest : public ::testing::Test {
     RegisterAllClasses();
     view_testing::UseScreenshotFont();
     TCatalogue& catalogue = module_->Catalogue();
-    AddPlannedAlias(catalogue, {"Usernames", {{"Admins", {"bob", "b*"}}, {"Staff", {"ann"}}}, true,
-                                {"Users"}});
-    AddPlannedAlias(catalogue,
-                    {"Files", {{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}, {"e", {}}}, true, {"Extensions"}});
+    AddPlannedAlias(
+        catalogue, {"Usernames", {{"Admins", {"bob", "b*"}}, {"Staff", {"ann"}}}, true, {"Users"}});
+    AddPlannedAlias(
+        catalogue,
+        {"Files", {{"a", {}}, {"b", {}}, {"c", {}}, {"d", {}}, {"e", {}}}, true, {"Extensions"}});
     module_->SetOnUpdating([this](bool updating) { guard_.push_back(updating); });
     TRef<TStorage> storage = MakeRef<TStorage>();
-    for (const char* user : {"carol", "bob", "dave", "DOMAIN\\eve"}) storage->Sources()->Intern(user);
+    for (const char* user : {"carol", "bob", "dave", "DOMAIN\\eve"})
+      storage->Sources()->Intern(user);
     storages_->Storages().Add(storage.release());
     dock_->SetAliasesModule(module_.get());
     dock_->SetResolveModule(resolve_.get());
@@ -178,7 +180,9 @@ TEST_F(AliasesDockTest, AliasListDrillsDownToTheGroups) {
   EXPECT_EQ(dock_->vewGroups->Columns()->GetColumn(0)->Header, "Usernames");
   EXPECT_EQ(Task(kPadGroups, 0).Name, "Add new username");
   EXPECT_FALSE(Task(kPadAdvanced, 2).Visible) << "no Windows users wizard set";
-  TdckAliases::ImportWindowsUsers() = [](TdckAliases&, TCatalogue&, TGroupAliases&) { return true; };
+  TdckAliases::ImportWindowsUsers() = [](TdckAliases&, TCatalogue&, TGroupAliases&) {
+    return true;
+  };
   dock_->RefreshTaskpad();
   EXPECT_TRUE(Task(kPadAdvanced, 2).Visible);
   EXPECT_TRUE(dock_->padTasks->Groups().GetItem(kPadUnassigned)->Visible) << "a storage is open";

@@ -16,15 +16,15 @@ namespace {
 using TSummaryNames = std::map<std::string, std::vector<std::string>>;
 
 TUnassignedSource SourceOf(const TSummaryNames& names, std::vector<std::string>* read = nullptr) {
-  return [&names, read](std::string_view summary,
-                        const std::function<bool(std::string_view)>& take) {
-    if (read) read->emplace_back(summary);
-    const auto found = names.find(std::string(summary));
-    if (found == names.end()) return;
-    for (const std::string& name : found->second) {
-      if (!take(name)) return;
-    }
-  };
+  return
+      [&names, read](std::string_view summary, const std::function<bool(std::string_view)>& take) {
+        if (read) read->emplace_back(summary);
+        const auto found = names.find(std::string(summary));
+        if (found == names.end()) return;
+        for (const std::string& name : found->second) {
+          if (!take(name)) return;
+        }
+      };
 }
 
 TUnassignedList BuildUnassigned(const TCatalogue& catalogue, int32_t alias,
@@ -47,25 +47,30 @@ TEST(UnassignedBuilders, TakesUnassignedNamesSortedOnceAndFiltered) {
   EXPECT_EQ(BuildUnassigned(*catalogue, 0, names, false, "car, ann OR *smith").names,
             (std::vector<std::string>{"ann", "carol", "jsmith"}));
   // From an analysis the keys are taken as they are.
-  EXPECT_EQ(BuildUnassigned(*catalogue, 0, names, true, "*.*").names,
-            (std::vector<std::string>{"10.0.0.1", "host.co.uk.", "mail.example.org",
-                                      "www.example.com"}));
+  EXPECT_EQ(
+      BuildUnassigned(*catalogue, 0, names, true, "*.*").names,
+      (std::vector<std::string>{"10.0.0.1", "host.co.uk.", "mail.example.org", "www.example.com"}));
 }
 
 TEST(UnassignedBuilders, MapsThroughTheParentAndOffersItsGroups) {
   // Departments is based on Usernames: names are first mapped to their user
   // group, and the user groups no department holds are unassigned.
-  TRef<TCatalogue> catalogue = PlannedCatalogue(
-      {{"Usernames", {{"Bob", {"DOMAIN\\bob"}}, {"Ann", {"ann@example.org"}}}, true, {}, "", "Guests"},
-       {"Departments", {{"Sales", {"Bob"}}}, true, {"Users"}, "Usernames"}});
+  TRef<TCatalogue> catalogue =
+      PlannedCatalogue({{"Usernames",
+                         {{"Bob", {"DOMAIN\\bob"}}, {"Ann", {"ann@example.org"}}},
+                         true,
+                         {},
+                         "",
+                         "Guests"},
+                        {"Departments", {{"Sales", {"Bob"}}}, true, {"Users"}, "Usernames"}});
   const TSummaryNames names = {{"Users", {"DOMAIN\\bob", "ann@example.org", "eve"}}};
   EXPECT_EQ(BuildUnassigned(*catalogue, 1, names, false).names,
             (std::vector<std::string>{"Ann", "Guests"}));
 }
 
 TEST(UnassignedBuilders, AnalysisSkipsMailSummariesOfMailAliases) {
-  TRef<TCatalogue> catalogue = PlannedCatalogue(
-      {{"Usernames", {}, true, {"Senders", "Emails", "Recipients", "Users"}}});
+  TRef<TCatalogue> catalogue =
+      PlannedCatalogue({{"Usernames", {}, true, {"Senders", "Emails", "Recipients", "Users"}}});
   std::vector<std::string> read;
   BuildUnassigned(*catalogue, 0, {}, true, "", &read);
   EXPECT_EQ(read, (std::vector<std::string>{"Emails", "Users"}));
