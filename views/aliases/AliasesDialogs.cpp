@@ -136,6 +136,16 @@ QWidget* TdlgAliases::BuildAdvancedPage() {
   return page;
 }
 
+void TdlgAliases::Initialise() {
+  TdlgTallador::Initialise();
+  fmeDrilldowns->RunInitialise();
+}
+
+void TdlgAliases::Finalise() {
+  fmeDrilldowns->RunFinalise();
+  TdlgTallador::Finalise();
+}
+
 void TdlgAliases::LoadControls() {
   pcAliases->setCurrentIndex(0);
   fmeDrilldowns->SetDrilldowns(drilldowns_);

@@ -46,6 +46,8 @@ class TdlgAliases : public TdlgTallador {
   QCheckBox* chkUnion;
 
  protected:
+  void Initialise() override;
+  void Finalise() override;
   void LoadControls() override;
   void SaveControls() override;
   void UpdateControls() override;

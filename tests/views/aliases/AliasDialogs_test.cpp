@@ -168,6 +168,8 @@ TEST_F(AliasPropertiesTest, PagesShowTheAliasAndRefuseALoop) {
     EXPECT_TRUE(Reaches(view_testing::TabOrder(*dialog.edtName), "memDescription"));
     view_testing::SaveScreenshot(dialog, "aliases", "alias-general", QSize());
     dialog.pcAliases->setCurrentIndex(1);
+    EXPECT_GT(dialog.fmeDrilldowns->vewDrilldowns->ItemCount(), 0) << "every summary is offered";
+    EXPECT_GE(dialog.fmeDrilldowns->Chosen().IndexOf("Sites"), 0);
     view_testing::SaveScreenshot(dialog, "aliases", "alias-summaries", QSize());
     dialog.pcAliases->setCurrentIndex(2);
     dialog.chkRelation->setChecked(true);
