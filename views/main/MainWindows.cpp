@@ -16,6 +16,7 @@
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/summaries/Locations.h"
+#include "views/aliases/AliasesDocks.h"
 #include "views/docks/DockTalladors.h"
 #include "views/docks/PlaceholderDocks.h"
 #include "views/home/HomeDocks.h"
@@ -317,6 +318,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Summaries") return new TdckSummaries(owner);
                if (dock_name == "Reports") return new TdckReportMgmt(owner);
                if (dock_name == "Templates") return new TdckTemplates(owner);
+               if (dock_name == "Aliases") return new TdckAliases(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }

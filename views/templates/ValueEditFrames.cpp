@@ -171,7 +171,8 @@ bool TfmeEdit::AddValue() {
 
 bool TfmeEdit::AddText(std::string_view text) {
   if (text.empty()) return false;
-  const std::string refusal = values_.Add(text);
+  std::string refusal = ValueProblem(text);
+  if (refusal.empty()) refusal = values_.Add(text);
   if (refusal.empty()) return true;
   ShowInformation(refusal, 0);
   return false;
@@ -182,6 +183,10 @@ bool TfmeEdit::EditFocused() {
   if (!values_.ValidRow(row)) return false;
   std::string text = values_.Value(row);
   if (!AskValue(EditHelpTopic, text) || text.empty()) return false;
+  if (const std::string problem = ValueProblem(text); !problem.empty()) {
+    ShowInformation(problem, 0);
+    return false;
+  }
   const std::string refusal = values_.Edit(row, text);
   if (!refusal.empty()) ShowInformation(refusal, 0);
   return true;

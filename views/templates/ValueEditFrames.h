@@ -61,6 +61,11 @@ class TfmeEdit : public TfmeTallador {
   QAction* mnuCopy;
   QAction* mnuPaste;
 
+ protected:
+  // Why the text may not join the list ("" when it may): asked by Add and
+  // Edit before the list's own rules.
+  virtual std::string ValueProblem(std::string_view /*text*/) const { return {}; }
+
  private:
   // Runs the operation from a button, menu or key; refreshes when it
   // changed the list.

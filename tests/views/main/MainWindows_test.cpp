@@ -37,6 +37,7 @@
 #include "tests/views/ViewTesting.h"
 #include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
+#include "views/aliases/AliasesDocks.h"
 #include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
 #include "views/docks/ViewCounts.h"
@@ -227,6 +228,7 @@ TEST_F(MainWindowDocksTest, SwitchingMergesTheActiveDocksMenuOnceBetweenViewsAnd
   // The strip's buttons switch docks too.
   window.dockButtonStripClick(5);
   EXPECT_EQ(hooks_.ActiveDockName(), "Aliases");
+  EXPECT_NE(dynamic_cast<TdckAliases*>(window.ActiveDock()), nullptr) << "the real dock";
   // Switching to an index with no class raises the form's error.
   EXPECT_THROW(window.SwitchToDock(8), EForm);
 }
