@@ -196,16 +196,18 @@ void TwizResolveGroups::BuildPages() {
   pgUsers = NewResolvePage("pgUsers", "Users", "Select the users that you wish to import.");
   BuildListPage(pgUsers, "Users", lstUsers, lblUsersProgress, btnUsersStop, btnUsersResolve);
 
-  pgSummary = NewResolvePage("pgSummary", "Import Summary",
-                             "Once you are satisfied with the configuration of the import process,\n"
-                             "click \"Next\" to begin the import.");
+  pgSummary = NewResolvePage("pgSummary", "Import Summary", "Check what will be imported.");
   body = NewResolvePageBody(pgSummary);
+  auto* summary_note = NewResolveNote(body, "lblSummaryNote",
+                                      "Once you are satisfied with the configuration of the import "
+                                      "process,\nclick \"Next\" to begin the import.");
   memSummary = new QPlainTextEdit(body);
   memSummary->setObjectName(QStringLiteral("memSummary"));
   memSummary->setAccessibleName(QStringLiteral("Summary"));
   memSummary->setReadOnly(true);
   column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(summary_note);
   column->addWidget(memSummary);
 
   pgRunImport = NewResolvePage("pgRunImport", "Importing...", "The aliases are being written.");

@@ -47,6 +47,7 @@ void TwizResolveGroups::Initialise() {
   pgFirst->SetTitle("Welcome to the Import Windows Users Wizard");
   pgFirst->SetText("This wizard will guide you through translating your Windows NT user groups into aliases.");
   pgLast->SetTitle("Completing the Import Windows Users Wizard");
+  pgLast->SetPrompt("To close the wizard, click Finish.");
   WireHandlers();
 }
 
