@@ -54,6 +54,7 @@ int32_t WriteUserNameAliases(TStringAliases& target, TUserMemberMapper& mapper,
   int32_t added = 0;
   for (int32_t i = 0; i < users.Count(); ++i) {
     const TLdapUser& user = *users.GetUser(i);
+    if (options.on_user) options.on_user(user, i);
     if (user.Name().empty() || (options.selected_only && !user.Selected)) continue;
     if (!target.ExistsByName(user.Name())) ++added;
     TStringAlias& alias = *ForceUserAlias(target, user.Name());

@@ -21,10 +21,12 @@
 // once, at the end. Main thread (the catalogue's thread).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TCatalogue;
 class TLdapGroups;
+class TLdapUser;
 class TLdapUsers;
 class TStringAliases;
 
@@ -34,6 +36,9 @@ struct TUserAliasOptions {
   std::string domain_prefix;
   // Only the selected users and groups (the wizard's choice); else all.
   bool selected_only = false;
+  // Told of each user before the user's aliases are written (users mode),
+  // with its place in the list; unset: nothing.
+  std::function<void(const TLdapUser& user, int32_t index)> on_user;
 };
 
 // The number of users whose alias did not exist before (users mode; 0 in

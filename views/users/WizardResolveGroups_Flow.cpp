@@ -1,11 +1,13 @@
 #include "views/users/WizardResolveGroups.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -301,11 +303,16 @@ void TwizResolveGroups::RunImport() {
   auto* target = Catalogue != nullptr ? AdvCast<TStringAliases>(Catalogue->ForceGroup(Kind)) : nullptr;
   if (target != nullptr) {
     const bool groups = rbGroups->isChecked();
-    lblImportStatus->setText(groups ? QStringLiteral("Creating Aliases...")
-                                    : QStringLiteral("Importing ") + ToQString(Kind) + QStringLiteral("..."));
-    pbImport->setRange(0, 1);
+    pbImport->setRange(0, groups ? 1 : std::max(1, users_->Count()));
     pbImport->setValue(0);
+    if (groups) lblImportStatus->setText(QStringLiteral("Creating Aliases..."));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TUserAliasOptions options;
+    options.on_user = [this](const TLdapUser& user, int32_t index) {
+      lblImportStatus->setText(QStringLiteral("Importing ") + ToQString(user.Name()) + QStringLiteral("..."));
+      pbImport->setValue(index);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     options.import_groups = groups;
     options.selected_only = true;
     if (chkIncludeDomain->isChecked()) options.domain_prefix = ToStdString(edtIncludeDomain->text());
@@ -321,7 +328,7 @@ void TwizResolveGroups::RunImport() {
       return;
     }
     if (SharedFilesUpdating) SharedFilesUpdating(false);
-    pbImport->setValue(1);
+    pbImport->setValue(pbImport->maximum());
   }
   lblImportStatus->setText(QStringLiteral("Done."));
   SetBusy(false);

@@ -180,6 +180,38 @@ TEST(WizardResolveGroups, ImportsChosenGroupsNowThroughEveryPage) {
             "Sales: EXAMPLE\\ann, ann@example.test, EXAMPLE\\bob\n");
 }
 
+TEST(WizardResolveGroups, ImportsUserNamesNowWithoutReadingGroups) {
+  TLocaleScope locale{TLocale{}};
+  ResolveWizardFixture f(0);
+  f.wizard->Kind = "Full Names";
+  f.Begin();
+  TTestResolveWizard& w = *f.wizard;
+  w.Next();
+  EXPECT_TRUE(w.rbUsers->isChecked());
+  w.Next();
+  w.Next();
+  ASSERT_EQ(ResolvePageNow(w), "pgUsers");
+  f.WaitForReading();
+  EXPECT_EQ(w.pgUsers->Subtitle(), "Select the users that you wish to import.");
+  // With no group read, every user is listed.
+  ASSERT_EQ(w.lstUsers->count(), 3);
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnUsersAll")), Qt::LeftButton);
+  QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnUsersInvert")), Qt::LeftButton);
+  EXPECT_FALSE(w.btnNext->isEnabled());
+  QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("btnUsersAll")), Qt::LeftButton);
+  w.Next();
+  EXPECT_EQ(w.memSummary->toPlainText().toStdString(),
+            "Import these users:\n  Ann Smith, Bob Jones, Cy Young");
+  w.Next();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.Current() == w.pgLast; }, 5000));
+  EXPECT_EQ(w.lblImportStatus->text().toStdString(), "Done.");
+  EXPECT_EQ(w.lblLastSummary->text().toStdString(), "Resolve <b>3</b> users into <b>Full Names.</b>");
+  EXPECT_EQ(AliasLines(*f.catalogue->FindGroup("Full Names")),
+            "Ann Smith: EXAMPLE\\ann, ann@example.test\nBob Jones: EXAMPLE\\bob\nCy Young: EXAMPLE\\cy\n");
+  EXPECT_EQ(f.servers, std::vector<std::string>{"dc1.example.test"});
+}
+
 TEST(WizardResolveGroups, StopEndsAReadingUnderWay) {
   ResolveWizardFixture f(0);
   for (int i = 0; i < 40; ++i) f.directory.groups.push_back(TFakeDirectory::Group("G" + std::to_string(i), {}));
