@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "app/users/DirectoryEntries.h"
 #include "controls/LifeCycles.h"
 #include "foundation/support/Locales.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "tests/app/modules/ModuleTesting.h"
@@ -234,6 +236,26 @@ TEST(WizardResolveGroups, StopEndsAReadingUnderWay) {
   EXPECT_LT(w.lstGroups->count(), 42);
   EXPECT_TRUE(w.lstGroups->isEnabled());
   EXPECT_TRUE(w.btnGroupsResolve->isEnabled());
+}
+
+TEST(WizardResolveGroups, CancelInItsWindowStopsTheReadingAndWritesNothing) {
+  ResolveWizardFixture f(0);
+  for (int i = 0; i < 40; ++i) f.directory.groups.push_back(TFakeDirectory::Group("G" + std::to_string(i), {}));
+  f.directory.pause = std::chrono::milliseconds(25);
+  f.wizard->Kind = "Departments";
+  TTestResolveWizard& w = *f.wizard;
+  PushModalScript([&](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Import Windows Users Wizard");
+    w.Next();
+    w.Next();
+    w.Next();
+    EXPECT_EQ(ResolvePageNow(w), "pgGroups");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Reading(); }, 2000));
+    QTest::mouseClick(w.btnCancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(w.Execute());
+  EXPECT_TRUE(w.StopRequested);
+  EXPECT_EQ(f.catalogue->FindGroup("Departments")->GetCount(), 0);
 }
 
 TEST(WizardResolveGroups, DefinesAndEditsATaskItemWithoutReadingUsers) {
