@@ -39,6 +39,8 @@ class TDirectoryReading {
   void StartUsers(TSourceMaker make_source, std::set<std::string> members);
 
   void Stop() { stop_ = true; }
+  // Stop was asked for during the last reading.
+  bool Stopped() const { return stop_.load(); }
   bool Done() const { return done_.load(); }
   // "Beginning resolve...", then the progress of the reading.
   std::string Status() const;

@@ -137,10 +137,7 @@ void TwizResolveGroups::WireHandlers() {
   connect(rbServerAuto, &QRadioButton::toggled, this, [this] { ServerChoiceChanged(); });
   connect(chkIncludeDomain, &QCheckBox::toggled, edtIncludeDomain, &QLineEdit::setEnabled);
   connect(btnGroupsResolve, &QPushButton::clicked, this, [this] { ResolveGroups(); });
-  connect(btnUsersResolve, &QPushButton::clicked, this, [this] {
-    UsersStale = true;
-    ResolveUsers();
-  });
+  connect(btnUsersResolve, &QPushButton::clicked, this, [this] { ResolveUsers(); });
   connect(btnGroupsStop, &QPushButton::clicked, this, [this] { StopResolving(); });
   connect(btnUsersStop, &QPushButton::clicked, this, [this] { StopResolving(); });
   connect(poll_, &QTimer::timeout, this, [this] { PollReading(); });
@@ -248,7 +245,8 @@ void TwizResolveGroups::FinishReading() {
     MergeResolvedGroups(*groups_, reading_->Groups());
   } else {
     MergeResolvedUsers(*users_, reading_->Users());
-    if (reading_->Failure().empty()) UsersStale = false;
+    // A stopped or failed reading is incomplete: Resolve reads again.
+    if (reading_->Failure().empty() && !reading_->Stopped()) UsersStale = false;
   }
   (groups ? lblGroupsProgress : lblUsersProgress)->setText(ToQString(reading_->Status()));
   FillList(groups);
