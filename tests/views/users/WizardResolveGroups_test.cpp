@@ -170,9 +170,17 @@ TEST(WizardResolveGroups, ImportsChosenGroupsNowThroughEveryPage) {
   EXPECT_EQ(w.memSummary->toPlainText().toStdString(),
             "Import these users:\n  Ann Smith, Bob Jones\n\nFrom these groups:\n  Sales");
   f.Shot("ResolveSummary");
+  // The page as it shows before its import begins: the import is started
+  // here rather than by the page's timer.
+  const TVorPageEvent start_import = w.pgRunImport->OnEnter;
+  w.pgRunImport->OnEnter = nullptr;
   w.Next();
   ASSERT_EQ(ResolvePageNow(w), "pgRunImport");
+  EXPECT_FALSE(w.btnBack->isEnabled());
+  EXPECT_EQ(w.lblImportStatus->text().toStdString(), "Please wait...");
   f.Shot("ResolveRunImport");
+  w.pgRunImport->OnEnter = start_import;
+  w.RunImport();
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.Current() == w.pgLast; }, 5000));
   EXPECT_EQ(w.lblLastSummary->text().toStdString(), "Resolve <b>1</b> group into <b>Departments.</b>");
   EXPECT_FALSE(w.btnBack->isEnabled());
