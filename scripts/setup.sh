@@ -20,6 +20,9 @@ packages=(
   python3-pyftpdlib
   unixodbc-dev odbc-mariadb tdsodbc mariadb-server
   libnss-wrapper
+  # Directory users: the LDAP client library, and a server and its tools
+  # that the tests start on the loopback address.
+  libldap-dev slapd ldap-utils
   # The report viewer: its registration with the desktop and a real browser
   # for its tests (chromium, about 122 MB to download, 395 MB installed).
   desktop-file-utils xdg-utils chromium

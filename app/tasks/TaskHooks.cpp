@@ -7,6 +7,7 @@
 #include "app/Talladors.h"
 #include "app/schedulers/CrontabBindings.h"
 #include "app/tasks/BatchTasks.h"
+#include "app/tasks/TaskActions.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
 #include "app/tasks/TaskModules.h"
@@ -14,6 +15,7 @@
 #include "app/tasks/TaskRunners.h"
 #include "app/tasks/TaskSplits.h"
 #include "app/tasks/TaskStarts.h"
+#include "app/tasks/TaskUserImports.h"
 #include "app/tasks/TasksModules.h"
 #include "app/Settings.h"
 #include "app/WorkspaceModules.h"
@@ -22,6 +24,8 @@
 #include "app/modules/ProfilesModules.h"
 #include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
+#include "app/users/DirectorySources.h"
+#include "app/users/LdapDirectories.h"
 #include "foundation/collections/AdvStringLists.h"
 #include "model/selection/Synopses.h"
 #include "reports/tasks/TemplateModules.h"
@@ -61,6 +65,20 @@ void WireTaskModule(TTallador& app) {
     }
     return RunTaskSplit(*module, *storages, aliases->Catalogue(), aliases->Drilldowns(),
                         ProfilesModuleOf(app), item, line);
+  };
+  // The aliases are written inside the aliases module's shared-files guard;
+  // the LDAP bind file lies in the settings folder.
+  module->import_users = [&app, module](TTaskImportUser& item, TSynopsis& line) {
+    TAliasesModule* aliases = AliasesModuleOf(app);
+    if (aliases == nullptr) {
+      constexpr uint8_t kNotice = 7;
+      line.AddLine(TaskKindTitle(5) + " is not available in this version.", kNotice);
+      return false;
+    }
+    const std::string bind_file = app.ProgramFolderOf("Settings") + kDirectoryBindFileName;
+    return RunTaskUserImport(
+        *module, aliases->Catalogue(), aliases->OnUpdating(),
+        [&item, bind_file] { return MakeUserImportSource(item, bind_file); }, item, line);
   };
 }
 

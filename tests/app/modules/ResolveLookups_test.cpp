@@ -24,10 +24,14 @@
 #include "tests/app/modules/ModuleTesting.h"
 #include "tests/model/selection/AliasTesting.h"
 #include "tests/model/selection/TempFolder.h"
+#include "tests/app/modules/NssWrapping.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nss_wrapping::RunWrapped;
+using nss_wrapping::SanitizerRuntimes;
+using nss_wrapping::WrapperLibrary;
 
 constexpr char kHostsVariable[] = "NSS_WRAPPER_HOSTS";
 
@@ -41,47 +45,6 @@ constexpr char kWrappedHosts[] =
     "0.0.0.0 zero.example.test\n"
     "10.20.0.0 three.example.test\n"
     "10.20.0.25 cut.example.test\n";
-
-std::string WrapperLibrary() {
-  for (const char* folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu",
-                             "/usr/lib64", "/usr/lib"}) {
-    const fs::path library = fs::path(folder) / "libnss_wrapper.so";
-    if (fs::exists(library)) return library.string();
-  }
-  return {};
-}
-
-// The sanitizer runtimes this process has loaded, as LD_PRELOAD entries:
-// the address sanitizer's first, as it demands.
-std::string SanitizerRuntimes() {
-  std::vector<std::string> loaded;
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line)) {
-    const std::size_t slash = line.find('/');
-    if (slash != std::string::npos) loaded.push_back(line.substr(slash));
-  }
-  std::string joined;
-  for (const char* runtime : {"libasan.so", "libtsan.so", "libubsan.so", "liblsan.so"}) {
-    for (const std::string& path : loaded) {
-      if (fs::path(path).filename().string().rfind(runtime, 0) == 0) {
-        joined += path + ":";
-        break;
-      }
-    }
-  }
-  return joined;
-}
-
-std::string RunWrapped(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return "cannot run " + command;
-  std::array<char, 4096> buffer;
-  while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return output + "\nexit status " + std::to_string(status);
-}
 
 // In the wrapped process: the module with the system's look-up.
 void ResolveThroughTheWrappedHostsFile() {

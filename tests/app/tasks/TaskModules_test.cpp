@@ -18,6 +18,9 @@
 #include "app/tasks/TaskResolutions.h"
 #include "app/tasks/TaskResults.h"
 #include "app/tasks/TaskSplits.h"
+#include "app/tasks/TaskRunners.h"
+#include "app/tasks/TaskUserImports.h"
+#include "app/users/LdapDirectories.h"
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/support/AdvNetworks.h"
 #include "model/selection/Aliases.h"
@@ -40,6 +43,7 @@
 #include "reports/tasks/EmailSettings.h"
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/foundation/support/FileTesting.h"
+#include "tests/app/users/SlapdTesting.h"
 
 namespace {
 
@@ -473,6 +477,57 @@ TEST_F(TaskModuleTest, TheMailClientIsStartedOnlyOnADisplay) {
                           c.mail_line);
     EXPECT_EQ(std::filesystem::exists(started), c.client_started);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Users of the tests' own directory server into "Full Names", twice; then
+// a server that does not answer, whose item fails.
+TEST_F(TaskModuleTest, ImportsDirectoryUsersAndASecondRunAddsNone) {
+  slapd_testing::TSlapd server(false);
+  if (!server.Ready()) GTEST_SKIP() << "slapd could not be started: no directory was read";
+  storages_->Load();
+  int guard = 0;
+  module_->import_users = [&](TTaskImportUser& item, TSynopsis& line) {
+    return RunTaskUserImport(
+        *module_, *catalogue_, [&guard](bool updating) { guard += updating ? 1 : -1; },
+        [&item] { return std::make_unique<TLdapDirectorySource>(item.Server, ""); }, item, line);
+  };
+  TBatchTask& task = AddTask("Directory");
+  auto item = MakeRef<TTaskImportUser>();
+  item->Alias = "Full Names";
+  item->Server = server.Server();
+  item->UseDC = false;
+  item->Domain = "EXAMPLE\\";
+  task.ImportUsers().Add(item.release());
+  EXPECT_TRUE(module_->RunTask(&task));
+  EXPECT_EQ(Tree(),
+            "4 <b>Import Windows users</b>\n"
+            "  16 Full Names\n"
+            "    0 Found 11 users.\n"
+            "    0 Added to Full Names, including 11 new users.\n");
+  EXPECT_EQ(guard, 0);
+  EXPECT_FALSE(ResultHasFailure(results_->Current().Synopsis()));
+  const TAliases* names = catalogue_->FindGroup("Full Names");
+  ASSERT_TRUE(names);
+  std::string ann;
+  names->FindByName("Ann Smith")->GetDescription(ann);
+  EXPECT_EQ(ann, "EXAMPLE\\ann, ann@example.test, a.smith@example.test");
+
+  EXPECT_TRUE(module_->RunTask(&task));
+  EXPECT_NE(Tree().find("    0 Added to Full Names, including 0 new users.\n"), std::string::npos)
+      << Tree();
+  EXPECT_EQ(names->GetCount(), 11);
+
+  task.ImportUsers().GetItem(0)->Server = "127.0.0.1:1";
+  EXPECT_TRUE(module_->RunTask(&task));
+  const std::string failed = Tree();
+  EXPECT_NE(failed.find("  15 Full Names\n    7 The directory server 127.0.0.1:1: "), std::string::npos)
+      << failed;
+  EXPECT_TRUE(ResultHasFailure(results_->Current().Synopsis()));
+  EXPECT_EQ(names->GetCount(), 11);
 }
 
 }  // namespace
