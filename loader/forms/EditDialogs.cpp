@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -249,9 +249,7 @@ TdlgIndices::TdlgIndices(QWidget* parent)
   setObjectName(QStringLiteral("dlgIndices"));
 }
 
-std::string TdlgIndices::NameOf(int32_t row) const {
-  return std::string(IndexAttributeName(row));
-}
+std::string TdlgIndices::NameOf(int32_t row) const { return std::string(IndexAttributeName(row)); }
 
 std::string TdlgIndices::ValueOf(int32_t row) const {
   return IntegerToString(Indices[static_cast<std::size_t>(row)]);
@@ -270,9 +268,7 @@ std::string TdlgFields::NameOf(int32_t row) const {
                                                        : std::string();
 }
 
-std::string TdlgFields::ValueOf(int32_t row) const {
-  return Values[static_cast<std::size_t>(row)];
-}
+std::string TdlgFields::ValueOf(int32_t row) const { return Values[static_cast<std::size_t>(row)]; }
 
 void TdlgFields::TakeValue(int32_t row, const std::string& text) {
   Values[static_cast<std::size_t>(row)] = text;

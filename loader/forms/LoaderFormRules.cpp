@@ -24,7 +24,8 @@ std::vector<std::string> TimeZoneItems() {
   std::vector<std::string> items;
   for (int hours = -12; hours <= 13; ++hours) {
     char text[8];
-    std::snprintf(text, sizeof text, "%c%02d:00", hours < 0 ? '-' : '+', hours < 0 ? -hours : hours);
+    std::snprintf(text, sizeof text, "%c%02d:00", hours < 0 ? '-' : '+',
+                  hours < 0 ? -hours : hours);
     items.emplace_back(text);
   }
   return items;
@@ -43,7 +44,8 @@ std::string ReadSeparator(std::string_view shown) {
     }
     value = value * 16 + half;
   }
-  if (code.empty()) throw EConvertError("'" + std::string(shown) + "' is not a valid integer value");
+  if (code.empty())
+    throw EConvertError("'" + std::string(shown) + "' is not a valid integer value");
   return std::string(1, static_cast<char>(value));
 }
 
@@ -65,12 +67,18 @@ TSeparatorChoice SeparatorChoiceOf(std::string_view separator) {
 
 std::string_view SeparatorTextOf(TSeparatorChoice choice) {
   switch (choice) {
-    case TSeparatorChoice::Comma: return ",";
-    case TSeparatorChoice::Tab: return "#9";
-    case TSeparatorChoice::Space: return " ";
-    case TSeparatorChoice::Colon: return ":";
-    case TSeparatorChoice::Semicolon: return ";";
-    case TSeparatorChoice::Other: break;
+    case TSeparatorChoice::Comma:
+      return ",";
+    case TSeparatorChoice::Tab:
+      return "#9";
+    case TSeparatorChoice::Space:
+      return " ";
+    case TSeparatorChoice::Colon:
+      return ":";
+    case TSeparatorChoice::Semicolon:
+      return ";";
+    case TSeparatorChoice::Other:
+      break;
   }
   return {};
 }

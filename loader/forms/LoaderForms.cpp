@@ -29,7 +29,8 @@ std::vector<QWidget*> TabStopsOfFrame(QWidget& frame) {
 std::vector<std::string> FormatNamesOf(const TStreamLoader& loader) {
   std::vector<std::string> names;
   const TStreamFormatClasses& classes = loader.FormatClasses();
-  for (int32_t i = 0; i < classes.Count(); ++i) names.push_back(classes.NameOf(classes.GetClass(i)));
+  for (int32_t i = 0; i < classes.Count(); ++i)
+    names.push_back(classes.NameOf(classes.GetClass(i)));
   return names;
 }
 

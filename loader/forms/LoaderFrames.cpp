@@ -20,8 +20,8 @@ namespace loader_forms {
 
 namespace {
 
-const char* const kSeparatorChoiceNames[kSeparatorChoiceCount] = {
-    "Comma", "Tab", "Space", "Colon", "Semicolon", "Other..."};
+const char* const kSeparatorChoiceNames[kSeparatorChoiceCount] = {"Comma", "Tab",       "Space",
+                                                                  "Colon", "Semicolon", "Other..."};
 const char* const kSeparatorChoiceObjects[kSeparatorChoiceCount] = {
     "rbComma", "rbTab", "rbSpace", "rbColon", "rbSemicolon", "rbOther"};
 
@@ -29,7 +29,8 @@ QComboBox* MakeFrameCombo(QWidget* parent, const char* name, bool editable) {
   auto* combo = new QComboBox(parent);
   combo->setObjectName(QString::fromLatin1(name));
   combo->setEditable(editable);
-  if (editable) combo->lineEdit()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Edit"));
+  if (editable)
+    combo->lineEdit()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Edit"));
   return combo;
 }
 
@@ -115,8 +116,8 @@ TfmeDateFormat::TfmeDateFormat(QWidget* parent)
                                 "period-based data will be wrong.")),
       cboDateFormat(MakeFrameCombo(pnlClient, "cboDateFormat", true)) {
   setObjectName(QStringLiteral("fmeDateFormat"));
-  cboDateFormat->addItems({QStringLiteral("Y/M/D"), QStringLiteral("D/M/Y"),
-                           QStringLiteral("M/D/Y")});
+  cboDateFormat->addItems(
+      {QStringLiteral("Y/M/D"), QStringLiteral("D/M/Y"), QStringLiteral("M/D/Y")});
   AddControl(cboDateFormat);
 }
 
@@ -209,8 +210,9 @@ TfmeSeparator::TfmeSeparator(QWidget* parent)
     GuardQtCall("TfmeSeparator.rdgSeparatorClick",
                 [this, id] { rdgSeparatorClick(static_cast<TSeparatorChoice>(id)); });
   });
-  connect(edtSeparator, &QLineEdit::editingFinished, this,
-          [this] { GuardQtCall("TfmeSeparator.edtSeparatorExit", [this] { edtSeparatorExit(); }); });
+  connect(edtSeparator, &QLineEdit::editingFinished, this, [this] {
+    GuardQtCall("TfmeSeparator.edtSeparatorExit", [this] { edtSeparatorExit(); });
+  });
 }
 
 QWidget* TfmeSeparator::TitledControl() const { return edtSeparator; }
@@ -224,7 +226,9 @@ void TfmeSeparator::Load(const std::string& separator) {
   SelectWithoutClick(SeparatorChoiceOf(separator));
 }
 
-std::string TfmeSeparator::Separator() const { return ReadSeparator(ToStdString(edtSeparator->text())); }
+std::string TfmeSeparator::Separator() const {
+  return ReadSeparator(ToStdString(edtSeparator->text()));
+}
 
 void TfmeSeparator::SelectWithoutClick(TSeparatorChoice choice) {
   // setChecked raises no click, so the "Other..." entry stays closed.

@@ -23,7 +23,8 @@ void TfrmSQL::LoadControls() {
   const auto& loader = LoaderAs<TBaseSQLLoader>();
   std::vector<std::string> formats;
   const TSQLFormatClasses& classes = loader.FormatClasses();
-  for (int32_t i = 0; i < classes.Count(); ++i) formats.push_back(classes.NameOf(classes.GetClass(i)));
+  for (int32_t i = 0; i < classes.Count(); ++i)
+    formats.push_back(classes.NameOf(classes.GetClass(i)));
   fmeFormats->Load(std::move(formats), loader.DefaultFormat());
   fmeSQL->edtTimeStamp->setText(ToQString(loader.TimestampField()));
   std::vector<std::string> labels(kSqlAttributeNames.begin(), kSqlAttributeNames.end());

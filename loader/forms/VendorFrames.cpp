@@ -67,7 +67,8 @@ TfmeInOut::TfmeInOut(QWidget* parent)
 
 TfmeExchange::TfmeExchange(QWidget* parent)
     : TfmeListLine(parent, QStringLiteral("Event IDs"),
-                   QStringLiteral("Specify the Event IDs you want monitored for hits."), "edtCodes"),
+                   QStringLiteral("Specify the Event IDs you want monitored for hits."),
+                   "edtCodes"),
       edtCodes(Edit()) {
   setObjectName(QStringLiteral("fmeExchange"));
 }

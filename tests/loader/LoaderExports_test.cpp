@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "foundation/FoundationClasses.h"
 #include "foundation/persistence/AdvFactories.h"
@@ -211,9 +211,8 @@ class LoaderExportsTest : public ::testing::Test {
     RegisterModelClasses();
     const std::string folder = folder_.File("loaders");
     fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
     fs::copy_file(TALLADOR_LOADER_LIBRARY, folder + "/libloader.so");
     libraries_ = MakeRef<TLoaderLibraries>();
     TSkippedLibraries skipped;
@@ -236,12 +235,10 @@ class LoaderExportsTest : public ::testing::Test {
 };
 
 TEST(LoaderLibraryValues, CarriesItsVersionValues) {
-  const char* values[][2] = {{"category", "Vorlex Loader 4.3"},
-                             {"FileDescription", "Vorlex Loaders"},
-                             {"InternalName", "Loaders"},
-                             {"ProductName", "Vorlex Loaders"},
-                             {"ProductVersion", "4.3"},
-                             {"Comments", ""}};
+  const char* values[][2] = {
+      {"category", "Vorlex Loader 4.3"}, {"FileDescription", "Vorlex Loaders"},
+      {"InternalName", "Loaders"},       {"ProductName", "Vorlex Loaders"},
+      {"ProductVersion", "4.3"},         {"Comments", ""}};
   for (const auto& value : values) {
     EXPECT_EQ(FileVersionValue(TALLADOR_LOADER_LIBRARY, value[0]), value[1]) << value[0];
   }

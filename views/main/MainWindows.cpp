@@ -15,6 +15,7 @@
 #include "controls/TrayIcons.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "model/selection/GroupAliases.h"
 #include "model/summaries/Locations.h"
 #include "views/aliases/AliasesDocks.h"
 #include "views/docks/DockTalladors.h"
@@ -28,6 +29,7 @@
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesDocks.h"
 #include "views/templates/TemplatesDocks.h"
+#include "views/users/WizardResolveGroups.h"
 
 namespace {
 
@@ -36,17 +38,16 @@ QStyle::StandardPixmap MainDockPixmap(std::string_view name) {
     std::string_view name;
     QStyle::StandardPixmap pixmap;
   };
-  static constexpr TNamedPixmap kPixmaps[] = {
-      {"Home", QStyle::SP_DirHomeIcon},
-      {"Storages", QStyle::SP_DriveHDIcon},
-      {"Summaries", QStyle::SP_FileDialogContentsView},
-      {"Reports", QStyle::SP_FileIcon},
-      {"Templates", QStyle::SP_FileDialogDetailedView},
-      {"Aliases", QStyle::SP_DirLinkIcon},
-      {"Profiles", QStyle::SP_FileDialogInfoView},
-      {"Tasks", QStyle::SP_BrowserReload},
-      {"Testing", QStyle::SP_MessageBoxQuestion},
-      {"Guide", QStyle::SP_MessageBoxInformation}};
+  static constexpr TNamedPixmap kPixmaps[] = {{"Home", QStyle::SP_DirHomeIcon},
+                                              {"Storages", QStyle::SP_DriveHDIcon},
+                                              {"Summaries", QStyle::SP_FileDialogContentsView},
+                                              {"Reports", QStyle::SP_FileIcon},
+                                              {"Templates", QStyle::SP_FileDialogDetailedView},
+                                              {"Aliases", QStyle::SP_DirLinkIcon},
+                                              {"Profiles", QStyle::SP_FileDialogInfoView},
+                                              {"Tasks", QStyle::SP_BrowserReload},
+                                              {"Testing", QStyle::SP_MessageBoxQuestion},
+                                              {"Guide", QStyle::SP_MessageBoxInformation}};
   for (const TNamedPixmap& each : kPixmaps) {
     if (each.name == name) return each.pixmap;
   }
@@ -86,8 +87,9 @@ void TfrmTallador::Initialise() {
 
 QIcon TfrmTallador::DockIcon(int32_t image) const {
   const std::vector<std::string>& names = Registry().ImageNames();
-  const std::string name =
-      image >= 0 && image < static_cast<int32_t>(names.size()) ? names[static_cast<std::size_t>(image)] : "";
+  const std::string name = image >= 0 && image < static_cast<int32_t>(names.size())
+                               ? names[static_cast<std::size_t>(image)]
+                               : "";
   return style()->standardIcon(MainDockPixmap(name));
 }
 
@@ -211,7 +213,8 @@ TDockNavigator* TfrmTallador::SwitchToDockName(std::string_view name) {
 }
 
 void TfrmTallador::SelectDockInHome(std::string_view dock_name) {
-  if (auto* home = dynamic_cast<TdckHome*>(GetDock(IndexOfDockName("Home")))) home->SelectRow(dock_name);
+  if (auto* home = dynamic_cast<TdckHome*>(GetDock(IndexOfDockName("Home"))))
+    home->SelectRow(dock_name);
 }
 
 void TfrmTallador::RefreshDockNamed(std::string_view name) {
@@ -225,7 +228,8 @@ void TfrmTallador::SetChromeEnabled(bool enabled) {
   actForward->setEnabled(enabled);
   if (enabled && close_pending_) {
     close_pending_ = false;
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
 }
 
@@ -249,7 +253,8 @@ void TfrmTallador::MergeDockMenu(TdckTallador& dock) {
     }
     root->setProperty("tag", kPopupRootMergedTag);
   }
-  dockButtonStrip->SetColor(TColorOfSetting(application_ ? application_->Settings().ColourNormal : 0));
+  dockButtonStrip->SetColor(
+      TColorOfSetting(application_ ? application_->Settings().ColourNormal : 0));
   dockButtonStrip->setParent(dock.pnlLeft);
   dock.pnlLeft->layout()->addWidget(dockButtonStrip);
   dockButtonStrip->show();
@@ -309,6 +314,11 @@ void TfrmTallador::LoadControls() {
   // The report commands of the docks and the Tools menu run the report
   // wizard road.
   InstallReportWizardRoad();
+  // The aliases dock's "Import Windows Users" imports into the alias shown.
+  TdckAliases::ImportWindowsUsers() = [](TdckAliases& dock, TCatalogue&, TGroupAliases& alias) {
+    TTallador* application = TalladorApplication();
+    return application && TwizResolveGroups::RunFor(&dock, *application, 0, alias.Name(), nullptr);
+  };
   for (std::string_view name : kOfferedDockNames) {
     const std::string dock_name(name);
     AddDock({dock_name, [dock_name](QWidget* owner) -> TdckParent* {

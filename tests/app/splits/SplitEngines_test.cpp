@@ -2,24 +2,22 @@
 // goes to, the storages it leaves behind, Stop mid-file, a damaged day, and
 // thousands of items under a small open-file limit.
 
-#include "app/splits/SplitActions.h"
-
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cmath>
+#include <sys/resource.h>
 #include <thread>
 
+#include "app/splits/SplitActions.h"
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitOutputs.h"
 #include "foundation/persistence/AdvWriters.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profilers.h"
-#include "reports/engines/ProfilerSources.h"
 #include "model/summaries/DrilldownCatalogue.h"
 #include "model/summaries/Drilldowns.h"
 #include "model/summaries/Summaries.h"
+#include "reports/engines/ProfilerSources.h"
 #include "tests/app/splits/SplitTesting.h"
 #include "tests/model/StoredFormsTesting.h"
 
@@ -80,15 +78,17 @@ TEST_F(SplitEngineTest, HitsLandInTheStorageOfTheirItem) {
       {"ann", kJanuary15, 0, "captured page"},
       {"ann", kJanuary15},
       {"ann", kFebruary10, kFtpKind},
-      {"ann", kFebruary10, kMailKind},        // users count no mail
+      {"ann", kFebruary10, kMailKind},  // users count no mail
       {"bob", kJanuary15},
       {"bob", kFebruary10},
-      {"a:b", kJanuary15},                    // shares "a_b" with the next
+      {"a:b", kJanuary15},  // shares "a_b" with the next
       {"a?b", kFebruary10},
-      {"", kJanuary15},                       // no name
-      {"c\x01" "d", kJanuary15},              // a control character
+      {"", kJanuary15},  // no name
+      {"c\x01"
+       "d",
+       kJanuary15},  // a control character
       {kLongUser, kJanuary15},
-      {"zed", kJanuary15, kOutOfRangeKind},   // no summary counts it
+      {"zed", kJanuary15, kOutOfRangeKind},  // no summary counts it
   };
   TRef<TStorage> source =
       split_testing::WriteSourceStorage(temp_.File("source.storage"), hits, 12, 1200);
@@ -163,13 +163,13 @@ TEST_F(SplitEngineTest, OutputsAreLockedAndCarryTheirShareOfTheSource) {
   // input with its own "Size" after the keys every input has.
   using namespace stored_forms;
   const std::string no_issues = Collection("TInputIssues", {});
-  const std::string golden = Collection(
-      "TStorageInputs",
-      {Object("TGenericFile", String("/var/log/proxy/access.log") + Boolean(false) + Real(0.0) +
-                                  Integer(0) + no_issues + Integer64(0) + Integer64(0) +
-                                  Integer64(0) + Real(0.0)),
-       Object("TSplitInput", String("!SplitStorageInput") + Boolean(false) + Real(0.0) +
-                                 Integer(2) + no_issues + Integer64(667))});
+  const std::string golden =
+      Collection("TStorageInputs",
+                 {Object("TGenericFile", String("/var/log/proxy/access.log") + Boolean(false) +
+                                             Real(0.0) + Integer(0) + no_issues + Integer64(0) +
+                                             Integer64(0) + Integer64(0) + Real(0.0)),
+                  Object("TSplitInput", String("!SplitStorageInput") + Boolean(false) + Real(0.0) +
+                                            Integer(2) + no_issues + Integer64(667))});
   EXPECT_EQ(SavedWith(inputs, &TAdvWriter::ClassInfo()), golden);
 }
 
@@ -205,7 +205,8 @@ TEST_F(SplitEngineTest, DamagedDayIsSkippedAndCountedDone) {
   ASSERT_TRUE(Split(*source, "Users", "(no aliases)", folder));
   EXPECT_EQ(engine_->Action().FailedFiles(), 1);
   EXPECT_EQ(engine_->Action().Position(), engine_->Action().Total());
-  EXPECT_EQ(split_testing::OutputHits(folder), (std::map<std::string, int64_t>{{"ann.storage", 1}}));
+  EXPECT_EQ(split_testing::OutputHits(folder),
+            (std::map<std::string, int64_t>{{"ann.storage", 1}}));
 }
 
 // Lends one profiler and counts what comes back.

@@ -30,7 +30,8 @@ using form_testing::TFormsFixture;
 using loader_forms::TfrmLoaderBase;
 
 // The forms other libraries' loaders name, made elsewhere.
-const std::set<std::string> kFormsMadeElsewhere = {"TfrmSQL", "TfrmVorlex"};
+// Every form the registry names is made here.
+const std::set<std::string> kFormsMadeElsewhere = {};
 
 // The names of the form's controls that Tab reaches, from the dialog's OK
 // button round; fails when Tab goes up the form rather than down.

@@ -27,7 +27,7 @@ namespace {
 // ("Tallador3Upgrades.TLevels"), which the readers of the older files
 // translate the stored names to, so their bare names stay unregistered.
 const std::set<std::string> kStoredClassesNotBuilt = {
-    "TAdvTasks", "TSettingsHolder", "TSplitInput",
+    "TAdvTasks",
     // version 3
     "TOrganisation", "TSummaryLevel", "TDrilldownLevel", "TLevels", "TDrilldown", "TDrilldowns",
     "TContents", "TSource", "TSources", "TStatusRequest", "TProtocolRequest", "TPeriodRequest",
