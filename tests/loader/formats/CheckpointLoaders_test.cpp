@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loader/DateParsers.h"
 #include "loader/formats/CheckpointFormats.h"
 #include "model/inputs/StreamInputs.h"
 #include "tests/TestData.h"
@@ -26,6 +27,8 @@ class CheckpointLoaders : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     frame_testing::RegisterClasses();
+    // The loader stores its date parser.
+    RegisterDateParserClasses(Factory());
     Factory().Register(&TCheckpointLoader::ClassInfo());
     Factory().Register(&TCheckpointFormat::ClassInfo());
   }

@@ -46,10 +46,10 @@ TEST(WorkProgressDialogs, TheWindowAnswersWhileTheWorkRunsAndStopActsOnlyWhenItC
       EXPECT_EQ(ToStdString(dialog->lblStatus->text()), "Copying the storage ...");
       EXPECT_EQ(dialog->btnStop->isEnabled(), stoppable);
       EXPECT_EQ(view_testing::UnnamedControls(*dialog), std::vector<std::string>{});
-      EXPECT_FALSE(view_testing::SaveScreenshot(*dialog, "docks",
-                                                stoppable ? "work-progress" : "work-progress-no-stop",
-                                                QSize())
-                       .empty());
+      EXPECT_FALSE(
+          view_testing::SaveScreenshot(
+              *dialog, "docks", stoppable ? "work-progress" : "work-progress-no-stop", QSize())
+              .empty());
       QTest::keyClick(dialog, Qt::Key_Escape);
       EXPECT_TRUE(dialog->isVisible()) << "the window stays until the work ends";
       EXPECT_EQ(dialog->StopRequested(), stoppable);
@@ -88,9 +88,8 @@ TEST(WorkProgressDialogs, TheWindowAnswersWhileTheWorkRunsAndStopActsOnlyWhenItC
 // Stop pressed as soon as the window shows, before its work has begun, still
 // reaches it: the work either never starts or hears of the stop.
 TEST(WorkProgressDialogs, AStopPressedBeforeTheWorkBeginsReachesIt) {
-  view_testing::TWorkProgressWatch watch([](TdlgWorkProgress& dialog) {
-    QTest::mouseClick(dialog.btnStop, Qt::LeftButton);
-  });
+  view_testing::TWorkProgressWatch watch(
+      [](TdlgWorkProgress& dialog) { QTest::mouseClick(dialog.btnStop, Qt::LeftButton); });
   bool ran = false;
   bool stopped_seen = false;
   const bool completed = RunWorkWithProgress(
@@ -106,7 +105,9 @@ TEST(WorkProgressDialogs, AStopPressedBeforeTheWorkBeginsReachesIt) {
       true);
   EXPECT_TRUE(watch.Seen());
   EXPECT_FALSE(completed);
-  if (ran) EXPECT_TRUE(stopped_seen);
+  if (ran) {
+    EXPECT_TRUE(stopped_seen);
+  }
 }
 
 // What the work raises reaches the caller, after the window is gone.
