@@ -149,6 +149,8 @@ class TdckAliases : public TdckDocument {
   void mnuExportClick();
   void mnuImportWindowsClick();
   void mnuResolveIPsClick();
+  // The focus left the middle panel for a control outside it.
+  void pnlMiddleExit();
   void mnuValidateClick();
   void mnuShowUnassignedClick();
   void RefreshUnassignedClick();
@@ -218,8 +220,8 @@ class TdckAliases : public TdckDocument {
   // The analysis' first-level summary read for `summary` (a department
   // summary's members); none without one.
   TSummaries* UnassignedAnalysisSummaries(std::string_view summary) const;
-  // After Up, Down and a change of location: set exactly when the pane's
-  // command reads "Hide unassigned list".
+  // After Up, Down, a change of location and the focus leaving the middle
+  // panel: set exactly when the pane's command reads "Hide unassigned list".
   void RereadUnassignedShown();
   bool AnalysisOpen() const;
   bool StoragesOpen() const;
