@@ -381,6 +381,23 @@ TEST_F(AliasesDockTest, CsvIntoAnEmptyAliasImportsWithoutAsking) {
   ExpectGuardBalanced();
 }
 
+TEST_F(AliasesDockTest, CsvDialogsOfferNoFileName) {
+  GoTo("Usernames");
+  for (const char* verb : {"Import Usernames from ...", "Export Usernames to ..."}) {
+    PushModalScript([verb](QDialog& shown) {
+      EXPECT_EQ(ToStdString(shown.windowTitle()), verb);
+      auto* name = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      EXPECT_TRUE(name->text().isEmpty()) << verb << ": " << ToStdString(name->text());
+      shown.reject();
+    });
+  }
+  dock_->mnuImportClick();
+  dock_->mnuExportClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_EQ(Groups("Usernames"), "Admins(bob, b*) Staff(ann) ");
+}
+
 TEST_F(AliasesDockTest, TroubleshooterChangesTheCatalogueOnlyOnOk) {
   // Admins holds bob and b*: its bob is superfluous.
   const auto delete_superfluous = [](bool ok) {
