@@ -20,6 +20,7 @@
 #include "model/selection/StringSets.h"
 #include "model/summaries/Drilldowns.h"
 #include "views/aliases/AliasDialogRules.h"
+#include "views/aliases/RelationComboDelegates.h"
 #include "views/options/DataDrilldowns.h"
 #include "views/summaries/DrilldownFrames.h"
 
@@ -108,6 +109,7 @@ QWidget* TdlgAliases::BuildAdvancedPage() {
   chkRelation->setObjectName(QStringLiteral("chkRelation"));
   cboRelation->setObjectName(QStringLiteral("cboRelation"));
   cboRelation->setAccessibleName(QStringLiteral("Based upon alias"));
+  cboRelation->setItemDelegate(new TAliasRelationDelegate(cboRelation));
   chkWildcards->setObjectName(QStringLiteral("chkWildcards"));
   chkUnion->setObjectName(QStringLiteral("chkUnion"));
   auto* layout = new QVBoxLayout(page);

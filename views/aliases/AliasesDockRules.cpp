@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/selection/AdvMasks.h"
 #include "model/selection/GroupAliases.h"
@@ -225,6 +228,18 @@ std::string AliasesLocationText(bool guide, const std::string* current) {
   if (guide) return "Guide";
   if (current) return std::string(kAliasesDockName) + " | " + *current;
   return kAliasesDockName;
+}
+
+// --- CSV files ----------------------------------------------------------------------
+
+std::string AliasCsvStartFolder(std::string_view aliases_folder, std::string_view alias) {
+  if (aliases_folder.empty()) return {};
+  std::filesystem::path folder(PathIncludeTrailingDelimiter(aliases_folder) + std::string(alias));
+  std::error_code error;
+  while (folder.has_relative_path() && !std::filesystem::is_directory(folder, error)) {
+    folder = folder.parent_path();
+  }
+  return folder.string();
 }
 
 // --- Texts --------------------------------------------------------------------------

@@ -126,6 +126,13 @@ int32_t AliasIndexOfLocation(const std::vector<std::string>& parts, bool guide,
 int32_t AliasesLocationIndex(bool guide, int32_t aliases, int32_t current);
 std::string AliasesLocationText(bool guide, const std::string* current);
 
+// --- CSV files.
+
+// Where the CSV dialogs of an alias start: the alias's own folder inside
+// the "Aliases" folder; while that folder does not exist, its nearest
+// existing parent. "" for no "Aliases" folder.
+std::string AliasCsvStartFolder(std::string_view aliases_folder, std::string_view alias);
+
 // --- Texts.
 std::string MergeAliasesQuestion(std::string_view file);
 std::string MergeCsvQuestion(std::string_view alias, std::string_view file);

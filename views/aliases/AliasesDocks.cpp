@@ -1,6 +1,7 @@
 #include "views/aliases/AliasesDocks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -398,6 +399,14 @@ void TdckAliases::ConnectViews() {
   connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
   connect(btnFindClear, &QPushButton::clicked, this, [this] { btnFindClearClick(); });
   connect(btnUp, &QAction::triggered, this, [this] { RereadUnassignedShown(); });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const auto inside_middle = [this](const QWidget* widget) {
+      return widget && (widget == pnlMiddle || pnlMiddle->isAncestorOf(widget));
+    };
+    if (inside_middle(old) && !inside_middle(now)) {
+      GuardQtCall("TdckAliases.pnlMiddleExit", [this] { pnlMiddleExit(); });
+    }
+  });
   // The guide button hides a shown unassigned list.
   connect(btnInformation, &QAction::triggered, this, [this] {
     if (pnlUnassigned->isVisibleTo(this)) HideUnassigned();
@@ -717,6 +726,8 @@ void TdckAliases::LocationSelected(int32_t index) {
 void TdckAliases::RereadUnassignedShown() {
   unassigned_shown_ = PadState().toggle_caption != kShowUnassignedCaption;
 }
+
+void TdckAliases::pnlMiddleExit() { RereadUnassignedShown(); }
 
 void TdckAliases::SelectAlias(const TGroupAliases* alias) {
   std::vector<std::string> parts{kAliasesDockName};

@@ -32,6 +32,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class TAliasesModule;
+class TSummaries;
 class TCatalogue;
 class TGroupAliases;
 class TQelImageList;
@@ -148,6 +149,8 @@ class TdckAliases : public TdckDocument {
   void mnuExportClick();
   void mnuImportWindowsClick();
   void mnuResolveIPsClick();
+  // The focus left the middle panel for a control outside it.
+  void pnlMiddleExit();
   void mnuValidateClick();
   void mnuShowUnassignedClick();
   void RefreshUnassignedClick();
@@ -212,8 +215,13 @@ class TdckAliases : public TdckDocument {
   // or the analysis' first level.
   void ReadUnassignedSource(bool from_analysis, std::string_view summary,
                             const std::function<bool(std::string_view)>& take) const;
-  // After Up, Down and a change of location: set exactly when the pane's
-  // command reads "Hide unassigned list".
+  // How many names ReadUnassignedSource hands over for `summary`.
+  int64_t UnassignedSourceSize(bool from_analysis, std::string_view summary) const;
+  // The analysis' first-level summary read for `summary` (a department
+  // summary's members); none without one.
+  TSummaries* UnassignedAnalysisSummaries(std::string_view summary) const;
+  // After Up, Down, a change of location and the focus leaving the middle
+  // panel: set exactly when the pane's command reads "Hide unassigned list".
   void RereadUnassignedShown();
   bool AnalysisOpen() const;
   bool StoragesOpen() const;

@@ -38,9 +38,10 @@ constexpr int32_t kAliasDeleteHelp = 127;
 constexpr int32_t kAliasesClearHelp = 65;
 constexpr uint8_t kResolveNoSummaryStyle = 12;
 
-// A CSV file chosen in the file dialog; "" when cancelled.
+// A CSV file chosen in the file dialog, started in `folder` with no name
+// filled in; "" when cancelled.
 std::string ChooseAliasCsvFile(QWidget* parent, bool save, const std::string& title,
-                               const std::string& folder, const std::string& name) {
+                               const std::string& folder) {
   QFileDialog dialog(parent, ToQString(title));
   dialog.setObjectName(save ? QStringLiteral("sdExport") : QStringLiteral("odImport"));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -49,7 +50,6 @@ std::string ChooseAliasCsvFile(QWidget* parent, bool save, const std::string& ti
   if (!folder.empty()) dialog.setDirectory(ToQString(folder));
   dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"), QStringLiteral("All files (*)")});
   dialog.setDefaultSuffix(QStringLiteral("csv"));
-  dialog.selectFile(ToQString(name));
   if (RunModal(dialog) != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? std::string() : ToStdString(chosen.first());
@@ -317,7 +317,8 @@ bool TdckAliases::ImportCsv() {
   const TTallador* application = Context().application;
   const std::string file = ChooseAliasCsvFile(
       this, false, "Import " + alias->Name() + " from ...",
-      application ? application->UserFolderOf("Aliases") : std::string(), alias->Name());
+      AliasCsvStartFolder(application ? application->UserFolderOf("Aliases") : std::string(),
+                          alias->Name()));
   return !file.empty() && ImportCsvFile(file);
 }
 
@@ -347,7 +348,8 @@ bool TdckAliases::ExportCsv() {
   const TTallador* application = Context().application;
   const std::string file = ChooseAliasCsvFile(
       this, true, "Export " + alias->Name() + " to ...",
-      application ? application->UserFolderOf("Aliases") : std::string(), alias->Name());
+      AliasCsvStartFolder(application ? application->UserFolderOf("Aliases") : std::string(),
+                          alias->Name()));
   if (file.empty()) return false;
   const TAliasesBusy busy(*this);
   module->Reset();

@@ -54,18 +54,39 @@ const TReference* UnassignedDictionary(const TStorage& storage, TUnassignedDicti
 
 }  // namespace
 
+TSummaries* TdckAliases::UnassignedAnalysisSummaries(std::string_view summary) const {
+  TReportModule* report = ReportModule();
+  TLevel* first =
+      report && report->Levels().GetCount() > 0 ? report->Levels().GetLevel(0) : nullptr;
+  TSummaries* collection = first ? first->GetSummariesByName(summary) : nullptr;
+  // A department summary reads the summary of its members.
+  if (collection && !collection->IsHitFed()) {
+    if (TSummaries* source = first->GetSummariesByName(collection->GetSourceName()))
+      collection = source;
+  }
+  return collection;
+}
+
+int64_t TdckAliases::UnassignedSourceSize(bool from_analysis, std::string_view summary) const {
+  if (from_analysis) {
+    const TSummaries* collection = UnassignedAnalysisSummaries(summary);
+    return collection ? collection->GetCount() : 0;
+  }
+  TStoragesModule* storages = StoragesModule();
+  const TUnassignedDictionary which = UnassignedDictionaryOf(summary);
+  if (!storages || which == TUnassignedDictionary::None) return 0;
+  int64_t size = 0;
+  for (int32_t s = 0; s < storages->Storages().Count(); ++s) {
+    const TReference* dictionary = UnassignedDictionary(*storages->Storages().GetStorage(s), which);
+    if (dictionary) size += dictionary->Count();
+  }
+  return size;
+}
+
 void TdckAliases::ReadUnassignedSource(bool from_analysis, std::string_view summary,
                                        const std::function<bool(std::string_view)>& take) const {
   if (from_analysis) {
-    TReportModule* report = ReportModule();
-    TLevel* first =
-        report && report->Levels().GetCount() > 0 ? report->Levels().GetLevel(0) : nullptr;
-    TSummaries* collection = first ? first->GetSummariesByName(summary) : nullptr;
-    // A department summary reads the summary of its members.
-    if (collection && !collection->IsHitFed()) {
-      if (TSummaries* source = first->GetSummariesByName(collection->GetSourceName()))
-        collection = source;
-    }
+    TSummaries* collection = UnassignedAnalysisSummaries(summary);
     if (!collection) return;
     collection->First();
     while (collection->More()) {
@@ -120,6 +141,11 @@ bool TdckAliases::BuildUnassignedList() {
     module->RunWork(
         [&](TWorkAction& action) {
           std::atomic<bool> stop{false};
+          builder->SetProgress(
+              [&](std::string_view summary) {
+                return UnassignedSourceSize(from_analysis, summary);
+              },
+              [&action](int64_t done, int64_t total) { action.SetProgress(done, total); });
           built = builder->Build(
               [&](std::string_view summary, const std::function<bool(std::string_view)>& take) {
                 ReadUnassignedSource(from_analysis, summary, [&](std::string_view name) {

@@ -1,6 +1,7 @@
 #include "views/aliases/UnassignedBuilders.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvStrings.h"
@@ -56,6 +57,15 @@ TUnassignedBuilder::~TUnassignedBuilder() {
   if (access_) access_->Close();
 }
 
+void TUnassignedBuilder::SetProgress(TUnassignedSourceSize size, TUnassignedProgress progress) {
+  size_ = std::move(size);
+  progress_ = std::move(progress);
+}
+
+void TUnassignedBuilder::Report(int64_t done) const {
+  if (progress_) progress_(std::min(done, total_), total_);
+}
+
 int32_t TUnassignedBuilder::MaskCount() const { return access_->Masks().GetCount(); }
 
 std::vector<std::string> TUnassignedBuilder::SummariesToRead(bool from_analysis) const {
@@ -90,15 +100,26 @@ TUnassignedList TUnassignedBuilder::Build(const TUnassignedSource& source, bool 
                                           const std::atomic<bool>& stop) {
   TUnassignedList result;
   std::vector<std::string> candidates;
-  for (const std::string& summary : SummariesToRead(from_analysis)) {
+  const std::vector<std::string> summaries = SummariesToRead(from_analysis);
+  total_ = 0;
+  if (size_) {
+    for (const std::string& summary : summaries) total_ += std::max<int64_t>(0, size_(summary));
+  }
+  int64_t done = 0;
+  Report(done);
+  for (const std::string& summary : summaries) {
     if (status) status("Building from " + summary + "...");
     const bool suffixes = !from_analysis && AsciiEqualsIgnoreCase(summary, "Domain Suffixes");
     int32_t read = 0;
     source(summary, [&](std::string_view name) {
-      if (read++ % kUnassignedPollEvery == 0 && stop.load()) {
-        result.cancelled = true;
-        return false;
+      if (read++ % kUnassignedPollEvery == 0) {
+        if (stop.load()) {
+          result.cancelled = true;
+          return false;
+        }
+        Report(done);
       }
+      ++done;
       if (!suffixes) {
         Consider(name, true, candidates);
       } else if (const std::string domain = TopLevelDomainOf(name); !domain.empty()) {
@@ -110,6 +131,7 @@ TUnassignedList TUnassignedBuilder::Build(const TUnassignedSource& source, bool 
       result.cancelled = true;
       return result;
     }
+    Report(done);
   }
   if (parent_) {
     for (int32_t g = 0; g < parent_->GetCount(); ++g)

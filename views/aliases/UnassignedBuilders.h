@@ -26,6 +26,11 @@ class TGroupAliases;
 using TUnassignedSource = std::function<void(std::string_view summary,
                                              const std::function<bool(std::string_view)>& take)>;
 
+// How many names the source hands over for a summary.
+using TUnassignedSourceSize = std::function<int64_t(std::string_view summary)>;
+// `done` of `total` names read.
+using TUnassignedProgress = std::function<void(int64_t done, int64_t total)>;
+
 // The top-level domain of a host name: the last run of letters after its
 // last dot ("www.example.com" com); "" when there is none.
 std::string TopLevelDomainOf(std::string_view host);
@@ -49,6 +54,11 @@ class TUnassignedBuilder {
   int32_t MaskCount() const;
   bool HasParent() const { return parent_ != nullptr; }
 
+  // Before Build: the sizes of the summaries, asked once at the start, and
+  // where the names read so far are told: at the start, at every poll and
+  // after each summary; never more than the total.
+  void SetProgress(TUnassignedSourceSize size, TUnassignedProgress progress);
+
   // The summaries read and, per name read, a status text "Building from
   // <summary>..." told to `status`. From the storages ("Domain Suffixes"
   // read as top-level domains) or from the analysis (where "Recipients" and
@@ -67,6 +77,12 @@ class TUnassignedBuilder {
   // unassigned test; adds the candidate.
   void Consider(std::string_view name, bool through_parent, std::vector<std::string>& candidates);
 
+  // Tells the progress of `done` names, held to the total.
+  void Report(int64_t done) const;
+
+  TUnassignedSourceSize size_;
+  TUnassignedProgress progress_;
+  int64_t total_ = 0;
   TRef<TGroupAliases> alias_;
   TRef<TGroupAliases> parent_;
   TRef<TCatalogue> catalogue_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,9 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,6 +41,7 @@
 #include "views/aliases/AliasesDialogs.h"
 #include "views/aliases/DontShowAgainDialogs.h"
 #include "views/aliases/EditAliasFrames.h"
+#include "views/aliases/RelationComboDelegates.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
 #include "views/docks/ProblemDialogs.h"
 #include "views/summaries/DrilldownFrames.h"
@@ -209,6 +214,67 @@ TEST_F(AliasPropertiesTest, NameChecksAndTheQuestionWithoutSummaries) {
   EXPECT_EQ(ui_.boxes[1].message, kAliasWithoutSummaries);
   EXPECT_EQ(fresh->Name(), "Departments");
   EXPECT_EQ(fresh->Relation(), "");
+}
+
+TEST_F(AliasPropertiesTest, RelationListShowsTheChoiceInBoldOnAlternatingRows) {
+  EXPECT_FALSE(Run(Alias(0), [&](TdlgAliases& dialog) {
+    QComboBox& combo = *dialog.cboRelation;
+    auto* delegate = dynamic_cast<TAliasRelationDelegate*>(combo.itemDelegate());
+    const QPalette colours = combo.palette();
+    if (!delegate || combo.currentText() != QStringLiteral("B") ||
+        colours.color(QPalette::Base) == colours.color(QPalette::AlternateBase)) {
+      ADD_FAILURE() << "the relation list is not drawn by its own rows, or B is not chosen";
+      dialog.btnCancel->click();
+      return;
+    }
+    // Rows B, C, D; the cursor on D. Painted while the combo is disabled,
+    // the rows still read as enabled.
+    combo.setEnabled(false);
+    struct TRowLook {
+      int row;
+      bool under_cursor, bold;
+      QPalette::ColorRole background;  // NoRole: left to the highlight
+    };
+    for (const TRowLook& look : {TRowLook{0, false, true, QPalette::Base},
+                                 TRowLook{1, false, false, QPalette::AlternateBase},
+                                 TRowLook{2, true, false, QPalette::NoRole}}) {
+      QStyleOptionViewItem option;
+      option.initFrom(&combo);
+      option.state = look.under_cursor ? QStyle::State_Selected : QStyle::State_None;
+      delegate->initStyleOption(&option, combo.model()->index(look.row, 0));
+      EXPECT_EQ(option.font.bold(), look.bold) << "row " << look.row;
+      if (look.background == QPalette::NoRole) {
+        EXPECT_EQ(option.backgroundBrush.style(), Qt::NoBrush) << "row " << look.row;
+      } else {
+        EXPECT_EQ(option.backgroundBrush.color(), colours.color(QPalette::Active, look.background))
+            << "row " << look.row;
+        EXPECT_EQ(option.palette.color(QPalette::Disabled, QPalette::Text),
+                  colours.color(QPalette::Active, QPalette::Text))
+            << "row " << look.row;
+      }
+    }
+    combo.setEnabled(true);
+    // The second row's background reaches the picture.
+    QStyleOptionViewItem option;
+    option.initFrom(&combo);
+    option.state = QStyle::State_Enabled;
+    option.rect = QRect(0, 0, 120, 20);
+    QImage row(option.rect.size(), QImage::Format_RGB32);
+    row.fill(Qt::red);
+    {
+      QPainter canvas(&row);
+      delegate->paint(&canvas, option, combo.model()->index(1, 0));
+    }
+    EXPECT_EQ(row.pixelColor(118, 10), colours.color(QPalette::Active, QPalette::AlternateBase));
+    dialog.pcAliases->setCurrentIndex(2);
+    dialog.chkRelation->setChecked(true);
+    combo.showPopup();
+    QApplication::processEvents();
+    view_testing::SaveScreenshot(*combo.view()->window(), "aliases", "alias-relation-list",
+                                 QSize());
+    combo.hidePopup();
+    dialog.btnCancel->click();
+  }));
 }
 
 TEST(AliasDialogs, TroubleshooterListsResolvesIgnoresAndExports) {

@@ -1,7 +1,10 @@
 #include "views/aliases/AliasesDockRules.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,32 @@ TEST(AliasesDockRules, TaskPadShowsAndCaptionsByLocation) {
   EXPECT_FALSE(pad.unassigned) << "no storage and no analysis open";
   empty_files.storages_open = true;
   EXPECT_TRUE(AliasesPadOf(empty_files).unassigned) << "Extensions are read from the storages";
+}
+
+TEST(AliasesDockRules, CsvDialogsStartInTheAliasOwnFolder) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("aliases-csv-folder-" + std::to_string(::getpid()));
+  const std::string aliases = (root / "Aliases").string() + "/";
+  fs::create_directories(root / "Aliases" / "Usernames");
+  struct TStartCase {
+    std::string folder;
+    const char* alias;
+    std::string start;
+  };
+  for (const TStartCase& with : {
+           TStartCase{aliases, "Usernames", (root / "Aliases" / "Usernames").string()},
+           TStartCase{aliases.substr(0, aliases.size() - 1), "Usernames",
+                      (root / "Aliases" / "Usernames").string()},
+           TStartCase{aliases, "Sitenames", (root / "Aliases").string()},
+           TStartCase{(root / "Gone").string() + "/", "Usernames", root.string()},
+           TStartCase{"", "Usernames", ""},
+       }) {
+    EXPECT_EQ(fs::path(AliasCsvStartFolder(with.folder, with.alias)).lexically_normal(),
+              fs::path(with.start).lexically_normal())
+        << with.folder << " + " << with.alias;
+  }
+  fs::remove_all(root);
 }
 
 TEST(AliasesDockRules, LocationsAndTexts) {

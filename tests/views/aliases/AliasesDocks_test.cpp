@@ -18,6 +18,7 @@
 #include "app/modules/AliasesModules.h"
 #include "app/modules/ResolveModules.h"
 #include "app/modules/StoragesModules.h"
+#include "controls/ComboBoxes.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
@@ -242,6 +243,34 @@ TEST_F(AliasesDockTest, UnassignedListIsBuiltFilteredAndAssigned) {
   EXPECT_FALSE(dock_->pnlUnassigned->isVisible());
 }
 
+TEST_F(AliasesDockTest, FocusLeavingTheMiddlePanelRereadsTheShownFlag) {
+  // Kept shown from the last session, but at the alias list no pane shows.
+  settings_->ShowUnassignedList = true;
+  dock_->LoadControls();
+  dock_->activateWindow();
+  QApplication::setActiveWindow(dock_.get());
+  dock_->vewAliases->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dock_->vewAliases));
+  dock_->SaveControls();
+  EXPECT_TRUE(settings_->ShowUnassignedList) << "nothing re-read while the focus stays";
+  dock_->cboLocations->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dock_->cboLocations));
+  dock_->SaveControls();
+  EXPECT_FALSE(settings_->ShowUnassignedList) << "the pane's command reads Show";
+
+  // With the pane shown, leaving it keeps the flag.
+  GoTo("Usernames");
+  dock_->ShowUnassigned();
+  dock_->edtUnassignFilter->setFocus();
+  QApplication::processEvents();
+  dock_->cboLocations->setFocus();
+  QApplication::processEvents();
+  dock_->SaveControls();
+  EXPECT_TRUE(settings_->ShowUnassignedList);
+}
+
 TEST_F(AliasesDockTest, DroppedElsewhereTheItemsMakeANewGroup) {
   GoTo("Usernames");
   dock_->ShowUnassigned();
@@ -350,6 +379,23 @@ TEST_F(AliasesDockTest, CsvIntoAnEmptyAliasImportsWithoutAsking) {
   EXPECT_NE(ui_.boxes[0].message.find("Would you like to merge 'Departments'"), std::string::npos);
   EXPECT_EQ(Groups("Departments"), "Sales(Bob, Ann) R&D(Eve) ");
   ExpectGuardBalanced();
+}
+
+TEST_F(AliasesDockTest, CsvDialogsOfferNoFileName) {
+  GoTo("Usernames");
+  for (const char* verb : {"Import Usernames from ...", "Export Usernames to ..."}) {
+    PushModalScript([verb](QDialog& shown) {
+      EXPECT_EQ(ToStdString(shown.windowTitle()), verb);
+      auto* name = shown.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      EXPECT_TRUE(name->text().isEmpty()) << verb << ": " << ToStdString(name->text());
+      shown.reject();
+    });
+  }
+  dock_->mnuImportClick();
+  dock_->mnuExportClick();
+  EXPECT_EQ(PendingModalScripts(), 0);
+  EXPECT_EQ(Groups("Usernames"), "Admins(bob, b*) Staff(ann) ");
 }
 
 TEST_F(AliasesDockTest, TroubleshooterChangesTheCatalogueOnlyOnOk) {

@@ -1,6 +1,8 @@
 #include "views/aliases/UnassignedBuilders.h"
 
+#include <algorithm>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,40 @@ TEST(UnassignedBuilders, StopEndsTheBuildAsCancelled) {
   EXPECT_TRUE(list.names.empty());
   EXPECT_EQ(taken, 201) << "stopped at the next poll, every 100 names";
   EXPECT_EQ(statuses, (std::vector<std::string>{"Building from Users..."}));
+}
+
+TEST(UnassignedBuilders, TellsTheNamesReadOfTheTotal) {
+  TRef<TCatalogue> catalogue = PlannedCatalogue({{"Usernames", {}, true, {"Users", "Sites"}}});
+  std::vector<std::string> many;
+  for (int i = 0; i < 250; ++i) many.push_back("user" + std::to_string(i));
+  const TSummaryNames names = {{"Users", many}, {"Sites", {"a"}}};
+  using TReading = std::pair<int64_t, int64_t>;
+  struct TProgressCase {
+    const char* what;
+    int64_t users_size;  // what the source says Users holds
+    TReading last;
+  };
+  for (const TProgressCase& with : {TProgressCase{"true sizes", 250, {251, 251}},
+                                    TProgressCase{"a size too small", 50, {51, 51}}}) {
+    TUnassignedBuilder builder(*static_cast<TGroupAliases*>(catalogue->GetAliases(0)), *catalogue);
+    std::vector<TReading> readings;
+    builder.SetProgress(
+        [&](std::string_view summary) { return summary == "Users" ? with.users_size : 1; },
+        [&](int64_t done, int64_t total) { readings.emplace_back(done, total); });
+    std::atomic<bool> stop{false};
+    builder.Build(SourceOf(names), false, "", nullptr, stop);
+    ASSERT_FALSE(readings.empty()) << with.what;
+    EXPECT_EQ(readings.front(), TReading(0, with.last.second)) << with.what;
+    EXPECT_EQ(readings.back(), with.last) << with.what;
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+      EXPECT_GE(readings[i].first, readings[i - 1].first) << with.what;
+      EXPECT_LE(readings[i].first, readings[i].second) << with.what;
+    }
+    if (with.users_size == 250) {
+      EXPECT_NE(std::find(readings.begin(), readings.end(), TReading(200, 251)), readings.end())
+          << "told at the polls within a summary";
+    }
+  }
 }
 
 TEST(UnassignedBuilders, MaskCountDecidesTheQuestion) {
