@@ -233,7 +233,12 @@ void TSplitOutputs::OpenOutput(TSplitOutput& output, const TStorage& source) {
 
 void TSplitOutputs::HoldBack(TSplitOutput& output, THit& hit) {
   const std::size_t before = output.pending_.HeldBytes();
-  output.pending_.Append(hit);
+  try {
+    output.pending_.Append(hit);
+  } catch (...) {
+    pending_bytes_ = pending_bytes_ - before + output.pending_.HeldBytes();
+    throw;
+  }
   pending_bytes_ = pending_bytes_ - before + output.pending_.HeldBytes();
 }
 

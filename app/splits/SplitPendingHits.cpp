@@ -45,6 +45,18 @@ std::string_view PendingTakeText(const std::vector<uint8_t>& bytes, std::size_t&
 }  // namespace
 
 void TSplitPendingHits::Append(THit& hit) {
+  // A content that fails to read leaves no partial record behind.
+  const std::size_t start = bytes_.size();
+  try {
+    Pack(hit);
+  } catch (...) {
+    bytes_.resize(start);
+    throw;
+  }
+  ++count_;
+}
+
+void TSplitPendingHits::Pack(THit& hit) {
   PendingPut(bytes_, hit.Block());
   for (std::string_view text : {hit.Source(), hit.Destination(), hit.Resource(), hit.Query(),
                                 hit.Agent(), hit.Referer(), hit.Category(), hit.Method()}) {
@@ -55,20 +67,19 @@ void TSplitPendingHits::Append(THit& hit) {
   TAdvStream* content = hit.Content();
   if (!content) {
     bytes_.push_back(0);
-  } else {
-    bytes_.push_back(1);
-    int64_t length = content->BytesLeft();
-    PendingPut(bytes_, length);
-    std::size_t at = bytes_.size();
-    bytes_.resize(at + static_cast<std::size_t>(length));
-    while (length > 0) {
-      const auto step = static_cast<int32_t>(std::min(length, kPendingContentStep));
-      content->Read(bytes_.data() + at, step);
-      at += static_cast<std::size_t>(step);
-      length -= step;
-    }
+    return;
   }
-  ++count_;
+  bytes_.push_back(1);
+  int64_t length = content->BytesLeft();
+  PendingPut(bytes_, length);
+  std::size_t at = bytes_.size();
+  bytes_.resize(at + static_cast<std::size_t>(length));
+  while (length > 0) {
+    const auto step = static_cast<int32_t>(std::min(length, kPendingContentStep));
+    content->Read(bytes_.data() + at, step);
+    at += static_cast<std::size_t>(step);
+    length -= step;
+  }
 }
 
 std::size_t TSplitPendingHits::Unpack(const std::vector<uint8_t>& held, std::size_t at,

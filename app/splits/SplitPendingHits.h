@@ -45,6 +45,7 @@ class TSplitPendingHits {
   }
 
  private:
+  void Pack(THit& hit);
   // The hit packed at `at`; answers where the next one begins.
   static std::size_t Unpack(const std::vector<uint8_t>& held, std::size_t at, THit& hit,
                             TAdvStretchMemory& content);

@@ -23,6 +23,18 @@ std::string BatchPage(int n) { return "/page" + std::to_string(n) + ".html"; }
 bool BatchHasContent(int n) { return n % 3 == 0; }
 std::string BatchContent(int n) { return "captured " + std::to_string(n); }
 
+// Content that claims ten bytes more than it holds: reading it fails.
+class TShortContent : public TAdvMemory {
+ public:
+  int64_t BytesLeft() const override { return TAdvMemory::BytesLeft() + 10; }
+};
+
+// Content whose size is not known, as a decompressing reader gives it.
+class TUnsizedContent : public TAdvMemory {
+ public:
+  int64_t BytesLeft() const override { return -1; }
+};
+
 class SplitOutputBatchingTest : public ::testing::Test {
  protected:
   SplitOutputBatchingTest() { split_testing::RegisterSplitClasses(); }
@@ -125,6 +137,49 @@ TEST_F(SplitOutputBatchingTest, HeldBackHitsStayWithinTheLimitAndKeepTheirOrder)
     EXPECT_EQ(outputs->OpenCount(), 0);
     EXPECT_EQ(outputs->PendingBytes(), 0u);
     for (int user = 0; user < kUsers; ++user) ExpectUserOutput(folder, user, kUsers, kPerUser);
+  }
+}
+
+// A hit whose content cannot be taken fails its write and leaves nothing
+// of itself behind: the hits around it, held back or not, arrive whole and
+// in order.
+TEST_F(SplitOutputBatchingTest, AHitWhoseContentFailsLeavesTheOthersWhole) {
+  TRef<TStorage> source = split_testing::WriteSourceStorage(
+      temp_.File("source.storage"), {{"someone", kBatchJanuary15}}, 1, 100);
+  struct TCase {
+    const char* name;
+    TRef<TAdvMemory> bad;
+  };
+  const TCase cases[] = {
+      {"short", TRef<TAdvMemory>(new TShortContent())},
+      {"unsized", TRef<TAdvMemory>(new TUnsizedContent())},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = temp_.File(std::string("out ") + c.name);
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/" + BatchUser(0) + ".storage";
+    auto outputs = MakeRef<TSplitOutputs>();
+    auto hit = MakeRef<THit>();
+    auto write = [&](int n, TAdvMemory* content) {
+      hit->Clear();
+      hit->SetSource(BatchUser(0));
+      hit->SetResource(BatchPage(n));
+      hit->SetDateTime(kBatchJanuary15 + 0.5);
+      hit->SetContent(content);
+      outputs->Write(file, *source, *hit);
+    };
+    const std::string text = "some bytes";
+    c.bad->SetCapacity(static_cast<int32_t>(text.size()));
+    c.bad->Write(text.data(), static_cast<int32_t>(text.size()));
+    c.bad->SetPosition(0);
+    write(1, nullptr);
+    EXPECT_ANY_THROW(write(2, c.bad.get()));
+    write(4, nullptr);
+    outputs->Complete(*source);
+    const auto output = split_testing::ReadOutput(file);
+    EXPECT_EQ(output.resources, (std::vector<std::string>{BatchPage(1), BatchPage(4)}));
+    EXPECT_TRUE(output.contents.empty());
   }
 }
 
