@@ -267,10 +267,11 @@ void TSplitOutputs::WritePending(TSplitOutput& output, const TStorage& source) {
 }
 
 void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hit) {
-  // Content of unknown size is refused by the store: it is written at once,
-  // where that failure shows.
+  // Held back only when opening would close another output. Content of
+  // unknown size is refused by the store: it is written at once, where that
+  // failure shows.
   const bool holdable = hit.Content() == nullptr || hit.Content()->BytesLeft() >= 0;
-  if (!output.IsOpen() && holdable) {
+  if (!output.IsOpen() && open_count_ >= max_open_ && holdable) {
     HoldBack(output, hit);
     while (pending_bytes_ > pending_limit_) {
       TSplitOutput* most = MostPending();

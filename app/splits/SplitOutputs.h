@@ -12,10 +12,11 @@
 // An open storage holds its dictionaries' tables too, some megabytes, so the
 // bound follows the open-file limit up to kMaxOpen only. Closing and opening
 // a storage costs milliseconds, and the items of a split interleave in the
-// logs (users do): so the hits of an output that is not open are held back
-// in memory (PendingLimit bytes for all outputs together) and, when that is
-// full, the output holding the most is opened and given them in order. Each
-// output is thus opened a few times per run, not once per hit.
+// logs (users do): so when MaxOpen are open, the hits of an output that is
+// not open are held back in memory (PendingLimit bytes for all outputs
+// together) and, when that is full, the output holding the most is opened
+// and given them in order. Each output is thus opened a few times per run,
+// not once per hit.
 // Complete gives every output its split input, locks it and saves it, one
 // output open at a time; outputs left open by a failure are locked and saved
 // when the list is freed.
@@ -131,10 +132,10 @@ class TSplitOutputs : public TAdvList {
   // the same name in Find.
   TSplitOutput* Add(std::string_view file_name);
   TSplitOutput* FindOrAdd(std::string_view file_name);
-  // The hit written to the output when it is open, else held back for it
-  // (its content read now); when the held-back hits exceed PendingLimit the
-  // output holding the most is opened (closing the least recently used one
-  // when MaxOpen are open) and given its hits in order.
+  // The hit written to the output when it is open or MaxOpen are not, else
+  // held back for it (its content read now); when the held-back hits exceed
+  // PendingLimit the output holding the most is opened (closing the least
+  // recently used one) and given its hits in order.
   void Write(TSplitOutput& output, const TStorage& source, THit& hit);
   void Write(std::string_view file_name, const TStorage& source, THit& hit) {
     Write(*FindOrAdd(file_name), source, hit);

@@ -159,23 +159,26 @@ TEST_F(SplitOutputBatchingTest, AHitWhoseContentFailsLeavesTheOthersWhole) {
     const std::string folder = temp_.File(std::string("out ") + c.name);
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/" + BatchUser(0) + ".storage";
+    // One output open at a time, taken by another: the first hit is held.
     auto outputs = MakeRef<TSplitOutputs>();
+    outputs->SetMaxOpen(1);
     auto hit = MakeRef<THit>();
-    auto write = [&](int n, TAdvMemory* content) {
+    auto write = [&](int n, TAdvMemory* content, const std::string& to) {
       hit->Clear();
       hit->SetSource(BatchUser(0));
       hit->SetResource(BatchPage(n));
       hit->SetDateTime(kBatchJanuary15 + 0.5);
       hit->SetContent(content);
-      outputs->Write(file, *source, *hit);
+      outputs->Write(to, *source, *hit);
     };
     const std::string text = "some bytes";
     c.bad->SetCapacity(static_cast<int32_t>(text.size()));
     c.bad->Write(text.data(), static_cast<int32_t>(text.size()));
     c.bad->SetPosition(0);
-    write(1, nullptr);
-    EXPECT_ANY_THROW(write(2, c.bad.get()));
-    write(4, nullptr);
+    write(0, nullptr, folder + "/other.storage");
+    write(1, nullptr, file);
+    EXPECT_ANY_THROW(write(2, c.bad.get(), file));
+    write(4, nullptr, file);
     outputs->Complete(*source);
     const auto output = split_testing::ReadOutput(file);
     EXPECT_EQ(output.resources, (std::vector<std::string>{BatchPage(1), BatchPage(4)}));
