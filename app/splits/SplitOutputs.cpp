@@ -7,6 +7,7 @@
 
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitSteps.h"
+#include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
@@ -97,6 +98,7 @@ void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
     throw;
   }
   storage_ = std::move(storage);
+  ++opens_;
   if (!for_writing) return;
   updating_ = true;
   hit_writer_ = MakeRef<THitStore>();
@@ -182,7 +184,10 @@ void TSplitOutput::Complete(uint64_t source_hits, int64_t source_used, const TSt
 
 // ---- TSplitOutputs
 
-TSplitOutputs::TSplitOutputs() : max_open_(SplitOutputsAllowedOpen()) {}
+TSplitOutputs::TSplitOutputs()
+    : pending_hit_(MakeRef<THit>()),
+      pending_content_(MakeRef<TAdvStretchMemory>()),
+      max_open_(SplitOutputsAllowedOpen()) {}
 
 TSplitOutputs::~TSplitOutputs() = default;
 
@@ -220,12 +225,63 @@ void TSplitOutputs::MakeRoom() {
   }
 }
 
-void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hit) {
-  if (!output.IsOpen()) {
-    MakeRoom();
-    output.Open(source);
-    ++open_count_;
+void TSplitOutputs::OpenOutput(TSplitOutput& output, const TStorage& source) {
+  MakeRoom();
+  output.Open(source);
+  ++open_count_;
+}
+
+void TSplitOutputs::HoldBack(TSplitOutput& output, THit& hit) {
+  const std::size_t before = output.pending_.HeldBytes();
+  try {
+    output.pending_.Append(hit);
+  } catch (...) {
+    pending_bytes_ = pending_bytes_ - before + output.pending_.HeldBytes();
+    throw;
   }
+  pending_bytes_ = pending_bytes_ - before + output.pending_.HeldBytes();
+}
+
+TSplitOutput* TSplitOutputs::MostPending() const {
+  TSplitOutput* most = nullptr;
+  for (int32_t i = 0; i < Count(); ++i) {
+    TSplitOutput* output = GetOutput(i);
+    if (!most || output->pending_.Count() > most->pending_.Count()) most = output;
+  }
+  return most && !most->pending_.Empty() ? most : nullptr;
+}
+
+void TSplitOutputs::WritePending(TSplitOutput& output, const TStorage& source) {
+  if (output.pending_.Empty()) return;
+  pending_bytes_ -= output.pending_.HeldBytes();
+  // Opening may fail: the held hits go with the split that fails.
+  try {
+    if (!output.IsOpen()) OpenOutput(output, source);
+  } catch (...) {
+    output.pending_.Drop();
+    throw;
+  }
+  output.last_used_ = ++clock_;
+  output.pending_.Replay(*pending_hit_, *pending_content_,
+                         [&output](THit& held) { output.Write(held); });
+}
+
+void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hit) {
+  // Held back only when opening would close another output. Content of
+  // unknown size is refused by the store: it is written at once, where that
+  // failure shows.
+  const bool holdable = hit.Content() == nullptr || hit.Content()->BytesLeft() >= 0;
+  if (!output.IsOpen() && open_count_ >= max_open_ && holdable) {
+    HoldBack(output, hit);
+    while (pending_bytes_ > pending_limit_) {
+      TSplitOutput* most = MostPending();
+      if (!most) break;
+      WritePending(*most, source);
+    }
+    return;
+  }
+  WritePending(output, source);
+  if (!output.IsOpen()) OpenOutput(output, source);
   output.last_used_ = ++clock_;
   output.Write(hit);
 }
@@ -236,6 +292,7 @@ void TSplitOutputs::Complete(const TStorage& source) {
   TSplitSteps steps;
   for (int32_t i = 0; i < Count(); ++i) {
     TSplitOutput& output = *GetOutput(i);
+    steps.Run([&] { WritePending(output, source); });
     const bool was_open = output.IsOpen();
     if (!was_open) MakeRoom();
     steps.Run([&] { output.Complete(source_hits, source_used, source); });

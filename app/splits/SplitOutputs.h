@@ -11,8 +11,12 @@
 // ended, saved) and opened again in update mode when its item comes back.
 // An open storage holds its dictionaries' tables too, some megabytes, so the
 // bound follows the open-file limit up to kMaxOpen only. Closing and opening
-// a storage costs milliseconds: a split whose items interleave in the logs
-// (users do) beyond that bound spends its time there.
+// a storage costs milliseconds, and the items of a split interleave in the
+// logs (users do): so when MaxOpen are open, the hits of an output that is
+// not open are held back in memory (PendingLimit bytes for all outputs
+// together) and, when that is full, the output holding the most is opened
+// and given them in order. Each output is thus opened a few times per run,
+// not once per hit.
 // Complete gives every output its split input, locks it and saves it, one
 // output open at a time; outputs left open by a failure are locked and saved
 // when the list is freed.
@@ -20,13 +24,16 @@
 // Threads: the list and its outputs belong to the split's worker while it
 // runs.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "app/splits/SplitPendingHits.h"
 #include "foundation/collections/AdvLists.h"
 
+class TAdvStretchMemory;
 class TDataStore;
 class THit;
 class THitStore;
@@ -45,7 +52,11 @@ class TSplitOutput : public TAdvObject {
 
   const std::string& FileName() const { return file_name_; }
   void SetFileName(std::string_view name) { file_name_.assign(name); }
+  // Hits written to the storage (not those held back).
   uint64_t Hits() const { return hits_; }
+  // Times the storage was opened (created or loaded) so far.
+  int32_t Opens() const { return opens_; }
+  uint64_t PendingHits() const { return pending_.Count(); }
   // The storage while open; none otherwise.
   TStorage* Storage() const { return storage_.get(); }
   bool IsOpen() const { return storage_ != nullptr; }
@@ -80,8 +91,10 @@ class TSplitOutput : public TAdvObject {
   TRef<TStorage> storage_;
   TRef<THitStore> hit_writer_;
   TRef<TDataStore> content_writer_;
+  TSplitPendingHits pending_;
   uint64_t hits_ = 0;
   uint64_t last_used_ = 0;
+  int32_t opens_ = 0;
   bool created_ = false;
   bool updating_ = false;
 
@@ -92,6 +105,9 @@ class TSplitOutputs : public TAdvList {
   ADV_CLASS(TSplitOutputs, TAdvList)
 
   static constexpr int32_t kMaxOpen = 32;
+  // Hits are small records (a hundred bytes or two), so this holds hundreds
+  // of thousands of them.
+  static constexpr std::size_t kPendingLimit = std::size_t{64} << 20;
 
   TSplitOutputs();
 
@@ -105,6 +121,10 @@ class TSplitOutputs : public TAdvList {
   int32_t MaxOpen() const { return max_open_; }
   void SetMaxOpen(int32_t count) { max_open_ = count < 1 ? 1 : count; }
   int32_t OpenCount() const { return open_count_; }
+  // The most heap bytes the held-back hits of all outputs may take.
+  std::size_t PendingLimit() const { return pending_limit_; }
+  void SetPendingLimit(std::size_t bytes) { pending_limit_ = bytes; }
+  std::size_t PendingBytes() const { return pending_bytes_; }
 
   // The output of that file name (compared exactly); none when there is none.
   TSplitOutput* Find(std::string_view file_name) const;
@@ -112,13 +132,16 @@ class TSplitOutputs : public TAdvList {
   // the same name in Find.
   TSplitOutput* Add(std::string_view file_name);
   TSplitOutput* FindOrAdd(std::string_view file_name);
-  // The output opened (closing the least recently used one when MaxOpen are
-  // open) and the hit written to it.
+  // The hit written to the output when it is open or MaxOpen are not, else
+  // held back for it (its content read now); when the held-back hits exceed
+  // PendingLimit the output holding the most is opened (closing the least
+  // recently used one) and given its hits in order.
   void Write(TSplitOutput& output, const TStorage& source, THit& hit);
   void Write(std::string_view file_name, const TStorage& source, THit& hit) {
     Write(*FindOrAdd(file_name), source, hit);
   }
-  // Every output in order: its split input, locked, saved, closed.
+  // Every output in order: given its held-back hits, its split input,
+  // locked, saved, closed.
   void Complete(const TStorage& source);
 
  protected:
@@ -126,8 +149,18 @@ class TSplitOutputs : public TAdvList {
 
  private:
   void MakeRoom();
+  // Made room for, opened and counted open.
+  void OpenOutput(TSplitOutput& output, const TStorage& source);
+  void HoldBack(TSplitOutput& output, THit& hit);
+  // The output opened when it is not and given its held-back hits.
+  void WritePending(TSplitOutput& output, const TStorage& source);
+  TSplitOutput* MostPending() const;
 
   std::unordered_map<std::string, TSplitOutput*> by_name_;
+  TRef<THit> pending_hit_;
+  TRef<TAdvStretchMemory> pending_content_;
+  std::size_t pending_limit_ = kPendingLimit;
+  std::size_t pending_bytes_ = 0;
   int32_t max_open_ = kMaxOpen;
   int32_t open_count_ = 0;
   uint64_t clock_ = 0;

@@ -3,15 +3,18 @@
 // 1,000 storages, and by month (derived from the dates) into three. Reports
 // hits per second of wall time and of processor time, the process's peak
 // memory over the start (it should stay flat in the hit count and grow with
-// the open outputs only), and allocations per hit.
+// the open outputs and the held-back hits' bound only), allocations per hit
+// and how often each output storage was opened.
 //
 // Target: >= 1.5 M hits per second per core. Each hit is read, its texts
 // fetched from the source's dictionaries and interned again into the
 // output's, then written through the output's day store: the store writer's
 // interning (the growing dictionaries' look-ups) is most of the time. By
 // user, the outputs' count goes beyond the open outputs kept (every open
-// storage holds megabytes of dictionary tables), and closing and reopening
-// them dominates.
+// storage holds megabytes of dictionary tables): the hits of outputs that
+// are not open are held back and written in batches, so each output is
+// opened a few times, and making and opening the 1,000 storages is still
+// most of the time.
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +79,7 @@ void SplitGeneratedStorage(benchmark::State& state, const char* summary_name) {
   int64_t allocations = 0;
   uint64_t written = 0;
   int32_t outputs = 0;
+  int64_t opens = 0;
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -101,6 +105,8 @@ void SplitGeneratedStorage(benchmark::State& state, const char* summary_name) {
     peak = std::max(peak, import_benches::PeakMemory() - baseline);
     written = engine->Action().HitsWritten();
     outputs = engine->Action().Outputs().Count();
+    opens = 0;
+    for (int32_t i = 0; i < outputs; ++i) opens += engine->Action().Outputs().GetOutput(i)->Opens();
     state.ResumeTiming();
   }
   if (written != static_cast<uint64_t>(kSplitBenchHits)) {
@@ -112,6 +118,7 @@ void SplitGeneratedStorage(benchmark::State& state, const char* summary_name) {
   state.counters["peak_MB_over_start"] = static_cast<double>(peak) / (1 << 20);
   state.counters["allocs/hit"] = static_cast<double>(allocations) / hits;
   state.counters["outputs"] = outputs;
+  state.counters["opens/output"] = outputs == 0 ? 0.0 : static_cast<double>(opens) / outputs;
 }
 
 void BM_SplitByUser(benchmark::State& state) { SplitGeneratedStorage(state, "Users"); }

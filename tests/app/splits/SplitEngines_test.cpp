@@ -260,15 +260,9 @@ TEST_F(SplitEngineTest, StopMidFileKeepsTheOutputsWrittenSoFar) {
   for (int i = 0; i < kHits; ++i) hits.push_back({"user" + std::to_string(i % 50), kJanuary15});
   TRef<TStorage> source =
       split_testing::WriteSourceStorage(temp_.File("source.storage"), hits, kHits, kHits);
-  TRef<TSummaries> users = StandardDrilldowns().CreateByName("Users");
-  auto access = MakeRef<TGroupAccess>();
-  auto engine = MakeRef<TSplitEngine>();
   const std::string folder = temp_.File("out");
-  engine->SetStorage(source.get());
-  engine->SetSummary(users.get());
-  engine->SetAccess(access.get());
-  engine->SetOutputFolder(folder);
-  engine->SetSleepInterval(1);
+  split_testing::TUserSplit split(*source, folder);
+  TRef<TSplitEngine>& engine = split.engine;
   engine->Initialise();
   while (engine->Active() && engine->Action().HitsWritten() == 0) engine->Execute();
   engine->Stop();

@@ -13,15 +13,20 @@
 #include <gtest/gtest.h>
 
 #include "app/AppClasses.h"
+#include "app/splits/SplitActions.h"
 #include "foundation/FoundationClasses.h"
 #include "foundation/streams/AdvMemories.h"
 #include "model/ModelClasses.h"
 #include "model/hits/Hits.h"
 #include "model/hits/TalladorHits.h"
 #include "model/inputs/GenericFiles.h"
+#include "model/selection/GroupAliases.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "model/summaries/DrilldownCatalogue.h"
+#include "model/summaries/Drilldowns.h"
+#include "model/summaries/Summaries.h"
 #include "reports/ReportClasses.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/selection/TempFolder.h"
@@ -99,6 +104,22 @@ inline TRef<TStorage> WriteSourceStorage(const std::string& path,
   return storage;
 }
 
+// An engine set to split `source` by user, with no alias, into `folder`,
+// holding the summary and the accessor it borrows; not yet started.
+struct TUserSplit {
+  TUserSplit(TStorage& source, const std::string& folder) {
+    engine->SetStorage(&source);
+    engine->SetSummary(users.get());
+    engine->SetAccess(access.get());
+    engine->SetOutputFolder(folder);
+    engine->SetSleepInterval(1);
+  }
+
+  TRef<TSummaries> users = StandardDrilldowns().CreateByName("Users");
+  TRef<TGroupAccess> access = MakeRef<TGroupAccess>();
+  TRef<TSplitEngine> engine = MakeRef<TSplitEngine>();
+};
+
 // A storage file loaded as the workspace would open it; left closed.
 inline TRef<TStorage> LoadStorage(const std::string& path) {
   auto storage = MakeRef<TStorage>();
@@ -114,6 +135,7 @@ inline TRef<TStorage> LoadStorage(const std::string& path) {
 struct TOutputContents {
   int64_t hits = 0;
   std::vector<std::string> users;  // of each hit, in stored order
+  std::vector<std::string> resources;  // of each hit, in stored order
   std::vector<std::string> contents;  // captured content of the hits with one
   bool locked = false;
 };
@@ -130,6 +152,7 @@ inline TOutputContents ReadOutput(const std::string& path) {
   auto hit = MakeRef<TTalladorHit>();
   out.hits = stored_hits::ReadStoredHits(*storage, *hit, [&](TTalladorHit& read) {
     out.users.emplace_back(read.GetSource());
+    out.resources.emplace_back(read.GetResource());
     if (read.ContentOffset() >= 0) {
       content->SetDay(read.GetDayNumber());
       content->Open();
