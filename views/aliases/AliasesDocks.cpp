@@ -181,6 +181,7 @@ TdckAliases::TdckAliases(QWidget* parent)
 }
 
 TdckAliases::~TdckAliases() {
+  QObject::disconnect(focus_watch_);
   padTasks->SetImages(nullptr);  // the pictures go before the pad
 }
 
@@ -399,14 +400,15 @@ void TdckAliases::ConnectViews() {
   connect(btnFind, &QPushButton::clicked, this, [this] { btnFindClick(); });
   connect(btnFindClear, &QPushButton::clicked, this, [this] { btnFindClearClick(); });
   connect(btnUp, &QAction::triggered, this, [this] { RereadUnassignedShown(); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    const auto inside_middle = [this](const QWidget* widget) {
-      return widget && (widget == pnlMiddle || pnlMiddle->isAncestorOf(widget));
-    };
-    if (inside_middle(old) && !inside_middle(now)) {
-      GuardQtCall("TdckAliases.pnlMiddleExit", [this] { pnlMiddleExit(); });
-    }
-  });
+  focus_watch_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inside_middle = [this](const QWidget* widget) {
+          return widget && (widget == pnlMiddle || pnlMiddle->isAncestorOf(widget));
+        };
+        if (inside_middle(old) && !inside_middle(now)) {
+          GuardQtCall("TdckAliases.pnlMiddleExit", [this] { pnlMiddleExit(); });
+        }
+      });
   // The guide button hides a shown unassigned list.
   connect(btnInformation, &QAction::triggered, this, [this] {
     if (pnlUnassigned->isVisibleTo(this)) HideUnassigned();

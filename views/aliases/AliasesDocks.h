@@ -242,4 +242,7 @@ class TdckAliases : public TdckDocument {
   mutable std::mutex unassigned_status_lock_;
   std::string unassigned_status_;  // the worker's "Building from ..."
   std::unique_ptr<TQelImageList> ilTasks_;
+  // The application-wide focus watch; cut first when the dock goes, so no
+  // focus change during its teardown reaches a half-destroyed dock.
+  QMetaObject::Connection focus_watch_;
 };
