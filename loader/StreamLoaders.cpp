@@ -6,6 +6,7 @@
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/streams/AdvTextAdapters.h"
+#include "loader/SyslogPriorities.h"
 #include "model/inputs/StreamInputs.h"
 
 namespace {
@@ -52,6 +53,28 @@ void DecodeHead(std::string_view raw, std::string& head) {
     head.resize(head.size() - kReplacement.size());
 }
 
+// The head without the syslog priority in front of its lines, as the formats
+// that pass over a priority read them; false (and `plain` untouched) when no
+// line has one.
+bool HeadWithoutPriorities(std::string_view head, std::string& plain) {
+  bool found = false;
+  std::size_t start = 0;
+  while (start < head.size() && !found) {
+    found = SyslogPrioritySize(head.substr(start)) > 0;
+    const std::size_t end = head.find('\n', start);
+    start = end == std::string_view::npos ? head.size() : end + 1;
+  }
+  if (!found) return false;
+  plain.clear();
+  for (start = 0; start < head.size();) {
+    std::size_t end = head.find('\n', start);
+    end = end == std::string_view::npos ? head.size() : end + 1;
+    plain += WithoutSyslogPriority(head.substr(start, end - start));
+    start = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 TStreamLoader::TStreamLoader()
@@ -87,20 +110,29 @@ TRef<TStreamFormat> TStreamLoader::DetectFormat(TStreamInput& input) {
   std::string_view head = ReadHead(input);
   head.remove_prefix(std::min(head.size(), head.find_first_not_of("\b\t\n\r ")));
   if (head.empty()) return nullptr;
-  TAdvClass chosen = ChooseClass(head);
+  // A log a collector wrote with the priority in front is recognised as its
+  // format reads it: most pass the priority over, a few read it.
+  std::string plain;
+  const bool has_priorities = HeadWithoutPriorities(head, plain);
+  TAdvClass chosen = ChooseClass(head, has_priorities ? std::string_view(plain) : head);
   if (!chosen) return nullptr;
   return TRef<TStreamFormat>(static_cast<TStreamFormat*>(chosen->CreateInstance()));
 }
 
-TAdvClass TStreamLoader::ChooseClass(std::string_view head) const {
+TAdvClass TStreamLoader::ChooseClass(std::string_view head, std::string_view plain_head) const {
   const TStreamFormatClasses& classes = *format_classes_;
   if (!default_format_.empty()) {
     const int32_t index = classes.IndexByName(default_format_);
     if (index >= 0) return classes.GetClass(index);
   }
   if (classes.Count() == 1) return classes.GetClass(0);
-  for (int32_t i = 0; i < classes.Count(); ++i) {
-    if (classes.Recognise(classes.GetClass(i), head)) return classes.GetClass(i);
+  // The head as most formats read it first, then as written, for the few
+  // whose own lines begin with a priority.
+  for (const std::string_view text : {plain_head, head}) {
+    for (int32_t i = 0; i < classes.Count(); ++i) {
+      if (classes.Recognise(classes.GetClass(i), text)) return classes.GetClass(i);
+    }
+    if (plain_head.data() == head.data()) break;
   }
   return nullptr;
 }

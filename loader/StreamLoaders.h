@@ -73,8 +73,10 @@ class TStreamLoader : public TLoader {
   ~TStreamLoader() override;
 
  private:
-  // The class to make for a non-blank head, or none.
-  TAdvClass ChooseClass(std::string_view head) const;
+  // The class to make for a non-blank head, or none: the first class that
+  // recognises the head with its lines' syslog priorities passed over
+  // (`plain_head`), else the first that recognises the head as written.
+  TAdvClass ChooseClass(std::string_view head, std::string_view plain_head) const;
 
   TRef<TFormatHash> hash_;
   TRef<TStreamFormatClasses> format_classes_;

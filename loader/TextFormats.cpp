@@ -8,6 +8,7 @@
 #include "foundation/streams/AdvStreams.h"
 #include "foundation/streams/AdvTextAdapters.h"
 #include "loader/DateParsers.h"
+#include "loader/SyslogPriorities.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Issues.h"
 #include "model/inputs/StreamInputs.h"
@@ -83,12 +84,25 @@ TAdvTextAdapter& TTextFormat::OpenReader(const char* method) const {
   return *reader_;
 }
 
-std::string_view TTextFormat::ReadLine() { return OpenReader("ReadLine").ReadLineView(); }
+std::string_view TTextFormat::ReadLine() {
+  priority_size_ = 0;
+  TAdvTextAdapter& reader = OpenReader("ReadLine");
+  const std::string_view line = reader.ReadLineView();
+  if (keeps_syslog_priority_) return line;
+  std::size_t skipped = SyslogPrioritySize(line);
+  if (skipped == 0) return line;
+  // What follows the priority is trimmed as the reader trims a line.
+  while (reader.TrimLeft() && skipped < line.size() && line[skipped] >= 1 && line[skipped] <= ' ')
+    ++skipped;
+  priority_size_ = static_cast<int32_t>(skipped);
+  return line.substr(skipped);
+}
 
 void TTextFormat::NoteLine(int64_t start, std::string_view line) {
   line_start_ = start;
   line_end_ = reader_->GetPosition();
-  line_bytes_ = static_cast<int32_t>(line.size()) + 2;
+  // The priority passed over was read from the input all the same.
+  line_bytes_ = static_cast<int32_t>(line.size()) + priority_size_ + 2;
 }
 
 bool TTextFormat::ReadHit(THit& hit) {

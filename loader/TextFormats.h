@@ -115,8 +115,10 @@ class TTextFormat : public TStreamFormat {
   // to be read. Then reading resumes where the last import stopped when that
   // lies beyond the header (Resume), else restarts after it (Reset).
   virtual void SkipHeader();
-  // The next line from the line reader (see TAdvTextAdapter::ReadLineView);
-  // raises "The format is not open." outside Open and Close.
+  // The next line from the line reader (see TAdvTextAdapter::ReadLineView),
+  // a syslog priority in front of it passed over (SyslogPriorities.h) unless
+  // the format reads it; raises "The format is not open." outside Open and
+  // Close.
   virtual std::string_view ReadLine();
 
   // As ParseDate with the parser's loose conversion.
@@ -136,6 +138,10 @@ class TTextFormat : public TStreamFormat {
   int64_t LineStart() const { return line_start_; }
   int64_t LineEnd() const { return line_end_; }
   int32_t LineBytes() const { return line_bytes_; }
+  // Off unless the format's own lines begin with a syslog priority, which
+  // ReadLine then keeps.
+  bool KeepsSyslogPriority() const { return keeps_syslog_priority_; }
+  void SetKeepsSyslogPriority(bool keeps) { keeps_syslog_priority_ = keeps; }
   // On after Open: an empty line is read but not parsed.
   bool SkipEmptyLines() const { return skip_empty_lines_; }
   void SetSkipEmptyLines(bool skip) { skip_empty_lines_ = skip; }
@@ -177,5 +183,8 @@ class TTextFormat : public TStreamFormat {
   int64_t line_start_ = 0;
   int64_t line_end_ = 0;
   int32_t line_bytes_ = 0;
+  // The bytes passed over in front of the line last read (priority, blanks).
+  int32_t priority_size_ = 0;
   bool skip_empty_lines_ = true;
+  bool keeps_syslog_priority_ = false;
 };

@@ -8,6 +8,7 @@
 #include "foundation/support/AdvConversions.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/LoaderSupport.h"
+#include "loader/SyslogPriorities.h"
 #include "loader/formats/WordTests.h"
 #include "model/hits/Hits.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 // The prefix a relay puts before the device's message.
 constexpr std::string_view kFortinetRelayPrefix = "WTSyslog[";
-
-// The line after a leading syslog priority ("<189>": one to three digits).
-std::string_view FortinetWithoutPriority(std::string_view line) {
-  if (!line.starts_with('<')) return line;
-  const std::size_t close = line.find('>');
-  if (close < 2 || close > 4) return line;  // npos too
-  for (std::size_t at = 1; at < close; ++at) {
-    if (line[at] < '0' || line[at] > '9') return line;
-  }
-  return line.substr(close + 1);
-}
 
 // The actions of later firmware that end a connection the firewall let
 // through, and those that stop one.
@@ -55,7 +45,7 @@ bool TFortinetFormat::ParseLine(std::string_view line, THit& hit) {
 }
 
 void TFortinetFormat::Split(std::string_view line) {
-  line = FortinetWithoutPriority(line);
+  line = WithoutSyslogPriority(line);
   if (WordBeginsNoCase(line, kFortinetRelayPrefix)) line.remove_prefix(kFortinetRelayPrefix.size());
   // The comma belongs to this line alone: the next line may come from
   // another writer of the same log.

@@ -372,6 +372,8 @@ void TGauntlet6NewFormat::SetFieldOffset(int32_t offset) {
 // --- TGauntletNewFormat ----------------------------------------------------------
 
 TGauntletNewFormat::TGauntletNewFormat() {
+  // Its lines begin with the priority, counted as the first field.
+  SetKeepsSyslogPriority(true);
   SetSeparator(" ");
   using A = TIndexAttribute;
   SetIndex(A::Date, 0);

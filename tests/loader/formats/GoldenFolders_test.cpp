@@ -2,16 +2,19 @@
 // import of each case against its written expectations, each product's
 // detection table, and every data line cut short at every byte.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "loader/StreamLoaders.h"
+#include "loader/SyslogPriorities.h"
 #include "tests/TestData.h"
 #include "tests/loader/FrameTesting.h"
 #include "tests/loader/formats/GoldenCases.h"
@@ -77,6 +80,62 @@ TEST_P(GoldenFolders, ImportGivesTheWrittenFormatHitsAndIssues) {
     EXPECT_EQ(got.first, want.first);
     EXPECT_EQ(got.last, want.last);
     EXPECT_NE(got.message.find(want.message), std::string::npos) << got.message;
+  }
+}
+
+// The text with a syslog priority in front of every line that is not empty
+// and has none yet, as a collector writing what arrives on the wire stores
+// it; `starts` gets the offset in `text` of each line given one.
+std::string WithPriorities(const std::string& text, std::size_t base, std::vector<int64_t>& starts) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string_view line(text.data() + start, end - start);
+    if (line.find_first_not_of("\r\n") != std::string_view::npos && SyslogPrioritySize(line) == 0) {
+      starts.push_back(static_cast<int64_t>(base + start));
+      out += "<134>";
+    }
+    out += line;
+    start = end;
+  }
+  return out;
+}
+
+// A log whose every line carries a syslog priority in front reads as the
+// plain log: the same format, hits and issues, each issue's range moved by
+// the priorities written before it.
+TEST_P(GoldenFolders, ALogWithSyslogPrioritiesReadsAsThePlainOne) {
+  const TCase c = ReadCase(GetParam());
+  SCOPED_TRACE(c.name);
+  const auto is_wide = [](const std::string& text) {
+    return text.find('\0') != std::string::npos || text.starts_with("\xEF\xBB\xBF");
+  };
+  if (is_wide(c.input) || is_wide(c.append)) GTEST_SKIP() << "no collector writes this encoding";
+  // A markup log is one document, never relayed line by line.
+  if (c.input.starts_with('<')) GTEST_SKIP() << "a markup log";
+  std::vector<int64_t> starts;
+  std::vector<std::string> parts{WithPriorities(c.input, 0, starts)};
+  if (c.has_append) parts.push_back(WithPriorities(c.append, c.input.size(), starts));
+  const auto moved = [&](int64_t offset) {
+    if (offset < 0) return offset;
+    const auto before = std::lower_bound(starts.begin(), starts.end(), offset) - starts.begin();
+    return offset + 5 * static_cast<int64_t>(before);
+  };
+  TRef<TLoader> loader = MakeLoader(c.settings);
+  const TImportRun run = RunImports(loader, parts, RunSetupOf(c.settings));
+
+  EXPECT_EQ(run.format, c.format);
+  EXPECT_EQ(GoldenJoined(run.hits), GoldenJoined(c.hits));
+  ASSERT_EQ(run.issues.size(), c.issues.size());
+  for (std::size_t i = 0; i < c.issues.size(); ++i) {
+    SCOPED_TRACE("issue " + std::to_string(i + 1));
+    EXPECT_EQ(run.issues[i].style, c.issues[i].style);
+    EXPECT_EQ(run.issues[i].first, moved(c.issues[i].first));
+    EXPECT_EQ(run.issues[i].last, moved(c.issues[i].last));
+    EXPECT_NE(run.issues[i].message.find(c.issues[i].message), std::string::npos)
+        << run.issues[i].message;
   }
 }
 
