@@ -117,8 +117,10 @@ void TStorageFileUpgrade::BeginGeneration1() {
   TStorageInputs& inputs = *target_.Storage().Inputs();
   int64_t total = 0;
   for (const TTuvo1FolderFile& file : ReadStorageFolders(*source_)) {
-    inputs.Force(file.path, TGenericFile::ClassInfo())->AddHits(static_cast<uint32_t>(file.hits));
-    total += std::max(file.hits, 0);
+    // A damaged count below 0 counts nothing.
+    const int64_t hits = std::max(file.hits, 0);
+    inputs.Force(file.path, TGenericFile::ClassInfo())->AddHits(static_cast<uint64_t>(hits));
+    total += hits;
   }
   SetTotal(total);
   store_->SetVolume(source_.get());

@@ -15,11 +15,13 @@
 #include "app/modules/StorageFileUpgrades.h"
 #include "app/modules/StoragesModules.h"
 #include "app/modules/UpgradeHitFills.h"
+#include "foundation/persistence/AdvFactories.h"
 #include "foundation/volumes/AfsEntities.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/TalladorHits.h"
 #include "model/inputs/GenericFiles.h"
 #include "model/inputs/Periods.h"
+#include "model/loaders/Loaders.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageParts.h"
@@ -198,7 +200,8 @@ class ConversionUpgrades : public ::testing::Test {
 
   // A version-4.0 storage: two days, the first with a content store; one
   // file input half read.
-  std::string WriteStorage40(const std::string& name, const std::string& second_day_store) {
+  std::string WriteStorage40(const std::string& name, const std::string& second_day_store,
+                             const std::string& loader = "TLoader") {
     THit40 a;
     a.date_time = kFirstDay + 0.25;
     a.source = "ann";
@@ -216,7 +219,7 @@ class ConversionUpgrades : public ::testing::Test {
     c.content_offset = -1;
     const std::string path = Path(name);
     WriteContainer(path,
-                   {{"", StorageHeader(13, "Older Product", "TLoader")},
+                   {{"", StorageHeader(13, "Older Product", loader)},
                     {"_Periods", ZlibBlock(PeriodsBytes({kFirstDay, kSecondDay}))},
                     {std::to_string(kFirstDay), DayStoreBytes(13, Hit40Bytes(a) + Hit40Bytes(b))},
                     {"+" + std::to_string(kFirstDay), "\x10\0\0\0captured content"},
@@ -251,7 +254,7 @@ class ConversionUpgrades : public ::testing::Test {
     b.resource = "/g2.html";
     const std::string path = Path(name);
     WriteContainer(
-        path, {{"_Folders", FoldersBytes({{"C:\\logs\\", {{"C:\\logs\\a.log", 2}, {"C:\\logs\\b.log", 1}}}})},
+        path, {{"_Folders", FoldersBytes({{"C:\\logs\\", {{"C:\\logs\\a.log", 2}, {"C:\\logs\\b.log", 1}, {"C:\\logs\\damaged.log", -5}}}})},
                {"_Periods", PeriodsBytes({kFirstDay, kSecondDay})},
                {std::to_string(kFirstDay) + ".0", DayStoreBytes(13, HitGen1Bytes(a))},
                {std::to_string(kSecondDay) + ".1",
@@ -303,9 +306,10 @@ TEST_F(ConversionUpgrades, AFirstGenerationDayReadsTheFirstPartThatExists) {
   EXPECT_EQ(hits[0].bytes_out, 11u);
   EXPECT_EQ(hits[1].source, "bob");
   EXPECT_EQ(hits[1].day, kSecondDay);
-  ASSERT_EQ(storage->Inputs()->Count(), 2);
+  ASSERT_EQ(storage->Inputs()->Count(), 3);
   EXPECT_EQ(storage->Inputs()->GetInput(0)->Name(), "C:\\logs\\a.log");
   EXPECT_EQ(storage->Inputs()->GetInput(0)->GetHits(), 2u);
+  EXPECT_EQ(storage->Inputs()->GetInput(2)->GetHits(), 0u);  // a damaged count
   storage->Close();
 }
 
@@ -382,6 +386,39 @@ TEST_F(ConversionUpgrades, ADamagedStoreFailsTheConversion) {
       storage->Close();
       fs::remove(target);
     }
+  }
+}
+
+class TUpgradeTestLoader : public TLoader {
+  ADV_CLASS(TUpgradeTestLoader, TLoader)
+};
+
+// The header's loader class is made only when it names a registered loader
+// class; anything else leaves the plain loader.
+TEST_F(ConversionUpgrades, TheStoredLoaderClassIsMadeOnlyForARegisteredLoader) {
+  static const bool registered = [] {
+    Factory().Register(&TUpgradeTestLoader::ClassInfo());
+    return true;
+  }();
+  (void)registered;
+  struct {
+    const char* stored;
+    const char* made;
+  } const kCases[] = {
+      {"TUpgradeTestLoader", "TUpgradeTestLoader"},
+      {"TNoSuchLoader", "TLoader"},
+      {"TStorage", "TLoader"},  // registered, but no loader
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    const std::string source = WriteStorage40(std::string(c.stored) + ".Storage", "", c.stored);
+    const std::string target = Path(std::string("new-") + c.stored + ".Storage");
+    auto upgrade = MakeRef<TTallador40to41Upgrade>();
+    upgrade->SetPaths(source, target);
+    ASSERT_TRUE(RunToEnd(*upgrade)) << upgrade->Message();
+    TRef<TStorage> storage = Loaded(target);
+    EXPECT_EQ(storage->Loader()->ClassName(), std::string(c.made));
+    storage->Close();
   }
 }
 
