@@ -52,7 +52,7 @@ void SetUpgradedReadPositionsOf(const TInputs& source, TInputs& copy) {
 
 // Reads a part into `object`; one that cannot be read leaves it to `empty`.
 template <class Empty>
-void ReadOptionalPart(TAfsVolume& volume, const char* name, TAdvPersistent& object, Empty empty) {
+void ReadOptionalStorage40Part(TAfsVolume& volume, const char* name, TAdvPersistent& object, Empty empty) {
   try {
     LoadVolumePart(volume, name, object, true);
   } catch (const EAdvanced&) {
@@ -122,9 +122,9 @@ void TTallador40to41Upgrade::ReadSource() {
       loader_ = TRef<TLoader>(static_cast<TLoader*>(loader_class->CreateInstance()));
     }
   }
-  ReadOptionalPart(*source_, "_Periods", *periods_, [&] { periods_->Clear(); });
-  ReadOptionalPart(*source_, "_Inputs", *inputs_, [&] { inputs_->Clear(); });
-  ReadOptionalPart(*source_, "_Loader", *loader_, [&] { loader_->Reset(); });
+  ReadOptionalStorage40Part(*source_, "_Periods", *periods_, [&] { periods_->Clear(); });
+  ReadOptionalStorage40Part(*source_, "_Inputs", *inputs_, [&] { inputs_->Clear(); });
+  ReadOptionalStorage40Part(*source_, "_Loader", *loader_, [&] { loader_->Reset(); });
 }
 
 void TTallador40to41Upgrade::TakeInputs() {

@@ -20,14 +20,14 @@ void PutStorageValue(std::string& out, T value) {
   out.append(bytes, sizeof(T));
 }
 
-void PutShortText(std::string& out, const std::string& text) {
+void PutStorageShortText(std::string& out, const std::string& text) {
   out.push_back(static_cast<char>(text.size()));
   out.append(text);
 }
 
 // An object whose values a reader must skip: a string, a nested object and
 // a real.
-void SkippedObject(TTagged& tagged) {
+void WriteSkippedFolderObject(TTagged& tagged) {
   tagged.Object("TOldSettings").String("kept").Object("TInner").Integer(3).End().Real(1.5).End();
 }
 
@@ -37,14 +37,14 @@ std::string Hit40Bytes(const THit40& hit) {
   std::string out;
   PutStorageValue(out, hit.protocol);
   PutStorageValue(out, hit.date_time);
-  PutShortText(out, hit.source);
+  PutStorageShortText(out, hit.source);
   PutStorageValue(out, hit.source_address);
   PutStorageValue(out, hit.source_port);
-  PutShortText(out, hit.destination);
+  PutStorageShortText(out, hit.destination);
   PutStorageValue(out, hit.destination_address);
   PutStorageValue(out, hit.destination_port);
   for (const std::string* text : {&hit.resource, &hit.query, &hit.agent, &hit.referrer, &hit.category}) {
-    PutShortText(out, *text);
+    PutStorageShortText(out, *text);
   }
   PutStorageValue(out, hit.bytes_in);
   PutStorageValue(out, hit.bytes_out);
@@ -58,13 +58,13 @@ std::string HitGen1Bytes(const THitGen1& hit) {
   std::string out;
   PutStorageValue(out, hit.protocol);
   PutStorageValue(out, hit.date_time);
-  PutShortText(out, hit.source);
+  PutStorageShortText(out, hit.source);
   PutStorageValue(out, hit.source_address);
-  PutShortText(out, hit.destination);
+  PutStorageShortText(out, hit.destination);
   PutStorageValue(out, hit.destination_address);
   PutStorageValue(out, hit.destination_port);
   for (const std::string* text : {&hit.resource, &hit.query, &hit.agent, &hit.category}) {
-    PutShortText(out, *text);
+    PutStorageShortText(out, *text);
   }
   PutStorageValue(out, hit.first_bytes);
   PutStorageValue(out, hit.second_bytes);
@@ -115,13 +115,13 @@ std::string FoldersBytes(const std::vector<TFolderFiles>& folders) {
   tagged.Object("TFolders").Begin();
   for (const TFolderFiles& folder : folders) {
     tagged.Object("TFolder").String(folder.location).Boolean(true).Real(2.0);
-    SkippedObject(tagged);
-    SkippedObject(tagged);
+    WriteSkippedFolderObject(tagged);
+    WriteSkippedFolderObject(tagged);
     tagged.Object("TFiles");
     for (const auto& [path, hits] : folder.files) {
       tagged.Begin().Object("TFile").String(path).Boolean(false).Real(3.0);
-      SkippedObject(tagged);
-      SkippedObject(tagged);
+      WriteSkippedFolderObject(tagged);
+      WriteSkippedFolderObject(tagged);
       tagged.Integer(hits).End().End();
     }
     tagged.End().Boolean(true).Boolean(false).Boolean(true).String("*.log").End();

@@ -151,7 +151,7 @@ TEST(UpgradeHitFills, FirstGenerationRecordsLeaveWhatTheyLackAsCleared) {
 
 // --- Whole conversions ---------------------------------------------------------------
 
-struct TReadHit {
+struct TConvertedHit {
   std::string source;
   std::string resource;
   int32_t day;
@@ -185,8 +185,8 @@ class ConversionUpgrades : public ::testing::Test {
     return storage;
   }
 
-  static std::vector<TReadHit> HitsOf(TStorage& storage) {
-    std::vector<TReadHit> hits;
+  static std::vector<TConvertedHit> HitsOf(TStorage& storage) {
+    std::vector<TConvertedHit> hits;
     auto hit = MakeRef<TTalladorHit>();
     stored_hits::ReadStoredHits(storage, *hit, [&](TTalladorHit& read) {
       hits.push_back({std::string(read.GetSource()), std::string(read.GetResource()),
@@ -194,7 +194,7 @@ class ConversionUpgrades : public ::testing::Test {
     });
     // Days in the volume's order; hits in stored order within a day.
     std::stable_sort(hits.begin(), hits.end(),
-                     [](const TReadHit& a, const TReadHit& b) { return a.day < b.day; });
+                     [](const TConvertedHit& a, const TConvertedHit& b) { return a.day < b.day; });
     return hits;
   }
 
@@ -276,7 +276,7 @@ TEST_F(ConversionUpgrades, AVersion40StorageBecomesACurrentOneWithItsContentStor
   EXPECT_EQ(upgrade->Total(), 3);
 
   TRef<TStorage> storage = Loaded(Path("new.Storage"));
-  const std::vector<TReadHit> hits = HitsOf(*storage);
+  const std::vector<TConvertedHit> hits = HitsOf(*storage);
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].source, "ann");
   EXPECT_EQ(hits[0].day, kFirstDay);
@@ -301,7 +301,7 @@ TEST_F(ConversionUpgrades, AFirstGenerationDayReadsTheFirstPartThatExists) {
   EXPECT_EQ(upgrade->Mode(), TStorageFileUpgrade::TMode::Generation1);
   EXPECT_EQ(upgrade->Total(), 3);
   TRef<TStorage> storage = Loaded(Path("new.Storage"));
-  const std::vector<TReadHit> hits = HitsOf(*storage);
+  const std::vector<TConvertedHit> hits = HitsOf(*storage);
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].bytes_out, 11u);
   EXPECT_EQ(hits[1].source, "bob");
@@ -494,7 +494,7 @@ TEST_F(ConversionUpgrades, AVersion3DataFileBecomesAStorageWithoutItsFiller) {
   ASSERT_TRUE(RunToEnd(*upgrade)) << upgrade->Message();
   EXPECT_EQ(upgrade->Position(), 3);
   TRef<TStorage> storage = Loaded(Path("new.Storage"));
-  const std::vector<TReadHit> hits = HitsOf(*storage);
+  const std::vector<TConvertedHit> hits = HitsOf(*storage);
   ASSERT_EQ(hits.size(), 3u);  // the 189 filler records of the page skipped
   EXPECT_EQ(hits[2].source, "user2");
   ASSERT_EQ(storage->Inputs()->Count(), 1);
