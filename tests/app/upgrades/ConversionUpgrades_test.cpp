@@ -40,8 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace upgrade_writers;
 
-constexpr int32_t kFirstDay = 45000;
-constexpr int32_t kSecondDay = 45001;
+constexpr int32_t kUpgradeFirstDay = 45000;
+constexpr int32_t kUpgradeSecondDay = 45001;
 
 // --- The field table -----------------------------------------------------------------
 
@@ -203,7 +203,7 @@ class ConversionUpgrades : public ::testing::Test {
   std::string WriteStorage40(const std::string& name, const std::string& second_day_store,
                              const std::string& loader = "TLoader") {
     THit40 a;
-    a.date_time = kFirstDay + 0.25;
+    a.date_time = kUpgradeFirstDay + 0.25;
     a.source = "ann";
     a.resource = "/one.html";
     a.bytes_out = 11;
@@ -213,17 +213,17 @@ class ConversionUpgrades : public ::testing::Test {
     b.resource = "/two.html";
     b.content_offset = -1;
     THit40 c = a;
-    c.date_time = kSecondDay + 0.5;
+    c.date_time = kUpgradeSecondDay + 0.5;
     c.source = "cy";
     c.resource = "/three.html";
     c.content_offset = -1;
     const std::string path = Path(name);
     WriteContainer(path,
                    {{"", StorageHeader(13, "Older Product", loader)},
-                    {"_Periods", ZlibBlock(PeriodsBytes({kFirstDay, kSecondDay}))},
-                    {std::to_string(kFirstDay), DayStoreBytes(13, Hit40Bytes(a) + Hit40Bytes(b))},
-                    {"+" + std::to_string(kFirstDay), "\x10\0\0\0captured content"},
-                    {std::to_string(kSecondDay),
+                    {"_Periods", ZlibBlock(PeriodsBytes({kUpgradeFirstDay, kUpgradeSecondDay}))},
+                    {std::to_string(kUpgradeFirstDay), DayStoreBytes(13, Hit40Bytes(a) + Hit40Bytes(b))},
+                    {"+" + std::to_string(kUpgradeFirstDay), "\x10\0\0\0captured content"},
+                    {std::to_string(kUpgradeSecondDay),
                      second_day_store.empty() ? DayStoreBytes(12, Hit40Bytes(c)) : second_day_store}});
     // The inputs in the model's own form.
     auto volume = TVFSVolume::CreateNamed(path);
@@ -243,21 +243,21 @@ class ConversionUpgrades : public ::testing::Test {
   // A first-generation storage: day 1 in part 0, day 2 only in part 1.
   std::string WriteGeneration1(const std::string& name, const std::string& second_part) {
     THitGen1 a;
-    a.date_time = kFirstDay + 0.25;
+    a.date_time = kUpgradeFirstDay + 0.25;
     a.source = "ann";
     a.resource = "/g1.html";
     a.first_bytes = 5;
     a.second_bytes = 6;
     THitGen1 b = a;
-    b.date_time = kSecondDay + 0.25;
+    b.date_time = kUpgradeSecondDay + 0.25;
     b.source = "bob";
     b.resource = "/g2.html";
     const std::string path = Path(name);
     WriteContainer(
         path, {{"_Folders", FoldersBytes({{"C:\\logs\\", {{"C:\\logs\\a.log", 2}, {"C:\\logs\\b.log", 1}, {"C:\\logs\\damaged.log", -5}}}})},
-               {"_Periods", PeriodsBytes({kFirstDay, kSecondDay})},
-               {std::to_string(kFirstDay) + ".0", DayStoreBytes(13, HitGen1Bytes(a))},
-               {std::to_string(kSecondDay) + ".1",
+               {"_Periods", PeriodsBytes({kUpgradeFirstDay, kUpgradeSecondDay})},
+               {std::to_string(kUpgradeFirstDay) + ".0", DayStoreBytes(13, HitGen1Bytes(a))},
+               {std::to_string(kUpgradeSecondDay) + ".1",
                 second_part.empty() ? DayStoreBytes(13, HitGen1Bytes(b) + HitGen1Bytes(b)) : second_part}});
     return path;
   }
@@ -279,14 +279,14 @@ TEST_F(ConversionUpgrades, AVersion40StorageBecomesACurrentOneWithItsContentStor
   const std::vector<TConvertedHit> hits = HitsOf(*storage);
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].source, "ann");
-  EXPECT_EQ(hits[0].day, kFirstDay);
+  EXPECT_EQ(hits[0].day, kUpgradeFirstDay);
   EXPECT_EQ(hits[0].content_offset, 4);
   EXPECT_EQ(hits[1].resource, "/two.html");
   EXPECT_EQ(hits[2].source, "cy");
-  EXPECT_EQ(hits[2].day, kSecondDay);
+  EXPECT_EQ(hits[2].day, kUpgradeSecondDay);
   EXPECT_EQ(storage->Periods()->Count(), 2);
-  EXPECT_TRUE(storage->Volume()->Exists("+" + std::to_string(kFirstDay)));
-  EXPECT_FALSE(storage->Volume()->Exists("+" + std::to_string(kSecondDay)));
+  EXPECT_TRUE(storage->Volume()->Exists("+" + std::to_string(kUpgradeFirstDay)));
+  EXPECT_FALSE(storage->Volume()->Exists("+" + std::to_string(kUpgradeSecondDay)));
   ASSERT_EQ(storage->Inputs()->Count(), 1);
   EXPECT_EQ(storage->Inputs()->GetInput(0)->GetPosition(), 500);
   EXPECT_EQ(storage->Inputs()->GetInput(0)->GetHits(), 3u);
@@ -305,7 +305,7 @@ TEST_F(ConversionUpgrades, AFirstGenerationDayReadsTheFirstPartThatExists) {
   ASSERT_EQ(hits.size(), 3u);
   EXPECT_EQ(hits[0].bytes_out, 11u);
   EXPECT_EQ(hits[1].source, "bob");
-  EXPECT_EQ(hits[1].day, kSecondDay);
+  EXPECT_EQ(hits[1].day, kUpgradeSecondDay);
   ASSERT_EQ(storage->Inputs()->Count(), 3);
   EXPECT_EQ(storage->Inputs()->GetInput(0)->Name(), "C:\\logs\\a.log");
   EXPECT_EQ(storage->Inputs()->GetInput(0)->GetHits(), 2u);
@@ -476,7 +476,7 @@ TEST_F(ConversionUpgrades, AVersion3DataFileBecomesAStorageWithoutItsFiller) {
     THitRecord record;
     record.user = "user" + std::to_string(i);
     record.site = "www.example.com";
-    record.initiated = kFirstDay + 0.1 * i;
+    record.initiated = kUpgradeFirstDay + 0.1 * i;
     record.size = 100;
     record.resource = "/r" + std::to_string(i);
     file.hits.push_back(record);
