@@ -35,7 +35,7 @@ void ReadRecords(TAdvMemory& memory) {
   store->TCompressed::Open();
   TRef<Record> record(new Record());
   try {
-    while (store->HasMore()) store->ReadObject(*record);
+    while (store->HasMore()) store->ReadHit(*record);
   } catch (...) {
     store->SetStream(nullptr);
     throw;

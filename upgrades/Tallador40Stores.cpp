@@ -5,6 +5,8 @@
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/storage/StorageErrors.h"
+#include "upgrades/Tallador4Hits.h"
+#include "upgrades/Tuvo1Hits.h"
 
 TTallador40Store::TTallador40Store() : file_(new TAfsFile()) {
   SetCapacities(kMaxBlockSize, kMaxStoredBlock);
@@ -115,6 +117,69 @@ void TTallador40Store::Restore() {
   }
   inner.SetPosition(at);
   TCompressed::Restore();
+}
+
+namespace {
+
+void TakeStoreBytes(TCompressed& store, void* into, int32_t count) {
+  if (const uint8_t* at = store.TakeDirect(count)) {
+    std::memcpy(into, at, static_cast<std::size_t>(count));
+  } else {
+    store.Read(into, count);
+  }
+}
+
+template <class T>
+void TakeStoreValue(TCompressed& store, T& value) {
+  TakeStoreBytes(store, &value, static_cast<int32_t>(sizeof(T)));  // little-endian hosts
+}
+
+void TakeStoreText(TCompressed& store, std::string& text) {
+  uint8_t length = 0;
+  TakeStoreValue(store, length);
+  text.resize(length);
+  if (length > 0) TakeStoreBytes(store, text.data(), length);
+}
+
+}  // namespace
+
+void TTallador40Store::ReadHit(TTallador4Hit& hit) {
+  TakeStoreValue(*this, hit.protocol);
+  TakeStoreValue(*this, hit.date_time);
+  TakeStoreText(*this, hit.source);
+  TakeStoreValue(*this, hit.source_address);
+  TakeStoreValue(*this, hit.source_port);
+  TakeStoreText(*this, hit.destination);
+  TakeStoreValue(*this, hit.destination_address);
+  TakeStoreValue(*this, hit.destination_port);
+  TakeStoreText(*this, hit.resource);
+  TakeStoreText(*this, hit.query);
+  TakeStoreText(*this, hit.agent);
+  TakeStoreText(*this, hit.referrer);
+  TakeStoreText(*this, hit.category);
+  TakeStoreValue(*this, hit.bytes_in);
+  TakeStoreValue(*this, hit.bytes_out);
+  TakeStoreValue(*this, hit.duration);
+  TakeStoreValue(*this, hit.status);
+  TakeStoreValue(*this, hit.content_offset);
+}
+
+void TTallador40Store::ReadHit(TTuvo1Hit& hit) {
+  TakeStoreValue(*this, hit.protocol);
+  TakeStoreValue(*this, hit.date_time);
+  TakeStoreText(*this, hit.source);
+  TakeStoreValue(*this, hit.source_address);
+  TakeStoreText(*this, hit.destination);
+  TakeStoreValue(*this, hit.destination_address);
+  TakeStoreValue(*this, hit.destination_port);
+  TakeStoreText(*this, hit.resource);
+  TakeStoreText(*this, hit.query);
+  TakeStoreText(*this, hit.agent);
+  TakeStoreText(*this, hit.category);
+  TakeStoreValue(*this, hit.first_bytes);
+  TakeStoreValue(*this, hit.second_bytes);
+  TakeStoreValue(*this, hit.duration);
+  TakeStoreValue(*this, hit.status);
 }
 
 // --- TTuvo1HitStore -------------------------------------------------------------

@@ -24,6 +24,8 @@
 
 class TAfsFile;
 class TAfsVolume;
+class TTallador4Hit;
+class TTuvo1Hit;
 
 class TTallador40Store : public TCompressed {
   ADV_CLASS(TTallador40Store, TCompressed)
@@ -65,6 +67,12 @@ class TTallador40Store : public TCompressed {
   // A stored block length outside 1 .. kMaxStoredBlock raises before the
   // block is read.
   void Restore() override;
+
+  // The next record into `hit`, the same values its Define reads, taken
+  // straight from the decoded block where it holds them. A record that the
+  // blocks end inside raises.
+  void ReadHit(TTallador4Hit& hit);
+  void ReadHit(TTuvo1Hit& hit);
 
  protected:
   ~TTallador40Store() override;

@@ -155,7 +155,7 @@ bool TTallador40to41Upgrade::DoActive() { return period_ < periods_->Count(); }
 
 void TTallador40to41Upgrade::DoStep() {
   if (period_ >= 0 && store_->HasMore()) {
-    store_->ReadObject(*record_);
+    store_->ReadHit(*record_);
     FillHitFromVersion40(*record_, target_.Hit());
     target_.WriteHit();
     AddPosition(1);

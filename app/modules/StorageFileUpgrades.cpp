@@ -176,7 +176,7 @@ void TStorageFileUpgrade::DoStep() {
 
 void TStorageFileUpgrade::StepGeneration1() {
   if (store_->HasMore()) {
-    store_->ReadObject(*record_);
+    store_->ReadHit(*record_);
     FillHitFromTuvo1(*record_, target_.Hit());
     target_.WriteHit();
     AddPosition(1);
