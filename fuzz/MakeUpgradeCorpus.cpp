@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/upgrades/StorageWriters.h"
 #include "tests/upgrades/UpgradeWriters.h"
 
 namespace {
@@ -49,6 +50,26 @@ TDataFile SeedDataFile() {
   return file;
 }
 
+THit40 SeedHit40(int i) {
+  THit40 hit;
+  hit.date_time = 45000.5;
+  hit.source = "user" + std::to_string(i);
+  hit.destination = "site.example";
+  hit.resource = "/page" + std::to_string(i);
+  hit.bytes_out = 100;
+  return hit;
+}
+
+THitGen1 SeedHitGen1(int i) {
+  THitGen1 hit;
+  hit.date_time = 45001.5;
+  hit.source = "user" + std::to_string(i);
+  hit.destination = "site.example";
+  hit.first_bytes = 10;
+  hit.second_bytes = 20;
+  return hit;
+}
+
 std::string FileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -83,5 +104,33 @@ int main(int argc, char** argv) {
     WriteSeed(corpus / "older_xml", fs::path(seed.file).filename().string(),
               std::string(1, seed.reader) + FileBytes(data / seed.file));
   }
+  std::string hits40;
+  std::string hits_gen1;
+  for (int i = 0; i < 5; ++i) {
+    hits40 += Hit40Bytes(SeedHit40(i));
+    hits_gen1 += HitGen1Bytes(SeedHitGen1(i));
+  }
+  // The day stores without their version word, as the targets read them.
+  WriteSeed(corpus / "storage40", "day.store", std::string(1, 0) + DayStoreBytes(13, hits40).substr(4));
+  WriteSeed(corpus / "storage40", "header.xml",
+            std::string(1, 1) + StorageHeader(13, "Seed Product", "TLoader"));
+  WriteSeed(corpus / "storage_gen1", "day.store",
+            std::string(1, 1) + DayStoreBytes(13, hits_gen1).substr(4));
+  WriteSeed(corpus / "storage_gen1", "folders.tagged",
+            std::string(1, 0) + FoldersBytes({{"C:\\logs\\", {{"C:\\logs\\a.log", 5}}}}));
+  const fs::path scratch = fs::temp_directory_path() / "fuzz-seed.Storage";
+  WriteContainer(scratch.string(), {{"", StorageHeader(13, "Seed Product", "TLoader")},
+                                    {"_Periods", ZlibBlock(PeriodsBytes({45000}))},
+                                    {"45000", DayStoreBytes(13, hits40)},
+                                    {"+45000", std::string(8, 'c')},
+                                    {"_Inputs", ""}});
+  WriteSeed(corpus / "storage40", "storage.Storage", std::string(1, 2) + FileBytes(scratch));
+  fs::remove(scratch);
+  WriteContainer(scratch.string(),
+                 {{"_Folders", FoldersBytes({{"C:\\logs\\", {{"C:\\logs\\a.log", 5}}}})},
+                  {"_Periods", PeriodsBytes({45001})},
+                  {"45001.1", DayStoreBytes(13, hits_gen1)}});
+  WriteSeed(corpus / "storage_gen1", "storage.Storage", std::string(1, 2) + FileBytes(scratch));
+  fs::remove(scratch);
   return 0;
 }

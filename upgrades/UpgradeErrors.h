@@ -3,6 +3,7 @@
 // The failures of reading older data.
 
 #include "foundation/objects/AdvExceptions.h"
+#include "model/BackCompat.h"  // EBackCompat: an old storage or data file that cannot be read
 
 // A damaged compressed block.
 ADV_EXCEPTION(ECompression, EAdvanced);

@@ -205,6 +205,10 @@ bool TStoragesModule::IsEmpty() const { return storages_->Count() == 0; }
 bool TStoragesModule::HasHits() const { return storages_->SumHits() > 0; }
 
 bool TStoragesModule::RunUpgrade(TUpgradeAction& upgrade) {
+  // The new storage is made like the module's own; an open storage of the
+  // target's path goes first (the conversion never replaces a file).
+  upgrade.SetNewStorage(storages_->Product(), storages_->VolumeClass());
+  if (TStorage* open = storages_->Find(upgrade.TargetPath())) CloseStorage(open);
   current_upgrade_ = &upgrade;
   SetStatus(Format(upgrade.DescriptionPattern(), {EncodeHTML(PathFilename(upgrade.SourcePath()))}));
   try {

@@ -68,7 +68,10 @@ class TStoragesModule : public TModule {
   virtual bool IsEmpty() const;
 
   bool HasHits() const;
-  // Runs the upgrade as the module's engine, its description as the status.
+  // Runs the upgrade as the module's engine (its conversion on a worker,
+  // Stop cancelling it), its description as the status. The new storage
+  // gets the open storages' product and volume class; an open storage of
+  // the target's path is closed first.
   bool RunUpgrade(TUpgradeAction& upgrade);
   // Converts an old file with an upgrade of `upgrade_class` into a new
   // storage, numbered " (2)", " (3)" ... past existing files, and opens it.

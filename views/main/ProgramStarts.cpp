@@ -16,6 +16,7 @@
 #include "reports/ReportClasses.h"
 #include "upgrades/UpgradeClasses.h"
 #include "views/main/GuiApplicationHooks.h"
+#include "views/storages/StorageUpgradeRunners.h"
 
 int RunTalladorProgram(int argc, char** argv) {
   // Qt warns on stderr when the variable is missing (cron gives none), and a
@@ -28,6 +29,7 @@ int RunTalladorProgram(int argc, char** argv) {
   RegisterReportClasses();
   RegisterAppClasses();
   RegisterControlClasses();
+  RegisterStorageUpgradeClasses();
   StartFoundation();
   std::unique_ptr<QGuiApplication> offscreen;
   std::unique_ptr<TGuiApplicationHooks> gui;

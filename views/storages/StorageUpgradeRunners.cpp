@@ -1,6 +1,8 @@
 #include "views/storages/StorageUpgradeRunners.h"
 
 #include "app/ApplicationContexts.h"
+#include "app/modules/DataFileUpgrades.h"
+#include "app/modules/StorageFileUpgrades.h"
 #include "app/modules/UpgradeActions.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
@@ -33,6 +35,11 @@ class TStorageUpgradeOfAction final : public TStorageUpgrade {
 TStorageUpgradeClasses& StorageUpgradeClasses() {
   static TStorageUpgradeClasses classes;
   return classes;
+}
+
+void RegisterStorageUpgradeClasses() {
+  StorageUpgradeClasses().storage = &TStorageFileUpgrade::ClassInfo();
+  StorageUpgradeClasses().data_file = &TT3DataUpgrade::ClassInfo();
 }
 
 TStoragesUpgradeRunner::~TStoragesUpgradeRunner() { Uninstall(); }

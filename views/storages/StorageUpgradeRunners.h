@@ -1,8 +1,8 @@
 #pragma once
 
 // How the storages dock upgrades old storages: the upgrade classes the
-// program has (registered by the code that reads the older forms; none
-// until then), and the runner the open storages ask when they meet a
+// program has (registered at start-up by RegisterStorageUpgradeClasses;
+// none until then), and the runner the open storages ask when they meet a
 // storage of an older format. The runner is installed into the model's
 // context only while a dock exists and an upgrade class for storages is
 // registered, so that without them an old storage fails without a
@@ -28,6 +28,10 @@ struct TStorageUpgradeClasses {
 
 // The program's upgrade classes (empty until registered).
 TStorageUpgradeClasses& StorageUpgradeClasses();
+// Registers the program's conversions: old storage files (first
+// generation, version 4.0, a byte copy of the others) and version-3 data
+// files.
+void RegisterStorageUpgradeClasses();
 
 class TStoragesUpgradeRunner final : public TStorageUpgradeRunner {
  public:

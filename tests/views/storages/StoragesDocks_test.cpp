@@ -682,6 +682,41 @@ TEST_F(StoragesDockTest, TheUpgradeRunnerIsInstalledWithItsClassesAndRunsAsAnAct
   EXPECT_EQ(ModelContext().StorageUpgradeRunner(), nullptr);
 }
 
+// The program's own conversions: with them registered the Upgrade group
+// shows both commands and the runner is installed; the module converts an
+// old storage into a new open one and reports a data file it cannot read.
+TEST_F(StoragesDockTest, TheProgramsConversionsShowTheUpgradeGroupAndRunThroughTheModule) {
+  BindLoaders();
+  RegisterStorageUpgradeClasses();
+  struct TForget {
+    ~TForget() { StorageUpgradeClasses() = TStorageUpgradeClasses(); }
+  } forget;
+  TdckStorages& dock = Dock();
+  EXPECT_TRUE(PadShows(dock, kStoragesUpgrade, kStoragesImportOld));
+  EXPECT_TRUE(PadShows(dock, kStoragesUpgrade, kStoragesImportData));
+  EXPECT_NE(ModelContext().StorageUpgradeRunner(), nullptr);
+  EXPECT_EQ(view_testing::UnnamedControls(*dock.window()), std::vector<std::string>{});
+  view_testing::SaveScreenshot(*dock.window(), "storages", "upgrade-group");
+
+  const std::string old_storage = folder_ + "/logs/older.Storage";
+  import_testing::WriteEmptyStorage(old_storage);
+  Storages().Reset();
+  EXPECT_TRUE(Storages().UpgradeFile(old_storage, StorageUpgradeClasses().storage));
+  EXPECT_EQ(import_testing::LinesOf(Storages()), std::vector<std::string>{});
+  EXPECT_NE(Storages().Storages().Find(folder_ + "/storages/Upgraded older.Storage"), nullptr);
+  EXPECT_EQ(Storages().CurrentUpgrade(), nullptr);
+
+  const std::string data_file = WriteLog("bad.data", "not a data file");
+  Storages().Reset();
+  EXPECT_TRUE(Storages().UpgradeFile(data_file, StorageUpgradeClasses().data_file));
+  const std::vector<std::string> lines = import_testing::LinesOf(Storages());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("1: The data file <b>bad</b> could not be upgraded. <i>", 0), 0u)
+      << lines[0];
+  EXPECT_FALSE(fs::exists(folder_ + "/storages/Upgraded bad.Storage"));
+  hooks_.FreeMainWindow();
+}
+
 // "Start a new storage": the name gets ".Storage" unless it has it in any
 // case, the storage is selected, and the first run ends.
 TEST_F(StoragesDockTest, ANewStorageGetsItsExtensionIsSelectedAndEndsTheFirstRun) {
