@@ -48,4 +48,15 @@ TEST_F(UpgradeWizardOfferTest, TheMenuOffersTheWizardAndAFirstStartAsks) {
   ClearModalScripts();
 }
 
+// Without an earlier installation a first start asks nothing.
+TEST_F(UpgradeWizardOfferTest, AFirstStartAloneAsksNothing) {
+  support_testing::TRecordingUiServices ui;
+  app_->Load();
+  ASSERT_TRUE(app_->SettingsMissing());
+  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(OfferUpgradeWizard(*app_, nullptr));
+  hooks_.FreeMainWindow();
+}
+
 }  // namespace
