@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/modules/StoragesModules.h"
@@ -177,7 +178,12 @@ TEST(UpgradeWizard, WalksEveryPageAndUpgradesTheChosenFiles) {
   ASSERT_EQ(UpgradePageOf(w), "pgProfiles");
   TfmeSelectFiles& profiles = *w.fmeFiles[static_cast<std::size_t>(TUpgradeKind::Profiles)];
   ASSERT_EQ(profiles.Files().Count(), 2);
-  profiles.vewSelectStateClick(0);  // "Mail.Profiles" off
+  // The keyboard ticks: Space on the focused row, "Mail.Profiles", turns
+  // it off.
+  profiles.vewSelect->setFocus();
+  QTest::keyClick(profiles.vewSelect, Qt::Key_Space);
+  EXPECT_FALSE(profiles.Files().GetSelectedAt(0));
+  EXPECT_TRUE(profiles.Files().GetSelectedAt(1));
   for (int i = 0; i < 5; ++i) w.Next();
   ASSERT_EQ(UpgradePageOf(w), "pgSummary");
   const std::string old = f.tree.Path("programs/Tallador 3/");
