@@ -221,17 +221,23 @@ bool TStoragesModule::RunUpgrade(TUpgradeAction& upgrade) {
   }
 }
 
+std::string TStoragesModule::UpgradeTargetFor(const TUpgradeAction& upgrade,
+                                              const std::string& file) const {
+  const std::string base = PathTitle(file);
+  std::string target = storages_->Path(upgrade.TargetFor(base));
+  for (int32_t n = 2; FileExists(target); ++n) {
+    target = storages_->Path(upgrade.TargetFor(Format("%s (%d)", {base, n})));
+  }
+  return target;
+}
+
 bool TStoragesModule::UpgradeFile(const std::string& file, TAdvClass upgrade_class) {
   if (!CanRun() || !upgrade_class || !upgrade_class->create ||
       !upgrade_class->IsClassByName(TUpgradeAction::ClassInfo())) {
     return false;
   }
   TRef<TUpgradeAction> upgrade(static_cast<TUpgradeAction*>(upgrade_class->CreateInstance()));
-  const std::string base = PathTitle(file);
-  std::string target = storages_->Path(upgrade->TargetFor(base));
-  for (int32_t n = 2; FileExists(target); ++n) {
-    target = storages_->Path(upgrade->TargetFor(Format("%s (%d)", {base, n})));
-  }
+  const std::string target = UpgradeTargetFor(*upgrade, file);
   upgrade->SetPaths(file, target);
   try {
     RunUpgrade(*upgrade);

@@ -73,6 +73,10 @@ class TStoragesModule : public TModule {
   // gets the open storages' product and volume class; an open storage of
   // the target's path is closed first.
   bool RunUpgrade(TUpgradeAction& upgrade);
+  // The new storage of an old file: the upgrade's target name for the
+  // file's title in the storages folder, the title numbered " (2)",
+  // " (3)" ... while a file of that name exists.
+  std::string UpgradeTargetFor(const TUpgradeAction& upgrade, const std::string& file) const;
   // Converts an old file with an upgrade of `upgrade_class` into a new
   // storage, numbered " (2)", " (3)" ... past existing files, and opens it.
   // False when the module cannot run or the class is no upgrade class.

@@ -29,6 +29,7 @@
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesDocks.h"
 #include "views/templates/TemplatesDocks.h"
+#include "views/upgrades/UpgradeWizards.h"
 #include "views/users/WizardResolveGroups.h"
 
 namespace {
@@ -335,6 +336,11 @@ void TfrmTallador::LoadControls() {
   dockButtonStrip->SetCollapsed(settings.DockStripCollapsed);
   dockButtonStrip->AdjustHeight();
   AddImageName(kGuideImageName);
+  // A start without a settings file may follow an earlier version's
+  // installation: its data can be taken over. A scheduled run asks nothing.
+  if (application_->SettingsMissing() && !application_->IsTaskCommand()) {
+    OfferUpgradeWizard(*application_, this);
+  }
 }
 
 void TfrmTallador::SaveControls() {

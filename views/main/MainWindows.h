@@ -81,6 +81,8 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   void mnuReportWizardClick();
   // The storage splitter's wizard.
   void mnuStorageSplitterClick();
+  // The upgrade wizard, then the active dock refreshed.
+  void mnuUpgradeWizardClick();
   // The storages dock's open, import-new-hits and reload commands.
   void mnuOpenStorageClick();
   void mnuOpenTemplatesClick();

@@ -34,6 +34,7 @@
 #include "views/splitter/StorageSplitterWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesDocks.h"
+#include "views/upgrades/UpgradeWizards.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ void TfrmTallador::BuildMenus() {
                         &TfrmTallador::mnuImportWizardClick);
   mnuReportWizard = add(mnuTools, mnuOptions, "mnuReportWizard", "Report Wizard...",
                         &TfrmTallador::mnuReportWizardClick);
-  mnuUpgradeWizard = add(mnuTools, mnuOptions, "mnuUpgradeWizard", "Upgrade Wizard...", nullptr);
+  mnuUpgradeWizard = add(mnuTools, mnuOptions, "mnuUpgradeWizard", "Upgrade Wizard...",
+                         &TfrmTallador::mnuUpgradeWizardClick);
   mnuTools->insertSeparator(mnuOptions);
   mnuStorageSplitter =
       add(mnuTools, mnuOptions, "mnuStorageSplitter", "Storage Splitter Wizard...",
@@ -105,11 +107,10 @@ void TfrmTallador::BuildMenus() {
   mnuAbout->setText(QStringLiteral("About..."));
   connect(mnuAbout, &QAction::triggered, this,
           [this] { GuardQtCall("TfrmTallador.mnuAboutClick", [this] { mnuAboutClick(); }); });
-  // The search of the help stays hidden, as in every edition. The commands
-  // of docks and wizards this version does not have stay hidden too.
-  // "Import new hits" and "Reload all hits" show while the storages dock
-  // stands on a storage with inputs.
-  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload, mnuUpgradeWizard}) {
+  // The search of the help stays hidden, as in every edition. "Import new
+  // hits" and "Reload all hits" show while the storages dock stands on a
+  // storage with inputs.
+  for (QAction* hidden : {mnuSearch, mnuImport, mnuReload}) {
     hidden->setVisible(false);
   }
   mnuInformation->setShortcut(QKeySequence(Qt::Key_F1));
@@ -128,6 +129,12 @@ void TfrmTallador::mnuImportWizardClick() {
 
 void TfrmTallador::mnuStorageSplitterClick() {
   if (application_) RunStorageSplitterWizard(*application_, this);
+}
+
+void TfrmTallador::mnuUpgradeWizardClick() {
+  if (!application_) return;
+  RunUpgradeWizard(*application_, this);
+  if (TdckTallador* dock = ActiveTalladorDock()) dock->UpdateControls();
 }
 
 TdckStorages* TfrmTallador::StoragesDock(bool make) {
