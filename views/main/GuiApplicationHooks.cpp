@@ -17,6 +17,7 @@
 #include "foundation/support/UiServices.h"
 #include "app/modules/BrowseModules.h"
 #include "controls/FontRules.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtGuards.h"
 #include "reports/tasks/DrilldownModules.h"
@@ -113,6 +114,10 @@ void TGuiApplicationHooks::ShowAbout(TTallador& app) {
   about->ProgramFolder = app.ProgramFolder();
   about->Browse = HooksBrowseModule(app);
   about->Execute();
+}
+
+void TGuiApplicationHooks::MarkerUnread(TTallador& /*app*/, const std::string& text) {
+  ShowInformation(text, 0);
 }
 
 bool TGuiApplicationHooks::ShowOptions(TTallador& app, int32_t& page) {

@@ -4,13 +4,14 @@
 // main window (MainWindows.h) is made as the Qt application's main form;
 // while it lives, messages from other instances are served as soon as they
 // arrive. The hooks keep the dock guides read at start. Installs the settings' font rule (the forms'
-// rule of controls/FontRules.h, with the settings' "Font"). Main thread only.
+// rule of controls/FontRules.h, with the settings' "Font"). They tell of an
+// operating-system marker they cannot read in a box. Main thread only.
 
 #include <string>
 
 #include <QPointer>
 
-#include "app/ApplicationHooks.h"
+#include "app/OSUpgradeHooks.h"
 
 #include "foundation/objects/AdvObjects.h"
 
@@ -19,7 +20,7 @@ class TGuides;
 class TfrmSplash;
 class TfrmTallador;
 
-class TGuiApplicationHooks final : public TApplicationHooks {
+class TGuiApplicationHooks final : public TOSUpgradeHooks {
  public:
   TGuiApplicationHooks();
   ~TGuiApplicationHooks() override;
@@ -58,6 +59,10 @@ class TGuiApplicationHooks final : public TApplicationHooks {
   TfrmTallador* MainWindow() const;
   // The "Please Wait" window with its Cancel button.
   std::unique_ptr<TReportProgress> CreateReportProgress(TTallador& app) override;
+
+ protected:
+  // The information box.
+  void MarkerUnread(TTallador& app, const std::string& text) override;
 
  private:
   QPointer<TfrmTallador> window_;
