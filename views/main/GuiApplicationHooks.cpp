@@ -30,6 +30,7 @@
 #include "views/main/SplashWindows.h"
 #include "views/options/DataDrilldowns.h"
 #include "views/options/DialogOptions.h"
+#include "views/upgrades/OSUpgradeWizards.h"
 
 TGuiApplicationHooks::TGuiApplicationHooks() : guides_(new TGuides()) {
   SetFontFaceProvider([] {
@@ -118,6 +119,13 @@ void TGuiApplicationHooks::ShowAbout(TTallador& app) {
 
 void TGuiApplicationHooks::MarkerUnread(TTallador& /*app*/, const std::string& text) {
   ShowInformation(text, 0);
+}
+
+TApplicationHooks::TUpgradeResult TGuiApplicationHooks::RunUpgradeWizard(
+    TTallador& app, const std::string& old_settings) {
+  if (app.IsTaskCommand()) return TOSUpgradeHooks::RunUpgradeWizard(app, old_settings);
+  TOSUpgrade& checker = PrepareUpgrade(app, old_settings);
+  return RunOSUpgradeWizard(app, checker, nullptr);
 }
 
 bool TGuiApplicationHooks::ShowOptions(TTallador& app, int32_t& page) {

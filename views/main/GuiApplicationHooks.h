@@ -4,8 +4,9 @@
 // main window (MainWindows.h) is made as the Qt application's main form;
 // while it lives, messages from other instances are served as soon as they
 // arrive. The hooks keep the dock guides read at start. Installs the settings' font rule (the forms'
-// rule of controls/FontRules.h, with the settings' "Font"). They tell of an
-// operating-system marker they cannot read in a box. Main thread only.
+// rule of controls/FontRules.h, with the settings' "Font"). After an upgrade
+// of the operating system they run the post-upgrade wizard, and tell of a
+// marker they cannot read in a box. Main thread only.
 
 #include <string>
 
@@ -24,6 +25,10 @@ class TGuiApplicationHooks final : public TOSUpgradeHooks {
  public:
   TGuiApplicationHooks();
   ~TGuiApplicationHooks() override;
+
+  // The post-upgrade wizard over the older installation's files; a task
+  // run gets none (OSUpgradeHooks.h).
+  TUpgradeResult RunUpgradeWizard(TTallador& app, const std::string& old_settings) override;
 
   // The splash: shown without waiting; WaitForSplash pumps the messages
   // until it is finished, then frees it.
