@@ -126,9 +126,19 @@ TEST_F(ProgramTest, AfterASystemUpgradeNoStartWithoutTheWizardGoesOn) {
       "You exited the 'Post Operating System Upgrade Wizard' without completing it.\n\r\n\r"
       "Vorlex Tallador Ambertin 4.3 will not run on your new Operating System until a user "
       "completes this wizard.";
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{}, std::vector<std::string>{"-Task", "0123456789ABCDEF"}}) {
-    SCOPED_TRACE(arguments.empty() ? "no display" : "task run");
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool display;
+  } cases[] = {{"no display", {}, false},
+               {"task run", {"-Task", "0123456789ABCDEF"}, false},
+               {"task run on a display", {"-Task", "0123456789ABCDEF"}, true}};
+  for (const auto& [name, arguments, display] : cases) {
+    SCOPED_TRACE(name);
+    // As OnADisplay, or no display as the home has it.
+    const support_testing::TEnvironmentScope screen(
+        {{"DISPLAY", display ? std::optional<std::string>(":99") : std::nullopt},
+         {"QT_QPA_PLATFORM", display ? std::optional<std::string>("offscreen") : std::nullopt}});
     platform::ProcessRun run;
     ASSERT_EQ(platform::RunProcessWithInput(program.string(), arguments, "", {}, run), 0);
     EXPECT_TRUE(run.status.exited);
