@@ -7,8 +7,6 @@
 #include "views/upgrades/OSUpgradeWizards.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,8 +24,7 @@
 #include "app/modules/BrowseModules.h"
 #include "controls/LifeCycles.h"
 #include "foundation/widgets/QtStrings.h"
-#include "reports/tasks/Paths.h"
-#include "tests/TestData.h"
+#include "tests/app/OSUpgradeTesting.h"
 #include "tests/app/ProgramTesting.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
@@ -35,11 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string OSWizardFileText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::string OSWizardPageOf(const TwizOSUpgrade& wizard) {
   return wizard.Current() ? wizard.Current()->objectName().toStdString() : "";
@@ -60,20 +52,9 @@ std::vector<std::string> OSWizardLogLines(const TwizOSUpgrade& wizard) {
 struct OSUpgradeWizardFixture {
   explicit OSUpgradeWizardFixture(bool older_file = true) {
     root = home.Root() / "machine";
-    for (const char* folder :
-         {"OLD/Storages", "OLD/Aliases", "NEW/Storages", "NEW/Aliases", "NEW/Configuration"}) {
-      fs::create_directories(root / folder);
-    }
-    Write("OLD/Storages/week.Storage", "hits");
-    Write("OLD/Aliases/Default.Aliases", "default aliases");
-    Write("OLD/Aliases/mine.Aliases", "my aliases");
-    std::string xml = OSWizardFileText(TestDataFolder() / "app/data/os-upgrade/older.Settings.xml");
-    const std::string old_root = (root / "OLD").string() + "/";
-    for (std::size_t at = 0; (at = xml.find("OLD/", at)) != std::string::npos; at += old_root.size()) {
-      xml.replace(at, 4, old_root);
-    }
     const fs::path older = root / "TalladorAmbertin43.Settings";
-    if (older_file) std::ofstream(older, std::ios::binary) << xml;
+    os_upgrade_testing::WriteOlderInstallation(root, older);
+    if (!older_file) fs::remove(older);
 
     const fs::path marker = root / "TalladorAmbertin43.osv";
     TOSUpgrade(OSVersionFromRelease("ID=debian\nVERSION_ID=12\n")).SaveVersionFile(marker.string());
@@ -82,11 +63,7 @@ struct OSUpgradeWizardFixture {
     EXPECT_TRUE(checker->VersionChanged());
 
     current = MakeRef<TSettings>();
-    current->Paths().SetMatch("Storages", (root / "NEW/Storages/").string());
-    current->Paths().SetMatch("Aliases", (root / "NEW/Aliases/").string());
-    current->Paths().SetMatch("Reports", (root / "NEW/Reports/").string());
-    current->ProgramPaths().SetMatch("Configuration", (root / "NEW/Configuration/").string());
-    current->Limit = 5;
+    os_upgrade_testing::PlaceCurrentSettings(*current, root);
     // As the program prepares it before the wizard.
     checker->SetOlderSettingsLoaded(checker->Holder().LoadSettingsFrom(older.string()));
     checker->BuildLists(*current);
@@ -107,8 +84,13 @@ struct OSUpgradeWizardFixture {
     wizard->Start();
     return wizard;
   }
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(root / name, std::ios::binary) << text;
+  // From the first page to the user-data choice of a custom upgrade.
+  void ToCustomUpgrade(TwizOSUpgrade& wizard) {
+    wizard.Next();
+    wizard.Next();
+    wizard.rbCustomUpgrade->setChecked(true);
+    wizard.Next();
+    ASSERT_EQ(OSWizardPageOf(wizard), "pgUserdataSelect");
   }
   bool Exists(const std::string& name) const { return fs::exists(root / name); }
   void Shot(TwizOSUpgrade& wizard, const std::string& name) {
@@ -221,11 +203,7 @@ TEST(OSUpgradeWizard, ACustomUpgradeRunsOnlyWhatTheUserChose) {
   OSUpgradeWizardFixture f;
   auto wizard = f.Make();
   TwizOSUpgrade& w = *wizard;
-  w.Next();
-  w.Next();
-  w.rbCustomUpgrade->setChecked(true);
-  w.Next();
-  ASSERT_EQ(OSWizardPageOf(w), "pgUserdataSelect");
+  f.ToCustomUpgrade(w);
   EXPECT_TRUE(w.rbRetainUserdata->isChecked());
   f.Shot(w, "userdata-select");
   w.Next();
@@ -285,10 +263,7 @@ TEST(OSUpgradeWizard, AStandardUpgradeAfterACustomWalkRunsTheUserDataAsBuilt) {
   OSUpgradeWizardFixture f;
   auto wizard = f.Make();
   TwizOSUpgrade& w = *wizard;
-  w.Next();
-  w.Next();
-  w.rbCustomUpgrade->setChecked(true);
-  w.Next();
+  f.ToCustomUpgrade(w);
   w.Next();
   ASSERT_EQ(OSWizardPageOf(w), "pgUserdataOptions");
   w.vewUserdata->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
