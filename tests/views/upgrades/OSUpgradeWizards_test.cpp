@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -23,6 +27,7 @@
 #include "app/Settings.h"
 #include "app/modules/BrowseModules.h"
 #include "controls/LifeCycles.h"
+#include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "tests/app/OSUpgradeTesting.h"
 #include "tests/app/ProgramTesting.h"
@@ -69,7 +74,8 @@ struct OSUpgradeWizardFixture {
     checker->BuildLists(*current);
   }
 
-  TLifePtr<TwizOSUpgrade> Make() {
+  // Shown and started unless it is to be run by Execute.
+  TLifePtr<TwizOSUpgrade> Make(bool begin = true) {
     TLifePtr<TwizOSUpgrade> wizard(new TwizOSUpgrade());
     wizard->SetActions(checker.get());
     wizard->Settings = current.get();
@@ -79,6 +85,7 @@ struct OSUpgradeWizardFixture {
     };
     wizard->OnPoll = [this] { ++polls; };
     wizard->RunInitialise();
+    if (!begin) return wizard;
     wizard->resize(TVorWizard::HostSize());
     wizard->show();
     wizard->Start();
@@ -255,6 +262,39 @@ TEST(OSUpgradeWizard, ACustomUpgradeRunsOnlyWhatTheUserChose) {
   EXPECT_FALSE(f.Exists("MINE"));
   EXPECT_EQ(f.current->Limit, 5);
   EXPECT_TRUE(f.checker->UpdateMarker);
+}
+
+// In its window: left before the run, the wizard is unfinished; from the
+// run's start to the last page neither closing the window nor Escape ends
+// it, and Finish there completes it.
+TEST(OSUpgradeWizard, TheWindowStaysFromTheRunToTheLastPage) {
+  for (const bool run : {false, true}) {
+    SCOPED_TRACE(run ? "run" : "cancelled");
+    OSUpgradeWizardFixture f;
+    auto wizard = f.Make(false);
+    TwizOSUpgrade& w = *wizard;
+    bool stayed = false;
+    PushModalScript([&](QDialog& host) {
+      for (int i = 0; i < 3; ++i) w.Next();
+      if (!run) {
+        w.btnCancel->click();
+        return;
+      }
+      w.Next();
+      w.Next();  // Upgrade
+      QCloseEvent close;
+      QCoreApplication::sendEvent(&host, &close);
+      QTest::keyClick(&host, Qt::Key_Escape);
+      stayed = host.isVisible() && host.result() == 0;
+      w.Next();
+      w.btnFinish->click();
+    });
+    EXPECT_EQ(w.Execute(), run);
+    EXPECT_EQ(stayed, run);
+    EXPECT_EQ(f.checker->Finished, run);
+    EXPECT_EQ(f.checker->UpdateMarker, run);
+    EXPECT_EQ(f.Exists("NEW/Storages/week.Storage"), run);
+  }
 }
 
 // A standard upgrade runs the lists as built, whatever a custom walk
