@@ -20,9 +20,9 @@ void TOSUpgradeHooks::SaveVersionFile(TTallador& /*app*/, const std::string& mar
 
 bool TOSUpgradeHooks::VersionChanged(TTallador& app, const std::string& marker) {
   checker_ = MakeRef<TOSUpgrade>();
-  const bool read = checker_->LoadVersionFile(
-      marker, app.IsTaskCommand(), app.GetTitle(),
-      [this, &app](const std::string& text) { MarkerUnread(app, text); });
+  const bool read =
+      checker_->LoadVersionFile(marker, app.IsTaskCommand(), app.GetTitle(),
+                                [this, &app](const std::string& text) { MarkerUnread(app, text); });
   return read && checker_->VersionChanged();
 }
 

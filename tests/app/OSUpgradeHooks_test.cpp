@@ -50,12 +50,14 @@ TEST(OSUpgradeHooks, TheMarkerIsWrittenReadAndComparedByItsMajorVersion) {
   TOSVersionRecord other = running;
   other[8] ^= 1;
   std::ofstream(marker, std::ios::binary)
-      .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+      .write(reinterpret_cast<const char*>(other.data()),
+             static_cast<std::streamsize>(other.size()));
   EXPECT_FALSE(hooks.VersionChanged(*app, marker.string()));
   // Another major version: an upgraded system.
   other[4] ^= 1;
   std::ofstream(marker, std::ios::binary)
-      .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+      .write(reinterpret_cast<const char*>(other.data()),
+             static_cast<std::streamsize>(other.size()));
   EXPECT_TRUE(hooks.VersionChanged(*app, marker.string()));
   EXPECT_TRUE(hooks.told.empty());
   // Without a window the wizard cannot run.

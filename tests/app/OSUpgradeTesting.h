@@ -32,7 +32,8 @@ inline void WriteOlderInstallation(const std::filesystem::path& root,
                         std::ios::binary);
   std::string xml{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
   const std::string old_root = (root / "OLD").string() + "/";
-  for (std::size_t at = 0; (at = xml.find("OLD/", at)) != std::string::npos; at += old_root.size()) {
+  for (std::size_t at = 0; (at = xml.find("OLD/", at)) != std::string::npos;
+       at += old_root.size()) {
     xml.replace(at, 4, old_root);
   }
   std::ofstream(settings_file, std::ios::binary) << xml;

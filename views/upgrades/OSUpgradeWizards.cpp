@@ -176,8 +176,9 @@ void TwizOSUpgrade::BuildPages() {
       "Note: Settings are retained for the current user only. New users will get fresh default "
       "settings. Location information is NOT retained.");
   column->addSpacing(8);
-  rbDefaultSettings = NewOSUpgradeChoice(column, "rbDefaultSettings", "C&lear Settings",
-                                         "Clear Tallador's settings and start with fresh defaults.");
+  rbDefaultSettings =
+      NewOSUpgradeChoice(column, "rbDefaultSettings", "C&lear Settings",
+                         "Clear Tallador's settings and start with fresh defaults.");
   column->addStretch();
 
   pgReview = NewOSUpgradePage(pnlPages, "pgReview", "Review");
@@ -331,7 +332,8 @@ void TwizOSUpgrade::FillUserdataRows() {
     row->setToolTip(1, row->text(1));
     row->setCheckState(0, item->Enabled ? Qt::Checked : Qt::Unchecked);
   }
-  if (vewUserdata->topLevelItemCount() > 0) vewUserdata->setCurrentItem(vewUserdata->topLevelItem(0));
+  if (vewUserdata->topLevelItemCount() > 0)
+    vewUserdata->setCurrentItem(vewUserdata->topLevelItem(0));
   filling_rows_ = false;
 }
 
@@ -365,8 +367,8 @@ void TwizOSUpgrade::pgReviewEnter() {
   choices.standard = rbStandardUpgrade->isChecked();
   choices.retain_userdata = rbRetainUserdata->isChecked();
   choices.retain_settings = rbRetainSettings->isChecked();
-  memReview->setPlainText(
-      ToQString(OSUpgradeReviewText(choices, userdata_)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  memReview->setPlainText(ToQString(OSUpgradeReviewText(choices, userdata_))
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   QTextCursor cursor = memReview->textCursor();
   cursor.setPosition(0);
   cursor.setPosition(std::min(10, memReview->document()->characterCount() - 1),

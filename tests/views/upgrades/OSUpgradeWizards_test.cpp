@@ -102,9 +102,9 @@ struct OSUpgradeWizardFixture {
   bool Exists(const std::string& name) const { return fs::exists(root / name); }
   void Shot(TwizOSUpgrade& wizard, const std::string& name) {
     EXPECT_EQ(view_testing::UnnamedControls(wizard), std::vector<std::string>{}) << name;
-    EXPECT_FALSE(
-        view_testing::SaveScreenshot(wizard, "upgrades", "os-upgrade-" + name, TVorWizard::HostSize())
-            .empty());
+    EXPECT_FALSE(view_testing::SaveScreenshot(wizard, "upgrades", "os-upgrade-" + name,
+                                              TVorWizard::HostSize())
+                     .empty());
   }
 
   TTestHome home;
@@ -166,12 +166,12 @@ TEST(OSUpgradeWizard, AStandardUpgradeWalksItsPagesMovesTheFilesAndKeepsTheSetti
   EXPECT_TRUE(w.Upgraded());
   EXPECT_GT(f.polls, 0);
   EXPECT_EQ(f.registrations, 1);
-  EXPECT_EQ(OSWizardLogLines(w),
-            (std::vector<std::string>{"Relocating Backend Files : Done",
-                                      "Relocating Defaults Files : Done",
-                                      "Relocating Userdata Files : Done",
-                                      "File relocation clean-up (non-critical) : Failed",
-                                      "Updating registry : Done", "Retaining Settings : Done"}));
+  EXPECT_EQ(
+      OSWizardLogLines(w),
+      (std::vector<std::string>{
+          "Relocating Backend Files : Done", "Relocating Defaults Files : Done",
+          "Relocating Userdata Files : Done", "File relocation clean-up (non-critical) : Failed",
+          "Updating registry : Done", "Retaining Settings : Done"}));
   EXPECT_EQ(w.barProgress->maximum(), 6);
   EXPECT_EQ(w.barProgress->value(), 6);
   EXPECT_TRUE(ToStdString(w.lblUpgradeAction->text()).starts_with("Upgrade actions completed."));
@@ -217,7 +217,8 @@ TEST(OSUpgradeWizard, ACustomUpgradeRunsOnlyWhatTheUserChose) {
   ASSERT_EQ(OSWizardPageOf(w), "pgUserdataOptions");
   ASSERT_EQ(w.vewUserdata->topLevelItemCount(), 2);
   EXPECT_EQ(ToStdString(w.vewUserdata->topLevelItem(0)->text(0)), "Aliases");
-  EXPECT_EQ(ToStdString(w.vewUserdata->topLevelItem(1)->text(1)), (f.root / "NEW/Storages/").string());
+  EXPECT_EQ(ToStdString(w.vewUserdata->topLevelItem(1)->text(1)),
+            (f.root / "NEW/Storages/").string());
   f.Shot(w, "userdata-options");
   // Storages stay where they are; Aliases go to a folder of the user's.
   w.vewUserdata->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
@@ -233,8 +234,8 @@ TEST(OSUpgradeWizard, ACustomUpgradeRunsOnlyWhatTheUserChose) {
   w.Next();
   ASSERT_EQ(OSWizardPageOf(w), "pgReview");
   EXPECT_EQ(ToStdString(w.memReview->toPlainText()),
-            "Upgrade type : Custom\n\nRetain User data? : Yes\n  Aliases --> " + f.ui.chosen_folder +
-                "\n\n\nRetain Settings? : Yes\n\n");
+            "Upgrade type : Custom\n\nRetain User data? : Yes\n  Aliases --> " +
+                f.ui.chosen_folder + "\n\n\nRetain Settings? : Yes\n\n");
 
   // Back to clear the user data and the settings: the options page is skipped.
   w.Back();
@@ -252,10 +253,9 @@ TEST(OSUpgradeWizard, ACustomUpgradeRunsOnlyWhatTheUserChose) {
   w.Next();
   ASSERT_TRUE(w.Upgraded());
   EXPECT_EQ(OSWizardLogLines(w),
-            (std::vector<std::string>{"Relocating Backend Files : Done",
-                                      "Relocating Defaults Files : Done",
-                                      "File relocation clean-up (non-critical) : Done",
-                                      "Updating registry : Done"}));
+            (std::vector<std::string>{
+                "Relocating Backend Files : Done", "Relocating Defaults Files : Done",
+                "File relocation clean-up (non-critical) : Done", "Updating registry : Done"}));
   EXPECT_EQ(w.barProgress->maximum(), 4);
   EXPECT_TRUE(f.Exists("OLD/Storages/week.Storage"));
   EXPECT_TRUE(f.Exists("OLD/Aliases/mine.Aliases"));
