@@ -33,6 +33,9 @@ TApplicationHooks::TUpgradeResult TOSUpgradeHooks::RunUpgradeWizard(
 
 TOSUpgrade& TOSUpgradeHooks::PrepareUpgrade(TTallador& app, const std::string& old_settings) {
   if (!checker_) checker_ = MakeRef<TOSUpgrade>();
+  // A fresh run: nothing of an earlier one counts.
+  checker_->UpdateMarker = false;
+  checker_->Finished = false;
   checker_->SetOlderSettingsLoaded(checker_->Holder().LoadSettingsFrom(old_settings));
   checker_->BuildLists(app.Settings());
   return *checker_;
