@@ -10,7 +10,8 @@
 // - no splash counts as a splash closed with OK;
 // - the update client is the one installed in "Common Program Files"
 //   (UpdaterParameters.h); without it the check answers 0 (no updates);
-// - the operating-system check sees no change;
+// - the operating-system check sees no change (the program's hooks keep
+//   the marker, OSUpgradeHooks.h);
 // - without a main window the program has nothing to show: an interactive
 //   start says so and ends after saving.
 //

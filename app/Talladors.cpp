@@ -124,7 +124,14 @@ bool TTallador::IsWindowShown() const {
 
 void TTallador::Execute() {
   if (HasSwitch("firstrun")) {
-    hooks_->SaveVersionFile(*this, ProgramFolder() + GetProductId() + ".osv");
+    // The installation runs this: a marker it could not write must fail it.
+    try {
+      hooks_->SaveVersionFile(*this, ProgramFolder() + GetProductId() + ".osv");
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "%s\n", error.what());
+      log_->Write(error.what(), 3);
+      exit_code_ = 1;
+    }
     return;
   }
   // A scheduler's start that its trigger does not count ends here, before it

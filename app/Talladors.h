@@ -183,7 +183,8 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   void LoadWorkspace();
   void RepairDefaultLoader();
   void AnalysisOnOpen();
-  void UpgradeAfterSystemChange();
+  // False when the run must end here (the upgrade was left unfinished).
+  bool UpgradeAfterSystemChange();
   bool ForwardToRunningInstance();
   void RunOwningInstance();
   void RunMainWindow();

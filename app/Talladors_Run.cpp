@@ -70,7 +70,7 @@ void TTallador::Run() {
   if (!task) ShowSplash();
   if (TModule* drilldown = Module(TModuleKind::Drilldown)) drilldown->Reset();
   SetDefaults();
-  UpgradeAfterSystemChange();
+  if (!UpgradeAfterSystemChange()) return;
   Load();
   if (!task && !CheckUpdatesAtStart()) return;
   SetSplashStatus("Starting Application...");
@@ -138,20 +138,30 @@ bool TTallador::CreateMainWindow() {
   return hooks_->CreateMainWindow(*this, !task);
 }
 
-void TTallador::UpgradeAfterSystemChange() {
+bool TTallador::UpgradeAfterSystemChange() {
   const std::string marker = ProgramFolder() + GetProductId() + ".osv";
-  if (!hooks_->VersionChanged(*this, marker)) return;
+  if (!hooks_->VersionChanged(*this, marker)) return true;
   using TResult = TApplicationHooks::TUpgradeResult;
   const TResult result = hooks_->RunUpgradeWizard(*this, ProgramFolder() + GetProductId() + ".Settings");
   if (result == TResult::CompletedWriteMarker) {
     hooks_->SaveVersionFile(*this, marker);
     SaveObject(*this, SettingsFileName());
   } else if (result == TResult::Unfinished) {
-    Error("Post OS Upgrade Wizard",
-          "You exited the 'Post Operating System Upgrade Wizard' without completing it.\n\r\n\r" +
-              GetTitle() +
-              " will not run on your new Operating System until a user completes this wizard.");
+    // The program does not run until the wizard is completed: a scheduler
+    // or a script learns it from the exit code and standard error; a task
+    // run, which nobody watches, shows no box either.
+    const std::string message =
+        "You exited the 'Post Operating System Upgrade Wizard' without completing it.\n\r\n\r" +
+        GetTitle() + " will not run on your new Operating System until a user completes this wizard.";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    exit_code_ = 1;
+    if (IsTaskCommand()) {
+      log_->Write(message, 3);
+      return false;
+    }
+    Error("Post OS Upgrade Wizard", message);
   }
+  return true;
 }
 
 // --- Load and save ------------------------------------------------------------------

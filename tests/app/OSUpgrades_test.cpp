@@ -15,6 +15,7 @@
 #include "app/Settings.h"
 #include "reports/tasks/Paths.h"
 #include "tests/TestData.h"
+#include "tests/app/OSUpgradeTesting.h"
 #include "tests/app/SettingsFixture.h"
 
 namespace {
@@ -105,35 +106,13 @@ class OSUpgradeRuns : public testing::Test {
     RegisterSettingsTestClasses();
     root_ = fs::temp_directory_path() / ("tallador-os-upgrade-" + std::to_string(getpid()));
     fs::remove_all(root_);
-    for (const char* folder :
-         {"OLD/Storages", "OLD/Aliases", "NEW/Storages", "NEW/Aliases", "NEW/Configuration"}) {
-      fs::create_directories(root_ / folder);
-    }
-    Write("OLD/Storages/week.Storage", "hits");
-    Write("OLD/Aliases/Default.Aliases", "default aliases");
-    Write("OLD/Aliases/mine.Aliases", "my aliases");
-    // The older file names its folders below OLD/.
-    std::string xml = OSFileText(TestDataFolder() / "app/data/os-upgrade/older.Settings.xml");
-    const std::string old_root = (root_ / "OLD").string() + "/";
-    for (std::size_t at = 0; (at = xml.find("OLD/", at)) != std::string::npos;
-         at += old_root.size()) {
-      xml.replace(at, 4, old_root);
-    }
     older_file_ = root_ / "older.Settings";
-    std::ofstream(older_file_, std::ios::binary) << xml;
-
+    os_upgrade_testing::WriteOlderInstallation(root_, older_file_);
     current_ = MakeRef<TSettings>();
-    current_->Paths().SetMatch("Storages", (root_ / "NEW/Storages/").string());
-    current_->Paths().SetMatch("Aliases", (root_ / "NEW/Aliases/").string());
-    current_->Paths().SetMatch("Reports", (root_ / "NEW/Reports/").string());
-    current_->ProgramPaths().SetMatch("Configuration", (root_ / "NEW/Configuration/").string());
-    current_->Limit = 5;
+    os_upgrade_testing::PlaceCurrentSettings(*current_, root_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(root_ / name, std::ios::binary) << text;
-  }
   bool Exists(const std::string& name) const { return fs::exists(root_ / name); }
 
   std::vector<std::string> RunWith(TOSUpgrade& upgrade, const TOSUpgradeChoices& choices,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppClasses.h"
+#include "app/OSUpgrades.h"
 #include "app/tasks/BatchTasks.h"
 #include "foundation/FoundationClasses.h"
 #include "foundation/volumes/ReportViewers.h"
@@ -98,6 +99,58 @@ TEST_F(ProgramTest, FirstrunWritesNothingButTheFirstLogLine) {
   EXPECT_EQ(RunProgram({"/firstrun"}), 0);
   EXPECT_FALSE(fs::exists(home_.SettingsFile()));
   EXPECT_EQ(TTestHome::Count(home_.LogText(), "\r\n"), 1);
+}
+
+// The build runs "firstrun" as an installation does: the marker beside the
+// program is the running system's, so no start stops at a box asking for it.
+TEST_F(ProgramTest, TheBuildLeavesTheMarkerOfTheRunningSystem) {
+  const fs::path marker = fs::path(TALLADOR_PROGRAM).parent_path() / "TalladorAmbertin43.osv";
+  const TOSVersionRecord running = RunningOSVersion();
+  EXPECT_EQ(support_testing::ReadWholeFile(marker.string()),
+            std::string(reinterpret_cast<const char*>(running.data()), running.size()));
+}
+
+// After an upgrade of the system nothing runs until the wizard is completed,
+// and a start without a display or a task run never shows it: each ends
+// with 1 and says why, having loaded and saved nothing. "firstrun" writes
+// the marker again, and the start goes on.
+TEST_F(ProgramTest, AfterASystemUpgradeNoStartWithoutTheWizardGoesOn) {
+  const fs::path program = home_.Root() / "install" / "bin" / "TalladorAmbertin43";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(TALLADOR_PROGRAM, program);
+  const fs::path marker = program.parent_path() / "TalladorAmbertin43.osv";
+  TOSVersionRecord earlier = RunningOSVersion();
+  earlier[4] ^= 1;  // another major version
+  TTestHome::WriteFile(marker, std::string(reinterpret_cast<const char*>(earlier.data()), earlier.size()));
+  const std::string message =
+      "You exited the 'Post Operating System Upgrade Wizard' without completing it.\n\r\n\r"
+      "Vorlex Tallador Ambertin 4.3 will not run on your new Operating System until a user "
+      "completes this wizard.";
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool display;
+  } cases[] = {{"no display", {}, false},
+               {"task run", {"-Task", "0123456789ABCDEF"}, false},
+               {"task run on a display", {"-Task", "0123456789ABCDEF"}, true}};
+  for (const auto& [name, arguments, display] : cases) {
+    SCOPED_TRACE(name);
+    // As OnADisplay, or no display as the home has it.
+    const support_testing::TEnvironmentScope screen(
+        {{"DISPLAY", display ? std::optional<std::string>(":99") : std::nullopt},
+         {"QT_QPA_PLATFORM", display ? std::optional<std::string>("offscreen") : std::nullopt}});
+    platform::ProcessRun run;
+    ASSERT_EQ(platform::RunProcessWithInput(program.string(), arguments, "", {}, run), 0);
+    EXPECT_TRUE(run.status.exited);
+    EXPECT_EQ(run.status.exit_code, 1);
+    EXPECT_NE(run.errors.find(message + "\n"), std::string::npos) << run.errors;
+    EXPECT_NE(home_.LogText().find(message), std::string::npos) << home_.LogText();
+    EXPECT_FALSE(fs::exists(home_.SettingsFile()));
+  }
+  EXPECT_EQ(RunProgram({"/firstrun"}, program.string()), 0);
+  EXPECT_EQ(fs::file_size(marker), kOSVersionRecordSize);
+  EXPECT_EQ(RunProgram({}, program.string()), 0);
+  EXPECT_TRUE(fs::exists(home_.SettingsFile()));
 }
 
 // A task named by the request is found by its id or its one name and runs

@@ -19,6 +19,7 @@
 #include "reports/tasks/Modules.h"
 #include "tests/app/ProgramTesting.h"
 #include "tests/app/SettingsFixture.h"
+#include "tests/foundation/support/UiTesting.h"
 
 namespace {
 
@@ -280,10 +281,20 @@ TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
          h.version_changed = true;
          h.upgrade = TResult::Unfinished;
        },
-       0,
+       1,
        false,
        {"RunUpgradeWizard"},
        {"wire Storages", "CreateMainWindow shown"}},
+      {"upgrade unfinished in a task run",
+       {"-Task", "0123456789ABCDEF"},
+       [](TRecordingHooks& h, TTallador&) {
+         h.version_changed = true;
+         h.upgrade = TResult::Unfinished;
+       },
+       1,
+       false,
+       {"RunUpgradeWizard"},
+       {"wire Storages", "CreateMainWindow hidden", "save Tasks"}},
       {"upgrade wizard completed",
        {},
        [](TRecordingHooks& h, TTallador&) {
@@ -337,6 +348,38 @@ TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
     }
     for (const std::string& call : each.absent) {
       EXPECT_EQ(std::find(hooks.calls.begin(), hooks.calls.end(), call), hooks.calls.end()) << call;
+    }
+  }
+}
+
+// A run the unfinished upgrade stops says why in the log and on standard
+// error; the user sees it in a box, except in a task run, which nobody
+// watches.
+TEST_F(TalladorTest, AnUnfinishedUpgradeEndsTheRunWithItsMessage) {
+  const std::string message =
+      "You exited the 'Post Operating System Upgrade Wizard' without completing it.\n\r\n\r"
+      "Vorlex Tallador Ambertin 4.3 will not run on your new Operating System until a user "
+      "completes this wizard.";
+  for (const bool task : {false, true}) {
+    SCOPED_TRACE(task ? "task run" : "interactive");
+    TTestHome home;
+    hooks_.calls.clear();
+    hooks_.version_changed = true;
+    hooks_.upgrade = TResult::Unfinished;
+    support_testing::TRecordingUiServices ui;
+    testing::internal::CaptureStderr();
+    const int32_t code =
+        Start(task ? std::vector<std::string>{"-Task", "0123456789ABCDEF"} : std::vector<std::string>{});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    const std::string log = home.LogText();
+    EXPECT_NE(log.find(message), std::string::npos) << log;
+    if (task) {
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0].message, message);
     }
   }
 }

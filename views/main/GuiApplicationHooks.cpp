@@ -17,6 +17,7 @@
 #include "foundation/support/UiServices.h"
 #include "app/modules/BrowseModules.h"
 #include "controls/FontRules.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/QtApplications.h"
 #include "foundation/widgets/QtGuards.h"
 #include "reports/tasks/DrilldownModules.h"
@@ -29,6 +30,7 @@
 #include "views/main/SplashWindows.h"
 #include "views/options/DataDrilldowns.h"
 #include "views/options/DialogOptions.h"
+#include "views/upgrades/OSUpgradeWizards.h"
 
 TGuiApplicationHooks::TGuiApplicationHooks() : guides_(new TGuides()) {
   SetFontFaceProvider([] {
@@ -113,6 +115,17 @@ void TGuiApplicationHooks::ShowAbout(TTallador& app) {
   about->ProgramFolder = app.ProgramFolder();
   about->Browse = HooksBrowseModule(app);
   about->Execute();
+}
+
+void TGuiApplicationHooks::MarkerUnread(TTallador& /*app*/, const std::string& text) {
+  ShowInformation(text, 0);
+}
+
+TApplicationHooks::TUpgradeResult TGuiApplicationHooks::RunUpgradeWizard(
+    TTallador& app, const std::string& old_settings) {
+  if (app.IsTaskCommand()) return TOSUpgradeHooks::RunUpgradeWizard(app, old_settings);
+  TOSUpgrade& checker = PrepareUpgrade(app, old_settings);
+  return RunOSUpgradeWizard(app, checker, nullptr);
 }
 
 bool TGuiApplicationHooks::ShowOptions(TTallador& app, int32_t& page) {

@@ -4,13 +4,15 @@
 // main window (MainWindows.h) is made as the Qt application's main form;
 // while it lives, messages from other instances are served as soon as they
 // arrive. The hooks keep the dock guides read at start. Installs the settings' font rule (the forms'
-// rule of controls/FontRules.h, with the settings' "Font"). Main thread only.
+// rule of controls/FontRules.h, with the settings' "Font"). After an upgrade
+// of the operating system they run the post-upgrade wizard, and tell of a
+// marker they cannot read in a box. Main thread only.
 
 #include <string>
 
 #include <QPointer>
 
-#include "app/ApplicationHooks.h"
+#include "app/OSUpgradeHooks.h"
 
 #include "foundation/objects/AdvObjects.h"
 
@@ -19,10 +21,14 @@ class TGuides;
 class TfrmSplash;
 class TfrmTallador;
 
-class TGuiApplicationHooks final : public TApplicationHooks {
+class TGuiApplicationHooks final : public TOSUpgradeHooks {
  public:
   TGuiApplicationHooks();
   ~TGuiApplicationHooks() override;
+
+  // The post-upgrade wizard over the older installation's files; a task
+  // run gets none (OSUpgradeHooks.h).
+  TUpgradeResult RunUpgradeWizard(TTallador& app, const std::string& old_settings) override;
 
   // The splash: shown without waiting; WaitForSplash pumps the messages
   // until it is finished, then frees it.
@@ -58,6 +64,10 @@ class TGuiApplicationHooks final : public TApplicationHooks {
   TfrmTallador* MainWindow() const;
   // The "Please Wait" window with its Cancel button.
   std::unique_ptr<TReportProgress> CreateReportProgress(TTallador& app) override;
+
+ protected:
+  // The information box.
+  void MarkerUnread(TTallador& app, const std::string& text) override;
 
  private:
   QPointer<TfrmTallador> window_;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "app/AppClasses.h"
+#include "app/OSUpgradeHooks.h"
 #include "app/TalladorAmbertins.h"
 #include "controls/ControlClasses.h"
 #include "foundation/FoundationClasses.h"
@@ -32,21 +33,23 @@ int RunTalladorProgram(int argc, char** argv) {
   RegisterStorageUpgradeClasses();
   StartFoundation();
   std::unique_ptr<QGuiApplication> offscreen;
-  std::unique_ptr<TGuiApplicationHooks> gui;
+  // Without a display the hooks still keep the operating-system marker.
+  std::unique_ptr<TOSUpgradeHooks> hooks;
   if (platform::HasDisplay()) {
     InstallQtPlatformApplication();
-    gui = std::make_unique<TGuiApplicationHooks>();
+    hooks = std::make_unique<TGuiApplicationHooks>();
   } else {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     offscreen = std::make_unique<QGuiApplication>(argc, argv);
+    hooks = std::make_unique<TOSUpgradeHooks>();
   }
   int32_t exit_code = 0;
   {
-    TRef<TTalladorAmbertin> application(new TTalladorAmbertin(gui.get()));
+    TRef<TTalladorAmbertin> application(new TTalladorAmbertin(hooks.get()));
     application->Execute();
     exit_code = application->ExitCode();
   }
-  gui.reset();
+  hooks.reset();
   offscreen.reset();
   StopFoundation();
   return exit_code;
