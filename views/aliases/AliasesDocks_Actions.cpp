@@ -1,8 +1,6 @@
 // The Aliases dock's operations on the catalogue: aliases, groups, files,
 // CSV, IP resolution and the troubleshooter.
 
-#include <QFileDialog>
-
 #include "app/Talladors.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/ResolveModules.h"
@@ -25,6 +23,7 @@
 #include "views/aliases/AliasesDockRules.h"
 #include "views/aliases/AliasesDocks.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
+#include "views/docks/CsvFileDialogs.h"
 #include "views/docks/DockNavigators.h"
 #include "views/docks/DockRegistries.h"
 #include "views/filters/NameDialogs.h"
@@ -37,23 +36,6 @@ constexpr int32_t kAliasGroupEditHelp = 125;
 constexpr int32_t kAliasDeleteHelp = 127;
 constexpr int32_t kAliasesClearHelp = 65;
 constexpr uint8_t kResolveNoSummaryStyle = 12;
-
-// A CSV file chosen in the file dialog, started in `folder` with no name
-// filled in; "" when cancelled.
-std::string ChooseAliasCsvFile(QWidget* parent, bool save, const std::string& title,
-                               const std::string& folder) {
-  QFileDialog dialog(parent, ToQString(title));
-  dialog.setObjectName(save ? QStringLiteral("sdExport") : QStringLiteral("odImport"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!folder.empty()) dialog.setDirectory(ToQString(folder));
-  dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"), QStringLiteral("All files (*)")});
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (RunModal(dialog) != QDialog::Accepted) return {};
-  const QStringList chosen = dialog.selectedFiles();
-  return chosen.isEmpty() ? std::string() : ToStdString(chosen.first());
-}
 
 }  // namespace
 
@@ -315,7 +297,7 @@ bool TdckAliases::ImportCsv() {
   TGroupAliases* alias = CurrentAlias();
   if (!alias) return false;
   const TTallador* application = Context().application;
-  const std::string file = ChooseAliasCsvFile(
+  const std::string file = ChooseCsvFile(
       this, false, "Import " + alias->Name() + " from ...",
       AliasCsvStartFolder(application ? application->UserFolderOf("Aliases") : std::string(),
                           alias->Name()));
@@ -346,7 +328,7 @@ bool TdckAliases::ExportCsv() {
   TGroupAliases* alias = CurrentAlias();
   if (!module || !alias) return false;
   const TTallador* application = Context().application;
-  const std::string file = ChooseAliasCsvFile(
+  const std::string file = ChooseCsvFile(
       this, true, "Export " + alias->Name() + " to ...",
       AliasCsvStartFolder(application ? application->UserFolderOf("Aliases") : std::string(),
                           alias->Name()));
