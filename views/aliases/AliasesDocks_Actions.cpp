@@ -26,6 +26,7 @@
 #include "views/docks/CsvFileDialogs.h"
 #include "views/docks/DockNavigators.h"
 #include "views/docks/DockRegistries.h"
+#include "views/docks/SharedDocumentEdits.h"
 #include "views/filters/NameDialogs.h"
 
 namespace {
@@ -42,19 +43,7 @@ constexpr uint8_t kResolveNoSummaryStyle = 12;
 // --- The shared-files guard ---------------------------------------------------------
 
 bool TdckAliases::Guarded(const std::function<bool()>& edit) {
-  TAliasesModule* module = AliasesModule();
-  if (!module) return false;
-  const TSharedDocumentModule::TUpdatingEvent& updating = module->OnUpdating();
-  if (updating) updating(true);
-  struct TLowerGuard {
-    const TSharedDocumentModule::TUpdatingEvent& updating;
-    ~TLowerGuard() {
-      if (updating) updating(false);
-    }
-  } lower{updating};
-  const bool changed = edit();
-  if (changed) module->Changed();
-  return changed;
+  return EditSharedDocument(AliasesModule(), edit);
 }
 
 std::vector<int32_t> TdckAliases::SelectedRowsOf(const TQelView& view) {

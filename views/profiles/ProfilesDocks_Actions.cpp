@@ -14,6 +14,7 @@
 #include "views/aliases/AliasesDockRules.h"
 #include "views/docks/CsvFileDialogs.h"
 #include "views/docks/DockNavigators.h"
+#include "views/docks/SharedDocumentEdits.h"
 #include "views/filters/NameDialogs.h"
 #include "views/profiles/ProfileDialogs.h"
 #include "views/profiles/ProfilesDockRules.h"
@@ -31,19 +32,7 @@ constexpr int32_t kProfilesClearHelp = 43;
 // --- The shared-files guard ---------------------------------------------------------
 
 bool TdckProfiles::Guarded(const std::function<bool()>& edit) {
-  TProfilesModule* module = ProfilesModule();
-  if (!module) return false;
-  const TSharedDocumentModule::TUpdatingEvent& updating = module->OnUpdating();
-  if (updating) updating(true);
-  struct TLowerProfilesGuard {
-    const TSharedDocumentModule::TUpdatingEvent& updating;
-    ~TLowerProfilesGuard() {
-      if (updating) updating(false);
-    }
-  } lower{updating};
-  const bool changed = edit();
-  if (changed) module->Changed();
-  return changed;
+  return EditSharedDocument(ProfilesModule(), edit);
 }
 
 std::vector<int32_t> TdckProfiles::SelectedRows() const {
