@@ -116,6 +116,13 @@ void TdckProfiles::BuildView() {
     column->Width = width;
   }
   vewProfiles->SetPopupMenu(pmDocument);
+  // The popup's keys work in the list: Insert adds, F2 edits, Del deletes.
+  for (const auto& [action, key] : {std::pair{mnuAdd, Qt::Key_Insert}, {mnuEdit, Qt::Key_F2},
+                                    {mnuDelete, Qt::Key_Delete}}) {
+    action->setShortcut(QKeySequence(key));
+    action->setShortcutContext(Qt::WidgetShortcut);
+    vewProfiles->addAction(action);
+  }
 }
 
 void TdckProfiles::ConnectView() {

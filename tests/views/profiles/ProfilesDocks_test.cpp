@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/Guides.h"
@@ -157,6 +159,24 @@ TEST_F(ProfilesDockTest, ListShowsProfilesAndOffersToReapplyAChange) {
   const std::vector<std::string> order = view_testing::TabOrder(*dock_->vewProfiles);
   EXPECT_NE(std::find(order.begin(), order.end(), "vewProfiles"), order.end());
   view_testing::SaveScreenshot(*dock_, "profiles", "profile-list");
+
+  // The popup's keys in the list: F2 edits the focused profile, Insert adds.
+  dock_->activateWindow();
+  QApplication::setActiveWindow(dock_.get());
+  dock_->vewProfiles->setFocus();
+  for (const auto& [key, caption] :
+       {std::pair{Qt::Key_F2, "Edit Profile - News"}, {Qt::Key_Insert, "New Profile"}}) {
+    PushModalScript([caption](QDialog& shown) {
+      EXPECT_EQ(ToStdString(shown.windowTitle()), caption);
+      shown.reject();
+    });
+    QTest::keyClick(dock_->vewProfiles, key);
+    EXPECT_EQ(PendingModalScripts(), 0) << caption;
+  }
+  ui_.answer = TModalResult::No;
+  QTest::keyClick(dock_->vewProfiles, Qt::Key_Delete);
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].message, DeleteProfileQuestion("News"));
 
   // Header click: by number of keywords, ties by name.
   dock_->vewProfiles->OnColumnClick(dock_->vewProfiles, dock_->vewProfiles->Columns()->GetColumn(2));
