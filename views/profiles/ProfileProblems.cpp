@@ -8,7 +8,7 @@
 
 namespace {
 
-using TKind = TProfileProblemKind;
+using TProfileKind = TProfileProblemKind;
 
 const TAdvStrings& ProfileSideList(const TProfile& profile, TProfileSide side) {
   return side == TProfileSide::Include ? profile.Includes() : profile.Excludes();
@@ -28,36 +28,36 @@ std::string QuotedKeyword(const std::string& keyword) {
   return "\"<i>" + EncodeHTML(keyword) + "</i>\"";
 }
 
-std::string ProfileProblemDescription(const TProfiles& profiles, TKind kind, int32_t p,
+std::string ProfileProblemDescription(const TProfiles& profiles, TProfileKind kind, int32_t p,
                                       int32_t q, const std::string& x, const std::string& y) {
   const std::string name = BoldProfileName(profiles, p);
   switch (kind) {
-    case TKind::ExactDuplicate:
+    case TProfileKind::ExactDuplicate:
       return name + " and " + BoldProfileName(profiles, q) + " both include " + QuotedKeyword(x) +
              ".";
-    case TKind::PartialDuplicate:
+    case TProfileKind::PartialDuplicate:
       return name + " includes " + QuotedKeyword(x) + ", and " + BoldProfileName(profiles, q) +
              " includes " + QuotedKeyword(y) + ".";
-    case TKind::OverridingExclude:
+    case TProfileKind::OverridingExclude:
       return name + " includes " + QuotedKeyword(x) + " and excludes " + QuotedKeyword(y) + ".";
-    case TKind::SuperfluousInclude:
+    case TProfileKind::SuperfluousInclude:
       return name + " includes " + QuotedKeyword(x) + " and " + QuotedKeyword(y) + ".";
-    case TKind::SuperfluousExclude:
+    case TProfileKind::SuperfluousExclude:
       return name + " excludes " + QuotedKeyword(x) + " and " + QuotedKeyword(y) + ".";
   }
   return {};
 }
 
-TProfileSide FirstSideOf(TKind kind) {
-  return kind == TKind::SuperfluousExclude ? TProfileSide::Exclude : TProfileSide::Include;
+TProfileSide FirstSideOf(TProfileKind kind) {
+  return kind == TProfileKind::SuperfluousExclude ? TProfileSide::Exclude : TProfileSide::Include;
 }
-TProfileSide SecondSideOf(TKind kind) {
-  return kind == TKind::OverridingExclude || kind == TKind::SuperfluousExclude
+TProfileSide SecondSideOf(TProfileKind kind) {
+  return kind == TProfileKind::OverridingExclude || kind == TProfileKind::SuperfluousExclude
              ? TProfileSide::Exclude
              : TProfileSide::Include;
 }
 
-void AddProfileProblem(const TProfiles& profiles, TProfileProblems& problems, TKind kind,
+void AddProfileProblem(const TProfiles& profiles, TProfileProblems& problems, TProfileKind kind,
                        int32_t p, int32_t q, const std::string& x, const std::string& y) {
   problems.Add(kind, p, q, FirstSideOf(kind), SecondSideOf(kind), x, y,
                ProfileProblemDescription(profiles, kind, p, q, x, y));
@@ -79,18 +79,18 @@ void CheckPartialDuplicates(const TProfiles& profiles, int32_t p, bool contains,
         if (x == y) continue;
         if (!(contains ? KeywordContains(x, y) : KeywordBeginsWith(x, y))) continue;
         if (other.Excludes().IndexOf(x) >= 0) continue;
-        AddProfileProblem(profiles, problems, TKind::PartialDuplicate, p, q, x, y);
+        AddProfileProblem(profiles, problems, TProfileKind::PartialDuplicate, p, q, x, y);
       }
     }
   }
 }
 
 // Keywords of one list that contain another keyword of the same list.
-void CheckSuperfluous(const TProfiles& profiles, int32_t p, TProfileSide side,
+void CheckSuperfluousKeywords(const TProfiles& profiles, int32_t p, TProfileSide side,
                       TProfileProblems& problems) {
   const TAdvStrings& list = ProfileSideList(*profiles.GetProfile(p), side);
-  const TKind kind =
-      side == TProfileSide::Include ? TKind::SuperfluousInclude : TKind::SuperfluousExclude;
+  const TProfileKind kind =
+      side == TProfileSide::Include ? TProfileKind::SuperfluousInclude : TProfileKind::SuperfluousExclude;
   for (int32_t i = 0; i < list.Count(); ++i) {
     for (int32_t j = 0; j < list.Count(); ++j) {
       if (i != j && KeywordContains(list.GetString(i), list.GetString(j))) {
@@ -109,7 +109,7 @@ void CheckOneProfile(const TProfiles& profiles, int32_t p, TProfileProblems& pro
       const TAdvStrings& others = profiles.GetProfile(q)->Includes();
       for (int32_t j = 0; j < others.Count(); ++j) {
         if (x == others.GetString(j)) {
-          AddProfileProblem(profiles, problems, TKind::ExactDuplicate, p, q, x, x);
+          AddProfileProblem(profiles, problems, TProfileKind::ExactDuplicate, p, q, x, x);
         }
       }
     }
@@ -119,13 +119,13 @@ void CheckOneProfile(const TProfiles& profiles, int32_t p, TProfileProblems& pro
     for (int32_t e = 0; e < profile.Excludes().Count(); ++e) {
       const std::string& exclude = profile.Excludes().GetString(e);
       if (KeywordContains(includes.GetString(i), exclude)) {
-        AddProfileProblem(profiles, problems, TKind::OverridingExclude, p, p,
+        AddProfileProblem(profiles, problems, TProfileKind::OverridingExclude, p, p,
                           includes.GetString(i), exclude);
       }
     }
   }
-  CheckSuperfluous(profiles, p, TProfileSide::Include, problems);
-  CheckSuperfluous(profiles, p, TProfileSide::Exclude, problems);
+  CheckSuperfluousKeywords(profiles, p, TProfileSide::Include, problems);
+  CheckSuperfluousKeywords(profiles, p, TProfileSide::Exclude, problems);
 }
 
 int32_t CompareProfileProblems(const TProfileProblem& a, const TProfileProblem& b,
@@ -176,15 +176,15 @@ bool SameProfileProblem(const TProfileProblem& a, const TProfileProblem& b) {
 
 const char* ProfileProblemKindName(TProfileProblemKind kind) {
   switch (kind) {
-    case TKind::ExactDuplicate:
+    case TProfileKind::ExactDuplicate:
       return "Exact duplicate";
-    case TKind::PartialDuplicate:
+    case TProfileKind::PartialDuplicate:
       return "Partial duplicate";
-    case TKind::OverridingExclude:
+    case TProfileKind::OverridingExclude:
       return "Overriding exclude";
-    case TKind::SuperfluousInclude:
+    case TProfileKind::SuperfluousInclude:
       return "Superfluous include";
-    case TKind::SuperfluousExclude:
+    case TProfileKind::SuperfluousExclude:
       return "Superfluous exclude";
   }
   return "";
@@ -233,7 +233,7 @@ void CheckProfileOverriding(const TProfiles& profiles, int32_t p, const std::str
   const TAdvStrings& includes = profiles.GetProfile(p)->Includes();
   for (int32_t i = 0; i < includes.Count(); ++i) {
     if (KeywordContains(includes.GetString(i), exclude)) {
-      AddProfileProblem(profiles, problems, TKind::OverridingExclude, p, p,
+      AddProfileProblem(profiles, problems, TProfileKind::OverridingExclude, p, p,
                         includes.GetString(i), exclude);
     }
   }
@@ -246,7 +246,7 @@ void CheckProfileSuperfluousExclude(const TProfiles& profiles, int32_t p,
   for (int32_t i = 0; i < excludes.Count(); ++i) {
     const std::string& x = excludes.GetString(i);
     if (x != exclude && KeywordContains(x, exclude)) {
-      AddProfileProblem(profiles, problems, TKind::SuperfluousExclude, p, p, x, exclude);
+      AddProfileProblem(profiles, problems, TProfileKind::SuperfluousExclude, p, p, x, exclude);
     }
   }
 }
@@ -274,13 +274,13 @@ TProfileProblemChoices ProfileProblemChoicesOf(const TProfileProblem& problem,
   const TProfileSide exclude = TProfileSide::Exclude;
   choices.choice[2] = "Ignore";
   switch (problem.kind) {
-    case TKind::ExactDuplicate:
+    case TProfileKind::ExactDuplicate:
       choices.question = "Only one profile can be matched.";
       choices.choice[0] = del(include, problem.keyword1, problem.profile1);
       choices.choice[1] = del(include, problem.keyword2, problem.profile2);
       choices.choice[2] = "Ignore; rely on excludes";
       break;
-    case TKind::PartialDuplicate: {
+    case TProfileKind::PartialDuplicate: {
       choices.question = "<b>Include " + k1 + "</b> will never be matched.";
       choices.choice[0] = del(include, problem.keyword1, problem.profile1);
       const TProfile* p2 = profiles.ExistsByIndex(problem.profile2)
@@ -290,17 +290,17 @@ TProfileProblemChoices ProfileProblemChoicesOf(const TProfileProblem& problem,
                           EncodeHTML(p2 ? p2->Name() : std::string()) + "</b>";
       break;
     }
-    case TKind::OverridingExclude:
+    case TProfileKind::OverridingExclude:
       choices.question = "<b>Include " + k1 + "</b> will never be matched.";
       choices.choice[0] = del(include, problem.keyword1, problem.profile1);
       choices.choice[1] = del(exclude, problem.keyword2, problem.profile2);
       break;
-    case TKind::SuperfluousInclude:
+    case TProfileKind::SuperfluousInclude:
       choices.question = "<b>Include " + k1 + "</b> is superfluous.";
       choices.choice[0] = del(include, problem.keyword1, problem.profile1);
       choices.choice[1] = del(include, problem.keyword2, problem.profile2);
       break;
-    case TKind::SuperfluousExclude:
+    case TProfileKind::SuperfluousExclude:
       choices.question = "<b>Exclude " + k1 + "</b> is superfluous.";
       choices.choice[0] = del(exclude, problem.keyword1, problem.profile1);
       choices.choice[1] = del(exclude, problem.keyword2, problem.profile2);
@@ -323,15 +323,15 @@ TProfileProblemOutcome ResolveProfileProblem(TProfiles& profiles, TProfileProble
   const std::string& k2 = problem.keyword2;
   const TProfileSide include = TProfileSide::Include, exclude = TProfileSide::Exclude;
   switch (problem.kind) {
-    case TKind::ExactDuplicate:
-    case TKind::SuperfluousInclude:
+    case TProfileKind::ExactDuplicate:
+    case TProfileKind::SuperfluousInclude:
       if (first) {
         RemoveProfileKeyword(profiles, problems, p1, include, k1);
       } else {
         RemoveProfileKeyword(profiles, problems, p2, include, k2);
       }
       break;
-    case TKind::PartialDuplicate:
+    case TProfileKind::PartialDuplicate:
       if (first) {
         RemoveProfileKeyword(profiles, problems, p1, include, k1);
       } else if (profiles.ExistsByIndex(p2)) {
@@ -340,7 +340,7 @@ TProfileProblemOutcome ResolveProfileProblem(TProfiles& profiles, TProfileProble
         CheckProfileSuperfluousExclude(profiles, p2, k1, problems);
       }
       break;
-    case TKind::OverridingExclude:
+    case TProfileKind::OverridingExclude:
       if (first) {
         RemoveProfileKeyword(profiles, problems, p1, include, k1);
       } else {
@@ -348,7 +348,7 @@ TProfileProblemOutcome ResolveProfileProblem(TProfiles& profiles, TProfileProble
         CheckProfilePartial(profiles, p2, problems);
       }
       break;
-    case TKind::SuperfluousExclude:
+    case TProfileKind::SuperfluousExclude:
       RemoveProfileKeyword(profiles, problems, first ? p1 : p2, exclude, first ? k1 : k2);
       CheckProfilePartial(profiles, first ? p1 : p2, problems);
       break;

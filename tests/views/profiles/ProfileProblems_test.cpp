@@ -14,7 +14,7 @@ using profile_testing::TProfilePlan;
 namespace {
 
 // "kind p1:keyword1 p2:keyword2", sides as i or e, " ignored" when ignored.
-std::vector<std::string> ProblemLines(const TProfileProblems& problems) {
+std::vector<std::string> ProfileProblemLines(const TProfileProblems& problems) {
   std::vector<std::string> lines;
   for (int32_t i = 0; i < problems.Count(); ++i) {
     const TProfileProblem& p = problems.Get(i);
@@ -26,7 +26,7 @@ std::vector<std::string> ProblemLines(const TProfileProblems& problems) {
   return lines;
 }
 
-TProfileProblems Checked(const TProfiles& profiles) {
+TProfileProblems CheckedProfileProblems(const TProfiles& profiles) {
   TProfileProblems problems;
   CheckProfileKeywords(profiles, problems, nullptr);
   return problems;
@@ -65,13 +65,13 @@ TEST(ProfileProblems, CheckFindsEachKindOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ProblemLines(Checked(*PlannedProfiles(c.plans))), c.expected);
+    EXPECT_EQ(ProfileProblemLines(CheckedProfileProblems(*PlannedProfiles(c.plans))), c.expected);
   }
 }
 
 TEST(ProfileProblems, DescriptionsEscapeNamesAndExportAsText) {
   TRef<TProfiles> profiles = PlannedProfiles({{"<News & Co>", {"a<b"}}, {"B", {"a<b"}}});
-  TProfileProblems problems = Checked(*profiles);
+  TProfileProblems problems = CheckedProfileProblems(*profiles);
   ASSERT_EQ(problems.Count(), 1);
   EXPECT_EQ(problems.Get(0).description,
             "<b>&lt;News &amp; Co&gt;</b> and <b>B</b> both include \"<i>a&lt;b</i>\".");
@@ -88,8 +88,8 @@ TEST(ProfileProblems, DescriptionsEscapeNamesAndExportAsText) {
 TEST(ProfileProblems, ChoicesFollowTheKind) {
   TRef<TProfiles> profiles =
       PlannedProfiles({{"A", {"webmail", "poker"}, {"poke"}}, {"B", {"web"}}});
-  TProfileProblems problems = Checked(*profiles);
-  ASSERT_EQ(ProblemLines(problems),
+  TProfileProblems problems = CheckedProfileProblems(*profiles);
+  ASSERT_EQ(ProfileProblemLines(problems),
             (std::vector<std::string>{"1 0i:webmail 1i:web", "2 0i:poker 0e:poke"}));
   const TProfileProblemChoices partial = ProfileProblemChoicesOf(problems.Get(0), *profiles);
   EXPECT_EQ(partial.caption, "Resolve partial duplicate");
@@ -103,28 +103,28 @@ TEST(ProfileProblems, ChoicesFollowTheKind) {
 
 TEST(ProfileProblems, DeletingAnExcludePrunesEveryProblemNamingIt) {
   TRef<TProfiles> profiles = PlannedProfiles({{"A", {"poker", "pokerface"}, {"poke"}}});
-  TProfileProblems problems = Checked(*profiles);
-  ASSERT_EQ(ProblemLines(problems), (std::vector<std::string>{
+  TProfileProblems problems = CheckedProfileProblems(*profiles);
+  ASSERT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{
                                         "2 0i:poker 0e:poke",
                                         "2 0i:pokerface 0e:poke",
                                         "3 0i:pokerface 0i:poker",
                                     }));
   EXPECT_EQ(ResolveProfileProblem(*profiles, problems, 0, 2), TProfileProblemOutcome::Resolved);
-  EXPECT_EQ(ProblemLines(problems), (std::vector<std::string>{"3 0i:pokerface 0i:poker"}));
+  EXPECT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{"3 0i:pokerface 0i:poker"}));
   EXPECT_EQ(ProfileLines(*profiles), (std::vector<std::string>{"A: poker, pokerface / "}));
 }
 
 TEST(ProfileProblems, AddingTheExcludeRechecksThatProfileOnly) {
   TRef<TProfiles> profiles =
       PlannedProfiles({{"A", {"webmail"}}, {"B", {"web", "webmailer"}, {"webmails"}}});
-  TProfileProblems problems = Checked(*profiles);
-  ASSERT_EQ(ProblemLines(problems), (std::vector<std::string>{
+  TProfileProblems problems = CheckedProfileProblems(*profiles);
+  ASSERT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{
                                         "1 0i:webmail 1i:web",
                                         "1 1i:webmailer 0i:webmail",
                                         "3 1i:webmailer 1i:web",
                                     }));
   ResolveProfileProblem(*profiles, problems, 0, 2);  // add exclude webmail to B
-  EXPECT_EQ(ProblemLines(problems), (std::vector<std::string>{
+  EXPECT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{
                                         "1 1i:webmailer 0i:webmail",
                                         "3 1i:webmailer 1i:web",
                                         "2 1i:webmailer 1e:webmail",
@@ -136,14 +136,14 @@ TEST(ProfileProblems, AddingTheExcludeRechecksThatProfileOnly) {
 TEST(ProfileProblems, TheRecheckAfterAnEditTestsContains) {
   TRef<TProfiles> profiles =
       PlannedProfiles({{"A", {"freemail"}, {"freebie", "free"}}, {"B", {"mail"}}});
-  TProfileProblems problems = Checked(*profiles);
-  ASSERT_EQ(ProblemLines(problems), (std::vector<std::string>{
+  TProfileProblems problems = CheckedProfileProblems(*profiles);
+  ASSERT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{
                                         "2 0i:freemail 0e:free",
                                         "4 0e:freebie 0e:free",
                                     }));
   // Deleting the superfluous exclude re-checks A's partial duplicates.
   ResolveProfileProblem(*profiles, problems, 1, 1);
-  EXPECT_EQ(ProblemLines(problems), (std::vector<std::string>{
+  EXPECT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{
                                         "2 0i:freemail 0e:free",
                                         "1 0i:freemail 1i:mail",
                                     }));
@@ -151,10 +151,10 @@ TEST(ProfileProblems, TheRecheckAfterAnEditTestsContains) {
 
 TEST(ProfileProblems, AnswersThatChangeLittleOrNothing) {
   TRef<TProfiles> profiles = PlannedProfiles({{"A", {"mail"}}, {"B", {"mail"}}});
-  TProfileProblems problems = Checked(*profiles);
+  TProfileProblems problems = CheckedProfileProblems(*profiles);
   EXPECT_EQ(ResolveProfileProblem(*profiles, problems, 0, -1), TProfileProblemOutcome::Unchanged);
   EXPECT_EQ(ResolveProfileProblem(*profiles, problems, 0, 3), TProfileProblemOutcome::Ignored);
-  EXPECT_EQ(ProblemLines(problems), (std::vector<std::string>{"0 0i:mail 1i:mail ignored"}));
+  EXPECT_EQ(ProfileProblemLines(problems), (std::vector<std::string>{"0 0i:mail 1i:mail ignored"}));
   EXPECT_EQ(ResolveProfileProblem(*profiles, problems, 0, 2), TProfileProblemOutcome::Resolved);
   EXPECT_EQ(problems.Count(), 0);
   EXPECT_EQ(ProfileLines(*profiles), (std::vector<std::string>{"A: mail / ", "B:  / "}));
@@ -195,7 +195,7 @@ TEST(ProfileProblems, SortsFallThroughOnTies) {
   for (const auto& c : cases) {
     SCOPED_TRACE(kProfileProblemSortNames[static_cast<int>(c.by)]);
     problems.Sort(c.by);
-    EXPECT_EQ(ProblemLines(problems), c.expected);
+    EXPECT_EQ(ProfileProblemLines(problems), c.expected);
   }
 }
 

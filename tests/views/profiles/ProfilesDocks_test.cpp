@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -64,7 +65,7 @@ class TProfilesDockOwner final : public TDockOwner {
   std::vector<std::string> refreshed;
 };
 
-enum : int32_t { kPadManagement, kPadProfiles, kPadAdvanced, kPadRerun };
+enum : int32_t { kProfilesPadManagement, kProfilesPadProfiles, kProfilesPadAdvanced, kProfilesPadRerun };
 
 class ProfilesDockTest : public ::testing::Test {
  protected:
@@ -113,7 +114,7 @@ class ProfilesDockTest : public ::testing::Test {
   const TQelAction& Task(int32_t group, int32_t action) {
     return *dock_->padTasks->Groups().GetItem(group)->Actions.GetItem(action);
   }
-  bool RerunGroupShown() { return dock_->padTasks->Groups().GetItem(kPadRerun)->Visible; }
+  bool RerunGroupShown() { return dock_->padTasks->Groups().GetItem(kProfilesPadRerun)->Visible; }
   int32_t Row(const char* name) { return profiles().IndexByName(name); }
   void ExpectGuardBalanced() {
     ASSERT_FALSE(guard_.empty());
@@ -153,7 +154,7 @@ TEST_F(ProfilesDockTest, ListShowsProfilesAndOffersToReapplyAChange) {
   dock_->vewProfiles->SetItemIndex(Row("News"));  // Gambling, disabled, shows greyed
   dock_->UpdateControls();
   EXPECT_TRUE(RerunGroupShown());
-  EXPECT_EQ(Task(kPadRerun, 0).Name, "Apply profiles");
+  EXPECT_EQ(Task(kProfilesPadRerun, 0).Name, "Apply profiles");
 
   EXPECT_EQ(view_testing::UnnamedControls(*dock_), std::vector<std::string>{});
   const std::vector<std::string> order = view_testing::TabOrder(*dock_->vewProfiles);
@@ -260,6 +261,11 @@ TEST_F(ProfilesDockTest, ProfileDialogPagesAndNameCheck) {
       profile.pcProfile->setCurrentIndex(page);
       view_testing::SaveScreenshot(profile, "profiles", picture, QSize());
     }
+    // Pasted keywords the classification cannot hold are refused and named.
+    QApplication::clipboard()->setText(QStringLiteral("sport\ntab\there\nNewsWire\n"));
+    profile.fmeIncludes->PasteValues();
+    EXPECT_EQ(profile.fmeIncludes->Values().Count(), 4);  // news, newsroom, sport, NewsWire
+    EXPECT_EQ(profile.fmeIncludes->Values().IndexOf("tab\there"), -1);
     // Another profile's name, in other case, is refused on the Includes page.
     profile.edtName->setText(QStringLiteral("WEBMAIL"));
     profile.btnOk->click();
@@ -273,11 +279,13 @@ TEST_F(ProfilesDockTest, ProfileDialogPagesAndNameCheck) {
     profile.btnOk->click();
   });
   EXPECT_TRUE(dialog->Execute());
-  EXPECT_EQ(ui_.boxes.size(), 2u);
-  EXPECT_EQ(ui_.boxes[0].message, kProfileNameExists);
-  EXPECT_EQ(ui_.boxes[1].message, kProfileNameEmpty);
+  ASSERT_EQ(ui_.boxes.size(), 3u);
+  EXPECT_NE(ui_.boxes[0].message.find("'tab\there' holds chr(9)"), std::string::npos);
+  EXPECT_EQ(ui_.boxes[1].message, kProfileNameExists);
+  EXPECT_EQ(ui_.boxes[2].message, kProfileNameEmpty);
   EXPECT_EQ(news->Name(), "NEWS");
   EXPECT_EQ(news->Details(), "Papers\r\nand wires");
+  EXPECT_EQ(news->Includes().GetAsText(), "news, newsroom, newswire, sport");
 }
 
 TEST_F(ProfilesDockTest, FindOpensTheDialogOnTheMatchingKeyword) {
@@ -354,17 +362,25 @@ TEST_F(ProfilesDockTest, ClearingAsksToSaveFirstAndEmptyProfilesHideExport) {
   ASSERT_EQ(ui_.boxes.size(), 1u);
   EXPECT_EQ(ui_.boxes[0].message, kSaveProfilesBeforeClear);
   EXPECT_EQ(ui_.boxes[0].help_context, 43);
+  // Yes saves first; a save that does not happen clears nothing.
+  ui_.answers = {TModalResult::Yes};
+  PushModalScript([](QDialog& shown) {
+    EXPECT_EQ(ToStdString(shown.windowTitle()), "Save Profiles ...");
+    shown.reject();
+  });
+  EXPECT_FALSE(dock_->DoNew());
+  EXPECT_EQ(profiles().GetCount(), 3);
   ui_.answers = {TModalResult::No};
   EXPECT_TRUE(dock_->DoNew());
   EXPECT_EQ(profiles().GetCount(), 0);
   dock_->UpdateControls();
-  EXPECT_FALSE(Task(kPadAdvanced, 1).Visible) << "Export to a CSV file";
-  EXPECT_FALSE(Task(kPadManagement, 1).Visible) << "Save current profiles";
-  EXPECT_FALSE(Task(kPadProfiles, 3).Visible) << "Delete all profiles";
+  EXPECT_FALSE(Task(kProfilesPadAdvanced, 1).Visible) << "Export to a CSV file";
+  EXPECT_FALSE(Task(kProfilesPadManagement, 1).Visible) << "Save current profiles";
+  EXPECT_FALSE(Task(kProfilesPadProfiles, 3).Visible) << "Delete all profiles";
   EXPECT_FALSE(dock_->DoNew()) << "nothing to clear";
   dock_->DoGuideLink("exportProfilesCSV");
-  ASSERT_EQ(ui_.boxes.size(), 3u);
-  EXPECT_EQ(ui_.boxes[2].message, kNoProfilesToExport);
+  ASSERT_EQ(ui_.boxes.size(), 4u);
+  EXPECT_EQ(ui_.boxes[3].message, kNoProfilesToExport);
   ExpectGuardBalanced();
 }
 
@@ -379,7 +395,7 @@ TEST_F(ProfilesDockTest, DeletesOneAfterNamingItOrTheSelectedFromTheHighestDown)
   dock_->vewProfiles->SetItemIndex(0);
   dock_->vewProfiles->Select(1);
   dock_->RefreshTaskpad();
-  EXPECT_FALSE(Task(kPadProfiles, 1).Visible) << "no Edit for two rows";
+  EXPECT_FALSE(Task(kProfilesPadProfiles, 1).Visible) << "no Edit for two rows";
   EXPECT_FALSE(dock_->mnuEdit->isEnabled());
   EXPECT_TRUE(dock_->mnuDelete->isEnabled());
   EXPECT_TRUE(dock_->DoDelete());
