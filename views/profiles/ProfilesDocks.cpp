@@ -13,6 +13,7 @@
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
+#include "foundation/application/AdvApplications.h"
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/gui/Colors.h"
@@ -85,6 +86,7 @@ TdckProfiles::TdckProfiles(QWidget* parent)
       vewProfiles(new TQelView),
       mnuFind(new QAction(QStringLiteral("&Find a keyword..."), this)) {
   setObjectName(QStringLiteral("dckProfiles"));
+  setProperty(kHelpContextProperty, kProfilesAboutHelp);
   mnuFind->setObjectName(QStringLiteral("mnuFind"));
   mnuFind->setShortcut(QKeySequence::Find);
   mnuFind->setShortcutContext(Qt::WidgetWithChildrenShortcut);

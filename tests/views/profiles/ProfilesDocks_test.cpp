@@ -146,6 +146,7 @@ TEST_F(ProfilesDockTest, ListShowsProfilesAndOffersToReapplyAChange) {
   EXPECT_EQ(dock_->vewProfiles->Columns()->GetColumn(0)->Footer, "Total: 3");
   EXPECT_EQ(dock_->vewProfiles->Columns()->GetColumn(2)->Footer, "7");
   EXPECT_EQ(dock_->GetLocationText(), "Profiles");
+  EXPECT_EQ(dock_->property("helpContext").toInt(), 7);
   EXPECT_FALSE(RerunGroupShown()) << "no analysis open";
   OpenAnalysis();
   dock_->RefreshTaskpad();
