@@ -161,7 +161,9 @@ void TdckProfiles::ConnectView() {
       UpdateControls();
     });
   };
-  vewProfiles->OnDblClick = [this](TQelView*) { mnuEditClick(); };
+  vewProfiles->OnDblClick = [this](TQelView*) {
+    GuardQtCall("TdckProfiles.vewProfilesDblClick", [this] { mnuEditClick(); });
+  };
   vewProfiles->SetOnSelect([this](TQelView*, int32_t) { RefreshTaskpad(); });
   vewProfiles->SetOnDeselect([this](TQelView*, int32_t) { RefreshTaskpad(); });
   vewProfiles->OnDropFiles = [this](TQelView*, TDropHandle drop) {
