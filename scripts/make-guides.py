@@ -67,9 +67,22 @@ GUIDES = [
         "Aliases will give user names, site names and file types the names you choose and "
         "group users into departments; this view is not part of this version yet.",
     ]),
-    ("Profiles", "Profiles", 0, [
-        "Profiles will sort the sites in your logs into kinds of browsing; this view is not "
-        "part of this version yet.",
+    ("Profiles", "Profiles: kinds of browsing", 7, [
+        "A profile is a kind of browsing, such as news or shopping, told by keywords: a hit "
+        "whose site and path hold one of a profile's include keywords falls into that profile, "
+        "unless one of its exclude keywords is there too. Hits no profile takes fall into "
+        "Miscellaneous.",
+        "",
+        "<b>First steps</b>",
+        "1. <a addProfile>Add a profile</a> with its include and exclude keywords, or "
+        "<a importProfilesCSV>import profiles from a CSV file</a>.",
+        "2. <i>Troubleshoot profiles</i> finds keywords two profiles share and keywords that "
+        "can never be matched.",
+        "3. After a change, <i>Apply profiles</i> makes the open analysis in "
+        "<a summaries>Summaries</a> again.",
+        "",
+        "<a exportProfilesCSV>Export your profiles to a CSV file</a> to edit them elsewhere, "
+        "or read <a aboutProfiles>more about profiles</a>.",
     ]),
     ("Tasks", "Tasks", 0, [
         "Tasks will list the batch tasks that import new hits and write reports at set times; "

@@ -79,6 +79,9 @@ class TProfiles : public TAliases {
 
   // When made, after each successful load and on every change.
   TDateTime Modified() const { return modified_; }
+  // Stamps the time without publishing: the profile dialog's save, and a
+  // cancelled edit putting back the time it found.
+  void SetModified(TDateTime when) { modified_ = when; }
 
   // A keyword as the classification uses it: lower-cased (ASCII). Raises
   // (method `method`) when it holds a character outside the 66 keyword

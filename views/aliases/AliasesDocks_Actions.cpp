@@ -1,8 +1,6 @@
 // The Aliases dock's operations on the catalogue: aliases, groups, files,
 // CSV, IP resolution and the troubleshooter.
 
-#include <QFileDialog>
-
 #include "app/Talladors.h"
 #include "app/modules/AliasesModules.h"
 #include "app/modules/ResolveModules.h"
@@ -25,8 +23,10 @@
 #include "views/aliases/AliasesDockRules.h"
 #include "views/aliases/AliasesDocks.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
+#include "views/docks/CsvFileDialogs.h"
 #include "views/docks/DockNavigators.h"
 #include "views/docks/DockRegistries.h"
+#include "views/docks/SharedDocumentEdits.h"
 #include "views/filters/NameDialogs.h"
 
 namespace {
@@ -38,41 +38,12 @@ constexpr int32_t kAliasDeleteHelp = 127;
 constexpr int32_t kAliasesClearHelp = 65;
 constexpr uint8_t kResolveNoSummaryStyle = 12;
 
-// A CSV file chosen in the file dialog, started in `folder` with no name
-// filled in; "" when cancelled.
-std::string ChooseAliasCsvFile(QWidget* parent, bool save, const std::string& title,
-                               const std::string& folder) {
-  QFileDialog dialog(parent, ToQString(title));
-  dialog.setObjectName(save ? QStringLiteral("sdExport") : QStringLiteral("odImport"));
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!folder.empty()) dialog.setDirectory(ToQString(folder));
-  dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"), QStringLiteral("All files (*)")});
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
-  if (RunModal(dialog) != QDialog::Accepted) return {};
-  const QStringList chosen = dialog.selectedFiles();
-  return chosen.isEmpty() ? std::string() : ToStdString(chosen.first());
-}
-
 }  // namespace
 
 // --- The shared-files guard ---------------------------------------------------------
 
 bool TdckAliases::Guarded(const std::function<bool()>& edit) {
-  TAliasesModule* module = AliasesModule();
-  if (!module) return false;
-  const TSharedDocumentModule::TUpdatingEvent& updating = module->OnUpdating();
-  if (updating) updating(true);
-  struct TLowerGuard {
-    const TSharedDocumentModule::TUpdatingEvent& updating;
-    ~TLowerGuard() {
-      if (updating) updating(false);
-    }
-  } lower{updating};
-  const bool changed = edit();
-  if (changed) module->Changed();
-  return changed;
+  return EditSharedDocument(AliasesModule(), edit);
 }
 
 std::vector<int32_t> TdckAliases::SelectedRowsOf(const TQelView& view) {
@@ -315,7 +286,7 @@ bool TdckAliases::ImportCsv() {
   TGroupAliases* alias = CurrentAlias();
   if (!alias) return false;
   const TTallador* application = Context().application;
-  const std::string file = ChooseAliasCsvFile(
+  const std::string file = ChooseCsvFile(
       this, false, "Import " + alias->Name() + " from ...",
       AliasCsvStartFolder(application ? application->UserFolderOf("Aliases") : std::string(),
                           alias->Name()));
@@ -346,7 +317,7 @@ bool TdckAliases::ExportCsv() {
   TGroupAliases* alias = CurrentAlias();
   if (!module || !alias) return false;
   const TTallador* application = Context().application;
-  const std::string file = ChooseAliasCsvFile(
+  const std::string file = ChooseCsvFile(
       this, true, "Export " + alias->Name() + " to ...",
       AliasCsvStartFolder(application ? application->UserFolderOf("Aliases") : std::string(),
                           alias->Name()));

@@ -24,6 +24,7 @@
 #include "views/home/TestDocks.h"
 #include "views/main/ProgramIcons.h"
 #include "views/main/ReportWizardRoads.h"
+#include "views/profiles/ProfilesDocks.h"
 #include "views/reports/ReportsDocks.h"
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
@@ -330,6 +331,7 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Reports") return new TdckReportMgmt(owner);
                if (dock_name == "Templates") return new TdckTemplates(owner);
                if (dock_name == "Aliases") return new TdckAliases(owner);
+               if (dock_name == "Profiles") return new TdckProfiles(owner);
                return new TdckPlaceholder(dock_name, owner);
              }});
   }

@@ -21,6 +21,7 @@
 #include "views/docks/GuideFrames.h"
 #include "views/home/HomeRows.h"
 #include "views/main/MainWindows.h"
+#include "views/profiles/ProfilesDockRules.h"
 #include "views/storages/StoragesDockCommands.h"
 
 namespace {
@@ -43,6 +44,7 @@ bool DockAnswersGuideLink(const std::string& dock, const std::string& link) {
     const TStoragesGuideCommand command = StoragesGuideCommandFor(link);
     return command != TStoragesGuideCommand::Other && command != TStoragesGuideCommand::NewStorage;
   }
+  if (dock == "Profiles") return ProfilesGuideCommandFor(link) != TProfilesGuideCommand::Other;
   return false;  // the docks still to come answer only the hiding links
 }
 
@@ -72,7 +74,7 @@ TEST_F(GuidePagesTest, EveryDockHasAGuideWhoseLinksItsDockAnswers) {
     EXPECT_TRUE(guide->Show);
     EXPECT_FALSE(guide->Title.empty());
     EXPECT_GT(guide->Text.size(), 80u);
-    const bool built = dock == "Home" || dock == "Storages";
+    const bool built = dock == "Home" || dock == "Storages" || dock == "Profiles";
     if (built) {
       EXPECT_NE(guide->Text.find("<b>First steps</b>\r\n"), std::string::npos);
       EXPECT_GE(GuideLinks(guide->Text).size(), 3u);
