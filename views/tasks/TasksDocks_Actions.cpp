@@ -106,15 +106,19 @@ bool TdckTasks::OpenFile(const std::string& file) {
         "Would you like to merge the following file into your existing tasks?\r\n\r\n" + file, 0);
   }
   if (answer != TModalResult::Yes && answer != TModalResult::No) return false;
-  const TTasksBusy busy(*this);
-  module->Reset();
-  if (answer == TModalResult::Yes) {
-    module->Merge(file);
-  } else {
-    module->TryLoadFromFile(file);
+  {
+    const TTasksBusy busy(*this);
+    module->Reset();
+    if (answer == TModalResult::Yes) {
+      module->Merge(file);
+    } else {
+      module->TryLoadFromFile(file);
+    }
+    Navigator().GoToRoot();
+    module->Finish();
   }
-  Navigator().GoToRoot();
-  module->Finish();
+  // Once idle again: the list read anew and what the load reported shown.
+  UpdateControls();
   return true;
 }
 
@@ -129,9 +133,7 @@ bool TdckTasks::SaveFile(const std::string& file) {
 }
 
 void TdckTasks::OpenDroppedTasks(const std::vector<std::string>& files) {
-  bool opened = false;
-  for (const std::string& file : files) opened = OpenFile(file) || opened;
-  if (opened) UpdateControls();
+  for (const std::string& file : files) OpenFile(file);
 }
 
 bool TdckTasks::DoAdd() {

@@ -318,8 +318,13 @@ TEST_F(TasksDockTest, DeletingAsksThenDeletesJobsAndTasksFromTheHighestRow) {
 
 TEST_F(TasksDockTest, SelectedTasksRunInSelectionOrderAndTheResultGrowsOnEachTick) {
   TQelView& list = *dock_->fmeTasks->vewTasks;
+  list.SetItemIndex(0);
+  list.Select(1);
+  EXPECT_EQ(dock_->fmeTasks->SelectedRows(), (std::vector<int32_t>{0, 1}));
+  list.ClearSelection(true);
   list.SetItemIndex(1);  // Weekly first,
   list.Select(0);        // then Nightly
+  EXPECT_EQ(dock_->fmeTasks->SelectedRows(), (std::vector<int32_t>{1, 0}));
   std::vector<std::size_t> shown;
   runner_->after_line = [&](int line) {
     shown.push_back(dock_->fmeResult->VisibleLines().size());
@@ -454,6 +459,67 @@ TEST_F(TasksDockTest, DroppedFilesLoadAResultOrMergeTasks) {
                 tasks_file);
   EXPECT_EQ(tasks_->Tasks().Count(), 3);
   EXPECT_EQ(list.ItemCount(), 3);
+}
+
+TEST_F(TasksDockTest, FilesSaveLoadAndClearTheTasks) {
+  const std::string file = (root_ / "mine.Tasks").string();
+  ASSERT_TRUE(dock_->SaveFile(file));
+  ASSERT_TRUE(fs::exists(file));
+  // Clearing asks to save first: Cancel keeps everything, No clears.
+  ui_.answer = TModalResult::Cancel;
+  EXPECT_FALSE(dock_->DoNew());
+  EXPECT_EQ(ui_.boxes.back().message,
+            "Do you wish to save your current tasks before they are cleared?");
+  EXPECT_EQ(ui_.boxes.back().help_context, 44);
+  EXPECT_EQ(tasks_->Tasks().Count(), 2);
+  ui_.answer = TModalResult::No;
+  dock_->mnuNewClick();
+  EXPECT_EQ(tasks_->Tasks().Count(), 0);
+  EXPECT_EQ(dock_->fmeTasks->vewTasks->ItemCount(), 0);
+  EXPECT_FALSE(dock_->DeleteAllTasks()) << "nothing to delete: no question";
+  const std::size_t asked = ui_.boxes.size();
+  // Into an empty list the file loads without a question.
+  ASSERT_TRUE(dock_->OpenFile(file));
+  EXPECT_EQ(ui_.boxes.size(), asked);
+  EXPECT_EQ(dock_->fmeTasks->vewTasks->ItemCount(), 2);
+  EXPECT_EQ(Task(1).Name, "Weekly");
+
+  // Delete all: asked, then every task and its job goes.
+  ui_.answer = TModalResult::Yes;
+  dock_->RefreshTaskpad();
+  ASSERT_TRUE(PadAction(kPadTasks, 4).Visible);
+  EXPECT_TRUE(dock_->DeleteAllTasks());
+  EXPECT_EQ(ui_.boxes.back().message, "Are you sure you want to delete all the tasks?");
+  EXPECT_EQ(tasks_->Tasks().Count(), 0);
+  EXPECT_EQ(fake_crontab::ReadFakeTableFile(Table()).find(fake_crontab::kExampleUnique),
+            std::string::npos);
+}
+
+TEST_F(TasksDockTest, StopEndsTheQueueAfterTheRunningTaskAndDownReachesItsResult) {
+  TQelView& list = *dock_->fmeTasks->vewTasks;
+  list.SetItemIndex(0);
+  list.Select(1);
+  runner_->after_line = [this](int line) {
+    if (line == 0 && runner_->ran.size() == 1) {
+      EXPECT_TRUE(dock_->btnStop->isEnabled());
+      dock_->btnStop->trigger();
+    }
+  };
+  dock_->mnuRunClick();
+  EXPECT_EQ(runner_->ran, std::vector<std::string>{fake_crontab::kExampleUnique});
+  EXPECT_FALSE(dock_->btnStop->isEnabled());
+  EXPECT_EQ(dock_->LastRun().size(), 2u);
+
+  // Back at the list, the task that ran has a result: Down and its link lead there.
+  dock_->mnuViewTasksClick();
+  list.ClearSelection(true);
+  list.SetItemIndex(0);
+  dock_->RefreshTaskpad();
+  ASSERT_TRUE(dock_->btnDown->isEnabled());
+  ASSERT_TRUE(dock_->mnuDrilldown->isEnabled());
+  list.OnLink(&list, 0, "");
+  EXPECT_EQ(dock_->GetLocationText(), "Tasks | Nightly <logs> & mail");
+  EXPECT_EQ(ShownLines().size(), 5u) << "read back from the task's result file";
 }
 
 }  // namespace
