@@ -199,7 +199,7 @@ class TasksDockTest : public TFakeCrontabFixture {
   TLifePtr<TdckTasks> dock_;
 };
 
-enum : int32_t { kPadManagement, kPadTasks, kPadAdvanced };
+enum : int32_t { kTasksPadManagement, kTasksPadTasks, kTasksPadAdvanced };
 
 TEST_F(TasksDockTest, TheListShowsEachTasksSchedulerStateWithEscapedNames) {
   TQelView& list = *dock_->fmeTasks->vewTasks;
@@ -216,9 +216,9 @@ TEST_F(TasksDockTest, TheListShowsEachTasksSchedulerStateWithEscapedNames) {
 
   list.SetItemIndex(0);
   dock_->RefreshTaskpad();
-  EXPECT_EQ(PadAction(kPadAdvanced, 3).Name, "Run task Nightly <logs> && mail");
-  EXPECT_TRUE(PadAction(kPadAdvanced, 5).Visible) << "Run all tasks with two";
-  EXPECT_FALSE(PadAction(kPadAdvanced, 6).Visible) << "no scheduler folder to show";
+  EXPECT_EQ(PadAction(kTasksPadAdvanced, 3).Name, "Run task Nightly <logs> && mail");
+  EXPECT_TRUE(PadAction(kTasksPadAdvanced, 5).Visible) << "Run all tasks with two";
+  EXPECT_FALSE(PadAction(kTasksPadAdvanced, 6).Visible) << "no scheduler folder to show";
   EXPECT_FALSE(dock_->btnDown->isEnabled()) << "the task never ran";
   EXPECT_TRUE(dock_->mnuRun->isEnabled());
   EXPECT_EQ(view_testing::UnnamedControls(*dock_), std::vector<std::string>{});
@@ -352,11 +352,11 @@ TEST_F(TasksDockTest, SelectedTasksRunInSelectionOrderAndTheResultGrowsOnEachTic
   EXPECT_FALSE(view_testing::SaveScreenshot(*dock_, "tasks", "last-results").empty());
 
   // With nothing current (at the guide): the last run again, both tasks.
-  EXPECT_EQ(PadAction(kPadAdvanced, 3).Name, "Run task Nightly <logs> && mail")
+  EXPECT_EQ(PadAction(kTasksPadAdvanced, 3).Name, "Run task Nightly <logs> && mail")
       << "at Last Results the shown result's task is current";
   dock_->Navigator().ShowGuide();
-  EXPECT_EQ(PadAction(kPadAdvanced, 4).Name, "Run last tasks");
-  ASSERT_TRUE(PadAction(kPadAdvanced, 4).Visible);
+  EXPECT_EQ(PadAction(kTasksPadAdvanced, 4).Name, "Run last tasks");
+  ASSERT_TRUE(PadAction(kTasksPadAdvanced, 4).Visible);
   runner_->after_line = nullptr;
   dock_->mnuRerunClick();
   EXPECT_EQ(runner_->ran.size(), 4u);
@@ -411,9 +411,9 @@ TEST_F(TasksDockTest, ATaskThatNeverRanSaysThatNoResultsAreAvailable) {
   EXPECT_EQ(ShownLines(), (std::vector<std::string>{"<b>No results for Weekly are available.</b>"}));
   EXPECT_EQ(dock_->CurrentTask(), &Task(1));
   dock_->RefreshTaskpad();
-  EXPECT_EQ(PadAction(kPadAdvanced, 3).Name, "Run task Weekly");
-  EXPECT_TRUE(PadAction(kPadAdvanced, 0).Visible) << "View task list";
-  EXPECT_FALSE(PadAction(kPadTasks, 4).Visible) << "Delete all only at the list";
+  EXPECT_EQ(PadAction(kTasksPadAdvanced, 3).Name, "Run task Weekly");
+  EXPECT_TRUE(PadAction(kTasksPadAdvanced, 0).Visible) << "View task list";
+  EXPECT_FALSE(PadAction(kTasksPadTasks, 4).Visible) << "Delete all only at the list";
   dock_->LocationSelected(1);
   EXPECT_TRUE(dock_->fmeTasks->isVisible());
   dock_->LocationSelected(5);
@@ -487,7 +487,7 @@ TEST_F(TasksDockTest, FilesSaveLoadAndClearTheTasks) {
   // Delete all: asked, then every task and its job goes.
   ui_.answer = TModalResult::Yes;
   dock_->RefreshTaskpad();
-  ASSERT_TRUE(PadAction(kPadTasks, 4).Visible);
+  ASSERT_TRUE(PadAction(kTasksPadTasks, 4).Visible);
   EXPECT_TRUE(dock_->DeleteAllTasks());
   EXPECT_EQ(ui_.boxes.back().message, "Are you sure you want to delete all the tasks?");
   EXPECT_EQ(tasks_->Tasks().Count(), 0);
