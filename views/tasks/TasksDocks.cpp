@@ -1,6 +1,7 @@
 #include "views/tasks/TasksDocks.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QStyle>
@@ -185,6 +186,18 @@ void TdckTasks::ConnectViews() {
   const auto edit = [this] { GuardQtCall("TdckTasks.vewTasksDblClick", [this] { mnuEditClick(); }); };
   list->OnDblClick = [edit](TQelView*) { edit(); };
   list->OnImageDblClick = [edit](TQelView*, int32_t) { edit(); };
+  // Insert, F2 and Delete on the list run Add, Edit and Delete, when the
+  // popup's rules let them.
+  list->OnKeyDown = [this](TQelView*, QKeyEvent* event) {
+    if (event->modifiers() != Qt::NoModifier) return;
+    QAction* item = event->key() == Qt::Key_Insert   ? mnuAdd
+                    : event->key() == Qt::Key_F2     ? mnuEdit
+                    : event->key() == Qt::Key_Delete ? mnuDelete
+                                                     : nullptr;
+    if (!item) return;
+    RefreshTaskpad();
+    if (item->isEnabled()) item->trigger();
+  };
   list->OnLink = [this](TQelView*, int32_t, const std::string&) {
     GuardQtCall("TdckTasks.vewTasksLink", [this] {
       RefreshTaskpad();

@@ -262,11 +262,25 @@ TEST_F(TasksDockTest, EditsGoThroughTheEditorAndANewTaskIsKeptOnlyOnOk) {
   EXPECT_EQ(Task(2).Name, "Added");
   EXPECT_EQ(Task(2).Job, Format(kJobPattern, {Task(2).Unique}));
 
+  // The keys of the list: F2 edits, Insert adds.
+  const auto press = [&list](Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&list, &event);
+  };
+  list.SetItemIndex(0);
+  press(Qt::Key_F2);
+  ASSERT_EQ(edits_.size(), 4u);
+  EXPECT_EQ(edits_[3].unique, fake_crontab::kExampleUnique);
+  editor_answer_ = false;
+  press(Qt::Key_Insert);
+  ASSERT_EQ(edits_.size(), 5u);
+  EXPECT_TRUE(edits_[4].with_cancel);
+
   // Without an editor Edit does nothing.
   dock_->SetTaskEditor(nullptr);
   list.SetItemIndex(0);
   EXPECT_FALSE(dock_->DoEdit());
-  EXPECT_EQ(edits_.size(), 3u);
+  EXPECT_EQ(edits_.size(), 5u);
 }
 
 TEST_F(TasksDockTest, ADuplicateHasANewIdAndAJobOfItsOwnOnTheSameSchedule) {
@@ -309,7 +323,8 @@ TEST_F(TasksDockTest, DeletingAsksThenDeletesJobsAndTasksFromTheHighestRow) {
   EXPECT_EQ(ui_.boxes[0].help_context, 71);
   list.Select(1);
   ui_.answer = TModalResult::Yes;
-  dock_->mnuDeleteClick();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(&list, &del);  // the Delete key deletes, as the popup's Delete
   EXPECT_EQ(ui_.boxes[1].message, "Are you sure you want to delete the selected tasks?");
   EXPECT_EQ(tasks_->Tasks().Count(), 0);
   EXPECT_EQ(list.ItemCount(), 0);
