@@ -15,6 +15,7 @@
 #include "app/tasks/TasksModules.h"
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/support/AdvEncodings.h"
+#include "foundation/support/AdvFormats.h"
 #include "model/selection/Synopses.h"
 #include "platform/FileLocks.h"
 #include "platform/TerminationSignals.h"
@@ -90,6 +91,39 @@ int RunQueuedTask(TTallador& app, TTaskModule& module, TResultModule& results,
 }  // namespace
 
 bool ResultHasFailure(const TSynopsis& root) { return RunnerTreeHasFailure(root, true); }
+
+int ReportScheduledRun(TTallador& app, const std::string& request, std::ostream& err) {
+  TTasksModule* tasks = TasksModuleOf(app);
+  TResultModule* results = ResultModuleOf(app);
+  if (tasks == nullptr || results == nullptr) {
+    err << "Batch tasks are not available.\n";
+    return kTaskRunImpossible;
+  }
+  const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), request);
+  TBatchTask* task = match.task;
+  if (task == nullptr) {
+    err << match.reason << "\n";
+    app.Log().Write(match.reason, kRunnerErrorLevel);
+    return kTaskRunImpossible;
+  }
+  // The module's Current may since show another result: Last is the run's.
+  auto lines = MakeRef<TAdvStrings>();
+  const TRef<TTaskResult> shown = MakeRef<TTaskResult>();
+  shown->Assign(&results->Current());
+  results->Current().Assign(&results->Last());
+  results->WriteText(*lines);
+  results->Current().Assign(shown.get());
+  for (int32_t i = 0; i < lines->Count(); ++i) app.Log().Write(lines->GetString(i), 0);
+  const TSynopsis& root = results->Last().Synopsis();
+  const int code = ResultHasFailure(root) ? kTaskRunFailed : kTaskRunSucceeded;
+  WriteFailures(root, err);
+  const std::string result_file = results->ResultFileName(*task);
+  if (!result_file.empty()) {
+    WriteRunState(result_file.substr(0, result_file.size() - results->Extension().size()) + ".State",
+                  code);
+  }
+  return code;
+}
 
 int RunTaskWithoutWindow(TTallador& app, const std::string& request, std::ostream& out,
                          std::ostream& err) {

@@ -31,6 +31,13 @@ inline constexpr int kTaskRunFailed = 2;
 int RunTaskWithoutWindow(TTallador& app, const std::string& request, std::ostream& out,
                          std::ostream& err);
 
+// After the window ran the task that `request` names (as "-Task X" names
+// one) alone: the exit code the run without a window gives. A request that
+// names no task: 1, the reason on `err` and in the log. Else the result (the result module's Last) goes, as text, to the
+// log, its failed lines to `err`, and "exit <code>" to the task's
+// "<Unique>.State", where the scheduler binding reads the task's status.
+int ReportScheduledRun(TTallador& app, const std::string& request, std::ostream& err);
+
 // A line of the result tree tells of a failure: a failed action (15), no
 // loaders (8, a line of the result's own), an interruption (10) or a mail
 // that was not sent.

@@ -1,6 +1,8 @@
 // The main window's menus and commands, its start, its scheduled run and its
 // closing.
 
+#include <iostream>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -13,6 +15,11 @@
 #include "app/ModuleHooks.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
+#include "app/tasks/BatchTasks.h"
+#include "app/tasks/TaskHooks.h"
+#include "app/tasks/TaskLookups.h"
+#include "app/tasks/TaskRunners.h"
+#include "app/tasks/TasksModules.h"
 #include "app/modules/BrowseModules.h"
 #include "app/modules/StoragesModules.h"
 #include "controls/TrayIcons.h"
@@ -28,6 +35,7 @@
 #include "reports/templates/TemplatesModules.h"
 #include "views/docks/DockDocuments.h"
 #include "views/docks/DockTalladors.h"
+#include "views/tasks/TasksDocks.h"
 #include "views/docks/DockTexts.h"
 #include "views/main/MainWindows.h"
 #include "views/main/SaveOnCloseDialogs.h"
@@ -265,20 +273,27 @@ void TfrmTallador::RunScheduledTask(const std::string& id) {
   tray_mode_ = true;
   if (QSystemTrayIcon::isSystemTrayAvailable()) pmTray->Show();
   SelectDock(IndexOfDockName("Tasks"));
-  // Until the tasks dock runs the queue, the task runs as it does without a
-  // window: its lines go to the text log and standard error.
-  int32_t code = 1;
+  auto* dock = dynamic_cast<TdckTasks*>(ActiveDock());
+  // "-Task X" names a task by its id, else by its name: the queue takes the
+  // id; one that no task has is queued as given, and skipped.
+  std::string unique = id;
+  if (TTasksModule* tasks = application_ ? TasksModuleOf(*application_) : nullptr) {
+    if (const TBatchTask* task = FindTaskForCommand(tasks->Tasks(), id).task) unique = task->Unique;
+  }
+  // The queue ran when the task module could run it, whatever the tasks
+  // came to; the exit code tells that: 1 no such task, 2 a failure.
+  const bool queue_ran = dock && dock->RunTaskById(unique);
   if (application_) {
-    const auto& run = application_->ModuleHooks().workspace.run_task_without_window;
-    if (run) {
-      code = run(*application_, id);
+    int code = kTaskRunImpossible;
+    if (queue_ran) {
+      code = ReportScheduledRun(*application_, id, std::cerr);
     } else {
-      application_->Log().Write("The scheduled task '" + id + "' cannot run: no task runner.", 3);
+      const std::string reason = "The scheduled task '" + id + "' cannot run.";
+      std::cerr << reason << "\n";
+      application_->Log().Write(reason, 3);
     }
     application_->SetExitCode(code);
   }
-  // 1: the queue could not run (no such task); 0 and 2: it ran.
-  const bool queue_ran = code != 1;
   if (!IsWindowShown()) {
     if (queue_ran) {
       close();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +20,12 @@
 #include <QTimer>
 
 #include "app/ModuleHooks.h"
+#include "app/tasks/BatchTasks.h"
+#include "app/tasks/ResultModules.h"
+#include "app/tasks/TaskHooks.h"
+#include "app/tasks/TaskModules.h"
+#include "app/tasks/TaskResults.h"
+#include "app/tasks/TasksModules.h"
 #include "app/Settings.h"
 #include "app/TalladorAmbertins.h"
 #include "controls/FontRules.h"
@@ -30,6 +39,7 @@
 #include "controls/TaskPads.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
+#include "model/selection/Synopses.h"
 #include "model/storage/Storages.h"
 #include "model/summaries/Locations.h"
 #include "reports/tasks/Modules.h"
@@ -38,6 +48,7 @@
 #include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/main/MainWindowTesting.h"
 #include "views/aliases/AliasesDocks.h"
+#include "views/tasks/TasksDocks.h"
 #include "views/docks/DockModules.h"
 #include "views/docks/PlaceholderDocks.h"
 #include "views/docks/ViewCounts.h"
@@ -101,26 +112,122 @@ TEST_F(MainWindowTest, TheSettingsFontGoesThroughTheFormsFontRule) {
   SetFontLookup(previous);
 }
 
-TEST_F(MainWindowTest, AScheduledTaskThatCannotRunShowsTheWindowForTheUser) {
-  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, false));
-  hooks_.RunScheduledTask(*app_, "0123456789ABCDEF");
+// A task module that cannot run, or that runs each task into one line of
+// the given style.
+class TScheduledRunTaskModule final : public TTaskModule {
+ public:
+  bool ready = true;
+  uint8_t line_style = 16;
+  TResultModule* results_module = nullptr;
+  std::vector<std::string> ran;
+
+  bool Ready() override { return ready && TTaskModule::Ready(); }
+  bool RunTask(TBatchTask* task) override {
+    ran.push_back(task->Unique);
+    TResultModule& results = *results_module;
+    results.Clear();
+    results.Current().Name = task->Name;
+    results.Current().Unique = task->Unique;
+    results.Current().Synopsis().AddNode("<b>Reports</b>", 4)->AddLine("daily.html", line_style);
+    results.Last().Assign(&results.Current());
+    results.SaveResult(*task);
+    return true;
+  }
+
+ protected:
+  ~TScheduledRunTaskModule() override = default;
+};
+
+class MainWindowScheduledRunTest : public MainWindowTest {
+ protected:
+  // The tasks dock made and given `module`; a task "Nightly" added.
+  TdckTasks& DockWith(TScheduledRunTaskModule& module) {
+    EXPECT_TRUE(hooks_.CreateMainWindow(*app_, false));
+    TfrmTallador& window = *hooks_.MainWindow();
+    window.SelectDock(window.IndexOfDockName("Tasks"));
+    auto* dock = dynamic_cast<TdckTasks*>(window.ActiveDock());
+    EXPECT_NE(dock, nullptr);
+    TTasksModule& tasks = *TasksModuleOf(*app_);
+    auto task = MakeRef<TBatchTask>();
+    task->Name = "Nightly";
+    task->Unique = kScheduledUnique;
+    tasks.Tasks().Add(task.release());
+    module.SetTasks(&tasks.Tasks());
+    module.results_module = ResultModuleOf(*app_);
+    dock->SetTaskModule(&module);
+    return *dock;
+  }
+  static constexpr char kScheduledUnique[] = "0123456789ABCDEF";
+  bool windowless_ran_ = false;
+  void WatchWindowlessRunner() {
+    app_->ModuleHooks().workspace.run_task_without_window = [this](TTallador&, const std::string&) {
+      windowless_ran_ = true;
+      return 0;
+    };
+  }
+};
+
+TEST_F(MainWindowScheduledRunTest, AQueueThatCannotRunShowsTheWindowForTheUser) {
+  TRef<TScheduledRunTaskModule> module(new TScheduledRunTaskModule());
+  module->ready = false;
+  DockWith(*module);
+  ::testing::internal::CaptureStderr();
+  hooks_.RunScheduledTask(*app_, kScheduledUnique);
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(app_->Terminated());
   EXPECT_TRUE(hooks_.IsWindowShown());
   EXPECT_EQ(app_->ExitCode(), 1);
+  EXPECT_NE(err.find("cannot run"), std::string::npos) << err;
+  EXPECT_TRUE(module->ran.empty());
   hooks_.FreeMainWindow();
 }
 
-TEST_F(MainWindowTest, AScheduledTaskRunsThroughTheWindowlessRunner) {
-  ASSERT_TRUE(hooks_.CreateMainWindow(*app_, false));
-  std::string ran;
-  app_->ModuleHooks().workspace.run_task_without_window = [&](TTallador&, const std::string& id) {
-    ran = id;
-    return 2;
+TEST_F(MainWindowScheduledRunTest, AnIdNoTaskHasIsSkippedAndEndsWithOne) {
+  TRef<TScheduledRunTaskModule> module(new TScheduledRunTaskModule());
+  DockWith(*module);
+  WatchWindowlessRunner();
+  ::testing::internal::CaptureStderr();
+  hooks_.RunScheduledTask(*app_, "FFFFFFFFFFFFFFFF");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(module->ran.empty());
+  EXPECT_FALSE(windowless_ran_);
+  EXPECT_TRUE(app_->Terminated()) << "the queue ran: the hidden window closes";
+  EXPECT_EQ(app_->ExitCode(), 1);
+  EXPECT_NE(err.find("No task has the id or the name 'FFFFFFFFFFFFFFFF'."), std::string::npos)
+      << err;
+}
+
+TEST_F(MainWindowScheduledRunTest, AScheduledTaskRunsThroughTheTasksDock) {
+  struct TCase {
+    uint8_t style;
+    int code;
   };
-  hooks_.RunScheduledTask(*app_, "0123456789ABCDEF");
-  EXPECT_EQ(ran, "0123456789ABCDEF");
-  EXPECT_TRUE(app_->Terminated());
-  EXPECT_EQ(app_->ExitCode(), 2);
+  for (const TCase c : {TCase{16, 0}, TCase{15, 2}}) {
+    SCOPED_TRACE(c.code);
+    TRef<TScheduledRunTaskModule> module(new TScheduledRunTaskModule());
+    module->line_style = c.style;
+    TdckTasks& dock = DockWith(*module);
+    WatchWindowlessRunner();
+    ::testing::internal::CaptureStderr();
+    hooks_.RunScheduledTask(*app_, "Nightly");  // by name, as "-Task" allows
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(module->ran, std::vector<std::string>{kScheduledUnique});
+    EXPECT_FALSE(windowless_ran_);
+    EXPECT_EQ(dock.GetLocationText(), "Tasks | Last Results");
+    EXPECT_TRUE(app_->Terminated());
+    EXPECT_EQ(app_->ExitCode(), c.code);
+    EXPECT_EQ(err.find("daily.html") != std::string::npos, c.code == 2) << err;
+    // The state beside the result, from which the task's status is read.
+    const std::string result =
+        ResultModuleOf(*app_)->ResultFileName(*TasksModuleOf(*app_)->FindTask(kScheduledUnique));
+    std::ifstream state(result.substr(0, result.size() - 8) + ".State");
+    std::string text;
+    std::getline(state, text);
+    EXPECT_EQ(text, "exit " + std::to_string(c.code));
+    hooks_.FreeMainWindow();
+    TearDown();
+    SetUp();
+  }
 }
 
 // The main window made by the hooks, as the application makes it.
