@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/Help.h"
 #include "controls/LifeCycles.h"
 #include "views/import/ChooseStorageFrames.h"
 
@@ -14,6 +15,10 @@ TdlgChooseStorage::TdlgChooseStorage(QWidget* parent)
   auto* layout = new QVBoxLayout(pnlClient);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(fmeChooseStorage);
+  // The chooser's help pane is read as the storages' help.
+  for (TVorHelpBrowser* pane : fmeChooseStorage->findChildren<TVorHelpBrowser*>()) {
+    if (pane->accessibleName().isEmpty()) pane->setAccessibleName(QStringLiteral("Storages help"));
+  }
   resize(520, 360);
 }
 
@@ -21,7 +26,8 @@ void TdlgChooseStorage::Initialise() {
   TdlgTallador::Initialise();
   fmeChooseStorage->RunInitialise();
   fmeChooseStorage->SetOpenExisting(true);
-  fmeChooseStorage->OnChange = [this](TfmeChooseStorage*) { UpdateControls(); };
+  // The frame raises it from its own refresh too: only OK follows.
+  fmeChooseStorage->OnChange = [this](TfmeChooseStorage*) { btnOk->setEnabled(!ChosenPath().empty()); };
 }
 
 void TdlgChooseStorage::Finalise() {
@@ -47,7 +53,10 @@ void TdlgChooseStorage::UpdateControls() {
   btnOk->setEnabled(!ChosenPath().empty());
 }
 
-std::string TdlgChooseStorage::ChosenPath() const { return fmeChooseStorage->GetStoragePath(); }
+// An empty location would complete to a bare ".Storage": no storage.
+std::string TdlgChooseStorage::ChosenPath() const {
+  return fmeChooseStorage->Path().empty() ? std::string() : fmeChooseStorage->GetStoragePath();
+}
 
 std::string TdlgChooseStorage::Choose(QWidget* parent, TStorages* storages, TSettings* settings,
                                       const std::string& current) {

@@ -36,7 +36,9 @@
 #include "foundation/support/Locales.h"
 #include "foundation/support/TimeZones.h"
 #include "foundation/widgets/ModalRunners.h"
+#include "model/inputs/SQLServers.h"
 #include "model/selection/Catalogues.h"
+#include "model/storage/StorageInputs.h"
 #include "model/selection/GroupAliases.h"
 #include "model/storage/StorageNames.h"
 #include "reports/tasks/EmailSettings.h"
@@ -46,11 +48,13 @@
 #include "tests/app/schedulers/FakeCrontabs.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "views/tasks/ChooseStorageDialogs.h"
 #include "views/tasks/CsvAliasImportDialogs.h"
 #include "views/tasks/ResolveIPsStoragesDialogs.h"
 #include "views/tasks/ScheduleWizards.h"
-#include "views/tasks/TaskDialogRules.h"
+#include "views/import/ChooseStorageFrames.h"
 #include "views/import/StorageFrames.h"
+#include "views/tasks/TaskDialogRules.h"
 
 namespace {
 
@@ -584,6 +588,60 @@ TEST_F(TaskDialogTest, CsvAliasImportChoosesAliasAndFile) {
   EXPECT_TRUE(dialog->Execute());
   EXPECT_EQ(item->Alias, "Departments");
   EXPECT_EQ(item->CsvFile, chosen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaskDialogTest, ADatabaseImportEditsItsServerAndThePopupsOfferTheirEntries) {
+  auto database = MakeRef<TTaskImportDatabaseIntoNewStorage>();
+  database->StorageName().SetName("/data/Sql.Storage");
+  database->EnsureInputs().Add(new TSqlHost());
+  Task().ImportIntoNewStorages().Add(database.release());
+  TLifePtr<TdlgTask> dialog = ShownDialog();
+  SelectRows(*dialog, {0});
+  dialog->btnEditAction->click();
+  EXPECT_EQ(script_.calls, std::vector<std::string>{"sql host"});
+
+  std::vector<std::string> entries;
+  for (QMenu* menu : {dialog->pmTriggers, dialog->pmActions})
+    for (QAction* action : menu->actions()) entries.push_back(action->text().toStdString());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Add", "Edit", "Delete", "Edit", "Delete"}));
+}
+
+// The tasks dock's entry, as it opens a new task: OK answers true and
+// keeps the fields.
+TEST_F(TaskDialogTest, TheDocksEntryAnswersOk) {
+  PushModalScript([](QDialog& shown) {
+    auto& dialog = static_cast<TdlgTask&>(shown);
+    EXPECT_TRUE(dialog.btnCancel->isVisible());
+    dialog.edtName->setText(QStringLiteral("Hourly"));
+    dialog.btnOk->click();
+  });
+  EXPECT_TRUE(TdlgTask::Execute(nullptr, tasks_, Task(), true));
+  EXPECT_EQ(Task().Name, "Hourly");
+  PushModalScript([](QDialog& shown) { static_cast<TdlgTask&>(shown).btnCancel->click(); });
+  EXPECT_FALSE(TdlgTask::Execute(nullptr, tasks_, Task(), true));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaskDialogTest, ChooseStorageGivesTheChosenPathOrTheCurrentOne) {
+  view_testing::UseScreenshotFont();
+  PushModalScript([this](QDialog& shown) {
+    auto& dialog = static_cast<TdlgChooseStorage&>(shown);
+    EXPECT_FALSE(dialog.btnOk->isEnabled());
+    dialog.fmeChooseStorage->edtLocation->setText(QStringLiteral("/data/Mail.Storage"));
+    EXPECT_TRUE(dialog.btnOk->isEnabled());
+    Shot(dialog, "choose-storage");
+    dialog.btnOk->click();
+  });
+  EXPECT_EQ(TdlgChooseStorage::Choose(nullptr, nullptr, nullptr, {}), "/data/Mail.Storage");
+  PushModalScript([](QDialog& shown) { static_cast<TdlgChooseStorage&>(shown).btnCancel->click(); });
+  EXPECT_EQ(TdlgChooseStorage::Choose(nullptr, nullptr, nullptr, "/data/Web.Storage"), "/data/Web.Storage");
 }
 
 }  // namespace
