@@ -47,8 +47,12 @@ TStoragesModule* TaskEditorStorages(const TTallador& app) {
   return AdvCast<TStoragesModule>(app.Module(TModuleKind::Storages));
 }
 
-bool EditImportIntoNew(QWidget* parent, TTaskImportIntoNewStorage& item, bool database, bool adding) {
+}  // namespace
+
+bool EditTaskImportIntoNew(QWidget* parent, TTaskImportIntoNewStorage& item, bool database, bool adding,
+                           TStoragesModule* storages) {
   TLifePtr<TwizInput> wizard(new TwizInput(parent));
+  if (storages) wizard->SetStoragesModule(storages);
   wizard->SetDatabaseMode(database);
   wizard->RunInitialise();
   // The new-storage form: the name of the storage the run makes, no choice
@@ -77,6 +81,8 @@ bool EditImportIntoNew(QWidget* parent, TTaskImportIntoNewStorage& item, bool da
   item.EnsureInputs().Assign(&wizard->Inputs());
   return true;
 }
+
+namespace {
 
 bool EditSqlHost(QWidget* parent, TSqlHost& host) {
   TLifePtr<TdlgSqlHost> dialog = CreateInitialised<TdlgSqlHost>(parent);
@@ -116,7 +122,9 @@ bool EditSplit(QWidget* parent, const TBatchTask&, TTaskSplitStorage& item, bool
   return true;
 }
 
-bool EditReport(QWidget* parent, const TBatchTask& task, TReportTask& item, bool adding) {
+}  // namespace
+
+bool EditTaskReport(QWidget* parent, const TBatchTask& task, TReportTask& item, bool adding) {
   TLifePtr<TwizTemplate> wizard = CreateInitialised<TwizTemplate>(parent);
   TRef<TReportTask> copy(AdvClone(&item));
   wizard->Interactive = adding;
@@ -127,6 +135,8 @@ bool EditReport(QWidget* parent, const TBatchTask& task, TReportTask& item, bool
   item.Assign(copy.get());
   return true;
 }
+
+namespace {
 
 bool EditUsers(QWidget* parent, TTaskImportUser& item, bool adding) {
   TTallador* app = TalladorApplication();
@@ -167,7 +177,9 @@ TTaskDialogEditors ProgramTaskDialogEditors() {
     const TStoragesModule* storages = app ? TaskEditorStorages(*app) : nullptr;
     return storages && storages->Storages().Count() > 0;
   };
-  editors.import_into_new = EditImportIntoNew;
+  editors.import_into_new = [](QWidget* parent, TTaskImportIntoNewStorage& item, bool database, bool adding) {
+    return EditTaskImportIntoNew(parent, item, database, adding);
+  };
   editors.sql_host = EditSqlHost;
   editors.choose_storage = [](QWidget* parent, const std::string& current) {
     TTallador* app = TalladorApplication();
@@ -180,7 +192,7 @@ TTaskDialogEditors ProgramTaskDialogEditors() {
     const TTallador* app = TalladorApplication();
     return app ? &app->Settings().LastReport() : nullptr;
   };
-  editors.report = EditReport;
+  editors.report = EditTaskReport;
   editors.users = EditUsers;
   editors.resolve_ips = EditResolveIps;
   editors.csv_import = EditCsvImport;

@@ -15,6 +15,7 @@ class TBatchTasks;
 class TImportCsvTask;
 class TReportTask;
 class TSqlHost;
+class TStoragesModule;
 class TTaskImportIntoNewStorage;
 class TTaskImportUser;
 class TTaskResolveIP;
@@ -48,3 +49,11 @@ struct TTaskDialogEditors {
 };
 
 TTaskDialogEditors ProgramTaskDialogEditors();
+
+// Two of them on their own, for a host that opens one directly: the import
+// wizard in its new-storage form, and the report wizard in its batch form
+// (on a copy of the item, which takes the copy on Finish). The storages
+// module is the running program's unless given.
+bool EditTaskImportIntoNew(QWidget* parent, TTaskImportIntoNewStorage& item, bool database, bool adding,
+                           TStoragesModule* storages = nullptr);
+bool EditTaskReport(QWidget* parent, const TBatchTask& task, TReportTask& item, bool adding);

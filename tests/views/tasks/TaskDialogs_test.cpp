@@ -31,6 +31,7 @@
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskActions.h"
 #include "app/tasks/TaskItems.h"
+#include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
 #include "foundation/support/Clocks.h"
 #include "foundation/support/Locales.h"
@@ -48,12 +49,16 @@
 #include "tests/app/schedulers/FakeCrontabs.h"
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/import/ImportViewTesting.h"
 #include "views/tasks/ChooseStorageDialogs.h"
 #include "views/tasks/CsvAliasImportDialogs.h"
 #include "views/tasks/ResolveIPsStoragesDialogs.h"
 #include "views/tasks/ScheduleWizards.h"
 #include "views/import/ChooseStorageFrames.h"
+#include "views/import/NewStorageFrames.h"
+#include "views/import/WizardInput.h"
 #include "views/import/StorageFrames.h"
+#include "views/tasks/TaskDialogEditors.h"
 #include "views/tasks/TaskDialogRules.h"
 
 namespace {
@@ -642,6 +647,43 @@ TEST_F(TaskDialogTest, ChooseStorageGivesTheChosenPathOrTheCurrentOne) {
   EXPECT_EQ(TdlgChooseStorage::Choose(nullptr, nullptr, nullptr, {}), "/data/Mail.Storage");
   PushModalScript([](QDialog& shown) { static_cast<TdlgChooseStorage&>(shown).btnCancel->click(); });
   EXPECT_EQ(TdlgChooseStorage::Choose(nullptr, nullptr, nullptr, "/data/Web.Storage"), "/data/Web.Storage");
+}
+
+}  // namespace
+
+namespace {
+
+// The import wizard in its new-storage form: a name for the storage the run
+// makes, no choice of an open one, nothing imported or analysed now; an
+// item being changed shows its name. Cancel leaves the item alone.
+TEST_F(TaskDialogTest, TheImportWizardOpensInItsNewStorageForm) {
+  view_testing::UseScreenshotFont();
+  auto item = MakeRef<TTaskImportIntoNewStorage>();
+  item->StorageName().SetName("/data/Proxy.Storage");
+  item->StorageName().SetPrefixDate(true);
+  item->Loader = "Example Proxy";
+  bool checked = false;
+  PushModalScript([&](QDialog& host) {
+    auto* wizard = host.findChild<TwizInput*>();
+    ASSERT_NE(wizard, nullptr);
+    wizard->Next();
+    ASSERT_EQ(wizard->Current(), wizard->pgStorage);
+    EXPECT_TRUE(wizard->fmeNewStorage->isVisible());
+    EXPECT_FALSE(wizard->fmeChooseStorage->isVisible());
+    EXPECT_FALSE(wizard->pnlChooseStorageName->isVisible());
+    EXPECT_TRUE(wizard->chkAnalysis->isHidden());
+    EXPECT_TRUE(wizard->chkImport->isHidden());
+    EXPECT_EQ(wizard->fmeNewStorage->edtStorageName->text().toStdString(), "/data/Proxy.Storage");
+    EXPECT_TRUE(wizard->fmeNewStorage->chkPrefixDate->isChecked());
+    EXPECT_FALSE(view_testing::SaveScreenshot(*wizard, "tasks", "import-new-storage", TVorWizard::HostSize()).empty());
+    checked = true;
+    wizard->Cancel();
+  });
+  import_view_testing::TTestStorages storages;
+  EXPECT_FALSE(EditTaskImportIntoNew(nullptr, *item, false, false, &storages.Module()));
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(item->StorageName().Name(), "/data/Proxy.Storage");
+  EXPECT_EQ(item->Loader, "Example Proxy");
 }
 
 }  // namespace
