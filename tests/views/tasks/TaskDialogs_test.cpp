@@ -50,6 +50,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
+#include "views/reports/TemplateWizards.h"
 #include "views/tasks/ChooseStorageDialogs.h"
 #include "views/tasks/CsvAliasImportDialogs.h"
 #include "views/tasks/ResolveIPsStoragesDialogs.h"
@@ -513,6 +514,23 @@ TEST_F(TaskDialogTest, EditingRowsOpensTheirEditorsAndDeletingSurvivesCancel) {
   ASSERT_EQ(Task().Reload().StorageNames().Count(), 1);
   EXPECT_EQ(Task().Reload().StorageNames().GetName(0)->Name(), "/data/Dns.Storage");
 
+  // A real double click on a row's image edits that row.
+  script_.calls.clear();
+  dialog->vewActions->clearSelection();
+  const QList<QTreeWidgetItem*> found =
+      dialog->vewActions->findItems(QStringLiteral("Import Windows users"), Qt::MatchExactly, 0);
+  ASSERT_EQ(found.size(), 1);
+  QTreeWidgetItem* users_row = found[0];
+  const QPoint image = dialog->vewActions->visualItemRect(users_row).topLeft() + QPoint(10, 8);
+  QTest::mouseClick(dialog->vewActions->viewport(), Qt::LeftButton, {}, image);
+  QTest::mouseDClick(dialog->vewActions->viewport(), Qt::LeftButton, {}, image);
+  EXPECT_EQ(script_.calls, std::vector<std::string>{"users edit"});
+
+  // The page's controls by keyboard.
+  const std::vector<std::string> order = view_testing::TabOrder(*dialog->btnAddAction);
+  for (const char* name : {"btnEditAction", "btnDeleteAction", "vewActions"})
+    EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name << testing::PrintToString(order);
+
   // Deleting several rows of different kinds, then Cancel: they stay gone.
   const int rows_before = dialog->vewActions->topLevelItemCount();
   SelectRows(*dialog, {0, 2, rows_before - 1});
@@ -684,6 +702,32 @@ TEST_F(TaskDialogTest, TheImportWizardOpensInItsNewStorageForm) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(item->StorageName().Name(), "/data/Proxy.Storage");
   EXPECT_EQ(item->Loader, "Example Proxy");
+}
+
+}  // namespace
+
+namespace {
+
+// The report wizard in its batch form edits a copy: the viewer option is
+// off and locked, every storage may be named, and Cancel leaves the item.
+TEST_F(TaskDialogTest, TheReportWizardEditsACopyInItsBatchForm) {
+  auto item = MakeRef<TReportTask>();
+  item->Publish().DocumentName = "Usage";
+  item->Publish().Display().SetEnabled(true);
+  bool checked = false;
+  PushModalScript([&](QDialog& host) {
+    auto* wizard = host.findChild<TwizTemplate*>();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_NE(wizard->ReportTask(), item.get());
+    EXPECT_FALSE(wizard->chkDisplay->isEnabled());
+    EXPECT_FALSE(wizard->chkDisplay->isChecked());
+    EXPECT_EQ(wizard->BatchTask, &Task());
+    checked = true;
+    wizard->Cancel();
+  });
+  EXPECT_FALSE(EditTaskReport(nullptr, Task(), *item, false));
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(item->Publish().Display().Enabled());
 }
 
 }  // namespace
