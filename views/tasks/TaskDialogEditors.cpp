@@ -84,13 +84,13 @@ bool EditTaskImportIntoNew(QWidget* parent, TTaskImportIntoNewStorage& item, boo
 
 namespace {
 
-bool EditSqlHost(QWidget* parent, TSqlHost& host) {
+bool TaskEditSqlHost(QWidget* parent, TSqlHost& host) {
   TLifePtr<TdlgSqlHost> dialog = CreateInitialised<TdlgSqlHost>(parent);
   dialog->SetInput(&host);
   return dialog->Execute();
 }
 
-bool EditSplit(QWidget* parent, const TBatchTask&, TTaskSplitStorage& item, bool adding) {
+bool TaskEditSplit(QWidget* parent, const TBatchTask&, TTaskSplitStorage& item, bool adding) {
   TTallador* app = TalladorApplication();
   if (!app) return false;
   TLifePtr<TwizStorageSplitter> wizard(new TwizStorageSplitter(parent));
@@ -138,12 +138,12 @@ bool EditTaskReport(QWidget* parent, const TBatchTask& task, TReportTask& item, 
 
 namespace {
 
-bool EditUsers(QWidget* parent, TTaskImportUser& item, bool adding) {
+bool TaskEditUsers(QWidget* parent, TTaskImportUser& item, bool adding) {
   TTallador* app = TalladorApplication();
   return app && TwizResolveGroups::RunFor(parent, *app, adding ? 1 : 2, item.Alias, &item);
 }
 
-bool EditResolveIps(QWidget* parent, const TBatchTasks& tasks, const TBatchTask& task, TTaskResolveIP& item) {
+bool TaskEditResolveIps(QWidget* parent, const TBatchTasks& tasks, const TBatchTask& task, TTaskResolveIP& item) {
   TTallador* app = TalladorApplication();
   TLifePtr<TdlgResolveIPsStorages> dialog = CreateInitialised<TdlgResolveIPsStorages>(parent);
   if (app) {
@@ -157,7 +157,7 @@ bool EditResolveIps(QWidget* parent, const TBatchTasks& tasks, const TBatchTask&
   return dialog->Execute();
 }
 
-bool EditCsvImport(QWidget* parent, TImportCsvTask& item) {
+bool TaskEditCsvImport(QWidget* parent, TImportCsvTask& item) {
   TLifePtr<TdlgCsvAliasImport> dialog = CreateInitialised<TdlgCsvAliasImport>(parent);
   dialog->Item = &item;
   return dialog->Execute();
@@ -180,21 +180,21 @@ TTaskDialogEditors ProgramTaskDialogEditors() {
   editors.import_into_new = [](QWidget* parent, TTaskImportIntoNewStorage& item, bool database, bool adding) {
     return EditTaskImportIntoNew(parent, item, database, adding);
   };
-  editors.sql_host = EditSqlHost;
+  editors.sql_host = TaskEditSqlHost;
   editors.choose_storage = [](QWidget* parent, const std::string& current) {
     TTallador* app = TalladorApplication();
     TStoragesModule* storages = app ? TaskEditorStorages(*app) : nullptr;
     return TdlgChooseStorage::Choose(parent, storages ? &storages->Storages() : nullptr,
                                      app ? &app->Settings() : nullptr, current);
   };
-  editors.split = EditSplit;
+  editors.split = TaskEditSplit;
   editors.last_report = []() -> const TReportTask* {
     const TTallador* app = TalladorApplication();
     return app ? &app->Settings().LastReport() : nullptr;
   };
   editors.report = EditTaskReport;
-  editors.users = EditUsers;
-  editors.resolve_ips = EditResolveIps;
-  editors.csv_import = EditCsvImport;
+  editors.users = TaskEditUsers;
+  editors.resolve_ips = TaskEditResolveIps;
+  editors.csv_import = TaskEditCsvImport;
   return editors;
 }

@@ -66,7 +66,7 @@ namespace {
 
 using namespace fake_crontab;
 
-TRef<TBatchTask> NamedTask(const std::string& name, const std::string& unique) {
+TRef<TBatchTask> TaskDialogNamedTask(const std::string& name, const std::string& unique) {
   auto task = MakeRef<TBatchTask>();
   task->Name = name;
   task->Unique = unique;
@@ -75,7 +75,7 @@ TRef<TBatchTask> NamedTask(const std::string& name, const std::string& unique) {
 }
 
 // One item of every kind, two names in "Check".
-void FillEveryKind(TBatchTask& task) {
+void TaskDialogFillEveryKind(TBatchTask& task) {
   auto import = MakeRef<TTaskImportIntoNewStorage>();
   import->StorageName().SetName("/data/Proxy.Storage");
   task.ImportIntoNewStorages().Add(import.release());
@@ -103,7 +103,7 @@ void FillEveryKind(TBatchTask& task) {
   task.CsvImports().Add(csv.release());
 }
 
-int KindRow(const TTaskActions& actions, int kind, int nth = 0) {
+int TaskDialogKindRow(const TTaskActions& actions, int kind, int nth = 0) {
   for (int32_t i = 0; i < actions.Count(); ++i)
     if (actions.GetAction(i)->Kind == kind && nth-- == 0) return i;
   return -1;
@@ -111,8 +111,8 @@ int KindRow(const TTaskActions& actions, int kind, int nth = 0) {
 
 TEST(TaskDialogRules, NamesMayNotBeEmptyOrAnothersButKeepTheirOwnInAnyCase) {
   TBatchTasks tasks;
-  tasks.Add(NamedTask("Nightly", "00A1B2C3D4E5F607").release());
-  tasks.Add(NamedTask("Weekly", "00A1B2C3D4E5F608").release());
+  tasks.Add(TaskDialogNamedTask("Nightly", "00A1B2C3D4E5F607").release());
+  tasks.Add(TaskDialogNamedTask("Weekly", "00A1B2C3D4E5F608").release());
   const TBatchTask& nightly = *tasks.GetTask(0);
   const std::vector<std::pair<std::string, std::string_view>> rows = {
       {"", kTaskNameEmptyMessage}, {"weekly", kTaskNameTakenMessage}, {"WEEKLY", kTaskNameTakenMessage},
@@ -122,13 +122,13 @@ TEST(TaskDialogRules, NamesMayNotBeEmptyOrAnothersButKeepTheirOwnInAnyCase) {
 
 TEST(TaskDialogRules, DeletingRowsOfSeveralKindsTakesEachFromItsOwnList) {
   auto task = MakeRef<TBatchTask>();
-  FillEveryKind(*task);
+  TaskDialogFillEveryKind(*task);
   TTaskActions actions;
   actions.Build(*task);
   ASSERT_EQ(actions.Count(), 9);
   // The second "Check" name, the split, the CSV import and the reload.
-  const std::vector<int32_t> rows = {KindRow(actions, 1, 1), KindRow(actions, 2), KindRow(actions, 3),
-                                     KindRow(actions, 7)};
+  const std::vector<int32_t> rows = {TaskDialogKindRow(actions, 1, 1), TaskDialogKindRow(actions, 2), TaskDialogKindRow(actions, 3),
+                                     TaskDialogKindRow(actions, 7)};
   EXPECT_TRUE(DeleteTaskActions(*task, actions, rows));
   ASSERT_EQ(task->Check().StorageNames().Count(), 1);
   EXPECT_EQ(task->Check().StorageNames().GetName(0)->Name(), "/data/Mail.Storage");
@@ -176,23 +176,23 @@ TEST(TaskDialogRules, AStorageChosenAgainReplacesTheOldName) {
 
 TEST(TaskDialogRules, RowsShowTitlesAndEscapedDescriptionsWithoutCredentials) {
   auto task = MakeRef<TBatchTask>();
-  FillEveryKind(*task);
+  TaskDialogFillEveryKind(*task);
   TTaskActions actions;
   actions.Build(*task);
-  const TTaskAction& csv = *actions.GetAction(KindRow(actions, 7));
+  const TTaskAction& csv = *actions.GetAction(TaskDialogKindRow(actions, 7));
   EXPECT_EQ(TaskActionTitle(csv), "Import CSV");
   EXPECT_EQ(TaskActionDescription(csv).find("s3cret"), std::string::npos);
   EXPECT_NE(TaskActionDescription(csv).find("files.example.test/aliases.csv"), std::string::npos);
-  const std::string report = TaskActionDescription(*actions.GetAction(KindRow(actions, 4)));
+  const std::string report = TaskActionDescription(*actions.GetAction(TaskDialogKindRow(actions, 4)));
   EXPECT_NE(report.find("Weekly &lt;usage&gt;"), std::string::npos);
-  EXPECT_EQ(TaskActionTitle(*actions.GetAction(KindRow(actions, 6))), "Resolve IPs");
+  EXPECT_EQ(TaskActionTitle(*actions.GetAction(TaskDialogKindRow(actions, 6))), "Resolve IPs");
 }
 
 // 2026-12-15 10:00:00 UTC.
-constexpr int64_t kTaskDialogNow = 1797328800000;
+constexpr int64_t kTaskDialogTestNow = 1797328800000;
 
 // The editors' calls, and what they answer.
-struct TEditorScript {
+struct TTaskDialogEditorScript {
   std::vector<std::string> calls;
   bool finish = true;
   std::string chosen_storage = "/data/Dns.Storage";
@@ -200,7 +200,7 @@ struct TEditorScript {
   bool storages = true;
 };
 
-TTaskDialogEditors ScriptedEditors(TEditorScript& script) {
+TTaskDialogEditors TaskDialogScriptedEditors(TTaskDialogEditorScript& script) {
   TTaskDialogEditors editors;
   editors.loaders_known = [&script] { return script.loaders; };
   editors.storages_open = [&script] { return script.storages; };
@@ -257,15 +257,15 @@ class TaskDialogTest : public TFakeCrontabFixture {
     TFakeCrontabFixture::SetUp();
     binding_ = std::make_unique<TCrontabSchedulerBinding>(TCrontabCommand{}, StateFolder());
     tasks_.SetScheduler(binding_.get());
-    tasks_.Add(NamedTask("Nightly", kExampleUnique).release());
-    tasks_.Add(NamedTask("Weekly", "00A1B2C3D4E5F608").release());
+    tasks_.Add(TaskDialogNamedTask("Nightly", kExampleUnique).release());
+    tasks_.Add(TaskDialogNamedTask("Weekly", "00A1B2C3D4E5F608").release());
     emails_.Transport = 0;
   }
   TBatchTask& Task() { return *tasks_.GetTask(0); }
 
   TLifePtr<TdlgTask> NewDialog() {
     TLifePtr<TdlgTask> dialog = CreateInitialised<TdlgTask>();
-    dialog->Editors = ScriptedEditors(script_);
+    dialog->Editors = TaskDialogScriptedEditors(script_);
     dialog->EmailSettings = &emails_;
     dialog->StoragesFolder = "/data";
     dialog->SetTask(&tasks_, &Task());
@@ -295,7 +295,7 @@ class TaskDialogTest : public TFakeCrontabFixture {
   }
 
   TLocaleScope locale_{TLocale()};
-  TFixedClock clock_{kTaskDialogNow};
+  TFixedClock clock_{kTaskDialogTestNow};
   TClockScope clock_scope_{clock_};
   TFixedTimeZone utc_{0, "UTC"};
   TTimeZoneScope zone_scope_{utc_};
@@ -303,7 +303,7 @@ class TaskDialogTest : public TFakeCrontabFixture {
   std::unique_ptr<TCrontabSchedulerBinding> binding_;
   TBatchTasks tasks_;
   TEmailSettings emails_;
-  TEditorScript script_;
+  TTaskDialogEditorScript script_;
 };
 
 TEST_F(TaskDialogTest, GeneralFieldsLoadSaveAndCommitTheJob) {
@@ -472,7 +472,7 @@ TEST_F(TaskDialogTest, EveryActionKindIsAddedFromTheMenuInItsOrder) {
 }
 
 TEST_F(TaskDialogTest, EditingRowsOpensTheirEditorsAndDeletingSurvivesCancel) {
-  FillEveryKind(Task());
+  TaskDialogFillEveryKind(Task());
   auto database = MakeRef<TTaskImportDatabaseIntoNewStorage>();
   database->StorageName().SetName("/data/Sql.Storage");
   Task().ImportIntoNewStorages().Add(database.release());
@@ -552,7 +552,7 @@ TEST_F(TaskDialogTest, ResolveIPsStoragesWaitsForATickedStorage) {
   auto catalogue = MakeRef<TCatalogue>();
   static_cast<TGroupAliases*>(catalogue->ForceGroupPlain("Hosts"))->Drilldowns().Add("Users");
   static_cast<TGroupAliases*>(catalogue->ForceGroupPlain("Sitenames"))->Drilldowns().Add("Sites");
-  FillEveryKind(Task());
+  TaskDialogFillEveryKind(Task());
   TTaskResolveIP& item = *Task().ResolveIps().GetItem(0);
   item.Storages().Clear();
   TLifePtr<TdlgResolveIPsStorages> dialog = CreateInitialised<TdlgResolveIPsStorages>();
