@@ -731,3 +731,35 @@ TEST_F(TaskDialogTest, TheReportWizardEditsACopyInItsBatchForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new task is not in the list yet while the dock's dialog edits it: its
+// schedules are still the crontab's to edit, and OK writes them.
+TEST_F(TaskDialogTest, ANewTaskGetsItsSchedulesBeforeItJoinsTheList) {
+  TRef<TBatchTask> task = tasks_.NewTask();
+  PushModalScript([](QDialog& shown) {
+    auto& dialog = static_cast<TdlgTask&>(shown);
+    EXPECT_TRUE(dialog.chkEnabled->isEnabled());
+    ASSERT_TRUE(dialog.btnAddSchedule->isEnabled());
+    PushModalScript([](QDialog& host) {
+      auto* wizard = host.findChild<TwizSchedule*>();
+      wizard->Next();
+      wizard->rbLogon->click();
+      wizard->Next();
+      wizard->btnFinish->click();
+    });
+    dialog.btnAddSchedule->click();
+    EXPECT_EQ(dialog.vewTriggers->topLevelItemCount(), 1);
+    dialog.edtName->setText(QStringLiteral("Fresh"));
+    dialog.btnOk->click();
+  });
+  EXPECT_TRUE(TdlgTask::Execute(nullptr, tasks_, *task, true));
+  TAdvScheduledTask stored;
+  stored.Name = task->Job;
+  ASSERT_TRUE(binding_->Scheduler().Open(stored));
+  stored.LoadTriggers();
+  EXPECT_EQ(stored.Triggers.Count(), 1);
+}
+
+}  // namespace
