@@ -25,6 +25,7 @@ class TCrontabScheduledJob final : public TAdvScheduledJob {
     task_.Save();
     stored_ = true;
   }
+  TAdvScheduledTask* ScheduledTask() override { return &task_; }
 
  private:
   TAdvScheduledTask task_;

@@ -56,6 +56,9 @@ class TBatchTask : public TTask {
   TAdvSchedulerBinding* Scheduler() const { return scheduler_; }
   void SetScheduler(TAdvSchedulerBinding* scheduler) { scheduler_ = scheduler; }
 
+  // The job the last Refresh had (borrowed; none when it could not be had):
+  // its schedules change in place and reach the scheduler at Commit.
+  TAdvScheduledJob* JobObject() const { return job_.get(); }
   // The job's state at the last Refresh (not stored).
   bool Scheduled() const { return scheduled_; }
   const std::string& StatusText() const { return status_text_; }

@@ -11,6 +11,7 @@
 
 #include "foundation/objects/AdvExceptions.h"
 
+class TAdvScheduledTask;
 
 // One scheduled job.
 class TAdvScheduledJob {
@@ -35,6 +36,9 @@ class TAdvScheduledJob {
   virtual void SetParameters(const std::string& parameters) = 0;
   // Writes the job to the scheduler.
   virtual void Save() = 0;
+  // The job with its triggers, for the windows that edit its schedules
+  // (borrowed); none when the scheduler keeps no triggers of its own.
+  virtual TAdvScheduledTask* ScheduledTask() { return nullptr; }
 };
 
 // The connection to the scheduler.

@@ -29,6 +29,7 @@
 #include "views/storages/StoragesDockWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesDocks.h"
+#include "views/tasks/TaskDialogs.h"
 #include "views/tasks/TasksDocks.h"
 #include "views/templates/TemplatesDocks.h"
 #include "views/upgrades/UpgradeWizards.h"
@@ -333,7 +334,11 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Templates") return new TdckTemplates(owner);
                if (dock_name == "Aliases") return new TdckAliases(owner);
                if (dock_name == "Profiles") return new TdckProfiles(owner);
-               if (dock_name == "Tasks") return new TdckTasks(owner);
+               if (dock_name == "Tasks") {
+                 auto* tasks = new TdckTasks(owner);
+                 tasks->SetTaskEditor(&TdlgTask::Execute);
+                 return tasks;
+               }
                return new TdckPlaceholder(dock_name, owner);
              }});
   }
