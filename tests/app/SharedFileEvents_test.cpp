@@ -44,12 +44,12 @@ class TDockCountingHooks : public TApplicationHooks {
   int refreshes = 0;
 };
 
-std::string ReadWhole(const std::string& path) {
+std::string ReadSharedFileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-std::string AliasesOf(TAliases* group) {
+std::string SharedGroupText(TAliases* group) {
   if (!group) return "(none)";
   std::string text;
   for (int32_t i = 0; i < group->GetCount(); ++i) {
@@ -117,10 +117,10 @@ TEST_F(SharedFileEventsTest, EditingOneAliasWritesAllFourFilesAnAbsentGroupAsAnE
   Sync(true);
   AddAlias("Usernames", "Alice", "ALICE-PC");
   AddAlias("Usernames", "Bob", "bob");
-  EXPECT_EQ(ReadWhole(SharedFile("Users")), GoldenBytes("upgrades/data/shared/aliases.xml", ""));
+  EXPECT_EQ(ReadSharedFileBytes(SharedFile("Users")), GoldenBytes("upgrades/data/shared/aliases.xml", ""));
   for (const char* kind : {"Sites", "Files", "Departments"}) {
     SCOPED_TRACE(kind);
-    EXPECT_EQ(ReadWhole(SharedFile(kind)), GoldenBytes("upgrades/data/shared/no-aliases.xml", ""));
+    EXPECT_EQ(ReadSharedFileBytes(SharedFile(kind)), GoldenBytes("upgrades/data/shared/no-aliases.xml", ""));
   }
   EXPECT_FALSE(fs::exists(SharedFile("Profiles"))) << "no profile changed";
   // Nothing but the files is left in the folder (each went through a
@@ -141,7 +141,7 @@ TEST_F(SharedFileEventsTest, ChangedProfilesAreWrittenAsAVersion3List) {
   news->Excludes().Add("sport");
   static_cast<TProfile*>(profiles.ForceByName("Shopping"))->Includes().Add("shop");
   profiles.Changed();
-  EXPECT_EQ(ReadWhole(SharedFile("Profiles")), GoldenBytes("upgrades/data/shared/profiles.xml", ""));
+  EXPECT_EQ(ReadSharedFileBytes(SharedFile("Profiles")), GoldenBytes("upgrades/data/shared/profiles.xml", ""));
   EXPECT_FALSE(fs::exists(SharedFile("Users"))) << "no alias changed";
 }
 
@@ -170,9 +170,9 @@ TEST_F(SharedFileEventsTest, SharedAliasesReplaceTheirGroupsEvenWhenOlderAndAMis
   Sync(true);
   app_->Hooks().AliasesChanged(*app_);
   TCatalogue& catalogue = aliases_->Catalogue();
-  EXPECT_EQ(AliasesOf(catalogue.FindGroup("Usernames")), "Alice(alice, ALICE-PC) Bob(bob) ");
-  EXPECT_EQ(AliasesOf(catalogue.FindGroup("Sitenames")), "Site(site.example) ");
-  EXPECT_EQ(AliasesOf(catalogue.FindGroup("Files")), "");
+  EXPECT_EQ(SharedGroupText(catalogue.FindGroup("Usernames")), "Alice(alice, ALICE-PC) Bob(bob) ");
+  EXPECT_EQ(SharedGroupText(catalogue.FindGroup("Sitenames")), "Site(site.example) ");
+  EXPECT_EQ(SharedGroupText(catalogue.FindGroup("Files")), "");
   EXPECT_EQ(hooks_.refreshes, 1);
   EXPECT_FALSE(fs::exists(SharedFile("Sites"))) << "reading back publishes nothing";
   EXPECT_FALSE(Shared().IsUpdating());
@@ -191,7 +191,7 @@ TEST_F(SharedFileEventsTest, UnsavedChangesOrSyncDataOffKeepTheWorkspaceAsItIs) 
     Sync(sync);
     app_->Hooks().AliasesChanged(*app_);
     app_->Hooks().ProfilesChanged(*app_);
-    EXPECT_EQ(AliasesOf(aliases_->Catalogue().FindGroup("Usernames")), "Old(old) ");
+    EXPECT_EQ(SharedGroupText(aliases_->Catalogue().FindGroup("Usernames")), "Old(old) ");
     EXPECT_EQ(profiles_->Profiles().GetCount(), 1);
     EXPECT_EQ(hooks_.refreshes, 0);
   }
