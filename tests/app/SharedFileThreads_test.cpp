@@ -18,7 +18,6 @@
 namespace {
 
 using support_testing::TEnvironmentScope;
-using support_testing::TTempFolder;
 
 // One instance and what its events were asked; every count is read once
 // the thread that serves it has ended.
@@ -68,7 +67,7 @@ class TServedSharedFiles {
 
 class SharedFileThreadsTest : public ::testing::Test {
  protected:
-  TTempFolder temp_;
+  support_testing::TTempFolder temp_;
   bool runtime_made_ = std::filesystem::create_directory(temp_ / "run");
   TEnvironmentScope environment_{{"XDG_RUNTIME_DIR", temp_ / "run"}};
   TServedSharedFiles a_{temp_ / "shared/"};

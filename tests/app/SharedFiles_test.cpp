@@ -16,7 +16,6 @@
 namespace {
 
 using support_testing::TEnvironmentScope;
-using support_testing::TTempFolder;
 
 // Counts what an instance's events were asked.
 struct TSharedFileCounts {
@@ -53,7 +52,7 @@ class SharedFilesTest : public ::testing::Test {
     EXPECT_EQ(counts_a_.read_aliases + counts_a_.read_profiles, 0);
   }
 
-  TTempFolder temp_;
+  support_testing::TTempFolder temp_;
   bool runtime_made_ = std::filesystem::create_directory(temp_ / "run");
   TEnvironmentScope environment_{{"XDG_RUNTIME_DIR", temp_ / "run"}};
   TSharedFileCounts counts_a_;
