@@ -85,16 +85,19 @@ TAdvWindow::TAdvWindow() : name_(ClassType().name) {}
 TAdvWindow::~TAdvWindow() { Close(); }
 
 std::string TAdvWindow::SocketPath() const {
-  std::string folder;
-  if (!platform::RuntimeFolder(&folder)) Error("SocketPath", SystemLastErrorText());
+  std::string folder = folder_;
+  if (folder.empty() && !platform::RuntimeFolder(&folder)) {
+    Error("SocketPath", SystemLastErrorText());
+  }
   return folder + "/" + SocketFileName(name_);
 }
 
 void TAdvWindow::Receive(TMessageRecord& /*record*/) {}
 
-void TAdvWindow::Find() {
+void TAdvWindow::Find() { FindSocket(SocketPath()); }
+
+void TAdvWindow::FindSocket(const std::string& path) {
   Close();
-  const std::string path = SocketPath();
   SocketHandle connection = platform::kInvalidSocket;
   const int code = platform::ConnectLocal(path, kTimeoutMs, connection);
   if (code == 0) {
@@ -130,15 +133,15 @@ void TAdvWindow::Close() {
   platform::CloseSocket(handle_);
   handle_ = -1;
   if (listening_) {
-    std::string folder;
-    if (platform::RuntimeFolder(&folder)) {
+    std::string folder = folder_;
+    if (!folder.empty() || platform::RuntimeFolder(&folder)) {
       platform::RemoveLocalSocket(folder + "/" + SocketFileName(name_));
     }
   }
   listening_ = false;
 }
 
-void TAdvWindow::Transmit(TMessageRecord& record, bool wait) {
+void TAdvWindow::Transmit(TMessageRecord& record, bool wait, TAdvWindow* serving) {
   if (handle_ < 0 || listening_) Error("Send", "No window was found to send to");
   if (record.text.size() > kMaxText) Error("Send", "The message's text is too long");
   record.lparam = static_cast<uint32_t>(record.text.size());
@@ -149,12 +152,37 @@ void TAdvWindow::Transmit(TMessageRecord& record, bool wait) {
   int code = SendAll(handle_, header, sizeof(header));
   if (code == 0) code = SendAll(handle_, record.text.data(), record.text.size());
   unsigned char reply[4];
-  if (code == 0 && wait) code = ReceiveAll(handle_, reply, sizeof(reply));
+  if (code == 0 && wait) {
+    code = serving ? serving->AwaitReplyServing(handle_, reply)
+                   : ReceiveAll(handle_, reply, sizeof(reply));
+  }
   if (code != 0) Error("Send", SystemErrorText(code));
   record.result = wait ? GetU32(reply) : 0;
 }
 
 void TAdvWindow::SendRecord(TMessageRecord& record) { Transmit(record, true); }
+
+void TAdvWindow::SendRecordServing(TMessageRecord& record, TAdvWindow& own) {
+  Transmit(record, true, own.listening_ ? &own : nullptr);
+}
+
+int TAdvWindow::AwaitReplyServing(int connection, unsigned char* reply) {
+  for (;;) {
+    bool replied = false;
+    bool called = false;
+    if (int code = platform::WaitEitherReadable(connection, handle_, kTimeoutMs, replied, called)) {
+      return code;
+    }
+    if (!replied && !called) return platform::kSocketTimedOut;
+    if (!called) return ReceiveAll(connection, reply, 4);
+    // Callers first: a window that answers has sent its own message before,
+    // which is then served while this one still waits. One frame each: a
+    // caller that waits for this window's reply before it closes its
+    // connection must not be waited for in turn.
+    SocketHandle caller = platform::kInvalidSocket;
+    if (platform::AcceptSocket(handle_, caller) == 0) ServeConnection(caller, 1);
+  }
+}
 
 uint32_t TAdvWindow::Send(uint32_t message, uint32_t wparam, std::string_view text) {
   TMessageRecord record = RecordOf(message, wparam, text);
@@ -179,19 +207,19 @@ int TAdvWindow::ProcessMessages(int timeout_ms) {
     timeout_ms = 0;  // after the first, only those already waiting
     SocketHandle connection = platform::kInvalidSocket;
     if (platform::AcceptSocket(handle_, connection) != 0) break;
-    received += ServeConnection(connection);  // closes the connection
+    received += ServeConnection(connection, -1);  // closes the connection
   }
   return received;
 }
 
-int TAdvWindow::ServeConnection(int connection) {
+int TAdvWindow::ServeConnection(int connection, int max_frames) {
   unsigned user = 0;
   if (platform::LocalPeerUser(connection, user) != 0 || user != platform::CurrentUserId()) {
     platform::CloseSocket(connection);
     return 0;
   }
   int received = 0;
-  for (;;) {
+  while (received != max_frames) {
     unsigned char header[12];
     if (ReceiveAll(connection, header, sizeof(header)) != 0) break;
     TMessageRecord record;

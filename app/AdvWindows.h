@@ -53,6 +53,10 @@ class TAdvWindow : public TAdvObject {
   const std::string& Name() const { return name_; }
   void SetName(const std::string& name) { name_ = name; }
 
+  // The folder the socket lies in; empty (at first): the runtime folder.
+  const std::string& Folder() const { return folder_; }
+  void SetFolder(const std::string& folder) { folder_ = folder; }
+
   // The socket: this object's listener after Open, the connection to the
   // window found by Find; -1 when none.
   int Handle() const { return handle_; }
@@ -69,6 +73,8 @@ class TAdvWindow : public TAdvObject {
   // without closing is removed on the way (call it under the lock that keeps
   // other instances from opening meanwhile).
   virtual void Find();
+  // Find for the socket file at `path`, whatever name it was opened under.
+  void FindSocket(const std::string& path);
   // Starts listening under this name; closes a handle held before. A stale
   // socket of the name is replaced; a live one raises "Open" (another window
   // of this name exists), as do the system's failures.
@@ -86,6 +92,12 @@ class TAdvWindow : public TAdvObject {
   // times out.
   virtual void SendRecord(TMessageRecord& record);
   virtual uint32_t Send(uint32_t message, uint32_t wparam, std::string_view text = {});
+  // As SendRecord; while the reply is awaited, the messages sent to `own`
+  // (an open window of this process) are served, one per connection, so
+  // that two windows sending to each other at once both get their answers
+  // rather than each waiting out the other's time-out. The time-out counts
+  // from the last message served.
+  void SendRecordServing(TMessageRecord& record, TAdvWindow& own);
   // As SendRecord without waiting for the reply.
   virtual void PostRecord(TMessageRecord& record);
   virtual void Post(uint32_t message, uint32_t wparam, std::string_view text = {});
@@ -101,12 +113,16 @@ class TAdvWindow : public TAdvObject {
   ~TAdvWindow() override;
 
  private:
-  void Transmit(TMessageRecord& record, bool wait);
-  // Serves one accepted connection and closes it; rethrows what Receive
-  // raised after closing.
-  int ServeConnection(int connection);
+  void Transmit(TMessageRecord& record, bool wait, TAdvWindow* serving = nullptr);
+  // Waits for the reply on `connection` while serving this window's
+  // messages; answers 0 or the failure's code.
+  int AwaitReplyServing(int connection, unsigned char* reply);
+  // Serves one accepted connection (at most `max_frames` of its frames) and
+  // closes it; rethrows what Receive raised after closing.
+  int ServeConnection(int connection, int max_frames);
 
   std::string name_;
+  std::string folder_;
   int handle_ = -1;
   bool listening_ = false;
 };

@@ -1,5 +1,9 @@
 #include "app/ApplicationHooks.h"
 
+#include <exception>
+
+#include "app/Logs.h"
+#include "app/SharedFiles.h"
 #include "app/Talladors.h"
 #include "app/UpdaterParameters.h"
 
@@ -11,3 +15,27 @@ int32_t TApplicationHooks::RunUpdateClient(TTallador& app, uint32_t flags, bool 
   parameters.Launch();
   return 0;
 }
+
+void TApplicationHooks::OpenSharedFiles(TTallador& app) {
+  try {
+    app.SharedFiles().Open();
+  } catch (const std::exception& error) {
+    app.Log().Write(std::string("The shared files will not hear from other instances: ") +
+                        error.what(),
+                    2);
+  }
+}
+
+void TApplicationHooks::CloseSharedFiles(TTallador& app) { app.SharedFiles().Close(); }
+
+void TApplicationHooks::SetSharedFilesUpdating(bool updating) {
+  if (TTallador* app = TalladorApplication()) app->SharedFiles().SetUpdating(updating);
+}
+
+void TApplicationHooks::ProfilesChanged(TTallador& app) { app.SharedFiles().ProfilesChanged(); }
+
+void TApplicationHooks::AliasesChanged(TTallador& app) { app.SharedFiles().AliasesChanged(); }
+
+void TApplicationHooks::PublishProfiles(TTallador& app) { app.SharedFiles().PublishProfiles(); }
+
+void TApplicationHooks::PublishAliases(TTallador& app) { app.SharedFiles().PublishAliases(); }

@@ -12,6 +12,7 @@
 //   (UpdaterParameters.h); without it the check answers 0 (no updates);
 // - the operating-system check sees no change (the program's hooks keep
 //   the marker, OSUpgradeHooks.h);
+// - the shared files are the application's own, whatever the run;
 // - without a main window the program has nothing to show: an interactive
 //   start says so and ends after saving.
 //
@@ -93,14 +94,18 @@ class TApplicationHooks {
   virtual void GoToPath(const std::string& /*path*/) {}
   virtual void FreeMainWindow() {}
 
-  // --- The shared alias and profile files.
-  virtual void OpenSharedFiles(TTallador& /*app*/) {}
-  virtual void CloseSharedFiles(TTallador& /*app*/) {}
-  virtual void SetSharedFilesUpdating(bool /*updating*/) {}
-  virtual void ProfilesChanged(TTallador& /*app*/) {}
-  virtual void AliasesChanged(TTallador& /*app*/) {}
-  virtual void PublishProfiles(TTallador& /*app*/) {}
-  virtual void PublishAliases(TTallador& /*app*/) {}
+  // --- The shared alias and profile files: the application's (SharedFiles.h)
+  // in every run. Opening its window fails only when the runtime folder
+  // cannot be had; the run goes on without hearing from the other
+  // instances (logged). The guard is the running application's; none: no
+  // change.
+  virtual void OpenSharedFiles(TTallador& app);
+  virtual void CloseSharedFiles(TTallador& app);
+  virtual void SetSharedFilesUpdating(bool updating);
+  virtual void ProfilesChanged(TTallador& app);
+  virtual void AliasesChanged(TTallador& app);
+  virtual void PublishProfiles(TTallador& app);
+  virtual void PublishAliases(TTallador& app);
 
   // --- The progress window of a report run (the template module's); none:
   // the run shows nothing and cannot be cancelled.

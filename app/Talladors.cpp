@@ -7,6 +7,8 @@
 #include "app/Automations.h"
 #include "app/Logs.h"
 #include "app/OfficeProbes.h"
+#include "app/SharedFileEvents.h"
+#include "app/SharedFiles.h"
 #include "app/TalladorFolders.h"
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/objects/AsciiCase.h"
@@ -72,8 +74,9 @@ void TTallador::Construct() {
     log_->Write("Another start asks to be shown", 1);
     Activate(sender);
   };
-  settings_folder_ =
-      ComputeTalladorFolders(ProgramFolder(), GetMakerName(), GetProductName(), {}).settings;
+  const TTalladorFolders folders =
+      ComputeTalladorFolders(ProgramFolder(), GetMakerName(), GetProductName(), {});
+  settings_folder_ = folders.settings;
   if (!settings_folder_.empty()) {
     FolderForce(settings_folder_);
     log_ = StartProgramLog(settings_folder_, GetMakerName(), GetProductName());
@@ -81,9 +84,13 @@ void TTallador::Construct() {
     log_.reset(new TTextLog());  // no home folder: a log without a file
     log_->SetFilter(TLog::kAllLevels);
   }
+  shared_files_.reset(new TSharedFiles(folders.shared, GetMakerName()));
+  shared_files_->OnSyncEnabled = [this](TSharedFiles&) { return settings_ && settings_->SyncData; };
+  BindSharedFileEvents(*shared_files_, *this);
 }
 
 TTallador::~TTallador() {
+  shared_files_.reset();  // its window closes first
   log_.reset();
   automation_.reset();
   if (!temp_folder_.empty()) FolderDelete(temp_folder_);
@@ -275,6 +282,7 @@ bool TTallador::HandleHelp(uint32_t command, intptr_t data, bool& call_help) {
 void TTallador::ProcessMessages() {
   TVorlex::ProcessMessages();
   if (automation_->Exists()) automation_->ProcessMessages(0);
+  if (shared_files_->Exists()) shared_files_->ProcessMessages(0);
 }
 
 // --- Folders, settings environment, stored form -----------------------------------

@@ -42,6 +42,7 @@ class TAdvHTMLHelp;
 class TApplicationContext;
 class TApplicationHooks;
 class TAutomation;
+class TSharedFiles;
 class THeadlessUiServices;
 class TTextLog;
 
@@ -118,6 +119,9 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   TSettings& Settings() const { return *settings_; }
   TTextLog& Log() const { return *log_; }
   TAutomation& Automation() const { return *automation_; }
+  // The aliases and profiles shared with the other running instances; made
+  // by the constructor, its window open while the program runs.
+  TSharedFiles& SharedFiles() const { return *shared_files_; }
   TAdvHTMLHelp* Help() const { return help_.get(); }
   // The module of a kind; none when that module is absent (or before
   // Initialise and after Finalise).
@@ -170,7 +174,8 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   ~TTallador() override;
   // The rest of the constructor, once the product strings answer the
   // edition's: the single-instance window named by the title, the settings
-  // folder, and the text log with its first line.
+  // folder, the text log with its first line, and the shared files (their
+  // folder made) with their events bound.
   void Construct();
   TLog* ObjectLog() override;
 
@@ -195,6 +200,7 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   TModuleHooks module_hooks_;
   TRef<TTextLog> log_;
   TRef<TAutomation> automation_;
+  TRef<TSharedFiles> shared_files_;
   TRef<TSettings> settings_;
   TRef<TAdvHTMLHelp> help_;
   std::array<TRef<TModule>, kModuleKindCount> modules_;

@@ -305,10 +305,20 @@ void TTallador::Save() {
       document->Save();
     }
   }
-  hooks_->PublishProfiles(*this);
-  hooks_->PublishAliases(*this);
+  // Shared files that cannot be written must not cost the window's
+  // placement and the settings: their failure is raised once those are
+  // saved.
+  std::exception_ptr publish_failure;
+  for (auto publish : {&TApplicationHooks::PublishProfiles, &TApplicationHooks::PublishAliases}) {
+    try {
+      (hooks_->*publish)(*this);
+    } catch (...) {
+      if (!publish_failure) publish_failure = std::current_exception();
+    }
+  }
   if (hooks_->MainWindowExists()) hooks_->SaveControls(*this);
   SaveObject(*this, SettingsFileName());
+  if (publish_failure) std::rethrow_exception(publish_failure);
 }
 
 // --- Splash and update check ----------------------------------------------------------

@@ -66,6 +66,13 @@ bool ExportRuntimeVariable() { return ExportRuntimeVariableBelow("/run/user"); }
 
 bool RuntimeFolder(std::string* folder) { return RuntimeFolderBelow("/run/user", folder); }
 
+bool RuntimeSubfolder(const std::string& name, std::string* folder) {
+  std::string runtime;
+  if (!RuntimeFolder(&runtime)) return false;
+  *folder = runtime + "/" + name;
+  return MakePrivateRuntimeFolder(*folder);
+}
+
 unsigned CurrentUserId() { return static_cast<unsigned>(getuid()); }
 
 }  // namespace platform

@@ -37,6 +37,10 @@ bool ExportRuntimeVariable();
 // `user_runtime_root` in place of "/run/user".
 bool ExportRuntimeVariableBelow(const std::string& user_runtime_root);
 
+// The folder `name` inside RuntimeFolder, made on first use with mode 0700
+// and checked as the runtime folder is; answers as RuntimeFolder does.
+bool RuntimeSubfolder(const std::string& name, std::string* folder);
+
 // The user id of the running process.
 unsigned CurrentUserId();
 

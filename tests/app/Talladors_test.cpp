@@ -37,6 +37,7 @@ class TRecordingHooks final : public TApplicationHooks {
   int32_t update_code = 0;
   bool can_make_window = true;
   bool fail_in_show = false;
+  bool fail_in_publish = false;
   std::string dock;  // the active dock's name
 
   void SaveVersionFile(TTallador&, const std::string& marker) override {
@@ -94,7 +95,10 @@ class TRecordingHooks final : public TApplicationHooks {
   }
   void ProfilesChanged(TTallador&) override { calls.push_back("ProfilesChanged"); }
   void AliasesChanged(TTallador&) override { calls.push_back("AliasesChanged"); }
-  void PublishProfiles(TTallador&) override { calls.push_back("PublishProfiles"); }
+  void PublishProfiles(TTallador& app) override {
+    calls.push_back("PublishProfiles");
+    if (fail_in_publish) app.Error("PublishProfiles", "The shared folder is read-only");
+  }
   void PublishAliases(TTallador&) override { calls.push_back("PublishAliases"); }
 
  private:
@@ -311,6 +315,13 @@ TEST_F(TalladorTest, EachWayOfEndingSavesOnlyWhereTheRunReachedItsWindow) {
        0,
        true,
        {"ShowMain", "save Storages", "SaveControls"},
+       {}},
+      {"shared files that cannot be written",
+       {},
+       [](TRecordingHooks& h, TTallador&) { h.fail_in_publish = true; },
+       0,
+       true,
+       {"PublishProfiles", "PublishAliases", "SaveControls"},
        {}},
       {"no main window",
        {},

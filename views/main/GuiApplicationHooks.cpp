@@ -12,6 +12,7 @@
 #include "app/WorkspaceModules.h"
 #include "app/modules/AliasesModules.h"
 #include "app/Settings.h"
+#include "app/SharedFiles.h"
 #include "app/Talladors.h"
 #include "controls/LifeCycles.h"
 #include "foundation/support/UiServices.h"
@@ -49,6 +50,15 @@ namespace {
 
 TBrowseModule* HooksBrowseModule(TTallador& app) {
   return AdvCast<TBrowseModule>(app.Module(TModuleKind::Browse));
+}
+
+// Serves the messages sent to an open window while `owner` lives.
+void ServeMessagesFromEventLoop(QObject& owner, TAdvWindow& window, const char* name) {
+  if (!window.Exists()) return;
+  auto* notifier = new QSocketNotifier(window.Handle(), QSocketNotifier::Read, &owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, &owner, [&window, name] {
+    GuardQtCall(name, [&] { window.ProcessMessages(0); });
+  });
 }
 
 }  // namespace
@@ -154,14 +164,10 @@ bool TGuiApplicationHooks::CreateMainWindow(TTallador& app, bool show) {
   window->SetGuides(guides_.get());
   window->LoadControls();
   window_ = window;
-  // The other instances' requests, served from the event loop as they come.
-  TAutomation& automation = app.Automation();
-  if (automation.Exists()) {
-    auto* notifier = new QSocketNotifier(automation.Handle(), QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [&automation] {
-      GuardQtCall("TfrmTallador.AutomationMessage", [&] { automation.ProcessMessages(0); });
-    });
-  }
+  // The other instances' requests and news of the shared files, served from
+  // the event loop as they come.
+  ServeMessagesFromEventLoop(*window, app.Automation(), "TfrmTallador.AutomationMessage");
+  ServeMessagesFromEventLoop(*window, app.SharedFiles(), "TfrmTallador.SharedFilesMessage");
   return true;
 }
 
