@@ -1,0 +1,78 @@
+#pragma once
+
+// The memory a worker's summary pools take their largest blocks from. An
+// analysis worker meets millions of keys; without a reserve each pool block
+// of 2 MB is a mapping of its own, made and unmade while the other workers
+// fault their pages in (and wait on the process's mapping lock), and each
+// pass clears its pages afresh. A reserve maps its memory in large steps
+// and keeps every block given back for the next one taken: across the
+// levels and passes of the worker's engine the same pages serve again, and
+// the system sees a few mappings per worker instead of one per block.
+//
+// A thread takes blocks from the reserve it has in use (SetCurrent, by the
+// worker for its run); pools on other threads take their blocks from the
+// system as before. A block goes back to the reserve it came
+// from on whichever thread frees it (merges and releases run elsewhere).
+//
+// Lifetime: counted. The owner holds one count and every block handed out
+// holds another, so that a reserve whose owner has gone lives on until its
+// last block is back; then its memory returns to the system.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class TPoolReserve {
+ public:
+  // The size of every block a reserve hands out: one huge page.
+  static constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+
+  TPoolReserve(const TPoolReserve&) = delete;
+  TPoolReserve& operator=(const TPoolReserve&) = delete;
+
+  // A new reserve, counted once for the caller.
+  static TPoolReserve* New() { return new TPoolReserve(); }
+  void Link() { users_.fetch_add(1, std::memory_order_relaxed); }
+  // Gives back one count; the last one returns the memory and the reserve.
+  void Release();
+
+  // A block of kBlockBytes aligned to it: one given back before, else the
+  // next of the current step, else a new step mapped (each twice the last,
+  // up to kLargestStep). The block holds a count of the reserve.
+  void* Take();
+  // A block of Take given back (any thread); its count released.
+  void Give(void* block);
+
+  // Bytes mapped, and blocks kept for reuse (tests and benchmarks).
+  std::size_t MappedBytes() const;
+  std::size_t KeptBlocks() const;
+
+  // The reserve of the calling thread, or none.
+  static TPoolReserve* Current();
+  // Makes `reserve` (may be none) the calling thread's; answers the one it
+  // replaces, for the caller to put back. The caller keeps `reserve`
+  // counted while it is current.
+  static TPoolReserve* SetCurrent(TPoolReserve* reserve);
+
+ private:
+
+  static constexpr std::size_t kFirstStep = std::size_t{16} << 20;
+  static constexpr std::size_t kLargestStep = std::size_t{256} << 20;
+
+  TPoolReserve() = default;
+  ~TPoolReserve();
+
+  std::atomic<int64_t> users_{1};
+  mutable std::mutex lock_;
+  // Blocks given back, the latest last (taken first: its pages are the
+  // likeliest in the caches).
+  std::vector<void*> kept_;
+  // Every step mapped (address, bytes); the unused end of the newest.
+  std::vector<std::pair<char*, std::size_t>> steps_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t mapped_ = 0;
+};
