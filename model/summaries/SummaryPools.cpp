@@ -56,7 +56,7 @@ void TSummaryPool::FreeBlocks(TBlock* blocks) {
     TBlock* next = block->next;
     reserved_ -= block->size;
     if (block->reserve) {
-      block->reserve->Give(block);
+      block->reserve->Give(block, sizeof(TBlock) + block->size);
     } else {
       platform::FreeLarge(block, sizeof(TBlock) + block->size);
     }
@@ -243,11 +243,12 @@ char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
   }
   // The header keeps the bytes after it aligned for any item.
   static_assert(sizeof(TBlock) % kItemAlignment == 0);
-  // A block of the largest size comes from the worker's reserve when the
-  // thread has one: no mapping of its own, and pages written before.
+  // A block of the sizes a reserve serves comes from the worker's reserve
+  // when the thread has one: no mapping of its own, and pages written
+  // before.
   TPoolReserve* reserve = nullptr;
-  if (sizeof(TBlock) + bytes == TPoolReserve::kBlockBytes) reserve = TPoolReserve::Current();
-  auto* block = static_cast<TBlock*>(reserve ? reserve->Take()
+  if (!apart && TPoolReserve::Serves(sizeof(TBlock) + bytes)) reserve = TPoolReserve::Current();
+  auto* block = static_cast<TBlock*>(reserve ? reserve->Take(sizeof(TBlock) + bytes)
                                              : platform::AllocateLarge(sizeof(TBlock) + bytes));
   TBlock*& chain = apart ? apart_ : blocks_;
   block->next = chain;

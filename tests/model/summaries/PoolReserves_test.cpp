@@ -29,7 +29,7 @@ class ReserveTestCurrent {
   TPoolReserve* previous_;
 };
 
-// A large pool on a thread with a reserve takes its huge blocks from it;
+// A large pool on a thread with a reserve takes its larger blocks from it;
 // the blocks come back when the pool goes (here on another thread, as a
 // merge frees a worker's copy) and serve the next fill without a new
 // mapping: the second pass touches only pages the first one wrote.
@@ -46,32 +46,34 @@ TEST(PoolReserves, APoolsHugeBlocksComeFromTheReserveAndServeTheNextPass) {
     for (std::size_t n = 0; n < held.size(); ++n) ASSERT_EQ(held[n]->Hits(), n);
     if (pass == 0) {
       mapped = reserve->MappedBytes();
-      // The huge blocks, past the first megabytes the pool takes from the
-      // heap, and no more than one step of the reserve beyond them.
-      EXPECT_GE(mapped, 8 * kReserveTestMB);
+      // Every block from 64 KB up, and no more than a step of the reserve
+      // beyond them.
+      EXPECT_GE(mapped, 23 * kReserveTestMB);
+      EXPECT_LE(mapped, 64 * kReserveTestMB);
     } else {
       EXPECT_EQ(reserve->MappedBytes(), mapped);
     }
-    EXPECT_EQ(reserve->KeptBlocks(), 0u);
+    const std::size_t kept_while_filled = reserve->KeptBytes();
     std::thread elsewhere([&] {
       held.clear();
       pool->Release();
     });
     elsewhere.join();
-    EXPECT_GE(reserve->KeptBlocks() * TPoolReserve::kBlockBytes, 8 * kReserveTestMB);
+    EXPECT_GE(reserve->KeptBytes() - kept_while_filled, 23 * kReserveTestMB);
   }
   reserve->Release();
 }
 
-// A pool that stays small on a worker takes no huge page through the
-// reserve: the reserve maps nothing for it.
+// A pool whose blocks stay under the reserve's smallest (most collections
+// of a level meet a few keys) takes nothing through it: the reserve maps
+// nothing for it.
 TEST(PoolReserves, SmallPoolsMapNothingThroughTheReserve) {
   TPoolReserve* reserve = TPoolReserve::New();
   {
     ReserveTestCurrent current(reserve);
     TSummaryPool* pool = TSummaryPool::New();
     std::vector<TRef<TSummary>> held;
-    ReserveTestFill(*pool, held, 2 * kReserveTestMB);
+    ReserveTestFill(*pool, held, TPoolReserve::kSmallestBlock / 2);
     EXPECT_EQ(reserve->MappedBytes(), 0u);
     held.clear();
     pool->Release();
