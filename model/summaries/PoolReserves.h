@@ -12,8 +12,9 @@
 // is one huge page; the room skipped to align one serves smaller blocks.
 //
 // A thread takes blocks from the reserve it has in use (SetCurrent, by the
-// worker for its run); pools on other threads take their blocks from the
-// system as before. A block goes back to the reserve it came
+// worker for its run; TPoolReserveScope, by a thread that completes or
+// merges a worker's copy, where its items are made); pools on other threads
+// take their blocks from the system as before. A block goes back to the reserve it came
 // from on whichever thread frees it (merges and releases run elsewhere).
 //
 // Lifetime: counted. The owner holds one count and every block handed out
@@ -95,4 +96,17 @@ class TPoolReserve {
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::size_t mapped_ = 0;
+};
+
+// The calling thread's reserve while the scope lasts (may be none); the
+// previous one comes back after it. The caller keeps `reserve` counted.
+class TPoolReserveScope {
+ public:
+  explicit TPoolReserveScope(TPoolReserve* reserve) : previous_(TPoolReserve::SetCurrent(reserve)) {}
+  ~TPoolReserveScope() { TPoolReserve::SetCurrent(previous_); }
+  TPoolReserveScope(const TPoolReserveScope&) = delete;
+  TPoolReserveScope& operator=(const TPoolReserveScope&) = delete;
+
+ private:
+  TPoolReserve* previous_;
 };
