@@ -262,8 +262,14 @@ class TNumberKeyed : public Base {
   // apart (only while CountsBatches).
   template <class Field>
   void CountNumbers(const THitBatch& batch, Field THitBlock::*field) {
+    CountNumbersOf(batch, [field](const THitBlock& block) { return uint32_t{block.*field}; });
+  }
+  // The same under the number `number_of` answers for each stored hit
+  // (below DirectRange).
+  template <class NumberOf>
+  void CountNumbersOf(const THitBatch& batch, NumberOf&& number_of) {
     uint32_t numbers[THitBatch::kCapacity];
-    for (int i = 0; i < batch.count; ++i) numbers[i] = batch.blocks[static_cast<std::size_t>(i)].*field;
+    for (int i = 0; i < batch.count; ++i) numbers[i] = number_of(batch.blocks[static_cast<std::size_t>(i)]);
     dense_.CountBlock(numbers, batch.blocks.data(), batch.count);
   }
 

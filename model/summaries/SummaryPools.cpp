@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "model/summaries/PoolReserves.h"
 #include "model/summaries/Summaries.h"
 #include "platform/LargeArrays.h"
 
@@ -19,7 +20,7 @@ namespace {
 // collections of a level that meet some thousands of keys each would
 // otherwise pay for 2 MB apiece.
 constexpr std::size_t kFirstPoolBlock = 4096;
-constexpr std::size_t kLargestPoolBlock = std::size_t{2} << 20;
+constexpr std::size_t kLargestPoolBlock = TPoolReserve::kBlockBytes;
 constexpr std::size_t kLargestSmallPoolBlock = std::size_t{1} << 20;
 constexpr std::size_t kHugePoolBlocksFrom = std::size_t{8} << 20;
 constexpr std::size_t kApartPoolRequest = 16384;
@@ -54,7 +55,11 @@ void TSummaryPool::FreeBlocks(TBlock* blocks) {
   for (TBlock* block = blocks; block;) {
     TBlock* next = block->next;
     reserved_ -= block->size;
-    platform::FreeLarge(block, sizeof(TBlock) + block->size);
+    if (block->reserve) {
+      block->reserve->Give(block, sizeof(TBlock) + block->size);
+    } else {
+      platform::FreeLarge(block, sizeof(TBlock) + block->size);
+    }
     block = next;
   }
 }
@@ -238,10 +243,17 @@ char* TSummaryPool::NewBlock(std::size_t size, bool apart) {
   }
   // The header keeps the bytes after it aligned for any item.
   static_assert(sizeof(TBlock) % kItemAlignment == 0);
-  auto* block = static_cast<TBlock*>(platform::AllocateLarge(sizeof(TBlock) + bytes));
+  // A block of the sizes a reserve serves comes from the worker's reserve
+  // when the thread has one: no mapping of its own, and pages written
+  // before.
+  TPoolReserve* reserve = nullptr;
+  if (!apart && TPoolReserve::Serves(sizeof(TBlock) + bytes)) reserve = TPoolReserve::Current();
+  auto* block = static_cast<TBlock*>(reserve ? reserve->Take(sizeof(TBlock) + bytes)
+                                             : platform::AllocateLarge(sizeof(TBlock) + bytes));
   TBlock*& chain = apart ? apart_ : blocks_;
   block->next = chain;
   block->size = bytes;
+  block->reserve = reserve;
   chain = block;
   reserved_ += bytes;
   char* data = reinterpret_cast<char*>(block + 1);

@@ -29,6 +29,7 @@
 #include <string_view>
 
 struct TAdvClassInfo;
+class TPoolReserve;
 class TSummary;
 
 class TSummaryPool {
@@ -71,10 +72,13 @@ class TSummaryPool {
  private:
   friend class TSummary;
 
-  // A block: its header, then its bytes.
+  // A block: its header, then its bytes. A block taken from a worker's
+  // reserve goes back to it.
   struct TBlock {
     TBlock* next;
     std::size_t size;
+    TPoolReserve* reserve;
+    std::size_t unused;  // keeps the bytes after the header aligned
   };
   // Freed items of one size, chained through their first bytes.
   struct TFreeList {

@@ -1,6 +1,7 @@
 // TOutputAction: the worker's side of the output engine.
 
 #include <new>
+#include <utility>
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/TalladorHits.h"
@@ -8,6 +9,7 @@
 #include "model/selection/Profiles.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "model/summaries/PoolReserves.h"
 #include "reports/engines/OutputEngines.h"
 
 namespace {
@@ -44,12 +46,23 @@ TOutputAction::TOutputAction()
   store_->ForReading();
 }
 
-TOutputAction::~TOutputAction() = default;
+TOutputAction::~TOutputAction() {
+  if (pool_reserve_) pool_reserve_->Release();
+}
+
+void TOutputAction::SetPoolReserve(TPoolReserve* reserve) {
+  if (reserve == pool_reserve_) return;
+  if (reserve) reserve->Link();
+  if (pool_reserve_) pool_reserve_->Release();
+  pool_reserve_ = reserve;
+}
 
 int32_t TOutputAction::LookupCount() const { return static_cast<int32_t>(lookups_.Count()); }
 
 void TOutputAction::Initialise() {
   inherited::Initialise();
+  previous_reserve_ = TPoolReserve::SetCurrent(pool_reserve_);
+  reserve_in_use_ = true;
   current_ = 0;
   finished_bytes_ = 0;
   store_position_ = 0;
@@ -108,6 +121,7 @@ void TOutputAction::ReadStore(TAfsEntity& entry) {
 }
 
 void TOutputAction::Finalise() {
+  if (std::exchange(reserve_in_use_, false)) TPoolReserve::SetCurrent(previous_reserve_);
   ReleaseLookups();
   inherited::Finalise();
 }

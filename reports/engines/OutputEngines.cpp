@@ -11,6 +11,7 @@
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "model/summaries/PoolReserves.h"
 #include "reports/engines/ProfilerSources.h"
 
 TOutputEngine::TOutputEngine()
@@ -25,6 +26,9 @@ TOutputEngine::~TOutputEngine() {
     AbandonRun();
   } catch (...) {
   }
+  // Blocks still held by the lists of the last run keep their reserve until
+  // they are freed.
+  for (TPoolReserve* reserve : reserves_) reserve->Release();
 }
 
 bool TOutputEngine::Ready() {
@@ -39,6 +43,7 @@ void TOutputEngine::Initialise() {
       GetOutputAction(i)->SetProfileAccess(profile_access_);
     }
     AcquireProfilers();
+    HandOutReserves();
     inherited::Initialise();
   } catch (...) {
     Stop();
@@ -210,6 +215,16 @@ void TOutputEngine::AcquireProfilers() {
     profilers_.push_back(profiler);
     profiler->BeginProfiling();
     action.SetProfiler(profiler);
+  }
+}
+
+void TOutputEngine::HandOutReserves() {
+  reserves_.reserve(static_cast<std::size_t>(Actions()->Count()));
+  while (static_cast<int32_t>(reserves_.size()) < Actions()->Count()) {
+    reserves_.push_back(TPoolReserve::New());
+  }
+  for (int32_t i = 0; i < Actions()->Count(); ++i) {
+    GetOutputAction(i)->SetPoolReserve(reserves_[static_cast<std::size_t>(i)]);
   }
 }
 

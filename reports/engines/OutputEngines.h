@@ -37,6 +37,7 @@ class TAfsEntity;
 class TAfsFiles;
 class THitStore;
 class TPeriodFilters;
+class TPoolReserve;
 class TPeriods;
 class TProfileAccess;
 class TProfiler;
@@ -84,6 +85,10 @@ class TOutputAction : public TAction {
   // engine on the main thread; borrowed, none otherwise.
   TProfiler* Profiler() const { return profiler_; }
   void SetProfiler(TProfiler* profiler) { profiler_ = profiler; }
+  // The reserve the summary pools made on this action's worker take their
+  // large blocks from while it runs (a count held); none: the system's.
+  TPoolReserve* PoolReserve() const { return pool_reserve_; }
+  void SetPoolReserve(TPoolReserve* reserve);
 
   bool OutOfMemory() const { return out_of_memory_.load(); }
   int32_t Current() const { return current_.load(); }
@@ -92,11 +97,13 @@ class TOutputAction : public TAction {
   // The entries of the lookup cache (tests and benchmarks).
   int32_t LookupCount() const;
 
-  // Current 0, FinishedBytes 0, OutOfMemory false, FailedFiles emptied.
+  // Current 0, FinishedBytes 0, OutOfMemory false, FailedFiles emptied;
+  // the worker's pools take from PoolReserve until Finalise.
   void Initialise() override;
   // Reads the day store at Current.
   void Execute() override;
-  // The lookup cache emptied, its memory given back.
+  // The lookup cache emptied, its memory given back; the reserve's use
+  // ended.
   void Finalise() override;
   // Current is below the count of Files and the action is not stopped.
   bool Active() override;
@@ -130,6 +137,10 @@ class TOutputAction : public TAction {
   TProfileAccess* profile_access_ = nullptr;
   TProfiler* profiler_ = nullptr;
   TProfileCache lookups_;
+  TPoolReserve* pool_reserve_ = nullptr;
+  // The worker's reserve before Initialise, put back by Finalise.
+  TPoolReserve* previous_reserve_ = nullptr;
+  bool reserve_in_use_ = false;
   bool profiling_ = false;
   std::atomic<bool> out_of_memory_{false};
   std::atomic<int32_t> current_{0};
@@ -220,6 +231,7 @@ class TOutputEngine : public TActionEngine {
  private:
   void AcquireProfilers();
   void ReleaseProfilers();
+  void HandOutReserves();
   void CollectFailures();
   TStorage* StorageOfEntry(const TAfsEntity& entry) const;
 
@@ -236,4 +248,7 @@ class TOutputEngine : public TActionEngine {
   std::vector<std::unique_lock<std::mutex>> uses_;
   // The profilers handed out this run: the shared one (acquired) first.
   std::vector<TProfiler*> profilers_;
+  // One pool reserve per action, kept across runs so that every pass after
+  // the first counts into pages written before; given back with the engine.
+  std::vector<TPoolReserve*> reserves_;
 };

@@ -5,6 +5,7 @@
 #include "model/hits/TalladorHits.h"
 #include "model/selection/HitFilters.h"
 #include "model/storage/StorageLists.h"
+#include "model/summaries/PoolReserves.h"
 #include "model/summaries/Summaries.h"
 #include "model/summaries/SummaryLists.h"
 #include "reports/engines/CopyMerges.h"
@@ -62,27 +63,42 @@ void TReportEngine::MergeActions() {
   if (Stopped()) return;
   std::vector<TSummaryList*> lists;
   std::vector<const TStorage*> storages;
+  // A copy's items are made when it completes (the counts held apart turn
+  // into items) and when a merge copies items into it: from the reserve of
+  // the worker that counted it, whichever thread does it.
+  std::vector<TPoolReserve*> reserves;
   for (int32_t i = 0; i < Actions()->Count(); ++i) {
     if (TSummaryList* list = GetReportAction(i)->SummaryList()) {
       lists.push_back(list);
       storages.push_back(list->Storage());
+      reserves.push_back(GetReportAction(i)->PoolReserve());
     }
   }
   TCopyMerge merge;
   merge.count = static_cast<int32_t>(lists.size());
   merge.threads = merge.count;
-  merge.complete = [&](int32_t copy) { lists[copy]->Complete(); };
+  merge.complete = [&](int32_t copy) {
+    TPoolReserveScope reserve(reserves[copy]);
+    lists[copy]->Complete();
+  };
   merge.complete_key = [&](int32_t copy) -> const void* { return storages[copy]; };
   merge.merge_parts = [&](int32_t into, int32_t from, TCopyMerge::TParts& parts) {
     TSummaryList& target = *lists[into];
     TSummaryList& source = *lists[from];
     // Lists of another shape: Merge raises its own failure.
+    TPoolReserve* reserve = reserves[into];
     if (source.Count() != target.Count()) {
-      parts.push_back([&target, &source] { target.Merge(source); });
+      parts.push_back([&target, &source, reserve] {
+        TPoolReserveScope scope(reserve);
+        target.Merge(source);
+      });
       return;
     }
     for (int32_t m = 0; m < target.Count(); ++m) {
-      parts.push_back([&target, &source, m] { target.Member(m)->Merge(*source.Member(m)); });
+      parts.push_back([&target, &source, m, reserve] {
+        TPoolReserveScope scope(reserve);
+        target.Member(m)->Merge(*source.Member(m));
+      });
     }
   };
   // A merged copy's items are freed beside one another rather than all on

@@ -7,6 +7,7 @@
 #include "model/selection/CriterionKinds.h"
 #include "model/storage/StorageLists.h"
 #include "model/summaries/Levels.h"
+#include "model/summaries/PoolReserves.h"
 #include "model/summaries/Selects.h"
 #include "model/summaries/Summaries.h"
 #include "reports/engines/CopyMerges.h"
@@ -109,18 +110,33 @@ void TSummaryEngine::Finalise() {
 
 void TSummaryEngine::MergeActions() {
   std::vector<TSummary*> copies;
+  // Each copy completes and takes merged items from the reserve of the
+  // worker that counted it (as the report engine's lists).
+  std::vector<TPoolReserve*> reserves;
   for (int32_t i = 0; i < Actions()->Count(); ++i) {
-    if (TSummary* target = GetSummaryAction(i)->Target()) copies.push_back(target);
+    if (TSummary* target = GetSummaryAction(i)->Target()) {
+      copies.push_back(target);
+      reserves.push_back(GetSummaryAction(i)->PoolReserve());
+    }
   }
   // Action 0 counts into the target itself.
-  if (copies.empty() || copies.front() != target_) copies.insert(copies.begin(), target_);
+  if (copies.empty() || copies.front() != target_) {
+    copies.insert(copies.begin(), target_);
+    reserves.insert(reserves.begin(), nullptr);
+  }
   TCopyMerge merge;
   merge.count = static_cast<int32_t>(copies.size());
   merge.threads = merge.count;
-  merge.complete = [&](int32_t copy) { copies[copy]->Complete(); };
+  merge.complete = [&](int32_t copy) {
+    TPoolReserveScope reserve(reserves[copy]);
+    copies[copy]->Complete();
+  };
   merge.complete_key = [&](int32_t copy) -> const void* { return copies[copy]->Storage(); };
   merge.merge_parts = [&](int32_t into, int32_t from, TCopyMerge::TParts& parts) {
-    parts.push_back([&copies, into, from] { copies[into]->Merge(*copies[from]); });
+    parts.push_back([&copies, &reserves, into, from] {
+      TPoolReserveScope reserve(reserves[into]);
+      copies[into]->Merge(*copies[from]);
+    });
   };
   // As the report engine's: a merged copy's collections free their items
   // side by side; the rest of the copy goes on the main thread.

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
@@ -56,23 +58,34 @@ using bench_reports::WebBrowsingLevel;
 
 TRef<TSummaryList> WebBrowsingList() { return engine_testing::WebBrowsingCollections(); }
 
+// Page faults the process has taken so far (minor and major): fresh pages
+// the workers touch show here, and the kernel's clearing of them with it.
+int64_t EnginesPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<int64_t>(usage.ru_minflt) + usage.ru_majflt;
+}
+
 // Runs `engine` over the storages once per iteration; hits per second per
-// worker and allocations per hit.
+// worker, allocations per hit and page faults per pass.
 void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
                const std::function<void()>& before) {
   TRef<TPeriodFilters> all_days = MakeRef<TPeriodFilters>();
   engine.SetPeriodFilter(all_days.get());
   engine.SetSleepInterval(1);
   int64_t allocations = 0;
+  int64_t faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     engine.SetActionCount(1);
     if (before) before();
     const int64_t before_allocations = counting_new::Allocations();
+    const int64_t before_faults = EnginesPageFaults();
     state.ResumeTiming();
     engine.Run();
     state.PauseTiming();
     allocations += counting_new::Allocations() - before_allocations;
+    faults += EnginesPageFaults() - before_faults;
     state.ResumeTiming();
   }
   const int64_t hits = stored * static_cast<int64_t>(state.iterations());
@@ -81,6 +94,8 @@ void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
   state.counters["hits_per_s_per_worker"] =
       benchmark::Counter(static_cast<double>(hits) / workers, benchmark::Counter::kIsRate);
   state.counters["allocs_per_hit"] = static_cast<double>(allocations) / static_cast<double>(hits);
+  state.counters["faults_per_pass"] =
+      static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 
 void BM_StoreRead(benchmark::State& state) {
@@ -145,7 +160,7 @@ void BM_StorageWorkers(benchmark::State& state) {
   state.SetLabel(counting ? "read and count" : "read");
 }
 BENCHMARK(BM_StorageWorkers)
-    ->ArgsProduct({{1, 2, 4, static_cast<int>(std::max(4u, std::thread::hardware_concurrency()))},
+    ->ArgsProduct({{1, 2, 4, 6, static_cast<int>(std::max(4u, std::thread::hardware_concurrency()))},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

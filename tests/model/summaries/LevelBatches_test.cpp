@@ -28,7 +28,8 @@ using level_testing::PrintWithTimes;
 constexpr std::string_view kBatched[] = {
     "Users",        "User Addresses", "Site Addresses", "Extensions", "Browsers",
     "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates",
-    "Hours",        "Protocols",      "Succeeded",      "Blocked",    "Cached",         "Sites"};
+    "Hours",        "Protocols",      "Succeeded",      "Blocked",    "Cached",         "Sites",
+    "HTTP Status Code"};
 
 class LevelBatches : public ::testing::Test {
  protected:

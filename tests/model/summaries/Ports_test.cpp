@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/summaries/HitBatches.h"
 #include "model/summaries/StatusCodes.h"
 #include "tests/model/summaries/DimensionTesting.h"
 #include "tests/model/summaries/SummaryPrinter.h"
@@ -76,6 +77,32 @@ TEST(Ports, StatusCodesReadTheCodeUnsigned) {
             "  65535 hits=1 in=10 out=1 time=1\n");
   EXPECT_EQ(codes->Get("65535")->Hits(), 1u);
   EXPECT_THROW(codes->Get("OK"), EAdvanced);
+}
+
+// In a run the codes are counted apart, hit by hit or a block of stored
+// hits at a time: a stored code of -1 is still 65535, and the items and
+// their order are those of counting item by item.
+TEST(Ports, StatusCodesCountedInARunReadTheCodeUnsigned) {
+  auto expected = MakeRef<TStatusCodes>();
+  for (const TRef<THit>& hit : SomePorts()) expected->AddHit(*hit);
+  for (bool in_blocks : {false, true}) {
+    SCOPED_TRACE(in_blocks ? "in blocks" : "hit by hit");
+    auto codes = MakeRef<TStatusCodes>();
+    codes->Prepare();
+    EXPECT_TRUE(codes->CountsBatches());
+    THitBatch batch;
+    for (const TRef<THit>& hit : SomePorts()) {
+      if (in_blocks) {
+        batch.Append(*hit);
+      } else {
+        codes->AddHit(*hit);
+      }
+    }
+    if (in_blocks) codes->AddBatch(batch);
+    codes->Complete();
+    EXPECT_EQ(PrintSummary(*codes), PrintSummary(*expected));
+    EXPECT_EQ(codes->Get("65535")->Hits(), 1u);
+  }
 }
 
 // The items of the collection in the order it walks them, with their sums.

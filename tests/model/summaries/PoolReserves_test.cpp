@@ -1,0 +1,103 @@
+#include "model/summaries/PoolReserves.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/summaries/SummaryPools.h"
+#include "model/summaries/Totals.h"
+
+namespace {
+
+constexpr std::size_t kReserveTestMB = std::size_t{1} << 20;
+
+// A pool filled until it holds `bytes` of blocks, its items kept in `held`.
+void ReserveTestFill(TSummaryPool& pool, std::vector<TRef<TSummary>>& held, std::size_t bytes) {
+  while (pool.ReservedBytes() < bytes) held.emplace_back(pool.Make(TTotal::ClassInfo()));
+}
+
+// The calling thread's reserve for the life of the object.
+class ReserveTestCurrent {
+ public:
+  explicit ReserveTestCurrent(TPoolReserve* reserve) : previous_(TPoolReserve::SetCurrent(reserve)) {}
+  ~ReserveTestCurrent() { TPoolReserve::SetCurrent(previous_); }
+
+ private:
+  TPoolReserve* previous_;
+};
+
+// A large pool on a thread with a reserve takes its larger blocks from it;
+// the blocks come back when the pool goes (here on another thread, as a
+// merge frees a worker's copy) and serve the next fill without a new
+// mapping: the second pass touches only pages the first one wrote.
+TEST(PoolReserves, APoolsHugeBlocksComeFromTheReserveAndServeTheNextPass) {
+  TPoolReserve* reserve = TPoolReserve::New();
+  ReserveTestCurrent current(reserve);
+  std::size_t mapped = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    SCOPED_TRACE(pass);
+    TSummaryPool* pool = TSummaryPool::New();
+    std::vector<TRef<TSummary>> held;
+    ReserveTestFill(*pool, held, 24 * kReserveTestMB);
+    for (std::size_t n = 0; n < held.size(); ++n) held[n]->SetHits(n);
+    for (std::size_t n = 0; n < held.size(); ++n) ASSERT_EQ(held[n]->Hits(), n);
+    if (pass == 0) {
+      mapped = reserve->MappedBytes();
+      // Every block from 64 KB up, and no more than a step of the reserve
+      // beyond them.
+      EXPECT_GE(mapped, 23 * kReserveTestMB);
+      EXPECT_LE(mapped, 64 * kReserveTestMB);
+    } else {
+      EXPECT_EQ(reserve->MappedBytes(), mapped);
+    }
+    const std::size_t kept_while_filled = reserve->KeptBytes();
+    std::thread elsewhere([&] {
+      held.clear();
+      pool->Release();
+    });
+    elsewhere.join();
+    EXPECT_GE(reserve->KeptBytes() - kept_while_filled, 23 * kReserveTestMB);
+  }
+  reserve->Release();
+}
+
+// A pool whose blocks stay under the reserve's smallest (most collections
+// of a level meet a few keys) takes nothing through it: the reserve maps
+// nothing for it.
+TEST(PoolReserves, SmallPoolsMapNothingThroughTheReserve) {
+  TPoolReserve* reserve = TPoolReserve::New();
+  {
+    ReserveTestCurrent current(reserve);
+    TSummaryPool* pool = TSummaryPool::New();
+    std::vector<TRef<TSummary>> held;
+    ReserveTestFill(*pool, held, TPoolReserve::kSmallestBlock / 2);
+    EXPECT_EQ(reserve->MappedBytes(), 0u);
+    held.clear();
+    pool->Release();
+  }
+  EXPECT_EQ(TPoolReserve::Current(), nullptr);
+  reserve->Release();
+}
+
+// The owner's count goes first: the blocks still out keep the reserve, and
+// items in them stay whole until the last one goes.
+TEST(PoolReserves, BlocksOutliveTheOwnersCount) {
+  TPoolReserve* reserve = TPoolReserve::New();
+  TSummaryPool* pool = TSummaryPool::New();
+  std::vector<TRef<TSummary>> held;
+  {
+    ReserveTestCurrent current(reserve);
+    ReserveTestFill(*pool, held, 16 * kReserveTestMB);
+  }
+  ASSERT_GT(reserve->MappedBytes(), 0u);
+  reserve->Release();
+  pool->Release();
+  for (std::size_t n = 0; n < held.size(); ++n) held[n]->SetName("item " + std::to_string(n));
+  EXPECT_EQ(held.back()->Name(), "item " + std::to_string(held.size() - 1));
+  held.clear();
+}
+
+}  // namespace
