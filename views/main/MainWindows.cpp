@@ -336,7 +336,10 @@ void TfrmTallador::LoadControls() {
                if (dock_name == "Profiles") return new TdckProfiles(owner);
                if (dock_name == "Tasks") {
                  auto* tasks = new TdckTasks(owner);
-                 tasks->SetTaskEditor(&TdlgTask::Execute);
+                 tasks->SetTaskEditor([](QWidget* parent, TBatchTasks& all, TBatchTask& task,
+                                         bool with_cancel) {
+                   return TdlgTask::Execute(parent, all, task, with_cancel);
+                 });
                  return tasks;
                }
                return new TdckPlaceholder(dock_name, owner);

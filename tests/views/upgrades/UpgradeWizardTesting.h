@@ -124,9 +124,9 @@ class TRecordingDocumentModule : public TDocumentModule {
   }
 };
 
-// Converts in three steps, then writes "converted" to the target; a
-// source whose name holds "bad" fails with a message, and a stop ends it
-// unconverted.
+// Converts in three steps on the polling thread, then writes "converted"
+// to the target; a source whose name holds "bad" fails with a message, and
+// a stop ends it unconverted.
 class TWizardTestUpgrade : public TUpgradeAction {
   ADV_CLASS(TWizardTestUpgrade, TUpgradeAction)
  public:
@@ -144,6 +144,9 @@ class TWizardTestUpgrade : public TUpgradeAction {
     if (on_step) on_step();
   }
   void Finalise() override {
+    // The base's worker (which has no steps here) is joined before this
+    // action may go.
+    inherited::Finalise();
     if (SourcePath().find("bad") != std::string::npos) {
       SetOutcome(false, "The file <b>bad</b> is not an old storage.");
       return;
