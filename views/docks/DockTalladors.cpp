@@ -35,11 +35,14 @@ QAction* MakeDockButton(QObject* owner, const char* name, const QString& caption
 }
 
 
-void PaintDockBackground(QWidget* widget, const QColor& colour) {
+// The widget's background; `fields_too` colours its text fields as well.
+// A panel's children inherit its palette, so the grey border around the
+// documents leaves their lists' fields (Base) as they are.
+void PaintDockBackground(QWidget* widget, const QColor& colour, bool fields_too) {
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
-  palette.setColor(QPalette::Base, colour);
+  if (fields_too) palette.setColor(QPalette::Base, colour);
   widget->setPalette(palette);
 }
 
@@ -103,7 +106,7 @@ TdckTallador::TdckTallador(QWidget* parent)
   auto* background = new QVBoxLayout(pnlBackground);
   background->setContentsMargins(1, 1, 1, 1);  // the grey border
   background->addWidget(pnlMiddle);
-  PaintDockBackground(pnlBackground, Qt::gray);
+  PaintDockBackground(pnlBackground, Qt::gray, false);
   auto* right = new QWidget(this);
   auto* right_layout = new QVBoxLayout(right);
   right_layout->setContentsMargins(0, 0, 0, 0);
@@ -243,7 +246,7 @@ void TdckTallador::SetContext(const TDockContext& context) {
   context_ = context;
   navigator_->SetHost(context.owner);
   navigator_->SetHistory(context.history);
-  PaintDockBackground(cboLocations, ToQColor(static_cast<TColor>(context.colour_pale)));
+  PaintDockBackground(cboLocations, ToQColor(static_cast<TColor>(context.colour_pale)), true);
 }
 
 void TdckTallador::LoadControls() {
