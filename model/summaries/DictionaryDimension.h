@@ -89,11 +89,18 @@ class TDictionaryDimension : public Base {
   // AddHit would (a spanned item's takes the hit's milliseconds too).
   template <class TItem>
   void CountBatch(const THitBatch& batch) {
+    CountBatch<TItem>(batch, [](uint32_t /*index*/) { return false; });
+  }
+  // The same, but a hit whose index `skips` answers true for is counted
+  // nowhere and makes no item, as an AddHit that refuses it.
+  template <class TItem, class Skips>
+  void CountBatch(const THitBatch& batch, Skips&& skips) {
     TItem* items[THitBatch::kCapacity];
     int found = 0;
     const auto count_found = [&] {
       for (int i = 0; i < found; ++i) {
         const auto at = static_cast<std::size_t>(i);
+        if (!items[i]) continue;
         if constexpr (std::is_base_of_v<TSpannedTime, TItem>) {
           items[i]->CountBlock(batch.blocks[at], batch.milliseconds[at]);
         } else {
@@ -104,7 +111,12 @@ class TDictionaryDimension : public Base {
     try {
       for (; found < batch.count; ++found) {
         const THitBlock& block = batch.blocks[static_cast<std::size_t>(found)];
-        TItem* item = static_cast<TItem*>(this->GetByIndex(static_cast<int32_t>(block.*kBlockIndex<Index>)));
+        const uint32_t index = block.*kBlockIndex<Index>;
+        if (skips(index)) {
+          items[found] = nullptr;
+          continue;
+        }
+        TItem* item = static_cast<TItem*>(this->GetByIndex(static_cast<int32_t>(index)));
         items[found] = item;
         // Every line the item may lie across (items are not line aligned).
         const auto* lines = reinterpret_cast<const char*>(item);

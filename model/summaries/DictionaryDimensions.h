@@ -75,8 +75,12 @@ class TKeywords : public TKeywordsBase {
   // A hit whose keyword text is empty is not counted (none is answered).
   TSummary* AddHit(THit& hit) override {
     const uint32_t index = hit.KeywordIndex();
-    if (index < empty_.size() && empty_[index]) return nullptr;
+    if (IsEmptyEntry(index)) return nullptr;
     return inherited::AddHit(hit);
+  }
+  // Counted in blocks as AddHit counts: hits of an empty text are skipped.
+  void AddBatch(const THitBatch& batch) override {
+    CountBatch<TFiniteSummary>(batch, [this](uint32_t index) { return IsEmptyEntry(index); });
   }
   TRef<TFilter> Filter(const TSummary& item) override;
   TRef<TFilter> Filter(const TAdvList& items) override;
@@ -84,8 +88,10 @@ class TKeywords : public TKeywordsBase {
 
  protected:
   ~TKeywords() override = default;
+  const TAdvClassInfo* BatchClass() const override { return &ClassInfo(); }
 
  private:
+  bool IsEmptyEntry(uint32_t index) const { return index < empty_.size() && empty_[index]; }
   // One flag per dictionary entry: its text is empty.
   std::vector<uint8_t> empty_;
 };

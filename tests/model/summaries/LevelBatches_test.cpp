@@ -3,6 +3,8 @@
 // protocol changes inside a block, damaged protocol codes, reads in the
 // middle of a run and a level that filters.
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,7 @@ constexpr std::string_view kBatched[] = {
     "Users",        "User Addresses", "Site Addresses", "Extensions", "Browsers",
     "HTTP Methods", "Referers",       "User Ports",     "Site Ports", "Internet Users", "Dates",
     "Hours",        "Protocols",      "Succeeded",      "Blocked",    "Cached",         "Sites",
-    "HTTP Status Code"};
+    "HTTP Status Code", "Keywords"};
 
 class LevelBatches : public ::testing::Test {
  protected:
@@ -52,7 +54,7 @@ class LevelBatches : public ::testing::Test {
     level->SetName("Organization");
     level->Selects().SetCatalogue(catalogue_.get());
     for (std::string_view name : kBatched) level->AddSummaries(*Collection(name));
-    for (std::string_view name : {"Keywords"}) {
+    for (std::string_view name : {"Resources"}) {
       level->AddSummaries(*Collection(name));
     }
     if (only) level->Selects().Add(*only_user_of->Filter(*only));
@@ -69,6 +71,14 @@ class LevelBatches : public ::testing::Test {
     level.SetLastDay(kLastDay);
     level.SetStorage(storage_.get());
     level.Prepare();
+    // The table holds the collections the level counts in blocks, and only
+    // those: otherwise the comparisons below compare hit by hit with itself.
+    for (int32_t i = 0; i < level.GetSummaryCount(); ++i) {
+      const std::string name(level.GetSummary(i)->GetName());
+      const bool listed =
+          std::find(std::begin(kBatched), std::end(kBatched), name) != std::end(kBatched);
+      EXPECT_EQ(level.GetSummary(i)->CountsBatches(), listed) << name;
+    }
     auto hit = MakeRef<TTalladorHit>();
     int n = 0;
     stored_hits::ReadStoredHits(*storage_, *hit, [&](THit& read) {
