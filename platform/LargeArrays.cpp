@@ -18,6 +18,13 @@ constexpr std::align_val_t kCacheLine{64};
 
 std::size_t Mapped(std::size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 
+// Below a huge page, a source serves the powers of two from this size up
+// (a hash table's index, a key table's slots); others come from the heap.
+constexpr std::size_t kSmallestSourced = std::size_t{64} << 10;
+bool SourcedBelowHugePage(std::size_t bytes) {
+  return bytes >= kSmallestSourced && bytes < kHugePage && (bytes & (bytes - 1)) == 0;
+}
+
 thread_local LargeBlockSource* current_large_block_source = nullptr;
 
 // The blocks sources handed out, by address, so that a block freed on any
@@ -78,7 +85,12 @@ LargeBlockSource* SetLargeBlockSource(LargeBlockSource* source) {
 void UnmapLargeBlock(void* block, std::size_t bytes) noexcept { munmap(block, Mapped(bytes)); }
 
 void* AllocateLarge(std::size_t bytes) {
-  if (bytes < kHugePage) return ::operator new(bytes, kCacheLine);
+  if (bytes < kHugePage) {
+    if (SourcedBelowHugePage(bytes)) {
+      if (void* block = TakeFromSource(bytes)) return block;
+    }
+    return ::operator new(bytes, kCacheLine);
+  }
   if (void* block = TakeFromSource(Mapped(bytes))) return block;
   return MapLargeBlock(bytes);
 }
@@ -113,7 +125,12 @@ void* AllocateLargeZeroed(std::size_t bytes) {
 void FreeLarge(void* block, std::size_t bytes) {
   if (!block) return;
   if (bytes < kHugePage) {
-    ::operator delete(block, kCacheLine);
+    LargeBlockSource* source = SourcedBelowHugePage(bytes) ? TakeOwner(block) : nullptr;
+    if (source) {
+      source->GiveLargeBlock(block, bytes);
+    } else {
+      ::operator delete(block, kCacheLine);
+    }
     return;
   }
   if (LargeBlockSource* source = TakeOwner(block)) {

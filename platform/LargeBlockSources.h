@@ -1,7 +1,7 @@
 #pragma once
 
-// Where a thread's large-array blocks (LargeArrays.h, 2 MB and more) come
-// from. While a thread has a source, each such block is asked of the source
+// Where a thread's large-array blocks (LargeArrays.h: 2 MB and more, and
+// the powers of two from 64 KB up) come from. While a thread has a source, each such block is asked of the source
 // first and goes back to it when freed, on whichever thread frees it: a
 // source that keeps the blocks given back hands the same pages out again,
 // so that tables built anew run after run (an analysis worker's hash
@@ -15,8 +15,9 @@ namespace platform {
 
 class LargeBlockSource {
  public:
-  // A block of `bytes` (a multiple of 2 MB) aligned to 2 MB, its contents
-  // undefined: one given back before, or one from MapLargeBlock. Raises
+  // A block of `bytes` (a multiple of 2 MB, or a power of two from 64 KB)
+  // aligned to 2 MB or to its size, its contents undefined: one given back
+  // before, or a new one. Raises
   // std::bad_alloc when there is none. The source stays alive until the
   // block comes back.
   virtual void* TakeLargeBlock(std::size_t bytes) = 0;

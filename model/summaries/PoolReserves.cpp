@@ -111,6 +111,8 @@ void TPoolReserve::Give(void* block, std::size_t bytes) noexcept {
 }
 
 void* TPoolReserve::TakeLargeBlock(std::size_t bytes) {
+  // Up to a huge page, a pool block of that size.
+  if (Serves(bytes)) return Take(bytes);
   void* block = nullptr;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -131,6 +133,10 @@ void* TPoolReserve::TakeLargeBlock(std::size_t bytes) {
 
 void TPoolReserve::GiveLargeBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
+  if (Serves(bytes)) {
+    Give(block, bytes);
+    return;
+  }
   {
     std::lock_guard<std::mutex> hold(lock_);
     auto* kept = static_cast<TKeptLarge*>(block);

@@ -17,11 +17,12 @@
 // take their blocks from the system as before. A block goes back to the reserve it came
 // from on whichever thread frees it (merges and releases run elsewhere).
 //
-// The same reserve is the thread's source of large-array blocks (2 MB and
-// more: the bucket and index arrays of big hash tables, the key sums'
-// tables): those are whole mappings of their own, kept when given back and
-// handed out again for a block of the same size, so that a second pass
-// builds its big tables on pages the first one faulted in.
+// The same reserve is the thread's source of large-array blocks (the
+// bucket and index arrays of big hash tables, the key sums' tables): those
+// of 64 KB to 2 MB whose size is a power of two are pool blocks, larger
+// ones whole mappings of their own, kept when given back and handed out
+// again for a block of the same size, so that a second pass builds its big
+// tables on pages the first one faulted in.
 //
 // Lifetime: counted. The owner holds one count and every block handed out
 // holds another, so that a reserve whose owner has gone lives on until its
@@ -70,8 +71,8 @@ class TPoolReserve final : public platform::LargeBlockSource {
   std::size_t KeptBytes() const;
   std::size_t KeptLargeBytes() const;
 
-  // A large-array block of `bytes` kept before, else a fresh one mapped;
-  // counted as a pool block is.
+  // A large-array block of `bytes`: a pool block (Serves), else one kept
+  // before, else a fresh mapping; counted as a pool block is.
   void* TakeLargeBlock(std::size_t bytes) override;
   // Keeps the block for the next one of its size (any thread).
   void GiveLargeBlock(void* block, std::size_t bytes) noexcept override;

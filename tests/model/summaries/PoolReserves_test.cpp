@@ -130,6 +130,23 @@ TEST(PoolReserves, LargeArraysComeBackToTheReserveForTheNextPass) {
     elsewhere.join();
     EXPECT_EQ(reserve->KeptLargeBytes(), 4 * kReserveTestMB);
   }
+  // An index of a power of two below a huge page is a pool block.
+  {
+    auto index = std::make_unique<TTableArray>();
+    const std::size_t kept_before = reserve->KeptBytes();
+    {
+      ReserveTestCurrent current(reserve);
+      index->assign((128 << 10) / sizeof(uint64_t), 5);
+    }
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(index->data()) % (128 << 10), 0u);
+    const uint64_t* block = index->data();
+    std::thread elsewhere([&] { index.reset(); });
+    elsewhere.join();
+    EXPECT_EQ(reserve->KeptBytes(), kept_before + (128 << 10));
+    ReserveTestCurrent current(reserve);
+    TTableArray again((128 << 10) / sizeof(uint64_t), 6);
+    EXPECT_EQ(again.data(), block);
+  }
   {
     ReserveTestCurrent current(reserve);
     platform::LargeBuffer<uint32_t> values;
