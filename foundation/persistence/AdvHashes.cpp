@@ -128,8 +128,34 @@ void TAdvHash::Rehash() {
   }
   // Each item goes to the head of its new chain, as Insert would put it; the
   // items were checked when they came in, and the index holds them already.
-  for (TAdvHashable* head : old) {
-    TAdvHashable* item = head;
+  //
+  // The walk is the plain one, bucket after bucket and each chain from its
+  // head, so the new chains come out exactly as moving item after item
+  // makes them. Only its memory is asked for ahead: the items lie at random
+  // and each would otherwise be a wait of its own. A head item is asked for
+  // kHeadsAhead buckets before its bucket is moved; kLinksAhead buckets
+  // before, it has arrived, and its follower in the chain and the new
+  // bucket it goes to are asked for in turn.
+  constexpr std::size_t kHeadsAhead = 16;
+  constexpr std::size_t kLinksAhead = 8;
+  // The code and the link lie side by side; an item is not line aligned, so
+  // the pair may start one line and end the next.
+  const auto prefetch_links = [](const TAdvHashable* item) {
+    platform::PrefetchLine(&item->hash_code_);
+    platform::PrefetchLine(&item->next_item_);
+  };
+  const std::size_t buckets = old.size();
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (b + kHeadsAhead < buckets) {
+      if (const TAdvHashable* ahead = old[b + kHeadsAhead]) prefetch_links(ahead);
+    }
+    if (b + kLinksAhead < buckets) {
+      if (const TAdvHashable* ahead = old[b + kLinksAhead]) {
+        platform::PrefetchLine(&buckets_[ahead->hash_code_ % capacity_]);
+        if (const TAdvHashable* follower = ahead->next_item_) prefetch_links(follower);
+      }
+    }
+    TAdvHashable* item = old[b];
     while (item) {
       TAdvHashable* next = item->next_item_;
       Chain(item);

@@ -14,7 +14,11 @@ thread_local TPoolReserve* current_pool_reserve = nullptr;
 }  // namespace
 
 TPoolReserve::~TPoolReserve() {
-  for (const auto& [at, bytes] : steps_) platform::FreeLarge(at, bytes);
+  for (const auto& [at, bytes] : steps_) platform::UnmapLargeBlock(at, bytes);
+  while (TKeptLarge* kept = kept_large_) {
+    kept_large_ = kept->next;
+    platform::UnmapLargeBlock(kept, kept->bytes);
+  }
 }
 
 void TPoolReserve::Release() {
@@ -52,7 +56,9 @@ void* TPoolReserve::Carve(int size_class) {
         steps_.empty() ? kFirstStep : std::min(2 * steps_.back().second, kLargestStep);
     // Room made before mapping, so that a full vector cannot lose a step.
     steps_.reserve(steps_.size() + 1);
-    auto* at = static_cast<char*>(platform::AllocateLarge(step));
+    // Mapped here, not through the thread's large-block source: the reserve
+    // is that source, and its lock is held.
+    auto* at = static_cast<char*>(platform::MapLargeBlock(step));
     steps_.emplace_back(at, step);
     mapped_ += step;
     next_ = at;
@@ -104,6 +110,49 @@ void TPoolReserve::Give(void* block, std::size_t bytes) noexcept {
   Release();
 }
 
+void* TPoolReserve::TakeLargeBlock(std::size_t bytes) {
+  // Up to a huge page, a pool block of that size.
+  if (Serves(bytes)) return Take(bytes);
+  void* block = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (TKeptLarge** link = &kept_large_; *link; link = &(*link)->next) {
+      if ((*link)->bytes != bytes) continue;
+      TKeptLarge* kept = *link;
+      *link = kept->next;
+      kept_large_bytes_ -= bytes;
+      block = kept;
+      break;
+    }
+  }
+  // Mapped outside the lock: other threads give blocks back meanwhile.
+  if (!block) block = platform::MapLargeBlock(bytes);
+  Link();
+  return block;
+}
+
+void TPoolReserve::GiveLargeBlock(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (Serves(bytes)) {
+    Give(block, bytes);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto* kept = static_cast<TKeptLarge*>(block);
+    kept->next = kept_large_;
+    kept->bytes = bytes;
+    kept_large_ = kept;
+    kept_large_bytes_ += bytes;
+  }
+  Release();
+}
+
+std::size_t TPoolReserve::KeptLargeBytes() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return kept_large_bytes_;
+}
+
 std::size_t TPoolReserve::MappedBytes() const {
   std::lock_guard<std::mutex> hold(lock_);
   return mapped_;
@@ -117,5 +166,6 @@ std::size_t TPoolReserve::KeptBytes() const {
 TPoolReserve* TPoolReserve::Current() { return current_pool_reserve; }
 
 TPoolReserve* TPoolReserve::SetCurrent(TPoolReserve* reserve) {
+  platform::SetLargeBlockSource(reserve);
   return std::exchange(current_pool_reserve, reserve);
 }

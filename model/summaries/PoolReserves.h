@@ -17,6 +17,13 @@
 // take their blocks from the system as before. A block goes back to the reserve it came
 // from on whichever thread frees it (merges and releases run elsewhere).
 //
+// The same reserve is the thread's source of large-array blocks (the
+// bucket and index arrays of big hash tables, the key sums' tables): those
+// of 64 KB to 2 MB whose size is a power of two are pool blocks, larger
+// ones whole mappings of their own, kept when given back and handed out
+// again for a block of the same size, so that a second pass builds its big
+// tables on pages the first one faulted in.
+//
 // Lifetime: counted. The owner holds one count and every block handed out
 // holds another, so that a reserve whose owner has gone lives on until its
 // last block is back; then its memory returns to the system.
@@ -28,7 +35,9 @@
 #include <utility>
 #include <vector>
 
-class TPoolReserve {
+#include "platform/LargeBlockSources.h"
+
+class TPoolReserve final : public platform::LargeBlockSource {
  public:
   // The sizes of the blocks a reserve hands out: the powers of two from
   // the smallest to one huge page.
@@ -57,15 +66,23 @@ class TPoolReserve {
   void Give(void* block, std::size_t bytes) noexcept;
 
   // Bytes mapped, and bytes of the blocks kept for reuse (tests and
-  // benchmarks).
+  // benchmarks); large-array blocks apart.
   std::size_t MappedBytes() const;
   std::size_t KeptBytes() const;
+  std::size_t KeptLargeBytes() const;
+
+  // A large-array block of `bytes`: a pool block (Serves), else one kept
+  // before, else a fresh mapping; counted as a pool block is.
+  void* TakeLargeBlock(std::size_t bytes) override;
+  // Keeps the block for the next one of its size (any thread).
+  void GiveLargeBlock(void* block, std::size_t bytes) noexcept override;
 
   // The reserve of the calling thread, or none.
   static TPoolReserve* Current();
-  // Makes `reserve` (may be none) the calling thread's; answers the one it
-  // replaces, for the caller to put back. The caller keeps `reserve`
-  // counted while it is current.
+  // Makes `reserve` (may be none) the calling thread's, for its pool blocks
+  // and its large-array blocks alike; answers the one it replaces, for the
+  // caller to put back. The caller keeps `reserve` counted while it is
+  // current.
   static TPoolReserve* SetCurrent(TPoolReserve* reserve);
 
  private:
@@ -91,6 +108,13 @@ class TPoolReserve {
   // the latest first (its pages are the likeliest in the caches).
   void* kept_[kClasses] = {};
   std::size_t kept_bytes_ = 0;
+  // Large-array blocks given back, chained through their first bytes.
+  struct TKeptLarge {
+    TKeptLarge* next;
+    std::size_t bytes;
+  };
+  TKeptLarge* kept_large_ = nullptr;
+  std::size_t kept_large_bytes_ = 0;
   // Every step mapped (address, bytes); the unused end of the newest.
   std::vector<std::pair<char*, std::size_t>> steps_;
   char* next_ = nullptr;

@@ -176,6 +176,45 @@ TEST(AdvHashes, ReservingGivesTheLookUpsAndOrderOfGrowing) {
   }
 }
 
+// The growth of a table of thousands of items, long chains among them,
+// against a plain model of its chains: every growth moves the items bucket
+// after bucket, each chain from its head, to the head of its new chain.
+TEST(AdvHashes, GrowthMovesChainsAsMovingItemAfterItemDoes) {
+  std::vector<std::vector<uint32_t>> model;  // chains, head first
+  const auto model_order = [&model] {
+    std::vector<uint32_t> order;
+    for (const auto& chain : model) order.insert(order.end(), chain.begin(), chain.end());
+    return order;
+  };
+  auto hash = MakeRef<TAdvHash>();
+  uint32_t random = 12345;
+  int growths = 0;
+  for (uint32_t i = 0; i < 20000; ++i) {
+    // Random codes, runs of codes sharing a bucket at every capacity of the
+    // table (equal codes), and multiples of a capacity.
+    random = random * 1103515245u + 12345u;
+    const uint32_t code = i % 5 == 0 ? 77u : i % 5 == 1 ? (i / 5) * 255u : random;
+    hash->Insert(TTestNumber::Of(code));
+    if (hash->Capacity() != model.size()) {
+      std::vector<std::vector<uint32_t>> grown(hash->Capacity());
+      for (const auto& chain : model) {
+        for (uint32_t moved : chain) {
+          auto& to = grown[moved % grown.size()];
+          to.insert(to.begin(), moved);
+        }
+      }
+      model.swap(grown);
+      ++growths;
+      ASSERT_EQ(Order(*hash).size() - 1, model_order().size());
+    }
+    auto& chain = model[code % model.size()];
+    chain.insert(chain.begin(), code);
+    if (i % 997 == 0 || i + 1 == 20000) ASSERT_EQ(Order(*hash), model_order()) << "after " << i;
+  }
+  EXPECT_GE(growths, 14);
+  EXPECT_EQ(hash->FindCode(77)->HashCode(), 77u);
+}
+
 TEST(AdvHashes, NamesDifferingInCaseFindTheSameItem) {
   auto hash = MakeRef<TAdvStringHash>();
   EXPECT_EQ(hash->GetByName("anything"), nullptr);  // no buckets yet

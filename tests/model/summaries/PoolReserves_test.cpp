@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "model/summaries/SummaryPools.h"
 #include "model/summaries/Totals.h"
+#include "platform/LargeArrays.h"
 
 namespace {
 
@@ -98,6 +100,73 @@ TEST(PoolReserves, BlocksOutliveTheOwnersCount) {
   for (std::size_t n = 0; n < held.size(); ++n) held[n]->SetName("item " + std::to_string(n));
   EXPECT_EQ(held.back()->Name(), "item " + std::to_string(held.size() - 1));
   held.clear();
+}
+
+// The arrays of big hash tables are large-array blocks: on a thread with a
+// reserve they come from it and go back to it, also when freed on a thread
+// without one, and the next array of the same size gets the same block
+// (the pages the first pass wrote). A buffer grown across several sizes
+// keeps its values; zeroed blocks are never a kept one.
+TEST(PoolReserves, LargeArraysComeBackToTheReserveForTheNextPass) {
+  using TTableArray = std::vector<uint64_t, platform::LargeArrayAllocator<uint64_t>>;
+  constexpr std::size_t kValues = (3 * kReserveTestMB) / sizeof(uint64_t);  // 4 MB mapped
+  TPoolReserve* reserve = TPoolReserve::New();
+  const uint64_t* first_block = nullptr;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    auto table = std::make_unique<TTableArray>();
+    {
+      ReserveTestCurrent current(reserve);
+      table->assign(kValues, 7);
+      if (pass == 0) {
+        first_block = table->data();
+        EXPECT_EQ(reserve->KeptLargeBytes(), 0u);
+      } else {
+        EXPECT_EQ(table->data(), first_block);
+      }
+    }
+    EXPECT_EQ((*table)[kValues - 1], 7u);
+    std::thread elsewhere([&] { table.reset(); });
+    elsewhere.join();
+    EXPECT_EQ(reserve->KeptLargeBytes(), 4 * kReserveTestMB);
+  }
+  // An index of a power of two below a huge page is a pool block.
+  {
+    auto index = std::make_unique<TTableArray>();
+    const std::size_t kept_before = reserve->KeptBytes();
+    {
+      ReserveTestCurrent current(reserve);
+      index->assign((128 << 10) / sizeof(uint64_t), 5);
+    }
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(index->data()) % (128 << 10), 0u);
+    const uint64_t* block = index->data();
+    std::thread elsewhere([&] { index.reset(); });
+    elsewhere.join();
+    EXPECT_EQ(reserve->KeptBytes(), kept_before + (128 << 10));
+    ReserveTestCurrent current(reserve);
+    TTableArray again((128 << 10) / sizeof(uint64_t), 6);
+    EXPECT_EQ(again.data(), block);
+  }
+  {
+    ReserveTestCurrent current(reserve);
+    platform::LargeBuffer<uint32_t> values;
+    for (uint32_t n = 0; n < (5 * kReserveTestMB) / sizeof(uint32_t); ++n) *values.Append(1) = n * 3;
+    for (uint32_t n = 0; n < values.size(); n += 4099) ASSERT_EQ(values[n], n * 3);
+    auto* zeroed = static_cast<const unsigned char*>(platform::AllocateLargeZeroed(4 * kReserveTestMB));
+    EXPECT_NE(static_cast<const void*>(zeroed), static_cast<const void*>(first_block));
+    for (std::size_t at = 0; at < 4 * kReserveTestMB; at += 4096) ASSERT_EQ(zeroed[at], 0) << at;
+    platform::FreeLarge(const_cast<unsigned char*>(zeroed), 4 * kReserveTestMB);
+  }
+  // The owner's count goes while an array is out: the array keeps the
+  // reserve until it is freed.
+  auto out = std::make_unique<TTableArray>();
+  {
+    ReserveTestCurrent current(reserve);
+    out->assign(kValues, 9);
+  }
+  reserve->Release();
+  EXPECT_EQ(out->back(), 9u);
+  out.reset();
 }
 
 }  // namespace
