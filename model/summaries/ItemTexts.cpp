@@ -7,11 +7,24 @@
 
 #include "model/summaries/SummaryPools.h"
 
-void TItemText::Replace(std::string_view text, TSummaryPool* pool) {
+uint32_t TItemText::CheckedSize(std::string_view text) {
   if (text.size() > std::numeric_limits<uint32_t>::max()) {
     throw std::length_error("Summary item text too long");
   }
-  const auto size = static_cast<uint32_t>(text.size());
+  return static_cast<uint32_t>(text.size());
+}
+
+void TItemText::Share(std::string_view text, TSummaryPool& pool) {
+  const uint32_t size = CheckedSize(text);
+  char* kept = const_cast<char*>(pool.KeepShared(text).data());
+  if (capacity_) delete[] data_;
+  capacity_ = 0;
+  data_ = kept;
+  size_ = size;
+}
+
+void TItemText::Replace(std::string_view text, TSummaryPool* pool) {
+  const uint32_t size = CheckedSize(text);
   // `text` may lie in the memory replaced: it is copied before that goes.
   if (pool && size > kInline) {
     char* kept = const_cast<char*>(pool->KeepText(text).data());

@@ -36,12 +36,11 @@ void TSummary::SetNameUnchecked(std::string_view name) {
 
 const std::string& TSummary::GroupName() const {
   static const std::string kNone;
-  return group_name_ ? *group_name_ : kNone;
+  return run_ ? run_->group_name : kNone;
 }
 
 void TSummary::SetGroupName(std::string_view name) {
-  if (!group_name_) group_name_ = std::make_unique<std::string>();
-  group_name_->assign(name);
+  if (run_ || !name.empty()) Run().group_name.assign(name);
 }
 
 void TSummary::CalculateHashCode() { SetHashCode(StringHashBase27(Name())); }
@@ -70,10 +69,10 @@ void TSummary::Assign(const TAdvObject* source) {
   // keeps that key), so the name is copied as it is.
   name_.Assign(other->Name(), pool_);
   hits_ = other->hits_;
-  first_day_ = other->first_day_;
-  last_day_ = other->last_day_;
-  storage_ = other->storage_;
-  filtered_ = other->filtered_;
+  SetFirstDay(other->FirstDay());
+  SetLastDay(other->LastDay());
+  StoreStorage(other->Storage());
+  SetFiltered(other->Filtered());
 }
 
 void TSummary::Define(TAdvFiler& filer) {

@@ -80,18 +80,24 @@ class TSummary : public TAdvHashable {
   uint64_t Hits() const { return hits_; }
   void SetHits(uint64_t hits) { hits_ = hits; }
 
-  int32_t FirstDay() const { return first_day_; }
-  void SetFirstDay(int32_t day) { first_day_ = day; }
-  int32_t LastDay() const { return last_day_; }
-  void SetLastDay(int32_t day) { last_day_ = day; }
+  int32_t FirstDay() const { return run_ ? run_->first_day : 0; }
+  void SetFirstDay(int32_t day) {
+    if (run_ || day != 0) Run().first_day = day;
+  }
+  int32_t LastDay() const { return run_ ? run_->last_day : 0; }
+  void SetLastDay(int32_t day) {
+    if (run_ || day != 0) Run().last_day = day;
+  }
 
   // The storage being read; borrowed.
-  TStorage* Storage() const { return storage_; }
-  virtual void SetStorage(TStorage* storage) { storage_ = storage; }
+  TStorage* Storage() const { return run_ ? run_->storage : nullptr; }
+  virtual void SetStorage(TStorage* storage) { StoreStorage(storage); }
 
   // The level that holds this object applies filters of its own.
-  bool Filtered() const { return filtered_; }
-  void SetFiltered(bool filtered) { filtered_ = filtered; }
+  bool Filtered() const { return run_ && run_->filtered; }
+  void SetFiltered(bool filtered) {
+    if (run_ || filtered) Run().filtered = filtered;
+  }
 
   // StringHashBase27 of the name; items keyed otherwise override it.
   void CalculateHashCode() override;
@@ -159,15 +165,30 @@ class TSummary : public TAdvHashable {
  private:
   friend class TSummaryPool;
 
-  // The counters come last, next to those of descendants; the group name,
-  // which only groups set, is held apart to keep items small.
+  // What a run sets on the collections and levels it feeds (and on the few
+  // items that read the storage themselves), and the group name only
+  // groups set: held apart, made the first time one of them is given
+  // anything but its default, so that the millions of items a collection
+  // may hold do not carry them.
+  struct TRunFields {
+    TStorage* storage = nullptr;
+    int32_t first_day = 0;
+    int32_t last_day = 0;
+    bool filtered = false;
+    std::string group_name;
+  };
+  TRunFields& Run() {
+    if (!run_) run_ = std::make_unique<TRunFields>();
+    return *run_;
+  }
+  void StoreStorage(TStorage* storage) {
+    if (run_ || storage) Run().storage = storage;
+  }
+
+  // The counters come last, next to those of descendants.
   TItemText name_;
   TSummaryPool* pool_ = nullptr;
-  std::unique_ptr<std::string> group_name_;
-  TStorage* storage_ = nullptr;
-  int32_t first_day_ = 0;
-  int32_t last_day_ = 0;
-  bool filtered_ = false;
+  std::unique_ptr<TRunFields> run_;
   uint64_t hits_ = 0;
 };
 

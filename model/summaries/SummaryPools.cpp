@@ -85,6 +85,9 @@ bool TSummaryPool::Recycle() {
   next_block_ = 0;
   free_ = {};
   free_buffers_ = {};
+  // Their bytes serve the next items.
+  shared_ = {};
+  next_shared_ = 0;
   return true;
 }
 
@@ -139,6 +142,16 @@ std::string_view TSummaryPool::KeepText(std::string_view text) {
   char* at = static_cast<char*>(Carve(text.size(), 1));
   std::memcpy(at, text.data(), text.size());
   return {at, text.size()};
+}
+
+std::string_view TSummaryPool::KeepShared(std::string_view text) {
+  for (std::string_view kept : shared_) {
+    if (kept.size() == text.size() && kept == text && !kept.empty()) return kept;
+  }
+  const std::string_view kept = KeepText(text);
+  shared_[static_cast<std::size_t>(next_shared_)] = kept;
+  next_shared_ = (next_shared_ + 1) % kSharedTexts;
+  return kept;
 }
 
 namespace {

@@ -49,6 +49,10 @@ class TSummaryPool {
   TSummary* Make(const TAdvClassInfo& item_class);
   // A copy of `text` that lasts as long as the pool.
   std::string_view KeepText(std::string_view text);
+  // The same, shared with an earlier request for the same bytes among the
+  // last kSharedTexts different ones: for a text that many items hold alike
+  // (a URL's category), which then costs the pool once, not once per item.
+  std::string_view KeepShared(std::string_view text);
 
   // Memory for an item's growing array (a list that doubles as its key's
   // hits come in), aligned for any item: a freed buffer serves the next one
@@ -117,6 +121,10 @@ class TSummaryPool {
   std::size_t next_block_ = 0;
   std::size_t reserved_ = 0;
   std::array<TFreeList, 4> free_{};
+  // The texts KeepShared handed out last, replaced in turn.
+  static constexpr int kSharedTexts = 16;
+  std::array<std::string_view, kSharedTexts> shared_{};
+  int next_shared_ = 0;
   // Freed buffers by size class (64 bytes, doubling), chained through their
   // first bytes.
   static constexpr int kBufferClasses = 9;

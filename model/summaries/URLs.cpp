@@ -20,7 +20,7 @@ TSummary* TURL::AddHit(THit& hit) {
   protocol_ = hit.Protocol();
   settling_ = 0;
   SetParts(hit.GetDestination(), hit.GetResource());
-  category_.Assign(hit.Category(), Pool());
+  category_.AssignShared(hit.Category(), Pool());
   return this;
 }
 
@@ -35,7 +35,7 @@ void TURL::AddCounted(const TTotalSums& sums, uint8_t protocol, std::string_view
   last_ = last;
   protocol_ = protocol;
   SetParts(host, resource);
-  category_.Assign(category, Pool());
+  category_.AssignShared(category, Pool());
 }
 
 void TURL::SetParts(std::string_view host, std::string_view resource) {
@@ -94,7 +94,7 @@ void TURL::Assign(const TAdvObject* source) {
   protocol_ = other->protocol_;
   settling_ = 0;
   SetParts(other->Host(), other->Resource());
-  category_.Assign(other->Category(), Pool());
+  category_.AssignShared(other->Category(), Pool());
 }
 
 // ---- TURLs

@@ -83,7 +83,7 @@ class TURL : public TTotal {
   uint8_t protocol_ = 0;
   // When the parts are not in the name; kept, once made, for the item's life.
   std::unique_ptr<TParts> parts_;
-  // Kept in the item's pool.
+  // Kept in the item's pool, once for the items there of the same category.
   TItemText category_;
 };
 

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/model/CountingNew.h"
+#include "bench/model/ResidentMemory.h"
 #include "bench/reports/WebBrowsingLevels.h"
 #include "bench/reports/WebStorages.h"
 #include "foundation/FoundationClasses.h"
@@ -67,7 +68,9 @@ int64_t EnginesPageFaults() {
 }
 
 // Runs `engine` over the storages once per iteration; hits per second per
-// worker, allocations per hit and page faults per pass.
+// worker, allocations per hit, page faults per pass and the largest growth
+// of the resident memory during a pass (its peak over what it started
+// from: what the counting holds at its fullest).
 void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
                const std::function<void()>& before) {
   TRef<TPeriodFilters> all_days = MakeRef<TPeriodFilters>();
@@ -75,10 +78,13 @@ void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
   engine.SetSleepInterval(1);
   int64_t allocations = 0;
   int64_t faults = 0;
+  int64_t peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
     engine.SetActionCount(1);
     if (before) before();
+    bench_model::ResetPeakBytes();
+    const int64_t before_memory = bench_model::ResidentBytes();
     const int64_t before_allocations = counting_new::Allocations();
     const int64_t before_faults = EnginesPageFaults();
     state.ResumeTiming();
@@ -86,6 +92,7 @@ void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
     state.PauseTiming();
     allocations += counting_new::Allocations() - before_allocations;
     faults += EnginesPageFaults() - before_faults;
+    peak = std::max(peak, bench_model::PeakBytes() - before_memory);
     state.ResumeTiming();
   }
   const int64_t hits = stored * static_cast<int64_t>(state.iterations());
@@ -96,6 +103,7 @@ void RunEngine(benchmark::State& state, TOutputEngine& engine, int64_t stored,
   state.counters["allocs_per_hit"] = static_cast<double>(allocations) / static_cast<double>(hits);
   state.counters["faults_per_pass"] =
       static_cast<double>(faults) / static_cast<double>(state.iterations());
+  state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
 }
 
 void BM_StoreRead(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "foundation/persistence/AdvWriters.h"
 #include "foundation/streams/AdvMemories.h"
 #include "model/ModelClasses.h"
+#include "model/storage/Storages.h"
 #include "model/summaries/SummaryLists.h"
 #include "model/summaries/SummaryHashes.h"
 #include "model/summaries/Totals.h"
@@ -188,6 +189,48 @@ TEST(Summaries, AssignCopiesAllButTheGroupName) {
   copy->SetGroupName("g");
   total->Assign(copy.get());
   EXPECT_EQ(total->GroupName(), "");
+}
+
+// The days, the storage and the filtered flag a run gives a collection go
+// with Assign (and so with a worker's copy) either way: to an object that
+// never had them and back to the defaults from one that has none.
+TEST(Summaries, AssignCarriesTheRunFieldsBothWays) {
+  auto storage = MakeRef<TStorage>();
+  auto run = MakeRef<TTotals>();
+  run->SetFirstDay(45000);
+  run->SetLastDay(45006);
+  run->SetStorage(storage.get());
+  run->SetFiltered(true);
+  auto plain = MakeRef<TTotals>();
+  EXPECT_EQ(plain->FirstDay(), 0);
+  EXPECT_EQ(plain->LastDay(), 0);
+  EXPECT_EQ(plain->Storage(), nullptr);
+  EXPECT_FALSE(plain->Filtered());
+
+  TRef<TTotals> copy(AdvClone(run.get()));
+  EXPECT_EQ(copy->FirstDay(), 45000);
+  EXPECT_EQ(copy->LastDay(), 45006);
+  EXPECT_EQ(copy->Storage(), storage.get());
+  EXPECT_TRUE(copy->Filtered());
+
+  copy->Assign(plain.get());
+  EXPECT_EQ(copy->FirstDay(), 0);
+  EXPECT_EQ(copy->LastDay(), 0);
+  EXPECT_EQ(copy->Storage(), nullptr);
+  EXPECT_FALSE(copy->Filtered());
+
+  // Each set back by hand, and a group name set and cleared.
+  run->SetFirstDay(0);
+  run->SetStorage(nullptr);
+  run->SetFiltered(false);
+  run->SetGroupName("g");
+  EXPECT_EQ(run->GroupName(), "g");
+  run->SetGroupName("");
+  EXPECT_EQ(run->FirstDay(), 0);
+  EXPECT_EQ(run->LastDay(), 45006);
+  EXPECT_EQ(run->Storage(), nullptr);
+  EXPECT_FALSE(run->Filtered());
+  EXPECT_EQ(run->GroupName(), "");
 }
 
 TEST(Summaries, HashGrowsThroughThePrimes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,7 @@ class TRaisingPoolTotal : public TTotal {
   }
 };
 
-TRef<TURLs> PoolTestURLs(int count) {
+TRef<TURLs> PoolTestURLs(int count, const std::string& category = "News") {
   auto urls = MakeRef<TURLs>();
   auto hit = MakeRef<THit>();
   urls->Prepare();
@@ -34,7 +35,7 @@ TRef<TURLs> PoolTestURLs(int count) {
     hit->SetProtocol(kProtocolHTTP);
     hit->SetDestination("www.site" + std::to_string(n % 7) + ".example");
     hit->SetResource("/section/item" + std::to_string(n) + ".html");
-    hit->SetCategory("News");
+    hit->SetCategory(category);
     hit->SetBytesIn(10);
     urls->AddHit(*hit);
   }
@@ -211,6 +212,71 @@ TEST(SummaryPools, AHeapItemReusesItsNameMemory) {
   item->SetName(longer);
   item->SetName(item->Name().substr(10));
   EXPECT_EQ(item->Name(), longer.substr(10));
+}
+
+// Names on either side of the inline limit, on a pooled and on a heap item,
+// renamed from each length to every other: held inline, in the pool or in
+// the item's own memory, each must read back whole.
+TEST(SummaryPools, NamesOfEveryLengthReadBackOnPooledAndHeapItems) {
+  const std::string lengths[] = {"", "a", "seven77", "eight888", "nine99999",
+                                 "sixteen-bytes-16", "seventeen-bytes17", std::string(300, 'z')};
+  TSummaryPool* pool = TSummaryPool::New();
+  for (bool pooled : {true, false}) {
+    for (const std::string& from : lengths) {
+      for (const std::string& to : lengths) {
+        SCOPED_TRACE((pooled ? "pooled " : "heap ") + from + " -> " + to);
+        TRef<TSummary> item(pooled ? pool->Make(TTotal::ClassInfo())
+                                   : TSummary::Create(TTotal::ClassInfo(), "").release());
+        item->SetName(from);
+        EXPECT_EQ(item->Name(), from);
+        item->SetName(to);
+        EXPECT_EQ(item->Name(), to);
+        TRef<TSummary> copy(pool->Make(TTotal::ClassInfo()));
+        copy->Assign(item.get());
+        EXPECT_EQ(copy->Name(), to);
+        EXPECT_TRUE(copy->Equals(item.get()));
+      }
+    }
+  }
+  pool->Release();
+}
+
+// A category many URLs share is kept once in their pool, and a recycled
+// pool forgets it with the rest: the bytes it lay in serve new items.
+TEST(SummaryPools, ASharedCategoryIsKeptOnceAndForgottenOnRecycling) {
+  const std::string category = "Social Networking and Forums";
+  TRef<TURLs> urls = PoolTestURLs(500, category);
+  std::vector<const char*> kept;
+  for (urls->First(); urls->More();) {
+    auto* url = static_cast<TURL*>(urls->Next());
+    ASSERT_EQ(url->Category(), category);
+    kept.push_back(url->Category().data());
+  }
+  ASSERT_EQ(kept.size(), 500u);
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), kept.front()), 500);
+
+  TSummaryPool* pool = TSummaryPool::New();
+  auto hit = MakeRef<THit>();
+  hit->SetProtocol(kProtocolHTTP);
+  hit->SetDestination("www.example.com");
+  for (int fill = 0; fill < 2; ++fill) {
+    SCOPED_TRACE(fill);
+    std::vector<TRef<TSummary>> held;
+    for (int n = 0; n < 2000; ++n) {
+      hit->SetResource("/page" + std::to_string(n));
+      hit->SetCategory(n % 2 ? category : "Search Engines and Portals");
+      held.emplace_back(pool->Make(TURL::ClassInfo()));
+      held.back()->SetName("http://www.example.com/page" + std::to_string(n));
+      held.back()->AddHit(*hit);
+    }
+    for (std::size_t n = 0; n < held.size(); ++n) {
+      ASSERT_EQ(static_cast<TURL&>(*held[n]).Category(),
+                n % 2 ? category : "Search Engines and Portals");
+    }
+    held.clear();
+    ASSERT_TRUE(pool->Recycle());
+  }
+  pool->Release();
 }
 
 TEST(SummaryPools, GrowingSpansLiveInThePoolAndOutliveIt) {
