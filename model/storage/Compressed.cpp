@@ -57,8 +57,10 @@ void TCompressed::SetCapacities(int32_t write_capacity, int32_t read_capacity) {
   }
   Flush();
   write_capacity_ = write_capacity;
-  write_buffer_.assign(static_cast<std::size_t>(write_capacity), 0);
-  block_buffer_.assign(static_cast<std::size_t>(std::min(read_capacity, kMaxStoredBlock)), 0);
+  // Sized, not cleared: only the bytes written since the last block are
+  // ever read, and CreateOn sets again the sizes the constructor just set.
+  write_buffer_.resize(static_cast<std::size_t>(write_capacity));
+  block_buffer_.resize(static_cast<std::size_t>(std::min(read_capacity, kMaxStoredBlock)));
 }
 
 void TCompressed::SetCompressor(TAdvCompressor* compressor) {

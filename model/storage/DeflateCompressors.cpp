@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -50,13 +51,22 @@ int32_t TDeflateCompressor::Decompress(const void* data, int32_t length) {
     decompressor_ = libdeflate_alloc_decompressor();
     if (!decompressor_) throw EDecompressionError(this, "Decompress", "insufficient memory");
   }
-  if (output_.size() < static_cast<std::size_t>(decompress_limit_)) {
-    output_.resize(static_cast<std::size_t>(decompress_limit_));
-  }
+  // The room starts near what the stream is likely to give and doubles up
+  // to the limit when it runs short: a fresh compressor that inflated into
+  // the whole limit at once cleared megabytes for every small block.
+  const auto limit = static_cast<std::size_t>(decompress_limit_);
+  std::size_t room = std::min(limit, std::max(output_.size(), std::max<std::size_t>(
+                                                                   kFirstDecompressRoom,
+                                                                   std::size_t{4} * length)));
   std::size_t made = 0;
-  libdeflate_result result =
-      libdeflate_zlib_decompress(decompressor_, data, static_cast<std::size_t>(length),
-                                 output_.data(), static_cast<std::size_t>(decompress_limit_), &made);
+  libdeflate_result result;
+  while (true) {
+    if (output_.size() < room) output_.resize(room);
+    result = libdeflate_zlib_decompress(decompressor_, data, static_cast<std::size_t>(length),
+                                        output_.data(), room, &made);
+    if (result != LIBDEFLATE_INSUFFICIENT_SPACE || room >= limit) break;
+    room = std::min(limit, room * 2);
+  }
   switch (result) {
     case LIBDEFLATE_SUCCESS:
       return static_cast<int32_t>(made);

@@ -8,7 +8,7 @@
 //
 // Decompress makes at most DecompressLimit bytes: a stream that inflates to
 // more, or that is damaged, fails with EDecompressionError; the output
-// memory is sized once to the limit and never grows past it.
+// memory grows as the streams need it and never past the limit.
 
 #include <cstdint>
 #include <vector>
@@ -53,6 +53,10 @@ class TDeflateCompressor : public TAdvCompressor {
   std::vector<uint8_t> output_;
   int level_ = kDefaultLevel;
   int32_t decompress_limit_ = TZLibCompressor::kDefaultDecompressLimit;
+
+  // The first room Decompress gives a stream, in bytes, unless the stream's
+  // own size suggests more.
+  static constexpr std::size_t kFirstDecompressRoom = 64 * 1024;
 };
 
 // TRecordDeflateCompressor: the hit stores' block compressor. It deflates
