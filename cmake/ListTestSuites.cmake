@@ -4,6 +4,7 @@
 #   -D PROGRAM=<test program> -D OUTPUT=<file to write>
 #   -D ENVIRONMENT=<"NAME=value" entries joined by "|">
 #   -D LONG_SUITES=<suites joined by "|" that a parallel run starts first>
+#   -D SUITE_GROUP=<suites a test runs; 1 or less: one test per suite>
 #
 # A suite passes or fails by the program's exit status alone. (A skip
 # pattern on "[  PASSED  ] 0 tests" also matched a suite whose every test
@@ -12,7 +13,10 @@
 #
 # A suite runs in one process with the filter "<Suite>.*": starting a large
 # sanitized test program costs a good part of a second, and one process per
-# test spent more time starting programs than running tests.
+# test spent more time starting programs than running tests. With
+# SUITE_GROUP (CI's sanitized run), up to that many suites that follow one
+# another in the listing run in one process, as "<Suite>+<Suite>+...": the
+# starts were still half of CI's test time at one process a suite.
 cmake_minimum_required(VERSION 3.25)
 execute_process(
   COMMAND "${PROGRAM}" --gtest_list_tests
@@ -27,7 +31,28 @@ endif()
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
 string(REPLACE "|" ";" long_suites "${LONG_SUITES}")
 string(REPLACE "\n" ";" lines "${listing}")
+if(NOT SUITE_GROUP OR SUITE_GROUP LESS 1)
+  set(SUITE_GROUP 1)
+endif()
 set(script "")
+set(group "")
+set(group_filter "")
+set(group_size 0)
+
+# Registers the suites gathered so far as one test.
+macro(add_suite_group)
+  if(group_size GREATER 0)
+    string(APPEND script
+      "add_test([==[${group}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${group_filter}]==])\n"
+      "set_tests_properties([==[${group}]==] PROPERTIES\n"
+      "  ENVIRONMENT \"${environment}\"\n"
+      "  COST ${group_size})\n")
+    set(group "")
+    set(group_filter "")
+    set(group_size 0)
+  endif()
+endmacro()
+
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with a point, before any
   # comment GoogleTest adds for typed suites ("Suite.  # TypeParam = ...").
@@ -53,11 +78,17 @@ foreach(line IN LISTS lines)
       endforeach()
       continue()
     endif()
-    string(APPEND script
-      "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-      "set_tests_properties([==[${suite}]==] PROPERTIES\n"
-      "  ENVIRONMENT \"${environment}\"\n"
-      "  COST 1)\n")
+    if(group_size GREATER 0)
+      string(APPEND group "+")
+      string(APPEND group_filter ":")
+    endif()
+    string(APPEND group "${suite}")
+    string(APPEND group_filter "${suite}.*")
+    math(EXPR group_size "${group_size} + 1")
+    if(group_size GREATER_EQUAL SUITE_GROUP)
+      add_suite_group()
+    endif()
   endif()
 endforeach()
+add_suite_group()
 file(WRITE "${OUTPUT}" "${script}")

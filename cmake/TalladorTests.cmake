@@ -5,7 +5,9 @@
 #   tallador_test_suites(TARGET ENVIRONMENT "NAME=value" ...)
 #
 # Suites named in TALLADOR_LONG_SUITES (tests/CMakeLists.txt) get a high
-# cost, so that a parallel run starts them first instead of ending on them.
+# cost, so that a parallel run starts them first instead of ending on them;
+# with TALLADOR_SUITE_GROUP above 1, the other suites run that many to a
+# test.
 function(tallador_test_suites target)
   cmake_parse_arguments(T "" "" "ENVIRONMENT" ${ARGN})
   set(listed "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
@@ -18,6 +20,7 @@ function(tallador_test_suites target)
       -D OUTPUT=${listed}
       -D "ENVIRONMENT=${environment}"
       -D "LONG_SUITES=${long_suites}"
+      -D "SUITE_GROUP=${TALLADOR_SUITE_GROUP}"
       -P ${PROJECT_SOURCE_DIR}/cmake/ListTestSuites.cmake
     BYPRODUCTS ${listed}
     VERBATIM)

@@ -22,7 +22,7 @@ constexpr std::string_view kAttributeNames[kIndexAttributeCount] = {
 constexpr std::string_view kAnonymousNames[] = {"anonymous", "anonym", "anonyme", "anonimo",
                                                 "anoniem"};
 
-constexpr std::string_view kUnspecified = "<Unspecified>";
+constexpr std::string_view kUnspecifiedMethod = "<Unspecified>";
 
 bool IsAnonymous(std::string_view user) {
   // Every anonymous name begins with "anon", in any case.
@@ -240,5 +240,5 @@ int TIndexFormat::GetStatusCode() {
 
 std::string_view TIndexFormat::GetHTTPMethod() {
   const std::string_view method = GetField(TIndexAttribute::HTTPMethod);
-  return method.empty() || method == EmptyValue() ? kUnspecified : method;
+  return method.empty() || method == EmptyValue() ? kUnspecifiedMethod : method;
 }

@@ -8,14 +8,14 @@
 
 namespace {
 
-TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+TDateTime FormatAt(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              int millisecond = 0) {
   TDateTime time = 0;
   EXPECT_TRUE(TimeTryEncode(hour, minute, second, millisecond, time));
   return DateCombine(DateEncode(year, month, day), time);
 }
 
-TLocale TestLocale() {
+TLocale FormatTestLocale() {
   TLocale locale;
   locale.date_separator = '.';
   locale.time_separator = ':';
@@ -34,9 +34,9 @@ TLocale TestLocale() {
 }
 
 TEST(DateTimeFormats, WritesEveryPatternElement) {
-  const TLocale locale = TestLocale();
-  const TDateTime sunday = At(2007, 3, 4, 5, 6, 7, 8);        // Sunday 4 March 2007
-  const TDateTime evening = At(2007, 11, 24, 17, 30, 9, 45);  // a Saturday
+  const TLocale locale = FormatTestLocale();
+  const TDateTime sunday = FormatAt(2007, 3, 4, 5, 6, 7, 8);        // Sunday 4 March 2007
+  const TDateTime evening = FormatAt(2007, 11, 24, 17, 30, 9, 45);  // a Saturday
   struct Case {
     const char* pattern;
     TDateTime value;
@@ -54,15 +54,15 @@ TEST(DateTimeFormats, WritesEveryPatternElement) {
       {"mm/dd hh", evening, "11.24 17"},  // m before h: month
       {"t|tt", evening, "17:30|17:30:09"},
       {"c", evening, "24.11.2007 17:30:09"},
-      {"c", At(2007, 11, 24), "24.11.2007"},
+      {"c", FormatAt(2007, 11, 24), "24.11.2007"},
       {"", evening, "24.11.2007 17:30:09"},
       {"h:nn am/pm", evening, "5:30 pm"},
       {"h:nn AM/PM", sunday, "5:06 AM"},
       {"h:nn Am/Pm", evening, "5:30 Pm"},
       {"hh a/p", evening, "05 p"},
       {"hh:nn ampm", evening, "05:30 nachm."},
-      {"hh ampm", At(2007, 1, 1, 0, 5), "12 vorm."},
-      {"hh ampm", At(2007, 1, 1, 12, 5), "12 nachm."},
+      {"hh ampm", FormatAt(2007, 1, 1, 0, 5), "12 vorm."},
+      {"hh ampm", FormatAt(2007, 1, 1, 12, 5), "12 nachm."},
       {"h 'am/pm'", evening, "17 am/pm"},  // quoted: the 24-hour clock
       {"h h a/p", evening, "17 5 p"},      // the first h sees the second h first
       {"\"dd\" dd 'mm' \"it's\"", sunday, "dd 04 mm it's"},
@@ -70,7 +70,7 @@ TEST(DateTimeFormats, WritesEveryPatternElement) {
       {"Week: ww, a b", sunday, "Week: ww, a b"},
       {"yyyy-mm-dd hh:nn", -1.25, "1899-12-29 06:00"},
       {"yyyy-mm-dd hh:nn:ss.zzz", 0.99999999999, "1899-12-31 00:00:00.000"},
-      {"dd.mm.yyyy", At(1, 1, 1), "01.01.0001"},
+      {"dd.mm.yyyy", FormatAt(1, 1, 1), "01.01.0001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -79,20 +79,20 @@ TEST(DateTimeFormats, WritesEveryPatternElement) {
 }
 
 TEST(DateTimeFormats, ExpandsLocaleFormatsOneLevelOnly) {
-  TLocale locale = TestLocale();
+  TLocale locale = FormatTestLocale();
   locale.short_date_format = "ddddd";  // would name itself for ever
   locale.long_time_format = "c";
-  EXPECT_EQ(FormatDateTime("[ddddd]", At(2007, 3, 4), locale), "[]");
-  EXPECT_EQ(FormatDateTime("[tt]", At(2007, 3, 4), locale), "[]");
+  EXPECT_EQ(FormatDateTime("[ddddd]", FormatAt(2007, 3, 4), locale), "[]");
+  EXPECT_EQ(FormatDateTime("[tt]", FormatAt(2007, 3, 4), locale), "[]");
   locale.long_date_format = "yyyy dddd";
-  EXPECT_EQ(FormatDateTime("dddddd", At(2007, 3, 4), locale), "2007 Sonntag");
+  EXPECT_EQ(FormatDateTime("dddddd", FormatAt(2007, 3, 4), locale), "2007 Sonntag");
 }
 
 TEST(DateTimeFormats, SeparatorsOutsideAsciiAreWrittenAndReadAsUtf8) {
-  TLocale locale = TestLocale();
+  TLocale locale = FormatTestLocale();
   locale.date_separator = '\xB7';  // middle dot
   locale.time_separator = '\x95';  // bullet
-  const TDateTime value = At(2007, 3, 4, 5, 6);
+  const TDateTime value = FormatAt(2007, 3, 4, 5, 6);
   const std::string text = FormatDateTime("dd/mm/yyyy hh:nn", value, locale);
   EXPECT_EQ(text, "04\u00B703\u00B72007 05\u202206");
   TDateTime read = 0;
@@ -101,8 +101,8 @@ TEST(DateTimeFormats, SeparatorsOutsideAsciiAreWrittenAndReadAsUtf8) {
 }
 
 TEST(DateTimeFormats, FormatsThroughTheLocaleInForce) {
-  TLocaleScope scope(TestLocale());
-  EXPECT_EQ(FormatDateTime("dd/mm ampm", At(2007, 3, 4, 9)), "04.03 vorm.");
+  TLocaleScope scope(FormatTestLocale());
+  EXPECT_EQ(FormatDateTime("dd/mm ampm", FormatAt(2007, 3, 4, 9)), "04.03 vorm.");
 }
 
 class DateTimeFormatsRead : public ::testing::Test {
@@ -121,8 +121,8 @@ class DateTimeFormatsRead : public ::testing::Test {
 };
 
 TEST_F(DateTimeFormatsRead, ReadsDatesAndTimesInTheLocalesOrder) {
-  TLocale dmy = TestLocale();
-  TLocale mdy = TestLocale();
+  TLocale dmy = FormatTestLocale();
+  TLocale mdy = FormatTestLocale();
   mdy.short_date_format = "M/d/yyyy";
   mdy.date_separator = '/';
   mdy.decimal_separator = '.';
@@ -135,20 +135,20 @@ TEST_F(DateTimeFormatsRead, ReadsDatesAndTimesInTheLocalesOrder) {
     bool valid;
     TDateTime value;
   } cases[] = {
-      {&dmy, "4.3.2007", true, At(2007, 3, 4)},
-      {&dmy, " 4 . 3 . 2007 ", true, At(2007, 3, 4)},
-      {&dmy, "4.3.07", true, At(2007, 3, 4)},
-      {&dmy, "4.3.80", true, At(1980, 3, 4)},
-      {&dmy, "4.3.73", true, At(2073, 3, 4)},
+      {&dmy, "4.3.2007", true, FormatAt(2007, 3, 4)},
+      {&dmy, " 4 . 3 . 2007 ", true, FormatAt(2007, 3, 4)},
+      {&dmy, "4.3.07", true, FormatAt(2007, 3, 4)},
+      {&dmy, "4.3.80", true, FormatAt(1980, 3, 4)},
+      {&dmy, "4.3.73", true, FormatAt(2073, 3, 4)},
       {&dmy, "4.3.", false, 0},
-      {&dmy, "4.3", true, At(2024, 3, 4)},
-      {&dmy, "4.3.2007 5:06:07,008", true, At(2007, 3, 4, 5, 6, 7, 8)},
-      {&dmy, "4.3.2007 5:06 PM", true, At(2007, 3, 4, 17, 6)},
-      {&dmy, "4.3.2007 nachm. 5:06", true, At(2007, 3, 4, 17, 6)},
-      {&dmy, "4.3.2007 12 AM", true, At(2007, 3, 4, 0)},
-      {&dmy, "4.3.2007 10:00 and more", true, At(2007, 3, 4, 10)},
-      {&dmy, "17:06", true, At(1899, 12, 30, 17, 6)},
-      {&dmy, "5 pm", true, At(1899, 12, 30, 17)},
+      {&dmy, "4.3", true, FormatAt(2024, 3, 4)},
+      {&dmy, "4.3.2007 5:06:07,008", true, FormatAt(2007, 3, 4, 5, 6, 7, 8)},
+      {&dmy, "4.3.2007 5:06 PM", true, FormatAt(2007, 3, 4, 17, 6)},
+      {&dmy, "4.3.2007 nachm. 5:06", true, FormatAt(2007, 3, 4, 17, 6)},
+      {&dmy, "4.3.2007 12 AM", true, FormatAt(2007, 3, 4, 0)},
+      {&dmy, "4.3.2007 10:00 and more", true, FormatAt(2007, 3, 4, 10)},
+      {&dmy, "17:06", true, FormatAt(1899, 12, 30, 17, 6)},
+      {&dmy, "5 pm", true, FormatAt(1899, 12, 30, 17)},
       {&dmy, "31.2.2007", false, 0},
       {&dmy, "4.3.2007 13 PM", false, 0},
       {&dmy, "4.3.2007 x", false, 0},
@@ -156,10 +156,10 @@ TEST_F(DateTimeFormatsRead, ReadsDatesAndTimesInTheLocalesOrder) {
       {&dmy, "17:06 x", false, 0},
       {&dmy, "12345.3.2007", false, 0},
       {&dmy, "", false, 0},
-      {&mdy, "3/4/2007 5:06:07.5", true, At(2007, 3, 4, 5, 6, 7, 5)},
-      {&mdy, "3/4", true, At(2024, 3, 4)},
-      {&ymd, "2007-03-04", true, At(2007, 3, 4)},
-      {&ymd, "07-3-4", true, At(2007, 3, 4)},
+      {&mdy, "3/4/2007 5:06:07.5", true, FormatAt(2007, 3, 4, 5, 6, 7, 5)},
+      {&mdy, "3/4", true, FormatAt(2024, 3, 4)},
+      {&ymd, "2007-03-04", true, FormatAt(2007, 3, 4)},
+      {&ymd, "07-3-4", true, FormatAt(2007, 3, 4)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -172,15 +172,15 @@ TEST_F(DateTimeFormatsRead, ReadsDatesAndTimesInTheLocalesOrder) {
 }
 
 TEST_F(DateTimeFormatsRead, ReadsTimesOnDatesBefore1899ForwardFromMidnight) {
-  TLocale locale = TestLocale();
+  TLocale locale = FormatTestLocale();
   TDateTime value = 0;
   ASSERT_TRUE(TryStrToDateTime("29.12.1899 06:00", value, locale));
   EXPECT_DOUBLE_EQ(value, -1.25);
 }
 
 TEST_F(DateTimeFormatsRead, StringToDateTimeRaisesTheConversionError) {
-  TLocaleScope scope(TestLocale());
-  EXPECT_DOUBLE_EQ(StringToDateTime("4.3.2007 10:00"), At(2007, 3, 4, 10));
+  TLocaleScope scope(FormatTestLocale());
+  EXPECT_DOUBLE_EQ(StringToDateTime("4.3.2007 10:00"), FormatAt(2007, 3, 4, 10));
   try {
     StringToDateTime("yesterday");
     FAIL() << "no exception";

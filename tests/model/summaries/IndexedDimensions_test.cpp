@@ -304,7 +304,7 @@ TEST_F(IndexedDimensions, FullTextsOfUsersAndSites) {
 
 namespace {
 // The rows a collection asks for, whatever the metrics show.
-class TRecordedPrimaries : public TPrimaries {
+class TIndexedRecordedPrimaries : public TPrimaries {
  public:
   std::vector<std::string> captions;
   void Add(TItemCompare /*compare*/, std::string_view caption, uint8_t kind,
@@ -338,7 +338,7 @@ TEST_F(IndexedDimensions, MostActiveRowsFollowTheTotals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dimension->info.name);
-    auto primaries = MakeRef<TRecordedPrimaries>();
+    auto primaries = MakeRef<TIndexedRecordedPrimaries>();
     Counted(*c.dimension, c.hits)->AddPrimaries(*primaries);
     EXPECT_EQ(primaries->captions, c.rows);
   }

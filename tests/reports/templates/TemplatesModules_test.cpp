@@ -31,7 +31,7 @@ class TemplatesModulesTest : public ::testing::Test {
   std::string Line(int32_t index) const { return module_->Synopsis().GetChild(index)->Name(); }
   int32_t Lines() const { return module_->Synopsis().Count(); }
 
-  TTempFolder folder_;
+  ::TTempFolder folder_;
   TRef<TTemplatesModule> module_ = MakeRef<TTemplatesModule>();
 };
 
@@ -48,8 +48,8 @@ TEST_F(TemplatesModulesTest, ALoadFailureShowsThePathBelowTheFolderAndTheReason)
       {"folder in another case", StringUpper(folder) + "Gone.Templates", "Gone.Templates"},
       {"elsewhere", "/nonexistent/Gone.Templates", "/nonexistent/Gone.Templates"},
   };
-  TTempFolder::Write(folder + "Workspace.Templates", CutFile());
-  TTempFolder::Write(folder + "R&D <old>.Templates", "not xml");
+  ::TTempFolder::Write(folder + "Workspace.Templates", CutFile());
+  ::TTempFolder::Write(folder + "R&D <old>.Templates", "not xml");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     module_->Reset();
@@ -68,7 +68,7 @@ TEST_F(TemplatesModulesTest, ALoadFailureShowsThePathBelowTheFolderAndTheReason)
 TEST_F(TemplatesModulesTest, ASaveAfterAPartialLoadKeepsTheUnreadFileBesideIt) {
   const std::string file = folder_.File("Workspace.Templates");
   const std::string original = CutFile();
-  TTempFolder::Write(file, original);
+  ::TTempFolder::Write(file, original);
   module_->SetModified(true);
   module_->Load();
   EXPECT_FALSE(module_->Modified());
@@ -76,16 +76,16 @@ TEST_F(TemplatesModulesTest, ASaveAfterAPartialLoadKeepsTheUnreadFileBesideIt) {
   EXPECT_EQ(module_->UnreadFile(), file);
 
   module_->Save();
-  EXPECT_EQ(TTempFolder::Read(file + ".bak"), original);
-  EXPECT_EQ(TTempFolder::Read(file), XmlOf(module_->Templates()));
+  EXPECT_EQ(::TTempFolder::Read(file + ".bak"), original);
+  EXPECT_EQ(::TTempFolder::Read(file), XmlOf(module_->Templates()));
   module_->Save();  // the backup is taken once
   EXPECT_EQ(folder_.EntryCount(), 2u);
 
   // A second failed load of the same file while a backup exists: numbered.
-  TTempFolder::Write(file, original);
+  ::TTempFolder::Write(file, original);
   module_->Load();
   module_->Save();
-  EXPECT_EQ(TTempFolder::Read(file + ".bak2"), original);
+  EXPECT_EQ(::TTempFolder::Read(file + ".bak2"), original);
 
   // A whole load leaves nothing to keep.
   module_->Load();

@@ -10,7 +10,7 @@
 
 namespace {
 
-using P = TImportPage;
+using IP = TImportPage;
 using S = TStorageSource;
 using C = TStorageChoice;
 using F = TNamedFileState;
@@ -25,39 +25,39 @@ struct FlowCase {
   F file;
   int32_t classes;
   bool known;
-  P next;
+  IP next;
 };
 
 TEST(ImportFlow, StorageNextFollowsTheSourceTheChoiceTheLoadersAndTheMode) {
   const FlowCase cases[] = {
       // The chooser.
-      {"nothing chosen", S::Chooser, C::None, false, false, false, F::Creatable, 5, true, P::Stay},
-      {"open storage, known", S::Chooser, C::Existing, false, true, true, F::Creatable, 5, true, P::Location},
-      {"open storage, unknown", S::Chooser, C::Existing, false, true, true, F::Creatable, 5, false, P::Formats},
-      {"open storage, database", S::Chooser, C::Existing, true, true, true, F::Creatable, 5, true, P::SqlServer},
-      {"open storage, database, unknown", S::Chooser, C::Existing, true, true, true, F::Creatable, 5, false, P::Formats},
-      {"new file, many formats", S::Chooser, C::Named, false, true, false, F::Creatable, 5, true, P::Formats},
-      {"new file, two formats", S::Chooser, C::Named, false, true, false, F::Creatable, 2, true, P::Formats},
-      {"new file, one format, known", S::Chooser, C::Named, false, true, false, F::Creatable, 1, true, P::Location},
-      {"new file, one format, unknown", S::Chooser, C::Named, false, true, false, F::Creatable, 1, false, P::Formats},
-      {"new file, no format, unknown", S::Chooser, C::Named, false, true, false, F::Creatable, 0, false, P::Formats},
-      {"new file, one format, database", S::Chooser, C::Named, true, true, false, F::Creatable, 1, true, P::SqlServer},
-      {"new file, many formats, database", S::Chooser, C::Named, true, true, false, F::Creatable, 4, true, P::Formats},
-      {"file replaced", S::Chooser, C::Named, false, true, false, F::ExistsReplace, 5, true, P::Formats},
-      {"file kept", S::Chooser, C::Named, false, true, false, F::ExistsKeep, 5, true, P::Stay},
-      {"file not writable", S::Chooser, C::Named, false, true, false, F::NotWritable, 1, true, P::Stay},
+      {"nothing chosen", S::Chooser, C::None, false, false, false, F::Creatable, 5, true, IP::Stay},
+      {"open storage, known", S::Chooser, C::Existing, false, true, true, F::Creatable, 5, true, IP::Location},
+      {"open storage, unknown", S::Chooser, C::Existing, false, true, true, F::Creatable, 5, false, IP::Formats},
+      {"open storage, database", S::Chooser, C::Existing, true, true, true, F::Creatable, 5, true, IP::SqlServer},
+      {"open storage, database, unknown", S::Chooser, C::Existing, true, true, true, F::Creatable, 5, false, IP::Formats},
+      {"new file, many formats", S::Chooser, C::Named, false, true, false, F::Creatable, 5, true, IP::Formats},
+      {"new file, two formats", S::Chooser, C::Named, false, true, false, F::Creatable, 2, true, IP::Formats},
+      {"new file, one format, known", S::Chooser, C::Named, false, true, false, F::Creatable, 1, true, IP::Location},
+      {"new file, one format, unknown", S::Chooser, C::Named, false, true, false, F::Creatable, 1, false, IP::Formats},
+      {"new file, no format, unknown", S::Chooser, C::Named, false, true, false, F::Creatable, 0, false, IP::Formats},
+      {"new file, one format, database", S::Chooser, C::Named, true, true, false, F::Creatable, 1, true, IP::SqlServer},
+      {"new file, many formats, database", S::Chooser, C::Named, true, true, false, F::Creatable, 4, true, IP::Formats},
+      {"file replaced", S::Chooser, C::Named, false, true, false, F::ExistsReplace, 5, true, IP::Formats},
+      {"file kept", S::Chooser, C::Named, false, true, false, F::ExistsKeep, 5, true, IP::Stay},
+      {"file not writable", S::Chooser, C::Named, false, true, false, F::NotWritable, 1, true, IP::Stay},
       // The name panel.
-      {"no name", S::NamePanel, C::None, false, false, false, F::Creatable, 5, true, P::Stay},
-      {"open name", S::NamePanel, C::None, false, true, true, F::Creatable, 5, true, P::Formats},
-      {"open name, one format", S::NamePanel, C::None, false, true, true, F::Creatable, 1, true, P::Location},
-      {"closed name", S::NamePanel, C::None, false, true, false, F::Creatable, 5, true, P::Location},
-      {"closed name, unknown", S::NamePanel, C::None, false, true, false, F::Creatable, 5, false, P::Formats},
-      {"closed name, database", S::NamePanel, C::None, true, true, false, F::Creatable, 5, true, P::SqlServer},
+      {"no name", S::NamePanel, C::None, false, false, false, F::Creatable, 5, true, IP::Stay},
+      {"open name", S::NamePanel, C::None, false, true, true, F::Creatable, 5, true, IP::Formats},
+      {"open name, one format", S::NamePanel, C::None, false, true, true, F::Creatable, 1, true, IP::Location},
+      {"closed name", S::NamePanel, C::None, false, true, false, F::Creatable, 5, true, IP::Location},
+      {"closed name, unknown", S::NamePanel, C::None, false, true, false, F::Creatable, 5, false, IP::Formats},
+      {"closed name, database", S::NamePanel, C::None, true, true, false, F::Creatable, 5, true, IP::SqlServer},
       // The new-storage frame.
-      {"new storage", S::NewStorage, C::None, false, true, false, F::Creatable, 5, true, P::Formats},
-      {"new storage, one format", S::NewStorage, C::None, false, true, false, F::Creatable, 1, true, P::Location},
-      {"new storage, one format, unknown", S::NewStorage, C::None, false, true, false, F::Creatable, 1, false, P::Formats},
-      {"new storage, one format, database", S::NewStorage, C::None, true, true, false, F::Creatable, 1, true, P::SqlServer},
+      {"new storage", S::NewStorage, C::None, false, true, false, F::Creatable, 5, true, IP::Formats},
+      {"new storage, one format", S::NewStorage, C::None, false, true, false, F::Creatable, 1, true, IP::Location},
+      {"new storage, one format, unknown", S::NewStorage, C::None, false, true, false, F::Creatable, 1, false, IP::Formats},
+      {"new storage, one format, database", S::NewStorage, C::None, true, true, false, F::Creatable, 1, true, IP::SqlServer},
   };
   for (const FlowCase& c : cases) {
     TStoragePageState state;
@@ -127,15 +127,15 @@ TEST(ImportFlow, NamedFileChecksAskOrRefuseOnlyForANamedFile) {
 }
 
 TEST(ImportFlow, FormatDatesAndBackPages) {
-  EXPECT_EQ(FormatsNextPage(true, false), P::Support);
-  EXPECT_EQ(FormatsNextPage(true, true), P::Support);
-  EXPECT_EQ(FormatsNextPage(false, false), P::Location);
-  EXPECT_EQ(FormatsNextPage(false, true), P::SqlServer);
-  EXPECT_EQ(SelectDatesNextPage(P::Last, true), P::CustomDates);
-  EXPECT_EQ(SelectDatesNextPage(P::Last, false), P::Last);
-  EXPECT_EQ(LastBackPage(P::SelectDates, true), P::CustomDates);
-  EXPECT_EQ(LastBackPage(P::SelectDates, false), P::SelectDates);
-  EXPECT_EQ(LastBackPage(P::Selection, true), P::Selection);
+  EXPECT_EQ(FormatsNextPage(true, false), IP::Support);
+  EXPECT_EQ(FormatsNextPage(true, true), IP::Support);
+  EXPECT_EQ(FormatsNextPage(false, false), IP::Location);
+  EXPECT_EQ(FormatsNextPage(false, true), IP::SqlServer);
+  EXPECT_EQ(SelectDatesNextPage(IP::Last, true), IP::CustomDates);
+  EXPECT_EQ(SelectDatesNextPage(IP::Last, false), IP::Last);
+  EXPECT_EQ(LastBackPage(IP::SelectDates, true), IP::CustomDates);
+  EXPECT_EQ(LastBackPage(IP::SelectDates, false), IP::SelectDates);
+  EXPECT_EQ(LastBackPage(IP::Selection, true), IP::Selection);
 }
 
 class TFileTestLoader : public TLoader {
