@@ -35,22 +35,22 @@ namespace {
 constexpr int64_t kStoreHits = 1000000;
 constexpr int kDays = 3;
 
-class BenchFolder {
+class LevelsBenchFolder {
  public:
-  BenchFolder() {
+  LevelsBenchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tallador-levels-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     folder_ = pattern;
   }
-  ~BenchFolder() { std::filesystem::remove_all(folder_); }
+  ~LevelsBenchFolder() { std::filesystem::remove_all(folder_); }
   std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
  private:
   std::string folder_;
 };
 
-BenchFolder& Folder() {
-  static BenchFolder folder;
+LevelsBenchFolder& Folder() {
+  static LevelsBenchFolder folder;
   return folder;
 }
 
