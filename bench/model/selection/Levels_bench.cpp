@@ -5,6 +5,8 @@
 // level showing individual hits keeps per hit; four clones on four
 // storages and threads against one; and the page analysis of an import.
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +29,7 @@
 #include "model/summaries/DrilldownCatalogue.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/PageAnalyses.h"
+#include "model/summaries/PoolReserves.h"
 #include "model/summaries/Users.h"
 #include "tests/model/storage/StoredHits.h"
 
@@ -105,8 +108,26 @@ int64_t ReadStorage(TStorage& storage, Feed&& feed) {
   return stored_hits::ReadStoredHits(storage, *hit, feed);
 }
 
-// The analysis of a storage into `root`, as a worker runs it.
-int64_t Analyse(TSummary& root, TStorage& storage) {
+// The pool reserve of the benchmarks' worker (the calling thread), kept
+// from pass to pass as an engine keeps each worker's: a pass after the
+// first builds its items, spans and tables on pages it has written before.
+TPoolReserve* WorkerReserve() {
+  static TPoolReserve* reserve = TPoolReserve::New();
+  return reserve;
+}
+
+// Page faults the process has taken so far (minor and major): the fresh
+// pages a pass touches.
+int64_t LevelsPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<int64_t>(usage.ru_minflt) + usage.ru_majflt;
+}
+
+// The analysis of a storage into `root`, as a worker runs it: its pool
+// blocks from `reserve` when one is given.
+int64_t Analyse(TSummary& root, TStorage& storage, TPoolReserve* reserve = nullptr) {
+  TPoolReserveScope reserve_scope(reserve);
   storage.Open();
   root.SetFirstDay(bench_model::WebDay::kDay);
   root.SetLastDay(bench_model::WebDay::kDay + kDays - 1);
@@ -166,13 +187,20 @@ int64_t FeedDecoded(TSummary& root, benchmark::State& state) {
 void BM_LevelFromStore(benchmark::State& state) {
   TStorage& storage = SharedStorage();
   int64_t read = 0;
+  int64_t faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     TRef<TLevel> level = DefaultLevel();
+    const int64_t before = LevelsPageFaults();
     state.ResumeTiming();
-    read += Analyse(*level, storage);
+    read += Analyse(*level, storage, WorkerReserve());
+    state.PauseTiming();
+    faults += LevelsPageFaults() - before;
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(read);
+  state.counters["faults_per_pass"] =
+      static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LevelFromStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -185,6 +213,7 @@ void BM_LevelDecodedHits(benchmark::State& state) {
     state.PauseTiming();
     TRef<TLevel> level = DefaultLevel();
     const int64_t before = counting_new::Allocations();
+    TPoolReserveScope reserve(WorkerReserve());
     read += FeedDecoded(*level, state);
     allocations += counting_new::Allocations() - before;
     state.ResumeTiming();
