@@ -34,25 +34,23 @@ class TDenseTotals {
   void Count(uint32_t number, const THit& hit) { Count(number, hit.Block()); }
   void Count(uint32_t number, const THitBlock& hit) {
     if (slots_.empty()) [[unlikely]] slots_.assign(range_, 0);
-    uint32_t& slot = slots_[number];
-    if (slot == 0) [[unlikely]] {
-      numbers_.push_back(number);
-      entries_.emplace_back();
-      if (!spilled_.empty()) spilled_.emplace_back();
-      slot = static_cast<uint32_t>(entries_.size());
-    }
+    uint32_t slot = slots_[number];
+    if (slot == 0) [[unlikely]] slot = AddNumber(number);
+    // The sums in 64 bits, so that one test finds any that outgrew 32; the
+    // common case stays in registers and the cold paths out of line, so
+    // that a block's loop keeps this inlined.
     TCompact& entry = entries_[slot - 1];
-    TCompact sum;
-    const bool over = (entry.hits == UINT32_MAX) |
-                      __builtin_add_overflow(entry.incoming, hit.BytesIn, &sum.incoming) |
-                      __builtin_add_overflow(entry.outgoing, hit.BytesOut, &sum.outgoing) |
-                      __builtin_add_overflow(entry.download_time, hit.Duration, &sum.download_time);
-    if (over) [[unlikely]] {
-      Spill(slot - 1);
-      sum = {0, hit.BytesIn, hit.BytesOut, hit.Duration};
+    const uint64_t incoming = uint64_t{entry.incoming} + hit.BytesIn;
+    const uint64_t outgoing = uint64_t{entry.outgoing} + hit.BytesOut;
+    const uint64_t download_time = uint64_t{entry.download_time} + hit.Duration;
+    if ((((incoming | outgoing | download_time) >> 32) != 0) | (entry.hits == UINT32_MAX)) [[unlikely]] {
+      SpillAndCount(slot - 1, hit);
+      return;
     }
-    sum.hits = entry.hits + 1;
-    entry = sum;
+    entry.hits += 1;
+    entry.incoming = static_cast<uint32_t>(incoming);
+    entry.outgoing = static_cast<uint32_t>(outgoing);
+    entry.download_time = static_cast<uint32_t>(download_time);
   }
 
   // Counts each of `count` hits under its number, in order, as Count does:
@@ -102,10 +100,23 @@ class TDenseTotals {
     uint32_t download_time = 0;
   };
 
-  // Moves the sums of the entry at `position` into its 64-bit ones.
-  void Spill(std::size_t position) {
+  // A number counted for the first time since the last Drain: its entry
+  // made; answers its slot.
+  [[gnu::noinline]] uint32_t AddNumber(uint32_t number) {
+    numbers_.push_back(number);
+    entries_.emplace_back();
+    if (!spilled_.empty()) spilled_.emplace_back();
+    const auto slot = static_cast<uint32_t>(entries_.size());
+    slots_[number] = slot;
+    return slot;
+  }
+  // The sums of the entry at `position` moved into its 64-bit ones, then
+  // the hit counted in the emptied entry.
+  [[gnu::noinline]] void SpillAndCount(std::size_t position, const THitBlock& hit) {
     if (spilled_.empty()) spilled_.resize(entries_.size());
-    spilled_[position].TakeFrom(entries_[position]);
+    TCompact& entry = entries_[position];
+    spilled_[position].TakeFrom(entry);
+    entry = {1, hit.BytesIn, hit.BytesOut, hit.Duration};
   }
 
   uint32_t range_;
