@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -199,8 +200,39 @@ void THitBlock::Encode(uint8_t* bytes) const {
   EachField(*this, [&bytes](auto value) { Put(bytes, value); });
 }
 
+namespace {
+
+// The stored bytes of the fields before ContentOffset, and whether those
+// fields lie in memory exactly as stored (each right after the one before,
+// no padding; on a little-endian host): then a block decodes them in one
+// move. ContentOffset is stored unaligned, so the fields from it on are
+// taken one by one.
+constexpr std::size_t kHitBlockStoredPrefix = 68;
+constexpr bool kHitBlockPrefixAsStored =
+    std::endian::native == std::endian::little && offsetof(THitBlock, Protocol) == 0 &&
+    offsetof(THitBlock, Status) == 1 && offsetof(THitBlock, StatusCode) == 2 &&
+    offsetof(THitBlock, MethodIndex) == 4 && offsetof(THitBlock, DateTime) == 8 &&
+    offsetof(THitBlock, SourceAddressIndex) == 16 && offsetof(THitBlock, DestinationAddressIndex) == 20 &&
+    offsetof(THitBlock, BytesIn) == 24 && offsetof(THitBlock, BytesOut) == 28 &&
+    offsetof(THitBlock, SourcePort) == 32 && offsetof(THitBlock, DestinationPort) == 34 &&
+    offsetof(THitBlock, Duration) == 36 && offsetof(THitBlock, SourceIndex) == 40 &&
+    offsetof(THitBlock, DestinationIndex) == 44 && offsetof(THitBlock, QueryIndex) == 48 &&
+    offsetof(THitBlock, AgentIndex) == 52 && offsetof(THitBlock, RefererIndex) == 56 &&
+    offsetof(THitBlock, ExtensionIndex) == 60 && offsetof(THitBlock, KeywordIndex) == 64 &&
+    offsetof(THitBlock, KeywordIndex) + sizeof(THitBlock::KeywordIndex) == kHitBlockStoredPrefix;
+
+}  // namespace
+
 void THitBlock::Decode(const uint8_t* bytes) {
-  EachField(*this, [&bytes](auto& value) { Take(bytes, value); });
+  if constexpr (kHitBlockPrefixAsStored) {
+    std::memcpy(static_cast<void*>(this), bytes, kHitBlockStoredPrefix);
+    bytes += kHitBlockStoredPrefix;
+    Take(bytes, ContentOffset);
+    Take(bytes, ResourceIndex);
+    Take(bytes, ProfileIndex);
+  } else {
+    EachField(*this, [&bytes](auto& value) { Take(bytes, value); });
+  }
 }
 
 // --- THit ----------------------------------------------------------------------------
