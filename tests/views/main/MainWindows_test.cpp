@@ -153,6 +153,10 @@ class MainWindowScheduledRunTest : public MainWindowTest {
     task->Unique = kScheduledUnique;
     tasks.Tasks().Add(task.release());
     module.SetTasks(&tasks.Tasks());
+    // The results beside the test's home, not in the folder the tests run
+    // from: the program gives the module its folder when it applies its
+    // settings, which this window's start does not.
+    ResultModuleOf(*app_)->SetFolder((home_.Root() / "").string());
     module.results_module = ResultModuleOf(*app_);
     dock->SetTaskModule(&module);
     return *dock;
