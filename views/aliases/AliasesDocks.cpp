@@ -605,7 +605,7 @@ TAliasesPad TdckAliases::PadState() const {
   TCatalogue* catalogue = Catalogue();
   facts.aliases = catalogue ? catalogue->Count() : 0;
   const TQelView& shown = facts.list_shown ? *vewAliases : *vewGroups;
-  facts.selected_rows = shown.Selected().Count();
+  facts.selected_rows = shown.Selected().Cardinality();
   const int32_t focus = shown.ItemIndex();
   if (facts.list_shown) {
     facts.focus_valid = focus >= 0 && focus < facts.aliases;
@@ -613,7 +613,7 @@ TAliasesPad TdckAliases::PadState() const {
     facts.focus_valid = current_->ExistsByIndex(focus);
     if (facts.focus_valid) facts.focused_group = current_->GetAlias(focus)->Name();
   }
-  facts.unassigned_selected = vewUnassigned->Selected().Count();
+  facts.unassigned_selected = vewUnassigned->Selected().Cardinality();
   facts.unassigned_shown = pnlUnassigned->isVisibleTo(this) && unassigned_shown_;
   facts.storages_open = StoragesOpen();
   facts.analysis_open = AnalysisOpen();

@@ -335,6 +335,21 @@ TEST_F(AliasesDockTest, DeletesSelectedGroupsFromTheHighestDown) {
   ExpectGuardBalanced();
 }
 
+// Rows selected one after another are one range of the selection: the
+// task pad counts the rows, not the ranges.
+TEST_F(AliasesDockTest, ThePadCountsSelectedRowsNotRanges) {
+  GoTo("Usernames");
+  dock_->ShowUnassigned();
+  dock_->vewGroups->SetItemIndex(0);
+  for (int32_t row : {0, 1}) dock_->vewGroups->Select(row);
+  for (int32_t row : {0, 1}) dock_->vewUnassigned->Select(row);
+  const TAliasesPad pad = dock_->PadState();
+  EXPECT_FALSE(pad.edit_group) << "two groups selected";
+  EXPECT_EQ(pad.delete_group_caption, "Delete selected usernames");
+  EXPECT_FALSE(pad.add_to_group) << "to which of the two groups";
+  EXPECT_TRUE(pad.add_multiple) << "two unassigned items selected";
+}
+
 TEST_F(AliasesDockTest, FindEditsTheGroupWithTheHighestMatchingItem) {
   TStringAlias* staff = Alias("Usernames").GetStringAlias(1);
   staff->AddPattern("alice");
