@@ -108,6 +108,13 @@ class TAdvHash : public TAdvPersistent {
     if (capacity_ != 0) platform::PrefetchLine(&buckets_[hash_code % capacity_]);
   }
 
+  // The item in the home slot of `hash_code`, the first one a look-up of
+  // that code compares, or none: for a caller that asks the memory for it
+  // ahead of the look-up (tables whose HashIndex is the base one).
+  const TAdvHashable* HomeItem(uint32_t hash_code) const {
+    return index_.empty() ? nullptr : index_[SlotOf(hash_code)].item;
+  }
+
   // HashCode modulo Capacity (which must not be 0).
   virtual uint32_t HashIndex(const TAdvHashable* item) const;
   // A copy of the item (Clone); the caller owns it.

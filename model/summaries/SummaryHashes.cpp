@@ -1,10 +1,13 @@
 #include "model/summaries/SummaryHashes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/collections/Hashes.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvFormats.h"
+#include "platform/LargeArrays.h"
 
 // ---- TSummaryHashBase
 
@@ -147,19 +150,66 @@ void THashSummaries::Reset() {
   if (items_) items_->Clear();
 }
 
+namespace {
+
+// How many items apart the steps of the merge pipeline below run.
+constexpr std::size_t kMergeLookAhead = 4;
+
+// The memory of an item's name (the item itself when the name is held in it).
+void PrefetchSummaryName(const TSummary& item) { platform::PrefetchLine(item.Name().data()); }
+
+}  // namespace
+
 void THashSummaries::Merge(const TSummary& other) {
   TSummary::Merge(other);
   auto* source = AdvCast<TSummaries>(const_cast<TSummary*>(&other));
   if (!source || source == this) return;
   TSummaryHash& items = Items();
-  source->First();
-  while (source->More()) {
-    TSummary* item = source->Next();
-    if (!item) continue;
-    if (TSummary* present = items.Get(item->Name())) {
-      present->Merge(*item);
+  // A worker's copy holds up to millions of items, each merged after a
+  // chain of dependent reads (the source item, its name, the index slot,
+  // the item found, its name) that miss the caches in a table this large.
+  // Each read is asked for some items ahead instead, in the source's walk
+  // order, so that they overlap; the look-ups, merges and insertions
+  // themselves run one after another in that order exactly as before (the
+  // target's walk order depends on it). What is asked for ahead is only a
+  // hint: an insertion that grows the table in between makes it useless,
+  // never wrong.
+  std::vector<TSummary*, platform::LargeArrayAllocator<TSummary*>> walk;
+  walk.reserve(static_cast<std::size_t>(std::max(source->GetCount(), 0)));
+  for (source->First(); source->More();) {
+    if (TSummary* item = source->Next()) walk.push_back(item);
+  }
+  constexpr std::size_t kStep = kMergeLookAhead;
+  constexpr std::size_t kRing = 8 * kStep;
+  uint32_t hashes[kRing];
+  const std::size_t count = walk.size();
+  // Steps start at i + 5 kStep (the source item), then its name, its hash
+  // and index slot, the target item in that slot and its name.
+  for (std::size_t i = 0; i < std::min(count, 3 * kStep); ++i) {
+    hashes[i % kRing] = TSummaryHash::HashOf(walk[i]->Name());
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 5 * kStep < count) platform::PrefetchLine(walk[i + 5 * kStep]);
+    if (i + 4 * kStep < count) PrefetchSummaryName(*walk[i + 4 * kStep]);
+    if (const std::size_t at = i + 3 * kStep; at < count) {
+      hashes[at % kRing] = TSummaryHash::HashOf(walk[at]->Name());
+      items.Prefetch(hashes[at % kRing]);
+    }
+    if (i + 2 * kStep < count) {
+      if (const TAdvHashable* home = items.HomeItem(hashes[(i + 2 * kStep) % kRing])) {
+        platform::PrefetchLine(home);
+      }
+    }
+    if (i + kStep < count) {
+      if (const TAdvHashable* home = items.HomeItem(hashes[(i + kStep) % kRing])) {
+        PrefetchSummaryName(static_cast<const TSummary&>(*home));
+      }
+    }
+    TSummary& item = *walk[i];
+    if (TSummary* present = items.Get(item.Name(), hashes[i % kRing])) {
+      present->Merge(item);
     } else {
-      items.InsertCopy(*item);
+      items.InsertCopy(item);
     }
   }
 }

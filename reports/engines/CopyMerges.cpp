@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -66,15 +67,25 @@ TCopyMerge::TParts CompletionSteps(const TCopyMerge& merge) {
 void CompleteAndMergeCopies(const TCopyMerge& merge) {
   if (merge.count <= 0) return;
   RunSideBySide(CompletionSteps(merge), merge.count);
+  // The copies merged in a round are freed in the next one, after its
+  // merges in the order of steps: no later round touches them, and a round
+  // merges fewer pairs than the one before, so its spare threads free them
+  // while its largest collections merge. Only the last round's copy is
+  // freed after all the rounds.
+  TCopyMerge::TParts releases;
   for (int32_t stride = 1; stride < merge.count; stride *= 2) {
     TCopyMerge::TParts parts;
     for (int32_t into = 0; into + stride < merge.count; into += 2 * stride) {
       merge.merge_parts(into, into + stride, parts);
     }
+    parts.insert(parts.end(), std::make_move_iterator(releases.begin()),
+                 std::make_move_iterator(releases.end()));
+    releases.clear();
     RunSideBySide(parts, merge.threads);
+    if (!merge.release_parts) continue;
+    for (int32_t into = 0; into + stride < merge.count; into += 2 * stride) {
+      merge.release_parts(into + stride, releases);
+    }
   }
-  if (!merge.release_parts) return;
-  TCopyMerge::TParts releases;
-  for (int32_t copy = 1; copy < merge.count; ++copy) merge.release_parts(copy, releases);
   RunSideBySide(releases, merge.threads);
 }

@@ -12,9 +12,11 @@
 // name an item decides (its spelling) is decided as a serial merge in copy
 // order decides it. A pair's merge is split into parts that touch no common
 // object (a list's members, one part each); every part of a round runs on a
-// thread of its own, at most `threads` at a time. Last, the merged copies
-// (1 to count - 1) free their items side by side: a copy's freeing waits for
-// no round, and the largest collection's merge is all the rounds wait for.
+// thread of its own, at most `threads` at a time. The copies merged in a
+// round free their items side by side during the next round, after its
+// merges (no later round touches them); those of the last round after it.
+// A copy's freeing waits for no round but the one that merged it, and the
+// largest collection's merge is all the rounds wait for.
 //
 // Threads: called on the engine's thread while no worker runs; it only
 // starts the threads and waits for them. A failed step fails the whole:
@@ -45,7 +47,7 @@ struct TCopyMerge {
   std::function<void(int32_t copy, TParts& parts)> release_parts;
 };
 
-// Completes the copies, merges them into copy 0, then frees the merged
+// Completes the copies, merges them into copy 0, and frees the merged
 // copies' items (see above).
 void CompleteAndMergeCopies(const TCopyMerge& merge);
 

@@ -20,6 +20,25 @@ void TReportAction::ResolveProfile(TTalladorHit& hit) {
 void TReportAction::Reset() {
   inherited::Reset();
   summary_list_.reset();
+  completed_ = false;
+}
+
+void TReportAction::SetCompletesOnWorker(bool completes) {
+  completes_on_worker_ = completes;
+  completed_ = false;
+}
+
+void TReportAction::Finalise() {
+  try {
+    if (completes_on_worker_ && summary_list_ && !Stopped() && !Failed()) {
+      summary_list_->Complete();
+      completed_ = true;
+    }
+  } catch (...) {
+    inherited::Finalise();
+    throw;
+  }
+  inherited::Finalise();
 }
 
 bool TReportEngine::Ready() {
@@ -44,9 +63,18 @@ void TReportEngine::PrepareActions() {
     TRef<TSummaryList> list = i == 0
                                   ? TRef<TSummaryList>::Linked(summary_list_)
                                   : TRef<TSummaryList>(static_cast<TSummaryList*>(summary_list_->Clone()));
-    list->SetStorage(Storages().GetStorage(i));
+    TStorage* storage = Storages().GetStorage(i);
+    list->SetStorage(storage);
     list->Prepare();
     action.SetSummaryList(std::move(list));
+    // A storage listed twice is read by one worker only, and its lists
+    // complete in copy order on one thread (CopyMerges.h): none of them on
+    // a worker.
+    int32_t readers = 0;
+    for (int32_t j = 0; j < Storages().Count(); ++j) {
+      if (Storages().GetStorage(j) == storage) ++readers;
+    }
+    action.SetCompletesOnWorker(readers == 1);
   }
   // Asked once the lists are prepared: their levels know then whether they
   // count profile categories.
@@ -67,17 +95,21 @@ void TReportEngine::MergeActions() {
   // into items) and when a merge copies items into it: from the reserve of
   // the worker that counted it, whichever thread does it.
   std::vector<TPoolReserve*> reserves;
+  // Lists their workers completed already.
+  std::vector<bool> completed;
   for (int32_t i = 0; i < Actions()->Count(); ++i) {
     if (TSummaryList* list = GetReportAction(i)->SummaryList()) {
       lists.push_back(list);
       storages.push_back(list->Storage());
       reserves.push_back(GetReportAction(i)->PoolReserve());
+      completed.push_back(GetReportAction(i)->Completed());
     }
   }
   TCopyMerge merge;
   merge.count = static_cast<int32_t>(lists.size());
   merge.threads = merge.count;
   merge.complete = [&](int32_t copy) {
+    if (completed[copy]) return;
     TPoolReserveScope reserve(reserves[copy]);
     lists[copy]->Complete();
   };

@@ -7,9 +7,11 @@
 // clone of it.
 //
 // Threads: as the output engine. The engine's list is written by action 0
-// only while the workers run. In Finalise the lists complete and merge into
-// it pairwise, member by member, on threads of their own while the main
-// thread waits (CopyMerges.h).
+// only while the workers run. A worker whose storage no other action reads
+// completes its list as soon as it has read its stores, while slower
+// workers still read theirs; in Finalise the other lists complete, then all
+// merge into the engine's pairwise, member by member, on threads of their
+// own while the main thread waits (CopyMerges.h).
 
 #include <cstdint>
 
@@ -32,8 +34,20 @@ class TReportAction : public TOutputAction {
   // The output action's reset; the list dropped.
   void Reset() override;
 
+  // Whether the worker completes the list as soon as its stores are read
+  // (set by the engine when no other action's list reads this action's
+  // storage), and whether it has done so in this run.
+  void SetCompletesOnWorker(bool completes);
+  bool Completed() const { return completed_; }
+  // The list completed (see SetCompletesOnWorker) unless stopped or
+  // failed, while the worker's pool reserve is still its own; then the
+  // output action's.
+  void Finalise() override;
+
  private:
   TRef<TSummaryList> summary_list_;
+  bool completes_on_worker_ = false;
+  bool completed_ = false;
 };
 
 class TReportEngine : public TOutputEngine {

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "foundation/collections/AdvLists.h"
 #include "foundation/FoundationClasses.h"
@@ -167,6 +169,48 @@ TEST(Summaries, MergeAddsHitsAndCopiesMissingItems) {
             "TestSites hits=14\n"
             "  a.com hits=2 in=2 out=4 time=6\n"
             "  b.com hits=2 in=2 out=4 time=6\n");
+}
+
+// A large merge asks memory for its look-ups ahead of them; the result must
+// be that of merging the source's items one at a time in its walk order: the
+// same items, counts and first spellings, in the same walk order, also while
+// the target grows under the merge.
+TEST(Summaries, LargeMergeEqualsMergingItemByItem) {
+  const auto names = [](int from, int to, bool upper) {
+    std::vector<std::string> made;
+    for (int i = from; i < to; ++i) {
+      made.push_back((upper && i % 3 == 0 ? "SITE-" : "site-") + std::to_string(i) + ".example");
+    }
+    return made;
+  };
+  const auto fed = [](const std::vector<std::string>& sites, uint32_t bytes) {
+    auto sums = MakeRef<TTestSites>();
+    std::vector<TTestHit> hits;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+      hits.push_back({"u", sites[i].c_str(), 0, bytes + static_cast<uint32_t>(i), 1, 2, 1});
+    }
+    FeedHits(*sums, hits);
+    return sums;
+  };
+  // A small target (it grows several times) and a large one (it does not);
+  // the source overlaps both, partly in other letter cases.
+  for (const int target_size : {40, 6000}) {
+    SCOPED_TRACE(target_size);
+    const std::vector<std::string> target_names = names(0, target_size, false);
+    const std::vector<std::string> source_names = names(target_size / 2, target_size + 5000, true);
+    auto merged = fed(target_names, 100);
+    auto one_by_one = fed(target_names, 100);
+    auto source = fed(source_names, 7);
+    merged->Merge(*source);
+    for (source->First(); source->More();) {
+      TSummary* item = source->Next();
+      auto single = MakeRef<TTestSites>();
+      single->Add(TRef<TSummary>(static_cast<TSummary*>(item->Clone())));
+      one_by_one->Merge(*single);
+    }
+    EXPECT_EQ(merged->GetCount(), target_size + 5000);
+    EXPECT_EQ(PrintSummary(*merged), PrintSummary(*one_by_one));
+  }
 }
 
 TEST(Summaries, HitsAddUpPastThirtyTwoBits) {

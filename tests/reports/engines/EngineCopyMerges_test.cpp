@@ -1,7 +1,8 @@
 // The pairwise merge of workers' copies on copies that record what was done
 // to them: copy 0 must end holding every copy in copy order (as a serial
-// merge leaves it), whatever the count; copies of one storage complete on one
-// thread in order; a failed step is raised once the threads have ended.
+// merge leaves it), whatever the count; a copy is freed only once merged and
+// never used after; copies of one storage complete on one thread in order; a
+// failed step is raised once the threads have ended.
 // Named for engines so that the ThreadSanitizer build runs it.
 
 #include "reports/engines/CopyMerges.h"
@@ -21,7 +22,6 @@ struct TRecordedMergeCopies {
   explicit TRecordedMergeCopies(int32_t count) {
     for (int32_t i = 0; i < count; ++i) texts.push_back(std::to_string(i));
     completed.assign(count, 0);
-    released.assign(count, 0);
   }
 
   TCopyMerge Merge(int32_t storages) {
@@ -37,20 +37,30 @@ struct TRecordedMergeCopies {
     };
     merge.merge_parts = [this](int32_t into, int32_t from, TCopyMerge::TParts& parts) {
       // Two parts per pair, as a list's members: each appends its half.
-      parts.push_back([this, into, from] { texts[into] += texts[from]; });
+      parts.push_back([this, into, from] {
+        if (released[into].load() != 0 || released[from].load() != 0) ++used_after_release;
+        texts[into] += texts[from];
+      });
       parts.push_back([this, from] { ++merged_parts[from]; });
     };
     merge.release_parts = [this](int32_t copy, TCopyMerge::TParts& parts) {
-      parts.push_back([this, copy] { ++released[copy]; });
+      parts.push_back([this, copy] {
+        if (merged_parts[copy].load() != 1) ++released_unmerged;
+        ++released[copy];
+      });
     };
     return merge;
   }
 
   std::vector<std::string> texts;
   std::vector<int> completed;
-  std::vector<int> released;
-  // By source copy (at most 16 copies).
+  // By copy (at most 16 copies).
+  std::atomic<int> released[16] = {};
+  // By source copy.
   std::atomic<int> merged_parts[16] = {};
+  // Merges that met a freed copy, and copies freed before their merge ended.
+  std::atomic<int> used_after_release{0};
+  std::atomic<int> released_unmerged{0};
   int completions = 0;
   std::mutex mutex;
   char storage_keys[16] = {};
@@ -71,8 +81,10 @@ TEST(EngineCopyMerges, CopyZeroEndsWithEveryCopyInCopyOrder) {
       EXPECT_GT(copies.completed[i], 0);
       // Every copy but the first merged once, and then freed once.
       EXPECT_EQ(copies.merged_parts[i].load(), i > 0 ? 1 : 0);
-      EXPECT_EQ(copies.released[i], i > 0 ? 1 : 0);
+      EXPECT_EQ(copies.released[i].load(), i > 0 ? 1 : 0);
     }
+    EXPECT_EQ(copies.used_after_release.load(), 0);
+    EXPECT_EQ(copies.released_unmerged.load(), 0);
   }
 }
 

@@ -263,6 +263,23 @@ TEST_F(EngineWorkers, TheReportEngineCountsAWeekOnFourWorkersAsOnOne) {
   EXPECT_EQ(protocol_hits, kWeekHits);
 }
 
+// A storage listed again is read once: its lists complete one after the
+// other after the run, while the workers of the other storages complete
+// theirs as soon as they have read them.
+TEST_F(EngineWorkers, TheReportEngineCountsAStorageListedTwiceOnce) {
+  TRef<TSummaryList> one = CountList({whole_.get()});
+  std::vector<TStorage*> storages = Parts();
+  storages.insert(storages.begin() + 2, storages[0]);
+  TRef<TSummaryList> merged = CountList(storages);
+  ASSERT_EQ(one->Count(), merged->Count());
+  for (int32_t i = 0; i < one->Count(); ++i) {
+    auto& alone = static_cast<TSummaries&>(*one->Member(i));
+    auto& workers = static_cast<TSummaries&>(*merged->Member(i));
+    SCOPED_TRACE(alone.GetName());
+    EXPECT_EQ(PrintedIgnoringCase(workers), PrintedIgnoringCase(alone));
+  }
+}
+
 TEST_F(EngineWorkers, TheSummaryEngineCountsAWeekOnFourWorkersAsOnOne) {
   TRef<TLevel> one = CountLevel({whole_.get()});
   TRef<TLevel> four = CountLevel(Parts());
