@@ -62,6 +62,14 @@ uint32_t StringHashBase27(std::string_view text) {
     hash += Base27SumOfEight(Base27DigitsOfEight(Base27LoadEight(text.data() + i))) * power;
     power *= kPower8;
   }
+  const std::size_t rest = text.size() - i;
+  if (rest > 0 && text.size() >= 8) {
+    // The last eight bytes, shifted so that only the `rest` not yet summed
+    // remain, low first; the digits of the bytes shifted in are masked off.
+    const uint64_t last = Base27LoadEight(text.data() + text.size() - 8) >> (8 * (8 - rest));
+    const uint64_t kept = (uint64_t{1} << (8 * rest)) - 1;
+    return hash + Base27SumOfEight(Base27DigitsOfEight(last) & kept) * power;
+  }
   for (; i < text.size(); ++i) {
     hash += Base27Digit(text[i]) * power;
     power *= 27;
