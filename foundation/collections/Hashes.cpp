@@ -1,6 +1,8 @@
 #include "foundation/collections/Hashes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/objects/AsciiCase.h"
@@ -13,21 +15,60 @@ uint32_t Base27Digit(char c) {
   return static_cast<uint8_t>(static_cast<uint8_t>(AsciiUpper(c)) - 65);
 }
 
+// The base-27 digits of eight bytes at once (byte k of the result is the
+// digit of byte k of `bytes`): ASCII lower case folded to upper case, then
+// 65 taken off each byte modulo 256, without a carry crossing bytes.
+uint64_t Base27DigitsOfEight(uint64_t bytes) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t low7 = bytes & kLow7;
+  // The high bit of each byte: at least "a", above "z", below 0x80.
+  const uint64_t from_a = low7 + 0x1F1F1F1F1F1F1F1Full;
+  const uint64_t past_z = low7 + 0x0505050505050505ull;
+  const uint64_t lower = (from_a ^ past_z) & ~bytes & kHigh;
+  const uint64_t upper = bytes - (lower >> 2);  // 0x80 >> 2 is the case bit
+  constexpr uint64_t kA = 0x4141414141414141ull;
+  return ((upper | kHigh) - kA) ^ ((upper ^ ~kA) & kHigh);
+}
+
+// The sum of digit k x 27^k over eight digits (one a byte), modulo 2^32:
+// pairs, then fours, in lanes wide enough that no sum spills into the next.
+uint32_t Base27SumOfEight(uint64_t digits) {
+  constexpr uint64_t kBytes = 0x00FF00FF00FF00FFull;
+  constexpr uint64_t kPairs = 0x0000FFFF0000FFFFull;
+  const uint64_t pairs = (digits & kBytes) + ((digits >> 8) & kBytes) * 27;          // <= 7,140
+  const uint64_t fours = (pairs & kPairs) + ((pairs >> 16) & kPairs) * (27 * 27);  // < 2^23
+  return static_cast<uint32_t>(fours) + static_cast<uint32_t>(fours >> 32) * (27 * 27 * 27 * 27);
+}
+
+uint64_t Base27LoadEight(const char* at) {
+  uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  return bytes;
+}
+
 }  // namespace
 
 uint32_t StringHashBase27(std::string_view text) {
-  // Four digits per step, so that the chain of multiplications by the
-  // running power is a quarter as long; the sum is the same modulo 2^32.
+  // Eight digits per step, so that the chain of multiplications by the
+  // running power is an eighth as long; the sum is the same modulo 2^32.
   constexpr uint32_t kPower4 = 27 * 27 * 27 * 27;
+  constexpr uint32_t kPower8 = kPower4 * kPower4;  // wraps, as the sum does
   uint32_t hash = 0;
   uint32_t power = 1;
   std::size_t i = 0;
-  for (; i + 4 <= text.size(); i += 4) {
-    const uint32_t block = Base27Digit(text[i]) + Base27Digit(text[i + 1]) * 27 +
-                           Base27Digit(text[i + 2]) * (27 * 27) +
-                           Base27Digit(text[i + 3]) * (27 * 27 * 27);
-    hash += block * power;
-    power *= kPower4;
+  for (; i + 8 <= text.size(); i += 8) {
+    hash += Base27SumOfEight(Base27DigitsOfEight(Base27LoadEight(text.data() + i))) * power;
+    power *= kPower8;
+  }
+  const std::size_t rest = text.size() - i;
+  if (rest > 0 && text.size() >= 8) {
+    // The last eight bytes, shifted so that only the `rest` not yet summed
+    // remain, low first; the digits of the bytes shifted in are masked off.
+    const uint64_t last = Base27LoadEight(text.data() + text.size() - 8) >> (8 * (8 - rest));
+    const uint64_t kept = (uint64_t{1} << (8 * rest)) - 1;
+    return hash + Base27SumOfEight(Base27DigitsOfEight(last) & kept) * power;
   }
   for (; i < text.size(); ++i) {
     hash += Base27Digit(text[i]) * power;

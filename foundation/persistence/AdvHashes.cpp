@@ -89,6 +89,7 @@ int32_t TAdvHash::ThresholdOf(uint32_t capacity, double balance) {
 void TAdvHash::SetCapacity(uint32_t capacity) {
   buckets_.resize(capacity, nullptr);
   capacity_ = capacity;
+  bucket_of_ = TFixedRemainder(capacity);
   threshold_ = ThresholdOf(capacity_, balance_);
 }
 
@@ -101,7 +102,7 @@ void TAdvHash::SetBalance(double balance) {
 }
 
 uint32_t TAdvHash::HashIndex(const TAdvHashable* item) const {
-  return item->HashCode() % capacity_;
+  return BucketOf(item->HashCode());
 }
 
 TAdvHashable* TAdvHash::Duplicate(const TAdvHashable* item) const {
@@ -151,7 +152,7 @@ void TAdvHash::Rehash() {
     }
     if (b + kLinksAhead < buckets) {
       if (const TAdvHashable* ahead = old[b + kLinksAhead]) {
-        platform::PrefetchLine(&buckets_[ahead->hash_code_ % capacity_]);
+        platform::PrefetchLine(&buckets_[BucketOf(ahead->hash_code_)]);
         if (const TAdvHashable* follower = ahead->next_item_) prefetch_links(follower);
       }
     }

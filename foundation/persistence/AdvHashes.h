@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/objects/AdvIterators.h"
+#include "foundation/objects/FixedRemainders.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "platform/LargeArrays.h"
 
@@ -105,7 +106,7 @@ class TAdvHash : public TAdvPersistent {
   // the base one; a later growth only makes the request useless).
   void Prefetch(uint32_t hash_code) const {
     if (!index_.empty()) platform::PrefetchLine(&index_[SlotOf(hash_code)]);
-    if (capacity_ != 0) platform::PrefetchLine(&buckets_[hash_code % capacity_]);
+    if (capacity_ != 0) platform::PrefetchLine(&buckets_[BucketOf(hash_code)]);
   }
 
   // The item in the home slot of `hash_code`, the first one a look-up of
@@ -215,9 +216,12 @@ class TAdvHash : public TAdvPersistent {
   std::size_t SlotOf(uint32_t hash_code) const {
     return static_cast<std::size_t>((uint64_t{hash_code} * 0x9E3779B97F4A7C15ull) >> index_shift_);
   }
+  // HashCode modulo Capacity: each look-up, insertion and item moved by a
+  // growth takes one, so without a division.
+  uint32_t BucketOf(uint32_t hash_code) const { return bucket_of_.Of(hash_code); }
   template <class Match>
   TAdvHashable* LookupInChain(uint32_t hash_code, Match& matches) const {
-    for (TAdvHashable* item = buckets_[hash_code % capacity_]; item; item = item->next_item_) {
+    for (TAdvHashable* item = buckets_[BucketOf(hash_code)]; item; item = item->next_item_) {
       if (item->hash_code_ == hash_code && matches(*item)) return item;
     }
     return nullptr;
@@ -245,6 +249,7 @@ class TAdvHash : public TAdvPersistent {
   int index_shift_ = 64;
   int32_t count_ = 0;
   uint32_t capacity_ = 0;
+  TFixedRemainder bucket_of_;  // by capacity_
   int32_t threshold_ = 0;
   double balance_ = kDefaultBalance;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,41 @@ TEST(Hashes, HashesNamesInBase27) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(StringHashBase27(c.text), c.hash);
     EXPECT_EQ(Named(c.text)->HashCode(), c.hash);
+  }
+}
+
+// The rule digit by digit, beside the hash that takes several at once: every
+// length up to a few steps of it, every byte value at every position of a
+// step (lower case and the bytes around "a", "z" and 0x80 among them), and
+// seeded texts of mixed case.
+TEST(Hashes, Base27HashIsTheDigitSumForEveryLengthAndByte) {
+  const auto by_digits = [](std::string_view text) {
+    uint32_t hash = 0;
+    uint32_t power = 1;
+    for (char c : text) {
+      hash += static_cast<uint8_t>(static_cast<uint8_t>(AsciiUpper(c)) - 65) * power;
+      power *= 27;
+    }
+    return hash;
+  };
+  std::string text;
+  for (std::size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(StringHashBase27(text), by_digits(text));
+    text.push_back(static_cast<char>('a' + length % 26));
+  }
+  for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < 17; ++at) {
+      std::string varied = "zZaA`{@[\x7f\x80www.site.example";
+      varied[at] = static_cast<char>(byte);
+      ASSERT_EQ(StringHashBase27(varied), by_digits(varied)) << "byte " << byte << " at " << at;
+    }
+  }
+  std::mt19937 random(27);
+  for (int i = 0; i < 2000; ++i) {
+    std::string mixed(random() % 64, ' ');
+    for (char& c : mixed) c = static_cast<char>(random() % 3 == 0 ? 'a' + random() % 26 : random());
+    ASSERT_EQ(StringHashBase27(mixed), by_digits(mixed)) << mixed;
   }
 }
 
