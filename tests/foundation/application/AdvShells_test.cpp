@@ -14,7 +14,10 @@
 // an anonymous namespace, and its using-directive would reach them.
 namespace adv_shells_tests {
 
-using namespace support_testing;
+using support_testing::TEnvironmentScope;
+using support_testing::TOpenerRuns;
+using support_testing::TRecordingOpener;
+using support_testing::TRecordingUiServices;
 
 // Runs in a folder for the length of a scope.
 class TWorkingFolderScope {
@@ -30,7 +33,7 @@ class TWorkingFolderScope {
 };
 
 TEST(AdvShells, DecidesWhatTheOpenerMayBeGiven) {
-  TTempFolder folder;
+  support_testing::TTempFolder folder;
   const std::string report = folder.Write("my \"weekly\" 'report' $(id);.htm");
   const std::string spaced = folder.Write("a b.htm");
   folder.Write("-rf");
@@ -185,7 +188,7 @@ TEST(AdvShells, ExecuteParamsStartsWithoutWaiting) {
 }
 
 TEST(AdvShells, SpecialFoldersFollowTheXdgFolders) {
-  TTempFolder home;
+  support_testing::TTempFolder home;
   home.Write("config/user-dirs.dirs",
              "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
   TEnvironmentScope environment{
