@@ -50,7 +50,7 @@ Names Tree(const std::string& folder) {
   return names;
 }
 
-void SetModified(const std::string& path, int64_t unix_seconds) {
+void SetCopyTargetModified(const std::string& path, int64_t unix_seconds) {
   fs::last_write_time(path, fs::file_time_type::clock::from_sys(
                                 std::chrono::sys_seconds(std::chrono::seconds(unix_seconds))));
 }
@@ -270,13 +270,13 @@ TEST(AdvFolders, CopiesNumberedWithoutLosingTheFileThere) {
     temp.MakeFolder("target");
     auto make_targets = [&](const auto& list) {
       for (const auto& [name, time] : list) {
-        SetModified(temp.Write(std::string("target/") + name, "there"), time);
+        SetCopyTargetModified(temp.Write(std::string("target/") + name, "there"), time);
       }
     };
     make_targets(c.targets);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const std::string source = temp.Write(std::string("source/") + c.file_name, "source");
-    SetModified(source, c.source_time);
+    SetCopyTargetModified(source, c.source_time);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     make_targets(c.later);
     if (FileGetCreationTime(source) == 0) GTEST_SKIP() << "no creation times here";

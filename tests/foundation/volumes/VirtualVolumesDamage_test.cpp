@@ -75,13 +75,13 @@ TEST(VirtualVolumesDamage, HeaderAndDirectoryFaultsStopTheOpen) {
        [](auto& path) { PatchFile(path, 9, Int32(4096)); },
        "The container is too short to hold its first pages."},
       {"cut in the header",
-       [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 10)); },
+       [](auto& path) { volumes_testing::WriteWholeFile(path, ReadWholeFile(path).substr(0, 10)); },
        "Attempted to read past end of file"},
       {"cut in page 0",
-       [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, 13 + 30)); },
+       [](auto& path) { volumes_testing::WriteWholeFile(path, ReadWholeFile(path).substr(0, 13 + 30)); },
        "The container is too short to hold its first pages."},
       {"cut in page 1",
-       [](auto& path) { WriteWholeFile(path, ReadWholeFile(path).substr(0, PageAt(p, 2) - 1)); },
+       [](auto& path) { volumes_testing::WriteWholeFile(path, ReadWholeFile(path).substr(0, PageAt(p, 2) - 1)); },
        "The container is too short to hold its first pages."},
       {"directory class", [](auto& path) { PatchFile(path, PageAt(p, 0) + 8 + 20, "z"); },
        "Expected object TVirtualDescriptors but found object TVirtualDescriptorz"},
@@ -213,7 +213,7 @@ TEST(VirtualVolumesDamage, TruncatedContainerReadsWhatIsLeft) {
   // Cut in the middle of the last page, which belongs to "b".
   const int32_t last = stored.page_count - 1;
   ASSERT_EQ(stored.entries.at("b").tail, last);
-  WriteWholeFile(path, stored.bytes.substr(0, static_cast<std::size_t>(PageAt(p, last) + 100)));
+  volumes_testing::WriteWholeFile(path, stored.bytes.substr(0, static_cast<std::size_t>(PageAt(p, last) + 100)));
 
   auto volume = OpenVolume(path);
   EXPECT_EQ(volume->PageCount(), last);
@@ -304,7 +304,7 @@ TEST(VirtualVolumesDamage, FuzzedHeadersAreRefusedBeforeAnythingIsSized) {
     const std::string bytes = ReadWholeFile((data / c.file).string());
     ASSERT_FALSE(bytes.empty());
     const std::string path = folder / (c.report ? "report.exe" : "found.vfs");
-    WriteWholeFile(path, bytes);
+    volumes_testing::WriteWholeFile(path, bytes);
     for (uint8_t mode : {kAfsModeRead, kAfsModeReadWrite}) {
       TRef<TVirtualVolume> volume;
       if (c.report) {

@@ -19,35 +19,14 @@
 #include "foundation/documents/AdvRegistries.h"
 #include "foundation/volumes/AfsEntities.h"
 #include "foundation/volumes/ReportViewers.h"
+#include "tests/foundation/support/FileTesting.h"
 
 namespace volumes_testing {
 
-// A new folder below the system's temporary folder, removed afterwards.
-class TTempFolder {
- public:
-  TTempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tallador-volumes-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern + "/";
-  }
-  ~TTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
-  std::string operator/(const std::string& name) const { return path_ + name; }
-
- private:
-  std::string path_;
-};
-
-inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The shared test folder and file reader: one entity whatever else a
+// unity batch brings in under these names.
+using support_testing::ReadWholeFile;
+using support_testing::TTempFolder;
 
 inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
