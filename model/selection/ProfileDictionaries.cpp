@@ -24,6 +24,7 @@ void TProfileDictionary::Add(std::string_view keyword, TProfileNode* object) {
       child = static_cast<TNode>(nodes_.size());
       nodes_.emplace_back();
       nodes_[node].children[static_cast<size_t>(slot)] = child;
+      if (node == kRoot) starts_[static_cast<unsigned char>(c)] = true;
     }
     node = child;
   }
@@ -69,4 +70,5 @@ void TProfileDictionary::Clear() {
   tables_.clear();
   nodes_.clear();
   nodes_.emplace_back();
+  starts_.fill(false);
 }

@@ -69,6 +69,17 @@ class TProfileDictionary : public TAdvObject {
     }
     return node;
   }
+  // The first position from `position` on where a walk from the root can
+  // take a step or stops at once on a terminal root (the text's size when
+  // none): a walk from any position before it stops at the non-terminal
+  // root after no step, so the scans pass those positions over unwalked.
+  size_t NextStart(std::string_view text, size_t position) const {
+    if (IsTerminal(kRoot)) return position;
+    while (position < text.size() && !starts_[static_cast<unsigned char>(text[position])]) {
+      ++position;
+    }
+    return position;
+  }
   // The child of `node` for byte `c`, or 0 for none.
   TNode Child(TNode node, char c) const {
     const int32_t slot = ProfileSlotOf(c);
@@ -114,6 +125,8 @@ class TProfileDictionary : public TAdvObject {
   };
 
   std::vector<TEntry> nodes_;
+  // The bytes the root has a child for.
+  std::array<bool, 256> starts_{};
   bool frozen_ = false;
   std::vector<TPacked> packed_;
   std::vector<TEdge> edges_;

@@ -290,7 +290,8 @@ void TProfileNode::SetProfile(TProfile* profile) {
 
 bool TProfileNode::AcceptsText(std::string_view text) const {
   if (!excludes_) return true;
-  for (size_t p = 0; p < text.size(); ++p) {
+  for (size_t p = excludes_->NextStart(text, 0); p < text.size();
+       p = excludes_->NextStart(text, p + 1)) {
     int32_t count = 0;
     if (excludes_->IsTerminal(excludes_->Walk(TProfileDictionary::kRoot, text, p, count))) {
       return false;

@@ -61,7 +61,7 @@ const TProfileNode* TProfileAccess::Scan(std::string_view text, int32_t& positio
     text = text.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - text.data()));
   }
   size_t p = 0;
-  while (p < text.size()) {
+  while ((p = trie.NextStart(text, p)) < text.size()) {
     const size_t start = p;
     size_t skip = 0;
     int32_t count = 0;

@@ -1,6 +1,7 @@
 #include "model/storage/MultiReferences.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -8,7 +9,20 @@
 #include "foundation/volumes/AfsEntities.h"
 #include "model/storage/StorageParts.h"
 
-TMultiReference::TMultiReference() : window_(new TReference()) { SetDefaults(); }
+TMultiReference::TMultiReference() : window_(new TReference()) {
+  SetDefaults();
+  NewGeneration();
+}
+
+void TMultiReference::NewGeneration() {
+  static std::atomic<uint64_t> last_generation{0};
+  generation_ = last_generation.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TMultiReference::SetVolume(TAfsVolume* volume) {
+  if (volume != volume_) NewGeneration();
+  volume_ = volume;
+}
 
 TRef<TMultiReference> TMultiReference::CreateNamed(std::string_view name) {
   TRef<TMultiReference> reference(new TMultiReference());
@@ -88,6 +102,7 @@ void TMultiReference::Clear() {
   loaded_ = false;
   changed_ = false;
   SetDefaults();
+  NewGeneration();
 }
 
 void TMultiReference::BeginUpdate() {
@@ -167,6 +182,7 @@ void TMultiReference::Load(TAdvFiler& filer) {
   inherited::Load(filer);
   loaded_ = false;
   changed_ = false;
+  NewGeneration();
   // Sizes come from the file: a window size of 0 would divide by zero, and a
   // total past what 32-bit indexes in whole windows can hold was never
   // written.
@@ -184,4 +200,5 @@ void TMultiReference::Assign(const TAdvObject* source) {
   const auto* other = static_cast<const TMultiReference*>(source);
   total_ = other->total_;
   window_size_ = other->window_size_;
+  NewGeneration();
 }

@@ -66,8 +66,15 @@ class TMultiReference : public TAdvNamed {
   void PrefetchValue(uint32_t hash) const { window_->PrefetchValue(hash); }
   // Empties the window and returns its memory; nothing is saved.
   virtual void Release();
-  // Changed, which is then cleared.
+  // Changed, which is then cleared. Set by every window move, so it does
+  // not tell whether an index still stands for the same text: Generation does.
   virtual bool TakeChanged();
+  // Stands for what the indexes mean: new whenever they may stand for other
+  // texts (made, cleared, loaded, assigned, given another volume), never for
+  // a window loaded, saved or released. Drawn from one count for the whole
+  // process, so two dictionaries never share one: whoever remembers answers
+  // per index keeps them while the generation stays.
+  uint64_t Generation() const { return generation_; }
   // The text of a global index: empty for -1 and for an index never given
   // out; loads the index's window when another one is current.
   virtual void GetText(int32_t index, std::string& text);
@@ -86,7 +93,7 @@ class TMultiReference : public TAdvNamed {
   bool Changed() const { return changed_; }
   // The storage's volume; borrowed, set by the storage.
   TAfsVolume* Volume() const { return volume_; }
-  void SetVolume(TAfsVolume* volume) { volume_ = volume; }
+  void SetVolume(TAfsVolume* volume);
 
   void Define(TAdvFiler& filer) override;
   void Load(TAdvFiler& filer) override;
@@ -95,6 +102,7 @@ class TMultiReference : public TAdvNamed {
  private:
   std::string WindowName(int64_t start) const { return Name() + std::to_string(start); }
   TAfsVolume& CheckedVolume(const char* method) const;
+  void NewGeneration();
 
   TRef<TReference> window_;
   int64_t window_start_ = 0;
@@ -104,6 +112,7 @@ class TMultiReference : public TAdvNamed {
   bool loaded_ = false;
   bool changed_ = false;
   TAfsVolume* volume_ = nullptr;
+  uint64_t generation_ = 0;
   int64_t capacity_ = 0;       // Capacity() for capacity_size_
   int32_t capacity_size_ = 0;  // 0: not made yet
 };

@@ -97,6 +97,7 @@ void TOutputAction::ReadStore(TAfsEntity& entry) {
     store_->Open();
     store_->Rewind();
     hit_->SetStorage(storage);
+    ForgetLookupsOfOtherIndexes(storage);
     uint32_t stride = 0;
     while (store_->HasMore() && !Stopped()) {
       store_->ReadHit(*hit_);
@@ -127,6 +128,18 @@ void TOutputAction::Finalise() {
 }
 
 void TOutputAction::ReleaseLookups() { lookups_.Clear(); }
+
+void TOutputAction::ForgetLookupsOfOtherIndexes(TStorage* storage) {
+  // Pairs are remembered by index: once the resources may stand for other
+  // texts (a cleared, reloaded or other dictionary) the answers would lie.
+  // Moving between the dictionary's windows keeps what the indexes mean, and
+  // so keeps the pairs.
+  if (!storage) return;
+  const uint64_t generation = storage->Resources()->Generation();
+  if (generation == lookups_generation_) return;
+  ReleaseLookups();
+  lookups_generation_ = generation;
+}
 
 bool TOutputAction::Active() { return current_.load() < files_->Count() && !Stopped(); }
 
@@ -182,10 +195,7 @@ void TOutputAction::ResolveProfile(TTalladorHit& hit) {
 void TOutputAction::ClassifyAndCache(TTalladorHit& hit) {
   const TProfileNode* profile = profiler_->ProfileHit(hit);
   if (profile) hit.SetCategory(Limited(profile->Name()));
-  // New resource indexes (a reset dictionary) would make the cached pairs
-  // lie.
-  TStorage* storage = hit.Storage();
-  if (storage && storage->Resources()->TakeChanged()) ReleaseLookups();
+  ForgetLookupsOfOtherIndexes(hit.Storage());
   lookups_.Add(hit.DestinationIndex(), hit.ResourceIndex(),
                {profile, hit.MatchPosition(), hit.MatchLength()});
 }

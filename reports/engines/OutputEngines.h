@@ -128,6 +128,7 @@ class TOutputAction : public TAction {
  private:
   void ReadStore(TAfsEntity& entry);
   void ReleaseLookups();
+  void ForgetLookupsOfOtherIndexes(TStorage* storage);
   void ClassifyAndCache(TTalladorHit& hit);
 
   TRef<THitStore> store_;
@@ -137,6 +138,8 @@ class TOutputAction : public TAction {
   TProfileAccess* profile_access_ = nullptr;
   TProfiler* profiler_ = nullptr;
   TProfileCache lookups_;
+  // The resource dictionary's generation the remembered pairs were made in.
+  uint64_t lookups_generation_ = 0;
   TPoolReserve* pool_reserve_ = nullptr;
   // The worker's reserve before Initialise, put back by Finalise.
   TPoolReserve* previous_reserve_ = nullptr;

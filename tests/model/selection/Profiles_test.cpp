@@ -116,6 +116,43 @@ TEST(Profiles, ClassifyAtTheLeftmostKeywordOfAnAcceptingProfile) {
   }
 }
 
+// The scans pass over the bytes no keyword begins with: matches at either
+// end, behind bytes without a slot, and excludes found late still decide.
+TEST(Profiles, ScansPassOverBytesNoKeywordBeginsWith) {
+  TRecordingContext context;
+  auto profiles = MakeProfiles({{"Gif", {".gif"}}, {"Sec", {"/sec1"}, {"item9"}}});
+  auto access = OpenOn(*profiles);
+  const struct {
+    std::string_view text;
+    const char* expected;
+  } cases[] = {
+      {".gif", "Gif 0 4"},
+      {"www.site.example/a.gif", "Gif 18 4"},
+      {"www.site.example/a.gi", "- -1 0"},
+      {"abc.", "- -1 0"},
+      {"/SEC1.GIF.gif", "Gif 9 4"},
+      {"/sec1/item", "Sec 0 5"},
+      {"/sec1/item1/item9", "- -1 0"},
+      {"/sec1/item9.gif", "Gif 11 4"},
+      {"x/sec1/sec1", "Sec 1 5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+    EXPECT_EQ(Classify(*access, c.text), c.expected);
+  }
+
+  TProfileDictionary trie;
+  trie.Add("b", nullptr);
+  trie.Freeze();
+  EXPECT_EQ(trie.NextStart("aab", 0), 2u);
+  EXPECT_EQ(trie.NextStart("aab", 3), 3u);
+  EXPECT_EQ(trie.NextStart("aaa", 0), 3u);
+  trie.Clear();
+  EXPECT_EQ(trie.NextStart("b", 0), 1u) << "cleared";
+  trie.Add("", nullptr);  // a terminal root matches anywhere
+  EXPECT_EQ(trie.NextStart("aaa", 1), 1u);
+}
+
 TEST(Profiles, ProfileNameResumesAfterTheRejectedKeyword) {
   TRecordingContext context;
   auto profiles = MakeProfiles({{"Ab", {"ab"}, {"zz"}}, {"Bc", {"bc"}}});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "tests/model/storage/BlockBytes.h"
 #include "tests/model/storage/StorageTesting.h"
@@ -62,6 +64,36 @@ TEST_F(MultiReferences, WindowsFillSaveAndContinueWhereRoomIsLeft) {
   EXPECT_EQ(Text(2), "c");
   EXPECT_TRUE(reference_->TakeChanged());
   EXPECT_FALSE(reference_->TakeChanged());
+}
+
+// Moving between windows keeps what the indexes mean; clearing, loading,
+// assigning or another volume may change it, and two dictionaries never
+// share a generation.
+TEST_F(MultiReferences, TheGenerationChangesOnlyWhenIndexesMayMeanOtherTexts) {
+  reference_->BeginUpdate();
+  for (const char* text : {"a", "b", "c", "d"}) reference_->Intern(text);
+  reference_->EndUpdate();
+  const uint64_t kept = reference_->Generation();
+  reference_->LoadWindow(0);
+  reference_->Release();
+  EXPECT_EQ(Text(3), "d");
+  EXPECT_EQ(Text(0), "a");
+  EXPECT_EQ(reference_->Generation(), kept) << "window moves";
+  EXPECT_NE(TMultiReference::CreateNamed("_Resources")->Generation(), kept);
+
+  TRef<TMultiReference> copy = TMultiReference::CreateNamed("_Resources");
+  storage_->SavePart("_Resources", *reference_, true);
+  const std::pair<const char*, std::function<void()>> resets[] = {
+      {"loaded", [&] { storage_->LoadPart("_Resources", *reference_, true); }},
+      {"cleared", [&] { reference_->Clear(); }},
+      {"assigned", [&] { reference_->Assign(copy.get()); }},
+      {"another volume", [&] { reference_->SetVolume(nullptr); }},
+  };
+  for (const auto& [name, reset] : resets) {
+    const uint64_t before = reference_->Generation();
+    reset();
+    EXPECT_NE(reference_->Generation(), before) << name;
+  }
 }
 
 TEST_F(MultiReferences, AValueOfAFullWindowIsAddedAgain) {

@@ -4,7 +4,9 @@
 
 #include "reports/engines/OutputEngines.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,8 +28,11 @@ class TRecordingAction : public TOutputAction {
     days.push_back(hit.GetDayNumber());
     categories.emplace_back(hit.Category());
     if (hit.HasContent()) content_paths.push_back(hit.StoragePath());
+    if (after_hit) after_hit(hit);
   }
 
+  // Called after each hit is recorded.
+  std::function<void(TTalladorHit&)> after_hit;
   std::vector<int32_t> days;
   std::vector<std::string> categories;
   std::vector<std::string> content_paths;
@@ -183,4 +188,55 @@ TEST_F(OutputEngine, ProfilersAreLentForAProfilingRunOnly) {
   engine->Run();
   EXPECT_EQ(source.acquired, 1);
   EXPECT_EQ(source.released_shared + source.released_own, 2);
+}
+
+// Answers are remembered per (site, resource) index pair. With three
+// resources to a window, the day read first reaches into a second window
+// and the other day's pairs, indexed in the first, are then met again: the
+// answers stay right. Clearing the dictionary between the two stores makes
+// those indexes stand for nothing: the pairs are classified again instead of
+// answered from before the reset.
+TEST_F(OutputEngine, RememberedProfilesLastAcrossWindowsButNotAcrossAReset) {
+  TRecordingContext context;
+  TRef<TProfiles> profiles = MakeRef<TProfiles>();
+  profiles->AddInclude("Ones", "/1.html");
+  profiles->AddInclude("Threes", "/3.html");
+  context.profiles = profiles.get();
+  // Written in this order, the resources of hits 1, 3, 2 take window 0 and
+  // hit 4's the next one.
+  const std::vector<std::pair<int32_t, int>> written = {
+      {45000, 1}, {45001, 1}, {45000, 3}, {45001, 3}, {45001, 2}, {45001, 4}};
+  TRef<TStorage> storage =
+      WriteStorageWith("A.Storage", [&written](TStorage& into, THitStore& store, THit& hit) {
+        into.Resources()->SetWindowSize(3);
+        for (const auto& [day, n] : written) {
+          storage_testing::FillHit(hit, n);
+          hit.SetCategory("");
+          hit.SetDateTime(day + n / 1440.0);
+          store.SelectDay(day);
+          store.WriteHit(hit);
+        }
+      });
+  TCountingSource source;
+  const std::string other = "Miscellaneous";  // the default profile
+
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset between the stores" : "windows loaded again");
+    TRef<TRecordingEngine> engine = NewEngine({storage.get()});
+    engine->SetProfilerSource(&source);
+    engine->Prepare();
+    engine->CloseStorages();
+    engine->GetOutputAction(0)->SetProfiling(true);
+    TRecordingAction& action = engine->Recorded(0);
+    action.after_hit = [&action, reset](TTalladorHit& hit) {
+      if (reset && action.days.size() == 4) hit.Storage()->Resources()->Clear();
+    };
+    engine->Run();
+
+    EXPECT_EQ(action.days, (std::vector<int32_t>{45001, 45001, 45001, 45001, 45000, 45000}));
+    const std::vector<std::string> again =
+        reset ? std::vector<std::string>{other, other} : std::vector<std::string>{"Ones", "Threes"};
+    EXPECT_EQ(action.categories, (std::vector<std::string>{"Ones", "Threes", other, other,
+                                                           again[0], again[1]}));
+  }
 }
