@@ -149,22 +149,29 @@ void TMultiReference::Release() {
 
 bool TMultiReference::TakeChanged() { return std::exchange(changed_, false); }
 
-void TMultiReference::GetText(int32_t index, std::string& text) {
+bool TMultiReference::ShowWindowOf(int32_t index) {
   int64_t limit = total_;
   if (loaded_) limit = std::max<int64_t>(limit, window_start_ + window_->Count());
-  if (index < 0 || index >= limit) {
+  if (index < 0 || index >= limit) return false;
+  if (!loaded_ || index < window_start_ || index >= window_end_) {
+    // While an update runs the window holds unsaved values: keep them.
+    if (window_->Prepared()) return false;
+    LoadWindow(index / window_size_);
+  }
+  return true;
+}
+
+void TMultiReference::GetText(int32_t index, std::string& text) {
+  if (!ShowWindowOf(index)) {
     text.clear();
     return;
   }
-  if (!loaded_ || index < window_start_ || index >= window_end_) {
-    // While an update runs the window holds unsaved values: keep them.
-    if (window_->Prepared()) {
-      text.clear();
-      return;
-    }
-    LoadWindow(index / window_size_);
-  }
   window_->GetText(index - window_start_, text);
+}
+
+std::string_view TMultiReference::Text(int32_t index) {
+  if (!ShowWindowOf(index)) return {};
+  return window_->Text(static_cast<int32_t>(index - window_start_));
 }
 
 void TMultiReference::EndUpdate() {

@@ -78,6 +78,9 @@ class TMultiReference : public TAdvNamed {
   // The text of a global index: empty for -1 and for an index never given
   // out; loads the index's window when another one is current.
   virtual void GetText(int32_t index, std::string& text);
+  // The same text as a view into the current window: valid until the
+  // window moves, changes or is released.
+  std::string_view Text(int32_t index);
   // Ends the window's update and saves it (NextWindow): the volume is open.
   void EndUpdate();
 
@@ -103,6 +106,10 @@ class TMultiReference : public TAdvNamed {
   std::string WindowName(int64_t start) const { return Name() + std::to_string(start); }
   TAfsVolume& CheckedVolume(const char* method) const;
   void NewGeneration();
+  // Makes the window of a global index current, loading it, and answers
+  // whether the index reads a text there (GetText's empty cases answer
+  // false).
+  bool ShowWindowOf(int32_t index);
 
   TRef<TReference> window_;
   int64_t window_start_ = 0;

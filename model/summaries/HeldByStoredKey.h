@@ -17,13 +17,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "model/hits/Hits.h"
+#include "model/storage/DictionaryTexts.h"
 #include "model/summaries/StoredKeySums.h"
 #include "model/summaries/SummaryHashes.h"
 #include "model/summaries/Totals.h"
+#include "platform/LargeArrays.h"
 
+class TMultiReference;
 class TStorage;
 
 // The sums added to the total's own.
@@ -84,21 +88,43 @@ class THeldByStoredKey : public Base {
   // before the key is looked up (a cold slot is then fetched meanwhile).
   static constexpr int kSettleAhead = 16;
 
+  // Reads the text of every key held from `dictionary` (of the storage the
+  // keys name), at the index `index_of(entry)` answers, window by window
+  // (TDictionaryTexts): SettleByName's `name` finds it as HeldText(position).
+  // Each window is then unpacked once per settling, whatever order the keys
+  // were first counted in. For SettleByName's `read_texts` only.
+  template <class IndexOf>
+  void ReadHeldTexts(TMultiReference& dictionary, IndexOf&& index_of) {
+    platform::LargeBuffer<int32_t> indexes;
+    int32_t* index = indexes.Append(counts_.Size());
+    std::size_t held = 0;
+    counts_.ForEachKey([&](const TStoredKeySums::TEntry& entry) {
+      index[held++] = index_of(entry);
+    });
+    held_texts_.Read(dictionary, std::span<const int32_t>(index, held));
+  }
+  // The text ReadHeldTexts read for the key at `position` (from 0, in the
+  // order first counted).
+  std::string_view HeldText(std::size_t position) const { return held_texts_.Text(position); }
+
   // Settles every key held, in the order first counted, then forgets the
-  // keys. `name(storage, entry, buffer)` composes the name of the key's item
-  // in the caller's buffer number `buffer` (of kSettleAhead; the caller's
-  // texts of that number stay until the buffer is named again) and answers
-  // it; `take(entry, sums, item, buffer)` then adds the key's sums to the
-  // item of that name, made when missing. The items are made as looking up
-  // key after key makes them; their table makes room for every key first.
-  template <class Name, class Take>
-  void SettleByName(Name&& name, Take&& take) {
+  // keys. `name(storage, entry, position, buffer)` composes the name of the
+  // key at `position` (see HeldText) in the caller's buffer number `buffer`
+  // (of kSettleAhead; the caller's texts of that number stay until the
+  // buffer is named again) and answers it; `take(entry, sums, item, buffer)`
+  // then adds the key's sums to the item of that name, made when missing.
+  // The items are made as looking up key after key makes them; their table
+  // makes room for every key first. `read_texts(storage)` runs first (a
+  // ReadHeldTexts, or nothing).
+  template <class ReadTexts, class Name, class Take>
+  void SettleByName(ReadTexts&& read_texts, Name&& name, Take&& take) {
     if (counts_.Empty()) return;
+    const TStorage& storage = *storage_;
+    read_texts(storage);
     TSummaryHash& items = this->Items();
     items.Reserve(static_cast<int32_t>(
         std::min<std::size_t>(std::size_t{static_cast<uint32_t>(items.Count())} + counts_.Size(),
                               INT32_MAX)));
-    const TStorage& storage = *storage_;
     struct TUnderWay {
       TStoredKeySums::TEntry entry;
       TTotalSums sums;
@@ -119,21 +145,24 @@ class THeldByStoredKey : public Base {
       TUnderWay& key = under_way[buffer];
       key.entry = entry;
       key.sums = sums;
-      key.name = name(storage, entry, buffer);
+      key.name = name(storage, entry, counted - 1, buffer);
       key.hash = TSummaryHash::HashOf(key.name);
       items.Prefetch(key.hash);
     });
     const std::size_t first = counted > kSettleAhead ? counted - kSettleAhead : 0;
     for (std::size_t n = first; n < counted; ++n) take_key(static_cast<int>(n % kSettleAhead));
+    held_texts_.Release();
   }
   // Every count held dropped; a descendant forgets what it keeps beside.
   virtual void ForgetCounts() {
     counts_.Release();
+    held_texts_.Release();
     storage_ = nullptr;
   }
 
  private:
   TStoredKeySums counts_;
+  TDictionaryTexts held_texts_;
   const TStorage* storage_ = nullptr;
   bool counting_ = false;
 };

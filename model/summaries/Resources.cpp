@@ -10,11 +10,14 @@ TSummary* TResources::AddHit(THit& hit) {
 
 void TResources::SettleCounts() {
   SettleByName(
-      [&](const TStorage& storage, const TStoredKeySums::TEntry& entry, int buffer) {
-        // The text the hit's own getter fetches for the index.
-        std::string& resource = resources_[buffer];
-        storage.Resources()->GetText(static_cast<int32_t>(entry.key), resource);
-        return std::string_view(resource);
+      [&](const TStorage& storage) {
+        // The texts the hit's own getter fetches for the indexes.
+        ReadHeldTexts(*storage.Resources(), [](const TStoredKeySums::TEntry& entry) {
+          return static_cast<int32_t>(entry.key);
+        });
+      },
+      [&](const TStorage&, const TStoredKeySums::TEntry&, std::size_t position, int) {
+        return HeldText(position);
       },
       [](const TStoredKeySums::TEntry&, const TTotalSums& sums, TSummary& item, int) {
         if (auto* total = AdvCast<TTotal>(&item)) AddTotalSums(*total, sums);

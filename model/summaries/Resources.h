@@ -32,9 +32,6 @@ class TResources : public TResourcesBase {
   ~TResources() override = default;
 
   void SettleCounts() override;
-
- private:
-  std::string resources_[kSettleAhead];  // SettleByName's buffers
 };
 
 class TResourceView : public TTotalView {

@@ -72,6 +72,14 @@ class TStoredKeySums {
     if (++pending_count_ == kBatch) Flush();
   }
 
+  // Hands `visit(entry)` every key counted since the last Drain, in the
+  // order first counted (the order Drain hands them in); forgets nothing.
+  template <class Visit>
+  void ForEachKey(Visit&& visit) {
+    Flush();
+    for (std::size_t i = 0; i < entries_.size(); ++i) visit(entries_[i]);
+  }
+
   // Hands `take(entry, sums)` every key counted since the last Drain, in
   // the order first counted, with its sums in full; then forgets them all
   // and gives back the memory.

@@ -146,12 +146,17 @@ uint16_t TURLs::CategoryMark(const THit& hit) {
 void TURLs::SettleCounts() {
   const uint32_t settling = next_settling.fetch_add(1, std::memory_order_relaxed);
   SettleByName(
-      [&](const TStorage& storage, const TStoredKeySums::TEntry& entry, int buffer) {
+      [&](const TStorage& storage) {
+        ReadHeldTexts(*storage.Resources(), [](const TStoredKeySums::TEntry& entry) {
+          return static_cast<int32_t>(entry.key & 0xFFFFFFFFu);
+        });
+      },
+      [&](const TStorage& storage, const TStoredKeySums::TEntry& entry, std::size_t position,
+          int buffer) {
         // The texts the hit's own getters fetch for these indexes.
         TSettledTexts& texts = settled_[buffer];
         texts.host = storage.Destinations()->Text(static_cast<int32_t>(entry.key >> 32));
-        storage.Resources()->GetText(static_cast<int32_t>(entry.key & 0xFFFFFFFFu),
-                                     texts.resource);
+        texts.resource = HeldText(position);
         ComposeURL(entry.table, texts.host, texts.resource, 0, texts.url);
         return std::string_view(texts.url);
       },

@@ -119,8 +119,8 @@ class TURLs : public TURLsBase {
 
   // The texts of a key under way while settling (SettleByName's buffers).
   struct TSettledTexts {
-    std::string_view host;  // in the storage's dictionary
-    std::string resource;
+    std::string_view host;      // in the storage's dictionary
+    std::string_view resource;  // in the texts read for the settling
     std::string url;
   };
 

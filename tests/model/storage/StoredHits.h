@@ -9,6 +9,7 @@
 
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/TalladorHits.h"
+#include "model/storage/MultiReferences.h"
 #include "model/storage/StorageIterators.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
@@ -17,13 +18,16 @@ namespace stored_hits {
 
 // A new storage file at `path` holding the hits `fill(hit, n)` makes for n
 // in [0, count) (a hit it leaves with protocol 255 is skipped), each in the
-// store of its day; saved and closed.
+// store of its day; saved and closed. A `resource_window` above 0 sets the
+// window size of the resource dictionary.
 template <class Fill>
-TRef<TStorage> WriteStorage(const std::string& path, int64_t count, Fill&& fill) {
+TRef<TStorage> WriteStorage(const std::string& path, int64_t count, Fill&& fill,
+                            int32_t resource_window = 0) {
   TRef<TStorage> storage(new TStorage());
   storage->SetPath(path);
   storage->SetVolume(TStorage::NewVolumeFor(path, nullptr).release());
   storage->CreateNew();
+  if (resource_window > 0) storage->Resources()->SetWindowSize(resource_window);
   storage->BeginUpdate();
   TRef<THitStore> store(new THitStore());
   store->SetStorage(storage.get());

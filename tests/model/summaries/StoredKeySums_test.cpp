@@ -141,6 +141,40 @@ TEST_F(StoredKeySums, URLsCountedByKeyEqualCountingHitByHit) {
   }
 }
 
+// A resource dictionary of many small windows: each day read meets
+// resources of every window, so the keys first counted go back and forth
+// between windows, while the settling reads their texts window by window.
+// URLs and resources still come out as counting hit by hit makes them.
+TEST_F(StoredKeySums, KeysWhoseTextsLieInManyWindowsSettleAsCountedHitByHit) {
+  storage_ = stored_hits::WriteStorage(
+      folder_ / "Windows.Storage", kWeekHits,
+      [](THit& hit, int64_t n) { FillWeekHit(hit, int(n)); }, 97);
+  ASSERT_GT(storage_->Resources()->Total(), 50 * 97);
+  // Each collection twice: counted by key, and by text from plain hits.
+  TRef<TURLs> urls[2] = {MakeRef<TURLs>(), MakeRef<TURLs>()};
+  TRef<TResources> resources[2] = {MakeRef<TResources>(), MakeRef<TResources>()};
+  for (int by_text = 0; by_text < 2; ++by_text) {
+    urls[by_text]->Prepare();
+    resources[by_text]->Prepare();
+  }
+  auto plain = MakeRef<THit>();
+  Read([&](THit& read, int) {
+    urls[0]->AddHit(read);
+    resources[0]->AddHit(read);
+    read.GetDestination();
+    read.GetResource();
+    plain->Assign(&read);
+    urls[1]->AddHit(*plain);
+    resources[1]->AddHit(*plain);
+  });
+  for (int by_text = 0; by_text < 2; ++by_text) {
+    urls[by_text]->Complete();
+    resources[by_text]->Complete();
+  }
+  EXPECT_EQ(URLItemsOf(*urls[0]), URLItemsOf(*urls[1]));
+  EXPECT_EQ(TotalItemsOf(*resources[0]), TotalItemsOf(*resources[1]));
+}
+
 // Sums past 32 bits move to 64-bit sums without losing a byte, whatever
 // the order of the hits around the overflow.
 TEST(StoredKeySumsTable, SumsOutgrowing32BitsAreKeptWhole) {
