@@ -63,6 +63,12 @@ void TDepartments::Finish() {
   }
 }
 
+bool TDepartments::FinishedFromSource() {
+  // Finish grouped the level's users with the group bound again; the
+  // level's regrouping would group the same users with the same group.
+  return collections_ && collections_->CollectionByDefaultName(kUsers);
+}
+
 void TDepartments::MergeFrom(TSummaries& source) {
   // SetSource walks its source through MergeFrom too: that walk is the
   // base's.

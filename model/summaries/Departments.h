@@ -60,6 +60,8 @@ class TDepartments : public TGroups {
   void Finish() override;
   // Groups `source` (SetSource).
   void MergeFrom(TSummaries& source) override;
+  // In a level that holds users: Finish has just regrouped them.
+  bool FinishedFromSource() override;
   // Finish, then the users' rows counted over the departments.
   void AddPrimaries(TPrimaries& primaries) override;
 

@@ -325,7 +325,7 @@ void TLevel::Complete() {
       TSummaries& collection = *GetSummary(i);
       collection.Finish();
       const std::string source_name = collection.GetSourceName();
-      if (source_name.empty()) continue;
+      if (source_name.empty() || collection.FinishedFromSource()) continue;
       collection.Prepare();
       if (TSummaries* source = GetSummariesByName(source_name)) collection.MergeFrom(*source);
       collection.Complete();

@@ -307,6 +307,11 @@ class TSummaries : public TSummary {
   // Once all hits are fed: by the worker for its root collection (before
   // Complete), by a level for each of its collections.
   virtual void Finish() {}
+  // Asked by a level right after Finish: whether that Finish derived the
+  // collection from the level's collection named GetSourceName, as the
+  // level's Prepare, MergeFrom and Complete would again (the level then
+  // skips them). False in the base.
+  virtual bool FinishedFromSource() { return false; }
 
   // Item access; the base has none: "Delete not implemented.",
   // "Force not implemented.", "Get not implemented.".

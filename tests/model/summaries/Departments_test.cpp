@@ -9,6 +9,7 @@
 #include "model/selection/Catalogues.h"
 #include "model/storage/Storages.h"
 #include "model/summaries/HitTimes.h"
+#include "model/summaries/Levels.h"
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/model/selection/SelectionTesting.h"
 #include "tests/model/summaries/SummaryPrinter.h"
@@ -146,6 +147,38 @@ TEST_F(DepartmentsTest, FinishRegroupsWithTheGroupAsItIsNow) {
   departments->Finish();
   EXPECT_EQ(PrintSummary(*departments),
             "Departments hits=0\n"
+            "  Sales hits=2 in=20 out=0 time=0\n");
+}
+
+TEST_F(DepartmentsTest, ALevelGroupsItsUsersWithTheGroupAsItIsWhenItCompletes) {
+  // Made before the catalogue has the group: only the level's completion
+  // binds it, and the departments it leaves are those of that grouping.
+  auto level = MakeRef<TLevel>();
+  level->Selects().SetCatalogue(catalogue_.get());
+  level->AddSummaries(*MakeRef<TUsers>());
+  level->AddSummaries(*MakeRef<TDepartments>());
+  level->SetShowSummaries(true);
+  AddAlias(Group("Departments"), "Sales", "ann*");
+  level->SetStorage(storage_.get());
+  level->SetFirstDay(DateDay(At(2024, 3, 1, 0, 0)));
+  level->SetLastDay(level->FirstDay());
+  const std::vector<const char*> users = {"ann", "anne", "bob"};
+  for (const char* user : users) storage_->Sources()->Intern(user);
+  level->Prepare();
+  auto hit = MakeRef<THit>();
+  for (const char* user : users) {
+    hit->Clear();
+    hit->SetProtocol(kProtocolHTTP);
+    hit->SetSource(user);
+    hit->Block().SourceIndex = static_cast<uint32_t>(storage_->Sources()->Intern(user));
+    hit->SetDateTime(At(2024, 3, 1, 9, 0));
+    hit->SetBytesIn(10);
+    level->AddHit(*hit);
+  }
+  level->Complete();
+  EXPECT_EQ(PrintSummary(*level->GetSummariesByName("Departments")),
+            "Departments hits=0\n"
+            "  bob hits=1 in=10 out=0 time=0\n"
             "  Sales hits=2 in=20 out=0 time=0\n");
 }
 
