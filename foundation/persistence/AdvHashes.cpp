@@ -178,6 +178,10 @@ void TAdvHash::Clear() {
       item = next;
     }
   }
+  ForgetIndex();
+}
+
+void TAdvHash::ForgetIndex() {
   std::fill(index_.begin(), index_.end(), TIndexSlot{});
   count_ = 0;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/objects/AdvIterators.h"
@@ -126,6 +127,28 @@ class TAdvHash : public TAdvPersistent {
   virtual void Rehash();
   // Releases every item; the buckets stay allocated.
   virtual void Clear();
+  // Empties the table as Clear does, but hands every item, with the table's
+  // reference to it, to `take` in iteration order instead of releasing it:
+  // for a caller that disposes of the items itself as it walks them once.
+  // `take` must not raise; it must not touch the table.
+  template <class Take>
+  void Drain(Take&& take) {
+    if (count_ == 0) return;
+    // The chains' first items are asked for some buckets ahead: in a large
+    // table each is a miss of its own.
+    constexpr uint32_t kAhead = 16;
+    for (uint32_t bucket = 0; bucket < capacity_; ++bucket) {
+      if (bucket + kAhead < capacity_) {
+        if (const TAdvHashable* ahead = buckets_[bucket + kAhead]) platform::PrefetchLine(ahead);
+      }
+      for (TAdvHashable* item = std::exchange(buckets_[bucket], nullptr); item;) {
+        TAdvHashable* next = std::exchange(item->next_item_, nullptr);
+        take(item);
+        item = next;
+      }
+    }
+    ForgetIndex();
+  }
   // Takes over the caller's reference (also when it raises). Does not look for
   // an equal item: use Force or Get when duplicates must be avoided.
   virtual void Insert(TAdvHashable* item);
@@ -211,6 +234,8 @@ class TAdvHash : public TAdvPersistent {
   };
 
   static int32_t ThresholdOf(uint32_t capacity, double balance);
+  // Every index slot emptied and the count zeroed, once the chains are.
+  void ForgetIndex();
   // The home slot of a hash code: its high bits after mixing, since codes
   // of similar names differ mostly in their low bits.
   std::size_t SlotOf(uint32_t hash_code) const {

@@ -102,6 +102,9 @@ class TFiniteSummaries : public TTotals {
   // After Complete only: a copy still counting by index (either side)
   // raises rather than merge nothing.
   void Merge(const TSummary& other) override;
+  // Merge: the hash collections' consuming merge knows nothing of the
+  // counts by index.
+  void Absorb(TSummary& other) override { Merge(other); }
   // The items, KeepUnnamed and whatever is counted by index.
   void Assign(const TAdvObject* source) override;
 

@@ -127,6 +127,10 @@ class TSummary : public TAdvHashable {
   virtual void AddBatch(const THitBatch& batch);
   // Adds the other's counters (the hits only, here).
   virtual void Merge(const TSummary& other) { hits_ += other.hits_; }
+  // As Merge, for a merge after which `other` is only reset or freed: a
+  // collection may then dispose of the other's items as it merges them,
+  // leaving it without items (its other fields as they were). Merge here.
+  virtual void Absorb(TSummary& other) { Merge(other); }
   // As Merge; a group collection calls it when its alias asks for
   // member-wise merging.
   virtual void MergeMember(const TSummary& other) { Merge(other); }

@@ -155,44 +155,70 @@ namespace {
 // How many items apart the steps of the merge pipeline below run.
 constexpr std::size_t kMergeLookAhead = 4;
 
-// The memory of an item's name (the item itself when the name is held in it).
-void PrefetchSummaryName(const TSummary& item) { platform::PrefetchLine(item.Name().data()); }
+using TSummaryMergeWalk = std::vector<TSummary*, platform::LargeArrayAllocator<TSummary*>>;
 
-}  // namespace
+// The memory of an item's name (the item itself when the name is held in it):
+// its first and last bytes, as a long name (a URL) often spans two lines.
+void PrefetchSummaryName(const TSummary& item) {
+  const std::string_view name = item.Name();
+  platform::PrefetchLine(name.data());
+  if (!name.empty()) platform::PrefetchLine(name.data() + name.size() - 1);
+}
 
-void THashSummaries::Merge(const TSummary& other) {
-  TSummary::Merge(other);
-  auto* source = AdvCast<TSummaries>(const_cast<TSummary*>(&other));
-  if (!source || source == this) return;
-  TSummaryHash& items = Items();
-  // A worker's copy holds up to millions of items, each merged after a
-  // chain of dependent reads (the source item, its name, the index slot,
-  // the item found, its name) that miss the caches in a table this large.
-  // Each read is asked for some items ahead instead, in the source's walk
-  // order, so that they overlap; the look-ups, merges and insertions
-  // themselves run one after another in that order exactly as before (the
-  // target's walk order depends on it). What is asked for ahead is only a
-  // hint: an insertion that grows the table in between makes it useless,
-  // never wrong.
-  std::vector<TSummary*, platform::LargeArrayAllocator<TSummary*>> walk;
-  walk.reserve(static_cast<std::size_t>(std::max(source->GetCount(), 0)));
-  for (source->First(); source->More();) {
-    if (TSummary* item = source->Next()) walk.push_back(item);
+// The references of an absorbed collection's items not yet released; those
+// left when a merge step raises are released with it.
+class TAbsorbedSummaries {
+ public:
+  explicit TAbsorbedSummaries(const TSummaryMergeWalk& walk) : walk_(walk) {}
+  TAbsorbedSummaries(const TAbsorbedSummaries&) = delete;
+  TAbsorbedSummaries& operator=(const TAbsorbedSummaries&) = delete;
+  ~TAbsorbedSummaries() {
+    for (std::size_t i = next_; i < walk_.size(); ++i) walk_[i]->Free();
   }
+  // Item `i`, merged, released; the next one is i + 1.
+  void Release(std::size_t i) {
+    next_ = i + 1;
+    walk_[i]->Free();
+  }
+
+ private:
+  const TSummaryMergeWalk& walk_;
+  std::size_t next_ = 0;
+};
+
+// Merges each item of `walk`, in its order, into the item of the same name
+// in `items`, or inserts a copy of it; `absorbed`, when given, releases each
+// walk item once merged. With `stored_codes` the walk's items come from a
+// summary hash, whose items hold the HashOf of their names: their codes are
+// taken as they are rather than computed from the names again.
+//
+// A worker's copy holds up to millions of items, each merged after a chain
+// of dependent reads (the source item, its name, the index slot, the item
+// found, its name) that miss the caches in a table this large. Each read is
+// asked for some items ahead instead, in the walk order, so that they
+// overlap; the look-ups, merges and insertions themselves run one after
+// another in that order (the target's walk order depends on it). What is
+// asked for ahead is only a hint: an insertion that grows the table in
+// between makes it useless, never wrong.
+void MergeSummaryWalk(TSummaryHash& items, const TSummaryMergeWalk& walk, bool stored_codes,
+                      TAbsorbedSummaries* absorbed) {
   constexpr std::size_t kStep = kMergeLookAhead;
   constexpr std::size_t kRing = 8 * kStep;
   uint32_t hashes[kRing];
   const std::size_t count = walk.size();
+  const auto code_of = [stored_codes](const TSummary& item) {
+    return stored_codes ? item.HashCode() : TSummaryHash::HashOf(item.Name());
+  };
   // Steps start at i + 5 kStep (the source item), then its name, its hash
   // and index slot, the target item in that slot and its name.
   for (std::size_t i = 0; i < std::min(count, 3 * kStep); ++i) {
-    hashes[i % kRing] = TSummaryHash::HashOf(walk[i]->Name());
+    hashes[i % kRing] = code_of(*walk[i]);
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (i + 5 * kStep < count) platform::PrefetchLine(walk[i + 5 * kStep]);
     if (i + 4 * kStep < count) PrefetchSummaryName(*walk[i + 4 * kStep]);
     if (const std::size_t at = i + 3 * kStep; at < count) {
-      hashes[at % kRing] = TSummaryHash::HashOf(walk[at]->Name());
+      hashes[at % kRing] = code_of(*walk[at]);
       items.Prefetch(hashes[at % kRing]);
     }
     if (i + 2 * kStep < count) {
@@ -211,7 +237,46 @@ void THashSummaries::Merge(const TSummary& other) {
     } else {
       items.InsertCopy(item);
     }
+    if (absorbed) absorbed->Release(i);
   }
+}
+
+}  // namespace
+
+void THashSummaries::Merge(const TSummary& other) {
+  TSummary::Merge(other);
+  auto* source = AdvCast<TSummaries>(const_cast<TSummary*>(&other));
+  if (!source || source == this) return;
+  TSummaryHash& items = Items();
+  TSummaryMergeWalk walk;
+  walk.reserve(static_cast<std::size_t>(std::max(source->GetCount(), 0)));
+  for (source->First(); source->More();) {
+    if (TSummary* item = source->Next()) walk.push_back(item);
+  }
+  MergeSummaryWalk(items, walk, false, nullptr);
+}
+
+void THashSummaries::Absorb(TSummary& other) {
+  auto* source = AdvCast<THashSummaries>(&other);
+  if (!source || source == this) {
+    Merge(other);
+    return;
+  }
+  TSummary::Merge(other);
+  TSummaryHash& items = Items();
+  TSummaryHash& source_items = source->Items();
+  // The walk takes the table's references: each item is released right
+  // after its merge, while it is in the caches, rather than in a second
+  // walk of the whole table that meets every item cold again.
+  TSummaryMergeWalk walk;
+  walk.reserve(static_cast<std::size_t>(source_items.Count()));
+  source_items.Drain([&walk](TAdvHashable* item) { walk.push_back(static_cast<TSummary*>(item)); });
+  {
+    TAbsorbedSummaries absorbed(walk);
+    MergeSummaryWalk(items, walk, true, &absorbed);
+  }
+  // No item of the pool is left there: its blocks go back now.
+  source_items.Clear();
 }
 
 void THashSummaries::Assign(const TAdvObject* source) {

@@ -136,6 +136,10 @@ class THashSummaries : public TSummaries {
   // Hits added; each item of the other collection merged into the item of
   // the same name here, or a copy of it inserted.
   void Merge(const TSummary& other) override;
+  // As Merge, the other's items released one by one as they are merged or
+  // copied (while their memory is still at hand), and its pool given back
+  // at the end; the items here, and their order, are those Merge gives.
+  void Absorb(TSummary& other) override;
 
   // TSummaries' fields and a copy of every item: a worker's copy shares no
   // item with the collection it was made from.

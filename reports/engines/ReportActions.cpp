@@ -129,7 +129,9 @@ void TReportEngine::MergeActions() {
     for (int32_t m = 0; m < target.Count(); ++m) {
       parts.push_back([&target, &source, m, reserve] {
         TPoolReserveScope scope(reserve);
-        target.Member(m)->Merge(*source.Member(m));
+        // The source is only reset after this: its items may go as they
+        // are merged.
+        target.Member(m)->Absorb(*source.Member(m));
       });
     }
   };

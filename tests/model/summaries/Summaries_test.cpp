@@ -213,6 +213,59 @@ TEST(Summaries, LargeMergeEqualsMergingItemByItem) {
   }
 }
 
+// The merge that consumes its source (the engine's, of a worker's copy)
+// releases the source's items as it goes: the target must come out as the
+// copying merge leaves it (items, counts, first spellings, walk order),
+// whether it grows under the merge or not, and the source without items.
+TEST(Summaries, AbsorbLeavesTheTargetAsMergeDoes) {
+  const auto absorb_sites = [](int from, int to, bool upper, uint32_t bytes) {
+    auto sums = MakeRef<TTestSites>();
+    std::vector<std::string> sites;
+    for (int i = from; i < to; ++i) {
+      sites.push_back((upper && i % 3 == 0 ? "HOST-" : "host-") + std::to_string(i) + ".example");
+    }
+    std::vector<TTestHit> hits;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+      hits.push_back({"u", sites[i].c_str(), 0, bytes + static_cast<uint32_t>(i), 1, 2, 1});
+    }
+    FeedHits(*sums, hits);
+    return sums;
+  };
+  struct TAbsorbCase {
+    const char* what;
+    int target_size;
+    int source_from;
+    int source_to;
+  } cases[] = {{"a small target growing under the merge", 40, 20, 5040},
+               {"a large target that does not grow", 6000, 3000, 5000},
+               {"an empty target", 0, 0, 3000},
+               {"an empty source", 300, 0, 0}};
+  for (const TAbsorbCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto merged = absorb_sites(0, c.target_size, false, 100);
+    auto absorbed = absorb_sites(0, c.target_size, false, 100);
+    auto source = absorb_sites(c.source_from, c.source_to, true, 7);
+    auto consumed = absorb_sites(c.source_from, c.source_to, true, 7);
+    // A source item held elsewhere outlives the merge whole.
+    TRef<TSummary> held;
+    if (consumed->GetCount() > 0) {
+      consumed->First();
+      held = TRef<TSummary>::Linked(consumed->Next());
+    }
+    const std::string held_before = held ? PrintSummary(*held) : "";
+    merged->Merge(*source);
+    absorbed->Absorb(*consumed);
+    EXPECT_EQ(PrintSummary(*absorbed), PrintSummary(*merged));
+    EXPECT_EQ(absorbed->Hits(), merged->Hits());
+    EXPECT_EQ(consumed->GetCount(), 0);
+    if (held) EXPECT_EQ(PrintSummary(*held), held_before);
+    // The source takes new items afterwards as a reset one does.
+    consumed->Reset();
+    FeedHits(*consumed, {{"u", "after.example", 0, 1, 1, 1, 1}});
+    EXPECT_EQ(consumed->GetCount(), 1);
+  }
+}
+
 TEST(Summaries, HitsAddUpPastThirtyTwoBits) {
   auto a = MakeRef<TTotal>();
   auto b = MakeRef<TTotal>();

@@ -116,6 +116,37 @@ TEST(SummaryPools, ResetAndMergeKeepEveryItemWhole) {
   }
 }
 
+// A consuming merge frees the source's pool once its items are merged: the
+// copies made for the target must hold texts of their own (name, host,
+// resource, category), not the source's.
+TEST(SummaryPools, AbsorbedItemsKeepTheirTextsWhenTheSourcePoolGoes) {
+  TRef<TURLs> urls = PoolTestURLs(1000);
+  TRef<TURLs> other = PoolTestURLs(3000, "Sports");
+  urls->Absorb(*other);
+  EXPECT_EQ(other->GetCount(), 0);
+  other.reset();
+  // Overwrites whatever memory the source's pool gave back.
+  TRef<TURLs> after = PoolTestURLs(3000, "Weather");
+  ASSERT_EQ(urls->GetCount(), 3000);
+  struct TAbsorbedCase {
+    const char* url;
+    uint64_t hits;
+    const char* category;
+  } cases[] = {{"http://www.site0.example/section/item7.html", 2, "News"},
+               {"http://www.site3.example/section/item2999.html", 1, "Sports"},
+               {"http://www.site6.example/section/item1000.html", 1, "Sports"}};
+  for (const TAbsorbedCase& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto* url = static_cast<TURL*>(urls->Get(c.url));
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(url->Name(), c.url);
+    EXPECT_EQ(url->Hits(), c.hits);
+    EXPECT_EQ(url->Host(), std::string_view(c.url).substr(7, 17));
+    EXPECT_EQ(url->Resource(), std::string_view(c.url).substr(24));
+    EXPECT_EQ(url->Category(), c.category);
+  }
+}
+
 // Items of classes of every size come from one pool aligned as their class
 // needs, each apart from the others.
 TEST(SummaryPools, ItemsOfMixedSizesAreAlignedAndApart) {
