@@ -122,4 +122,39 @@ class LargeBuffer {
   std::size_t capacity_ = 0;
 };
 
+// A fixed number of plain values in large-array memory, every one 0 at the
+// start: a block from the system is not written to clear it, so the pages
+// of an array indexed at random fault in only where an index lands.
+template <class T>
+class ZeroedLargeArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  ZeroedLargeArray() = default;
+  explicit ZeroedLargeArray(std::size_t size)
+      : data_(size ? static_cast<T*>(AllocateLargeZeroed(size * sizeof(T))) : nullptr),
+        size_(size) {}
+  ZeroedLargeArray(const ZeroedLargeArray&) = delete;
+  ZeroedLargeArray& operator=(const ZeroedLargeArray&) = delete;
+  ZeroedLargeArray(ZeroedLargeArray&& other) noexcept { swap(other); }
+  ZeroedLargeArray& operator=(ZeroedLargeArray&& other) noexcept {
+    ZeroedLargeArray(std::move(other)).swap(*this);
+    return *this;
+  }
+  ~ZeroedLargeArray() { FreeLarge(data_, size_ * sizeof(T)); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t at) { return data_[at]; }
+  const T& operator[](std::size_t at) const { return data_[at]; }
+  void swap(ZeroedLargeArray& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+  }
+
+ private:
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 }  // namespace platform

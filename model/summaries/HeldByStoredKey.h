@@ -75,6 +75,7 @@ class THeldByStoredKey : public Base {
     if (storage != storage_ || counts_.Exhausted()) [[unlikely]] {
       this->Settle();
       storage_ = storage;
+      counts_.SetDenseCount(DenseKeyCount(*storage));
     }
     return storage;
   }
@@ -152,6 +153,13 @@ class THeldByStoredKey : public Base {
     const std::size_t first = counted > kSettleAhead ? counted - kSettleAhead : 0;
     for (std::size_t n = first; n < counted; ++n) take_key(static_cast<int>(n % kSettleAhead));
     held_texts_.Release();
+  }
+  // The low 32 bits of the keys Hold is given for hits of `storage` are
+  // indexes below this count, most of them (TStoredKeySums::SetDenseCount);
+  // 0 when they are not dense.
+  virtual uint32_t DenseKeyCount(const TStorage& storage) const {
+    (void)storage;
+    return 0;
   }
   // Every count held dropped; a descendant forgets what it keeps beside.
   virtual void ForgetCounts() {

@@ -24,6 +24,11 @@ void TResources::SettleCounts() {
       });
 }
 
+uint32_t TResources::DenseKeyCount(const TStorage& storage) const {
+  const int32_t total = storage.Resources()->Total();
+  return total > 0 ? static_cast<uint32_t>(total) : 0;
+}
+
 void TResources::AddPrimaries(TPrimaries& primaries) {
   AddDimensionPrimaries(*this, primaries, Dimension());
 }

@@ -32,6 +32,8 @@ class TResources : public TResourcesBase {
   ~TResources() override = default;
 
   void SettleCounts() override;
+  // The storage's resource dictionary's count: the keys are its indexes.
+  uint32_t DenseKeyCount(const TStorage& storage) const override;
 };
 
 class TResourceView : public TTotalView {

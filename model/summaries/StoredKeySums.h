@@ -20,6 +20,15 @@
 // entry; a hit that would carry one past 32 bits first moves the entry's
 // sums into 64-bit ones kept beside it, so no count is lost.
 //
+// Keys whose low 32 bits are dense indexes (of a storage's dictionary, whose
+// count the owner gives) find their entry through a plain array indexed by
+// those bits once the slot table would take as much memory as the array:
+// 4 bytes an index instead of a 16-byte slot per key and a quarter more,
+// and no growth. The array points at the first key counted of each index;
+// other keys of that index (another table, other high bits) and keys past
+// the count stay in the slot table. Only where an entry is found changes:
+// the entries, their order and their sums are the same.
+//
 // Not locked: one worker feeds a collection's copy.
 
 #include <cstddef>
@@ -58,6 +67,10 @@ class TStoredKeySums {
   std::size_t Size() const { return entries_.size() + static_cast<std::size_t>(pending_count_); }
   // The sequence numbers are about to run out: the owner drains first.
   bool Exhausted() const { return sequence_ >= kLastSequence; }
+  // The low 32 bits of most keys are below `count` (0: no dense indexes).
+  // Kept across Drain and Release; a count given while keys are held takes
+  // effect after the next Release.
+  void SetDenseCount(uint32_t count) { dense_count_ = count; }
 
   // Counts the hit's sums under `key` of `table`, remembering `mark`.
   // Allocates only when a key is new and its entry or the table must grow.
@@ -125,9 +138,25 @@ class TStoredKeySums {
   }
   // Counts the batch (see the header comment).
   void Flush();
-  // The position of the key's entry, made when missing.
+  // The same through the dense array: its cells, the entries they point
+  // at, then the slots of the keys they do not hold are asked for ahead.
+  void FlushDense(int count);
+  // The position of the key's entry in the slot table, made when missing.
   uint32_t FindOrAdd(const TPending& pending, uint64_t hash);
+  // The same through the dense array, the slot table for the keys it
+  // does not hold (`hash` is the key's, or 0 when not yet made).
+  uint32_t FindOrAddDense(const TPending& pending, uint64_t hash);
+  // A new entry for the key at the end; its position.
+  uint32_t AddEntry(const TPending& pending);
+  // Room in the slot table for a batch of new keys; switches to the dense
+  // array when the table would grow to its size.
   void Grow();
+  // The slot table of `size` slots, holding the slots it held.
+  void Resize(std::size_t size);
+  // The dense array made and filled from the entries held, the slot table
+  // keeping only the keys it cannot hold.
+  void MakeDense();
+  void PutSlot(const TSlot& slot);
   // Moves the sums of the entry at `position` into its 64-bit ones.
   void Spill(std::size_t position);
   void Add(std::size_t position, const TPending& pending);
@@ -140,6 +169,11 @@ class TStoredKeySums {
   std::vector<TSlot, platform::LargeArrayAllocator<TSlot>> slots_;
   std::size_t mask_ = 0;
   int shift_ = 64;
+  // The keys in slots_: every key until the dense array is made.
+  std::size_t slotted_ = 0;
+  uint32_t dense_count_ = 0;
+  // 1 + the position of the first key counted of each index; 0 for none.
+  platform::ZeroedLargeArray<uint32_t> dense_;
   platform::LargeBuffer<TEntry> entries_;
   // Beside each entry once a sum outgrew 32 bits; empty before.
   std::vector<TTotalSums> wide_;

@@ -112,6 +112,9 @@ class TURLs : public TURLsBase {
 
   void SettleCounts() override;
   void ForgetCounts() override;
+  // The storage's resource dictionary's count: the keys' low bits are its
+  // indexes, and most resources are met under one host.
+  uint32_t DenseKeyCount(const TStorage& storage) const override;
 
  private:
   // The mark of the hit's category in categories_.

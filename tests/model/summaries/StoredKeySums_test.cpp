@@ -300,3 +300,73 @@ TEST_F(StoredKeySums, URLsCountedByKeyOnTwoCopiesMergeIntoTheWholeWeek) {
   }
   EXPECT_GT(checked, 1000);
 }
+
+namespace {
+
+// A drained entry as text: key, table, mark, last hit and the full sums.
+std::vector<std::string> DrainedEntriesOf(TStoredKeySums& sums) {
+  std::vector<std::string> entries;
+  sums.Drain([&](const TStoredKeySums::TEntry& entry, const TTotalSums& totals) {
+    entries.push_back(std::to_string(entry.key) + " " + std::to_string(entry.table) + " " +
+                      std::to_string(entry.mark) + " " + std::to_string(entry.last) + " " +
+                      std::to_string(totals.hits) + " " + std::to_string(totals.incoming) + " " +
+                      std::to_string(totals.outgoing) + " " +
+                      std::to_string(totals.download_time));
+  });
+  return entries;
+}
+
+}  // namespace
+
+// Entries found through the dense array are those the slot table finds:
+// the same keys in the same order with the same sums, marks and last hits,
+// for keys of one index under several tables and high bits, the largest
+// index, indexes past the count, sums carried past 32 bits, a dense array
+// made at the first batch or after the table grew, and keys counted again
+// after a Drain.
+TEST(StoredKeySumsTable, DenseIndexesFindTheEntriesOfTheSlotTable) {
+  struct DenseKeysCase {
+    const char* name;
+    uint32_t dense_count;
+    bool urls;  // host in the high bits and a protocol table, or a bare index
+  };
+  const DenseKeysCase cases[] = {
+      {"resources, array from the start", 1000, false},
+      {"resources, array after growing", 80000, false},
+      {"URLs, array after growing", 80000, true},
+  };
+  constexpr int kDenseHits = 60000;
+  for (const DenseKeysCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    TStoredKeySums hashed;
+    TStoredKeySums dense;
+    dense.SetDenseCount(test.dense_count);
+    auto hit = MakeRef<THit>();
+    for (int round = 0; round < 2; ++round) {
+      for (int n = 0; n < kDenseHits; ++n) {
+        // The indexes in turn, then drawn again; now and then the largest,
+        // one past the count or the empty index.
+        const uint32_t drawn = n < int(test.dense_count)
+                                   ? static_cast<uint32_t>(n)
+                                   : static_cast<uint32_t>((static_cast<uint64_t>(n) * 7919) % test.dense_count);
+        const uint32_t index = n % 101 == 0   ? test.dense_count + uint32_t(n % 7)
+                               : n % 103 == 0 ? UINT32_MAX
+                               : n % 97 == 0  ? test.dense_count - 1
+                                              : drawn;
+        const uint64_t host = test.urls ? uint64_t(n % 3 == 0 ? index % 5 : 1) << 32 : 0;
+        const uint8_t table = test.urls ? static_cast<uint8_t>(n % 4 == 0 ? 2 : 1) : 0;
+        hit->SetBytesIn(index % 211 == 9 ? 4000000000u : static_cast<uint32_t>(n % 1000));
+        hit->SetBytesOut(static_cast<uint32_t>(n % 300));
+        hit->SetDuration(static_cast<uint32_t>(n % 50));
+        const auto mark = static_cast<uint16_t>(n % 9);
+        hashed.Count(host | index, table, mark, *hit);
+        dense.Count(host | index, table, mark, *hit);
+      }
+      SCOPED_TRACE(round);
+      const std::vector<std::string> expected = DrainedEntriesOf(hashed);
+      ASSERT_GT(expected.size(), std::size_t{test.dense_count} / 2);
+      EXPECT_EQ(DrainedEntriesOf(dense), expected);
+      EXPECT_TRUE(dense.Empty());
+    }
+  }
+}
