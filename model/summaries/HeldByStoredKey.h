@@ -161,6 +161,13 @@ class THeldByStoredKey : public Base {
     (void)storage;
     return 0;
   }
+  // The count of the dictionary whose indexes are the keys, for
+  // DenseKeyCount: 0 when it is empty.
+  template <class Dictionary>
+  static uint32_t DenseCountOf(const Dictionary& dictionary) {
+    const int32_t total = dictionary.Total();
+    return total > 0 ? static_cast<uint32_t>(total) : 0;
+  }
   // Every count held dropped; a descendant forgets what it keeps beside.
   virtual void ForgetCounts() {
     counts_.Release();

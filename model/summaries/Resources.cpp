@@ -25,8 +25,7 @@ void TResources::SettleCounts() {
 }
 
 uint32_t TResources::DenseKeyCount(const TStorage& storage) const {
-  const int32_t total = storage.Resources()->Total();
-  return total > 0 ? static_cast<uint32_t>(total) : 0;
+  return DenseCountOf(*storage.Resources());
 }
 
 void TResources::AddPrimaries(TPrimaries& primaries) {

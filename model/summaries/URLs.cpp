@@ -173,8 +173,7 @@ void TURLs::SettleCounts() {
 }
 
 uint32_t TURLs::DenseKeyCount(const TStorage& storage) const {
-  const int32_t total = storage.Resources()->Total();
-  return total > 0 ? static_cast<uint32_t>(total) : 0;
+  return DenseCountOf(*storage.Resources());
 }
 
 void TURLs::ForgetCounts() {
