@@ -6,10 +6,11 @@
 //   report_stub_size PROGRAM SECTION
 //
 // The field must lie inside the program's section SECTION, which the program
-// reserves for it (ReportStubMain.cpp, ReportStubLayout.ld): anywhere else
+// reserves for it (ReportStubMain.cpp, ReportStubLayout.ld.in): anywhere else
 // the bytes belong to the program's headers or code. The step fails, and so
-// the build, when the program is no 64-bit little-endian ELF file or the
-// section is missing, holds no file bytes or does not cover bytes 844-847.
+// the build, when the program is no 64-bit little-endian ELF file, its
+// program headers reach the field, or the section is missing, holds no file
+// bytes or does not cover bytes 844-847; the message says what to change.
 //
 // Standard C++ only: it runs on the build machine before anything is tested.
 
@@ -21,15 +22,23 @@
 #include <string>
 #include <vector>
 
+#include "foundation/volumes/VXRBaseOffsets.h"
+
 namespace {
 
-constexpr std::uint64_t kStubSizePosition = 844;
+constexpr auto kStubSizePosition = static_cast<std::uint64_t>(kVXRBaseOffsetPosition);
+constexpr std::uint64_t kProgramHeaderSize = 56;  // Elf64_Phdr
 constexpr std::uint32_t kSectionHoldingNoBytes = 8;  // SHT_NOBITS
 
 std::uint64_t StubLittle(const std::vector<unsigned char>& bytes, std::uint64_t at, int count) {
   std::uint64_t value = 0;
   for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[at + static_cast<unsigned>(i)];
   return value;
+}
+
+// "844-847", the field's bytes.
+std::string StubSizeFieldBytes() {
+  return std::to_string(kStubSizePosition) + "-" + std::to_string(kStubSizePosition + 3);
 }
 
 int StubSizeFailure(const std::string& program, const std::string& text) {
@@ -57,6 +66,17 @@ int main(int argc, char** argv) {
     return StubSizeFailure(program, "is no 64-bit little-endian ELF file");
   if (bytes.size() > UINT32_MAX) return StubSizeFailure(program, "is larger than 4 GiB");
 
+  const std::uint64_t headers = StubLittle(bytes, 0x20, 8);       // e_phoff
+  const std::uint64_t header_count = StubLittle(bytes, 0x38, 2);  // e_phnum
+  const std::uint64_t headers_end = headers + header_count * kProgramHeaderSize;
+  if (headers < kStubSizePosition + 4 && headers_end > kStubSizePosition)
+    return StubSizeFailure(
+        program, "its " + std::to_string(header_count) + " program headers end at byte " +
+                     std::to_string(headers_end) + ", over the size field at bytes " + StubSizeFieldBytes() +
+                     ": at most " +
+                     std::to_string((kStubSizePosition - headers) / kProgramHeaderSize) +
+                     " fit; leave out what adds a segment to the viewer program (thread-local "
+                     "data, another note or a writable segment of its own)");
   const std::uint64_t table = StubLittle(bytes, 0x28, 8);        // e_shoff
   const std::uint64_t entry_size = StubLittle(bytes, 0x3a, 2);   // e_shentsize
   const std::uint64_t count = StubLittle(bytes, 0x3c, 2);        // e_shnum
@@ -83,7 +103,9 @@ int main(int argc, char** argv) {
       return StubSizeFailure(program, "section " + wanted + " (file bytes " +
                                           std::to_string(offset) + " to " +
                                           std::to_string(offset + size) +
-                                          ") does not hold bytes 844-847");
+                                          ") does not hold bytes " + StubSizeFieldBytes() +
+                                          ": link the program with lld and the script "
+                                          "ReportStubLayout.ld.in puts the section by");
     const auto total = static_cast<std::uint32_t>(bytes.size());
     const unsigned char field[4] = {static_cast<unsigned char>(total),
                                     static_cast<unsigned char>(total >> 8),

@@ -18,11 +18,11 @@
 //
 // A self-viewing report program is the viewer stub's bytes followed at once
 // by the container's bytes. The stub holds its own file size as a 32-bit
-// little-endian value at offset 844, which is so the offset of the container
-// in the program. A container whose name has the extension ".exe" (any case)
-// is read at that offset. So is one under another name (a program renamed)
-// whose file is an ELF program and whose offset leads to the container's
-// signature (u8:4 "QVFS"); any other is read at 0.
+// little-endian value at offset 844 (VXRBaseOffsets.h), which is so the
+// offset of the container in the program. A container whose name has the
+// extension ".exe" (any case) is read at that offset. So is one under another
+// name (a program renamed) whose file is an ELF program and whose offset
+// leads to the container's signature (u8:4 "QVFS"); any other is read at 0.
 //
 // Writing a report: name the volume after the document, mode 2, Open,
 // SaveIndex with the framed page's file name, write the files through
@@ -35,13 +35,14 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/volumes/VXRBaseOffsets.h"
 #include "foundation/volumes/VirtualVolumes.h"
 
 class TVXRVolume : public TVirtualVolume {
   ADV_CLASS(TVXRVolume, TVirtualVolume)
 
   // Where a self-viewing program holds the container's offset.
-  static constexpr int64_t kBaseOffsetPosition = 844;
+  static constexpr int64_t kBaseOffsetPosition = kVXRBaseOffsetPosition;
 
   // Page size 512; WriteThrough off, so the directory is written once, when
   // the volume closes.

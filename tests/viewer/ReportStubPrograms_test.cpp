@@ -2,6 +2,7 @@
 // self-viewing report program made from it, and its registration commands.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -25,7 +26,13 @@ using support_testing::ReadWholeFile;
 using support_testing::TEnvironmentScope;
 using support_testing::TTempFolder;
 
-const std::string kBuiltReportStub = REPORT_STUB_PROGRAM;
+// The program this build made; TALLADOR_REPORT_STUB names another build's
+// (CI runs these tests on the README's plain build of it too).
+std::string BuiltReportStub() {
+  const char* other = std::getenv("TALLADOR_REPORT_STUB");
+  return other != nullptr && *other != '\0' ? other : REPORT_STUB_PROGRAM;
+}
+const std::string kBuiltReportStub = BuiltReportStub();
 const std::string kBuiltReportViewerLibrary = REPORT_VIEWER_LIBRARY;
 
 // The shared libraries the program names (readelf's dynamic section).
@@ -91,8 +98,14 @@ TEST(ReportStubProgram, TheSizeStepFailsUnlessTheSectionHoldsTheField) {
   const std::string built = ReadWholeFile(kBuiltReportStub);
   const std::size_t header = ElfSectionHeader(built, ".vxr_stub_size");
   ASSERT_NE(header, 0u);
+  // The script puts the section at the field itself, whatever else the
+  // program holds.
+  EXPECT_EQ(ElfField(built, header + 0x18, 8), 844u);
   std::string moved = built;
   moved.replace(header + 0x18, 8, volumes_testing::Int32(4096) + std::string(4, '\0'));
+  // Fourteen program headers end at byte 848, over the field.
+  std::string crowded = built;
+  crowded.replace(0x38, 2, std::string("\x0e\x00", 2));
   const struct {
     const char* name;
     std::string bytes;
@@ -102,6 +115,7 @@ TEST(ReportStubProgram, TheSizeStepFailsUnlessTheSectionHoldsTheField) {
       {"stub", built + "grown", ".vxr_stub_size", ""},
       {"other-section", built, ".vxr_elsewhere", "has no section .vxr_elsewhere"},
       {"moved", moved, ".vxr_stub_size", "does not hold bytes 844-847"},
+      {"crowded", crowded, ".vxr_stub_size", "14 program headers end at byte 848"},
       {"not-elf", std::string(2000, 'x'), ".vxr_stub_size", "is no 64-bit little-endian ELF"},
   };
   for (const auto& c : cases) {
@@ -157,8 +171,9 @@ class ReportStubProgramRuns : public ::testing::Test {
 };
 
 // The report is written, made a self-viewing program (renamed without
-// ".exe"), and the program started without arguments serves its own report
-// from offset N, the program's size.
+// ".exe") from the program as built, read back through the container reader,
+// and the program started without arguments serves its own report from
+// offset N, the program's size.
 TEST_F(ReportStubProgramRuns, ASelfViewingProgramServesItsOwnReport) {
   fs::permissions(folder_ / "run", fs::perms::owner_all);
   Install(true);
@@ -178,6 +193,7 @@ TEST_F(ReportStubProgramRuns, ASelfViewingProgramServesItsOwnReport) {
   inside->Open();
   EXPECT_EQ(inside->BaseOffset(), static_cast<uint64_t>(stub_size));
   EXPECT_EQ(inside->Index(), "Week.html");
+  EXPECT_EQ(volumes_testing::ReadWholeEntity(inside.get(), "Week_files/page1.html"), "page one");
   inside->Close();
 
   support_testing::TRecordingOpener opener;
