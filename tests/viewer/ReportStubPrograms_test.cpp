@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,10 +62,13 @@ TEST(ReportStubProgram, NeedsOnlyTheCLibrary) {
 }
 
 TEST(ReportStubProgram, HoldsItsSizeAtOffset844) {
-  const std::string bytes = ReadWholeFile(kBuiltReportStub);
-  ASSERT_GT(bytes.size(), 848u);
-  EXPECT_EQ(bytes.substr(TVXRVolume::kBaseOffsetPosition, 4),
-            volumes_testing::Int32(static_cast<int32_t>(bytes.size())));
+  const auto size = static_cast<int32_t>(fs::file_size(kBuiltReportStub));
+  std::string field(4, '\0');
+  std::ifstream program(kBuiltReportStub, std::ios::binary);
+  program.seekg(TVXRVolume::kBaseOffsetPosition);
+  program.read(field.data(), 4);
+  ASSERT_TRUE(program) << kBuiltReportStub;
+  EXPECT_EQ(field, volumes_testing::Int32(size));
 }
 
 // The header field of the ELF file `bytes` at `at`, `count` bytes.
