@@ -48,6 +48,11 @@ TMidPointFormat::TMidPointFormat() {
   GetUnspecified(unspecified_);
 }
 
+void TMidPointFormat::Open() {
+  dropped_ = 0;
+  inherited::Open();
+}
+
 void TMidPointFormat::Reset() {
   inherited::Reset();
   date_text_.clear();
@@ -74,6 +79,9 @@ bool TMidPointFormat::WarnWithoutDate() {
 void TMidPointFormat::Remember(TMidPointTable& table, std::string_view what, std::string_view key,
                                std::string_view value) {
   table.Put(key, value, capacity_, [this, what](const std::string& oldest) {
+    // Told once an import: a log whose requests are never answered would
+    // otherwise bury its other issues (and reach the issue limit).
+    if (dropped_++ > 0) return;
     Warning(std::string(what) + " '" + oldest + "' dropped unanswered: more than " +
                 std::to_string(capacity_) + " were waiting",
             2);

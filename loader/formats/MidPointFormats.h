@@ -75,6 +75,8 @@ class TMidPointFormat : public TFieldFormat {
 
   TMidPointFormat();
 
+  // Opens reading; the entries dropped at the cap are told once an import.
+  void Open() override;
   // Date records, HTTP requests and results, mail receptions, retrievals,
   // acceptances and sendings; a line that needs the day before any date
   // record warns "Log records found before the date record." (level 2).
@@ -118,6 +120,8 @@ class TMidPointFormat : public TFieldFormat {
   TMidPointTable received_;
   TMidPointTable accepted_;
   int32_t capacity_ = kDefaultCapacity;
+  // Entries dropped at the cap in this import.
+  int64_t dropped_ = 0;
   // Reused line after line.
   std::string value_;
   std::string method_;

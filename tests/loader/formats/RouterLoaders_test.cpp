@@ -16,8 +16,10 @@
 #include "loader/formats/SyGateLoaders.h"
 #include "loader/formats/SymantecLoaders.h"
 #include "loader/formats/WinrouteLoaders.h"
+#include "tests/loader/IndexTesting.h"
 #include "tests/loader/formats/GoldenCases.h"
 #include "tests/loader/formats/SyslogTesting.h"
+#include "tests/model/inputs/InputTesting.h"
 
 namespace {
 
@@ -106,6 +108,61 @@ TEST(MidPointFormats, DropsTheOldestWaitingRequestAtItsCapacity) {
                 "0.0.0.0:0 | /2 | | GET | 0 | 0 | 0 | | |\n"));
   EXPECT_TRUE(read.issues.empty());
   EXPECT_EQ(format->WaitingRequests(), 1);
+}
+
+// A log whose connections or requests never end drops an entry at the cap
+// for every line that opens one: the drops are told once an import, not
+// once a line (which would bury the log's other issues and soon reach the
+// issue limit that ends an import).
+TEST(RouterCaps, DropsAtTheCapAreToldOnceAnImport) {
+  golden::PinEnvironment();
+  const auto cyberguard_lines = [](int first, int count) {
+    std::string lines;
+    for (int i = first; i < first + count; ++i) {
+      lines += CyberguardLine("10:00:00", "BeginTcpSession", ("C" + std::to_string(i)).c_str(),
+                              "10.0.0.1:1000 to www.example.com:80");
+    }
+    return lines;
+  };
+  const auto midpoint_lines = [](int first, int count) {
+    std::string lines = first == 0 ? "00:00:00 MidPoint Gateway Version v5.0\n"
+                                     "00:00:01 Date 15 06 2026 zone      GMT\n"
+                                   : "";
+    for (int i = first; i < first + count; ++i) {
+      const std::string host = "h" + std::to_string(i) + ".example.com";
+      lines += "10:00:00 HTTP request from 10.0.0.1 to server " + host + "/ GET http://" + host +
+               "/\n";
+    }
+    return lines;
+  };
+  auto cyberguard_loader = MakeRef<TCyberguardLoader>();
+  auto cyberguard = MakeRef<TCyberguardFormat>();
+  cyberguard->SetCapacity(2);
+  cyberguard_loader->PrepareFormat(*cyberguard);
+  auto midpoint_loader = MakeRef<TMidPointLoader>();
+  auto midpoint = MakeRef<TMidPointFormat>();
+  midpoint->SetCapacity(2);
+  midpoint_loader->PrepareFormat(*midpoint);
+  const struct {
+    const char* name;
+    TTextFormat* format;
+    std::string first, grown;
+  } cases[] = {
+      {"Cyberguard", cyberguard.get(), cyberguard_lines(0, 10), cyberguard_lines(10, 10)},
+      {"MidPoint", midpoint.get(), midpoint_lines(0, 10), midpoint_lines(10, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto input = frame_testing::InputOf(c.first);
+    EXPECT_TRUE(index_testing::Import(*c.format, *input).empty());
+    const index_testing::Texts first = index_testing::IssuesOf(*input);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].find("more than 2"), std::string::npos) << first[0];
+    // The log grows by as many entries: the next import tells its own drops once.
+    input->SetSource(input_testing::MemoryOf(c.first + c.grown).get());
+    EXPECT_TRUE(index_testing::Import(*c.format, *input).empty());
+    EXPECT_EQ(index_testing::IssuesOf(*input).size(), 2u);
+  }
 }
 
 // A restart reads the input from its top again: requests and mails left
