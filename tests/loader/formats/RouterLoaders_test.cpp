@@ -194,4 +194,41 @@ TEST(MidPointFormats, ARestartForgetsTheDayAndTheWaitingEntries) {
   input->Close();
 }
 
+// A run that reads on where the last one stopped dates its lines by the
+// last date record before that point and reads its requests by the last
+// version line, whether the input kept those lines or (stored before it
+// kept them) the format reads the log up to there once more.
+TEST(MidPointFormats, AResumedRunGoesOnWithTheDayAndVersionReadBefore) {
+  golden::PinEnvironment();
+  const std::string log =
+      "00:00:00 MidPoint Gateway Version v5.0 started\n"
+      "00:00:01 Date 14 06 2026 zone      GMT\n"
+      "00:00:02 Date 15 06 2026 zone      GMT\n"
+      "10:00:01 HTTP request by ann (ID=7) via http://www.example.net/c.html, code is 302 bytes "
+      "were sent in all total 700 received x 90\n";
+  auto loader = MakeRef<TMidPointLoader>();
+  const auto import = [&](TStreamInput& input, int limit) {
+    auto format = MakeRef<TMidPointFormat>();
+    format->SetInput(&input);
+    loader->PrepareFormat(*format);
+    return index_testing::Import(*format, input, limit);
+  };
+  auto input = frame_testing::InputOf(log);
+  EXPECT_TRUE(import(*input, 3).empty());
+  EXPECT_EQ(input->ResumeFields(), "00:00:00 MidPoint Gateway Version v5.0 started");
+  EXPECT_EQ(input->ResumeDate(), "00:00:02 Date 15 06 2026 zone      GMT");
+
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "lines kept" : "stored before the lines were kept");
+    auto resumed = input_testing::RoundTrip(*input);
+    resumed->SetSource(input_testing::MemoryOf(log).get());
+    if (!kept) resumed->ForgetResumeHeaders();
+    EXPECT_EQ(import(*resumed, 1 << 30),
+              index_testing::Texts{
+                  "2026-06-15 10:00:01.000 ann www.example.net /c.html ~ request 302 700 90 0"});
+    EXPECT_TRUE(index_testing::IssuesOf(*resumed).empty());
+    EXPECT_EQ(resumed->ResumeDate(), "00:00:02 Date 15 06 2026 zone      GMT");
+  }
+}
+
 }  // namespace
