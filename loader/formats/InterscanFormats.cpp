@@ -153,6 +153,7 @@ void TPunch::Assign(const TAdvObject* source) {
   Success = other->Success;
   Resource = other->Resource;
   Profile = other->Profile;
+  Recipients = other->Recipients;
 }
 
 void TPunch::ClearValues() {
@@ -165,6 +166,7 @@ void TPunch::ClearValues() {
   Success = false;
   Resource.clear();
   Profile.clear();
+  Recipients = 0;
 }
 
 TPunch& TBeating::Open(std::string_view key, bool& created) {
@@ -586,7 +588,6 @@ bool TIVWFormat::Recognise(std::string_view head) { return StringContains(head, 
 void TIVWFormat::Reset() {
   ClearKept();
   key_.clear();
-  remaining_recipients_ = 0;
   inherited::Reset();
 }
 
@@ -627,10 +628,10 @@ void TIVWFormat::ReadSMTPLine(std::string_view line) {
     TLineCursor size(rest);
     if (InterscanSkipPast(size, "size=")) punch.Size = ParseIntDef(size.ScanTo('l'), 0);
     TLineCursor count(rest);
-    remaining_recipients_ = 1;
+    punch.Recipients = 1;
     if (InterscanSkipPast(count, "nrcpts=")) {
       static constexpr TCharStops kIVWCountEnds(" ,;");
-      remaining_recipients_ = ParseIntDef(count.ScanToAny(kIVWCountEnds), 1);
+      punch.Recipients = ParseIntDef(count.ScanToAny(kIVWCountEnds), 1);
     }
   } else if (StringContains(rest, "mail delivered from")) {
     Interscan::TPunch* punch = Sessions().FindPunch(key_);
@@ -652,13 +653,13 @@ bool TIVWFormat::ParseLine(std::string_view line, THit& hit) {
   if (delivery_line_) {
     // A delivery of a session whose message line was never read tells
     // nothing: no hit.
-    const Interscan::TPunch* punch = Sessions().FindPunch(key_);
+    Interscan::TPunch* punch = Sessions().FindPunch(key_);
     if (!punch) return false;
     hit.SetProtocol(kProtocolSMTP);
     hit.SetSource(punch->Source);
     hit.SetDestination(punch->Dest);
     hit.SetBytesOut(static_cast<uint32_t>(std::max(punch->Size, 0)));
-    if (--remaining_recipients_ <= 0) Sessions().Close(key_);
+    if (--punch->Recipients <= 0) Sessions().Close(key_);
   } else {
     hit.SetSource(InterscanOrUnspecified(client_));
     hit.SetSourceAddress(ParseIP(client_));

@@ -29,7 +29,8 @@
 //
 // "Trend Micro InterScan VirusWall": daemon lines of its HTTP and SMTP
 // parts; an SMTP session's message line gives its size and recipient count,
-// each delivery line then a mail hit.
+// each delivery line then a mail hit until the session's count is used up
+// (sessions may interleave: each keeps its own).
 //
 // "VirusWall 6.0 URL log": comma-separated, quoted columns (taken only as
 // the saved default format).
@@ -71,6 +72,10 @@ class TPunch : public THashable {
   bool Success = false;
   std::string Resource;
   std::string Profile;
+  // VirusWall: the deliveries the session's message line announced and
+  // not yet read. Kept by the session, so that interleaved sessions count
+  // their own; not a stored key, as the table is never stored.
+  int32_t Recipients = 0;
 
  protected:
   ~TPunch() override = default;
@@ -276,7 +281,6 @@ class TIVWFormat : public TInterscanSessionFormat {
   std::string key_;
   bool http_line_ = false;
   bool delivery_line_ = false;
-  int32_t remaining_recipients_ = 0;
   std::string date_text_;
 };
 
