@@ -1,5 +1,6 @@
 #include "loader/formats/AVMFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -22,10 +23,12 @@ std::string_view AVMMailAddress(std::string_view column) {
   return rest.substr(0, rest.find('>'));
 }
 
-// Days between two date-times as whole milliseconds.
+// Days between two date-times as whole milliseconds; a request of 49.7
+// days or more (or a damaged date) takes the largest duration, not a
+// wrapped one.
 uint32_t AVMMilliseconds(TDateTime start, TDateTime end) {
   const double milliseconds = std::round((end - start) * 86400000.0);
-  return milliseconds <= 0 ? 0 : static_cast<uint32_t>(milliseconds);
+  return milliseconds > 0 ? static_cast<uint32_t>(std::min(milliseconds, 4294967295.0)) : 0;
 }
 
 }  // namespace
