@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/LineCursors.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
+#include "model/inputs/StreamInputs.h"
 
 namespace {
 
 constexpr std::string_view kInterscanUnspecified = "<Unspecified>";
+
+// What a web suite input keeps while it resumes at the closing line of the
+// last block given, read again for the date it carries.
+constexpr std::string_view kIWSSAtClosingLine = "closing line";
 
 // Moves the cursor just after the first `text` from it on; to the end, and
 // false, without one.
@@ -303,22 +309,49 @@ void TIWSSFormat::Split(std::string_view line) {
 }
 
 bool TIWSSFormat::ParseLine(std::string_view line, THit& hit) {
-  Split(line);
   hit.Clear();
+  if (std::exchange(rereading_closing_line_, false)) {
+    // With no block collected it closes nothing: it gives the next block
+    // its date, as it did when the block it closed gave its hit.
+    Split(line);
+    date_.swap(next_date_);
+    next_date_.clear();
+    return false;
+  }
+  Split(line);
   if (FieldCount() != 1) return false;
+  // Noted first: a block whose date does not read is closed all the same.
+  NoteClosingLine();
   GiveRecord(hit);
   return true;
 }
 
-bool TIWSSFormat::More() { return TTextFormat::More() || !date_.empty(); }
+void TIWSSFormat::NoteClosingLine() {
+  resume_dated_ = !next_date_.empty();
+  resume_at_ = resume_dated_ ? LineStart() : LineEnd();
+}
 
-bool TIWSSFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
-  if (TTextFormat::More()) return inherited::ReadHitCounted(hit, bytes);
-  bytes = 0;
-  hit.Clear();
-  if (date_.empty()) return false;
-  GiveRecord(hit);
-  return true;
+void TIWSSFormat::Open() {
+  inherited::Open();
+  TStreamInput& input = RequireInput("Open");
+  // What an earlier read collected of a block still open is read again.
+  date_.clear();
+  next_date_.clear();
+  ClearRecord();
+  resume_at_ = input.Index();
+  resume_dated_ = input.Index() > HeaderEnd() && input.ResumeState() == kIWSSAtClosingLine;
+  rereading_closing_line_ = resume_dated_;
+}
+
+void TIWSSFormat::Close() {
+  TStreamInput* input = Input();
+  if (input && Reader()) {
+    // A block the log holds only in part so far is read whole next time,
+    // rather than given now without its later lines.
+    if (resume_dated_ || input->Index() > resume_at_) input->SetIndex(resume_at_);
+    input->SetResumeState(resume_dated_ ? kIWSSAtClosingLine : std::string_view());
+  }
+  inherited::Close();
 }
 
 void TIWSSFormat::GiveRecord(THit& hit) {
@@ -364,6 +397,9 @@ void TIWSSFormat::Reset() {
   next_date_.clear();
   ClearRecord();
   inherited::Reset();
+  resume_at_ = HeaderEnd();
+  resume_dated_ = false;
+  rereading_closing_line_ = false;
 }
 
 // --- Messaging Security Suite --------------------------------------------------------

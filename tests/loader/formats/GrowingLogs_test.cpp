@@ -30,6 +30,8 @@ TEST(GrowingLogs, TwoImportsGiveTheHitsOfOne) {
   const char* const folders[] = {
       "avm/connections",
       "avm/resumed",
+      "interscan/iwss",
+      "interscan/iwss-dated-closing",
   };
   for (const char* folder : folders) {
     const TCase c = ReadCase(TestDataFolder() / "loader" / "formats" / "data" / folder);
