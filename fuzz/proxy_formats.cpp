@@ -6,10 +6,12 @@
 // Media and GlobalSCAPE W3C logs): the first byte picks the format (modulo
 // the rows of the table below, in its order), the rest is the log, read by
 // the format as its loader prepares it (time offset, date order, separator),
-// three times.
+// three times. AVM's log is also read as the lines an input keeps of its
+// open requests and tunnels, which a new run reopens before it reads on.
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -42,6 +44,30 @@
 
 namespace {
 
+// A new run of the AVM format over an input that kept the bytes as its
+// open entries' lines, resuming half way through the bytes as a log.
+void ReopenAVMKeptLines(TAVMLoader& loader, const uint8_t* log, std::size_t size) {
+  auto format = MakeRef<TAVMKenProxyFormat>();
+  loader.PrepareFormat(*format);
+  format->SetCapacity(4);
+  auto memory = fuzzing::MemoryOf(log, size);
+  auto input = MakeRef<fuzzing::TFuzzLogInput>();
+  input->SetSource(memory.get());
+  format->SetInput(input.get());
+  auto hit = MakeRef<THit>();
+  try {
+    input->Open();
+    input->SetIndex(static_cast<int64_t>(size / 2));
+    input->SetResumeState({reinterpret_cast<const char*>(log), size});
+    format->Open();
+    fuzzing::ReadLogLines(*format, *hit, size + 1);
+    format->Close();
+  } catch (const std::exception& e) {
+    fuzzing::Refused(e);
+  }
+  format->SetInput(nullptr);
+}
+
 template <class Loader, class Format>
 void ReadProxyLog(const uint8_t* log, std::size_t size) {
   auto loader = MakeRef<Loader>();
@@ -56,6 +82,7 @@ void ReadProxyLog(const uint8_t* log, std::size_t size) {
   const std::string_view name =
       std::is_same_v<Format, TCProxyFormat> ? "logs/ann/ac0120260615.log" : "access.log";
   fuzzing::ImportThreeTimes(*format, log, size, nullptr, name);
+  if constexpr (std::is_same_v<Format, TAVMKenProxyFormat>) ReopenAVMKeptLines(*loader, log, size);
 }
 
 using TReadLog = void (*)(const uint8_t*, std::size_t);

@@ -291,18 +291,6 @@ class TOpenOrder {
     }
   }
   void Opened(std::string_view key) { keys_.emplace_back(key); }
-  // The oldest key still open (`is_open`), taken out of the order, for a
-  // table that hands out its open entries when its log ends; false when
-  // none is left.
-  template <class IsOpen>
-  bool TakeOldest(IsOpen is_open, std::string& key) {
-    while (!keys_.empty()) {
-      key = std::move(keys_.front());
-      keys_.pop_front();
-      if (is_open(key)) return true;
-    }
-    return false;
-  }
 
  private:
   std::deque<std::string> keys_;

@@ -1,10 +1,16 @@
 #include "loader/formats/AVMFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
+#include <vector>
 
+#include "foundation/objects/AdvExceptions.h"
+#include "foundation/persistence/AdvHashes.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
+#include "model/inputs/StreamInputs.h"
 
 namespace {
 
@@ -22,10 +28,24 @@ std::string_view AVMMailAddress(std::string_view column) {
   return rest.substr(0, rest.find('>'));
 }
 
-// Days between two date-times as whole milliseconds.
+// Days between two date-times as whole milliseconds; a request of 49.7
+// days or more (or a damaged date) takes the largest duration, not a
+// wrapped one.
 uint32_t AVMMilliseconds(TDateTime start, TDateTime end) {
   const double milliseconds = std::round((end - start) * 86400000.0);
-  return milliseconds <= 0 ? 0 : static_cast<uint32_t>(milliseconds);
+  return milliseconds > 0 ? static_cast<uint32_t>(std::min(milliseconds, 4294967295.0)) : 0;
+}
+
+// The opening lines of a table's open entries with their places in the
+// opening order.
+template <class Entry>
+void CollectAVMOpenLines(const THash& table,
+                         std::vector<std::pair<uint64_t, const std::string*>>& lines) {
+  auto walk = TAdvHashIterator::CreateOn(&table);
+  for (walk->First(); walk->More(); walk->Next()) {
+    const auto* entry = static_cast<const Entry*>(walk->Current());
+    lines.emplace_back(entry->Sequence, &entry->Line);
+  }
 }
 
 }  // namespace
@@ -46,19 +66,63 @@ void TAVMKenProxyFormat::Reset() {
   inherited::Reset();
 }
 
-bool TAVMKenProxyFormat::More() {
-  return inherited::More() || web_->Count() > 0 || secure_->Count() > 0;
+void TAVMKenProxyFormat::Open() {
+  dropped_ = 0;
+  inherited::Open();
+  // A table of this run's holds what the input kept and more (an import
+  // stopped before its end); an input read from its start again (Reset, a
+  // replaced log) has dropped what it kept.
+  if (web_->Count() == 0 && secure_->Count() == 0) {
+    ReopenKept(RequireInput("Open").ResumeState());
+  }
 }
 
-bool TAVMKenProxyFormat::ReadHit(THit& hit) {
-  if (inherited::More()) return inherited::ReadHit(hit);
-  return FlushOpen(hit);
+void TAVMKenProxyFormat::Close() {
+  if (TStreamInput* input = Input()) {
+    input->SetResumeState(KeptForm(static_cast<std::size_t>(TStreamInput::kMaxResumeState)));
+  }
+  inherited::Close();
 }
 
-bool TAVMKenProxyFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
-  if (inherited::More()) return inherited::ReadHitCounted(hit, bytes);
-  bytes = 0;
-  return FlushOpen(hit);
+std::string TAVMKenProxyFormat::KeptForm(std::size_t limit) const {
+  std::vector<std::pair<uint64_t, const std::string*>> lines;
+  lines.reserve(static_cast<std::size_t>(web_->Count() + secure_->Count()));
+  CollectAVMOpenLines<TAVMKenProxyWebHit>(*web_, lines);
+  CollectAVMOpenLines<TAVMKenProxySecureWebHit>(*secure_, lines);
+  std::sort(lines.begin(), lines.end());
+  // The newest that fit: the oldest are the likeliest never to complete.
+  std::size_t size = 0;
+  auto first = lines.end();
+  while (first != lines.begin() && size + std::prev(first)->second->size() + 1 <= limit) {
+    --first;
+    size += first->second->size() + 1;
+  }
+  std::string form;
+  form.reserve(size);
+  for (auto at = first; at != lines.end(); ++at) form.append(*at->second).append("\n");
+  return form;
+}
+
+void TAVMKenProxyFormat::ReopenKept(std::string_view form) {
+  if (form.empty()) return;
+  // The kept lines open entries only; no hit comes of them.
+  auto scratch = MakeRef<THit>();
+  reopening_ = true;
+  while (!form.empty()) {
+    const std::size_t end = std::min(form.find('\n'), form.size());
+    const std::string_view line = form.substr(0, end);
+    form.remove_prefix(std::min(end + 1, form.size()));
+    const std::string_view program =
+        line.size() > kAVMProgramStart ? line.substr(kAVMProgramStart) : std::string_view();
+    if (!BeginsWithText(program, "kenproxy")) continue;
+    try {
+      ParseProxyEvent(line, *scratch);
+    } catch (const EAdvanced&) {
+      // A kept line is outside input too (the stored input may be
+      // damaged): one that no longer reads opens nothing.
+    }
+  }
+  reopening_ = false;
 }
 
 template <class Entry>
@@ -72,34 +136,6 @@ TRef<Entry> TAVMKenProxyFormat::NewEntry(std::vector<TRef<Entry>>& spares) {
 template <class Entry>
 void TAVMKenProxyFormat::Retire(TRef<Entry> kept, std::vector<TRef<Entry>>& spares) {
   if (spares.size() < kAVMMaxSpares) spares.push_back(std::move(kept));
-}
-
-bool TAVMKenProxyFormat::FlushOpen(THit& hit) {
-  hit.Clear();
-  const auto open_in = [](const THash& table) {
-    return [&table](const std::string& key) { return table.Exists(key); };
-  };
-  if (web_order_.TakeOldest(open_in(*web_), flushed_key_)) {
-    auto kept = TRef<TAVMKenProxyWebHit>::Linked(
-        static_cast<TAVMKenProxyWebHit*>(web_->Find(flushed_key_)));
-    web_->Delete(flushed_key_);
-    WebHit(*kept, hit);
-    Retire(std::move(kept), web_spares_);
-    return true;
-  }
-  if (secure_order_.TakeOldest(open_in(*secure_), flushed_key_)) {
-    auto kept = TRef<TAVMKenProxySecureWebHit>::Linked(
-        static_cast<TAVMKenProxySecureWebHit*>(secure_->Find(flushed_key_)));
-    secure_->Delete(flushed_key_);
-    SecureHit(*kept, hit);
-    Retire(std::move(kept), secure_spares_);
-    return true;
-  }
-  // Entries opened past what the orders know cannot be: the tables follow
-  // them. Cleared all the same, so that More ends.
-  web_->Clear();
-  secure_->Clear();
-  return false;
 }
 
 bool TAVMKenProxyFormat::ParseLine(std::string_view line, THit& hit) {
@@ -129,10 +165,10 @@ bool TAVMKenProxyFormat::ParseProxyEvent(std::string_view line, THit& hit) {
   const TDateTime when = EventTime(Field(0), Field(1));
   const std::string_view id = Field(3);
   const std::string_view event = Field(4);
-  if (BeginsWithText(event, "START")) return OpenWeb(id, when);
+  if (BeginsWithText(event, "START")) return OpenWeb(line, id, when);
   if (BeginsWithText(event, "COMPLETE")) return CompleteWeb(id, when, hit);
   if (!EqualsText(id, "GATE")) return false;
-  if (EqualsText(event, "OPEN")) return OpenSecure(when);
+  if (EqualsText(event, "OPEN")) return OpenSecure(line, when);
   if (EqualsText(event, "CLOSED")) return CloseSecure(when, hit);
   return false;
 }
@@ -153,9 +189,9 @@ void TAVMKenProxyFormat::MakeRoom(THash& table, TOpenOrder& order) {
       });
 }
 
-bool TAVMKenProxyFormat::OpenWeb(std::string_view id, TDateTime when) {
+bool TAVMKenProxyFormat::OpenWeb(std::string_view line, std::string_view id, TDateTime when) {
   if (web_->Exists(id)) {
-    Warning("Cache ID " + std::string(id) + " already in use!", 2);
+    if (!reopening_) Warning("Cache ID " + std::string(id) + " already in use!", 2);
     return false;
   }
   // A request line without its bracketed note names no client or URL.
@@ -171,6 +207,8 @@ bool TAVMKenProxyFormat::OpenWeb(std::string_view id, TDateTime when) {
   entry->Closed = false;
   entry->Client.assign(TrimChars(Field(5 + k), kAVMClientBrackets));
   entry->URL.assign(Field(6 + k));
+  entry->Line.assign(line);
+  entry->Sequence = opened_++;
   web_order_.Opened(id);
   web_->Add(entry.release());
   return false;
@@ -191,10 +229,10 @@ bool TAVMKenProxyFormat::CompleteWeb(std::string_view id, TDateTime when, THit& 
   return true;
 }
 
-bool TAVMKenProxyFormat::OpenSecure(TDateTime when) {
+bool TAVMKenProxyFormat::OpenSecure(std::string_view line, TDateTime when) {
   const std::string_view client = Field(5);
   if (secure_->Exists(client)) {
-    Warning("Cache ID " + std::string(client) + " already in use!", 2);
+    if (!reopening_) Warning("Cache ID " + std::string(client) + " already in use!", 2);
     return false;
   }
   MakeRoom(*secure_, secure_order_);
@@ -210,6 +248,8 @@ bool TAVMKenProxyFormat::OpenSecure(TDateTime when) {
   const std::string_view server = Field(7);
   entry->Server.assign(CutAtChar(server, ':'));
   entry->ServerPort = static_cast<uint16_t>(ParseIntDef(CutAfterChar(server, ':'), 0));
+  entry->Line.assign(line);
+  entry->Sequence = opened_++;
   secure_order_.Opened(client);
   secure_->Add(entry.release());
   return false;

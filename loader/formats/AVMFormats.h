@@ -23,6 +23,12 @@
 // 10 the subject, 11 the recipient.
 //
 // Times are read as written: the loader's zone does not apply.
+//
+// A request or tunnel still open when a read ends stays open for the next
+// one: a growing log read in two parts gives the hits one read gives. The
+// lines that opened them are kept with the input (as its resume state, one
+// line after another in their opening order), so that a later run of the
+// program reopens them before it reads on.
 
 #include <cstdint>
 #include <string>
@@ -46,6 +52,9 @@ class TAVMKenProxyWebHit : public THashable {
   std::string Client;
   int32_t Size = 0;
   bool Closed = false;
+  // The line that opened it, and its place in the opening order.
+  std::string Line;
+  uint64_t Sequence = 0;
 
  protected:
   ~TAVMKenProxyWebHit() override = default;
@@ -66,6 +75,9 @@ class TAVMKenProxySecureWebHit : public THashable {
   int32_t BytesFromClient = 0;
   int32_t BytesToClient = 0;
   bool Closed = false;
+  // The line that opened it, and its place in the opening order.
+  std::string Line;
+  uint64_t Sequence = 0;
 
  protected:
   ~TAVMKenProxySecureWebHit() override = default;
@@ -84,17 +96,16 @@ class TAVMKenProxyFormat : public TFieldFormat {
   // No head is this format's: it is used as its loader's only format.
   static bool Recognise(std::string_view /*head*/) { return false; }
 
+  // Base; with no request or tunnel open (a new run), those the input kept
+  // are opened again from their lines (a kept line that no longer reads
+  // opens nothing). The drops at the cap are told anew.
+  void Open() override;
+  // The lines of the requests and tunnels still open go to the input (the
+  // newest that fit its resume state), then base.
+  void Close() override;
   // Forgets the open requests and tunnels: the log is read again from its
   // start.
   void Reset() override;
-  // While lines are left, one line is read and parsed. Then the requests
-  // and the tunnels still open are handed out one per call, requests first,
-  // each in the order it was opened, as unfinished hits (Failed, duration
-  // 0, no bytes of the log).
-  bool ReadHit(THit& hit) override;
-  bool ReadHitCounted(THit& hit, int64_t& bytes) override;
-  // Lines are left or entries are open.
-  bool More() override;
   // A completing line gives the joined hit, a mail line its own; opening
   // lines and all others give none. A second opening of an identifier
   // still open warns "Cache ID %s already in use!" and is ignored.
@@ -103,6 +114,9 @@ class TAVMKenProxyFormat : public TFieldFormat {
   int32_t OpenWebCount() const { return web_->Count(); }
   int32_t OpenSecureCount() const { return secure_->Count(); }
   void SetCapacity(int32_t capacity) { capacity_ = capacity < 1 ? 1 : capacity; }
+  // The opening lines of the requests and tunnels open, oldest first, one
+  // per line; the oldest left out where all would pass `limit` bytes.
+  std::string KeptForm(std::size_t limit) const;
 
  protected:
   ~TAVMKenProxyFormat() override;
@@ -110,10 +124,12 @@ class TAVMKenProxyFormat : public TFieldFormat {
  private:
   bool ParseProxyEvent(std::string_view line, THit& hit);
   bool ParseMailEvent(std::string_view line, THit& hit);
-  bool OpenWeb(std::string_view id, TDateTime when);
+  bool OpenWeb(std::string_view line, std::string_view id, TDateTime when);
   bool CompleteWeb(std::string_view id, TDateTime when, THit& hit);
-  bool OpenSecure(TDateTime when);
+  bool OpenSecure(std::string_view line, TDateTime when);
   bool CloseSecure(TDateTime when, THit& hit);
+  // Opens again the requests and tunnels of the kept lines.
+  void ReopenKept(std::string_view form);
   // Makes room in a table at its cap (its oldest entry dropped, told once
   // an import).
   void MakeRoom(THash& table, TOpenOrder& order);
@@ -124,8 +140,6 @@ class TAVMKenProxyFormat : public TFieldFormat {
   // waits, once its hit is made, as a spare for a later connection.
   template <class Entry>
   void Retire(TRef<Entry> kept, std::vector<TRef<Entry>>& spares);
-  // The oldest open entry, made a hit and removed; false when none is left.
-  bool FlushOpen(THit& hit);
   void WebHit(const TAVMKenProxyWebHit& entry, THit& hit);
   void SecureHit(const TAVMKenProxySecureWebHit& entry, THit& hit);
   // The position, counted from column 4, of the first column from 4 on
@@ -141,7 +155,12 @@ class TAVMKenProxyFormat : public TFieldFormat {
   TOpenOrder web_order_;
   TOpenOrder secure_order_;
   int32_t capacity_ = kDefaultCapacity;
+  // Entries dropped at the cap in this import.
   int64_t dropped_ = 0;
-  std::string flushed_key_;
+  // Entries opened so far: the next one's place in the opening order.
+  uint64_t opened_ = 0;
+  // While kept lines are read again: what they would warn of was told
+  // when they were first read.
+  bool reopening_ = false;
   std::string side_text_;
 };

@@ -31,6 +31,11 @@ bool CyberguardIsRequest(std::string_view method) {
 
 TCyberguardFormat::TCyberguardFormat() { SetSeparator(" "); }
 
+void TCyberguardFormat::Open() {
+  dropped_ = 0;
+  inherited::Open();
+}
+
 TDateTime TCyberguardFormat::LineDateTime() {
   return RouterDateTimeLessOffset(*this, Field(0), Field(1));
 }
@@ -76,9 +81,13 @@ TCyberguardFormat::TConnection& TCyberguardFormat::Begin(const THit& like) {
       capacity_, [this] { return static_cast<int32_t>(connections_.size()); },
       [this](const std::string& key) { return connections_.count(key) != 0; },
       [this](const std::string& oldest) {
-        Warning("Connection '" + oldest + "' dropped unended: more than " +
-                    std::to_string(capacity_) + " connections were open",
-                2);
+        // Told once an import: a log of connections that never end would
+        // otherwise bury its other issues (and reach the issue limit).
+        if (dropped_++ == 0) {
+          Warning("Connection '" + oldest + "' dropped unended: more than " +
+                      std::to_string(capacity_) + " connections were open",
+                  2);
+        }
         connections_.erase(oldest);
       });
   begun_.Opened(key_);

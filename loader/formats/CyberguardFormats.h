@@ -27,11 +27,14 @@ class TCyberguardFormat : public TFieldFormat {
   ADV_CLASS(TCyberguardFormat, TFieldFormat)
   ADV_FORMAT_NAME("Cyberguard")
 
-  // The open connections kept at most; beyond, the oldest is dropped with a
-  // warning (a connection that never ends would stay for good).
+  // The open connections kept at most; beyond, the oldest is dropped (a
+  // connection that never ends would stay for good), told once an import.
   static constexpr int32_t kDefaultCapacity = 100000;
 
   TCyberguardFormat();
+
+  // Opens reading; the drops at the cap are told anew.
+  void Open() override;
 
   // A line of 4 fields or fewer warns "Found only %d fields, was expecting
   // at least 5" (level 2). A malformed port of "BeginTcpSession" fails the
@@ -69,6 +72,8 @@ class TCyberguardFormat : public TFieldFormat {
   std::vector<TConnections::node_type> spare_;
   TOpenOrder begun_;
   int32_t capacity_ = kDefaultCapacity;
+  // Connections dropped at the cap in this import.
+  int64_t dropped_ = 0;
   std::string key_;  // the current line's id in lower case, reused
   std::string user_;  // the ended connection's user, reused
 };

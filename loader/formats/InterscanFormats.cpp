@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvStrings.h"
 #include "loader/LineCursors.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
+#include "model/inputs/StreamInputs.h"
 
 namespace {
 
 constexpr std::string_view kInterscanUnspecified = "<Unspecified>";
+
+// What a web suite input keeps while it resumes at the closing line of the
+// last block given, read again for the date it carries.
+constexpr std::string_view kIWSSAtClosingLine = "closing line";
 
 // Moves the cursor just after the first `text` from it on; to the end, and
 // false, without one.
@@ -153,6 +159,7 @@ void TPunch::Assign(const TAdvObject* source) {
   Success = other->Success;
   Resource = other->Resource;
   Profile = other->Profile;
+  Recipients = other->Recipients;
 }
 
 void TPunch::ClearValues() {
@@ -165,6 +172,7 @@ void TPunch::ClearValues() {
   Success = false;
   Resource.clear();
   Profile.clear();
+  Recipients = 0;
 }
 
 TPunch& TBeating::Open(std::string_view key, bool& created) {
@@ -301,22 +309,49 @@ void TIWSSFormat::Split(std::string_view line) {
 }
 
 bool TIWSSFormat::ParseLine(std::string_view line, THit& hit) {
-  Split(line);
   hit.Clear();
+  if (std::exchange(rereading_closing_line_, false)) {
+    // With no block collected it closes nothing: it gives the next block
+    // its date, as it did when the block it closed gave its hit.
+    Split(line);
+    date_.swap(next_date_);
+    next_date_.clear();
+    return false;
+  }
+  Split(line);
   if (FieldCount() != 1) return false;
+  // Noted first: a block whose date does not read is closed all the same.
+  NoteClosingLine();
   GiveRecord(hit);
   return true;
 }
 
-bool TIWSSFormat::More() { return TTextFormat::More() || !date_.empty(); }
+void TIWSSFormat::NoteClosingLine() {
+  resume_dated_ = !next_date_.empty();
+  resume_at_ = resume_dated_ ? LineStart() : LineEnd();
+}
 
-bool TIWSSFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
-  if (TTextFormat::More()) return inherited::ReadHitCounted(hit, bytes);
-  bytes = 0;
-  hit.Clear();
-  if (date_.empty()) return false;
-  GiveRecord(hit);
-  return true;
+void TIWSSFormat::Open() {
+  inherited::Open();
+  TStreamInput& input = RequireInput("Open");
+  // What an earlier read collected of a block still open is read again.
+  date_.clear();
+  next_date_.clear();
+  ClearRecord();
+  resume_at_ = input.Index();
+  resume_dated_ = input.Index() > HeaderEnd() && input.ResumeState() == kIWSSAtClosingLine;
+  rereading_closing_line_ = resume_dated_;
+}
+
+void TIWSSFormat::Close() {
+  TStreamInput* input = Input();
+  if (input && Reader()) {
+    // A block the log holds only in part so far is read whole next time,
+    // rather than given now without its later lines.
+    if (resume_dated_ || input->Index() > resume_at_) input->SetIndex(resume_at_);
+    input->SetResumeState(resume_dated_ ? kIWSSAtClosingLine : std::string_view());
+  }
+  inherited::Close();
 }
 
 void TIWSSFormat::GiveRecord(THit& hit) {
@@ -362,6 +397,9 @@ void TIWSSFormat::Reset() {
   next_date_.clear();
   ClearRecord();
   inherited::Reset();
+  resume_at_ = HeaderEnd();
+  resume_dated_ = false;
+  rereading_closing_line_ = false;
 }
 
 // --- Messaging Security Suite --------------------------------------------------------
@@ -586,7 +624,6 @@ bool TIVWFormat::Recognise(std::string_view head) { return StringContains(head, 
 void TIVWFormat::Reset() {
   ClearKept();
   key_.clear();
-  remaining_recipients_ = 0;
   inherited::Reset();
 }
 
@@ -627,10 +664,10 @@ void TIVWFormat::ReadSMTPLine(std::string_view line) {
     TLineCursor size(rest);
     if (InterscanSkipPast(size, "size=")) punch.Size = ParseIntDef(size.ScanTo('l'), 0);
     TLineCursor count(rest);
-    remaining_recipients_ = 1;
+    punch.Recipients = 1;
     if (InterscanSkipPast(count, "nrcpts=")) {
       static constexpr TCharStops kIVWCountEnds(" ,;");
-      remaining_recipients_ = ParseIntDef(count.ScanToAny(kIVWCountEnds), 1);
+      punch.Recipients = ParseIntDef(count.ScanToAny(kIVWCountEnds), 1);
     }
   } else if (StringContains(rest, "mail delivered from")) {
     Interscan::TPunch* punch = Sessions().FindPunch(key_);
@@ -652,13 +689,13 @@ bool TIVWFormat::ParseLine(std::string_view line, THit& hit) {
   if (delivery_line_) {
     // A delivery of a session whose message line was never read tells
     // nothing: no hit.
-    const Interscan::TPunch* punch = Sessions().FindPunch(key_);
+    Interscan::TPunch* punch = Sessions().FindPunch(key_);
     if (!punch) return false;
     hit.SetProtocol(kProtocolSMTP);
     hit.SetSource(punch->Source);
     hit.SetDestination(punch->Dest);
     hit.SetBytesOut(static_cast<uint32_t>(std::max(punch->Size, 0)));
-    if (--remaining_recipients_ <= 0) Sessions().Close(key_);
+    if (--punch->Recipients <= 0) Sessions().Close(key_);
   } else {
     hit.SetSource(InterscanOrUnspecified(client_));
     hit.SetSourceAddress(ParseIP(client_));

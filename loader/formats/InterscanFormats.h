@@ -14,7 +14,11 @@
 //   Category: 46
 //   ----------------------------------
 // A "Category:" number names a category through a table of the product's
-// 68 categories; a number the table lacks empties the category.
+// 68 categories; a number the table lacks empties the category. A block not
+// yet closed when a read ends is read again, whole, by the next one: the
+// input resumes after the last closing line that gave a hit, or at it when
+// it carries the next block's date (the input then keeps that the line is
+// read for that date only).
 //
 // "InterScan Messaging Security Suite": one line per step of a message
 // (key with four "-") or of an SMTP connection (key "[addr:port:n]"),
@@ -29,7 +33,8 @@
 //
 // "Trend Micro InterScan VirusWall": daemon lines of its HTTP and SMTP
 // parts; an SMTP session's message line gives its size and recipient count,
-// each delivery line then a mail hit.
+// each delivery line then a mail hit until the session's count is used up
+// (sessions may interleave: each keeps its own).
 //
 // "VirusWall 6.0 URL log": comma-separated, quoted columns (taken only as
 // the saved default format).
@@ -71,6 +76,10 @@ class TPunch : public THashable {
   bool Success = false;
   std::string Resource;
   std::string Profile;
+  // VirusWall: the deliveries the session's message line announced and
+  // not yet read. Kept by the session, so that interleaved sessions count
+  // their own; not a stored key, as the table is never stored.
+  int32_t Recipients = 0;
 
  protected:
   ~TPunch() override = default;
@@ -169,11 +178,12 @@ class TIWSSFormat : public TFieldFormat {
   // The record's hit, once its closing line is read (raising, with no hit,
   // for a date that does not read).
   bool ParseLine(std::string_view line, THit& hit) override;
-  // At the input's end a record with a date is completed without its
-  // closing line.
-  bool ReadHitCounted(THit& hit, int64_t& bytes) override;
-  bool More() override;
   std::string_view DateText() override { return date_text_; }
+  // Base, then reading goes on with no block collected; at the closing
+  // line kept by the last read, that line gives its date only.
+  void Open() override;
+  // The input goes back to the start of the block still open, then base.
+  void Close() override;
   void Reset() override;
 
  protected:
@@ -182,6 +192,14 @@ class TIWSSFormat : public TFieldFormat {
  private:
   void GiveRecord(THit& hit);
   void ClearRecord();
+  // Where the next read resumes: after the last closing line that gave a
+  // hit, or at it (`resume_dated_`) when it carries the next block's date.
+  void NoteClosingLine();
+
+  int64_t resume_at_ = 0;
+  bool resume_dated_ = false;
+  // The next line is the closing line kept by the last read.
+  bool rereading_closing_line_ = false;
 
   std::string date_, next_date_, user_, client_, method_, url_, server_, domain_, path_,
       content_category_;
@@ -276,7 +294,6 @@ class TIVWFormat : public TInterscanSessionFormat {
   std::string key_;
   bool http_line_ = false;
   bool delivery_line_ = false;
-  int32_t remaining_recipients_ = 0;
   std::string date_text_;
 };
 

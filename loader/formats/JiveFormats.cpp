@@ -1,5 +1,6 @@
 #include "loader/formats/JiveFormats.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +42,43 @@ const TCharSet& JiveDayTrim() {
   return kTrim;
 }
 
+// What an input keeps while it looks for the packet after a broken one.
+constexpr std::string_view kJiveLookingForPacket = "next packet";
+
+bool JiveEndsTagName(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+}
+
+// The offset of the first "<packet" or "</jive" tag (any case, its name
+// ended by a blank, "/" or ">") at or after `from` in the input's stream;
+// -1 when none is written yet. Reads the stream in blocks, each '<' looked
+// at once.
+int64_t JiveFindResumeTag(TStreamInput& input, int64_t from) {
+  static constexpr std::array<std::string_view, 2> kTags = {"<packet", "</jive"};
+  // Room after a '<' for the longer name and the character that ends it.
+  constexpr std::size_t kRoom = 8;
+  constexpr int32_t kBlock = 64 * 1024;
+  std::string block(kBlock, '\0');
+  TAdvAccessStream* stream = input.GetStream();
+  for (int64_t at = from;;) {
+    stream->SetPosition(at);
+    const int32_t read = input.ReadHead(block.data(), kBlock);
+    const std::string_view bytes(block.data(), static_cast<std::size_t>(std::max(read, 0)));
+    const bool last = read < kBlock;
+    const std::size_t limit = last ? bytes.size() : bytes.size() - kRoom;
+    for (std::size_t i = bytes.find('<'); i < limit; i = bytes.find('<', i + 1)) {
+      for (const std::string_view tag : kTags) {
+        if (i + tag.size() < bytes.size() && EqualsText(bytes.substr(i, tag.size()), tag) &&
+            JiveEndsTagName(bytes[i + tag.size()])) {
+          return at + static_cast<int64_t>(i);
+        }
+      }
+    }
+    if (last) return -1;
+    at += static_cast<int64_t>(limit);
+  }
+}
+
 }  // namespace
 
 bool TJiveWildFireFormat::Recognise(std::string_view head) { return StringContains(head, "<jive"); }
@@ -69,15 +107,26 @@ void TJiveWildFireFormat::Resume() {
 
 void TJiveWildFireFormat::StartParser() {
   TStreamInput& input = RequireInput("Open");
+  finished_ = false;
+  element_at_ = -1;
+  if (input.ResumeState() == kJiveLookingForPacket) {
+    const int64_t found = JiveFindResumeTag(input, input.Index());
+    if (found < 0) {
+      // Not written yet: a later import looks again from here.
+      finished_ = true;
+    } else {
+      input.SetIndex(found);
+      input.SetResumeState({});
+    }
+  }
   TAdvAccessStream* stream = input.GetStream();
   base_ = input.Index();
   previous_ = base_;
-  finished_ = false;
   stream->SetPosition(base_);
   parser_ = MakeRef<TAdvXMLParser>();
   parser_->SetCDATAMayHoldTagEnd(true);
   parser_->SetStream(stream);
-  if (base_ > 0) return;
+  if (finished_ || base_ > 0) return;
   const std::string* first = nullptr;
   try {
     first = NextTag();
@@ -100,6 +149,13 @@ void TJiveWildFireFormat::StartParser() {
   // A later run goes on inside the element.
   input.SetIndex(base_ + parser_->Offset());
   previous_ = input.Index();
+}
+
+void TJiveWildFireFormat::PassOverBroken(int64_t from) {
+  TStreamInput& input = RequireInput("ReadHit");
+  input.SetIndex(std::max(from, input.Index()));
+  input.SetResumeState(kJiveLookingForPacket);
+  StartParser();
 }
 
 const std::string* TJiveWildFireFormat::NextTag() {
@@ -193,6 +249,7 @@ bool TJiveWildFireFormat::ReadHit(THit& hit) {
   if (!More()) return false;
   TStreamInput& input = RequireInput("ReadHit");
   bool has_hit = false;
+  element_at_ = -1;
   try {
     for (;;) {
       const std::string* tag = NextTag();
@@ -201,6 +258,7 @@ bool TJiveWildFireFormat::ReadHit(THit& hit) {
         finished_ = true;
         return false;
       }
+      element_at_ = base_ + parser_->Offset();
       if (EqualsText(*tag, "packet")) break;
       SkipElement();
       input.SetIndex(base_ + parser_->Offset());
@@ -209,8 +267,10 @@ bool TJiveWildFireFormat::ReadHit(THit& hit) {
   } catch (const EAdvanced&) {
     finished_ = true;
     // A packet cut by the end of the log is read whole by the next import;
-    // anything else is an issue.
+    // anything else is an issue, told once: read again, it would end every
+    // later import before the packets after it.
     if (parser_->BytesLeft() == 0) return false;
+    PassOverBroken(element_at_ >= 0 ? element_at_ : base_ + parser_->Offset());
     throw;
   }
   input.SetIndex(base_ + parser_->Offset());

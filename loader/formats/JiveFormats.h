@@ -14,7 +14,10 @@
 // which expands no entity and reads a DOCTYPE as a comment, so nothing is
 // fetched or grows; only the predefined entities and character references
 // are decoded. Reading resumes after the last whole packet, also in a later
-// run; a packet cut by the end of a growing log is read whole next time.
+// run; a packet cut by the end of a growing log is read whole next time. A
+// packet that does not parse is told once and passed over: reading goes on
+// at the next "<packet", in this import or, when none is written yet, in a
+// later one (the input keeps that it is looking for it).
 
 #include <cstdint>
 #include <string>
@@ -45,9 +48,10 @@ class TJiveWildFireFormat : public TStreamFormat {
   // Base, then the parser at the input's read position.
   void Resume() override;
   // Reads one packet: a hit when it holds a message with a body. The input's
-  // read position moves past each whole packet. The end of the document,
-  // a packet cut by the end of the input or a parse error (raised once, an
-  // issue of the input) ends the reading.
+  // read position moves past each whole packet. The end of the document or
+  // a packet cut by the end of the input ends the reading. A packet (or
+  // other element) that does not parse raises its error once, an issue of
+  // the input; reading then goes on at the next "<packet" after it.
   bool ReadHit(THit& hit) override;
   // ReadHit; `bytes` := the bytes read since the last hit.
   bool ReadHitCounted(THit& hit, int64_t& bytes) override;
@@ -64,8 +68,13 @@ class TJiveWildFireFormat : public TStreamFormat {
 
  private:
   // A new parser at the input's read position; at 0 the "jive" element is
-  // entered first.
+  // entered first. While the input looks for the packet after a broken one,
+  // the read position moves to the next "<packet" or "</jive" first; with
+  // neither written yet the reading ends for now.
   void StartParser();
+  // After an element that did not parse, whose open tag ends after `from`:
+  // the input looks for the next packet from there on.
+  void PassOverBroken(int64_t from);
   // The name of the next tag (a close tag's with its "/"), comments,
   // declarations and texts between tags passed over; none at the end of
   // the document.
@@ -86,6 +95,9 @@ class TJiveWildFireFormat : public TStreamFormat {
   // last hit.
   int64_t base_ = 0;
   int64_t previous_ = 0;
+  // Just after the open tag of the element being read at the top level;
+  // -1 before the first.
+  int64_t element_at_ = -1;
   // The packet being read; reused packet after packet.
   std::string tag_;
   std::string text_;

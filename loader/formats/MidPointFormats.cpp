@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/objects/AdvExceptions.h"
 #include "loader/LoaderSupport.h"
 #include "loader/formats/RouterDateTimes.h"
 #include "model/hits/Hits.h"
+#include "model/inputs/StreamInputs.h"
 #include "model/loaders/DateTimeSupport.h"
 
 namespace {
@@ -15,6 +17,10 @@ constexpr std::size_t kMidPointGmtColumn = 35;
 
 bool MidPointIsRequestMethod(std::string_view method) {
   return EqualsText(method, "GET") || EqualsText(method, "PUT") || EqualsText(method, "POST");
+}
+
+bool IsMidPointDateRecord(std::string_view line) {
+  return line.size() >= kMidPointGmtColumn + 3 && line.substr(kMidPointGmtColumn, 3) == "GMT";
 }
 
 // A text less its last character (a URL's closing comma or quote).
@@ -48,6 +54,11 @@ TMidPointFormat::TMidPointFormat() {
   GetUnspecified(unspecified_);
 }
 
+void TMidPointFormat::Open() {
+  dropped_ = 0;
+  inherited::Open();
+}
+
 void TMidPointFormat::Reset() {
   inherited::Reset();
   date_text_.clear();
@@ -57,6 +68,51 @@ void TMidPointFormat::Reset() {
   methods_.Clear();
   received_.Clear();
   accepted_.Clear();
+  // Reading starts at the top: no date record or version line is read yet.
+  if (Reader()) RequireInput("Reset").SetResumeHeaders({}, {});
+}
+
+void TMidPointFormat::SkipHeader() {
+  inherited::SkipHeader();
+  TStreamInput& input = RequireInput("SkipHeader");
+  const int64_t resume_at = input.Index();
+  if (resume_at <= HeaderEnd()) return;
+  if (!input.ResumeHeadersKnown()) FindKeptLinesBefore(input, resume_at);
+  ApplyKeptLines(input);
+}
+
+void TMidPointFormat::ApplyKeptLines(const TStreamInput& input) {
+  if (!input.ResumeFields().empty()) {
+    SplitLine(input.ResumeFields());
+    ReadVersion();
+  }
+  if (input.ResumeDate().empty()) return;
+  SplitLine(input.ResumeDate());
+  try {
+    ReadDateRecord();
+  } catch (const EAdvanced&) {
+    // A kept line is outside input too: one that does not read gives no
+    // day, as it gave none when it was read.
+    date_known_ = false;
+  }
+}
+
+void TMidPointFormat::FindKeptLinesBefore(TStreamInput& input, int64_t resume_at) {
+  input.ForgetResumeHeaders();
+  std::string version;
+  std::string date;
+  ReadLinesBefore(resume_at, [&](std::string_view line) {
+    SplitLine(line);
+    if (ReadVersion()) version.assign(line);
+    if (!IsMidPointDateRecord(line)) return;
+    try {
+      ReadDateRecord();
+      date.assign(line);
+    } catch (const EAdvanced&) {
+      // Refused when it was read: the day before it stood.
+    }
+  });
+  input.SetResumeHeaders(version, date);
 }
 
 TDateTime TMidPointFormat::LineTime() {
@@ -74,26 +130,48 @@ bool TMidPointFormat::WarnWithoutDate() {
 void TMidPointFormat::Remember(TMidPointTable& table, std::string_view what, std::string_view key,
                                std::string_view value) {
   table.Put(key, value, capacity_, [this, what](const std::string& oldest) {
+    // Told once an import: a log whose requests are never answered would
+    // otherwise bury its other issues (and reach the issue limit).
+    if (dropped_++ > 0) return;
     Warning(std::string(what) + " '" + oldest + "' dropped unanswered: more than " +
                 std::to_string(capacity_) + " were waiting",
             2);
   });
 }
 
-bool TMidPointFormat::ParseLine(std::string_view line, THit& hit) {
+void TMidPointFormat::SplitLine(std::string_view line) {
   Split(line);
-  hit.Clear();
   offset_ = line.size() > 2 && line[2] == '/' ? 1 : 0;
+}
+
+bool TMidPointFormat::ReadVersion() {
+  bool named = false;
   const int count = FieldCount();
   for (int i = 0; i + 1 < count; ++i) {
-    if (EqualsText(Field(i), "Version")) version_.assign(Field(i + 1));
+    if (!EqualsText(Field(i), "Version")) continue;
+    version_.assign(Field(i + 1));
+    named = true;
   }
-  if (line.size() >= kMidPointGmtColumn + 3 && line.substr(kMidPointGmtColumn, 3) == "GMT") {
-    date_text_.assign(Relative(2)).append("/").append(Relative(3)).append("/").append(Relative(4));
-    day_ = ParseDate(date_text_);
-    date_known_ = true;
+  return named;
+}
+
+void TMidPointFormat::ReadDateRecord() {
+  date_text_.assign(Relative(2)).append("/").append(Relative(3)).append("/").append(Relative(4));
+  day_ = ParseDate(date_text_);
+  date_known_ = true;
+}
+
+bool TMidPointFormat::ParseLine(std::string_view line, THit& hit) {
+  SplitLine(line);
+  hit.Clear();
+  TStreamInput* input = Input();
+  if (ReadVersion() && input) input->SetResumeFields(line);
+  if (IsMidPointDateRecord(line)) {
+    ReadDateRecord();
+    if (input) input->SetResumeDate(line);
     return false;
   }
+  const int count = FieldCount();
   const bool request = count >= offset_ + 6 && EqualsText(Relative(1), "HTTP") &&
                        EqualsText(Relative(2), "request");
   if (request) return ReadRequest(hit);

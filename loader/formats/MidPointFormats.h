@@ -1,9 +1,14 @@
 #pragma once
 
 // The MidPoint gateway's free-text event log. A date record gives the day of
-// the lines after it (which begin with a time only); HTTP requests wait in
-// tables for their result lines, and received or accepted mails for their
-// retrieval or sending, each joined into one hit there.
+// the lines after it (which begin with a time only), a line with a field
+// "Version" how its requests read; HTTP requests wait in tables for their
+// result lines, and received or accepted mails for their retrieval or
+// sending, each joined into one hit there.
+//
+// The last date record and the last version line read are kept with the
+// input (as its resume date and fields), so that a later run reads on from
+// where the last one stopped with the day and version it had.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +21,7 @@
 #include "loader/MailAssembly.h"
 
 class THit;
+class TStreamInput;
 
 // A table of texts by key that keeps at most a capacity of entries: a
 // request or mail whose answer never comes is dropped, oldest first, rather
@@ -75,6 +81,8 @@ class TMidPointFormat : public TFieldFormat {
 
   TMidPointFormat();
 
+  // Opens reading; the entries dropped at the cap are told once an import.
+  void Open() override;
   // Date records, HTTP requests and results, mail receptions, retrievals,
   // acceptances and sendings; a line that needs the day before any date
   // record warns "Log records found before the date record." (level 2).
@@ -83,6 +91,10 @@ class TMidPointFormat : public TFieldFormat {
   // The day of the last date record is forgotten, and so are the requests
   // and mails still waiting: the input is read again from its start.
   void Reset() override;
+  // Base; reading on where the last import stopped, the day and version
+  // come from the lines the input kept (an input stored before they were
+  // kept reads its log up to there once to find them).
+  void SkipHeader() override;
 
   const std::string& Version() const { return version_; }
   bool DateKnown() const { return date_known_; }
@@ -97,6 +109,18 @@ class TMidPointFormat : public TFieldFormat {
  private:
   // Field k + offset.
   std::string_view Relative(int k) const { return Field(k + offset_); }
+  // Splits the line and finds its offset.
+  void SplitLine(std::string_view line);
+  // The version named by the split line, if it names one.
+  bool ReadVersion();
+  // The split line's day; raises for a date that does not read.
+  void ReadDateRecord();
+  // The day and version from the lines the input keeps; a kept date that
+  // does not read gives no day.
+  void ApplyKeptLines(const TStreamInput& input);
+  // Reads the log from its top up to `resume_at` for the last version line
+  // and date record, which the input keeps from then on.
+  void FindKeptLinesBefore(TStreamInput& input, int64_t resume_at);
   TDateTime LineTime();
   bool ReadResult(THit& hit);
   bool ReadMail(THit& hit);
@@ -118,6 +142,8 @@ class TMidPointFormat : public TFieldFormat {
   TMidPointTable received_;
   TMidPointTable accepted_;
   int32_t capacity_ = kDefaultCapacity;
+  // Entries dropped at the cap in this import.
+  int64_t dropped_ = 0;
   // Reused line after line.
   std::string value_;
   std::string method_;

@@ -62,7 +62,7 @@ TEST(ProxyServerLoaders, MadeWithTheirTextsFormatsZoneAndDateOrder) {
 
 // The open requests are capped: a log of requests that never complete
 // forgets the oldest, told once; the others complete, and what is still open
-// when the log ends comes last, Failed.
+// when the log ends stays open for a later read.
 TEST(ProxyServerLoaders, AVMForgetsTheOldestRequestAtTheCap) {
   golden::PinEnvironment();
   auto loader = MakeRef<TAVMLoader>();
@@ -82,9 +82,9 @@ TEST(ProxyServerLoaders, AVMForgetsTheOldestRequestAtTheCap) {
   log += "15.06.2026 10:00:09 kenproxy 1 COMPLETE (200) ok (10 bytes)\n";
   log += "15.06.2026 10:00:09 kenproxy 3 COMPLETE (200) ok (30 bytes)\n";
   auto input = frame_testing::InputOf(log);
-  // Request 3 completes; 4 is flushed at the end; 1 and 2 were dropped.
-  EXPECT_EQ(frame_testing::ReadAllHits(*loader, *format, *input), 2);
-  EXPECT_EQ(format->OpenWebCount(), 0);
+  // Request 3 completes; 4 stays open; 1 and 2 were dropped.
+  EXPECT_EQ(frame_testing::ReadAllHits(*loader, *format, *input), 1);
+  EXPECT_EQ(format->OpenWebCount(), 1);
   ASSERT_EQ(input->Issues()->Count(), 1);
   EXPECT_NE(input->Issues()->GetIssue(0)->Message().find("'1' dropped unfinished"),
             std::string::npos);

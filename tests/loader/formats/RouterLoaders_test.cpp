@@ -16,8 +16,10 @@
 #include "loader/formats/SyGateLoaders.h"
 #include "loader/formats/SymantecLoaders.h"
 #include "loader/formats/WinrouteLoaders.h"
+#include "tests/loader/IndexTesting.h"
 #include "tests/loader/formats/GoldenCases.h"
 #include "tests/loader/formats/SyslogTesting.h"
+#include "tests/model/inputs/InputTesting.h"
 
 namespace {
 
@@ -108,6 +110,61 @@ TEST(MidPointFormats, DropsTheOldestWaitingRequestAtItsCapacity) {
   EXPECT_EQ(format->WaitingRequests(), 1);
 }
 
+// A log whose connections or requests never end drops an entry at the cap
+// for every line that opens one: the drops are told once an import, not
+// once a line (which would bury the log's other issues and soon reach the
+// issue limit that ends an import).
+TEST(RouterCaps, DropsAtTheCapAreToldOnceAnImport) {
+  golden::PinEnvironment();
+  const auto cyberguard_lines = [](int first, int count) {
+    std::string lines;
+    for (int i = first; i < first + count; ++i) {
+      lines += CyberguardLine("10:00:00", "BeginTcpSession", ("C" + std::to_string(i)).c_str(),
+                              "10.0.0.1:1000 to www.example.com:80");
+    }
+    return lines;
+  };
+  const auto midpoint_lines = [](int first, int count) {
+    std::string lines = first == 0 ? "00:00:00 MidPoint Gateway Version v5.0\n"
+                                     "00:00:01 Date 15 06 2026 zone      GMT\n"
+                                   : "";
+    for (int i = first; i < first + count; ++i) {
+      const std::string host = "h" + std::to_string(i) + ".example.com";
+      lines += "10:00:00 HTTP request from 10.0.0.1 to server " + host + "/ GET http://" + host +
+               "/\n";
+    }
+    return lines;
+  };
+  auto cyberguard_loader = MakeRef<TCyberguardLoader>();
+  auto cyberguard = MakeRef<TCyberguardFormat>();
+  cyberguard->SetCapacity(2);
+  cyberguard_loader->PrepareFormat(*cyberguard);
+  auto midpoint_loader = MakeRef<TMidPointLoader>();
+  auto midpoint = MakeRef<TMidPointFormat>();
+  midpoint->SetCapacity(2);
+  midpoint_loader->PrepareFormat(*midpoint);
+  const struct {
+    const char* name;
+    TTextFormat* format;
+    std::string first, grown;
+  } cases[] = {
+      {"Cyberguard", cyberguard.get(), cyberguard_lines(0, 10), cyberguard_lines(10, 10)},
+      {"MidPoint", midpoint.get(), midpoint_lines(0, 10), midpoint_lines(10, 10)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto input = frame_testing::InputOf(c.first);
+    EXPECT_TRUE(index_testing::Import(*c.format, *input).empty());
+    const index_testing::Texts first = index_testing::IssuesOf(*input);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].find("more than 2"), std::string::npos) << first[0];
+    // The log grows by as many entries: the next import tells its own drops once.
+    input->SetSource(input_testing::MemoryOf(c.first + c.grown).get());
+    EXPECT_TRUE(index_testing::Import(*c.format, *input).empty());
+    EXPECT_EQ(index_testing::IssuesOf(*input).size(), 2u);
+  }
+}
+
 // A restart reads the input from its top again: requests and mails left
 // waiting by the first reading, and its day, must not join or date the
 // lines read anew.
@@ -135,6 +192,43 @@ TEST(MidPointFormats, ARestartForgetsTheDayAndTheWaitingEntries) {
   EXPECT_EQ(format->WaitingMails(), 0);
   format->Close();
   input->Close();
+}
+
+// A run that reads on where the last one stopped dates its lines by the
+// last date record before that point and reads its requests by the last
+// version line, whether the input kept those lines or (stored before it
+// kept them) the format reads the log up to there once more.
+TEST(MidPointFormats, AResumedRunGoesOnWithTheDayAndVersionReadBefore) {
+  golden::PinEnvironment();
+  const std::string log =
+      "00:00:00 MidPoint Gateway Version v5.0 started\n"
+      "00:00:01 Date 14 06 2026 zone      GMT\n"
+      "00:00:02 Date 15 06 2026 zone      GMT\n"
+      "10:00:01 HTTP request by ann (ID=7) via http://www.example.net/c.html, code is 302 bytes "
+      "were sent in all total 700 received x 90\n";
+  auto loader = MakeRef<TMidPointLoader>();
+  const auto import = [&](TStreamInput& input, int limit) {
+    auto format = MakeRef<TMidPointFormat>();
+    format->SetInput(&input);
+    loader->PrepareFormat(*format);
+    return index_testing::Import(*format, input, limit);
+  };
+  auto input = frame_testing::InputOf(log);
+  EXPECT_TRUE(import(*input, 3).empty());
+  EXPECT_EQ(input->ResumeFields(), "00:00:00 MidPoint Gateway Version v5.0 started");
+  EXPECT_EQ(input->ResumeDate(), "00:00:02 Date 15 06 2026 zone      GMT");
+
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "lines kept" : "stored before the lines were kept");
+    auto resumed = input_testing::RoundTrip(*input);
+    resumed->SetSource(input_testing::MemoryOf(log).get());
+    if (!kept) resumed->ForgetResumeHeaders();
+    EXPECT_EQ(import(*resumed, 1 << 30),
+              index_testing::Texts{
+                  "2026-06-15 10:00:01.000 ann www.example.net /c.html ~ request 302 700 90 0"});
+    EXPECT_TRUE(index_testing::IssuesOf(*resumed).empty());
+    EXPECT_EQ(resumed->ResumeDate(), "00:00:02 Date 15 06 2026 zone      GMT");
+  }
 }
 
 }  // namespace
