@@ -80,7 +80,7 @@ class TSettingsEnvironment {
   virtual std::string Title() const = 0;
   // The default of "Loader" ("Vorlex").
   virtual std::string DefaultLoaderName() const = 0;
-  // The primary screen's size in pixels, for the window placement.
+  // The primary screen's size in pixels (0 by 0 without one), for the window placement.
   virtual void ScreenSize(int32_t& width, int32_t& height) const = 0;
   // Adds the default "SummarySort" pairs (drilldown name to the caption of
   // its default view's sort column) to `sort`, which is empty.

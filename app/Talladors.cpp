@@ -324,10 +324,12 @@ std::string TTallador::DefaultLoaderName() const {
 }
 
 void TTallador::ScreenSize(int32_t& width, int32_t& height) const {
-  // Without a screen, the size of the offscreen platform's.
+  // Without a screen (a headless "-Task" run) nothing is made up: the
+  // placement stays empty, and the first window places itself on the
+  // screen it opens on.
   if (!UiServices().ScreenSize(width, height)) {
-    width = 800;
-    height = 600;
+    width = 0;
+    height = 0;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include "controls/HTMLParsers.h"
@@ -34,6 +35,32 @@ constexpr int32_t kHintCharacters = 4096;
 bool InRows(const TRect& rect, int32_t y) { return y >= rect.top && y < rect.bottom; }
 
 int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
+
+// When the last click that followed a link was released, on the mouse
+// events' clock, in any view. A link may swap the view under the mouse (a
+// list gives way to the rows of the item it names), and the second click of
+// a double click then lands in the new view: it belongs to the link's click
+// and is no double click there. Main thread only.
+struct TLinkFollowStamp {
+  bool valid = false;
+  quint64 time = 0;
+};
+
+TLinkFollowStamp& LastLinkFollowClick() {
+  static TLinkFollowStamp stamp;
+  return stamp;
+}
+
+// Whether a double click at `time` pairs with the click that followed a
+// link; the stamp is used up either way.
+bool DoubleClickFollowsLink(quint64 time) {
+  TLinkFollowStamp& stamp = LastLinkFollowClick();
+  const auto interval =
+      static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  const bool pairs = stamp.valid && time >= stamp.time && time - stamp.time <= interval;
+  stamp.valid = false;
+  return pairs;
+}
 
 }  // namespace
 
@@ -289,8 +316,10 @@ void TQelView::LeftUp(QMouseEvent& event, bool drag_end) {
     if (row >= 0 && row == pressed_state_row_ && PointInRect(point, GetStateRect(row)))
       DoStateClick(row);
     const int32_t region = regions_->RegionAt(p.x(), p.y());
-    if (region >= 0 && region == pressed_region_)
+    if (region >= 0 && region == pressed_region_) {
+      LastLinkFollowClick() = {true, event.timestamp()};
       DoLink(row, HTMLLinkIdentifier(regions_->GetRegion(region)->Link));
+    }
     const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers() | event.modifiers();
     const bool ctrl = keys & Qt::ControlModifier;
     const bool shift = keys & Qt::ShiftModifier;
@@ -306,6 +335,7 @@ void TQelView::LeftUp(QMouseEvent& event, bool drag_end) {
 
 void TQelView::mouseDoubleClickEvent(QMouseEvent* event) {
   GuardQtCall("TQelView.DblClick", [&] {
+    if (DoubleClickFollowsLink(event->timestamp())) return;
     const QPoint p = event->position().toPoint();
     const TPoint point{p.x(), p.y()};
     if (InRows(layout_.BodyRect(), p.y())) {

@@ -1,5 +1,6 @@
 #include "foundation/net/AdvInternets.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "foundation/support/AdvConversions.h"
@@ -77,7 +78,17 @@ void TAdvInternet::ConnectMade(const std::string& address) {
                        Format("Unable to resolve host '%s': %s [%d]", {host, resolver_text, code}),
                        code);
   }
-  const int result = platform::ConnectIPv4(socket_, ip, port, blocking_ ? timeout_ : -1);
+  const bool stoppable = blocking_ && stop_check_;
+  // A stoppable connect starts without waiting and is waited for in slices.
+  int32_t wait = blocking_ ? timeout_ : -1;
+  if (stoppable) wait = 0;
+  const int result = platform::ConnectIPv4(socket_, ip, port, wait);
+  if (stoppable && result == platform::kSocketTimedOut) {
+    state_ = kStateConnecting;
+    AwaitReadyOrStop(true, "Connect-connect");
+    state_ = kStateConnected;
+    return;
+  }
   if (result == platform::kSocketWouldBlock) {
     state_ = kStateConnecting;
     return;
@@ -146,6 +157,27 @@ bool TAdvInternet::Wait(bool for_write, int32_t milliseconds) const {
   return ready;
 }
 
+void TAdvInternet::AwaitReadyOrStop(bool for_write, const std::string& method) {
+  int64_t waited = 0;
+  for (;;) {
+    if (stop_check_()) Error(method, "Stopped");
+    int32_t slice = kStopCheckSlice;
+    if (timeout_ >= 0) {
+      if (waited >= timeout_) RaiseError(method, platform::kSocketTimedOut);
+      slice = static_cast<int32_t>(std::min<int64_t>(slice, timeout_ - waited));
+    }
+    if (state_ == kStateConnecting) {
+      if (Wait(true, slice)) return;  // raises when the connection failed
+    } else {
+      bool ready = false;
+      bool failed = false;
+      Check(method, platform::WaitSocket(socket_, for_write, slice, ready, failed));
+      if (ready || failed) return;
+    }
+    waited += slice;
+  }
+}
+
 bool TAdvInternet::WaitForRead(int32_t milliseconds) const { return Wait(false, milliseconds); }
 
 bool TAdvInternet::WaitForWrite(int32_t milliseconds) const { return Wait(true, milliseconds); }
@@ -157,6 +189,7 @@ int32_t TAdvInternet::Pending() const {
 }
 
 void TAdvInternet::Receive(void* buffer, int32_t size, int32_t& count) {
+  if (blocking_ && stop_check_) AwaitReadyOrStop(false, "Read-recv");
   std::size_t moved = 0;
   const int result = platform::ReceiveSome(socket_, buffer, static_cast<std::size_t>(size),
                                            blocking_ ? timeout_ : -1, moved);
@@ -165,6 +198,7 @@ void TAdvInternet::Receive(void* buffer, int32_t size, int32_t& count) {
 }
 
 void TAdvInternet::Send(const void* buffer, int32_t size, int32_t& count) {
+  if (blocking_ && stop_check_) AwaitReadyOrStop(true, "Write-send");
   std::size_t moved = 0;
   const int result = platform::SendSome(socket_, buffer, static_cast<std::size_t>(size),
                                         blocking_ ? timeout_ : -1, moved);

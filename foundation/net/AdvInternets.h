@@ -17,9 +17,16 @@
 // (so a stalled peer never hangs the caller). Non-blocking sockets never
 // wait in Receive and Send; Read and Write wait for readiness up to Timeout.
 //
-// An object is used by one thread at a time.
+// Stopping: with a stop check set, a blocking socket waits to connect,
+// receive or send in slices of kStopCheckSlice milliseconds and asks the
+// check between them; a true answer ends the wait with "Stopped" (the
+// operation's method, code 0). Name look-ups are not sliced.
+//
+// An object is used by one thread at a time; the stop check runs on that
+// thread and may read what another sets (an atomic flag).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/net/AdvTransports.h"
@@ -47,6 +54,10 @@ class TAdvInternet : public TAdvTransport {
   // Milliseconds that a connect, receive or send may wait.
   int32_t Timeout() const { return timeout_; }
   void SetTimeout(int32_t milliseconds) { timeout_ = milliseconds; }
+  // True when the waits should end; none: they end by themselves.
+  using TStopCheck = std::function<bool()>;
+  void SetStopCheck(TStopCheck check) { stop_check_ = std::move(check); }
+  static constexpr int32_t kStopCheckSlice = 100;
 
   // Stream operations: Read repeats Receive until `count` bytes came (a
   // receive of 0 bytes: "Read" "Disconnection detected"); Write repeats Send
@@ -114,9 +125,14 @@ class TAdvInternet : public TAdvTransport {
   void ConnectMade(const std::string& address);
   void FinishConnect();
   bool Wait(bool for_write, int32_t milliseconds) const;
+  // A blocking socket with a stop check: waits up to Timeout in slices until
+  // it is ready (or broken, which the call that follows reports), raising
+  // "Stopped" or the time-out under `method`.
+  void AwaitReadyOrStop(bool for_write, const std::string& method);
 
   platform::SocketHandle socket_ = platform::kInvalidSocket;
   uint8_t state_ = kStateNone;
   bool blocking_ = true;
   int32_t timeout_ = kDefaultTimeout;
+  TStopCheck stop_check_;
 };

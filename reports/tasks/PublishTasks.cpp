@@ -148,6 +148,7 @@ void TEmailTask::SendSMTP(const std::string& server, int32_t port, const std::st
   AddEmailLines(mail->Body(), *body_);
   if (HtmlBody) mail->SetContentType("text/html");
   if (!attachment.empty()) mail->Attachments().Add(attachment);
+  if (StopCheck) mail->SetStopCheck(StopCheck);
   // Freeing the mail ends the connection, after a failure too.
   mail->Connect(server + ":" + std::to_string(port));
   mail->Send();

@@ -17,6 +17,7 @@
 //                  value is a boolean, and always written.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/collections/AdvStringLists.h"
@@ -52,6 +53,9 @@ class TEmailTask : public TTask {
   TAdvStrings& Body() const { return *body_; }
   std::string Subject;
   bool HtmlBody = false;  // not stored
+  // Asked while SendSMTP waits on the server: true stops the send with
+  // "Stopped". Not stored or copied; runs on the sending thread.
+  std::function<bool()> StopCheck;
 
   // Disabled, the lists empty, the subject "Vorlex Report".
   void Clear() override;

@@ -341,6 +341,14 @@ bool TTemplateModule::CheckAliases() {
 
 bool TTemplateModule::Validate(TSynopsis& synopsis) const {
   const int32_t before = synopsis.Count();
+  if (GetTemplate().Root().GetCount() == 0) {
+    // Said, so that the list of problems is never empty.
+    const std::string& name = GetTemplate().Name();
+    synopsis.AddLine(name.empty() ? std::string("The template has no elements.")
+                                  : "Template <b>" + EncodeHTML(name) + "</b> has no elements.",
+                     7);
+    return false;
+  }
   ForEachElement(GetTemplate().Root(), [&](TElement& element) {
     if (element.Aliases().empty()) return;
     TGroupAliases* group = ApplicableGroup(catalogue_, element);
@@ -353,5 +361,5 @@ bool TTemplateModule::Validate(TSynopsis& synopsis) const {
                          EncodeHTML(StringSingular(StringLower(group->Name()))) + "</i>.",
                      7);
   });
-  return GetTemplate().Root().GetCount() > 0 && synopsis.Count() == before;
+  return synopsis.Count() == before;
 }

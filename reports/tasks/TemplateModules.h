@@ -133,8 +133,8 @@ class TTemplateModule : public TPublishModule {
   virtual bool Generate();
   // A storage is open, a template exists and the task names a storage.
   virtual bool CanGenerate() const;
-  // The report wizard's warnings (lines of style 7 in `synopsis`): group
-  // aliases without groups. True when a template is set and none was added.
+  // The report wizard's warnings (lines of style 7 in `synopsis`): no elements,
+  // group aliases without groups. True when none was added.
   bool Validate(TSynopsis& synopsis) const;
   // The aliases of every element are usable; each problem is a synopsis
   // line. False stops the run.

@@ -2,9 +2,12 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -96,6 +99,61 @@ TEST(QelViewInteraction, LinksFireWhenPressedAndReleasedOnTheSameOne) {
   QTest::mousePress(Port(f), Qt::LeftButton, {}, center(1));
   QTest::mouseRelease(Port(f), Qt::LeftButton, {}, center(2));
   EXPECT_EQ(links.size(), 1u);
+}
+
+// A mouse event of the left button at `at` in `port`, stamped `time` on the
+// mouse events' clock.
+void SendLeftMouseAt(QWidget* port, QEvent::Type type, QPoint at, quint64 time) {
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton, held, {});
+  event.setTimestamp(time);
+  QApplication::sendEvent(port, &event);
+}
+
+// A link that swaps the views: the second click of a double click on it
+// lands in the view that took its place, and is no double click there.
+TEST(QelViewInteraction, ADoubleClickWhoseFirstClickFollowedALinkIsNone) {
+  const auto interval =
+      static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  struct TCase {
+    const char* what;
+    quint64 after;
+    bool double_click;
+  };
+  const TCase cases[] = {{"the second click of the link's", 50, false},
+                         {"later than a double click's interval", interval + 1, true}};
+  quint64 time = 1000000;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TQelViewFixture list(10);
+    list.caption = [](int32_t, int32_t column) -> std::string {
+      return column == 0 ? "<a Down>Down</a>" : "plain";
+    };
+    list.Paint();
+    ASSERT_GT(list.view->Regions()->Count(), 0);
+    const TRect link = list.view->Regions()->GetRegion(0)->Rect;
+    const QPoint at((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+    TQelViewFixture rows(10);
+    int followed = 0;
+    int double_clicks = 0;
+    list.view->OnLink = [&](TQelView*, int32_t, const std::string&) {
+      ++followed;
+      list.view->hide();
+    };
+    rows.view->OnDblClick = [&](TQelView*) { ++double_clicks; };
+    time += 10 * interval;
+    SendLeftMouseAt(Port(list), QEvent::MouseButtonPress, at, time);
+    SendLeftMouseAt(Port(list), QEvent::MouseButtonRelease, at, time + 10);
+    SendLeftMouseAt(Port(rows), QEvent::MouseButtonDblClick, rows.CellCenter(1, 1),
+                    time + 10 + c.after);
+    EXPECT_EQ(followed, 1);
+    EXPECT_EQ(double_clicks, c.double_click ? 1 : 0);
+    // The pair is used up: the next double click counts.
+    SendLeftMouseAt(Port(rows), QEvent::MouseButtonDblClick, rows.CellCenter(1, 1),
+                    time + 20 + c.after);
+    EXPECT_EQ(double_clicks, c.double_click ? 2 : 1);
+  }
 }
 
 TEST(QelViewInteraction, HintsOnlyForCutOffCellsOfHintColumns) {

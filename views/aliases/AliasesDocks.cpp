@@ -38,7 +38,9 @@
 #include "model/summaries/Locations.h"
 #include "reports/tasks/ReportModules.h"
 #include "views/aliases/AliasesDockRules.h"
+#include "views/docks/DockModules.h"
 #include "views/docks/DockNavigators.h"
+#include "views/docks/DockTaskpads.h"
 #include "views/docks/GuideFrames.h"
 #include "views/filters/ScrollBarNames.h"
 #include "views/options/DataDrilldowns.h"
@@ -49,16 +51,8 @@ constexpr int32_t kAliasesLocationIndent = 16;
 constexpr uint32_t kAliasesAboutHelp = 6;
 constexpr TColor kAliasesOddRow = 0xFFF0F0;
 
-struct TAliasesTask {
-  const char* caption;
-  const char* name;
-  void (TdckAliases::*handler)();
-  QStyle::StandardPixmap picture;
-};
-struct TAliasesTaskGroup {
-  const char* caption;
-  std::vector<TAliasesTask> tasks;
-};
+using TAliasesTask = TDockPadTask<TdckAliases>;
+using TAliasesTaskGroup = TDockPadGroup<TdckAliases>;
 
 enum : int32_t {
   kAliasesManagement,
@@ -426,48 +420,25 @@ void TdckAliases::Initialise() {
 void TdckAliases::Finalise() { TdckDocument::Finalise(); }
 
 void TdckAliases::BuildTaskpad() {
-  padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
-  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
-  padTasks->SetImages(ilTasks_.get());
-  for (const TAliasesTaskGroup& plan : AliasesTaskGroups()) {
-    TQelGroup* group = padTasks->Groups().Add();
-    group->Name = plan.caption;
-    for (const TAliasesTask& task : plan.tasks) {
-      TQelAction* action = group->Actions.Add();
-      action->Name = task.caption;
-      action->Image = ilTasks_->Count();
-      ilTasks_->Add(style()->standardIcon(task.picture).pixmap(16, 16));
-      action->OnClick = [this, task](TQelAction*) {
-        GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
-      };
-    }
-  }
+  BuildDockTaskpad(*this, *padTasks, ilTasks_, AliasesTaskGroups());
 }
 
 // --- Modules -----------------------------------------------------------------------
 
 TAliasesModule* TdckAliases::AliasesModule() const {
-  if (aliases_module_) return aliases_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TAliasesModule>(app->Module(TModuleKind::Aliases)) : nullptr;
+  return DockModuleOf(aliases_module_, Context().application, TModuleKind::Aliases);
 }
 
 TResolveModule* TdckAliases::ResolveModule() const {
-  if (resolve_module_) return resolve_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TResolveModule>(app->Module(TModuleKind::Resolve)) : nullptr;
+  return DockModuleOf(resolve_module_, Context().application, TModuleKind::Resolve);
 }
 
 TReportModule* TdckAliases::ReportModule() const {
-  if (report_module_) return report_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TReportModule>(app->Module(TModuleKind::Report)) : nullptr;
+  return DockModuleOf(report_module_, Context().application, TModuleKind::Report);
 }
 
 TStoragesModule* TdckAliases::StoragesModule() const {
-  if (storages_module_) return storages_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TStoragesModule>(app->Module(TModuleKind::Storages)) : nullptr;
+  return DockModuleOf(storages_module_, Context().application, TModuleKind::Storages);
 }
 
 TCatalogue* TdckAliases::Catalogue() const {

@@ -34,3 +34,7 @@ std::vector<TModuleKind> MissingDockModules(const TTallador& application,
   }
   return missing;
 }
+
+TModule* ApplicationModuleOf(const TTallador* application, TModuleKind kind) {
+  return application ? application->Module(kind) : nullptr;
+}

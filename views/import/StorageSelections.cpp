@@ -5,6 +5,7 @@
 
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/selection/Metrics.h"
@@ -54,8 +55,23 @@ TStorageNameSelect* TStorageSelection::Entry(int32_t index) const {
   return entries_->GetSelect(index);
 }
 
+bool TStorageSelection::NamesTheStorageOf(const std::string& path) const {
+  // A plain name, a name without extension or another case names the file
+  // the open storages would find for it; a dated name is another storage
+  // each day.
+  if (!storages_) return false;
+  const std::string target = storages_->Path(path);
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TStorageNameSelect& entry = *Entry(i);
+    if (entry.PrefixDate() || entry.HasDatePattern()) continue;
+    if (AsciiEqualsIgnoreCase(storages_->Path(entry.Name()), target)) return true;
+  }
+  return false;
+}
+
 void TStorageSelection::AddMissing(const std::string& name, bool prefix_date) {
   if (name.empty() || entries_->ExistsName(name, prefix_date)) return;
+  if (!prefix_date && NamesTheStorageOf(name)) return;
   entries_->AddSelect(name, prefix_date, false);
 }
 

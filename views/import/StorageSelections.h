@@ -94,7 +94,10 @@ class TStorageSelection {
   bool ValidIndex(int32_t index) const { return index >= 0 && index < Count(); }
 
  private:
+  // Adds the name unselected unless an entry names the same storage.
   void AddMissing(const std::string& name, bool prefix_date);
+  // Whether an undated entry names the storage file that `path` names.
+  bool NamesTheStorageOf(const std::string& path) const;
   void AddTaskNames(const TBatchTask& task);
 
   TRef<TStorageNameSelects> entries_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -293,11 +294,38 @@ void TfrmTallador::dockButtonStripClick(int32_t button) {
 
 // --- Load and save -----------------------------------------------------------------
 
+namespace {
+
+// The placement that settings made without a screen left behind: empty, or
+// (by earlier versions) four fifths of a made-up 800 x 600 screen.
+bool UnplacedWindowSettings(const TSettings& settings) {
+  if (settings.WindowWidth <= 0 || settings.WindowHeight <= 0) return true;
+  return settings.WindowLeft == 80 && settings.WindowTop == 60 && settings.WindowWidth == 640 &&
+         settings.WindowHeight == 480;
+}
+
+}  // namespace
+
+QRect FirstWindowPlacement(const TSettings& settings) {
+  if (!UnplacedWindowSettings(settings)) {
+    return QRect(settings.WindowLeft, settings.WindowTop, settings.WindowWidth,
+                 settings.WindowHeight);
+  }
+  // Four fifths of the screen the window opens on, centred, as a first
+  // start with a screen places it.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const QSize size = area.size() * 4 / 5;
+  return QRect(area.topLeft() +
+                   QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2),
+               size);
+}
+
 void TfrmTallador::LoadControls() {
   TfrmGroup::LoadControls();
   if (!application_) return;
   const TSettings& settings = application_->Settings();
-  setGeometry(settings.WindowLeft, settings.WindowTop, settings.WindowWidth, settings.WindowHeight);
+  setGeometry(FirstWindowPlacement(settings));
   setWindowState(settings.WindowMaximised ? Qt::WindowMaximized : Qt::WindowNoState);
   setWindowTitle(ToQString(application_->GetTitle()));
   // The shipped icons; without them the style's pictures stay.

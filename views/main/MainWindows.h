@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <QPixmap>
+#include <QRect>
 
 #include "views/docks/DockParents.h"
 #include "views/main/DockGroups.h"
@@ -25,10 +26,16 @@
 class QSystemTrayIcon;
 class TGuides;
 class TQelTrayIcon;
+class TSettings;
 class TTallador;
 class TVorButtonStrip;
 class TdckStorages;
 class TdckTallador;
+
+// Where the main window opens: the settings' placement, or four fifths of
+// the primary screen's free area, centred, when settings made without a
+// screen (a headless "-Task" run) left none.
+QRect FirstWindowPlacement(const TSettings& settings);
 
 class TfrmTallador : public TfrmGroup, public TDockOwner {
   Q_OBJECT

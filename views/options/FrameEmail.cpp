@@ -32,8 +32,8 @@ QLabel* NewMailLabel(QWidget* parent, const char* name, const char* caption) {
 TfmeEmail::TfmeEmail(QWidget* parent)
     : TfmeTallador(parent),
       rbSMTP(new QRadioButton(QStringLiteral("&SMTP (Simple Mail Transfer Protocol)"), this)),
-      rbMAPI(new QRadioButton(QStringLiteral("&MAPI (Messaging Application Programming Interface)"),
-                              this)),
+      rbMAPI(new QRadioButton(
+          QStringLiteral("&Mail client (the desktop's e-mail program, through xdg-email)"), this)),
       lblServer(NewMailLabel(this, "lblServer", "Se&rver:")),
       edtServer(NewMailEdit(this, "edtServer", lblServer)),
       lblPort(NewMailLabel(this, "lblPort", "P&ort")),

@@ -25,7 +25,9 @@
 #include "model/selection/Synopses.h"
 #include "model/summaries/Levels.h"
 #include "reports/tasks/ReportModules.h"
+#include "views/docks/DockModules.h"
 #include "views/docks/DockNavigators.h"
+#include "views/docks/DockTaskpads.h"
 #include "views/docks/GuideFrames.h"
 #include "views/filters/ScrollBarNames.h"
 #include "views/profiles/ProfilesDockRules.h"
@@ -37,16 +39,8 @@ constexpr int32_t kProfilesLocationIndent = 16;
 constexpr uint32_t kProfilesAboutHelp = 7;
 constexpr TColor kProfilesOddRow = 0xFFF0F0;
 
-struct TProfilesTask {
-  const char* caption;
-  const char* name;
-  void (TdckProfiles::*handler)();
-  QStyle::StandardPixmap picture;
-};
-struct TProfilesTaskGroup {
-  const char* caption;
-  std::vector<TProfilesTask> tasks;
-};
+using TProfilesTask = TDockPadTask<TdckProfiles>;
+using TProfilesTaskGroup = TDockPadGroup<TdckProfiles>;
 
 enum : int32_t { kProfilesManagement, kProfilesProfiles, kProfilesAdvanced, kProfilesRerun };
 
@@ -183,36 +177,17 @@ void TdckProfiles::Initialise() {
 }
 
 void TdckProfiles::BuildTaskpad() {
-  padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
-  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
-  padTasks->SetImages(ilTasks_.get());
-  for (const TProfilesTaskGroup& plan : ProfilesTaskGroups()) {
-    TQelGroup* group = padTasks->Groups().Add();
-    group->Name = plan.caption;
-    for (const TProfilesTask& task : plan.tasks) {
-      TQelAction* action = group->Actions.Add();
-      action->Name = task.caption;
-      action->Image = ilTasks_->Count();
-      ilTasks_->Add(style()->standardIcon(task.picture).pixmap(16, 16));
-      action->OnClick = [this, task](TQelAction*) {
-        GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
-      };
-    }
-  }
+  BuildDockTaskpad(*this, *padTasks, ilTasks_, ProfilesTaskGroups());
 }
 
 // --- Modules -----------------------------------------------------------------------
 
 TProfilesModule* TdckProfiles::ProfilesModule() const {
-  if (profiles_module_) return profiles_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TProfilesModule>(app->Module(TModuleKind::Profiles)) : nullptr;
+  return DockModuleOf(profiles_module_, Context().application, TModuleKind::Profiles);
 }
 
 TReportModule* TdckProfiles::ReportModule() const {
-  if (report_module_) return report_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TReportModule>(app->Module(TModuleKind::Report)) : nullptr;
+  return DockModuleOf(report_module_, Context().application, TModuleKind::Report);
 }
 
 TProfiles* TdckProfiles::Profiles() const {

@@ -132,14 +132,18 @@ void TdlgSendEmail::SaveControls() {
     outcome_ = {false, false, "No email settings are given."};
     return;
   }
-  // The transports cannot be interrupted once they have begun: the window
-  // shows the work and ends with it (the server's time-out at the latest).
+  // SMTP's waits on the server end at Stop; the mail client's compose
+  // window is the user's to close, so its send offers no Stop.
   TSendOutcome outcome;
-  RunWorkWithProgress(this, "Send E-mail", "Sending the report by e-mail ...",
-                      [&](TWorkAction&) {
-                        outcome = SendConfirmedReportEmail(*EmailTask, *EmailSettings, Attachment);
-                      },
-                      false);
+  const bool ran = RunWorkWithProgress(
+      this, "Send E-mail", "Sending the report by e-mail ...",
+      [&](TWorkAction& action) {
+        outcome = SendConfirmedReportEmail(*EmailTask, *EmailSettings, Attachment,
+                                           [&action] { return action.Stopped(); });
+      },
+      ReportEmailStoppable(*EmailSettings));
+  // Stopped before the message went: the user cancelled it.
+  if (!ran && !outcome.sent) outcome = TSendOutcome();
   outcome_ = outcome;
 }
 

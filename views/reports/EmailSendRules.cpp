@@ -46,11 +46,18 @@ void FillReportEmail(TEmailTask& task, const TReportEmail& mail, const std::stri
 }
 
 void PostReportEmail(TEmailTask& task, const TEmailSettings& settings,
-                     const std::string& attachment) {
+                     const std::string& attachment, const std::function<bool()>& stopped) {
   switch (settings.Transport) {
-    case kReportEmailBySMTP:
+    case kReportEmailBySMTP: {
+      // The task is the export module's: the check is its own for this send.
+      struct TStopCheckReset {
+        TEmailTask& task;
+        ~TStopCheckReset() { task.StopCheck = nullptr; }
+      } reset{task};
+      task.StopCheck = stopped;
       task.SendSMTP(settings.Server, settings.Port, attachment, settings.Sender);
       return;
+    }
     case kReportEmailByMailClient:
       task.SendMAPI(settings.MapiProfile, settings.Password, attachment, settings.UseActiveSession);
       return;
@@ -59,12 +66,17 @@ void PostReportEmail(TEmailTask& task, const TEmailSettings& settings,
   }
 }
 
+bool ReportEmailStoppable(const TEmailSettings& settings) {
+  return settings.Transport == kReportEmailBySMTP;
+}
+
 TSendOutcome SendConfirmedReportEmail(TEmailTask& task, const TEmailSettings& settings,
-                                      const std::string& attachment) {
+                                      const std::string& attachment,
+                                      const std::function<bool()>& stopped) {
   TSendOutcome outcome;
   outcome.cancelled = false;
   try {
-    PostReportEmail(task, settings, attachment);
+    PostReportEmail(task, settings, attachment, stopped);
     outcome.sent = true;
   } catch (const EAdvanced& error) {
     outcome.error = error.Reason();

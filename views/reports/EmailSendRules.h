@@ -4,6 +4,7 @@
 // send dialog fills in, the transport chosen by the mail settings, and the
 // outcome that tells a cancelled dialog from a failed send.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,15 @@ void FillReportEmail(TEmailTask& task, const TReportEmail& mail, const std::stri
 
 // Sends the task with the attachment by the settings' transport: 0 SMTP
 // (server, port, sender), 1 the user's mail client (profile, password, the
-// active session); any other raises "Unknown email transport style".
+// active session); any other raises "Unknown email transport style". Over
+// SMTP, `stopped` (when given) is asked while the server is waited for: true
+// ends the send with "Stopped".
 void PostReportEmail(TEmailTask& task, const TEmailSettings& settings,
-                     const std::string& attachment);
+                     const std::string& attachment, const std::function<bool()>& stopped = {});
+
+// Whether the transport's send can be stopped: SMTP's can, the mail
+// client's (a compose window the user closes) cannot.
+bool ReportEmailStoppable(const TEmailSettings& settings);
 
 // What the send dialog answers its caller: nothing sent and cancelled until
 // the user confirms; then sent, or failed with the reason (which the caller
@@ -51,4 +58,5 @@ struct TSendOutcome {
 
 // PostReportEmail after the user confirmed, its failure caught.
 TSendOutcome SendConfirmedReportEmail(TEmailTask& task, const TEmailSettings& settings,
-                                      const std::string& attachment);
+                                      const std::string& attachment,
+                                      const std::function<bool()>& stopped = {});

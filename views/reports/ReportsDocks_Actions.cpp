@@ -88,6 +88,10 @@ bool TdckReportMgmt::NewReport() {
   }
   bool made = false;
   RunModuleAction(*module, [&made, module] { made = module->Generate(); });
+  // The module writes the document when it finishes, after the action's
+  // end refreshed the list: only now does the list hold the new report.
+  fmeReportMgmt->Refresh();
+  RefreshTaskpad();
   return made;
 }
 

@@ -85,6 +85,11 @@ class TwizTemplate : public TwizExport {
   // Chooses the template at the catalogue index (a new slot of the list's
   // clicks): the document name and subject are emptied.
   void ChooseTemplate(int32_t index);
+  // Chooses no template.
+  void rbNewClick();
+  // Deletes in the template list after its question; the choice stays on
+  // its template while that remains, else none is chosen.
+  void btnDeleteClick();
 
   TVorInnerPage* pgReportType;
   QRadioButton* rbTypeTemplate;

@@ -256,6 +256,32 @@ void TwizTemplate::ChooseTemplate(int32_t index) {
   if (Current() == pgTemplate) pgTemplate->Refresh();
 }
 
+void TwizTemplate::rbNewClick() { ChooseTemplate(-1); }
+
+void TwizTemplate::btnDeleteClick() {
+  // The rows below a deleted one move up: the choice is found again by its
+  // template's name, which outlives the template.
+  const TTemplate* chosen = fmeTemplates->GetSelected();
+  const std::string chosen_name = chosen ? chosen->Name() : std::string();
+  if (fmeTemplates->Delete()) {
+    int32_t index = -1;
+    if (TTemplates* templates = fmeTemplates->Templates(); templates && chosen) {
+      const TTemplate* kept = templates->Find(chosen_name);
+      for (int32_t i = 0; kept && i < templates->Count(); ++i) {
+        if (templates->GetTemplate(i) == kept) index = i;
+      }
+    }
+    if (index < 0) {
+      ChooseTemplate(-1);
+    } else {
+      fmeTemplates->SetChosen(index);
+      fmeTemplates->UpdateControls();
+      if (Current() == pgTemplate) pgTemplate->Refresh();
+    }
+  }
+  UpdateButtons();
+}
+
 void TwizTemplate::pgTemplateRefresh() {
   fmeTemplates->ShowChosen();
   fmeTemplates->vewTemplates->viewport()->update();

@@ -132,7 +132,7 @@ void TwizStorageSplitter::BuildPages() {
       column, "lblNote",
       QStringLiteral("Selecting a summary that may generate a lot of results (for example: URLs, "
                      "Resources, Sites, Users) will generate a lot of files. This may cause "
-                     "Windows Explorer to slow down when browing the output folder."));
+                     "a file manager to slow down when browsing the output folder."));
   column->addStretch();
 
   pgSummary = NewSplitterPage(pnlPages, "pgSummary", "Summary",

@@ -27,7 +27,9 @@
 #include "foundation/widgets/QtGuards.h"
 #include "model/selection/Synopses.h"
 #include "model/summaries/Locations.h"
+#include "views/docks/DockModules.h"
 #include "views/docks/DockNavigators.h"
+#include "views/docks/DockTaskpads.h"
 #include "views/docks/GuideFrames.h"
 #include "views/tasks/ResultFrames.h"
 #include "views/tasks/TaskListFrames.h"
@@ -38,16 +40,8 @@ constexpr int32_t kTasksLocationIndent = 16;
 constexpr int32_t kTasksHelp = 8;
 constexpr int32_t kTaskResultHelp = 300;
 
-struct TTasksPadTask {
-  const char* caption;
-  const char* name;
-  void (TdckTasks::*handler)();
-  QStyle::StandardPixmap picture;
-};
-struct TTasksPadGroup {
-  const char* caption;
-  std::vector<TTasksPadTask> tasks;
-};
+using TTasksPadTask = TDockPadTask<TdckTasks>;
+using TTasksPadGroup = TDockPadGroup<TdckTasks>;
 
 enum : int32_t { kTasksManagement, kTasksTasks, kTasksAdvanced };
 enum : int32_t { kTasksOpen, kTasksSave };
@@ -137,28 +131,7 @@ void TdckTasks::Initialise() {
   fmeResult->RunInitialise();
 }
 
-void TdckTasks::BuildTaskpad() {
-  padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
-  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
-  padTasks->SetImages(ilTasks_.get());
-  for (const TTasksPadGroup& plan : TasksPadGroups()) {
-    TQelGroup* group = padTasks->Groups().Add();
-    group->Name = plan.caption;
-    for (const TTasksPadTask& task : plan.tasks) {
-      TQelAction* action = group->Actions.Add();
-      action->Name = task.caption;
-      action->Image = ilTasks_->Count();
-      ilTasks_->Add(style()->standardIcon(task.picture).pixmap(16, 16));
-      if (!task.handler) {
-        action->Visible = false;
-        continue;
-      }
-      action->OnClick = [this, task](TQelAction*) {
-        GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
-      };
-    }
-  }
-}
+void TdckTasks::BuildTaskpad() { BuildDockTaskpad(*this, *padTasks, ilTasks_, TasksPadGroups()); }
 
 void TdckTasks::BuildPopup() {
   // Drilldown, -, Add, Edit, Duplicate, Delete, -, Run.
@@ -229,21 +202,15 @@ void TdckTasks::SetTasksModule(TTasksModule* module) {
 }
 
 TTasksModule* TdckTasks::TasksModule() const {
-  if (tasks_module_) return tasks_module_;
-  TTallador* app = Context().application;
-  return app ? TasksModuleOf(*app) : nullptr;
+  return DockModuleOf(tasks_module_, Context().application, TModuleKind::Tasks);
 }
 
 TTaskModule* TdckTasks::TaskModule() const {
-  if (task_module_) return task_module_;
-  TTallador* app = Context().application;
-  return app ? TaskModuleOf(*app) : nullptr;
+  return DockModuleOf(task_module_, Context().application, TModuleKind::Task);
 }
 
 TResultModule* TdckTasks::ResultModule() const {
-  if (result_module_) return result_module_;
-  TTallador* app = Context().application;
-  return app ? ResultModuleOf(*app) : nullptr;
+  return DockModuleOf(result_module_, Context().application, TModuleKind::Result);
 }
 
 void TdckTasks::SetTaskEditor(TTaskEditor editor) { fmeTasks->SetTaskEditor(std::move(editor)); }

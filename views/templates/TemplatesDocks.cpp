@@ -25,7 +25,9 @@
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/Templates.h"
 #include "reports/templates/TemplatesModules.h"
+#include "views/docks/DockModules.h"
 #include "views/docks/DockNavigators.h"
+#include "views/docks/DockTaskpads.h"
 #include "views/docks/GuideFrames.h"
 #include "views/templates/MinorTemplateSynopsisDialogs.h"
 #include "views/templates/TemplateFrames.h"
@@ -37,16 +39,8 @@ namespace {
 constexpr int32_t kTemplatesLocationIndent = 16;  // one picture of the drop-down
 constexpr uint32_t kTemplatesAboutHelp = 132;
 
-struct TTemplatesTask {
-  const char* caption;
-  const char* name;
-  void (TdckTemplates::*handler)();
-  QStyle::StandardPixmap picture;
-};
-struct TTemplatesTaskGroup {
-  const char* caption;
-  std::vector<TTemplatesTask> tasks;
-};
+using TTemplatesTask = TDockPadTask<TdckTemplates>;
+using TTemplatesTaskGroup = TDockPadGroup<TdckTemplates>;
 
 // The task pad's groups and actions in order.
 enum : int32_t { kTemplatesManagement, kTemplatesReports, kTemplatesTemplates, kTemplatesElements };
@@ -164,42 +158,21 @@ void TdckTemplates::Finalise() {
 
 void TdckTemplates::BuildTaskpad() {
   // Four groups may not fit: the pad scrolls.
-  padTasks->ScrollBar()->setAccessibleName(QStringLiteral("Scroll the tasks"));
-  ilTasks_ = std::make_unique<TQelImageList>(16, 16);
-  padTasks->SetImages(ilTasks_.get());
-  for (const TTemplatesTaskGroup& plan : TemplatesTaskGroups()) {
-    TQelGroup* group = padTasks->Groups().Add();
-    group->Name = plan.caption;
-    for (const TTemplatesTask& task : plan.tasks) {
-      TQelAction* action = group->Actions.Add();
-      action->Name = task.caption;
-      action->Image = ilTasks_->Count();
-      ilTasks_->Add(style()->standardIcon(task.picture).pixmap(16, 16));
-      action->OnClick = [this, task](TQelAction*) {
-        GuardQtCall(task.name, [this, task] { (this->*task.handler)(); });
-      };
-    }
-  }
+  BuildDockTaskpad(*this, *padTasks, ilTasks_, TemplatesTaskGroups());
 }
 
 // --- Modules -----------------------------------------------------------------------
 
 TTemplatesModule* TdckTemplates::TemplatesModule() const {
-  if (templates_module_) return templates_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TTemplatesModule>(app->Module(TModuleKind::Templates)) : nullptr;
+  return DockModuleOf(templates_module_, Context().application, TModuleKind::Templates);
 }
 
 TTemplateModule* TdckTemplates::TemplateModule() const {
-  if (template_module_) return template_module_;
-  TTallador* app = Context().application;
-  return app ? AdvCast<TTemplateModule>(app->Module(TModuleKind::Template)) : nullptr;
+  return DockModuleOf(template_module_, Context().application, TModuleKind::Template);
 }
 
 TBrowseModule* TdckTemplates::BrowseModule() const {
-  if (browse_module_) return browse_module_;
-  TTallador* app = Context().application;
-  return app ? BrowseModuleOf(*app) : nullptr;
+  return DockModuleOf(browse_module_, Context().application, TModuleKind::Browse);
 }
 
 TTemplates* TdckTemplates::Templates() const {

@@ -163,9 +163,19 @@ bool TfmeEdit::AskValue(int32_t help_topic, std::string& text) {
   return true;
 }
 
+bool TfmeEdit::AskAcceptableValue(int32_t help_topic, std::string& text) {
+  for (;;) {
+    if (!AskValue(help_topic, text)) return false;
+    if (text.empty()) return true;
+    const std::string problem = ValueProblem(text);
+    if (problem.empty()) return true;
+    ShowInformation(problem, 0);
+  }
+}
+
 bool TfmeEdit::AddValue() {
   std::string text;
-  if (!AskValue(AddHelpTopic, text)) return false;
+  if (!AskAcceptableValue(AddHelpTopic, text)) return false;
   return AddText(text);
 }
 
@@ -182,11 +192,7 @@ bool TfmeEdit::EditFocused() {
   const int32_t row = vewValues->ItemIndex();
   if (!values_.ValidRow(row)) return false;
   std::string text = values_.Value(row);
-  if (!AskValue(EditHelpTopic, text) || text.empty()) return false;
-  if (const std::string problem = ValueProblem(text); !problem.empty()) {
-    ShowInformation(problem, 0);
-    return false;
-  }
+  if (!AskAcceptableValue(EditHelpTopic, text) || text.empty()) return false;
   const std::string refusal = values_.Edit(row, text);
   if (!refusal.empty()) ShowInformation(refusal, 0);
   return true;

@@ -76,6 +76,10 @@ class TfmeEdit : public TfmeTallador {
   // The "Name" dialog, prompted by the column's header; true after OK with
   // `text` the entered text.
   bool AskValue(int32_t help_topic, std::string& text);
+  // AskValue until the text is empty or ValueProblem finds nothing: a
+  // refused text is told and offered again, to be corrected rather than
+  // typed anew. False on Cancel.
+  bool AskAcceptableValue(int32_t help_topic, std::string& text);
   void pmValuesPopup();
 
   TValueList values_;

@@ -77,5 +77,11 @@ std::string UpgradeFileSizeText(int64_t bytes);
 
 inline constexpr char kUpgradeSelectVersion[] =
     "Please select a version to upgrade from, and then click next.";
+// Said by the installed page, and by its Next, when the search found none.
+inline constexpr char kUpgradeNoneFound[] =
+    "No earlier installation of Tallador was found beside the program or its settings folder: "
+    "there is nothing to upgrade.";
+inline constexpr char kUpgradeInstalledText[] = "You have these versions of Tallador installed:";
+inline constexpr char kUpgradeChooseInstalled[] = "Please select the one you wish to &upgrade.";
 inline constexpr char kUpgradeSelectKind[] =
     "Please select at least one file type to upgrade, and then click next.";

@@ -74,11 +74,9 @@ void TwizUpgrade::BuildPages() {
       "This wizard will allow you to upgrade your data from previous versions of Vorlex Tallador "
       "to the current version.");
 
-  pgInstalled = NewUpgradePage(pnlPages, "pgInstalled", "Previous Version",
-                               "You have these versions of Tallador installed:");
+  pgInstalled = NewUpgradePage(pnlPages, "pgInstalled", "Previous Version", kUpgradeInstalledText);
   QVBoxLayout* column = NewUpgradeColumn(pgInstalled);
-  lblInstalled =
-      NewUpgradeLabel(column, "lblInstalled", "Please select the one you wish to &upgrade.");
+  lblInstalled = NewUpgradeLabel(column, "lblInstalled", kUpgradeChooseInstalled);
   lbInstalled = new QListWidget();
   lbInstalled->setObjectName(QStringLiteral("lbInstalled"));
   lbInstalled->setAccessibleName(QStringLiteral("Installed versions"));
@@ -264,13 +262,19 @@ void TwizUpgrade::pgInstalledEnter() {
   for (int32_t i = 0; i < installed.Count(); ++i) {
     lbInstalled->addItem(ToQString(installed.GetInstallation(i)->Name));
   }
+  const bool none = installed.Count() == 0;
+  lblInstalled->setText(QString::fromLatin1(none ? kUpgradeNoneFound : kUpgradeChooseInstalled));
+  lbInstalled->setEnabled(!none);
+  pgInstalled->SetSubtitle(none ? "Earlier versions of Tallador were looked for:"
+                                : kUpgradeInstalledText);
 }
 
 void TwizUpgrade::pgInstalledNext() {
   pgInstalled->NextPage = nullptr;
   const int row = lbInstalled->currentRow();
   if (row < 0 || row >= action_->Installed().Count() || !lbInstalled->currentItem()->isSelected()) {
-    ShowInformation(kUpgradeSelectVersion, 0);
+    ShowInformation(action_->Installed().Count() == 0 ? kUpgradeNoneFound : kUpgradeSelectVersion,
+                    0);
     return;
   }
   chosen_ = TRef<TInstallation>::Linked(action_->Installed().GetInstallation(row));

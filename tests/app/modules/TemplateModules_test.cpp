@@ -407,6 +407,26 @@ TEST_F(TemplateModule, ARunIsKeptAsTheLastReportAndSavingUnderAHeldNameReplacesT
   EXPECT_EQ(templates_->Count(), 2);
 }
 
+// A template without elements would make a report without pages: the
+// warning says so rather than listing nothing.
+TEST_F(TemplateModule, AWarningSaysThatATemplateHasNoElements) {
+  struct TCase {
+    std::string name;
+    std::string line;
+  };
+  const TCase cases[] = {{"Empty <1>", "Template <b>Empty &lt;1&gt;</b> has no elements."},
+                         {"", "The template has no elements."}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    module_->ReportTask().TemplateInstance().Root().Clear();
+    module_->ReportTask().TemplateInstance().SetName(c.name);
+    auto synopsis = MakeRef<TSynopsis>();
+    EXPECT_FALSE(module_->Validate(*synopsis));
+    ASSERT_EQ(synopsis->Count(), 1);
+    EXPECT_EQ(synopsis->GetChild(0)->Name(), c.line);
+  }
+}
+
 TEST_F(TemplateModule, AWarningNamesAGroupAliasWithoutGroups) {
   auto* departments =
       AdvCast<TGroupAliases>(catalogue_->ForceGroup("Departments"));

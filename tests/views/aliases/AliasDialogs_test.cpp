@@ -15,8 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -44,6 +44,7 @@
 #include "views/aliases/RelationComboDelegates.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
 #include "views/docks/ProblemDialogs.h"
+#include "views/filters/NameDialogs.h"
 #include "views/summaries/DrilldownFrames.h"
 
 using alias_testing::PlannedCatalogue;
@@ -130,6 +131,56 @@ TEST(AliasDialogs, GroupDialogChecksNamesAndMasks) {
   });
   EXPECT_TRUE(EditAliasGroup(nullptr, "Edit Admins", alias, admins, -1, 125));
   EXPECT_EQ(ui.boxes.size(), 3u);
+}
+
+// A mask refused on Add or Edit comes back in the name dialog, to be
+// corrected rather than typed anew; Cancel there changes nothing.
+TEST(AliasDialogs, ARefusedMaskStaysInItsBoxToBeCorrected) {
+  support_testing::TRecordingUiServices ui;
+  struct TCase {
+    const char* what;
+    bool edit;
+    bool corrected;
+    std::string items;
+  };
+  const TCase cases[] = {{"add, corrected", false, true, "ann, c[ae]*"},
+                         {"add, cancelled", false, false, "ann"},
+                         {"edit, corrected", true, true, "c[ae]*"},
+                         {"edit, cancelled", true, false, "ann"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.boxes.clear();
+    TfmeEditAlias frame;
+    frame.RunInitialise();
+    frame.Values().Add("ann");
+    frame.UpdateControls();
+    frame.vewValues->SetItemIndex(0);
+    std::vector<std::string> offered;
+    PushModalScript([&](QDialog& shown) {
+      auto& dialog = static_cast<TdlgName&>(shown);
+      offered.push_back(dialog.GetName());
+      dialog.SetName("c[a*");
+      dialog.accept();
+    });
+    PushModalScript([&](QDialog& shown) {
+      auto& dialog = static_cast<TdlgName&>(shown);
+      offered.push_back(dialog.GetName());
+      if (!c.corrected) return dialog.reject();
+      dialog.SetName("c[ae]*");
+      dialog.accept();
+    });
+    EXPECT_EQ(c.edit ? frame.EditFocused() : frame.AddValue(), c.corrected);
+    EXPECT_EQ(offered, (std::vector<std::string>{c.edit ? "ann" : "", "c[a*"}));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].message, AliasItemProblem("c[a*", true));
+    EXPECT_EQ(frame.Values().Count(), c.edit || !c.corrected ? 1 : 2);
+    std::string items;
+    for (int32_t i = 0; i < frame.Values().Count(); ++i) {
+      items += (i ? ", " : "") + frame.Values().Value(i);
+    }
+    EXPECT_EQ(items, c.items);
+    EXPECT_EQ(PendingModalScripts(), 0);
+  }
 }
 
 class AliasPropertiesTest : public testing::Test {

@@ -71,6 +71,32 @@ TEST_F(StorageSelectionTest, FillingUnselectsUnusableEntriesAndAddsNothingTwice)
   EXPECT_EQ(Rows(selection_), "Full:2;Empty:1;");  // selected first
 }
 
+// A task may name an open storage by its file name, without its extension
+// or in another case: filling does not list that storage a second time.
+TEST_F(StorageSelectionTest, FillingAddsNoOpenStorageThatAnEntryNamesAnotherWay) {
+  struct TCase {
+    std::string name;
+    bool prefix_date;
+    std::string rows;
+  };
+  const TCase cases[] = {
+      {"Full", false, "Full:2;Empty:1;"},
+      {"full.storage", false, "full:2;Empty:1;"},
+      {storages_.Folder() + "FULL.STORAGE", false, "FULL:2;Empty:1;"},
+      // A dated name is another storage each day.
+      {"Full", true, "[date] Full:1;Empty:1;Full:0;"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name + (c.prefix_date ? " dated" : ""));
+    TStorageSelection selection;
+    selection.SetStorages(&storages_.Storages());
+    selection.SetStoragesFolder(storages_.Folder());
+    selection.AddSelected(c.name, c.prefix_date);
+    selection.Fill();
+    EXPECT_EQ(Rows(selection), c.rows);
+  }
+}
+
 TEST_F(StorageSelectionTest, ShowAllAddsTheFolderFilesAndEveryTasksNamesWithDashes) {
   TTempFolder::Write(storages_.Folder() + "Closed.storage", "x");
   TTempFolder::Write(storages_.Folder() + "notes.txt", "x");

@@ -102,6 +102,34 @@ TEST_F(MainWindowTest, TheFirstStartOpensOnFourFifthsOfTheScreenCentred) {
   hooks_.FreeMainWindow();
 }
 
+// Settings made by a run without a screen hold no placement (or, from
+// earlier versions, four fifths of a made-up 800 x 600 screen): the window
+// still opens on four fifths of the screen it opens on.
+TEST_F(MainWindowTest, SettingsMadeWithoutAScreenStillOpenOnFourFifthsOfIt) {
+  struct TCase {
+    const char* what;
+    QRect stored;
+  };
+  const TCase cases[] = {{"no placement", QRect(0, 0, 0, 0)},
+                         {"an earlier headless run's", QRect(80, 60, 640, 480)}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSettings& settings = app_->Settings();
+    settings.WindowLeft = c.stored.left();
+    settings.WindowTop = c.stored.top();
+    settings.WindowWidth = c.stored.width();
+    settings.WindowHeight = c.stored.height();
+    ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
+    hooks_.ShowMain(*app_);
+    TfrmTallador* window = hooks_.MainWindow();
+    ASSERT_NE(window->screen(), nullptr);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(window->size(), screen.size() * 4 / 5);
+    EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
+    hooks_.FreeMainWindow();
+  }
+}
+
 TEST_F(MainWindowTest, TheSettingsFontGoesThroughTheFormsFontRule) {
   const TFontInstalled previous =
       SetFontLookup([](const std::string& family) { return family == "Test Face"; });

@@ -24,6 +24,8 @@
 #include "tests/foundation/net/NetTesting.h"
 #include "tests/foundation/support/FileTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/docks/WorkProgressTesting.h"
+#include "views/docks/WorkProgressDialogs.h"
 #include "views/options/FrameEmail.h"
 
 namespace {
@@ -147,6 +149,44 @@ TEST(EmailDialogs, TellsCancelFromFailure) {
   EXPECT_FALSE(cancelling->Execute());
   EXPECT_FALSE(cancelling->Outcome().sent);
   EXPECT_TRUE(cancelling->Outcome().cancelled);
+}
+
+// A server that takes the connection and never answers: Stop on the
+// progress window ends the send there, told as the user's cancel.
+TEST(EmailDialogs, StopEndsASendToASilentServer) {
+  SendEmailFixture f;
+  bool closed = false;
+  net_testing::TScriptedServer silent([&closed](TAdvInternet& connection) {
+    try {
+      char c = 0;
+      connection.Read(&c, 1);
+    } catch (const std::exception&) {
+      closed = true;
+    }
+  });
+  const std::string address = silent.Address();
+  f.settings.Server = address.substr(0, address.rfind(':'));
+  f.settings.Port = std::stoi(address.substr(address.rfind(':') + 1));
+  TLifePtr<TdlgSendEmail> dialog = f.Make();
+  bool stoppable = false;
+  view_testing::TWorkProgressWatch watch(
+      [&stoppable](TdlgWorkProgress& progress) {
+        stoppable = progress.btnStop->isEnabled();
+        progress.btnStop->click();
+      },
+      50);
+  PushModalScript([&](QDialog&) {
+    dialog->edtTo->setText(QStringLiteral("boss@example.org"));
+    dialog->btnOk->click();
+  });
+  dialog->Execute();
+  EXPECT_TRUE(watch.Seen());
+  EXPECT_TRUE(stoppable);
+  EXPECT_FALSE(dialog->Outcome().sent);
+  EXPECT_TRUE(dialog->Outcome().cancelled);
+  EXPECT_EQ(dialog->Outcome().error, "");
+  silent.Join();
+  EXPECT_TRUE(closed) << "the connection ends with the stop";
 }
 
 TEST(EmailDialogs, OptionsEditTheSendersSettings) {

@@ -223,7 +223,7 @@ TEST(ExportWizards, MailsLooseHTMLOnlyZippedAndHidesExtractForOtherFormats) {
   EXPECT_FALSE(w->chkEmail->isEnabled());
   EXPECT_FALSE(w->chkExecutable->isVisible());
   EXPECT_EQ(w->chkDisplay->text().toStdString(),
-            "Display the report using the default viewer (IE 5.5 and higher only)");
+            "Display the report using the default viewer (the desktop's web browser)");
   w->cbxZipCompress->click();
   EXPECT_TRUE(w->chkEmail->isEnabled());
   w->cbxZipCompress->click();

@@ -35,6 +35,8 @@
 #include "foundation/widgets/QtStrings.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
+#include "model/storage/StorageNames.h"
+#include "reports/tasks/PublishTasks.h"
 #include "reports/tasks/ReportModules.h"
 #include "reports/tasks/ReportTasks.h"
 #include "reports/tasks/TemplateModules.h"
@@ -170,6 +172,31 @@ class ReportsDockTest : public MainWindowTest {
       }
       dialog->reject();
     });
+  }
+
+  // Opens the storage "Web" and adds the template "Weekly", the template
+  // and report modules bound to them as the program binds them; the
+  // storage's path. UnbindReportModules undoes the binding.
+  std::string BindWebStorageAndWeeklyTemplate() {
+    auto* storages = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
+    auto* templates = AdvCast<TTemplatesModule>(app_->Module(TModuleKind::Templates));
+    TTemplateModule* template_module = TemplateModuleOf(*app_);
+    TReportModule* report_module = ReportModuleOf(*app_);
+    if (!storages || !templates || !template_module || !report_module) {
+      ADD_FAILURE() << "a module is missing";
+      return {};
+    }
+    fs::create_directories(home_.Root() / "storages");
+    const std::string path = (home_.Root() / "storages" / "Web.storage").string();
+    EXPECT_NE(storages->CreateStorage(path), nullptr);
+    templates->Templates().Force("Weekly");
+    template_module->SetTemplates(&templates->Templates());
+    report_module->SetStorages(&storages->Storages());
+    return path;
+  }
+  void UnbindReportModules() {
+    TemplateModuleOf(*app_)->SetTemplates(nullptr);
+    ReportModuleOf(*app_)->SetStorages(nullptr);
   }
 
   std::string folder_;
@@ -488,6 +515,36 @@ TEST_F(ReportsDockTest, TheWizardWorksOnACopyAndFinishRunsTheTemplateModule) {
   EXPECT_FALSE(Dock().StatusText().empty()) << "the long action's ending";
 }
 
+// The template module writes the document as it finishes, after the long
+// action's end; its synopsis follows. A report that is in the folder once
+// the synopsis shows (written here as the module's finish writes it) is
+// listed when the command returns.
+TEST_F(ReportsDockTest, ANewReportIsListedOnceTheModuleHasFinished) {
+  const std::string storage = BindWebStorageAndWeeklyTemplate();
+  ASSERT_FALSE(storage.empty());
+  Dock().Navigator().GoToPath("Reports");
+  ASSERT_EQ(List().ItemCount(), 0);
+  TdckReportMgmt::WizardHook() = [&storage](TdckReportMgmt&, TReportTask& task) {
+    task.TemplateName = "Weekly";
+    task.StorageNames().Clear();
+    task.StorageNames().AddNew(storage, false);
+    task.Publish().Display().SetEnabled(false);
+    return true;
+  };
+  TdckReportMgmt::ValidationHook() = [](TdckReportMgmt&) { return true; };
+  bool shown = false;
+  PushModalScript([this, &shown](QDialog& dialog) {
+    shown = dynamic_cast<TdlgSynopsis*>(&dialog) != nullptr;
+    Write("Weekly.txt", 10);
+    dialog.reject();
+  });
+  Dock().NewReport();
+  ClearModalScripts();
+  EXPECT_TRUE(shown) << "the module's synopsis";
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Weekly"}));
+  UnbindReportModules();
+}
+
 TEST_F(ReportsDockTest, TheDefaultActionAndTheGuideLinks) {
   Dock().Navigator().GoToPath("Reports");
   std::vector<std::string> asked;
@@ -635,20 +692,7 @@ namespace {
 // "Generate a new report" shows in the Summaries dock with a template and
 // an open storage, while the report road is installed.
 TEST_F(ReportsDockTest, TheSummariesDockOffersANewReportWithATemplateAndAStorage) {
-  auto* storages = AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));
-  auto* templates = AdvCast<TTemplatesModule>(app_->Module(TModuleKind::Templates));
-  ASSERT_NE(storages, nullptr);
-  ASSERT_NE(templates, nullptr);
-  fs::create_directories(home_.Root() / "storages");
-  ASSERT_NE(storages->CreateStorage((home_.Root() / "storages" / "Web.storage").string()), nullptr);
-  templates->Templates().Force("Weekly");
-  // The modules as the program binds them.
-  TTemplateModule* template_module = TemplateModuleOf(*app_);
-  TReportModule* report_module = ReportModuleOf(*app_);
-  ASSERT_NE(template_module, nullptr);
-  ASSERT_NE(report_module, nullptr);
-  template_module->SetTemplates(&templates->Templates());
-  report_module->SetStorages(&storages->Storages());
+  ASSERT_FALSE(BindWebStorageAndWeeklyTemplate().empty());
   Dock();
   TfrmTallador& window = *hooks_.MainWindow();
   window.SwitchToDockName("Summaries");
@@ -671,8 +715,7 @@ TEST_F(ReportsDockTest, TheSummariesDockOffersANewReportWithATemplateAndAStorage
   TdckSummaries::ReportHook() = nullptr;
   summaries->RefreshTaskpad();
   EXPECT_FALSE(summaries->Pad().new_report) << "hidden without the report road";
-  template_module->SetTemplates(nullptr);
-  report_module->SetStorages(nullptr);
+  UnbindReportModules();
 }
 
 }  // namespace

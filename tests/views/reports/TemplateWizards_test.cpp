@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -309,6 +310,40 @@ TEST_F(TemplateWizardWalk, ATemplateReportWithoutReviewGoesStraightToTheFilters)
   EXPECT_FALSE(task_->CanCommitTask) << "not interactive";
   EXPECT_EQ(task_->SaveAction, 0);
   EXPECT_NE(report.find("bob"), std::string::npos) << report;
+}
+
+// "New" chooses no template; deleting the chosen template leaves none
+// chosen, not the template that moved up into its row.
+TEST_F(TemplateWizardWalk, NewChoosesNoTemplateAndDeletingTheChosenOneLeavesNone) {
+  task_->TemplateInstance().SetName("Users and their sites");
+  TLifePtr<TwizTemplate> w = Make(false);
+  Begin(*w);
+  w->Next();
+  w->Next();
+  w->Next();
+  ASSERT_EQ(ReportWizardPage(*w), "pgTemplate");
+  ASSERT_EQ(w->fmeTemplates->Chosen(), 0);
+  w->rbNewClick();
+  EXPECT_EQ(w->fmeTemplates->Chosen(), -1);
+  EXPECT_EQ(w->fmeTemplates->GetSelected(), nullptr);
+  EXPECT_FALSE(w->btnNext->isEnabled());
+  EXPECT_EQ(w->DocumentName(), "");
+
+  w->ChooseTemplate(0);
+  EXPECT_TRUE(w->btnNext->isEnabled());
+  w->fmeTemplates->vewTemplates->ClearSelection(true);
+  w->fmeTemplates->vewTemplates->Select(0);
+  ui_.answers = {TModalResult::No};
+  w->btnDeleteClick();
+  EXPECT_EQ(templates_->Count(), 2) << "No keeps it";
+  EXPECT_EQ(w->fmeTemplates->Chosen(), 0);
+  ui_.answers = {TModalResult::Yes};
+  w->btnDeleteClick();
+  ASSERT_EQ(templates_->Count(), 1);
+  EXPECT_EQ(templates_->GetTemplate(0)->Name(), "Another");
+  EXPECT_EQ(w->fmeTemplates->Chosen(), -1);
+  EXPECT_EQ(w->fmeTemplates->GetSelected(), nullptr);
+  EXPECT_FALSE(w->btnNext->isEnabled());
 }
 
 TEST_F(TemplateWizardWalk, AComparisonReportOfUsersThenSites) {

@@ -226,6 +226,29 @@ TEST(UpgradeWizard, WalksEveryPageAndUpgradesTheChosenFiles) {
   f.Shot(w, "last");
 }
 
+// With no earlier installation the page says that none was found, rather
+// than asking to choose from an empty list.
+TEST(UpgradeWizard, SaysThatNoEarlierInstallationWasFound) {
+  view_testing::UseScreenshotFont();
+  UpgradeWizardFixture f;
+  f.places.program_folder = f.tree.Folder("lonely/programs/Current");
+  f.places.settings_folder = f.tree.Folder("lonely/config/Vorlex/Tallador Ambertin 4.3");
+  auto wizard = f.Make();
+  TwizUpgrade& w = *wizard;
+  w.show();
+  w.Start();
+  w.Next();
+  ASSERT_EQ(UpgradePageOf(w), "pgInstalled");
+  EXPECT_EQ(w.lbInstalled->count(), 0);
+  EXPECT_FALSE(w.lbInstalled->isEnabled());
+  EXPECT_EQ(ToStdString(w.lblInstalled->text()), kUpgradeNoneFound);
+  f.Shot(w, "installed-none");
+  w.Next();
+  EXPECT_EQ(UpgradePageOf(w), "pgInstalled");
+  ASSERT_EQ(f.ui.boxes.size(), 1u);
+  EXPECT_EQ(f.ui.boxes[0].message, kUpgradeNoneFound);
+}
+
 TEST(UpgradeWizard, ConvertsStoragesWithProgressAndStops) {
   view_testing::UseScreenshotFont();
   UpgradeWizardFixture f;
