@@ -2,9 +2,10 @@
 
 // TXmlWriter: XML built in memory as a list of lines, each indented with one
 // tab per open element. Lines are 7-bit: AddLine writes every character past
-// ASCII as a character reference ("&#233;", "&#8364;") and drops the control
-// characters XML cannot hold (all but tab, CR and LF), so a document
-// declared as ASCII stays true whatever the texts hold. Attribute texts are
+// ASCII as a character reference ("&#233;", "&#8364;"), U+FFFE and U+FFFF
+// (no XML character) as U+FFFD's, and drops the control characters XML
+// cannot hold (all but tab, CR and LF), so a document declared as ASCII stays
+// well-formed whatever the texts hold. Attribute texts are
 // written as the callers build them; Attribute builds one safely.
 
 #include <cstdint>

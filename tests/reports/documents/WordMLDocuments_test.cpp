@@ -181,6 +181,30 @@ TEST_F(WordMLWriter, EscapesAttributesAndMakesTextsSevenBit) {
             "<aml:annotation aml:id=\"0\" w:type=\"Word.Bookmark.Start\" w:name=\"_n&lt;m\" />");
 }
 
+// Whatever a log held, the document is well-formed XML: every byte value,
+// the two code points XML has no character for (U+FFFE, U+FFFF), in the
+// title, a paragraph, a cell, a link and a section title.
+TEST_F(WordMLWriter, EveryByteValueLeavesTheDocumentWellFormed) {
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  const std::string noncharacters = "a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c";
+  auto table = TTestTable::Make({{every_byte}}, {{every_byte}, {noncharacters}});
+  word_->SetTitle(every_byte + noncharacters);
+  const std::string body = Body([&](TWordMLDocument& word) {
+    word.PageBreak();
+    word.Style("Heading").BeginSection(noncharacters);
+    word.Paragraph(every_byte + noncharacters);
+    word.Table(*table);
+    word.Link(noncharacters, "http://a/" + every_byte, "");
+    word.EndSection();
+  });
+  EXPECT_EQ(body.find("&#65534;"), std::string::npos);
+  EXPECT_EQ(body.find("&#65535;"), std::string::npos);
+  EXPECT_NE(body.find("a&#65533;b&#65533;c"), std::string::npos);
+  if (!documents_testing::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(RunCommand("xmllint --noout '" + folder_ / "report.doc" + "'"), "");
+}
+
 TEST_F(WordMLWriter, NamesPicturesInOrderAndSizesThemInPoints) {
   QImage wide(55, 11, QImage::Format_RGB32);
   wide.fill(Qt::red);
