@@ -39,14 +39,6 @@ void AppendRtfUnicode(std::string& out, char32_t unit) {
   out += '?';
 }
 
-// A part file of the volume, made (or emptied) for writing and reading back.
-TRef<TAfsFile> CreateRtfPart(TAfsVolume* volume, const std::string& name) {
-  auto part = MakeRef<TAfsFile>();
-  part->SetVolume(volume);
-  part->OpenFile(name, kAfsModeCreate, kAfsShareRead);
-  return part;
-}
-
 }  // namespace
 
 TAdvRTF::TAdvRTF()
@@ -115,8 +107,8 @@ void TAdvRTF::Open() {
   on_first_page_ = true;
   has_contents_ = false;
   const std::string stem = PathExcludeExtension(FileName());
-  contents_part_ = CreateRtfPart(Volume(), stem + ".a");
-  body_part_ = CreateRtfPart(Volume(), stem + ".b");
+  contents_part_ = CreatePartFile(Volume(), stem + ".a");
+  body_part_ = CreatePartFile(Volume(), stem + ".b");
   for (std::string_view line : kRtfHeader) WriteLine(line);
   style_codes_->Clear();
   for (const auto& [name, code] : kRtfStyleCodes) style_codes_->Add(name, code);

@@ -48,14 +48,6 @@ void TXmlWriter::AddLine(std::string_view text) {
   lines_.push_back(std::move(line));
 }
 
-void TXmlWriter::AppendLines(const TXmlWriter& other) {
-  for (const std::string& line : other.lines_) AddLine(line);
-}
-
-void TXmlWriter::InsertLines(int32_t index, const TXmlWriter& other) {
-  lines_.insert(lines_.begin() + index, other.lines_.begin(), other.lines_.end());
-}
-
 void TXmlWriter::RollBack(int32_t count, int32_t depth) {
   if (count >= 0 && count < Count()) lines_.resize(static_cast<std::size_t>(count));
   depth_ = depth;

@@ -40,10 +40,6 @@ class TXmlWriter : public TAdvObject {
   void AddElement(std::string_view name, std::string_view attributes, std::string_view text);
   // The depth's tabs, then the text made 7-bit (see above).
   void AddLine(std::string_view text);
-  // AddLine of every line of `other`, in order.
-  void AppendLines(const TXmlWriter& other);
-  // The lines of `other`, unchanged, before the line at `index`.
-  void InsertLines(int32_t index, const TXmlWriter& other);
   // Drops the lines from `count` on and goes back to `depth`: what was
   // written since Count and Depth gave them is undone.
   void RollBack(int32_t count, int32_t depth);

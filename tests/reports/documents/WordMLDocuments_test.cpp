@@ -205,6 +205,33 @@ TEST_F(WordMLWriter, EveryByteValueLeavesTheDocumentWellFormed) {
   EXPECT_EQ(RunCommand("xmllint --noout '" + folder_ / "report.doc" + "'"), "");
 }
 
+// A table of many rows (a hits export) goes to the body part as it is
+// written: the lines kept in memory stay within a block, and the document
+// holds every row with the contents after the title page.
+TEST_F(WordMLWriter, KeepsTheBodyInAPartSoMemoryStaysFlat) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 5000; ++i) rows.push_back({"row " + std::to_string(i)});
+  auto table = TTestTable::Make({{"Hit"}}, rows);
+  int32_t kept = 0;
+  const std::string body = Body([&](TWordMLDocument& word) {
+    word.Paragraph("title page");
+    word.PageBreak();
+    word.Style("Heading").BeginSection("Hits");
+    word.Table(*table);
+    kept = word.BodyLines()->Count();
+    word.EndSection();
+  });
+  EXPECT_LE(kept, TWordMLDocument::kBodyBlockLines + 16);
+  EXPECT_EQ(LinesWith(body, "row ").size(), 5000u);
+  EXPECT_EQ(LinesWith(body, "row 4999").size(), 1u);
+  const std::string file = ReadWholeFile(folder_ / "report.doc");
+  EXPECT_LT(file.find("title page"), file.find("Table of Contents"));
+  EXPECT_LT(file.find("Table of Contents"), file.find("\trow 0\r\n"));
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"report.doc"}));
+  if (!documents_testing::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(RunCommand("xmllint --noout '" + folder_ / "report.doc" + "'"), "");
+}
+
 TEST_F(WordMLWriter, NamesPicturesInOrderAndSizesThemInPoints) {
   QImage wide(55, 11, QImage::Format_RGB32);
   wide.fill(Qt::red);
