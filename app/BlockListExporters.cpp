@@ -3,7 +3,8 @@
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/streams/AdvFiles.h"
 #include "foundation/streams/FileReplacements.h"
-#include "foundation/support/AdvEncodings.h"
+#include "foundation/support/Utf8Characters.h"
+#include "foundation/support/Windows1252.h"
 #include "platform/Hosts.h"
 
 namespace {
@@ -22,6 +23,45 @@ std::string JoinBlockListLine(std::string_view before, std::string_view value,
   line.reserve(before.size() + value.size() + after.size());
   line.append(before).append(value).append(after);
   return line;
+}
+
+// An item as the text of a URL-set element of a UTF-8 XML file: '&', '<' and
+// '>' escaped, bytes that are no UTF-8 read as Windows-1252 (as the text
+// reader reads them), the characters XML cannot hold (the controls but tab,
+// CR and LF, U+FFFE and U+FFFF) dropped, so the file is well-formed whatever
+// the log held.
+std::string UrlSetElementText(std::string_view item) {
+  std::string text;
+  text.reserve(item.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(item.data());
+  const auto* end = bytes + item.size();
+  for (const uint8_t* p = bytes; p < end;) {
+    const uint8_t byte = *p;
+    if (byte < 0x80) {
+      ++p;
+      if (byte == '&') {
+        text += "&amp;";
+      } else if (byte == '<') {
+        text += "&lt;";
+      } else if (byte == '>') {
+        text += "&gt;";
+      } else if (byte >= 0x20 || byte == '\t' || byte == '\r' || byte == '\n') {
+        text += static_cast<char>(byte);
+      }
+      continue;
+    }
+    const int length = Utf8SequenceLength(p, end);
+    if (length > 0) {
+      const bool noncharacter = length == 3 && p[0] == 0xEF && p[1] == 0xBF && p[2] >= 0xBE;
+      if (!noncharacter) text.append(reinterpret_cast<const char*>(p), length);
+      p += length;
+      continue;
+    }
+    char utf8[4];
+    text.append(utf8, AppendUtf8(utf8, Windows1252CodePoint(byte)));
+    ++p;
+  }
+  return text;
 }
 
 }  // namespace
@@ -119,7 +159,7 @@ void TISAURLSetExporter::Begin() {
 
 void TISAURLSetExporter::WriteItem(std::string_view item) {
   CheckOpen("WriteItem");
-  WriteLine(JoinBlockListLine(R"(<fpc4:Str dt:dt="string">)", EncodeHTML(item), "</fpc4:Str>"),
+  WriteLine(JoinBlockListLine(R"(<fpc4:Str dt:dt="string">)", UrlSetElementText(item), "</fpc4:Str>"),
             14);
 }
 

@@ -32,14 +32,6 @@ constexpr std::pair<std::string_view, std::string_view> kRtfStyleCodes[] = {
     {"RowOdd", "\\s34"}, {"RowEven", "\\s35"},  {"Link", "\\cs3"},
 };
 
-// A part file of the volume, made (or emptied) for writing and reading back.
-TRef<TAfsFile> CreateRtfPart(TAfsVolume* volume, const std::string& name) {
-  auto part = MakeRef<TAfsFile>();
-  part->SetVolume(volume);
-  part->OpenFile(name, kAfsModeCreate, kAfsShareRead);
-  return part;
-}
-
 // "\uN?" of one UTF-16 unit, N as a signed 16-bit number.
 void AppendRtfUnicode(std::string& out, char32_t unit) {
   out += "\\u";
@@ -75,6 +67,15 @@ std::string TAdvRTF::EscapeText(std::string_view text) {
     } else if (c == '\\' || c == '{' || c == '}') {
       escaped += '\\';
       escaped += static_cast<char>(c);
+    } else if (c == '\t') {
+      escaped += "\\tab ";
+    } else if ((c < 0x20 && c != '\r' && c != '\n') || c == 0x7F) {
+      // Other controls as hex escapes: raw, a reader may take them for the
+      // document's own bytes.
+      static constexpr char kRtfHexDigits[] = "0123456789abcdef";
+      escaped += "\\'";
+      escaped += kRtfHexDigits[c >> 4];
+      escaped += kRtfHexDigits[c & 0x0F];
     } else if (c < 0x80) {
       escaped += static_cast<char>(c);
     } else if (c < 0x10000) {
@@ -106,8 +107,8 @@ void TAdvRTF::Open() {
   on_first_page_ = true;
   has_contents_ = false;
   const std::string stem = PathExcludeExtension(FileName());
-  contents_part_ = CreateRtfPart(Volume(), stem + ".a");
-  body_part_ = CreateRtfPart(Volume(), stem + ".b");
+  contents_part_ = CreatePartFile(Volume(), stem + ".a");
+  body_part_ = CreatePartFile(Volume(), stem + ".b");
   for (std::string_view line : kRtfHeader) WriteLine(line);
   style_codes_->Clear();
   for (const auto& [name, code] : kRtfStyleCodes) style_codes_->Add(name, code);

@@ -10,10 +10,12 @@
 // always breaks the page after the title page.
 //
 // Texts are UTF-8. The file is 7-bit: "\", "{" and "}" are escaped, CR LF
-// becomes "\par " and every other character past ASCII a "\uN?" (N signed
-// 16 bits; characters past U+FFFF as their surrogate pair), so the header's
-// code page 1252 stays true. Field targets are quoted and percent-encoded
-// (PercentEncodeFieldTarget), so log text cannot add field switches.
+// becomes "\par ", a tab "\tab ", the other controls but line ends "\'hh",
+// and every other character past ASCII a "\uN?" (N signed 16 bits;
+// characters past U+FFFF as their surrogate pair), so the header's code page
+// 1252 stays true. Field targets are quoted and percent-encoded, braces too
+// (PercentEncodeFieldTarget), so log text can neither add field switches nor
+// end a group.
 
 #include <cstdint>
 #include <string>

@@ -42,6 +42,13 @@ void TAdvText::Close() {
   TAdvDocument::Close();
 }
 
+TRef<TAfsFile> TAdvText::CreatePartFile(TAfsVolume* volume, const std::string& name) {
+  auto part = MakeRef<TAfsFile>();
+  part->SetVolume(volume);
+  part->OpenFile(name, kAfsModeCreate, kAfsShareRead);
+  return part;
+}
+
 void TAdvText::Discard() {
   if (!Volume()) Error("Discard", "AFS volume not assigned.");
   Volume()->Delete(FileName());

@@ -55,6 +55,9 @@ class TAdvText : public TAdvDocument {
   static std::string PadCell(std::string_view text, int32_t alignment, int32_t width);
   // The number of UTF-8 characters of a text.
   static int32_t TextLength(std::string_view text);
+  // A part file of the volume, made (or emptied) for writing and reading
+  // back: writers that put their pieces together at Close keep them there.
+  static TRef<TAfsFile> CreatePartFile(TAfsVolume* volume, const std::string& name);
 
  protected:
   ~TAdvText() override;

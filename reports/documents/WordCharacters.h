@@ -13,8 +13,9 @@ template <class F>
 void ForEachWordCharacter(std::string_view text, F&& each);
 
 // The text with every byte of a target (url or bookmark) that would end the
-// quoted field argument or add a switch to it ('"', '\\', blanks, controls)
-// and every byte from 0x80 percent-encoded as "%XX"; the rest stays.
+// quoted field argument or add a switch to it ('"', '\\', blanks, controls),
+// every brace (a lone one would end an RTF group early) and every byte from
+// 0x80 percent-encoded as "%XX"; the rest stays.
 std::string PercentEncodeFieldTarget(std::string_view text);
 
 #include "foundation/support/Utf8Characters.h"

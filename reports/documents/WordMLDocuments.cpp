@@ -1,5 +1,6 @@
 #include "reports/documents/WordMLDocuments.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QImageReader>
 
 #include "foundation/collections/AdvTables.h"
+#include "foundation/support/AdvPaths.h"
 #include "reports/documents/AdvBase64s.h"
 
 namespace {
@@ -68,14 +70,65 @@ std::string TWordMLDocument::PointNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
+TWordMLDocument::~TWordMLDocument() {
+  try {
+    DropBodyPart();
+  } catch (const std::exception&) {
+  }
+}
+
 void TWordMLDocument::Open() {
   TAdvText::Open();
   contents_ = MakeRef<TXmlWriter>();
   body_ = MakeRef<TXmlWriter>();
+  DropBodyPart();
+  body_part_ = CreatePartFile(Volume(), PathExcludeExtension(FileName()) + ".b");
+  body_size_ = contents_offset_ = 0;
   section_numbers_.assign(1, 1);
   depth_ = bookmarks_ = annotations_ = images_ = 0;
-  contents_position_ = 0;
   WriteStyledParagraph(*contents_, "TocTitle", "Table of Contents");
+}
+
+void TWordMLDocument::Discard() {
+  DropBodyPart();
+  TAdvText::Discard();
+}
+
+void TWordMLDocument::DropBodyPart() {
+  if (!body_part_) return;
+  TRef<TAfsFile> part = std::move(body_part_);
+  const std::string name = part->Name();
+  part->Close();
+  if (Volume()) Volume()->Delete(name);
+}
+
+// Each line as the document holds it: inside w:wordDocument, w:body and
+// wx:sect, so three tabs deeper.
+void TWordMLDocument::FlushBody() {
+  if (!body_ || !body_part_ || body_->Count() == 0) return;
+  std::string block;
+  for (int32_t i = 0; i < body_->Count(); ++i) {
+    block += "\t\t\t";
+    block += body_->Line(i);
+    block += "\r\n";
+  }
+  auto* stream = body_part_->Stream();
+  stream->SetPosition(body_size_);
+  stream->Write(block.data(), static_cast<int32_t>(block.size()));
+  body_size_ += static_cast<int64_t>(block.size());
+  body_->RollBack(0, body_->Depth());
+}
+
+void TWordMLDocument::CopyBody(int64_t from, int64_t length) {
+  auto* stream = body_part_->Stream();
+  stream->SetPosition(from);
+  std::string buffer(static_cast<std::size_t>(kCacheSize), '\0');
+  while (length > 0) {
+    const auto count = static_cast<int32_t>(std::min<int64_t>(length, kCacheSize));
+    stream->Read(buffer.data(), count);
+    WriteText(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+    length -= count;
+  }
 }
 
 void TWordMLDocument::WriteStyledParagraph(TXmlWriter& lines, std::string_view style,
@@ -104,7 +157,8 @@ void TWordMLDocument::WriteBreakParagraph(TXmlWriter& lines) {
 
 void TWordMLDocument::PageBreak() {
   WriteBreakParagraph(*body_);
-  contents_position_ = body_->Count();
+  FlushBody();
+  contents_offset_ = body_size_;
 }
 
 void TWordMLDocument::Anchor(std::string_view name) {
@@ -160,6 +214,7 @@ void TWordMLDocument::EndSection() {
 }
 
 void TWordMLDocument::WriteRowStart(int32_t kind) {
+  if (body_->Count() >= kBodyBlockLines) FlushBody();
   body_->OpenTag("w:tr");
   body_->OpenTag("w:trPr");
   body_->EmptyTagWith("w:cnfStyle", WordStyleVal(CnfStyle(kind)));
@@ -177,12 +232,14 @@ void TWordMLDocument::WriteCell(std::string_view text) {
 void TWordMLDocument::Table(TAdvTable& table) {
   // A source that fails part way leaves no half table: the document stays
   // well-formed for whoever finishes it.
-  const int32_t lines = body_->Count();
+  FlushBody();
+  const int64_t size = body_size_;
   const int32_t depth = body_->Depth();
   try {
     WriteTable(table);
   } catch (...) {
-    body_->RollBack(lines, depth);
+    body_->RollBack(0, depth);
+    body_size_ = size;
     throw;
   }
 }
@@ -265,14 +322,19 @@ void TWordMLDocument::Close() {
   WriteStyles(*lines);
   lines->OpenTag("w:body");
   lines->OpenTag("wx:sect");
+  for (int32_t i = 0; i < lines->Count(); ++i) WriteLine(lines->Line(i));
+  FlushBody();
+  CopyBody(0, contents_offset_);
   WriteBreakParagraph(*contents_);
-  body_->InsertLines(contents_position_, *contents_);
-  lines->AppendLines(*body_);
+  for (int32_t i = 0; i < contents_->Count(); ++i) WriteLine("\t\t\t" + contents_->Line(i));
+  CopyBody(contents_offset_, body_size_ - contents_offset_);
+  const int32_t tail = lines->Count();
   lines->CloseTag("wx:sect");
   lines->CloseTag("w:body");
   lines->CloseTag("w:wordDocument");
+  for (int32_t i = tail; i < lines->Count(); ++i) WriteLine(lines->Line(i));
   contents_.reset();
   body_.reset();
-  for (int32_t i = 0; i < lines->Count(); ++i) WriteLine(lines->Line(i));
+  DropBodyPart();
   TAdvText::Close();
 }

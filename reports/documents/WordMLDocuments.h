@@ -4,8 +4,11 @@
 // word processor: its own style list, a numbered and hyperlinked table of
 // contents, numbered headings in nested sub-sections with bookmarks, tables
 // with a table style, hyperlinks and JPEG pictures embedded as Base64. The
-// body is built in memory (the contents are only complete at the end and go
-// in at the last page break, after the title page) and saved at Close.
+// contents are built in memory; the body goes to a part file beside the
+// document (its name with ".b" for the extension) a block of lines at a time,
+// so memory stays flat whatever the document's size. At Close the document is
+// written: its head, the body up to the last page break (after the title
+// page), the contents, the rest of the body; the part is then deleted.
 //
 // The file declares ASCII: every character past it is a character reference
 // (TXmlWriter), and every attribute value is escaped.
@@ -31,14 +34,18 @@ class TWordMLDocument : public TAdvText {
   // Replaces the compressor (a test's stub with bytes that do not depend on
   // the JPEG library's version).
   void SetCompressor(TRef<TAdvImageCompressor> compressor);
-  // The lines of the contents and of the body; null outside Open..Close.
+  // The lines of the contents and the body's lines not yet in the part
+  // (never more than about kBodyBlockLines); null outside Open..Close.
   TXmlWriter* ContentsLines() const { return contents_.get(); }
   TXmlWriter* BodyLines() const { return body_.get(); }
-  int32_t ContentsPosition() const { return contents_position_; }
+  // Body lines kept in memory before they go to the part.
+  static constexpr int32_t kBodyBlockLines = 512;
   int32_t Depth() const { return depth_; }
 
   void Open() override;
   void Close() override;
+  // The base's Discard, and the body part with it.
+  void Discard() override;
   void Paragraph(std::string_view text) override;
   void Text(std::string_view text) override;
   void Table(TAdvTable& table) override;
@@ -62,7 +69,8 @@ class TWordMLDocument : public TAdvText {
   static std::string PointNumber(double value);
 
  protected:
-  ~TWordMLDocument() override = default;
+  // A writer dropped while open leaves no part behind.
+  ~TWordMLDocument() override;
 
  private:
   // A paragraph of one styled run.
@@ -70,6 +78,12 @@ class TWordMLDocument : public TAdvText {
   void WriteBreakParagraph(TXmlWriter& lines);
   void WriteCell(std::string_view text);
   void WriteRowStart(int32_t kind);
+  // The pending body lines to the part, at the body's logical end.
+  void FlushBody();
+  // `length` bytes of the part from `from` to the document.
+  void CopyBody(int64_t from, int64_t length);
+  // Closes and deletes the body part, if any.
+  void DropBodyPart();
   // Table's lines; Table undoes them when the source fails.
   void WriteTable(TAdvTable& table);
   // The parts before the body, into `lines`.
@@ -80,7 +94,11 @@ class TWordMLDocument : public TAdvText {
   TRef<TAdvImageCompressor> compressor_;
   TRef<TXmlWriter> contents_;
   TRef<TXmlWriter> body_;
-  int32_t contents_position_ = 0;
+  TRef<TAfsFile> body_part_;
+  // The body's bytes in the part (a failed table moves it back: what lies
+  // past it is written over) and where the contents go in.
+  int64_t body_size_ = 0;
+  int64_t contents_offset_ = 0;
   std::vector<int32_t> section_numbers_;
   int32_t depth_ = 0;
   int32_t bookmarks_ = 0;

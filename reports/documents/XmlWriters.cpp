@@ -37,20 +37,15 @@ void TXmlWriter::AddLine(std::string_view text) {
   line.reserve(line.size() + text.size());
   ForEachWordCharacter(text, [&line](char32_t c) {
     if (c >= 0x80) {
-      line += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+      // XML has no U+FFFE or U+FFFF, not even as a reference: they become the
+      // replacement character.
+      const bool character = c != 0xFFFE && c != 0xFFFF;
+      line += "&#" + std::to_string(character ? static_cast<uint32_t>(c) : 0xFFFDu) + ";";
     } else if (c >= 0x20 || c == '\t' || c == '\r' || c == '\n') {
       line += static_cast<char>(c);
     }
   });
   lines_.push_back(std::move(line));
-}
-
-void TXmlWriter::AppendLines(const TXmlWriter& other) {
-  for (const std::string& line : other.lines_) AddLine(line);
-}
-
-void TXmlWriter::InsertLines(int32_t index, const TXmlWriter& other) {
-  lines_.insert(lines_.begin() + index, other.lines_.begin(), other.lines_.end());
 }
 
 void TXmlWriter::RollBack(int32_t count, int32_t depth) {

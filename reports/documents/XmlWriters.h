@@ -2,9 +2,10 @@
 
 // TXmlWriter: XML built in memory as a list of lines, each indented with one
 // tab per open element. Lines are 7-bit: AddLine writes every character past
-// ASCII as a character reference ("&#233;", "&#8364;") and drops the control
-// characters XML cannot hold (all but tab, CR and LF), so a document
-// declared as ASCII stays true whatever the texts hold. Attribute texts are
+// ASCII as a character reference ("&#233;", "&#8364;"), U+FFFE and U+FFFF
+// (no XML character) as U+FFFD's, and drops the control characters XML
+// cannot hold (all but tab, CR and LF), so a document declared as ASCII stays
+// well-formed whatever the texts hold. Attribute texts are
 // written as the callers build them; Attribute builds one safely.
 
 #include <cstdint>
@@ -39,10 +40,6 @@ class TXmlWriter : public TAdvObject {
   void AddElement(std::string_view name, std::string_view attributes, std::string_view text);
   // The depth's tabs, then the text made 7-bit (see above).
   void AddLine(std::string_view text);
-  // AddLine of every line of `other`, in order.
-  void AppendLines(const TXmlWriter& other);
-  // The lines of `other`, unchanged, before the line at `index`.
-  void InsertLines(int32_t index, const TXmlWriter& other);
   // Drops the lines from `count` on and goes back to `depth`: what was
   // written since Count and Depth gave them is undone.
   void RollBack(int32_t count, int32_t depth);

@@ -10,6 +10,7 @@
 #include "foundation/objects/AdvExceptions.h"
 #include "tests/TestData.h"
 #include "tests/foundation/support/FileTesting.h"
+#include "tests/reports/documents/DocumentTesting.h"
 
 namespace {
 
@@ -62,6 +63,30 @@ TEST(BlockListExporters, EveryClassWritesItsGoldenFile) {
   }
   // Nothing but the lists is left in the folder (no temporary file).
   EXPECT_EQ(folder.Entries().size(), std::size(cases));
+}
+
+// Items as a log may hold them (every byte value, bytes that are no UTF-8,
+// the noncharacters U+FFFE and U+FFFF): every URL set is well-formed XML.
+TEST(BlockListExporters, TheUrlSetsAreWellFormedWhateverTheItemsHold) {
+  std::vector<std::string> items;
+  for (int byte = 0; byte < 256; ++byte) items.push_back("a" + std::string(1, static_cast<char>(byte)) + "b");
+  items.push_back("x\xEF\xBF\xBEy\xEF\xBF\xBFz");
+  items.push_back("caf\xC3\xA9 \xE9 &amp;");
+  support_testing::TTempFolder folder;
+  for (const TAdvClassInfo* exporter_class :
+       {&TISAStandardURLSetExporter::ClassInfo(), &TISA06StandardURLSetExporter::ClassInfo(),
+        &TISAEnterpriseURLSetExporter::ClassInfo()}) {
+    SCOPED_TRACE(exporter_class->name);
+    const std::string file = folder / "list.xml";
+    ExportBlockList(*exporter_class, file, "", items);
+    const std::string bytes = ReadBlockListFile(file);
+    EXPECT_NE(bytes.find(">a&lt;b<"), std::string::npos);
+    EXPECT_NE(bytes.find(">a&amp;b<"), std::string::npos);
+    EXPECT_NE(bytes.find(">xyz<"), std::string::npos);
+    EXPECT_NE(bytes.find(">caf\xC3\xA9 \xC3\xA9 &amp;amp;<"), std::string::npos);
+    if (!documents_testing::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(documents_testing::RunCommand("xmllint --noout '" + file + "'"), "");
+  }
 }
 
 TEST(BlockListExporters, ReplacesAnExistingFileAndASecondEndDoesNothing) {

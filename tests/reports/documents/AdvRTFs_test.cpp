@@ -70,6 +70,7 @@ TEST_F(RtfWriter, EscapesEveryTextIntoSevenBits) {
       {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},       // U+1F600 as D83D DE00
       {"\x80\xE9", "\\u8364?\\u233?"},                   // stray bytes read as Windows-1252
       {"\\field{\\fldinst HYPERLINK x}", "\\\\field\\{\\\\fldinst HYPERLINK x\\}"},
+      {std::string("a\tb\x01" "c\x1F" "d\x7F" "e\0f", 11), "a\\tab b\\'01c\\'1fd\\'7fe\\'00f"},
   };
   for (const auto& [text, escaped] : cases) EXPECT_EQ(TAdvRTF::EscapeText(text), escaped) << text;
 }
@@ -131,6 +132,42 @@ TEST_F(RtfWriter, LinksOnlyKnownSchemesWithQuotedEncodedTargets) {
   EXPECT_NE(body.find("{\\field{\\*\\fldinst { HYPERLINK \"http://a/%22b%22\" }}{\\fldrslt {t}}}"),
             std::string::npos);
   EXPECT_TRUE(body.ends_with("{\\field{\\*\\fldinst { HYPERLINK \\\\l \"here\" }}{\\fldrslt {u}}}"));
+}
+
+// Whether every group of the RTF text `text` closes, and none closes before
+// it opened (escaped braces and \'hh escapes aside).
+bool RtfGroupsBalance(const std::string& text) {
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}' && --depth < 0) {
+      return false;
+    }
+  }
+  return depth == 0;
+}
+
+// A logged address with a lone brace, in a table's link cell, a link and a
+// bookmark link: the document's groups still balance, so a reader keeps what
+// follows it.
+TEST_F(RtfWriter, BracesInLinkTargetsLeaveTheGroupsBalanced) {
+  auto table = TTestTable::Make({{"URL"}}, {{"http://example.com/a{b"}, {"http://example.com/a}b"}});
+  table->Columns()->SetShowHeader(false);
+  table->Columns()->SetShowFooter(false);
+  const std::string body = Body([&](TAdvRTF& rtf) {
+    rtf.Table(*table);
+    rtf.Link("t", "http://example.com/}x{", "");
+    rtf.Link("u", "", "an}chor");
+    rtf.Paragraph("after");
+  });
+  EXPECT_TRUE(RtfGroupsBalance(body)) << body;
+  EXPECT_NE(body.find("HYPERLINK \"http://example.com/a%7Bb\""), std::string::npos) << body;
+  EXPECT_NE(body.find("HYPERLINK \"http://example.com/a%7Db\""), std::string::npos) << body;
+  EXPECT_NE(body.find("HYPERLINK \\\\l \"an%7Dchor\""), std::string::npos) << body;
+  EXPECT_TRUE(RtfGroupsBalance(ReadWholeFile(folder_ / "report.rtf")));
 }
 
 TEST_F(RtfWriter, CentresPicturesWithoutAStyleCode) {

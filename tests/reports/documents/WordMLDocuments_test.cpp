@@ -181,6 +181,57 @@ TEST_F(WordMLWriter, EscapesAttributesAndMakesTextsSevenBit) {
             "<aml:annotation aml:id=\"0\" w:type=\"Word.Bookmark.Start\" w:name=\"_n&lt;m\" />");
 }
 
+// Whatever a log held, the document is well-formed XML: every byte value,
+// the two code points XML has no character for (U+FFFE, U+FFFF), in the
+// title, a paragraph, a cell, a link and a section title.
+TEST_F(WordMLWriter, EveryByteValueLeavesTheDocumentWellFormed) {
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  const std::string noncharacters = "a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c";
+  auto table = TTestTable::Make({{every_byte}}, {{every_byte}, {noncharacters}});
+  word_->SetTitle(every_byte + noncharacters);
+  const std::string body = Body([&](TWordMLDocument& word) {
+    word.PageBreak();
+    word.Style("Heading").BeginSection(noncharacters);
+    word.Paragraph(every_byte + noncharacters);
+    word.Table(*table);
+    word.Link(noncharacters, "http://a/" + every_byte, "");
+    word.EndSection();
+  });
+  EXPECT_EQ(body.find("&#65534;"), std::string::npos);
+  EXPECT_EQ(body.find("&#65535;"), std::string::npos);
+  EXPECT_NE(body.find("a&#65533;b&#65533;c"), std::string::npos);
+  if (!documents_testing::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(RunCommand("xmllint --noout '" + folder_ / "report.doc" + "'"), "");
+}
+
+// A table of many rows (a hits export) goes to the body part as it is
+// written: the lines kept in memory stay within a block, and the document
+// holds every row with the contents after the title page.
+TEST_F(WordMLWriter, KeepsTheBodyInAPartSoMemoryStaysFlat) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 5000; ++i) rows.push_back({"row " + std::to_string(i)});
+  auto table = TTestTable::Make({{"Hit"}}, rows);
+  int32_t kept = 0;
+  const std::string body = Body([&](TWordMLDocument& word) {
+    word.Paragraph("title page");
+    word.PageBreak();
+    word.Style("Heading").BeginSection("Hits");
+    word.Table(*table);
+    kept = word.BodyLines()->Count();
+    word.EndSection();
+  });
+  EXPECT_LE(kept, TWordMLDocument::kBodyBlockLines + 16);
+  EXPECT_EQ(LinesWith(body, "row ").size(), 5000u);
+  EXPECT_EQ(LinesWith(body, "row 4999").size(), 1u);
+  const std::string file = ReadWholeFile(folder_ / "report.doc");
+  EXPECT_LT(file.find("title page"), file.find("Table of Contents"));
+  EXPECT_LT(file.find("Table of Contents"), file.find("\trow 0\r\n"));
+  EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"report.doc"}));
+  if (!documents_testing::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(RunCommand("xmllint --noout '" + folder_ / "report.doc" + "'"), "");
+}
+
 TEST_F(WordMLWriter, NamesPicturesInOrderAndSizesThemInPoints) {
   QImage wide(55, 11, QImage::Format_RGB32);
   wide.fill(Qt::red);
