@@ -1,6 +1,7 @@
 #include "upgrades/Tallador3Aliases.h"
 
 #include "foundation/collections/AdvStringMatches.h"
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/selection/Profiles.h"
@@ -85,6 +86,7 @@ void TTa3Aliases::LoadFromFile(const std::string& path) {
       Error("LoadFromFile", "Expected object TAliases but found object " + root);
     }
     Load(file.Reader());
+    if (HasEmptyPlace(*this)) Error("LoadFromFile", "An alias file holds an empty item");
     return;
   }
   auto pairs = MakeRef<TAdvStringMatch>();
@@ -156,6 +158,7 @@ void TTa3Profiles::LoadFromFile(const std::string& path) {
     Error("LoadFromFile", "Expected object TProfiles but found object " + root);
   }
   Load(file.Reader());
+  if (HasEmptyPlace(*this)) Error("LoadFromFile", "A profiles file holds an empty item");
 }
 
 void TTa3Profiles::SaveToFile(const std::string& path, uint32_t mode) {

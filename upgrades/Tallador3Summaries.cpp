@@ -1,5 +1,6 @@
 #include "upgrades/Tallador3Summaries.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -116,8 +117,9 @@ void THashTable::Load(TAdvFiler& filer) {
   double load = kDefaultLoad;
   filer.Field("Load").DefineReal(load);
   // A damaged factor (0, negative, NaN, above 1) would grow the table to
-  // its largest size for a handful of entries.
-  load_ = load > 0 && load <= 1 ? load : kDefaultLoad;
+  // its largest size for a handful of entries, and a tiny one would rehash
+  // at every insertion: it is kept within [kLeastLoad, 1].
+  load_ = load > 0 && load <= 1 ? std::max(load, kLeastLoad) : kDefaultLoad;
   threshold_ = static_cast<int32_t>(static_cast<double>(buckets_.size()) * load_);
   while (filer.Peek() != TAdvFilerType::End) {
     const std::string key = "Item[" + std::to_string(count_) + "]";

@@ -45,7 +45,8 @@ class THashable : public TAdvPersistent {
 // 0.85 to begin with; grows along a table of primes, up to 16,313,537
 // buckets ("Unable to rehash table past %d"). The stored "Load" replaces the
 // load factor, except a value outside (0, 1], which would make a few
-// entries rehash to the largest table: 0.85 is kept then.
+// entries rehash to the largest table: 0.85 is kept then; a positive one
+// below 0.25 is taken as 0.25, so the buckets stay within four per entry.
 class THashTable : public TAdvPersistent {
   TALLADOR3_CLASS(THashTable, TAdvPersistent)
 
@@ -54,6 +55,7 @@ class THashTable : public TAdvPersistent {
 
   static constexpr int32_t kFirstCapacity = 1009;
   static constexpr double kDefaultLoad = 0.85;
+  static constexpr double kLeastLoad = 0.25;
   static constexpr int32_t kLargestCapacity = 16313537;
 
   int32_t Count() const { return count_; }

@@ -1,5 +1,6 @@
 #include "upgrades/Tuvo1Aliases.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/support/AdvFormats.h"
 #include "model/selection/Catalogues.h"
@@ -167,6 +168,9 @@ void TTuvo1Catalogue::LoadFromFile(const std::string& path) {
   TTranslatedXMLFile file(path, Tuvo1ReadNames());
   file.ReadRootClass("Catalogue");
   Load(file.Reader());
+  // The root's class is not compared: a file of another kind reads as a
+  // list too, and one with an empty item is no catalogue of this form.
+  if (HasEmptyPlace(*this)) Error("LoadFromFile", "A catalogue holds an empty item");
 }
 
 void TTuvo1Catalogue::SaveToFile(const std::string& /*path*/, uint32_t /*mode*/) { Error("", ""); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/modules/UpgradeHitFills.h"
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/volumes/AfsEntities.h"
@@ -125,6 +126,9 @@ void TTallador40to41Upgrade::ReadSource() {
   ReadOptionalStorage40Part(*source_, "_Periods", *periods_, [&] { periods_->Clear(); });
   ReadOptionalStorage40Part(*source_, "_Inputs", *inputs_, [&] { inputs_->Clear(); });
   ReadOptionalStorage40Part(*source_, "_Loader", *loader_, [&] { loader_->Reset(); });
+  // A day or an input stored as nil is passed over.
+  DropEmptyPlaces(*periods_);
+  DropEmptyPlaces(*inputs_);
 }
 
 void TTallador40to41Upgrade::TakeInputs() {

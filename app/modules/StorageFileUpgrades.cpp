@@ -4,6 +4,7 @@
 
 #include "app/modules/Storage40Upgrades.h"
 #include "app/modules/UpgradeHitFills.h"
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/streams/AdvCacheAdapters.h"
 #include "foundation/streams/AdvFiles.h"
@@ -112,6 +113,7 @@ void TStorageFileUpgrade::DoBegin() {
 
 void TStorageFileUpgrade::BeginGeneration1() {
   LoadVolumePart(*source_, "_Periods", *periods_, false);
+  DropEmptyPlaces(*periods_);  // a day stored as nil is passed over
   target_.Create(TargetPath(), Product(), VolumeClass());
   target_.BeginWriting();
   TStorageInputs& inputs = *target_.Storage().Inputs();

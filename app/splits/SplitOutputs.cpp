@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitSteps.h"
@@ -251,19 +252,34 @@ TSplitOutput* TSplitOutputs::MostPending() const {
   return most && !most->pending_.Empty() ? most : nullptr;
 }
 
+void TSplitOutputs::Spill(TSplitOutput& output) {
+  if (!spill_) spill_ = std::make_unique<TSplitSpill>(PathFolder(output.FileName()));
+  const std::size_t held = output.pending_.HeldBytes();
+  output.spilled_.push_back(spill_->Append(output.pending_.Packed()));
+  output.pending_.Drop();
+  pending_bytes_ -= held;
+}
+
 void TSplitOutputs::WritePending(TSplitOutput& output, const TStorage& source) {
-  if (output.pending_.Empty()) return;
+  if (output.pending_.Empty() && output.spilled_.empty()) return;
   pending_bytes_ -= output.pending_.HeldBytes();
   // Opening may fail: the held hits go with the split that fails.
   try {
     if (!output.IsOpen()) OpenOutput(output, source);
   } catch (...) {
     output.pending_.Drop();
+    output.spilled_.clear();
     throw;
   }
   output.last_used_ = ++clock_;
-  output.pending_.Replay(*pending_hit_, *pending_content_,
-                         [&output](THit& held) { output.Write(held); });
+  const auto write = [&output](THit& held) { output.Write(held); };
+  std::vector<TSplitSpill::TChunk> spilled;
+  spilled.swap(output.spilled_);  // none given twice, whatever fails
+  for (const TSplitSpill::TChunk& chunk : spilled) {
+    spill_->Read(chunk, spilled_bytes_);
+    TSplitPendingHits::ReplayPacked(spilled_bytes_, *pending_hit_, *pending_content_, write);
+  }
+  output.pending_.Replay(*pending_hit_, *pending_content_, write);
 }
 
 void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hit) {
@@ -276,7 +292,7 @@ void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hi
     while (pending_bytes_ > pending_limit_) {
       TSplitOutput* most = MostPending();
       if (!most) break;
-      WritePending(*most, source);
+      Spill(*most);
     }
     return;
   }
@@ -290,8 +306,18 @@ void TSplitOutputs::Complete(const TStorage& source) {
   const uint64_t source_hits = source.GetHits();
   const int64_t source_used = source.GetUsed();
   TSplitSteps steps;
+  // The open outputs first: opening the others would close them, only for
+  // their own completion to open them again.
+  std::vector<TSplitOutput*> order;
+  order.reserve(static_cast<std::size_t>(Count()));
   for (int32_t i = 0; i < Count(); ++i) {
-    TSplitOutput& output = *GetOutput(i);
+    if (GetOutput(i)->IsOpen()) order.push_back(GetOutput(i));
+  }
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (!GetOutput(i)->IsOpen()) order.push_back(GetOutput(i));
+  }
+  for (TSplitOutput* each : order) {
+    TSplitOutput& output = *each;
     steps.Run([&] { WritePending(output, source); });
     const bool was_open = output.IsOpen();
     if (!was_open) MakeRoom();

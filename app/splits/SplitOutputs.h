@@ -14,9 +14,11 @@
 // a storage costs milliseconds, and the items of a split interleave in the
 // logs (users do): so when MaxOpen are open, the hits of an output that is
 // not open are held back in memory (PendingLimit bytes for all outputs
-// together) and, when that is full, the output holding the most is opened
-// and given them in order. Each output is thus opened a few times per run,
-// not once per hit.
+// together) and, when that is full, those of the output holding the most
+// move to the split's spill file (SplitSpills.h). An output that is not
+// open during the run is opened once, by Complete, and given its spilled
+// and held-back hits in order: so each output is opened once or twice per
+// run, not once per batch of its hits.
 // Complete gives every output its split input, locks it and saves it, one
 // output open at a time; outputs left open by a failure are locked and saved
 // when the list is freed.
@@ -26,11 +28,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/splits/SplitPendingHits.h"
+#include "app/splits/SplitSpills.h"
 #include "foundation/collections/AdvLists.h"
 
 class TAdvStretchMemory;
@@ -92,6 +97,8 @@ class TSplitOutput : public TAdvObject {
   TRef<THitStore> hit_writer_;
   TRef<TDataStore> content_writer_;
   TSplitPendingHits pending_;
+  // Held-back hits moved to the spill file, older than pending_, in order.
+  std::vector<TSplitSpill::TChunk> spilled_;
   uint64_t hits_ = 0;
   uint64_t last_used_ = 0;
   int32_t opens_ = 0;
@@ -134,8 +141,7 @@ class TSplitOutputs : public TAdvList {
   TSplitOutput* FindOrAdd(std::string_view file_name);
   // The hit written to the output when it is open or MaxOpen are not, else
   // held back for it (its content read now); when the held-back hits exceed
-  // PendingLimit the output holding the most is opened (closing the least
-  // recently used one) and given its hits in order.
+  // PendingLimit those of the output holding the most are spilled.
   void Write(TSplitOutput& output, const TStorage& source, THit& hit);
   void Write(std::string_view file_name, const TStorage& source, THit& hit) {
     Write(*FindOrAdd(file_name), source, hit);
@@ -152,13 +158,18 @@ class TSplitOutputs : public TAdvList {
   // Made room for, opened and counted open.
   void OpenOutput(TSplitOutput& output, const TStorage& source);
   void HoldBack(TSplitOutput& output, THit& hit);
-  // The output opened when it is not and given its held-back hits.
+  // The output opened when it is not and given its spilled, then its
+  // held-back hits.
   void WritePending(TSplitOutput& output, const TStorage& source);
+  // The output's held-back hits moved to the spill file as one chunk.
+  void Spill(TSplitOutput& output);
   TSplitOutput* MostPending() const;
 
   std::unordered_map<std::string, TSplitOutput*> by_name_;
   TRef<THit> pending_hit_;
   TRef<TAdvStretchMemory> pending_content_;
+  std::unique_ptr<TSplitSpill> spill_;  // made at the first spill
+  std::vector<uint8_t> spilled_bytes_;  // a chunk read back
   std::size_t pending_limit_ = kPendingLimit;
   std::size_t pending_bytes_ = 0;
   int32_t max_open_ = kMaxOpen;

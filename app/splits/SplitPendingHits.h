@@ -37,12 +37,21 @@ class TSplitPendingHits {
     std::vector<uint8_t> held;
     held.swap(bytes_);
     count_ = 0;
+    ReplayPacked(held, hit, content, each);
+  }
+  // The hits packed in `held` (the bytes of a Packed, kept elsewhere)
+  // rebuilt and given to `each` the same way.
+  template <class Each>
+  static void ReplayPacked(const std::vector<uint8_t>& held, THit& hit,
+                           TAdvStretchMemory& content, Each&& each) {
     std::size_t at = 0;
     while (at < held.size()) {
       at = Unpack(held, at, hit, content);
       each(hit);
     }
   }
+  // The packed hits, in the order they came.
+  const std::vector<uint8_t>& Packed() const { return bytes_; }
 
  private:
   void Pack(THit& hit);

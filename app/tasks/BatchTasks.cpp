@@ -6,6 +6,7 @@
 
 #include "app/tasks/SchedulerBindings.h"
 #include "app/tasks/TaskFilers.h"
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvDates.h"
@@ -39,20 +40,6 @@ const TBatchTask& AsBatchTask(const TAdvObject* object) {
 
 int32_t CompareTaskNames(const TAdvObject* a, const TAdvObject* b) {
   return CompareTaskTexts(AsBatchTask(a).Name, AsBatchTask(b).Name);
-}
-
-// Deletes the list's empty places (an item stored without its object),
-// keeping the order of the others; their number.
-int32_t DropEmptyTaskPlaces(TAdvList& list) {
-  std::vector<TRef<TAdvObject>> kept;
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    if (TAdvObject* item = list.GetObject(i)) kept.push_back(TRef<TAdvObject>::Linked(item));
-  }
-  const auto dropped = static_cast<int32_t>(list.Count() - static_cast<int32_t>(kept.size()));
-  if (dropped == 0) return 0;
-  list.Clear();
-  for (TRef<TAdvObject>& item : kept) list.Add(item.release());
-  return dropped;
 }
 
 // A part of a task stored as nil becomes an empty part, so that the task
@@ -195,10 +182,10 @@ void TBatchTask::Define(TAdvFiler& filer) {
 }
 
 int32_t TBatchTask::DropEmptyItems() {
-  return DropEmptyTaskPlaces(*imports_) + DropEmptyTaskPlaces(check_->StorageNames()) +
-         DropEmptyTaskPlaces(reload_->StorageNames()) + DropEmptyTaskPlaces(*splits_) +
-         DropEmptyTaskPlaces(*reports_) + DropEmptyTaskPlaces(*users_) +
-         DropEmptyTaskPlaces(*resolves_) + DropEmptyTaskPlaces(*csv_imports_);
+  return DropEmptyPlaces(*imports_) + DropEmptyPlaces(check_->StorageNames()) +
+         DropEmptyPlaces(reload_->StorageNames()) + DropEmptyPlaces(*splits_) +
+         DropEmptyPlaces(*reports_) + DropEmptyPlaces(*users_) +
+         DropEmptyPlaces(*resolves_) + DropEmptyPlaces(*csv_imports_);
 }
 
 void TBatchTasks::Insert(int32_t index, TAdvObject* object) {
@@ -331,7 +318,7 @@ void TBatchTasks::SaveToFile(const std::string& file_name, uint32_t mode) {
 }
 
 int32_t TBatchTasks::DropEmptyItems() {
-  int32_t dropped = DropEmptyTaskPlaces(*this);
+  int32_t dropped = DropEmptyPlaces(*this);
   for (int32_t i = 0; i < Count(); ++i) dropped += GetTask(i)->DropEmptyItems();
   return dropped;
 }

@@ -1,16 +1,35 @@
 #include "app/tasks/TaskResults.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/DateTimeFormats.h"
+#include "model/DroppedItems.h"
 #include "model/selection/Metrics.h"
 #include "model/selection/Synopses.h"
 
 namespace {
 
 constexpr uint8_t kTaskResultRootStyle = 6;
+
+// Loads `read` from the XML file, leaving out the results (`list`) and the
+// lines stored as nil, with one warning for the file; also when the load
+// fails part way, as what was read stays.
+void LoadResultsFileWith(TAdvPersistent& read, const std::string& file_name,
+                         TAdvList* list = nullptr) {
+  TDroppedPlaces dropped;
+  try {
+    read.LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+  } catch (...) {
+    if (list) DropEmptyPlaces(*list);
+    ReportDroppedItems("results file", file_name, dropped.Count());
+    throw;
+  }
+  if (list) DropEmptyPlaces(*list);
+  ReportDroppedItems("results file", file_name, dropped.Count());
+}
 
 }  // namespace
 
@@ -64,6 +83,7 @@ void TTaskResult::Define(TAdvFiler& filer) {
   filer.Field("Start").DefineReal(Start);
   filer.Field("Finish").DefineReal(Finish);
   filer.Field("Synopsis").DefineObject(synopsis_);
+  if (!synopsis_) synopsis_ = MakeRef<TSynopsis>();  // a stored nil: no lines
 }
 
 void TTaskResult::SaveToFile(const std::string& file_name, uint32_t mode) {
@@ -71,7 +91,7 @@ void TTaskResult::SaveToFile(const std::string& file_name, uint32_t mode) {
 }
 
 void TTaskResult::LoadFromFile(const std::string& file_name) {
-  LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+  LoadResultsFileWith(*this, file_name);
 }
 
 void TTaskResults::SaveToFile(const std::string& file_name, uint32_t mode) {
@@ -79,5 +99,5 @@ void TTaskResults::SaveToFile(const std::string& file_name, uint32_t mode) {
 }
 
 void TTaskResults::LoadFromFile(const std::string& file_name) {
-  LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+  LoadResultsFileWith(*this, file_name, this);
 }

@@ -51,6 +51,8 @@ void TPeriod::Define(TAdvFiler& filer) {
 TPeriods::TPeriods() { SetSorted(true); }
 
 int32_t TPeriods::CompareItem(const TAdvObject* a, const TAdvObject* b) const {
+  // A day stored as nil sorts first, until its reader drops it.
+  if (!a || !b) return static_cast<int32_t>(a != nullptr) - static_cast<int32_t>(b != nullptr);
   return PeriodOrder(static_cast<const TPeriod*>(a)->Date(), static_cast<const TPeriod*>(b)->Date());
 }
 

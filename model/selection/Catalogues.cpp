@@ -6,14 +6,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/objects/AsciiCase.h"
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/streams/AdvFiles.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/support/AdvStrings.h"
 #include "model/BackCompat.h"
+#include "model/DroppedItems.h"
 #include "model/ModelContext.h"
 
 namespace {
@@ -368,8 +370,13 @@ bool TCatalogue::LoadVersion3(const std::string& path, std::string_view group_na
 
 bool TCatalogue::LoadXML(const std::string& path) {
   TRef<TCatalogue> read = CreateFor(*group_class_);
+  read->holding_ = 1;  // a temporary: its changes are never published
+  TDroppedPlaces dropped;
   read->LoadFromFileWith(path, &TAdvXMLReader::ClassInfo());
+  // A group stored as nil is left out, with one warning for the file.
+  DropEmptyPlaces(*read);
   TakeGroups(*read);
+  ReportDroppedItems("aliases file", path, dropped.Count());
   return true;
 }
 

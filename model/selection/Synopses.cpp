@@ -1,5 +1,6 @@
 #include "model/selection/Synopses.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvEncodings.h"
 
@@ -72,15 +73,15 @@ void TSynopsis::Define(TAdvFiler& filer) {
 }
 
 void TSynopsis::Load(TAdvFiler& filer) {
+  // A line stored as nil, or a place a file that ends early leaves without
+  // a line, is left out (and counted for the file's warning).
   try {
     inherited::Load(filer);
   } catch (...) {
-    // A file that ends early leaves places without a node.
-    for (int32_t i = Count() - 1; i >= 0; --i) {
-      if (!ObjectAt(i)) InternalDelete(i);
-    }
+    DropEmptyPlaces(*this);
     AdoptChildren();
     throw;
   }
+  DropEmptyPlaces(*this);
   AdoptChildren();
 }

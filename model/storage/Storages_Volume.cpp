@@ -4,7 +4,9 @@
 #include <exception>
 
 #include "foundation/collections/AdvSets.h"
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/volumes/Volumes.h"
+#include "model/DroppedItems.h"
 #include "model/ModelContext.h"
 #include "model/inputs/Periods.h"
 #include "model/loaders/Loaders.h"
@@ -88,10 +90,15 @@ void TStorage::SetLocked(bool locked) {
 
 void TStorage::Load() {
   TAfsVolume& volume = RequireVolume("Load");
+  // Days and inputs stored as nil are left out, with one warning.
+  TDroppedPlaces dropped;
   LoadPart("", *this, false);
   if (!Attempt([&] { LoadPart("_Periods", *periods_, true); }).empty()) periods_->Clear();
+  DropEmptyPlaces(*periods_);
   if (periods_->Count() == 0 && !Attempt([&] { RebuildPeriods(); }).empty()) periods_->Clear();
   if (!Attempt([&] { LoadPart("_Inputs", *inputs_, true); }).empty()) inputs_->Clear();
+  DropEmptyPlaces(*inputs_);
+  ReportDroppedItems("storage", path_, dropped.Count());
   LoadLoader();
   LoadDictionaries();
   Attempt([&] { LoadPart("_Filters", *filters_, true); });

@@ -2,6 +2,7 @@
 
 #include "reports/templates/Elements.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvStrings.h"
@@ -185,11 +186,14 @@ void TBranchElement::Define(TAdvFiler& filer) {
 }
 
 void TBranchElement::Load(TAdvFiler& filer) {
+  // A child stored as nil is left out (and counted for the file's warning).
   try {
     inherited::Load(filer);
   } catch (...) {
+    DropEmptyPlaces(*children_);
     ReParent();
     throw;
   }
+  DropEmptyPlaces(*children_);
   ReParent();
 }

@@ -1,8 +1,10 @@
 #include "reports/templates/Templates.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvStrings.h"
+#include "model/DroppedItems.h"
 #include "reports/templates/Elements.h"
 
 TTemplate::TTemplate() : root_(MakeRef<TBranchElement>()) {}
@@ -69,7 +71,18 @@ void TTemplates::SortByDescription() {
 }
 
 void TTemplates::LoadFromFile(const std::string& file_name) {
-  LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+  // Templates and elements stored as nil are left out, with one warning for
+  // the file; also when the load fails part way, as what was read stays.
+  TDroppedPlaces dropped;
+  try {
+    LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
+  } catch (...) {
+    DropEmptyPlaces(*this);
+    ReportDroppedItems("templates file", file_name, dropped.Count());
+    throw;
+  }
+  DropEmptyPlaces(*this);
+  ReportDroppedItems("templates file", file_name, dropped.Count());
 }
 
 void TTemplates::SaveToFile(const std::string& file_name, uint32_t mode) {

@@ -318,6 +318,35 @@ TEST_F(ExampleTaskRuns, ATasksFileWithAnEmptyItemRunsTheRestAndSaysSo) {
       << home.LogText();
 }
 
+// An aliases or profiles file holding an empty item still starts: a
+// catalogue leaves the empty group out and says so, a file no reader takes
+// is one it is unable to open (each used to end the run with SIGSEGV).
+TEST_F(ExampleTaskRuns, AliasesAndProfilesWithAnEmptyItemStillRun) {
+  const std::string empty = "  <item name=\"Item[0]\">\r\n  </item>\r\n";
+  const std::string group =
+      "  <item name=\"Item[1]\">\r\n    <object name=\"Object\" "
+      "classname=\"TGroupAliases\">\r\n      <string name=\"Name\">Usernames</string>\r\n"
+      "    </object>\r\n  </item>\r\n";
+  const struct {
+    const char* file;
+    std::string bytes;
+  } cases[] = {
+      {"Default.Aliases",
+       "<object name=\"Catalogue\" classname=\"TCatalogue\">\r\n" + empty + group + "</object>\r\n"},
+      {"Default.Profiles",
+       "<object name=\"Profiles\" classname=\"TProfiles\">\r\n" + empty + "</object>\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TExampleHome home;
+    home.Install();
+    TTestHome::WriteFile(home.SettingsFolder() / "Configuration" / c.file, c.bytes);
+    const platform::ProcessRun run = RunTallador({"-Task", "Example"});
+    EXPECT_EQ(run.status.exit_code, 0) << run.output << run.errors;
+    ExpectTheFigures(home);
+  }
+}
+
 // Starts "-Task Example" over the sample log repeated `times` times and
 // returns once the run has begun (its storage is made then); 0 when it did
 // not begin.

@@ -13,6 +13,7 @@
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/Clocks.h"
+#include "foundation/support/TimeZones.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ class TextLogTest : public ::testing::Test {
   fs::path folder_;
   fs::path path_;
   TRef<TTextLog> log_;
-  // 2026-03-01 13:04:05 UTC; the tests run in Europe/Berlin (UTC+1).
+  // 2026-03-01 13:04:05 UTC, shown in Berlin's winter time (UTC+1) whatever
+  // the TZ of the run.
   TFixedClock clock_{1772370245000};
   TClockScope scope_{clock_};
+  TFixedTimeZone berlin_{3600, "CET"};
+  TTimeZoneScope zone_scope_{berlin_};
 };
 
 TEST_F(TextLogTest, WritesLevelsThroughTheFilter) {

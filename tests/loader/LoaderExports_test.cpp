@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,7 +201,11 @@ TEST(LoaderRegistry, PairsFormsByAncestryUnlessARowNamesOne) {
   }
 }
 
-// Binds the built library from a folder, as the program does.
+// Binds the built library from a folder, as the program does. The library
+// registers its classes over the same-named ones this test program links
+// (the formats' own suites use those), and its Close removes them: the
+// factory is given back as it was, so that the suites that follow find
+// their classes in any order.
 class LoaderExportsTest : public ::testing::Test {
  protected:
   using Procedure = void (*)();
@@ -209,6 +214,10 @@ class LoaderExportsTest : public ::testing::Test {
   void SetUp() override {
     RegisterFoundationClasses();
     RegisterModelClasses();
+    Factory().ForEach([&](TAdvHashable* item) {
+      const auto* entry = static_cast<TAdvClassHashable*>(item);
+      factory_before_.emplace_back(entry->Name(), entry->ClassReference());
+    });
     const std::string folder = folder_.File("loaders");
     fs::create_directory(folder);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -229,9 +238,18 @@ class LoaderExportsTest : public ::testing::Test {
     return function;
   }
 
+  void TearDown() override {
+    library_ = nullptr;
+    libraries_ = nullptr;  // the library closed and unloaded
+    for (const auto& [name, klass] : factory_before_) {
+      if (klass) Factory().Register(klass, name);
+    }
+  }
+
   TTempFolder folder_;
   TRef<TLoaderLibraries> libraries_;
   TLoaderLibrary* library_ = nullptr;
+  std::vector<std::pair<std::string, TAdvClass>> factory_before_;
 };
 
 TEST(LoaderLibraryValues, CarriesItsVersionValues) {

@@ -352,6 +352,20 @@ TEST_F(OrganisationsTest, ADamagedLoadFactorKeepsTheTableSmall) {
   }
 }
 
+// A tiny positive factor made the table rehash at every entry, through
+// every prime up to its refusal; it is taken as the least factor.
+TEST_F(OrganisationsTest, ATinyLoadFactorIsTakenAsTheLeastOne) {
+  TDataFile file = SampleFile(1);
+  file.load = 1e-9;
+  for (int i = 0; i < 200; ++i) file.summary_names.push_back("user" + std::to_string(i));
+  auto inputs = MakeRef<TInputs>();
+  TRef<TOrganisation> organisation = MakeOrganisation();
+  organisation->LoadFromFile(Write(upgrade_writers::DataFileBytes(file)));
+  EXPECT_EQ(organisation->Collection(2).Count(), 202);  // and alice, bob
+  EXPECT_EQ(organisation->Collection(2).LoadFactor(), THashTable::kLeastLoad);
+  EXPECT_EQ(organisation->Collection(2).Capacity(), THashTable::kFirstCapacity);
+}
+
 TEST_F(OrganisationsTest, HashTablesGrowAlongThePrimes) {
   auto table = MakeRef<TSummaries>();
   for (int i = 0; i < 900; ++i) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/BackCompat.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profiles.h"
@@ -130,6 +131,54 @@ TEST_F(Tallador3AliasesTest, ReaderErrorsPassUnchanged) {
   EXPECT_THROW(aliases->LoadFromFile(UpgradeData("version3/no-description.Profiles")), EAdvanced);
   auto profiles = MakeRef<TTa3Profiles>();
   EXPECT_THROW(profiles->LoadFromFile(UpgradeData("version3/twice.SITENAMES")), EAdvanced);
+}
+
+// An <item> without its object in an older file: no reader of that form
+// takes the file (each used to convert the empty item and die), so the
+// current readers refuse it as a form they do not know.
+TEST_F(Tallador3AliasesTest, AnEmptyItemRefusesTheOlderFile) {
+  const std::string empty_item = "  <item name=\"Item[0]\">\r\n  </item>\r\n</object>\r\n";
+  struct Case {
+    const char* file;
+    const char* root;
+    const char* refusal;  // of the current reader
+  };
+  const Case cases[] = {
+      // A version-3 profiles file.
+      {"empty.Profiles", "Profiles\" classname=\"TProfiles", "Unsupported profiles file format"},
+      // A name/value file taken for a version-3 alias file, then for a
+      // first-generation catalogue (whose root class is not compared).
+      {"empty.USERNAMES", "Aliases\" classname=\"TAdvMatch", "Unsupported aliases file format"},
+      // A catalogue of the current form but for its damaged first group.
+      {"empty.Aliases", "Catalogue\" classname=\"TCatalogue", "Unsupported aliases file format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = folder_.File(c.file);
+    std::string bytes = std::string("<object name=\"") + c.root + "\">\r\n" + empty_item;
+    if (std::string(c.file) == "empty.Aliases") {
+      bytes.insert(bytes.rfind("</object>"),
+                   "  <item name=\"Item[1]\">\r\n    <object name=\"Object\" "
+                   "classname=\"TGroupAliases\">\r\n      <string "
+                   "name=\"Name\">Usernames</string>\r\n    </object>\r\n  </item>\r\n");
+    }
+    TTempFolder::Write(path, bytes);
+    try {
+      if (std::string(c.file) == "empty.Profiles") {
+        MakeRef<TProfiles>()->LoadFromFile(path);
+      } else {
+        MakeRef<TCatalogue>()->LoadFromFile(path);
+      }
+      ADD_FAILURE() << "loaded";
+    } catch (const EBackCompat& e) {
+      EXPECT_EQ(e.Reason(), c.refusal);
+    }
+  }
+  // The version-3 readers themselves.
+  const std::string aliases = folder_.File("empty.SITENAMES");
+  TTempFolder::Write(aliases, "<object name=\"Aliases\" classname=\"TAliases\">\r\n" + empty_item);
+  EXPECT_THROW(MakeRef<TTa3Aliases>()->LoadFromFile(aliases), EAdvanced);
+  EXPECT_THROW(MakeRef<TTa3Profiles>()->LoadFromFile(folder_.File("empty.Profiles")), EAdvanced);
 }
 
 TEST_F(Tallador3AliasesTest, TheCatalogueReadsVersion3FilesByTheirExtension) {

@@ -61,8 +61,8 @@ class SplitOutputBatchingTest : public ::testing::Test {
 };
 
 // A split by user whose users take turns hit after hit, over two days: each
-// output is opened once or twice (not once per hit) and keeps its hits and
-// their content in order.
+// output is opened once (not once per hit, nor closed for another and
+// opened again) and keeps its hits and their content in order.
 TEST_F(SplitOutputBatchingTest, InterleavedUsersOpenEachOutputABoundedNumberOfTimes) {
   constexpr int kUsers = 150;
   constexpr int kPerUser = 8;
@@ -84,15 +84,16 @@ TEST_F(SplitOutputBatchingTest, InterleavedUsersOpenEachOutputABoundedNumberOfTi
   EXPECT_LT(outputs.MaxOpen(), kUsers);
   for (int32_t i = 0; i < outputs.Count(); ++i) {
     const TSplitOutput& output = *outputs.GetOutput(i);
-    EXPECT_LE(output.Opens(), 2) << output.FileName();
+    EXPECT_EQ(output.Opens(), 1) << output.FileName();
     EXPECT_EQ(output.Hits(), static_cast<uint64_t>(kPerUser)) << output.FileName();
   }
   for (int user : {0, 1, 77, kUsers - 1}) ExpectUserOutput(folder, user, kUsers, kPerUser);
 }
 
 // Written straight to the outputs under bounds that force hits out early
-// (down to none held at all): the held bytes never exceed the bound, and
-// every output ends with all its hits in order.
+// (down to none held at all): the held bytes never exceed the bound, what
+// goes beyond it waits in the spill file, each output is opened once, and
+// every output ends with all its hits in order; the spill file is gone.
 TEST_F(SplitOutputBatchingTest, HeldBackHitsStayWithinTheLimitAndKeepTheirOrder) {
   constexpr int kUsers = 40;
   constexpr int kPerUser = 25;
@@ -137,6 +138,16 @@ TEST_F(SplitOutputBatchingTest, HeldBackHitsStayWithinTheLimitAndKeepTheirOrder)
     EXPECT_EQ(outputs->OpenCount(), 0);
     EXPECT_EQ(outputs->PendingBytes(), 0u);
     for (int user = 0; user < kUsers; ++user) ExpectUserOutput(folder, user, kUsers, kPerUser);
+    for (int32_t i = 0; i < outputs->Count(); ++i) {
+      EXPECT_EQ(outputs->GetOutput(i)->Opens(), 1) << outputs->GetOutput(i)->FileName();
+    }
+    outputs = nullptr;
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().extension(), ".storage") << entry.path();
+      ++entries;
+    }
+    EXPECT_EQ(entries, kUsers);
   }
 }
 

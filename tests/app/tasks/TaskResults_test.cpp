@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "foundation/support/AdvDates.h"
 #include "model/selection/Synopses.h"
 #include "tests/TestData.h"
+#include "tests/model/selection/RecordingContext.h"
 #include "tests/app/tasks/TasksTesting.h"
 
 namespace {
@@ -81,6 +83,39 @@ TEST_F(TaskResultsTest, WritesTheResultsFileAsTheGoldenFileAndCopiesDeeply) {
     auto cut = MakeRef<TTaskResult>();
     EXPECT_ANY_THROW(cut->LoadFromFile(InFolder("cut.Results")));
   }
+}
+
+// Lines stored as nil are left out of a results file with one warning
+// naming it; a synopsis stored as nil reads as one without lines.
+TEST_F(TaskResultsTest, LinesStoredAsNilAreLeftOutWithOneWarning) {
+  TRecordingContext context;
+  const std::string golden = ReadTaskFile((TestDataFolder() / "app/data/two-lines.Results").string());
+  const std::string empty = "<item name=\"Item[5]\">\r\n</item>\r\n";
+  std::string bytes = golden;
+  bytes.insert(bytes.rfind("<item name=\"Item[0]\">"), empty + empty);  // beside the text
+  bytes.insert(bytes.find("<item name=\"Item[0]\">"), empty);           // beside the heading
+  const std::string file = InFolder("empty-lines.Results");
+  std::ofstream(file, std::ios::binary) << bytes;
+  auto loaded = MakeRef<TTaskResult>();
+  loaded->LoadFromFile(file);
+  ASSERT_EQ(loaded->Synopsis().Count(), 1);
+  ASSERT_EQ(loaded->Synopsis().GetChild(0)->Count(), 1);
+  EXPECT_EQ(loaded->Synopsis().GetChild(0)->GetChild(0)->Parent(),
+            loaded->Synopsis().GetChild(0));
+  ASSERT_EQ(context.problems.size(), 1u);
+  EXPECT_EQ(context.problems[0], "The results file " + file +
+                                     " holds 3 empty items (stored without its object): left out.");
+
+  const std::size_t synopsis = golden.find("<object name=\"Synopsis\"");
+  const std::size_t end = golden.rfind("</object>", golden.rfind("</object>") - 1);
+  const std::string nil_file = InFolder("nil-synopsis.Results");
+  std::ofstream(nil_file, std::ios::binary)
+      << golden.substr(0, synopsis) + "<nil name=\"Synopsis\"></nil>\r\n" + golden.substr(end + 11);
+  auto no_lines = MakeRef<TTaskResult>();
+  no_lines->LoadFromFile(nil_file);
+  EXPECT_EQ(no_lines->Synopsis().Count(), 0);
+  no_lines->UpdateCaption();
+  EXPECT_EQ(no_lines->Name, "Nightly");
 }
 
 TEST_F(TaskResultsTest, ClearKeepsTheNameAsCaptionAndForgetsTheRun) {

@@ -26,6 +26,9 @@ using index_testing::Texts;
 class CheckpointLoaders : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // Every case as any of them alone: the pinned zone, locale and clock,
+    // and the library's classes, which a stored format names.
+    golden::PinEnvironment();
     frame_testing::RegisterClasses();
     // The loader stores its date parser.
     RegisterDateParserClasses(Factory());

@@ -147,6 +147,37 @@ TEST(Catalogues, LoadsTheCurrentFormAndReportsLoopsInIt) {
   EXPECT_EQ(Names(*merged), "A(2) B(0) ");
 }
 
+// A group stored as nil (an <item> without its object) is left out with
+// one warning naming the file; the rest loads, and merges alike.
+TEST(Catalogues, GroupsStoredAsNilAreLeftOutWithOneWarning) {
+  TRecordingContext context;
+  TTempFolder folder;
+  const std::string path = folder.File("Default.Aliases");
+  auto catalogue = MakeRef<TCatalogue>();
+  AddAlias(Group(*catalogue, "A", "B"), "one", "1");
+  Group(*catalogue, "B");
+  catalogue->SaveToFile(path);
+  std::string bytes = TTempFolder::Read(path);
+  const std::string empty = "  <item name=\"Item[9]\">\r\n  </item>\r\n";
+  bytes.insert(bytes.find("  <item"), empty);
+  bytes.insert(bytes.rfind("</object>"), empty + empty);
+  TTempFolder::Write(path, bytes);
+
+  auto read = MakeRef<TCatalogue>();
+  context.problems.clear();
+  read->LoadFromFile(path);
+  EXPECT_EQ(Names(*read), "A(1) B(0) ");
+  EXPECT_EQ(read->DescribeLoops(), "");
+  EXPECT_EQ(read->GetTotalAliases(), 1);
+  ASSERT_EQ(context.problems.size(), 1u);
+  EXPECT_EQ(context.problems[0], "The aliases file " + path +
+                                     " holds 3 empty items (stored without its object): left out.");
+
+  auto merged = MakeRef<TCatalogue>();
+  merged->MergeFromFile(path);
+  EXPECT_EQ(Names(*merged), "A(1) B(0) ");
+}
+
 TEST(Catalogues, OlderFormsGoThroughTheInstalledReaders) {
   TRecordingContext context;
   TTempFolder folder;

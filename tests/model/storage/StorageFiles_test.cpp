@@ -362,6 +362,32 @@ TEST_F(StorageFiles, DamagedPartsAreClearedAndALostDictionaryMakesItReadOnly) {
   storage->Close();
 }
 
+// Inputs and days stored as nil are left out with one warning naming the
+// storage; the rest of each part loads.
+TEST_F(StorageFiles, InputsAndDaysStoredAsNilAreLeftOutWithOneWarning) {
+  WrittenStorage();
+  Edit([](TStorage& storage) {
+    storage.Load();
+    storage.Inputs()->Insert(0, nullptr);
+    storage.Inputs()->Insert(2, nullptr);
+    storage.Periods()->Insert(1, nullptr);
+    storage.Save();
+  });
+  RecordingContext context;
+  TModelContext* previous = SetModelContext(&context);
+  TRef<TStorage> storage = LoadedStorage();
+  SetModelContext(previous);
+
+  ASSERT_EQ(storage->Inputs()->Count(), 1);
+  EXPECT_EQ(storage->Inputs()->GetInput(0)->Name(), "/logs/one.log");
+  EXPECT_EQ(storage->GetHits(), 12u);
+  EXPECT_EQ(Days(*storage->Periods()), std::vector<int32_t>{45000});
+  EXPECT_FALSE(storage->ReadOnly());
+  ASSERT_EQ(context.problems.size(), 1u);
+  EXPECT_EQ(context.problems[0], "The storage " + Path() +
+                                     " holds 3 empty items (stored without its object): left out.");
+}
+
 TEST_F(StorageFiles, SaveWritesEveryPartItCanThenNamesTheOthers) {
   TRef<TFailingStorage> storage = NewStorage<TFailingStorage>();
   storage->CreateNew();

@@ -10,6 +10,8 @@
 #include "reports/templates/Elements.h"
 #include "reports/templates/Styles.h"
 #include "tests/TestData.h"
+#include "tests/model/selection/RecordingContext.h"
+#include "tests/model/selection/TempFolder.h"
 #include "tests/model/summaries/SummaryTesting.h"
 #include "tests/reports/ReportTesting.h"
 
@@ -85,6 +87,30 @@ TEST_F(TemplatesTest, MergingANameInAnotherCaseReplacesTheTemplateAndKeepsOneEnt
   EXPECT_EQ(activity->Root().GetElement(0)->Parent(), &activity->Root());
   EXPECT_EQ(templates->Find("new"), added);  // taken by reference
   EXPECT_EQ(templates->Find("missing"), nullptr);
+}
+
+// Templates and elements stored as nil are left out of the templates file
+// with one warning naming it; the rest loads whole.
+TEST_F(TemplatesTest, TemplatesAndElementsStoredAsNilAreLeftOutWithOneWarning) {
+  TRecordingContext context;
+  TTempFolder folder;
+  const std::string path = folder.File("Default.Templates");
+  std::string xml = XmlOf(*TwoLevelCatalogue());
+  const std::string empty = "<item name=\"Item[7]\">\r\n</item>\r\n";
+  const std::string children = "classname=\"TElements\">\r\n";
+  xml.insert(xml.find(children) + children.size(), empty);       // the root's first child
+  xml.insert(xml.rfind(children) + children.size(), empty + empty);  // the users' first
+  xml.insert(xml.rfind("</object>"), empty);                        // a template
+  TTempFolder::Write(path, xml);
+
+  auto loaded = MakeRef<TTemplates>();
+  loaded->LoadFromFile(path);
+  EXPECT_EQ(XmlOf(*loaded), XmlOf(*TwoLevelCatalogue()));
+  const TBranchElement& root = loaded->Find("Activity")->Root();
+  EXPECT_EQ(root.GetElement(0)->Parent(), &root);
+  ASSERT_EQ(context.problems.size(), 1u);
+  EXPECT_EQ(context.problems[0], "The templates file " + path +
+                                     " holds 4 empty items (stored without its object): left out.");
 }
 
 TEST_F(TemplatesTest, StylesAreForcedOnceAndDescribedFromTheirItems) {
