@@ -1,6 +1,7 @@
 #include "loader/SqlFormats.h"
 
 #include <cmath>
+#include <exception>
 
 #include "foundation/persistence/AdvFilers.h"
 #include "loader/DottedAddresses.h"
@@ -128,15 +129,34 @@ void TSQLFormat::SetColumnNames(const TSqlColumnNames& names) {
 // --- Reading a row ---------------------------------------------------------------------
 
 bool TSQLFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
-  // The table moves on whatever the row gives, also when it raises.
-  struct TMoveOn {
-    TSQLTable* table;
-    bool& row_loaded;
-    ~TMoveOn() {
-      row_loaded = false;
-      if (table) table->NextRow();
-    }
-  } move_on{table_, row_loaded_};
+  // The table moves on whatever the row gives, also when it raises; the
+  // row's own failure is raised once the table has moved on.
+  bool read = false;
+  std::exception_ptr row_failure;
+  try {
+    read = ReadRow(hit, bytes);
+  } catch (...) {
+    row_failure = std::current_exception();
+  }
+  row_loaded_ = false;
+  MoveToNextRow();
+  if (row_failure) std::rethrow_exception(row_failure);
+  return read;
+}
+
+void TSQLFormat::MoveToNextRow() {
+  if (!table_) return;
+  try {
+    table_->NextRow();
+  } catch (const std::exception& failure) {
+    // The connection or the table went: reading ends here as an issue of
+    // the table, and the rows read so far count (the next import reads on
+    // after the last of them).
+    table_->Issues()->AddException(failure);
+  }
+}
+
+bool TSQLFormat::ReadRow(THit& hit, int64_t& bytes) {
   hit.Clear();
   LoadRow();
   hit.SetProtocol(static_cast<uint8_t>(GetProtocol()));

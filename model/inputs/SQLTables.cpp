@@ -330,6 +330,8 @@ void TSQLTable::RunQuery() {
 
 void TSQLTable::Advance() {
   for (;;) {
+    // No row stands while the fetch runs: a fetch that raises ends reading.
+    has_row_ = false;
     has_row_ = query_ && query_->NextRow();
     if (!has_row_) {
       // A full chunk: the next one starts at the last row's time.

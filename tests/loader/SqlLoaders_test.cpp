@@ -162,6 +162,14 @@ class SqlLoaders : public ::testing::Test {
 
   static bool Sql(const std::string& script) { return server_->Sql("USE logs;\n" + script); }
 
+  // The proxy column map, reading on by the "logTime" column.
+  static TRef<TSqlLoader> TimedProxyLoader() {
+    auto loader = MakeRef<TSqlLoader>();
+    loader->SetDefaultFormat("Microsoft Proxy SQL");
+    loader->SetTimestampField("logTime");
+    return loader;
+  }
+
   static inline db::TMariaDb* server_ = nullptr;
   static inline bool ready_ = false;
   TRef<TMySqlServer> server_input_;
@@ -283,9 +291,7 @@ TEST_F(SqlLoaders, ANextImportReadsOnlyTheRowsAddedSince) {
                   "('2024-04-01 10:00:00.000100','10.9.0.1','a1','http','http://s.example/1'),"
                   "('2024-04-01 10:00:00.000200','10.9.0.1','a2','http','http://s.example/2'),"
                   "('2024-04-01 10:00:00.000200','10.9.0.1','a2','http','http://s.example/2');"));
-  auto loader = MakeRef<TSqlLoader>();
-  loader->SetDefaultFormat("Microsoft Proxy SQL");
-  loader->SetTimestampField("logTime");
+  auto loader = TimedProxyLoader();
   TSQLTable& table = Table("stamped");
   auto users = [](const Texts& hits) {
     Texts names;
@@ -332,9 +338,7 @@ TEST_F(SqlLoaders, ALargeTableIsReadInChunksWithNoRowLostOrRepeated) {
                   "INSERT INTO chunked SELECT TIMESTAMPADD(SECOND, seq DIV 3000, "
                   "'2024-06-01 00:00:00'), CONCAT('u', seq), 'http://c.example/' FROM seq_1_to_" +
                   std::to_string(rows) + ";"));
-  auto loader = MakeRef<TSqlLoader>();
-  loader->SetDefaultFormat("Microsoft Proxy SQL");
-  loader->SetTimestampField("logTime");
+  auto loader = TimedProxyLoader();
   TSQLTable& table = Table("chunked");
   const Texts hits = Import(*loader, table);
   EXPECT_TRUE(SqlIssuesOf(table).empty()) << SqlIssuesOf(table).at(0);
@@ -343,6 +347,47 @@ TEST_F(SqlLoaders, ALargeTableIsReadInChunksWithNoRowLostOrRepeated) {
   EXPECT_EQ(hits.size(), static_cast<std::size_t>(rows));
   EXPECT_EQ(users.size(), static_cast<std::size_t>(rows));
   EXPECT_NE(table.QueryText().find(" LIMIT "), std::string::npos) << table.QueryText();
+}
+
+// A table that goes between two chunks ends the reading as an issue of the
+// input: the rows read stay read, and once the table is back the next
+// import reads on after the last of them.
+TEST_F(SqlLoaders, ATableLostMidReadKeepsItsRowsAndReadsOnLater) {
+  const int rows = TSQLTable::kMySqlChunkRows + 300;
+  const std::string make =
+      "CREATE TABLE lost (logTime DATETIME, ClientUserName VARCHAR(16), uri VARCHAR(32)) "
+      "ENGINE=MyISAM;\n"
+      "INSERT INTO lost SELECT TIMESTAMPADD(SECOND, seq, '2024-07-01 00:00:00'), "
+      "CONCAT('u', seq), 'http://l.example/' FROM seq_1_to_" + std::to_string(rows) + ";";
+  ASSERT_TRUE(Sql(make));
+  auto loader = TimedProxyLoader();
+  TSQLTable& table = Table("lost");
+
+  // The table is dropped while the first chunk is being stored.
+  struct TDroppingSink : TSqlCollectingSink {
+    int32_t AddHit(THit& hit) override {
+      if (hits.empty()) dropped = Sql("DROP TABLE lost;");
+      return TSqlCollectingSink::AddHit(hit);
+    }
+    bool dropped = false;
+  } sink;
+  THit hit;
+  TImportLimits limits;
+  limits.ignore_issue_limit = true;
+  ImportInput(*loader, table, hit, sink, limits);
+  ASSERT_TRUE(sink.dropped);
+  EXPECT_EQ(sink.hits.size(), static_cast<std::size_t>(TSQLTable::kMySqlChunkRows));
+  const Texts issues = SqlIssuesOf(table);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_NE(issues[0].find("lost"), std::string::npos) << issues[0];
+  EXPECT_EQ(table.Position(), TSQLTable::kMySqlChunkRows);
+  EXPECT_EQ(table.LastRow(), "2024-07-01 02:46:40.000");  // row 10,000
+
+  ASSERT_TRUE(Sql(make));
+  const Texts rest = Import(*loader, table);
+  ASSERT_EQ(rest.size(), 300u) << (SqlIssuesOf(table).empty() ? "" : SqlIssuesOf(table)[0]);
+  EXPECT_EQ(rest.front().substr(0, rest.front().find('|')), "u10001");
+  EXPECT_EQ(rest.back().substr(0, rest.back().find('|')), "u" + std::to_string(rows));
 }
 
 // The date column's kind decides its reading: a numeric one holds Unix
