@@ -158,6 +158,9 @@ void TSQLFormat::MoveToNextRow() {
 
 bool TSQLFormat::ReadRow(THit& hit, int64_t& bytes) {
   hit.Clear();
+  if (table_ && !table_->RowHasTime()) {
+    Fail("The row has no value in its time column " + table_->TimestampField() + ".");
+  }
   LoadRow();
   hit.SetProtocol(static_cast<uint8_t>(GetProtocol()));
   bytes = table_ ? table_->BytesPerRow() : 0;

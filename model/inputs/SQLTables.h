@@ -65,6 +65,9 @@ class TSQLTable : public TInput {
   // fetched (a lost connection, a table dropped between chunks); no row
   // stands then, and the rows read so far stay noted.
   void NextRow();
+  // False when the row's timestamp column holds NULL: such a row cannot
+  // be placed in time, nor read on from.
+  bool RowHasTime() const;
   // The table has the column (ignoring case); its columns are listed once
   // per Open.
   bool HasField(std::string_view name);

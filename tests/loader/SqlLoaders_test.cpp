@@ -390,6 +390,35 @@ TEST_F(SqlLoaders, ATableLostMidReadKeepsItsRowsAndReadsOnLater) {
   EXPECT_EQ(rest.back().substr(0, rest.back().find('|')), "u" + std::to_string(rows));
 }
 
+// Rows whose time is NULL sort first and cannot be read on from: each is an
+// issue, and the chunks move on by the rows read until rows with a time come.
+TEST_F(SqlLoaders, RowsWithoutATimeAreIssuesAndTheChunksMoveOn) {
+  const int untimed = TSQLTable::kMySqlChunkRows + 20;
+  ASSERT_TRUE(Sql("CREATE TABLE untimed (logTime DATETIME NULL, ClientUserName VARCHAR(16), "
+                  "uri VARCHAR(32)) ENGINE=MyISAM;\n"
+                  "INSERT INTO untimed SELECT NULL, CONCAT('n', seq), 'http://n.example/' "
+                  "FROM seq_1_to_" + std::to_string(untimed) + ";\n"
+                  "INSERT INTO untimed VALUES ('2024-08-01 10:00:00','t1','http://n.example/'),"
+                  "('2024-08-01 10:00:01','t2','http://n.example/');"));
+  auto loader = TimedProxyLoader();
+  TSQLTable& table = Table("untimed");
+  TSqlCollectingSink sink;
+  THit hit;
+  TImportLimits limits;
+  // A chunk read again and again would meet one of these limits.
+  limits.issue_limit = 3 * untimed;
+  limits.work_limit = 3 * untimed;
+  const TImportOutcome outcome = ImportInput(*loader, table, hit, sink, limits);
+  EXPECT_FALSE(outcome.limit_reached);
+  ASSERT_EQ(sink.hits.size(), 2u);
+  EXPECT_EQ(sink.hits[0].substr(0, 3), "t1|");
+  const Texts issues = SqlIssuesOf(table);
+  ASSERT_EQ(issues.size(), static_cast<std::size_t>(untimed));
+  EXPECT_NE(issues[0].find("no value in its time column"), std::string::npos) << issues[0];
+  EXPECT_EQ(table.Position(), untimed + 2);
+  EXPECT_EQ(table.LastRow(), "2024-08-01 10:00:01.000");
+}
+
 // The date column's kind decides its reading: a numeric one holds Unix
 // seconds, a text one is read in the detected day order.
 TEST_F(SqlLoaders, DatesAreReadByTheirColumnsKind) {
