@@ -419,6 +419,44 @@ TEST_F(SqlLoaders, RowsWithoutATimeAreIssuesAndTheChunksMoveOn) {
   EXPECT_EQ(table.LastRow(), "2024-08-01 10:00:01.000");
 }
 
+// Whole numbers beyond 64 bits are no numbers: the row is an issue. The
+// lowest 64-bit value is one.
+TEST_F(SqlLoaders, NumbersBeyondSixtyFourBitsMakeTheRowAnIssue) {
+  ASSERT_TRUE(Sql("CREATE TABLE wide (logTime DATETIME, ClientUserName VARCHAR(16), "
+                  "uri VARCHAR(32), bytessent VARCHAR(32), bytesrecvd VARCHAR(32));\n"
+                  "INSERT INTO wide VALUES "
+                  "('2024-09-01 10:00:00','low','http://w.example/','-9223372036854775808','7'),"
+                  "('2024-09-01 10:00:01','high','http://w.example/','9223372036854775808','7'),"
+                  "('2024-09-01 10:00:02','huge','http://w.example/','99999999999999999999','7'),"
+                  "('2024-09-01 10:00:03','under','http://w.example/','5','-9223372036854775809'),"
+                  "('2024-09-01 10:00:04','plain','http://w.example/','12.00',' 8 ');"));
+  auto loader = MakeRef<TSqlLoader>();
+  loader->SetDefaultFormat("Microsoft Proxy SQL");
+  TSQLTable& table = Table("wide");
+  Texts users;
+  Texts sizes;
+  for (const std::string& hit : Import(*loader, table)) {
+    std::vector<std::string> fields;
+    for (std::string_view rest = hit; !rest.empty();) fields.emplace_back(NextToken(rest, '|'));
+    users.push_back(fields.at(0));
+    sizes.push_back(fields.at(5) + "/" + fields.at(6));
+  }
+  EXPECT_EQ(users, (Texts{"low", "plain"}));
+  EXPECT_EQ(sizes, (Texts{"0/7", "12/8"}));
+  const Texts issues = SqlIssuesOf(table);
+  ASSERT_EQ(issues.size(), 3u);
+  for (const char* value : {"'9223372036854775808' is not a valid integer value",
+                            "'99999999999999999999' is not",
+                            "'-9223372036854775809' is not"}) {
+    EXPECT_EQ(std::count_if(issues.begin(), issues.end(),
+                            [&](const std::string& issue) {
+                              return issue.find(value) != std::string::npos;
+                            }),
+              1)
+        << value;
+  }
+}
+
 // The date column's kind decides its reading: a numeric one holds Unix
 // seconds, a text one is read in the detected day order.
 TEST_F(SqlLoaders, DatesAreReadByTheirColumnsKind) {
