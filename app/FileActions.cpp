@@ -74,9 +74,10 @@ bool TFileActionItem::Execute() {
   return Succeeded;
 }
 
-bool TFileActionItem::Perform() const {
+bool TFileActionItem::Perform() {
   static const std::vector<std::string> kNoExceptions;
   const std::vector<std::string>& exceptions = Exceptions ? *Exceptions : kNoExceptions;
+  NotMoved.clear();
   switch (Kind) {
     case 0:
       return IsPlainFile(Source) && MakeFolderOf(Destination) && CopyReplacing(Source, Destination);
@@ -86,12 +87,14 @@ bool TFileActionItem::Perform() const {
     case 2:
       return platform::RemoveFile(Source);
     case 3:
-      return FolderCopy(Source, Destination, "*", true, kFileAttributesAny);
+      return FolderCopy(Source, Destination, "*", true, kFileAttributesAny, &NotMoved) &&
+             NotMoved.empty();
     case 4:
     case 5:
       if (!IsFolder(Source)) return false;
       return FolderCopyFiles(WithSlash(Source), WithSlash(Destination), "*", Kind == 5, true,
-                             kFileAttributesAny, exceptions);
+                             kFileAttributesAny, exceptions, &NotMoved) &&
+             NotMoved.empty();
     default:
       return false;
   }

@@ -15,6 +15,8 @@
 //   4 copy the source folder's files into the destination, recursively,
 //     except the names in the exceptions (case ignored);
 //   5 as 4, moving;
+//   kinds 3 to 5 succeed only when every single file arrived: each one left
+//   behind is named in the item's NotMoved;
 //   other: nothing, failed.
 // A source file that is a symbolic link is refused by kinds 0 and 1 (the
 // copy would take what it leads to); kind 2 removes the link alone. A copy
@@ -60,9 +62,12 @@ class TFileActionItem final : public TFileAction {
   std::string Caption;
   // Names kinds 4 and 5 leave alone; the list given (shared with others).
   TExceptions Exceptions;
+  // The source paths of the files (or sub-folders) the last run of a kind 3
+  // to 5 did not copy or move.
+  std::vector<std::string> NotMoved;
 
  private:
-  bool Perform() const;
+  bool Perform();
 };
 
 class TFileActionList final : public TFileAction {

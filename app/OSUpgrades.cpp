@@ -310,6 +310,7 @@ bool TOSUpgradeRun::Run() {
     }
     if (!list->Enabled) continue;
     all &= Step("Relocating " + list->Name + " Files", true, [&] { return list->Execute(); });
+    LogFilesLeftBehind(*list);
     // What was relocated is removed from its old place afterwards; only
     // what arrived, so a failed copy never costs the original.
     for (int32_t i = 0; cleanup && i < list->Count(); ++i) {
@@ -329,6 +330,23 @@ bool TOSUpgradeRun::Run() {
   upgrade_.UpdateMarker = all;
   upgrade_.Finished = true;
   return all;
+}
+
+void TOSUpgradeRun::LogFilesLeftBehind(const TFileActionList& list) {
+  if (!logged) return;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    if (const auto* nested = dynamic_cast<const TFileActionList*>(&list.GetItem(i))) {
+      LogFilesLeftBehind(*nested);
+      continue;
+    }
+    const auto* item = dynamic_cast<const TFileActionItem*>(&list.GetItem(i));
+    if (!item || !item->Enabled || item->Succeeded) continue;
+    if (item->NotMoved.empty()) {
+      logged("  Not relocated: " + item->Source);
+      continue;
+    }
+    for (const std::string& path : item->NotMoved) logged("  Not relocated: " + path);
+  }
 }
 
 bool TOSUpgradeRun::RetainSettings() {

@@ -111,7 +111,8 @@ std::string OSUpgradeReviewText(const TOSUpgradeChoices& choices, const TFileAct
 
 // The upgrade's steps, run in one go. Each step shows its text while it runs
 // (`showing`, not for the clean-up) and logs "<text> : Done" or
-// "<text> : Failed" (`logged`). `registrar` registers the report viewer
+// "<text> : Failed" (`logged`); a failed relocation is followed by a line
+// "  Not relocated: <path>" for each file that stayed behind. `registrar` registers the report viewer
 // (the stub program's "--register"); it answers false when it could not be
 // started, and is not called when the viewer is not installed.
 class TOSUpgradeRun {
@@ -132,6 +133,8 @@ class TOSUpgradeRun {
 
  private:
   bool Step(const std::string& text, bool shown, const std::function<bool()>& action);
+  // Logs each file of the list's failed items that stayed where it was.
+  void LogFilesLeftBehind(const TFileActionList& list);
   bool RetainSettings();
 
   TOSUpgrade& upgrade_;

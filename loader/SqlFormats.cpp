@@ -1,8 +1,12 @@
 #include "loader/SqlFormats.h"
 
+#include <charconv>
 #include <cmath>
+#include <exception>
+#include <limits>
 
 #include "foundation/persistence/AdvFilers.h"
+#include "foundation/support/AdvConversions.h"
 #include "loader/DottedAddresses.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -128,16 +132,38 @@ void TSQLFormat::SetColumnNames(const TSqlColumnNames& names) {
 // --- Reading a row ---------------------------------------------------------------------
 
 bool TSQLFormat::ReadHitCounted(THit& hit, int64_t& bytes) {
-  // The table moves on whatever the row gives, also when it raises.
-  struct TMoveOn {
-    TSQLTable* table;
-    bool& row_loaded;
-    ~TMoveOn() {
-      row_loaded = false;
-      if (table) table->NextRow();
-    }
-  } move_on{table_, row_loaded_};
+  // The table moves on whatever the row gives, also when it raises; the
+  // row's own failure is raised once the table has moved on.
+  bool read = false;
+  std::exception_ptr row_failure;
+  try {
+    read = ReadRow(hit, bytes);
+  } catch (...) {
+    row_failure = std::current_exception();
+  }
+  row_loaded_ = false;
+  MoveToNextRow();
+  if (row_failure) std::rethrow_exception(row_failure);
+  return read;
+}
+
+void TSQLFormat::MoveToNextRow() {
+  if (!table_) return;
+  try {
+    table_->NextRow();
+  } catch (const std::exception& failure) {
+    // The connection or the table went: reading ends here as an issue of
+    // the table, and the rows read so far count (the next import reads on
+    // after the last of them).
+    table_->Issues()->AddException(failure);
+  }
+}
+
+bool TSQLFormat::ReadRow(THit& hit, int64_t& bytes) {
   hit.Clear();
+  if (table_ && !table_->RowHasTime()) {
+    Fail("The row has no value in its time column " + table_->TimestampField() + ".");
+  }
   LoadRow();
   hit.SetProtocol(static_cast<uint8_t>(GetProtocol()));
   bytes = table_ ? table_->BytesPerRow() : 0;
@@ -228,18 +254,23 @@ std::string_view TSQLFormat::Trimmed(int attribute) const { return SqlFormatTrim
 
 int64_t TSQLFormat::Integer(int attribute) const {
   // A numeric column may come as "12.00": the digits up to the first other
-  // character count; no digits read 0.
+  // character count; no digits read 0. A value beyond 64 bits is refused as
+  // any other number that is none.
   const std::string_view text = Trimmed(attribute);
   std::size_t at = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (!text.empty() && (text[0] == '-' || text[0] == '+')) at = 1;
-  uint64_t value = 0;
-  for (; at < text.size() && at < 20; ++at) {
-    const auto digit = static_cast<unsigned>(text[at] - '0');
-    if (digit > 9) break;
-    value = value * 10 + digit;
+  std::size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  uint64_t magnitude = 0;
+  if (end == at) return 0;
+  const auto parsed = std::from_chars(text.data() + at, text.data() + end, magnitude);
+  const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) +
+                         (negative ? 1u : 0u);
+  if (parsed.ec != std::errc() || magnitude > limit) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
   }
-  return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
+  return negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
 std::string_view TSQLFormat::TextOrMarker(int attribute) const {

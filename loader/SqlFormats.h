@@ -161,6 +161,11 @@ class TSQLFormat : public TFormat {
  private:
   // Takes the views of the current row's values.
   void LoadRow();
+  // ReadHitCounted's reading of the current row, which may raise.
+  bool ReadRow(THit& hit, int64_t& bytes);
+  // The table on to its next row; a failure to fetch it becomes an issue of
+  // the table and ends the reading.
+  void MoveToNextRow();
 
   TSqlColumnNames column_names_;
   std::array<std::string_view, kSqlAttributeCount> values_{};

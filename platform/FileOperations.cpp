@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -68,6 +69,65 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &data) == 0;
 }
 
+// Renames within one file system, never over an existing entry.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot refuse to replace: a hard link can.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  RemoveQuietly(from);
+  return true;
+}
+
+// Writes the folder's entries (a rename in it) to the disk; failures ignored,
+// as some file systems cannot sync a folder.
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string folder = ".";
+  if (slash != std::string::npos) folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+  Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (handle.Valid()) ::fsync(handle.Get());
+}
+
+// Moves a regular file to another file system: its bytes go to a new hidden
+// temporary file beside the destination and reach the disk before that file
+// is renamed to the destination (never over a file); only then is the source
+// removed. A move broken off at any point leaves the source, and either no
+// destination or a whole one: a partial copy only ever has a temporary name.
+bool MoveAcrossFileSystems(const std::string& source, const std::string& destination,
+                           const TCopyProgress& progress) {
+  if (Exists(destination)) {
+    errno = EEXIST;
+    return false;
+  }
+  Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!from.Valid()) return false;
+  struct stat source_data {};
+  if (::fstat(from.Get(), &source_data) != 0) return false;
+  const std::size_t slash = destination.rfind('/');
+  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  std::string pattern = destination.substr(0, name_at) + "." + destination.substr(name_at) +
+                        ".moving-XXXXXX";
+  Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!to.Valid()) return false;
+  const struct timespec times[2] = {source_data.st_atim, source_data.st_mtim};
+  const bool copied = CopyBytes(from.Get(), to.Get(), source_data.st_size, progress) &&
+                      ::fchmod(to.Get(), source_data.st_mode & 0777) == 0 &&
+                      ::futimens(to.Get(), times) == 0 && ::fsync(to.Get()) == 0 && to.Close();
+  if (!copied || !RenameWithoutReplacing(pattern, destination)) {
+    RemoveQuietly(pattern);
+    return false;
+  }
+  SyncFolderOf(destination);
+  if (::unlink(source.c_str()) != 0) {
+    RemoveQuietly(destination);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CopyFile(const std::string& source, const std::string& destination, bool fail_if_exists) {
@@ -129,12 +189,7 @@ bool MoveFile(const std::string& source, const std::string& destination,
     errno = EXDEV;
     return false;
   }
-  if (!CopyFile(source, destination, true, progress)) return false;
-  if (::unlink(source.c_str()) != 0) {
-    RemoveQuietly(destination);
-    return false;
-  }
-  return true;
+  return MoveAcrossFileSystems(source, destination, progress);
 }
 
 bool MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }

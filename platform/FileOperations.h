@@ -26,7 +26,11 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
               const TCopyProgress& progress);
 
 // Renames or moves an entry; never replaces an existing destination. A regular
-// file is moved to another file system by copying it and removing the source.
+// file is moved to another file system by copying it to a hidden temporary
+// name beside the destination (".<name>.moving-XXXXXX"), syncing it to the
+// disk, renaming it to the destination and then removing the source, so that
+// an interrupted move never leaves a partial file under the destination's
+// name.
 bool MoveFile(const std::string& source, const std::string& destination);
 // The same; a copy to another file system tells `progress`, which may break
 // it off (the source then stays).

@@ -8,6 +8,7 @@
 #include "foundation/support/AdvPaths.h"
 #include "platform/FileOperations.h"
 #include "platform/FileStatus.h"
+#include "platform/Files.h"
 #include "platform/FolderListing.h"
 
 namespace {
@@ -59,7 +60,36 @@ struct TCopyRules {
   bool recursive = false;      // sub-folders are copied too
   bool keep_creation = false;  // a copied file takes the source's creation time
   const std::vector<std::string>* excluded = nullptr;  // file names left alone
+  std::vector<std::string>* not_copied = nullptr;      // source paths left behind
 };
+
+// Copies a file over whatever has its name through a temporary file beside
+// it, renamed into place once whole; never onto the source itself.
+bool CopyOverThroughTemporary(const std::string& source, const std::string& target) {
+  platform::FileStatus source_status;
+  platform::FileStatus target_status;
+  if (platform::QueryFile(target, target_status) && platform::QueryFile(source, source_status) &&
+      target_status.device == source_status.device && target_status.inode == source_status.inode) {
+    return false;
+  }
+  const std::string temporary = FileTemporaryNameBeside(target);
+  if (!FileCopy(source, temporary, true)) return false;
+  if (!platform::RenameFile(temporary, target)) {
+    FileDelete(temporary);
+    return false;
+  }
+  return true;
+}
+
+// One file of a folder copy moved or copied by the rules; false when it was
+// left behind.
+bool CopyOneEntry(const std::string& source_path, const std::string& target_path,
+                  const TCopyRules& rules) {
+  if (rules.move) return FileMove(source_path, target_path);
+  if (!CopyOverThroughTemporary(source_path, target_path)) return false;
+  if (rules.keep_creation) SetFileCreated(target_path, FileGetCreationTime(source_path));
+  return true;
+}
 
 // Copies the entries of `source` matching the masks into `destination`; both
 // are joined to names as they are. Sub-folders go with the mask "*" and all
@@ -73,18 +103,18 @@ bool CopyEntries(const std::string& source, const std::string& destination, cons
     if (IsDotOrDotDot(entry.name)) continue;
     const std::string source_path = source + entry.name;
     const std::string target_path = destination + entry.name;
+    bool left_behind = false;
     if (IsFolder(entry)) {
       if (rules.recursive && !IsLink(entry) && !targets.Contains(source_path)) {
-        CopyEntries(source_path + kPathDelimiter, target_path + kPathDelimiter, "*",
-                    kFileAttributesAny, rules, targets);
+        left_behind = !CopyEntries(source_path + kPathDelimiter, target_path + kPathDelimiter,
+                                   "*", kFileAttributesAny, rules, targets);
       }
     } else if (rules.excluded && !StringNotInArray(entry.name, *rules.excluded)) {
       continue;
-    } else if (rules.move) {
-      FileMove(source_path, target_path);
-    } else if (FileCopy(source_path, target_path, false) && rules.keep_creation) {
-      SetFileCreated(target_path, FileGetCreationTime(source_path));
+    } else {
+      left_behind = !CopyOneEntry(source_path, target_path, rules);
     }
+    if (left_behind && rules.not_copied) rules.not_copied->push_back(source_path);
   }
   FileFindClose(entry);
   return true;
@@ -162,25 +192,28 @@ bool FolderDelete(const std::string& folder) {
 void FolderDeleteAll(const std::string& folder) { FolderDelete(folder); }
 
 bool FolderCopy(const std::string& source, const std::string& destination, const std::string& mask,
-                bool recursive, uint32_t attributes) {
+                bool recursive, uint32_t attributes, std::vector<std::string>* not_copied) {
   // An empty name is no folder (with a '/' added it would be the root).
   if (source.empty() || destination.empty()) return false;
   TCopyTargets targets;
   TCopyRules rules;
   rules.recursive = recursive;
   rules.keep_creation = true;
+  rules.not_copied = not_copied;
   return CopyEntries(PathIncludeTrailingDelimiter(source),
                      PathIncludeTrailingDelimiter(destination), mask, attributes, rules, targets);
 }
 
 bool FolderCopyFiles(const std::string& source, const std::string& destination,
                      const std::string& mask, bool move, bool recursive, uint32_t attributes,
-                     const std::vector<std::string>& excluded) {
+                     const std::vector<std::string>& excluded,
+                     std::vector<std::string>* not_copied) {
   TCopyTargets targets;
   TCopyRules rules;
   rules.move = move;
   rules.recursive = recursive;
   rules.excluded = &excluded;
+  rules.not_copied = not_copied;
   return CopyEntries(source, destination, mask, attributes, rules, targets);
 }
 

@@ -39,20 +39,26 @@ void FolderDeleteAll(const std::string& folder);
 
 // Copies the entries of `source` that match the mask and the attribute mask
 // into `destination` (made with FolderForce when missing): a file over any of
-// the same name there; a folder, when recursive, the same way with the mask
-// "*" and all attributes. True when the source is a folder and the
-// destination is (or could be made) one, whatever became of the single copies.
+// the same name there, through a temporary file beside it that is renamed
+// over it once whole (a failed copy leaves the file that was there); a
+// folder, when recursive, the same way with the mask "*" and all attributes.
+// True when the source is a folder and the destination is (or could be made)
+// one, whatever became of the single copies; each file or sub-folder that
+// was not copied is added to `not_copied` (its source path) when given.
 bool FolderCopy(const std::string& source, const std::string& destination, const std::string& mask,
-                bool recursive, uint32_t attributes);
+                bool recursive, uint32_t attributes,
+                std::vector<std::string>* not_copied = nullptr);
 
 // As FolderCopy, except: source and destination are joined to names as they
 // are (pass them with a trailing '/'); files named in `excluded` (ignoring
 // case) are left alone; files are moved instead when `move` is set (a file of
-// the same name in the destination stays, and so does the source file); no
-// creation time is set; sub-folders take the same exclusions.
+// the same name in the destination stays, and so does the source file, which
+// counts as not moved); no creation time is set; sub-folders take the same
+// exclusions.
 bool FolderCopyFiles(const std::string& source, const std::string& destination,
                      const std::string& mask, bool move, bool recursive, uint32_t attributes,
-                     const std::vector<std::string>& excluded);
+                     const std::vector<std::string>& excluded,
+                     std::vector<std::string>* not_copied = nullptr);
 
 // Copies `file_name` from the source folder into the target folder without
 // losing a file already there (folders are joined to names as they are). The

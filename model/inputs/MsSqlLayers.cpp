@@ -59,6 +59,7 @@ std::string TMsSqlLayer::GetConnectionString() const {
     text += ";Trusted_Connection=Yes";
   }
   if (!Database().empty()) text += ";DATABASE=" + platform::OdbcQuoteValue(Database());
+  text += ";TDS_Version=7.4";
   return text;
 }
 

@@ -11,7 +11,10 @@ class TMsSqlLayer : public TDbLayer {
   ADV_CLASS(TMsSqlLayer, TDbLayer)
 
   std::string GetName() const override { return "Microsoft SQL Server"; }
-  // With a user: UID and PWD; without: Trusted_Connection. DATABASE when set.
+  // With a user: UID and PWD; without: Trusted_Connection. DATABASE when
+  // set. The protocol version is named (SQL Server 2012 and later): left to
+  // the driver, it tries one version after another against a server that
+  // does not answer, and the login time-out does not hold.
   std::string GetConnectionString() const override;
   bool UsesOwners() const override { return true; }
   bool OffersIntegratedLogin() const override { return true; }

@@ -281,6 +281,9 @@ void TSQLTable::BuildQuery() {
     // them and kMySqlChunkRows more, so every chunk moves on.
     chunk_limit_ = kMySqlChunkRows + static_cast<int64_t>(last_row_hashes_.size());
     query_text_ += " LIMIT " + std::to_string(chunk_limit_);
+    // Rows without a time sort first and set no last row: until a row with
+    // a time is read, the chunks move on by the rows read, never by a time.
+    if (last_row_.empty() && position_ > 0) query_text_ += " OFFSET " + std::to_string(position_);
   }
 }
 
@@ -330,6 +333,8 @@ void TSQLTable::RunQuery() {
 
 void TSQLTable::Advance() {
   for (;;) {
+    // No row stands while the fetch runs: a fetch that raises ends reading.
+    has_row_ = false;
     has_row_ = query_ && query_->NextRow();
     if (!has_row_) {
       // A full chunk: the next one starts at the last row's time.
@@ -352,6 +357,10 @@ const std::string& TSQLTable::CurrentStamp() {
   const std::string_view value = query_->Value(timestamp_column_);
   if (!AppendSqlStamp(value, stamp_)) stamp_.assign(value);
   return stamp_;
+}
+
+bool TSQLTable::RowHasTime() const {
+  return timestamp_column_ < 0 || !has_row_ || !query_->IsNull(timestamp_column_);
 }
 
 uint64_t TSQLTable::CurrentRowHash() const {

@@ -61,8 +61,13 @@ class TSQLTable : public TInput {
   // Open, and a row stands.
   bool More() const { return open_ && has_row_; }
   // Notes the row as read (its time as the last row's) and stands on the
-  // next row not read before.
+  // next row not read before. Raises EDataSet when the next row cannot be
+  // fetched (a lost connection, a table dropped between chunks); no row
+  // stands then, and the rows read so far stay noted.
   void NextRow();
+  // False when the row's timestamp column holds NULL: such a row cannot
+  // be placed in time, nor read on from.
+  bool RowHasTime() const;
   // The table has the column (ignoring case); its columns are listed once
   // per Open.
   bool HasField(std::string_view name);

@@ -241,6 +241,15 @@ bool TStorages::AgreesToUpgrade(const std::string& path) {
   return answer == TModalResult::Yes || answer == TModalResult::YesToAll;
 }
 
+namespace {
+
+// The name a conversion writes before its file is moved to `target`.
+std::string UpgradingPathOf(const std::string& target) {
+  return PathExcludeExtension(target) + std::string(kUpgradingExtension);
+}
+
+}  // namespace
+
 std::string TStorages::UpgradeTarget(const std::string& path) const {
   std::string folder = ModelContext().StoragesFolder();
   if (folder.empty()) folder = folder_;
@@ -248,7 +257,9 @@ std::string TStorages::UpgradeTarget(const std::string& path) const {
   folder = folder.empty() ? PathFolder(path) : PathIncludeTrailingDelimiter(folder);
   const std::string title = "Upgraded " + PathTitle(path);
   std::string target = folder + title + std::string(kStorageExtension);
-  for (int n = 2; FileExists(target); ++n) {
+  // A name whose temporary file is there is taken too: another conversion
+  // (of this program or another process) is writing it.
+  for (int n = 2; FileExists(target) || FileExists(UpgradingPathOf(target)); ++n) {
     target = Format("%s%s (%d)%s", {folder, title, n, kStorageExtension});
   }
   return target;
@@ -260,12 +271,15 @@ void TStorages::UpgradeAndLoad(TStorage& storage) {
   // Without upgrades in the program there is nothing to offer.
   if (!runner || !AgreesToUpgrade(storage.Path())) throw;
   const std::string target = UpgradeTarget(storage.Path());
-  const std::string temporary = PathExcludeExtension(target) + std::string(kUpgradingExtension);
+  const std::string temporary = UpgradingPathOf(target);
   std::unique_ptr<TStorageUpgrade> upgrade = runner->NewUpgrade();
   upgrade->SetSourcePath(storage.Path());
   upgrade->SetTargetPath(temporary);
+  // Only a file this run made is removed: one that was there before belongs
+  // to a conversion running elsewhere, which the converter refuses to touch.
+  const bool temporary_was_there = FileExists(temporary);
   if (!runner->UpgradeStorage(*upgrade)) {
-    FileDelete(temporary);
+    if (!temporary_was_there) FileDelete(temporary);
     storage.Error("Open", upgrade->LastError());
   }
   if (!FileMove(temporary, target)) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +158,57 @@ TEST_F(FileActions, AListRunsEveryItemAndAnswersWhetherAllSucceeded) {
   item.Reset();
   EXPECT_TRUE(item.Enabled);
   EXPECT_FALSE(item.Succeeded);
+}
+
+// A folder item that leaves files behind fails and names each of them; the
+// rest of the folder is still done.
+TEST_F(FileActions, FolderKindsFailAndNameEachFileLeftBehind) {
+  struct TCase {
+    int32_t kind;
+    const char* blocked;  // made a folder in the destination: no file can go there
+  };
+  for (const TCase& c : {TCase{3, "a.Storage"}, TCase{4, "a.Storage"}, TCase{5, "sub/b.Templates"}}) {
+    SCOPED_TRACE(c.kind);
+    const std::string target = "target" + std::to_string(c.kind);
+    fs::create_directories(root_ / target / c.blocked / "inside");
+    auto item = Item(c.kind, "old", target);
+    EXPECT_FALSE(item->Execute());
+    EXPECT_FALSE(item->Succeeded);
+    EXPECT_EQ(item->NotMoved, std::vector<std::string>{P(std::string("old/") + c.blocked)});
+    EXPECT_TRUE(Exists(std::string("old/") + c.blocked));
+    EXPECT_EQ(Read(target + "/Default.Aliases"), "aliases");
+    fs::remove_all(root_ / target / c.blocked);
+    EXPECT_TRUE(item->Execute());
+    EXPECT_TRUE(item->NotMoved.empty());
+  }
+  // A move over a file that is there leaves both where they are.
+  Write("old/a.Storage", "storage a");
+  fs::create_directories(root_ / "home");
+  Write("home/a.Storage", "kept");
+  auto move = Item(5, "old", "home");
+  EXPECT_FALSE(move->Execute());
+  EXPECT_EQ(move->NotMoved, std::vector<std::string>{P("old/a.Storage")});
+  EXPECT_EQ(Read("home/a.Storage"), "kept");
+  EXPECT_EQ(Read("old/a.Storage"), "storage a");
+}
+
+// A folder copy replaces a file by a whole new one renamed over it: the file
+// that was there is never cut and rewritten in place (another name linked to
+// it keeps the old bytes), and no temporary file stays.
+TEST_F(FileActions, FolderCopiesReplaceFilesWhole) {
+  for (const int32_t kind : {3, 4}) {
+    SCOPED_TRACE(kind);
+    const std::string target = "copy" + std::to_string(kind);
+    fs::create_directories(root_ / target);
+    Write(target + "/a.Storage", "older bytes");
+    fs::create_hard_link(root_ / target / "a.Storage", root_ / ("link" + std::to_string(kind)));
+    EXPECT_TRUE(Item(kind, "old", target)->Execute());
+    EXPECT_EQ(Read(target + "/a.Storage"), "storage a");
+    EXPECT_EQ(Read("link" + std::to_string(kind)), "older bytes");
+    for (const auto& entry : fs::directory_iterator(root_ / target)) {
+      EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+    }
+  }
 }
 
 TEST_F(FileActions, AMoveToAnotherFileSystemCopiesThenDeletes) {

@@ -198,6 +198,29 @@ TEST_F(OSUpgradeRuns, ClearedUserDataAndAMissingOlderFile) {
   EXPECT_TRUE(Exists("OLD/Aliases/mine.Aliases"));
 }
 
+// A file that could not be moved fails the relocation: the log names it,
+// the file stays (and is not cleaned up), and the marker is not rewritten.
+TEST_F(OSUpgradeRuns, AFileLeftBehindFailsTheRelocationAndIsNamed) {
+  std::ofstream(root_ / "NEW/Storages/week.Storage", std::ios::binary) << "newer hits";
+  TOSUpgrade upgrade(OSVersionFromRelease("ID=debian\nVERSION_ID=13\n"));
+  ASSERT_TRUE(upgrade.Holder().LoadSettingsFrom(older_file_.string()));
+  upgrade.SetOlderSettingsLoaded(true);
+  upgrade.BuildLists(*current_);
+  bool all = true;
+  const std::vector<std::string> log = RunWith(upgrade, TOSUpgradeChoices{}, all);
+  EXPECT_FALSE(all);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "Relocating Backend Files : Done", "Relocating Defaults Files : Done",
+                     "Relocating Userdata Files : Failed",
+                     "  Not relocated: " + (root_ / "OLD/Storages/week.Storage").string(),
+                     "File relocation clean-up (non-critical) : Failed",
+                     "Updating registry : Done", "Retaining Settings : Done"}));
+  EXPECT_TRUE(Exists("OLD/Storages/week.Storage"));
+  EXPECT_TRUE(Exists("NEW/Aliases/mine.Aliases"));
+  EXPECT_FALSE(upgrade.UpdateMarker);
+  EXPECT_TRUE(upgrade.Finished);
+}
+
 TEST_F(OSUpgradeRuns, TheReviewListsEnabledItemsWithALineEach) {
   TOSUpgrade upgrade(OSVersionFromRelease("ID=debian\nVERSION_ID=13\n"));
   ASSERT_TRUE(upgrade.Holder().LoadSettingsFrom(older_file_.string()));

@@ -162,6 +162,14 @@ class SqlLoaders : public ::testing::Test {
 
   static bool Sql(const std::string& script) { return server_->Sql("USE logs;\n" + script); }
 
+  // The proxy column map, reading on by the "logTime" column.
+  static TRef<TSqlLoader> TimedProxyLoader() {
+    auto loader = MakeRef<TSqlLoader>();
+    loader->SetDefaultFormat("Microsoft Proxy SQL");
+    loader->SetTimestampField("logTime");
+    return loader;
+  }
+
   static inline db::TMariaDb* server_ = nullptr;
   static inline bool ready_ = false;
   TRef<TMySqlServer> server_input_;
@@ -283,9 +291,7 @@ TEST_F(SqlLoaders, ANextImportReadsOnlyTheRowsAddedSince) {
                   "('2024-04-01 10:00:00.000100','10.9.0.1','a1','http','http://s.example/1'),"
                   "('2024-04-01 10:00:00.000200','10.9.0.1','a2','http','http://s.example/2'),"
                   "('2024-04-01 10:00:00.000200','10.9.0.1','a2','http','http://s.example/2');"));
-  auto loader = MakeRef<TSqlLoader>();
-  loader->SetDefaultFormat("Microsoft Proxy SQL");
-  loader->SetTimestampField("logTime");
+  auto loader = TimedProxyLoader();
   TSQLTable& table = Table("stamped");
   auto users = [](const Texts& hits) {
     Texts names;
@@ -332,9 +338,7 @@ TEST_F(SqlLoaders, ALargeTableIsReadInChunksWithNoRowLostOrRepeated) {
                   "INSERT INTO chunked SELECT TIMESTAMPADD(SECOND, seq DIV 3000, "
                   "'2024-06-01 00:00:00'), CONCAT('u', seq), 'http://c.example/' FROM seq_1_to_" +
                   std::to_string(rows) + ";"));
-  auto loader = MakeRef<TSqlLoader>();
-  loader->SetDefaultFormat("Microsoft Proxy SQL");
-  loader->SetTimestampField("logTime");
+  auto loader = TimedProxyLoader();
   TSQLTable& table = Table("chunked");
   const Texts hits = Import(*loader, table);
   EXPECT_TRUE(SqlIssuesOf(table).empty()) << SqlIssuesOf(table).at(0);
@@ -343,6 +347,114 @@ TEST_F(SqlLoaders, ALargeTableIsReadInChunksWithNoRowLostOrRepeated) {
   EXPECT_EQ(hits.size(), static_cast<std::size_t>(rows));
   EXPECT_EQ(users.size(), static_cast<std::size_t>(rows));
   EXPECT_NE(table.QueryText().find(" LIMIT "), std::string::npos) << table.QueryText();
+}
+
+// A table that goes between two chunks ends the reading as an issue of the
+// input: the rows read stay read, and once the table is back the next
+// import reads on after the last of them.
+TEST_F(SqlLoaders, ATableLostMidReadKeepsItsRowsAndReadsOnLater) {
+  const int rows = TSQLTable::kMySqlChunkRows + 300;
+  const std::string make =
+      "CREATE TABLE lost (logTime DATETIME, ClientUserName VARCHAR(16), uri VARCHAR(32)) "
+      "ENGINE=MyISAM;\n"
+      "INSERT INTO lost SELECT TIMESTAMPADD(SECOND, seq, '2024-07-01 00:00:00'), "
+      "CONCAT('u', seq), 'http://l.example/' FROM seq_1_to_" + std::to_string(rows) + ";";
+  ASSERT_TRUE(Sql(make));
+  auto loader = TimedProxyLoader();
+  TSQLTable& table = Table("lost");
+
+  // The table is dropped while the first chunk is being stored.
+  struct TDroppingSink : TSqlCollectingSink {
+    int32_t AddHit(THit& hit) override {
+      if (hits.empty()) dropped = Sql("DROP TABLE lost;");
+      return TSqlCollectingSink::AddHit(hit);
+    }
+    bool dropped = false;
+  } sink;
+  THit hit;
+  TImportLimits limits;
+  limits.ignore_issue_limit = true;
+  ImportInput(*loader, table, hit, sink, limits);
+  ASSERT_TRUE(sink.dropped);
+  EXPECT_EQ(sink.hits.size(), static_cast<std::size_t>(TSQLTable::kMySqlChunkRows));
+  const Texts issues = SqlIssuesOf(table);
+  ASSERT_EQ(issues.size(), 1u);
+  EXPECT_NE(issues[0].find("lost"), std::string::npos) << issues[0];
+  EXPECT_EQ(table.Position(), TSQLTable::kMySqlChunkRows);
+  EXPECT_EQ(table.LastRow(), "2024-07-01 02:46:40.000");  // row 10,000
+
+  ASSERT_TRUE(Sql(make));
+  const Texts rest = Import(*loader, table);
+  ASSERT_EQ(rest.size(), 300u) << (SqlIssuesOf(table).empty() ? "" : SqlIssuesOf(table)[0]);
+  EXPECT_EQ(rest.front().substr(0, rest.front().find('|')), "u10001");
+  EXPECT_EQ(rest.back().substr(0, rest.back().find('|')), "u" + std::to_string(rows));
+}
+
+// Rows whose time is NULL sort first and cannot be read on from: each is an
+// issue, and the chunks move on by the rows read until rows with a time come.
+TEST_F(SqlLoaders, RowsWithoutATimeAreIssuesAndTheChunksMoveOn) {
+  const int untimed = TSQLTable::kMySqlChunkRows + 20;
+  ASSERT_TRUE(Sql("CREATE TABLE untimed (logTime DATETIME NULL, ClientUserName VARCHAR(16), "
+                  "uri VARCHAR(32)) ENGINE=MyISAM;\n"
+                  "INSERT INTO untimed SELECT NULL, CONCAT('n', seq), 'http://n.example/' "
+                  "FROM seq_1_to_" + std::to_string(untimed) + ";\n"
+                  "INSERT INTO untimed VALUES ('2024-08-01 10:00:00','t1','http://n.example/'),"
+                  "('2024-08-01 10:00:01','t2','http://n.example/');"));
+  auto loader = TimedProxyLoader();
+  TSQLTable& table = Table("untimed");
+  TSqlCollectingSink sink;
+  THit hit;
+  TImportLimits limits;
+  // A chunk read again and again would meet one of these limits.
+  limits.issue_limit = 3 * untimed;
+  limits.work_limit = 3 * untimed;
+  const TImportOutcome outcome = ImportInput(*loader, table, hit, sink, limits);
+  EXPECT_FALSE(outcome.limit_reached);
+  ASSERT_EQ(sink.hits.size(), 2u);
+  EXPECT_EQ(sink.hits[0].substr(0, 3), "t1|");
+  const Texts issues = SqlIssuesOf(table);
+  ASSERT_EQ(issues.size(), static_cast<std::size_t>(untimed));
+  EXPECT_NE(issues[0].find("no value in its time column"), std::string::npos) << issues[0];
+  EXPECT_EQ(table.Position(), untimed + 2);
+  EXPECT_EQ(table.LastRow(), "2024-08-01 10:00:01.000");
+}
+
+// Whole numbers beyond 64 bits are no numbers: the row is an issue. The
+// lowest 64-bit value is one.
+TEST_F(SqlLoaders, NumbersBeyondSixtyFourBitsMakeTheRowAnIssue) {
+  ASSERT_TRUE(Sql("CREATE TABLE wide (logTime DATETIME, ClientUserName VARCHAR(16), "
+                  "uri VARCHAR(32), bytessent VARCHAR(32), bytesrecvd VARCHAR(32));\n"
+                  "INSERT INTO wide VALUES "
+                  "('2024-09-01 10:00:00','low','http://w.example/','-9223372036854775808','7'),"
+                  "('2024-09-01 10:00:01','high','http://w.example/','9223372036854775808','7'),"
+                  "('2024-09-01 10:00:02','huge','http://w.example/','99999999999999999999','7'),"
+                  "('2024-09-01 10:00:03','under','http://w.example/','5','-9223372036854775809'),"
+                  "('2024-09-01 10:00:04','plain','http://w.example/','12.00',' 8 ');"));
+  auto loader = MakeRef<TSqlLoader>();
+  loader->SetDefaultFormat("Microsoft Proxy SQL");
+  TSQLTable& table = Table("wide");
+  Texts users;
+  Texts sizes;
+  for (const std::string& hit : Import(*loader, table)) {
+    std::vector<std::string> fields;
+    for (std::string_view rest = hit; !rest.empty();) fields.emplace_back(NextToken(rest, '|'));
+    users.push_back(fields.at(0));
+    sizes.push_back(fields.at(5) + "/" + fields.at(6));
+  }
+  EXPECT_EQ(users, (Texts{"low", "plain"}));
+  EXPECT_EQ(sizes, (Texts{"0/7", "12/8"}));
+  const Texts issues = SqlIssuesOf(table);
+  ASSERT_EQ(issues.size(), 3u);
+  for (const char* value : {"'9223372036854775808' is not a valid integer value",
+                            "'99999999999999999999' is not",
+                            "'-9223372036854775809' is not"}) {
+    EXPECT_EQ(std::count_if(issues.begin(), issues.end(),
+                            [&](const std::string& issue) {
+                              return issue.find(value) != std::string::npos;
+                            }),
+              1)
+        << value;
+  }
 }
 
 // The date column's kind decides its reading: a numeric one holds Unix

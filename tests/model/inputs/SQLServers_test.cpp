@@ -204,7 +204,7 @@ TEST(SQLServers, MsSqlRefreshBringsEverythingInUnchosen) {
   EXPECT_FALSE(host.UseMask());
   EXPECT_FALSE(host.UpdatingForWizard());
   EXPECT_EQ(scope.recording.connections[0],
-            "DRIVER={FreeTDS};SERVER={sql1};Trusted_Connection=Yes");
+            "DRIVER={FreeTDS};SERVER={sql1};Trusted_Connection=Yes;TDS_Version=7.4");
 }
 
 TEST(SQLServers, MySqlAgainstMariaDb) {

@@ -1,5 +1,16 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "model/inputs/DataSets.h"
 #include "model/inputs/MsSqlLayers.h"
 #include "model/inputs/MySqlLayers.h"
 #include "tests/model/inputs/RecordingDataSet.h"
@@ -34,9 +45,10 @@ TEST(SqlLayers, ConnectionStringsBraceQuoteEveryValue) {
   my.SetTimeout(0);  // none: the driver's own
   EXPECT_EQ(my.GetConnectionString().find("TIMEOUT"), std::string::npos);
   TMsSqlLayer ms;
-  EXPECT_EQ(ms.Configure("sql1", "", "", ""), "DRIVER={FreeTDS};SERVER={sql1};Trusted_Connection=Yes");
+  EXPECT_EQ(ms.Configure("sql1", "", "", ""),
+            "DRIVER={FreeTDS};SERVER={sql1};Trusted_Connection=Yes;TDS_Version=7.4");
   EXPECT_EQ(ms.Configure("sql1", "logs", "sa", "x}y"),
-            "DRIVER={FreeTDS};SERVER={sql1};UID={sa};PWD={x}}y};DATABASE={logs}");
+            "DRIVER={FreeTDS};SERVER={sql1};UID={sa};PWD={x}}y};DATABASE={logs};TDS_Version=7.4");
   SetSqlDriverName(TSqlKind::MsSql, "ODBC Driver 18 for SQL Server");
   EXPECT_EQ(ms.GetConnectionString().substr(0, 44), "DRIVER={ODBC Driver 18 for SQL Server};SERVE");
   SetSqlDriverName(TSqlKind::MsSql, "FreeTDS");
@@ -98,4 +110,56 @@ TEST(SqlLayers, MsSqlViewsAreCountedAndSizedByTheirColumns) {
   std::vector<std::string> columns;
   layer.ListColumns("", "[dbo].[Web]]View]", columns);
   EXPECT_EQ(columns, (std::vector<std::string>{"a", "b"}));
+}
+
+// A server that takes the connection and never answers: the login gives up
+// after the layer's time-out. Without the protocol version named, the driver
+// tries version after version and holds the login for minutes. The listener
+// is closed after 30 s whatever happens, so the test ends either way.
+TEST(SqlLayers, MsSqlLoginToASilentServerEndsAtTheTimeOut) {
+  if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so") &&
+      !std::filesystem::exists("/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so")) {
+    GTEST_SKIP() << "no FreeTDS driver";
+  }
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
+  TMsSqlLayer layer;
+  layer.Configure("127.0.0.1:" + std::to_string(ntohs(address.sin_port)), "logs", "sa", "pw");
+  layer.SetTimeout(2);
+  std::atomic<bool> done{false};
+  std::string failure;
+  const auto start = std::chrono::steady_clock::now();
+  std::thread login([&] {
+    try {
+      std::vector<std::string> list;
+      layer.ListDatabases(list);
+    } catch (const EDataSet& e) {
+      failure = e.what();
+    }
+    done = true;
+  });
+  std::vector<int> clients;
+  while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    const int client = accept(listener, nullptr, nullptr);
+    if (client >= 0) clients.push_back(client);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  for (const int client : clients) {
+    shutdown(client, SHUT_RDWR);
+    close(client);
+  }
+  close(listener);
+  login.join();
+  EXPECT_FALSE(clients.empty()) << "the driver never connected";
+  EXPECT_LT(waited, std::chrono::seconds(15));
+  EXPECT_FALSE(failure.empty());
 }

@@ -241,6 +241,30 @@ TEST_F(StorageLists, AFailedUpgradeRaisesItsMessageAndLeavesNoCopy) {
   EXPECT_EQ(storages_->Count(), 0);
 }
 
+// A conversion's temporary file that is there already belongs to another
+// conversion: this one takes the next name, and its failure removes only
+// its own file.
+TEST_F(StorageLists, AnUpgradeLeavesAnotherConversionsFileAlone) {
+  MakeStorageFile(folder_ / "Old.Storage", 13);
+  volumes_testing::WriteWholeFile(upgraded_ / "Upgraded Old.Storage.~Upgrading", "theirs");
+  storages_->SetUpgradeAnswer(TUpgradeAnswer::Yes);
+  runner_.fail_with = "Stopped by the user";
+  ExpectRaises<EStorage>([&] { storages_->Open(folder_ / "Old.Storage"); },
+                         "Stopped by the user");
+  ASSERT_EQ(runner_.runs.size(), 1u);
+  EXPECT_EQ(runner_.runs[0].second, upgraded_ / "Upgraded Old (2).Storage.~Upgrading");
+  EXPECT_FALSE(FileExists(upgraded_ / "Upgraded Old (2).Storage.~Upgrading"));
+  EXPECT_EQ(volumes_testing::ReadWholeFile(upgraded_ / "Upgraded Old.Storage.~Upgrading"),
+            "theirs");
+
+  runner_.fail_with.clear();
+  TStorage* storage = storages_->Open(folder_ / "Old.Storage");
+  ASSERT_NE(storage, nullptr);
+  EXPECT_EQ(storage->Path(), upgraded_ / "Upgraded Old (2).Storage");
+  EXPECT_EQ(volumes_testing::ReadWholeFile(upgraded_ / "Upgraded Old.Storage.~Upgrading"),
+            "theirs");
+}
+
 TEST_F(StorageLists, SumsDaysAndSortsOverTheStorages) {
   EXPECT_EQ(storages_->GetFirstDay(), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(storages_->GetLastDay(), std::numeric_limits<int32_t>::min());
