@@ -427,6 +427,13 @@ bool TdckSummaries::DrillSelected() {
 }
 
 void TdckSummaries::GoDown() {
+  // From the overview, Down opens the selected row's summary, as a double
+  // click does; with no row selected there is nothing to go down into.
+  if (shown_.overview) {
+    request_ = TDrilldownRequest{};
+    if (fmeOverview->HasSelection()) fmeOverviewOpenRow(fmeOverview->vewOverview->ItemIndex());
+    return;
+  }
   const bool drilled = DrillSelected();
   // The request holds for this drill only; the Down button drills by default.
   request_ = TDrilldownRequest{};

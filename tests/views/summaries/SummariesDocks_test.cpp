@@ -308,6 +308,49 @@ TEST_F(SummariesDock, AnalysisOverviewTableDrillAndHits) {
 }
 
 
+// Down and the overview's "Drilldown" open the selected row's summary, as a
+// double click does, not the summary that happened to be current.
+TEST_F(SummariesDock, DownFromTheOverviewOpensTheSelectedRow) {
+  Analysed();
+  TLevel* first = module_->Levels().GetFirst();
+  ASSERT_GE(first->CountNonEmpty(), 3);
+  const std::string current(first->GetCurrentSummaries()->GetName());
+  TQelView& overview = *dock_->fmeOverview->vewOverview;
+  struct TDownCase {
+    const char* how;
+    std::function<void()> go_down;
+  };
+  const TDownCase cases[] = {
+      {"Down button", [this] { dock_->btnDown->trigger(); }},
+      {"overview popup", [this] { dock_->mnuOverviewDown->trigger(); }},
+  };
+  for (const TDownCase& c : cases) {
+    SCOPED_TRACE(c.how);
+    dock_->GoToRoot();
+    ASSERT_TRUE(dock_->Shown().overview);
+    // The last row, whose summary is not the current one.
+    int32_t row = first->CountNonEmpty() - 1;
+    while (row > 0 && std::string(first->GetSummary(first->IndexOfNonEmpty(row))->GetName()) == current)
+      --row;
+    const std::string wanted(first->GetSummary(first->IndexOfNonEmpty(row))->GetName());
+    ASSERT_NE(wanted, current);
+    overview.ClearSelection(true);
+    overview.SetItemIndex(row);
+    overview.Select(row);
+    dock_->RefreshTaskpad();
+    ASSERT_TRUE(dock_->btnDown->isEnabled());
+    c.go_down();
+    ASSERT_TRUE(dock_->Shown().table);
+    EXPECT_EQ(std::string(first->GetCurrentSummaries()->GetName()), wanted);
+    first->SetCurrent(first->IndexOfName(current));
+  }
+  // Nothing selected: the overview stays.
+  dock_->GoToRoot();
+  overview.ClearSelection(true);
+  dock_->btnDownClick();
+  EXPECT_TRUE(dock_->Shown().overview);
+}
+
 TEST_F(SummariesDock, TaskPadAliasesCopiesAndTheDrilldownSubmenu) {
   Analysed();
   OpenSummary("Users");
