@@ -255,6 +255,8 @@ void TdckSummaries::FeedFrames() {
     fmeHits->SetSettings(context.settings);
     fmeHits->SetMetrics(context.settings ? &context.settings->Metrics() : nullptr);
     fmeHits->SetProfiles(report->GetProfiles());
+    // A web-only or mail-only analysis names the columns for its hits.
+    fmeHits->SetCaptions(report->HitCaptions());
     fmeHits->SetHits(&level->GetHits());
     fmeHits->UpdateControls();
     PreviewContent();

@@ -515,6 +515,41 @@ TEST_F(SummariesDock, ChartClicksAndBlockLists) {
   EXPECT_EQ(mapped, 2);
 }
 
+// The hits' column headers follow the analysis: a web-only style names the
+// user "User", a mixed one "User / Sender".
+TEST_F(SummariesDock, HitHeadersFollowTheAnalysisStyle) {
+  struct TCaptionCase {
+    std::vector<std::string_view> summaries;
+    const char* user_header;
+  };
+  const TCaptionCase cases[] = {
+      {{"Users", "Sites"}, "User"},
+      {{"Users", "Sites", "Senders"}, "User / Sender"},
+  };
+  for (const TCaptionCase& c : cases) {
+    SCOPED_TRACE(c.user_header);
+    TStyle& style = task_->Style();
+    style.Clear();
+    style.IncludeArray(c.summaries);
+    if (module_->Levels().GetCount() == 0) {
+      Analysed();
+    } else {
+      ASSERT_TRUE(dock_->RunAnalysis());
+    }
+    OpenSummary("Users");
+    dock_->fmeReports->FocusRow(1);
+    dock_->RefreshTaskpad();
+    dock_->mnuHitsClick();
+    ASSERT_TRUE(dock_->Shown().hits);
+    std::vector<std::string> headers;
+    const TQelColumns& columns = *dock_->fmeHits->vewHits->Columns();
+    for (int32_t i = 0; i < columns.Count(); ++i) {
+      if (columns.GetColumn(i)->Visible) headers.push_back(columns.GetColumn(i)->Header);
+    }
+    EXPECT_NE(std::find(headers.begin(), headers.end(), c.user_header), headers.end());
+  }
+}
+
 TEST_F(SummariesDock, HitsContentPageViewsAndTheDropDown) {
   Analysed();
   OpenSummary("Sites");
