@@ -7,6 +7,7 @@
 #include "app/AnalysisModules.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
+#include "app/WorkspaceModules.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
@@ -90,6 +91,10 @@ TdckSummaries::TdckSummaries(QWidget* parent)
   TemplateModuleSource = [this]() -> TTemplateModule* {
     TTallador* app = Context().application;
     return app ? AdvCast<TTemplateModule>(app->Module(TModuleKind::Template)) : nullptr;
+  };
+  BrowseModuleSource = [this]() -> TBrowseModule* {
+    TTallador* app = Context().application;
+    return app ? BrowseModuleOf(*app) : nullptr;
   };
   AskToApplyProfilesSource = [this] {
     TTallador* app = Context().application;
@@ -248,6 +253,7 @@ void TdckSummaries::FeedFrames() {
     fmeReports->SetCatalogue(report->Catalogue());
     fmeReports->SetProfiles(report->GetProfiles());
     fmeReports->SetDrilldowns(drilldowns ? &drilldowns->Drilldowns() : nullptr);
+    fmeReports->SetBrowse(BrowseModuleSource ? BrowseModuleSource() : nullptr);
     // The frame keeps a reference of its own.
     fmeReports->SetSummaries(AdvLink(CurrentSummariesOf(levels)));
     fmeReports->UpdateControls();
@@ -255,6 +261,7 @@ void TdckSummaries::FeedFrames() {
     fmeHits->SetSettings(context.settings);
     fmeHits->SetMetrics(context.settings ? &context.settings->Metrics() : nullptr);
     fmeHits->SetProfiles(report->GetProfiles());
+    fmeHits->SetBrowse(BrowseModuleSource ? BrowseModuleSource() : nullptr);
     // A web-only or mail-only analysis names the columns for its hits.
     fmeHits->SetCaptions(report->HitCaptions());
     fmeHits->SetHits(&level->GetHits());

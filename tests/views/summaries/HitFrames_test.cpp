@@ -80,7 +80,7 @@ std::string ChartPng() {
 
 class TRecordingHitsBrowse final : public TBrowseModule {
  public:
-  bool OpenUrl(const std::string& address) override {
+  bool OpenUrl(const std::string& address, TShellOpenFailed) override {
     opened.push_back(address);
     return true;
   }

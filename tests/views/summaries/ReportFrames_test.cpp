@@ -40,7 +40,7 @@ namespace {
 
 class TRecordingBrowse final : public TBrowseModule {
  public:
-  bool OpenUrl(const std::string& address) override {
+  bool OpenUrl(const std::string& address, TShellOpenFailed) override {
     opened.push_back(address);
     return true;
   }

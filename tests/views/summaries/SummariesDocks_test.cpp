@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Guides.h"
+#include "app/modules/BrowseModules.h"
 #include "app/modules/ResolveModules.h"
 #include "app/content/ContentActions.h"
 #include "app/Settings.h"
@@ -548,6 +549,44 @@ TEST_F(SummariesDock, HitHeadersFollowTheAnalysisStyle) {
     }
     EXPECT_NE(std::find(headers.begin(), headers.end(), c.user_header), headers.end());
   }
+}
+
+// The dock hands the browse module to the hits: a double click or
+// "Browse..." opens the hit's address; a browser that cannot be started is
+// told in the window.
+TEST_F(SummariesDock, HitsBrowseThroughTheBrowseModule) {
+  class TRecordingDockBrowse final : public TBrowseModule {
+   public:
+    bool OpenUrl(const std::string& address, TShellOpenFailed) override {
+      opened.push_back(address);
+      return starts;
+    }
+    std::vector<std::string> opened;
+    bool starts = true;
+  };
+  TRef<TRecordingDockBrowse> browse(new TRecordingDockBrowse());
+  dock_->BrowseModuleSource = [&browse] { return browse.get(); };
+  Analysed();
+  OpenSummary("Sites");
+  dock_->fmeReports->SelectByName("host0.example");
+  dock_->RefreshTaskpad();
+  dock_->mnuHitsClick();
+  ASSERT_TRUE(dock_->Shown().hits);
+  dock_->fmeHits->FocusFirstRow();
+  const std::string url = dock_->fmeHits->GetFocusedURL();
+  ASSERT_EQ(url.rfind("http://host0.example/", 0), 0u) << url;
+
+  TQelView* hits = dock_->fmeHits->vewHits;
+  hits->OnDblClick(hits);
+  dock_->fmeHits->mnuBrowse->trigger();
+  EXPECT_EQ(browse->opened, (std::vector<std::string>{url, url}));
+  EXPECT_TRUE(ui_.boxes.empty());
+
+  browse->starts = false;
+  dock_->fmeHits->mnuBrowse->trigger();
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_NE(ui_.boxes[0].message.find(url), std::string::npos);
+  EXPECT_NE(ui_.boxes[0].message.find("could not be opened"), std::string::npos);
 }
 
 TEST_F(SummariesDock, HitsContentPageViewsAndTheDropDown) {
