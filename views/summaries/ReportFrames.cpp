@@ -252,6 +252,8 @@ void TfmeReports::BindView() {
   fmeViews->UpdateControls();
 }
 
+void TfmeReports::SetChartColour(uint32_t colour) { fmeChart->SetColour(colour); }
+
 void TfmeReports::UpdateChart() {
   TChartSettings* charts = settings_ ? &settings_->Charts() : nullptr;
   TSummaryView* view = GetView();

@@ -254,6 +254,7 @@ void TdckSummaries::FeedFrames() {
     fmeReports->SetProfiles(report->GetProfiles());
     fmeReports->SetDrilldowns(drilldowns ? &drilldowns->Drilldowns() : nullptr);
     fmeReports->SetBrowse(BrowseModuleSource ? BrowseModuleSource() : nullptr);
+    fmeReports->SetChartColour(context.colour_normal);
     // The frame keeps a reference of its own.
     fmeReports->SetSummaries(AdvLink(CurrentSummariesOf(levels)));
     fmeReports->UpdateControls();

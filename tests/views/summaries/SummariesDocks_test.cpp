@@ -54,6 +54,7 @@
 #include "model/storage/StorageNames.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/Locations.h"
+#include "reports/charts/Charts.h"
 #include "reports/engines/SummaryActions.h"
 #include "reports/tasks/ExportModules.h"
 #include "reports/tasks/Paths.h"
@@ -70,6 +71,7 @@
 #include "views/docks/DockNavigators.h"
 #include "views/home/HomeDocks.h"
 #include "views/import/StorageFrames.h"
+#include "views/summaries/ChartFrames.h"
 #include "views/summaries/HitFrames.h"
 #include "views/summaries/OverviewFrames.h"
 #include "views/summaries/ReportFrames.h"
@@ -80,6 +82,7 @@
 namespace {
 
 constexpr QSize kSummariesDockSize(1024, 700);
+constexpr uint32_t kSummariesChartColour = 0x3080C0;
 
 class TSummariesDockTestOwner final : public TDockOwner {
  public:
@@ -118,6 +121,7 @@ class SummariesDock : public engine_testing::EngineFixture {
     context.guides = guides_.get();
     context.owner = &owner_;
     context.colour_pale = 0xF5F3F3;
+    context.colour_normal = kSummariesChartColour;
     context.colour_taskpad_back = 0xC56A31;
     context.colour_taskpad_header = 0x7F3F00;
     dock_->SetContext(context);
@@ -514,6 +518,13 @@ TEST_F(SummariesDock, ChartClicksAndBlockLists) {
     EXPECT_NE(written.find("0.0.0.0\t" + name + "\r\n"), std::string::npos) << name;
   }
   EXPECT_EQ(mapped, 2);
+}
+
+// The table's chart is drawn in the settings' "ColourNormal".
+TEST_F(SummariesDock, TheChartTakesTheNormalColour) {
+  Analysed();
+  OpenSummary("Users");
+  EXPECT_EQ(static_cast<uint32_t>(dock_->fmeReports->fmeChart->Chart()->Colour), kSummariesChartColour);
 }
 
 // The hits' column headers follow the analysis: a web-only style names the
