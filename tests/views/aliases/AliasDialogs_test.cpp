@@ -44,7 +44,7 @@
 #include "views/aliases/RelationComboDelegates.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
 #include "views/docks/ProblemDialogs.h"
-#include "views/summaries/DrilldownFrames.h"
+#include "views/drilldowns/DrilldownFrames.h"
 
 using alias_testing::PlannedCatalogue;
 

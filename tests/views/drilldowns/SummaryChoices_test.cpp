@@ -1,4 +1,4 @@
-#include "views/summaries/SummaryChoices.h"
+#include "views/drilldowns/SummaryChoices.h"
 
 #include <string>
 #include <vector>

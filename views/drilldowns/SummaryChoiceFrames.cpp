@@ -1,4 +1,4 @@
-#include "views/summaries/SummaryChoiceFrames.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 #include "foundation/gui/QtColors.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "views/drilldowns/SummaryChoices.h"
 #include "views/options/DataDrilldowns.h"
-#include "views/summaries/SummaryChoices.h"
 
 namespace {
 
