@@ -58,10 +58,12 @@ void TfmeSummaries::Initialise() {
     palette.setColor(QPalette::Base, ToQColor(static_cast<TColor>(0xFFF0F0)));
     box->setPalette(palette);
   }
-  connect(cboSummaries, &QComboBox::activated, this, [this] {
+  // Any change of the entry counts, the user's or a caller's; the frame's
+  // own refill is passed over.
+  connect(cboSummaries, &QComboBox::currentIndexChanged, this, [this] {
     GuardQtCall("TfmeSummaries.cboSummariesChange", [this] { cboSummariesChange(); });
   });
-  connect(cboAliases, &QComboBox::activated, this, [this] {
+  connect(cboAliases, &QComboBox::currentIndexChanged, this, [this] {
     GuardQtCall("TfmeSummaries.cboAliasesChange", [this] { cboAliasesChange(); });
   });
   connect(chkAliases, &QCheckBox::clicked, this,
