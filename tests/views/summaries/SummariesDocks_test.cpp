@@ -31,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Guides.h"
-#include "app/modules/BrowseModules.h"
 #include "app/modules/ResolveModules.h"
 #include "app/content/ContentActions.h"
 #include "app/Settings.h"
@@ -67,6 +66,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/engines/EngineTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/summaries/RecordingBrowses.h"
 #include "views/analysis/AnalysisWizards.h"
 #include "views/docks/DockNavigators.h"
 #include "views/home/HomeDocks.h"
@@ -566,16 +566,7 @@ TEST_F(SummariesDock, HitHeadersFollowTheAnalysisStyle) {
 // "Browse..." opens the hit's address; a browser that cannot be started is
 // told in the window.
 TEST_F(SummariesDock, HitsBrowseThroughTheBrowseModule) {
-  class TRecordingDockBrowse final : public TBrowseModule {
-   public:
-    bool OpenUrl(const std::string& address, TShellOpenFailed) override {
-      opened.push_back(address);
-      return starts;
-    }
-    std::vector<std::string> opened;
-    bool starts = true;
-  };
-  TRef<TRecordingDockBrowse> browse(new TRecordingDockBrowse());
+  TRef<TRecordingBrowse> browse(new TRecordingBrowse());
   dock_->BrowseModuleSource = [&browse] { return browse.get(); };
   Analysed();
   OpenSummary("Sites");
