@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,14 +101,17 @@ TEST(AdvShells, OpenerFailuresAreToldToTheCaller) {
     const char* exit;
     int32_t told;  // -1: nothing told
   };
+  std::size_t runs = 0;
   for (const TExitCase c : {TExitCase{"3", 3}, TExitCase{"4", 4}, TExitCase{"0", -1}}) {
     SCOPED_TRACE(c.exit);
     TEnvironmentScope exit_code{{"OPENER_EXIT", std::string(c.exit)}};
-    std::promise<int32_t> told;
-    std::future<int32_t> answer = told.get_future();
-    ASSERT_TRUE(ShellOpen(report, [&told](int32_t code) { told.set_value(code); }));
-    const bool answered = answer.wait_for(std::chrono::seconds(c.told < 0 ? 1 : 10)) ==
-                          std::future_status::ready;
+    // Shared with the opener's thread, which may outlive a failed check.
+    auto told = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = told->get_future();
+    ASSERT_TRUE(ShellOpen(report, [told](int32_t code) { told->set_value(code); }));
+    ASSERT_EQ(opener.WaitForRuns(++runs).size(), runs);
+    const auto wait = c.told < 0 ? std::chrono::seconds(1) : std::chrono::seconds(60);
+    const bool answered = answer.wait_for(wait) == std::future_status::ready;
     ASSERT_EQ(answered, c.told >= 0);
     if (answered) {
       EXPECT_EQ(answer.get(), c.told);

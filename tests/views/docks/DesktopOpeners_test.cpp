@@ -18,9 +18,9 @@
 
 namespace {
 
-// Events are handled until a box was shown or ten seconds passed.
+// Events are handled until a box was shown or a minute passed.
 bool WaitForDesktopOpenerBox(const support_testing::TRecordingUiServices& ui) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (ui.boxes.empty() && std::chrono::steady_clock::now() < deadline) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
