@@ -319,7 +319,9 @@ TEST_F(SummariesDock, DownFromTheOverviewOpensTheSelectedRow) {
   Analysed();
   TLevel* first = module_->Levels().GetFirst();
   ASSERT_GE(first->CountNonEmpty(), 3);
-  const std::string current(first->GetCurrentSummaries()->GetName());
+  // The summary current before Down, if any.
+  const TSummaries* before = first->GetCurrentSummaries();
+  const std::string current = before ? std::string(before->GetName()) : std::string();
   TQelView& overview = *dock_->fmeOverview->vewOverview;
   struct TDownCase {
     const char* how;
