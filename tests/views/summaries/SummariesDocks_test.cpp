@@ -548,6 +548,8 @@ TEST_F(SummariesDock, HitHeadersFollowTheAnalysisStyle) {
     if (module_->Levels().GetCount() == 0) {
       Analysed();
     } else {
+      // From the overview: the hits frame lets go of the hits first.
+      dock_->GoToRoot();
       ASSERT_TRUE(dock_->RunAnalysis());
     }
     OpenSummary("Users");
