@@ -94,11 +94,16 @@ void NoteProcessStatus(int raw, ProcessStatus& status) {
 }
 
 int StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  return StartWatchedProcess(program, arguments, nullptr);
+}
+
+int StartWatchedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                        std::function<void(const ProcessStatus&)> on_exit) {
   ProcessHandle pid = -1;
   if (const int code = StartProcess(program, arguments, pid)) return code;
-  std::thread([pid] {
+  std::thread([pid, on_exit = std::move(on_exit)] {
     ProcessStatus status;
-    WaitProcess(pid, status);
+    if (WaitProcess(pid, status) == 0 && on_exit) on_exit(status);
   }).detach();
   return 0;
 }

@@ -8,6 +8,7 @@
 // inherited (they are opened close-on-exec).
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ int WaitProcess(ProcessHandle pid, ProcessStatus& status);
 // StartProcess without waiting: the child is reaped on a thread of its own
 // when it ends, whenever that is. Answers as StartProcess.
 int StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments);
+// StartDetachedProcess that hands how the child ended to `on_exit` (when
+// set), on the reaping thread, not the caller's.
+int StartWatchedProcess(const std::string& program, const std::vector<std::string>& arguments,
+                        std::function<void(const ProcessStatus&)> on_exit);
 
 // Asks the child to end (SIGTERM). Answers 0 or the errno of kill.
 int TerminateProcess(ProcessHandle pid);

@@ -7,9 +7,8 @@ first steps and links to its commands. The program reads this file and
 never writes it; its form is the XML filer's (a TGuides list of TGuide
 objects), texts with CR LF for line breaks and label markup (<b>, <i>,
 <a link>) stored encoded. A link names a command the dock answers (its
-DoGuideLink); the app tests check that every link here is one its dock
-knows. Docks whose views are not built yet say in one line what they will
-hold.
+DoGuideLink); the view tests check that every link here is one its dock
+knows.
 
 Run from the repository root: python3 scripts/make-guides.py
 """
@@ -51,21 +50,73 @@ GUIDES = [
         "Storages are kept in the folder named \"Storages\" in "
         "<a locations>Tools | Options | Locations</a>.",
     ]),
-    ("Summaries", "Summaries", 0, [
-        "Summaries will show the hits of your storages by user, site, day, protocol and more, "
-        "with drill-downs to the lines behind them; this view is not part of this version yet.",
+    ("Summaries", "Summaries: your analysis", 0, [
+        "An analysis summarises the hits of your open storages along the dimensions of its "
+        "style: users, sites, days, protocols, profiles and more. Its first level is an "
+        "overview with one row per summary; each summary is a table you can sort, search with"
+        " Find and see as a chart.",
+        "",
+        "<b>First steps</b>",
+        "1. <a analysis>Run an analysis</a>: choose a style (or a saved analysis, or your own"
+        " set of summaries), the storages, and the dates, times or filters to keep. <a "
+        "lastAnalysis>Run the last analysis</a> again with the same choices.",
+        "2. Double-click a row of the overview to open its summary; double-click a row of a "
+        "summary, or select rows and choose Drilldown, to see the summaries of just those "
+        "items. The locations box leads back up; below the first level, Individual hits lists"
+        " the hits behind the level with their captured content.",
+        "3. Put items into <a aliases>aliases</a> and <a profiles>profiles</a> from the "
+        "table's menu, <a export>export the views</a>, or <a newReport>make a report</a> from"
+        " a <a templates>template</a>.",
+        "",
+        "The storages are opened in <a storages>Storages</a>.",
     ]),
-    ("Reports", "Reports", 0, [
-        "Reports will list the report documents you have written and open them; this view is "
-        "not part of this version yet.",
+    ("Reports", "Reports: the documents you wrote", 0, [
+        "Reports lists the files of the reports folder: the reports written from templates by"
+        " you or by tasks, in HTML, the report container, Word, CSV or text.",
+        "",
+        "<b>First steps</b>",
+        "1. <a newreport>Generate a new report</a>: the report wizard takes a template of <a "
+        "templates>Templates</a>, the storages of <a storages>Storages</a> and the dates to "
+        "report on.",
+        "2. Open a report in your browser or its program with a double click; mail it, "
+        "publish a report container to a folder, or make it a program that shows itself.",
+        "3. Reports group items by the <a aliases>aliases</a> and the <a "
+        "profiles>profiles</a> you set.",
+        "",
+        "Reports you no longer need are deleted from the task pad, one or all.",
     ]),
-    ("Templates", "Templates", 0, [
-        "Templates will hold the reports you define once and write again from here and from "
-        "Tasks; this view is not part of this version yet.",
+    ("Templates", "Templates: reports you define once", 0, [
+        "A template says what a report holds: a tree of elements, each a summary (users, "
+        "sites, days and more) shown as a table or a chart, and below it the summaries of "
+        "each of its items.",
+        "",
+        "<b>First steps</b>",
+        "1. <a newTemplate>Add a template</a>, or open one of the shipped templates and edit "
+        "its elements: drag them to reorder, and open one to choose its summary, selection, "
+        "order, table columns and chart.",
+        "2. <a newReport>Generate a report</a> from the chosen template; the written reports "
+        "are listed in <a reports>Reports</a>.",
+        "3. Write reports from a template at set times from <a tasks>Tasks</a>, or look at "
+        "the same summaries interactively in <a summaries>Summaries</a>.",
+        "",
+        "File | Open templates merges the templates of another file.",
     ]),
-    ("Aliases", "Aliases", 0, [
-        "Aliases will give user names, site names and file types the names you choose and "
-        "group users into departments; this view is not part of this version yet.",
+    ("Aliases", "Aliases: names you choose", 0, [
+        "An alias gives the items of a summary the names you choose: user names, site names "
+        "or file types, or users grouped into departments. Each alias holds groups, and each "
+        "group the items (or wildcard masks such as *.example.com) it takes.",
+        "",
+        "<b>First steps</b>",
+        "1. <a newAlias>Add an alias</a>, then add its groups with their items; import them "
+        "from a CSV file, or import the users and groups of a directory.",
+        "2. Open an alias and show its unassigned list: the names in your storages or the "
+        "open analysis that no group takes yet. Drag them onto a group, or make new groups of"
+        " them.",
+        "3. Troubleshoot Aliases lists items two groups share and items that can never be "
+        "matched.",
+        "",
+        "The aliases take effect in <a summaries>Summaries</a> and in the <a "
+        "reports>reports</a> you write.",
     ]),
     ("Profiles", "Profiles: kinds of browsing", 7, [
         "A profile is a kind of browsing, such as news or shopping, told by keywords: a hit "
@@ -84,9 +135,20 @@ GUIDES = [
         "<a exportProfilesCSV>Export your profiles to a CSV file</a> to edit them elsewhere, "
         "or read <a aboutProfiles>more about profiles</a>.",
     ]),
-    ("Tasks", "Tasks", 0, [
-        "Tasks will list the batch tasks that import new hits and write reports at set times; "
-        "this view is not part of this version yet (a task runs with -Task and its name).",
+    ("Tasks", "Tasks: work done at set times", 0, [
+        "A batch task imports new hits into storages and writes reports from templates, "
+        "unattended: at a set time from your crontab, or with -Task and its name on the "
+        "command line.",
+        "",
+        "<b>First steps</b>",
+        "1. <a addTask>Add a task</a>: name it, add its actions (imports, reloads, reports, "
+        "IP resolution, splits) and its schedules.",
+        "2. Run a task, the selected tasks or all of them from here, with progress and Stop; "
+        "each task keeps the result of its last run.",
+        "3. The storages it fills are in <a storages>Storages</a>, and the reports it writes "
+        "in <a reports>Reports</a>.",
+        "",
+        "A scheduled run needs no window; its result is also written to the text log.",
     ]),
 ]
 

@@ -1,5 +1,7 @@
 #include "app/modules/BrowseModules.h"
 
+#include <utility>
+
 #include "foundation/application/AdvShells.h"
 #include "foundation/net/AdvMAPIs.h"
 #include "foundation/objects/AsciiCase.h"
@@ -20,8 +22,8 @@ std::string TBrowseModule::BrowserAddress(const std::string& address) {
   return "http://" + address;
 }
 
-bool TBrowseModule::OpenUrl(const std::string& address) {
-  return ShellOpen(BrowserAddress(address));
+bool TBrowseModule::OpenUrl(const std::string& address, TShellOpenFailed on_failed) {
+  return ShellOpen(BrowserAddress(address), std::move(on_failed));
 }
 
 bool TBrowseModule::OpenLinksPage() { return OpenUrl(links_page_); }

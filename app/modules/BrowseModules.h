@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/application/AdvShells.h"
 #include "reports/tasks/Modules.h"
 
 // The maker's pages and support mailbox.
@@ -42,8 +43,10 @@ class TBrowseModule : public TModule {
                         const std::string& body);
   // Opens the address in the browser, "http://" put in front unless it
   // begins with "http" (ignoring case). True when the shell accepted it;
-  // false for a target the shell refuses.
-  virtual bool OpenUrl(const std::string& address);
+  // false for a target the shell refuses or when the opener cannot start.
+  // `on_failed` (when set) is told, on the opener's waiting thread, when the
+  // opener ends with a failure (no browser, say).
+  virtual bool OpenUrl(const std::string& address, TShellOpenFailed on_failed = {});
   virtual bool OpenLinksPage();
   virtual bool OpenHomePage();
   // SendMail to the address (the support address when empty) with the

@@ -183,10 +183,17 @@ bool ShellOpenArgument(const std::string& target, std::string& argument) {
   return true;
 }
 
-bool ShellOpen(const std::string& file) {
+bool ShellOpen(const std::string& file) { return ShellOpen(file, nullptr); }
+
+bool ShellOpen(const std::string& file, TShellOpenFailed on_failed) {
   std::string argument;
   if (!ShellOpenArgument(file, argument)) return false;
-  return StartDetached(kShellOpener, {argument});
+  if (!on_failed) return StartDetached(kShellOpener, {argument});
+  const auto on_exit = [on_failed = std::move(on_failed)](const platform::ProcessStatus& status) {
+    if (status.exited && status.exit_code == 0) return;
+    on_failed(status.exited ? status.exit_code : 128 + status.signal);
+  };
+  return platform::StartWatchedProcess(kShellOpener, {argument}, on_exit) == 0;
 }
 
 std::vector<std::string> ShellSplitParameters(const std::string& parameters) {

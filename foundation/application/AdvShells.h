@@ -15,6 +15,7 @@
 // thread, except where a comment says otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -129,6 +130,14 @@ bool ShellOpenArgument(const std::string& target, std::string& argument);
 // Opens a file, folder or link in the program the desktop chooses; true when
 // the opener was started with it.
 bool ShellOpen(const std::string& file);
+// Answers the opener's code when it ended with a failure (xdg-open: 1 bad
+// arguments, 2 a file missing, 3 no program for it, 4 the program failed;
+// 128 + n when signal n ended it). Runs on the thread that waits for the
+// opener, not the caller's.
+using TShellOpenFailed = std::function<void(int32_t code)>;
+// ShellOpen that tells `on_failed` when the opener ends with a failure,
+// whenever that is.
+bool ShellOpen(const std::string& file, TShellOpenFailed on_failed);
 
 // The parameters text split into arguments as the callers write it: blanks
 // and tabs separate; double quotes group (a doubled quote inside quotes is one

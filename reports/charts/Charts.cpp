@@ -54,6 +54,14 @@ double TChart::UnitDivisor() const {
   return 1;
 }
 
+bool TChart::ReadsWholeUnits() const {
+  if (!view_) return false;
+  const double unit = UnitDivisor();
+  const std::string between = view_->FormatNumber(Versus, 1.5 * unit);
+  return between == view_->FormatNumber(Versus, unit) ||
+         between == view_->FormatNumber(Versus, 2 * unit);
+}
+
 void TChart::FormatValue(const std::string& value, std::string& text) {
   if (!view_) return;
   text = view_->FormatNumber(Versus, StringToRealDefault(value, 0));
@@ -69,6 +77,7 @@ void TChart::PrepareBars(TGraphicChart& renderer) {
     FormatValue(std::string(text), text);
   };
   bars.ValueAxis().ValueUnit = UnitDivisor();
+  bars.ValueAxis().Integral = ReadsWholeUnits();
   bars.ValueAxis().Visible = settings.AxisX;
   bars.CategoryAxis().Visible = settings.AxisY;
 }

@@ -65,6 +65,9 @@ class TChart : public TAdvChartAdapter {
  private:
   // The unit divisor of the Versus column.
   double UnitDivisor() const;
+  // Whether the view shows the Versus column in whole units (hits, a size
+  // rounded to its unit): one and a half units read as one or two.
+  bool ReadsWholeUnits() const;
   void PrepareBars(TGraphicChart& renderer);
 
   std::array<TRef<TGraphicChart>, 3> renderers_;

@@ -251,7 +251,7 @@ double TGraphicChartNumberedAxis::NiceStep(int32_t intervals, double maximum) {
   double units = maximum / ValueUnit;
   while (units <= g) g /= 10;
   while (g < units / 10) g *= 10;
-  if (Integral && ValueUnit == 1) g = std::ceil(g);
+  if (Integral) g = std::ceil(g);
   return g * ValueUnit;
 }
 

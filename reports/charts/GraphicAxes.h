@@ -85,6 +85,8 @@ class TGraphicChartNumberedAxis : public TGraphicChartAxis {
 
   TAxisTextEvent OnFormat;
   TAxisTextEvent OnFormatValue;
+  // The values read in whole units (of ValueUnit): steps are whole units,
+  // so that no two ticks read alike.
   bool Integral = false;
   double ValueUnit = 1.0;
 

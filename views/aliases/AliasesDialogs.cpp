@@ -21,8 +21,8 @@
 #include "model/summaries/Drilldowns.h"
 #include "views/aliases/AliasDialogRules.h"
 #include "views/aliases/RelationComboDelegates.h"
+#include "views/drilldowns/DrilldownFrames.h"
 #include "views/options/DataDrilldowns.h"
-#include "views/summaries/DrilldownFrames.h"
 
 namespace {
 

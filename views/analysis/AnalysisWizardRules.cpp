@@ -53,13 +53,6 @@ int32_t ChosenAfterDelete(int32_t chosen, int32_t remaining) {
   return std::clamp(chosen, 0, remaining - 1);
 }
 
-bool DrilldownsNextEnabled(const std::vector<std::string>& chosen,
-                           const std::vector<std::string>& offered) {
-  return std::any_of(chosen.begin(), chosen.end(), [&](const std::string& name) {
-    return std::find(offered.begin(), offered.end(), name) != offered.end();
-  });
-}
-
 void PreselectStorages(TStorageSelection& selection, const TStorageNames& task_names) {
   // Emptied first, so that a saved analysis taken over on the way shows its
   // own storages rather than those of the analysis it replaced.

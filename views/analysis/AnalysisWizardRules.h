@@ -73,11 +73,6 @@ std::vector<std::string> SavedAnalysisNames(const TDrilldownTasks& saved);
 // end, -1 when none is left.
 int32_t ChosenAfterDelete(int32_t chosen, int32_t remaining);
 
-// Next on "Custom Analysis": at least one chosen summary is one the
-// drilldowns offer.
-bool DrilldownsNextEnabled(const std::vector<std::string>& chosen,
-                           const std::vector<std::string>& offered);
-
 // Fills the storage list for a task: the list emptied; every storage name of
 // the task whose storage is open added, selected, with its date-prefix
 // flag; every other open storage added unselected; and when nothing ended

@@ -17,6 +17,7 @@
 #include "reports/tasks/DrilldownTasks.h"
 #include "reports/templates/Styles.h"
 #include "views/analysis/StyleFrames.h"
+#include "views/drilldowns/DrilldownFrames.h"
 #include "views/import/StorageFrames.h"
 #include "views/import/StorageImages.h"
 
@@ -52,15 +53,14 @@ TwizSummaries::TwizSummaries(QWidget* owner)
     : TwizFiltered(owner),
       work_(MakeRef<TDrilldownTask>()),
       styles_(MakeRef<TStyles>()),
-      radio_images_(MakeStorageRadioImages(style())),
-      check_images_(MakeStorageCheckImages(style())) {
+      radio_images_(MakeStorageRadioImages(style())) {
   BuildPages();
   BuildLastPage();
 }
 
 TwizSummaries::~TwizSummaries() {
   vewSavedAnalyses->SetStates(nullptr);
-  vewDrilldowns->SetStates(nullptr);
+  fmeDrilldowns->RunFinalise();
 }
 
 void TwizSummaries::BuildPages() {
@@ -89,13 +89,8 @@ void TwizSummaries::BuildPages() {
 
   pgDrilldowns = NewPage(pnlPages, "pgDrilldowns", "Custom Analysis",
                          "Select the summaries you wish to see in the analysis.");
-  vewDrilldowns = NewAnalysisPageWidget<TQelView>(NewPageBody(pgDrilldowns), "vewDrilldowns");
-  vewDrilldowns->setAccessibleName(QStringLiteral("Summaries of the analysis"));
-  vewDrilldowns->setFocusPolicy(Qt::StrongFocus);
-  vewDrilldowns->Columns()->Footer = false;
-  vewDrilldowns->Columns()->Header = false;
-  vewDrilldowns->Columns()->AddColumn()->Width = 400;
-  vewDrilldowns->SetStates(check_images_.get());
+  fmeDrilldowns = NewAnalysisPageWidget<TfmeDrilldowns>(NewPageBody(pgDrilldowns), "fmeDrilldowns");
+  fmeDrilldowns->vewDrilldowns->setAccessibleName(QStringLiteral("Summaries of the analysis"));
 
   pgStorages = NewPage(pnlPages, "pgStorages", "Storages",
                        "Select which storages you wish to report upon.");
@@ -136,11 +131,17 @@ void TwizSummaries::Initialise() {
   TwizFiltered::Initialise();
   fmeStyles->RunInitialise();
   fmeStorages->RunInitialise();
+  fmeDrilldowns->RunInitialise();
   saved_mode_ = false;
   OutputPage = pgLast;
   pgLast->SetPrompt("To begin analysis, click Finish.");
   ApplyModeTexts();
   WirePages();
+}
+
+void TwizSummaries::Finalise() {
+  fmeDrilldowns->RunFinalise();
+  TwizFiltered::Finalise();
 }
 
 void TwizSummaries::ApplyModeTexts() {
@@ -178,11 +179,9 @@ void TwizSummaries::WirePages() {
   pgDrilldowns->OnRefresh =
       bind(&TwizSummaries::pgDrilldownsRefresh, "TwizSummaries.pgDrilldownsRefresh");
   pgDrilldowns->NextPage = pgStorages;
-  vewDrilldowns->OnData = [this](TQelView*, int32_t row, TQelItem& item) {
-    vewDrilldownsData(row, item);
+  fmeDrilldowns->OnChange = [this] {
+    GuardQtCall("TwizSummaries.fmeDrilldownsRefresh", [this] { fmeDrilldownsRefresh(); });
   };
-  vewDrilldowns->OnStateClick = [this](TQelView*, int32_t row) { vewDrilldownsToggle(row); };
-  vewDrilldowns->OnDblClick = [this](TQelView* sender) { vewDrilldownsToggle(sender->ItemIndex()); };
   pgStorages->OnEnter = bind(&TwizSummaries::pgStoragesRefresh, "TwizSummaries.pgStoragesRefresh");
   pgStorages->OnRefresh = pgStorages->OnEnter;
   pgStorages->OnNext = bind(&TwizSummaries::pgStoragesNext, "TwizSummaries.pgStoragesNext");

@@ -33,6 +33,7 @@ class TStorage;
 class TStorages;
 class TStyle;
 class TStyles;
+class TfmeDrilldowns;
 class TfmeSelectStorages;
 class TfmeStyles;
 class TStorageSelection;
@@ -80,7 +81,7 @@ class TwizSummaries : public TwizFiltered {
   TQelView* vewSavedAnalyses;
   QPushButton* btnDelete;
   TVorInnerPage* pgDrilldowns;
-  TQelView* vewDrilldowns;
+  TfmeDrilldowns* fmeDrilldowns;
   TVorInnerPage* pgStorages;
   TfmeSelectStorages* fmeStorages;
   TQelCheckBox* chkAnalysis;
@@ -99,8 +100,8 @@ class TwizSummaries : public TwizFiltered {
   void pgDrilldownsEnter();
   void pgDrilldownsLeave();
   void pgDrilldownsRefresh();
-  void vewDrilldownsData(int32_t row, TQelItem& item);
-  void vewDrilldownsToggle(int32_t row);
+  // The drilldowns frame changed: Next while a chosen summary is available.
+  void fmeDrilldownsRefresh();
   void pgStoragesRefresh();
   void pgStoragesNext();
   void pgDatesBack();
@@ -110,6 +111,7 @@ class TwizSummaries : public TwizFiltered {
 
  protected:
   void Initialise() override;
+  void Finalise() override;
   void BeforeExecute() override;
   void AfterExecute() override;
   std::string GetSummaryText() override;
@@ -124,8 +126,6 @@ class TwizSummaries : public TwizFiltered {
   void StorePages();
   TVorPage* PageOf(TAnalysisPage page);
   void UpdateSaveBox();
-  // The chosen style's summaries among the offered drilldowns.
-  std::vector<std::string> OfferedDrilldownNames() const;
   // Reloads each storage from its file on a worker; false when stopped.
   bool ReloadStorages(const std::vector<TStorage*>& storages);
   void BackFromLast();
@@ -137,8 +137,5 @@ class TwizSummaries : public TwizFiltered {
   TStorages* storages_ = nullptr;
   bool saved_mode_ = false;
   int32_t chosen_saved_ = -1;
-  // The summaries ticked on "Custom Analysis", in drilldown order.
-  std::vector<std::string> custom_names_;
   std::unique_ptr<TQelImageList> radio_images_;
-  std::unique_ptr<TQelImageList> check_images_;
 };

@@ -12,6 +12,7 @@
 #include "model/selection/Criteria.h"
 #include "model/selection/HitFilters.h"
 #include "model/selection/PeriodFilters.h"
+#include "model/selection/StringSets.h"
 #include "model/selection/ValueFilters.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
@@ -22,6 +23,7 @@
 #include "views/analysis/AnalysisWizards.h"
 #include "views/analysis/StyleFrames.h"
 #include "views/docks/WorkProgressDialogs.h"
+#include "views/drilldowns/DrilldownFrames.h"
 #include "views/filters/CriteriaFrames.h"
 #include "views/filters/FrameAbsolute.h"
 #include "views/filters/FrameCheckboxDays.h"
@@ -50,6 +52,7 @@ void TwizSummaries::BeforeExecute() {
   fmeStorages->SetMetrics(Metrics);
   fmeStorages->Selection().SetMetrics(Metrics);
   PreselectStorages(fmeStorages->Selection(), work_->StorageNames());
+  fmeDrilldowns->SetDrilldowns(Drilldowns);
   fmeStyles->SetStyles(styles_.get());
   fmeStyles->SetHasSaved(saved_ && saved_->Count() > 0);
   fmeStyles->SelectStyle(&work_->Style());
@@ -178,19 +181,10 @@ void TwizSummaries::pgSavedAnalysesNext() {
 
 // ---- "Custom Analysis" -----------------------------------------------------
 
-std::vector<std::string> TwizSummaries::OfferedDrilldownNames() const {
-  std::vector<std::string> names;
-  if (!Drilldowns) return names;
-  for (int32_t i = 0; i < Drilldowns->Count(); ++i)
-    names.push_back(Drilldowns->GetDrilldown(i)->GetName());
-  return names;
-}
-
 void TwizSummaries::pgDrilldownsEnter() {
-  custom_names_.clear();
-  if (const TStyle* style = ChosenStyle()) {
-    for (int32_t i = 0; i < style->Count(); ++i) custom_names_.push_back(style->GetString(i));
-  }
+  TStringSet& chosen = fmeDrilldowns->Chosen();
+  chosen.Clear();
+  if (const TStyle* style = ChosenStyle()) chosen.IncludeAll(*style);
   pgDrilldownsRefresh();
 }
 
@@ -198,35 +192,13 @@ void TwizSummaries::pgDrilldownsLeave() {
   TStyle* style = ChosenStyle();
   if (!style) return;
   style->Clear();
-  for (const std::string& name : custom_names_) style->Include(name);
+  style->IncludeAll(fmeDrilldowns->Chosen());
 }
 
-void TwizSummaries::pgDrilldownsRefresh() {
-  vewDrilldowns->SetItemCount(Drilldowns ? Drilldowns->Count() : 0);
-  vewDrilldowns->viewport()->update();
-  if (Current() == pgDrilldowns)
-    SetNextEnabled(DrilldownsNextEnabled(custom_names_, OfferedDrilldownNames()));
-}
+void TwizSummaries::pgDrilldownsRefresh() { fmeDrilldowns->UpdateControls(); }
 
-void TwizSummaries::vewDrilldownsData(int32_t row, TQelItem& item) {
-  if (!Drilldowns || row < 0 || row >= Drilldowns->Count()) return;
-  const std::string name = Drilldowns->GetDrilldown(row)->GetName();
-  const bool chosen =
-      std::find(custom_names_.begin(), custom_names_.end(), name) != custom_names_.end();
-  item.Captions()->Add(EncodeHTML(name));
-  item.State = chosen ? 2 : 0;
-}
-
-void TwizSummaries::vewDrilldownsToggle(int32_t row) {
-  if (!Drilldowns || row < 0 || row >= Drilldowns->Count()) return;
-  const std::string name = Drilldowns->GetDrilldown(row)->GetName();
-  const auto found = std::find(custom_names_.begin(), custom_names_.end(), name);
-  if (found == custom_names_.end()) {
-    custom_names_.push_back(name);
-  } else {
-    custom_names_.erase(found);
-  }
-  pgDrilldowns->Refresh();
+void TwizSummaries::fmeDrilldownsRefresh() {
+  if (Current() == pgDrilldowns) SetNextEnabled(fmeDrilldowns->AnyChosenAvailable());
 }
 
 // ---- "Storages" ------------------------------------------------------------

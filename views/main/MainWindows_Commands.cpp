@@ -33,6 +33,7 @@
 #include "model/storage/StorageLists.h"
 #include "model/storage/Storages.h"
 #include "reports/templates/TemplatesModules.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/docks/DockDocuments.h"
 #include "views/docks/DockTalladors.h"
 #include "views/tasks/TasksDocks.h"
@@ -202,7 +203,7 @@ void TfrmTallador::mnuOpenTemplatesClick() {
 }
 
 void TfrmTallador::mnuManageReportsClick() {
-  if (application_) ShellOpen(application_->UserFolderOf("Reports"));
+  if (application_) OpenOnDesktop(this, application_->UserFolderOf("Reports"));
 }
 
 void TfrmTallador::mnuAutoUpdateClick() {

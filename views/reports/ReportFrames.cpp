@@ -10,12 +10,12 @@
 #include "controls/QelView.h"
 #include "controls/RowFinders.h"
 #include "foundation/application/AdvMessageBoxes.h"
-#include "foundation/application/AdvShells.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/DateTimeFormats.h"
 #include "foundation/support/Locales.h"
 #include "foundation/widgets/QtGuards.h"
 #include "model/selection/Metrics.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/reports/ReportImages.h"
 #include "views/reports/ReportsDockStates.h"
 
@@ -133,7 +133,7 @@ void TfmeReportMgmt::OpenSelected() {
   if (rows.empty()) return;
   const std::string question = ReportsOpenQuestion(static_cast<int32_t>(rows.size()));
   if (!question.empty() && !Confirm(question, 0)) return;
-  for (int32_t row : rows) ShellOpen(files_[static_cast<std::size_t>(row)].path);
+  for (int32_t row : rows) OpenOnDesktop(this, files_[static_cast<std::size_t>(row)].path);
 }
 
 void TfmeReportMgmt::hvFilesData(int32_t row, TQelItem& item) {

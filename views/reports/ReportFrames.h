@@ -43,7 +43,8 @@ class TfmeReportMgmt : public TfmeTallador {
   // The same for every listed file, from the last row up.
   bool DeleteAll();
   // Asks when two or more are selected, then hands each to the desktop's
-  // opener (ShellOpen), highest row first.
+  // opener (OpenOnDesktop: a failure is told in the window), highest row
+  // first.
   void OpenSelected();
   int32_t SelectedCount() const;
   // The focused row's path; "" when none.

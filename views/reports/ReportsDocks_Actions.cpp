@@ -22,6 +22,7 @@
 #include "reports/tasks/TemplateModules.h"
 #include "reports/templates/Templates.h"
 #include "reports/templates/TemplatesModules.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/reports/ReportFrames.h"
 #include "views/reports/ReportsDocks.h"
 
@@ -182,7 +183,7 @@ void TdckReportMgmt::mnuCreateExecutable() {
 }
 
 void TdckReportMgmt::mnuManageReports() {
-  if (TTallador* app = Context().application) ShellOpen(app->UserFolderOf("Reports"));
+  if (TTallador* app = Context().application) OpenOnDesktop(this, app->UserFolderOf("Reports"));
 }
 
 void TdckReportMgmt::btnOpenTemplate() {

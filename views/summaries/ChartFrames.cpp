@@ -59,6 +59,8 @@ void TfmeChart::SetChart(int32_t column, const TChartSettings* settings, TSummar
   view_ = view;
 }
 
+void TfmeChart::SetColour(uint32_t colour) { chart_->Colour = static_cast<TColor>(colour); }
+
 void TfmeChart::UpdateControls() {
   TChartUpdateGuard update(*chView);
   const uint8_t style = settings_ ? settings_->Style : 1;

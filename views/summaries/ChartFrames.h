@@ -22,6 +22,9 @@ class TfmeChart : public TfmeTallador {
 
   // Borrowed; both must outlive the next UpdateControls.
   void SetChart(int32_t column, const TChartSettings* settings, TSummaryView* view);
+  // The series' colour (the settings' "ColourNormal"), from the next
+  // UpdateControls on.
+  void SetColour(uint32_t colour);
   // The control's kind from the settings' Style, then the chart of the
   // view's first Keep items.
   void UpdateControls() override;

@@ -15,11 +15,13 @@
 #include "app/modules/BrowseModules.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/hits/TalladorHits.h"
 #include "model/selection/Profiles.h"
 #include "model/summaries/KeptHits.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/summaries/ContentBrowsers.h"
 #include "views/summaries/ContentPreviews.h"
 #include "views/summaries/HitFieldsDialogs.h"
@@ -131,7 +133,9 @@ bool TfmeHits::SaveContent() {
 bool TfmeHits::BrowseToFocused() {
   const std::string url = GetFocusedURL();
   if (!browse_ || !IsBrowsableURL(url)) return false;
-  return browse_->OpenUrl(url);
+  if (browse_->OpenUrl(url, TellDesktopOpenFailure(this, url))) return true;
+  ShowInformation(DesktopOpenFailureText(url, -1), 0);
+  return false;
 }
 
 bool TfmeHits::AddToProfile(bool include) {

@@ -28,22 +28,6 @@ std::string QuickAliasOf(TCatalogue& catalogue, TGroupAliases& group, std::strin
 
 }  // namespace
 
-std::vector<std::string> GroupsApplyingTo(const TCatalogue& catalogue,
-                                          const std::vector<std::string>& summaries) {
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < catalogue.Count(); ++i) {
-    const auto* group = AdvCast<const TGroupAliases>(catalogue.GetObject(i));
-    if (!group) continue;
-    for (const std::string& summary : summaries) {
-      if (group->Drilldowns().Exists(summary)) {
-        names.push_back(group->Name());
-        break;
-      }
-    }
-  }
-  return names;
-}
-
 TQuickAliasPlan PlanQuickAlias(TCatalogue& catalogue, const TSummaryTableItems& items) {
   TQuickAliasPlan plan;
   plan.summary_kind = items.collection == "Departments" ? "Users" : items.collection;

@@ -9,13 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "views/drilldowns/SummaryChoices.h"
+
 class TCatalogue;
 class TProfiles;
-
-// The groups of the catalogue, in catalogue order, whose summary names
-// (drilldowns) hold one of `summaries`.
-std::vector<std::string> GroupsApplyingTo(const TCatalogue& catalogue,
-                                          const std::vector<std::string>& summaries);
 
 // What the table knows when "Add to alias" or "Add to profile" runs.
 struct TSummaryTableItems {

@@ -14,6 +14,7 @@
 #include "controls/QelCharts.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvStrings.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
@@ -22,6 +23,7 @@
 #include "reports/charts/ChartSettings.h"
 #include "reports/tasks/ToolbarSettings.h"
 #include "reports/templates/Reports.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/summaries/ChartFrames.h"
 #include "views/summaries/FindFrames.h"
 #include "views/summaries/GuardedSlots.h"
@@ -250,6 +252,8 @@ void TfmeReports::BindView() {
   fmeViews->UpdateControls();
 }
 
+void TfmeReports::SetChartColour(uint32_t colour) { fmeChart->SetColour(colour); }
+
 void TfmeReports::UpdateChart() {
   TChartSettings* charts = settings_ ? &settings_->Charts() : nullptr;
   TSummaryView* view = GetView();
@@ -305,7 +309,9 @@ std::string TfmeReports::GetFocusedURL() const {
 bool TfmeReports::BrowseToFocused() {
   const std::string url = GetFocusedURL();
   if (url.empty() || !browse_) return false;
-  return browse_->OpenUrl(url);
+  if (browse_->OpenUrl(url, TellDesktopOpenFailure(this, url))) return true;
+  ShowInformation(DesktopOpenFailureText(url, -1), 0);
+  return false;
 }
 
 bool TfmeReports::HasSelection() const { return fmeViews->HasSelection(); }

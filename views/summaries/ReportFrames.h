@@ -45,6 +45,8 @@ class TfmeReports : public TfmeTallador {
   void SetProfiles(TProfiles* profiles) { profiles_ = profiles; }
   void SetDrilldowns(TDrilldowns* drilldowns) { drilldowns_ = drilldowns; }
   void SetBrowse(TBrowseModule* browse) { browse_ = browse; }
+  // The chart's colour (the settings' "ColourNormal").
+  void SetChartColour(uint32_t colour);
 
   void UpdateLayout() override;
   // Builds the report (find, grouping, sort) and refreshes the view.

@@ -7,6 +7,7 @@
 #include "app/AnalysisModules.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
+#include "app/WorkspaceModules.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelImageLists.h"
 #include "controls/QelView.h"
@@ -90,6 +91,10 @@ TdckSummaries::TdckSummaries(QWidget* parent)
   TemplateModuleSource = [this]() -> TTemplateModule* {
     TTallador* app = Context().application;
     return app ? AdvCast<TTemplateModule>(app->Module(TModuleKind::Template)) : nullptr;
+  };
+  BrowseModuleSource = [this]() -> TBrowseModule* {
+    TTallador* app = Context().application;
+    return app ? BrowseModuleOf(*app) : nullptr;
   };
   AskToApplyProfilesSource = [this] {
     TTallador* app = Context().application;
@@ -248,6 +253,8 @@ void TdckSummaries::FeedFrames() {
     fmeReports->SetCatalogue(report->Catalogue());
     fmeReports->SetProfiles(report->GetProfiles());
     fmeReports->SetDrilldowns(drilldowns ? &drilldowns->Drilldowns() : nullptr);
+    fmeReports->SetBrowse(BrowseModuleSource ? BrowseModuleSource() : nullptr);
+    fmeReports->SetChartColour(context.colour_normal);
     // The frame keeps a reference of its own.
     fmeReports->SetSummaries(AdvLink(CurrentSummariesOf(levels)));
     fmeReports->UpdateControls();
@@ -255,6 +262,9 @@ void TdckSummaries::FeedFrames() {
     fmeHits->SetSettings(context.settings);
     fmeHits->SetMetrics(context.settings ? &context.settings->Metrics() : nullptr);
     fmeHits->SetProfiles(report->GetProfiles());
+    fmeHits->SetBrowse(BrowseModuleSource ? BrowseModuleSource() : nullptr);
+    // A web-only or mail-only analysis names the columns for its hits.
+    fmeHits->SetCaptions(report->HitCaptions());
     fmeHits->SetHits(&level->GetHits());
     fmeHits->UpdateControls();
     PreviewContent();
@@ -427,6 +437,13 @@ bool TdckSummaries::DrillSelected() {
 }
 
 void TdckSummaries::GoDown() {
+  // From the overview, Down opens the selected row's summary, as a double
+  // click does; with no row selected there is nothing to go down into.
+  if (shown_.overview) {
+    request_ = TDrilldownRequest{};
+    if (fmeOverview->HasSelection()) fmeOverviewOpenRow(fmeOverview->vewOverview->ItemIndex());
+    return;
+  }
   const bool drilled = DrillSelected();
   // The request holds for this drill only; the Down button drills by default.
   request_ = TDrilldownRequest{};

@@ -27,6 +27,7 @@
 
 class QAction;
 class TAdvClassInfo;
+class TBrowseModule;
 class QMenu;
 class TDrilldownModule;
 class TExportModule;
@@ -61,6 +62,8 @@ class TdckSummaries : public TdckTallador {
   std::function<TResolveModule*()> ResolveModuleSource;
   std::function<TExportModule*()> ExportModuleSource;
   std::function<TTemplateModule*()> TemplateModuleSource;
+  // Opens the table's and the hits' web addresses.
+  std::function<TBrowseModule*()> BrowseModuleSource;
   TReportModule* ReportModule() const;
   TDrilldownModule* DrilldownModule() const;
   TResolveModule* ResolveModule() const;

@@ -8,8 +8,8 @@
 #include "model/summaries/Drilldowns.h"
 #include "reports/templates/Displays.h"
 #include "reports/templates/Elements.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 #include "views/templates/ElementRules.h"
-#include "views/templates/ElementSummaryChoices.h"
 #include "views/templates/SelectOverviewsFrames.h"
 
 TdlgBranchElement::TdlgBranchElement(QWidget* parent)

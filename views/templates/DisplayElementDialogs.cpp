@@ -21,8 +21,8 @@
 #include "reports/templates/Reports.h"
 #include "views/filters/CheckStateImages.h"
 #include "views/filters/ScrollBarNames.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 #include "views/templates/ColumnChoosers.h"
-#include "views/templates/ElementSummaryChoices.h"
 #include "views/templates/SelectionControls.h"
 
 namespace {

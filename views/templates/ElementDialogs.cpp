@@ -19,9 +19,9 @@
 #include "model/summaries/SummaryViews.h"
 #include "reports/templates/Elements.h"
 #include "reports/templates/Reports.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 #include "views/templates/ColumnChoosers.h"
 #include "views/templates/ElementRules.h"
-#include "views/templates/ElementSummaryChoices.h"
 #include "views/templates/SelectionControls.h"
 #include "views/templates/SelectionFrames.h"
 
@@ -41,7 +41,7 @@ TdlgElement::TdlgElement(QWidget* parent)
   layout->addWidget(pcTemplate);
   BuildGeneralPage();
   tsAnalysis = AddPage("tsAnalysis", "Analysis");
-  fmeSummaries = new TfmeElementSummaries(tsAnalysis);
+  fmeSummaries = new TfmeSummaries(tsAnalysis);
   auto* analysis = new QVBoxLayout(tsAnalysis);
   analysis->addWidget(fmeSummaries);
   analysis->addStretch();

@@ -26,7 +26,7 @@ class TMetrics;
 class TQelPageControl;
 class TReport;
 class TfmeChooseColumns;
-class TfmeElementSummaries;
+class TfmeSummaries;
 class TfmeSelection;
 
 // What the dialogs read besides the element; all borrowed, and they must
@@ -72,7 +72,7 @@ class TdlgElement : public TdlgTallador {
   QLineEdit* edtName;
   QPlainTextEdit* memDescription;
   QWidget* tsAnalysis;
-  TfmeElementSummaries* fmeSummaries;
+  TfmeSummaries* fmeSummaries;
   QWidget* tsSelection;
   TfmeSelection* fmeSelection;
   QWidget* tsOrder;

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "views/templates/ElementSummaryChoices.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 
 TdlgSummaries::TdlgSummaries(QWidget* parent)
-    : TdlgTallador(parent), fmeSummaries(new TfmeElementSummaries(pnlClient)) {
+    : TdlgTallador(parent), fmeSummaries(new TfmeSummaries(pnlClient)) {
   setObjectName(QStringLiteral("dlgSummaries"));
   setWindowTitle(QStringLiteral("Summaries & Aliases"));
   btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -15,6 +15,16 @@ TdlgSummaries::TdlgSummaries(QWidget* parent)
   layout->addWidget(fmeSummaries);
   layout->addStretch();
   resize(340, 130);
+}
+
+void TdlgSummaries::Initialise() {
+  TdlgTallador::Initialise();
+  fmeSummaries->RunInitialise();
+}
+
+void TdlgSummaries::Finalise() {
+  fmeSummaries->RunFinalise();
+  TdlgTallador::Finalise();
 }
 
 void TdlgSummaries::SetDrilldowns(const TDrilldowns* drilldowns) {

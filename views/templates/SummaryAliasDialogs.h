@@ -10,7 +10,7 @@
 
 class TCatalogue;
 class TDrilldowns;
-class TfmeElementSummaries;
+class TfmeSummaries;
 
 class TdlgSummaries : public TdlgTallador {
   Q_OBJECT
@@ -29,5 +29,9 @@ class TdlgSummaries : public TdlgTallador {
 
   void UpdateControls() override;
 
-  TfmeElementSummaries* fmeSummaries;
+  TfmeSummaries* fmeSummaries;
+
+ protected:
+  void Initialise() override;
+  void Finalise() override;
 };

@@ -1,6 +1,9 @@
 #include "foundation/application/AdvShells.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,37 @@ TEST(AdvShells, OpensThroughTheOpenerWithAnArgumentVector) {
   EXPECT_TRUE(ShellOpen(report));
   EXPECT_EQ(opener.WaitForRuns(1), (TOpenerRuns{{report}}));
   EXPECT_FALSE(std::filesystem::exists(opener.Folder() / "x"));
+}
+
+// The opener's failure reaches the caller, whenever the opener ends; a
+// success is not reported.
+TEST(AdvShells, OpenerFailuresAreToldToTheCaller) {
+  TRecordingOpener opener;
+  const std::string report = opener.Folder().Write("report.htm");
+  struct TExitCase {
+    const char* exit;
+    int32_t told;  // -1: nothing told
+  };
+  std::size_t runs = 0;
+  for (const TExitCase c : {TExitCase{"3", 3}, TExitCase{"4", 4}, TExitCase{"0", -1}}) {
+    SCOPED_TRACE(c.exit);
+    TEnvironmentScope exit_code{{"OPENER_EXIT", std::string(c.exit)}};
+    // Shared with the opener's thread, which may outlive a failed check.
+    auto told = std::make_shared<std::promise<int32_t>>();
+    std::future<int32_t> answer = told->get_future();
+    ASSERT_TRUE(ShellOpen(report, [told](int32_t code) { told->set_value(code); }));
+    ASSERT_EQ(opener.WaitForRuns(++runs).size(), runs);
+    const auto wait = c.told < 0 ? std::chrono::seconds(1) : std::chrono::seconds(60);
+    const bool answered = answer.wait_for(wait) == std::future_status::ready;
+    ASSERT_EQ(answered, c.told >= 0);
+    if (answered) {
+      EXPECT_EQ(answer.get(), c.told);
+    }
+  }
+  // A refused target starts nothing and tells nothing.
+  bool called = false;
+  EXPECT_FALSE(ShellOpen("javascript:alert(1)", [&called](int32_t) { called = true; }));
+  EXPECT_FALSE(called);
 }
 
 TEST(AdvShells, OpenURLPutsHttpInFrontOfBareAddresses) {

@@ -1,8 +1,13 @@
 #include "reports/charts/Charts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,56 @@ TEST(Charts, BarsDivideByTheUnitAndRenderAtLeastTheDefaultSize) {
   // Palette entry 0 paints red: the first slice, right of the top.
   const auto& box = static_cast<TGraphicPieChart*>(chart->Renderer(2))->Box();
   EXPECT_EQ(PixelAt(*image, box.x0 + box.r + box.r / 3, box.y0 + box.r / 2), clRed);
+}
+
+// Hits read in whole numbers: the value axis of two hits at most steps
+// 0, 1, 2, each label once; a column with decimals keeps its finer steps.
+TEST(Charts, ValueAxisOfWholeNumbersReadsEachTickOnce) {
+  EnsureGuiApplication();
+  class THitsView final : public TRowsView {
+   public:
+    explicit THitsView(bool whole) : TRowsView(2), whole_(whole) {}
+    // Two rows of 2 and 1 hits in column 2.
+    double GetNumber(int32_t column) override {
+      return column == 2 ? TRowsView::GetNumber(3) / 1024 : 0;
+    }
+    std::string FormatNumber(int32_t column, double value) override {
+      return whole_ ? std::to_string(std::llround(value)) : TRowsView::FormatNumber(column, value);
+    }
+
+   private:
+    bool whole_;
+  };
+  for (uint8_t style : {uint8_t{0}, uint8_t{1}}) {
+    for (bool whole : {true, false}) {
+      SCOPED_TRACE(std::to_string(style) + (whole ? " whole" : " decimals"));
+      auto chart = MakeRef<TChart>();
+      chart->Versus = 2;
+      chart->SetStyle(style);
+      auto view = MakeRef<THitsView>(whole);
+      chart->Bind(view.get(), 25);
+      TGraphicChartNumberedAxis& axis =
+          static_cast<TGraphicBarChart*>(chart->Renderer(style))->ValueAxis();
+      // The values the ticks stand for, before the view formats them.
+      std::vector<std::string> values;
+      const TAxisTextEvent format = axis.OnFormatValue;
+      axis.OnFormatValue = [&values, format](TGraphicChartAxis& sender, std::string& text) {
+        values.push_back(text);
+        format(sender, text);
+      };
+      ASSERT_NE(chart->Draw(), nullptr);
+      ASSERT_GT(values.size(), 2u);
+      const auto fraction = [](const std::string& value) {
+        return value.find_first_of(".e") != std::string::npos;
+      };
+      EXPECT_EQ(std::any_of(values.begin(), values.end(), fraction), !whole)
+          << testing::PrintToString(values);
+      if (whole) {
+        const std::set<std::string> read(values.begin(), values.end());
+        EXPECT_TRUE(read.count("0") && read.count("1")) << testing::PrintToString(values);
+      }
+    }
+  }
 }
 
 TEST(Charts, SetRendererReplacesItsKind) {

@@ -34,11 +34,15 @@ TEST_F(GraphicAxes, NiceStepAndFitSteps) {
       {5, 1000, false, 200, 5, 1000}, {1, 370, false, 370, 1, 370},
       {10, 0, false, 0, 1, 0},        {10, 7, true, 1, 7, 7},
       {4, 90, false, 25, 4, 100},
+      // Whole steps: two hits are 0, 1, 2; whole kilobytes step by one.
+      {10, 2, true, 1, 2, 2},         {10, 3 * 1024, true, 1024, 3, 3 * 1024},
+      {10, 12, true, 2, 6, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.maximum);
     TGraphicChartNumberedAxis& axis = chart_->ValueAxis();
     axis.Integral = c.integral;
+    axis.ValueUnit = c.maximum == 3 * 1024 ? 1024 : 1;
     double step = axis.NiceStep(c.intervals, c.maximum);
     EXPECT_NEAR(step, c.step, 1e-9);
     double maximum = c.maximum;

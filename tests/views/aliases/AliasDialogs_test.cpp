@@ -44,8 +44,8 @@
 #include "views/aliases/RelationComboDelegates.h"
 #include "views/aliases/ValidateAliasesDialogs.h"
 #include "views/docks/ProblemDialogs.h"
+#include "views/drilldowns/DrilldownFrames.h"
 #include "views/filters/NameDialogs.h"
-#include "views/summaries/DrilldownFrames.h"
 
 using alias_testing::PlannedCatalogue;
 

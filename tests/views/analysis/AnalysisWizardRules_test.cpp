@@ -71,9 +71,6 @@ TEST(AnalysisWizardRules, TheChosenRowAfterADeleteStaysOrMovesUp) {
   };
   const Case cases[] = {{0, 2, 0}, {1, 2, 1}, {2, 2, 1}, {0, 0, -1}, {-1, 3, 0}};
   for (const Case& c : cases) EXPECT_EQ(ChosenAfterDelete(c.chosen, c.remaining), c.after);
-  EXPECT_TRUE(DrilldownsNextEnabled({"Sites", "Gone"}, {"Users", "Sites"}));
-  EXPECT_FALSE(DrilldownsNextEnabled({"Gone"}, {"Users", "Sites"}));
-  EXPECT_FALSE(DrilldownsNextEnabled({}, {"Users"}));
 }
 
 std::vector<std::string> SelectedNames(const TStorageSelection& selection) {

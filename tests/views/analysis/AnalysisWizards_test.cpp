@@ -22,8 +22,10 @@
 
 #include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
+#include "controls/QelItems.h"
 #include "controls/QelView.h"
 #include "foundation/support/AdvDates.h"
+#include "foundation/support/AdvEncodings.h"
 #include "foundation/support/Locales.h"
 #include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/ModalRunners.h"
@@ -42,6 +44,7 @@
 #include "tests/views/docks/WorkProgressTesting.h"
 #include "tests/views/import/ImportViewTesting.h"
 #include "views/analysis/StyleFrames.h"
+#include "views/drilldowns/DrilldownFrames.h"
 #include "views/filters/CriteriaFrames.h"
 #include "views/filters/CriterionFrames.h"
 #include "views/filters/FrameSelectPeriods.h"
@@ -71,6 +74,12 @@ std::vector<std::string> SelectedEntries(TwizSummaries& wizard) {
   for (int32_t i = 0; i < selection.Count(); ++i)
     if (selection.Entry(i)->Selected()) names.push_back(selection.Entry(i)->Name());
   return names;
+}
+
+// A click on the tick of drilldown `row` on "Custom Analysis".
+void ClickDrilldownState(TwizSummaries& wizard, int32_t row) {
+  TQelView* list = wizard.fmeDrilldowns->vewDrilldowns;
+  list->OnStateClick(list, row);
 }
 
 int32_t RowOfStyle(const TwizSummaries& wizard, const std::string& name) {
@@ -169,14 +178,25 @@ TEST(AnalysisWizard, CustomAnalysisWalkSavesTheAnalysisOnFinish) {
   // none ticked keeps the user here.
   const TDrilldowns& offered = f.drilldowns->Drilldowns();
   EXPECT_FALSE(w.btnNext->isEnabled());
-  w.vewDrilldownsToggle(0);
-  w.vewDrilldownsToggle(1);
+  // The drilldowns frame: each summary with its picture and description.
+  TQelView& list = *w.fmeDrilldowns->vewDrilldowns;
+  ASSERT_EQ(list.ItemCount(), offered.Count());
+  for (int32_t row : {0, 1}) {
+    const TDrilldown& drilldown = *offered.GetDrilldown(row);
+    const TQelItem& item = list.GetItem(row);
+    EXPECT_EQ(item.Image, drilldown.ImageIndex());
+    EXPECT_EQ(item.Captions()->GetString(0), EncodeHTML(drilldown.GetName()));
+    EXPECT_EQ(item.Captions()->GetString(1), EncodeHTML(drilldown.GetDescription()));
+  }
+  ClickDrilldownState(w, 0);
+  ClickDrilldownState(w, 1);
   EXPECT_TRUE(w.btnNext->isEnabled());
-  w.vewDrilldownsToggle(1);
-  w.vewDrilldownsToggle(0);
+  EXPECT_EQ(list.GetItem(1).State, 1);
+  ClickDrilldownState(w, 1);
+  ClickDrilldownState(w, 0);
   EXPECT_FALSE(w.btnNext->isEnabled());
-  w.vewDrilldownsToggle(0);
-  w.vewDrilldownsToggle(1);
+  ClickDrilldownState(w, 0);
+  ClickDrilldownState(w, 1);
   f.Shot(w, "AnalysisWizardCustom");
   w.Next();
   ASSERT_EQ(PageName(w), "pgStorages");
@@ -237,8 +257,8 @@ TEST(AnalysisWizard, CustomAnalysisWalkSavesTheAnalysisOnFinish) {
   next->Next();
   ASSERT_EQ(PageName(*next), "pgDrilldowns");
   EXPECT_TRUE(next->btnNext->isEnabled());
-  next->vewDrilldownsToggle(0);
-  next->vewDrilldownsToggle(1);
+  ClickDrilldownState(*next, 0);
+  ClickDrilldownState(*next, 1);
   EXPECT_FALSE(next->btnNext->isEnabled());
 }
 

@@ -1,8 +1,11 @@
 // The dock guides the program ships (data/Help/, written by
-// scripts/make-guides.py): one per dock, each with a title and a text whose
-// links are commands its dock answers; a dock whose views come later says
-// in one line what it will hold. Each guide page is pictured in the window.
+// scripts/make-guides.py): one per dock, each with a title, first steps and
+// a text whose links are commands its dock answers. Each guide page is
+// pictured in the window.
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "views/main/MainWindows.h"
 #include "views/profiles/ProfilesDockRules.h"
 #include "views/storages/StoragesDockCommands.h"
+#include "views/summaries/SummariesDockStates.h"
 
 namespace {
 
@@ -45,7 +49,24 @@ bool DockAnswersGuideLink(const std::string& dock, const std::string& link) {
     return command != TStoragesGuideCommand::Other && command != TStoragesGuideCommand::NewStorage;
   }
   if (dock == "Profiles") return ProfilesGuideCommandFor(link) != TProfilesGuideCommand::Other;
-  return false;  // the docks still to come answer only the hiding links
+  if (dock == "Summaries") {
+    return SummariesGuideAction(link, TSummariesGuideFacts{}).kind !=
+           TSummariesGuideAction::TKind::Inherited;
+  }
+  // The commands of these docks' DoGuideLink, compared without case.
+  static const std::map<std::string, std::vector<std::string>> kAnswered = {
+      {"Reports", {"storages", "aliases", "profiles", "templates", "aboutreports", "newreport"}},
+      {"Templates",
+       {"reports", "newreport", "summaries", "tasks", "newtemplate", "abouttemplates"}},
+      {"Aliases", {"summaries", "reports", "aboutaliases", "newalias"}},
+      {"Tasks", {"storages", "reports", "addtask", "abouttasks"}},
+  };
+  const auto answered = kAnswered.find(dock);
+  if (answered == kAnswered.end()) return false;
+  std::string lower(link);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(answered->second.begin(), answered->second.end(), lower) !=
+         answered->second.end();
 }
 
 class GuidePagesTest : public MainWindowTest {
@@ -74,14 +95,9 @@ TEST_F(GuidePagesTest, EveryDockHasAGuideWhoseLinksItsDockAnswers) {
     EXPECT_TRUE(guide->Show);
     EXPECT_FALSE(guide->Title.empty());
     EXPECT_GT(guide->Text.size(), 80u);
-    const bool built = dock == "Home" || dock == "Storages" || dock == "Profiles";
-    if (built) {
-      EXPECT_NE(guide->Text.find("<b>First steps</b>\r\n"), std::string::npos);
-      EXPECT_GE(GuideLinks(guide->Text).size(), 3u);
-    } else {
-      EXPECT_EQ(guide->Text.find('\n'), std::string::npos);
-      EXPECT_NE(guide->Text.find("not part of this version yet"), std::string::npos);
-    }
+    EXPECT_NE(guide->Text.find("<b>First steps</b>\r\n"), std::string::npos);
+    EXPECT_GE(GuideLinks(guide->Text).size(), 3u);
+    EXPECT_EQ(guide->Text.find("not part of this version"), std::string::npos);
     for (const std::string& link : GuideLinks(guide->Text)) {
       EXPECT_TRUE(DockAnswersGuideLink(dock, link)) << link;
     }

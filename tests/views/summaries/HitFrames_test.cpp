@@ -41,6 +41,7 @@
 #include "tests/model/selection/RecordingContext.h"
 #include "tests/reports/engines/EngineTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/summaries/RecordingBrowses.h"
 #include "views/summaries/ContentBrowsers.h"
 #include "views/summaries/HitFieldsDialogs.h"
 #include "views/summaries/HitFrames.h"
@@ -77,15 +78,6 @@ std::string ChartPng() {
   image.save(&buffer, "PNG");
   return bytes.toStdString();
 }
-
-class TRecordingHitsBrowse final : public TBrowseModule {
- public:
-  bool OpenUrl(const std::string& address) override {
-    opened.push_back(address);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 struct THitSpec {
   uint8_t protocol;
@@ -203,7 +195,7 @@ class HitFramesTest : public engine_testing::EngineFixture {
   TRef<TSettings> settings_ = MakeRef<TSettings>();
   TRef<TProfiles> profiles_ = MakeRef<TProfiles>();
   TRef<TReportModule> report_ = MakeRef<TReportModule>();
-  TRef<TRecordingHitsBrowse> browse_ = MakeRef<TRecordingHitsBrowse>();
+  TRef<TRecordingBrowse> browse_ = MakeRef<TRecordingBrowse>();
   TLifePtr<TfmeHits> frame_;
 };
 

@@ -27,11 +27,11 @@
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/summaries/OverviewTesting.h"
-#include "views/summaries/DrilldownFrames.h"
+#include "views/drilldowns/DrilldownFrames.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 #include "views/summaries/OverviewFrames.h"
 #include "views/summaries/PageFrames.h"
 #include "views/summaries/SummariesDockStates.h"
-#include "views/summaries/SummaryChoiceFrames.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "tests/model/summaries/SummaryTesting.h"
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/summaries/RecordingBrowses.h"
 #include "views/summaries/ChartFrames.h"
 #include "views/summaries/FindFrames.h"
 #include "views/summaries/QuickAliasDialogs.h"
@@ -37,15 +38,6 @@
 #include "views/summaries/ViewFrames.h"
 
 namespace {
-
-class TRecordingBrowse final : public TBrowseModule {
- public:
-  bool OpenUrl(const std::string& address) override {
-    opened.push_back(address);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 // 30 sites, with names that are markup and a web address among them.
 std::vector<TTestHit> SummaryTableHits() {

@@ -53,6 +53,7 @@
 #include "model/storage/StorageNames.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/Locations.h"
+#include "reports/charts/Charts.h"
 #include "reports/engines/SummaryActions.h"
 #include "reports/tasks/ExportModules.h"
 #include "reports/tasks/Paths.h"
@@ -65,10 +66,12 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/engines/EngineTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/summaries/RecordingBrowses.h"
 #include "views/analysis/AnalysisWizards.h"
 #include "views/docks/DockNavigators.h"
 #include "views/home/HomeDocks.h"
 #include "views/import/StorageFrames.h"
+#include "views/summaries/ChartFrames.h"
 #include "views/summaries/HitFrames.h"
 #include "views/summaries/OverviewFrames.h"
 #include "views/summaries/ReportFrames.h"
@@ -79,6 +82,7 @@
 namespace {
 
 constexpr QSize kSummariesDockSize(1024, 700);
+constexpr uint32_t kSummariesChartColour = 0x3080C0;
 
 class TSummariesDockTestOwner final : public TDockOwner {
  public:
@@ -117,6 +121,7 @@ class SummariesDock : public engine_testing::EngineFixture {
     context.guides = guides_.get();
     context.owner = &owner_;
     context.colour_pale = 0xF5F3F3;
+    context.colour_normal = kSummariesChartColour;
     context.colour_taskpad_back = 0xC56A31;
     context.colour_taskpad_header = 0x7F3F00;
     dock_->SetContext(context);
@@ -308,6 +313,51 @@ TEST_F(SummariesDock, AnalysisOverviewTableDrillAndHits) {
 }
 
 
+// Down and the overview's "Drilldown" open the selected row's summary, as a
+// double click does, not the summary that happened to be current.
+TEST_F(SummariesDock, DownFromTheOverviewOpensTheSelectedRow) {
+  Analysed();
+  TLevel* first = module_->Levels().GetFirst();
+  ASSERT_GE(first->CountNonEmpty(), 3);
+  // The summary current before Down, if any.
+  const TSummaries* before = first->GetCurrentSummaries();
+  const std::string current = before ? std::string(before->GetName()) : std::string();
+  TQelView& overview = *dock_->fmeOverview->vewOverview;
+  struct TDownCase {
+    const char* how;
+    std::function<void()> go_down;
+  };
+  const TDownCase cases[] = {
+      {"Down button", [this] { dock_->btnDown->trigger(); }},
+      {"overview popup", [this] { dock_->mnuOverviewDown->trigger(); }},
+  };
+  for (const TDownCase& c : cases) {
+    SCOPED_TRACE(c.how);
+    dock_->GoToRoot();
+    ASSERT_TRUE(dock_->Shown().overview);
+    // The last row, whose summary is not the current one.
+    int32_t row = first->CountNonEmpty() - 1;
+    while (row > 0 && std::string(first->GetSummary(first->IndexOfNonEmpty(row))->GetName()) == current)
+      --row;
+    const std::string wanted(first->GetSummary(first->IndexOfNonEmpty(row))->GetName());
+    ASSERT_NE(wanted, current);
+    overview.ClearSelection(true);
+    overview.SetItemIndex(row);
+    overview.Select(row);
+    dock_->RefreshTaskpad();
+    ASSERT_TRUE(dock_->btnDown->isEnabled());
+    c.go_down();
+    ASSERT_TRUE(dock_->Shown().table);
+    EXPECT_EQ(std::string(first->GetCurrentSummaries()->GetName()), wanted);
+    first->SetCurrent(first->IndexOfName(current));
+  }
+  // Nothing selected: the overview stays.
+  dock_->GoToRoot();
+  overview.ClearSelection(true);
+  dock_->btnDownClick();
+  EXPECT_TRUE(dock_->Shown().overview);
+}
+
 TEST_F(SummariesDock, TaskPadAliasesCopiesAndTheDrilldownSubmenu) {
   Analysed();
   OpenSummary("Users");
@@ -470,6 +520,79 @@ TEST_F(SummariesDock, ChartClicksAndBlockLists) {
     EXPECT_NE(written.find("0.0.0.0\t" + name + "\r\n"), std::string::npos) << name;
   }
   EXPECT_EQ(mapped, 2);
+}
+
+// The table's chart is drawn in the settings' "ColourNormal".
+TEST_F(SummariesDock, TheChartTakesTheNormalColour) {
+  Analysed();
+  OpenSummary("Users");
+  EXPECT_EQ(static_cast<uint32_t>(dock_->fmeReports->fmeChart->Chart()->Colour), kSummariesChartColour);
+}
+
+// The hits' column headers follow the analysis: a web-only style names the
+// user "User", a mixed one "User / Sender".
+TEST_F(SummariesDock, HitHeadersFollowTheAnalysisStyle) {
+  struct TCaptionCase {
+    std::vector<std::string_view> summaries;
+    const char* user_header;
+  };
+  const TCaptionCase cases[] = {
+      {{"Users", "Sites"}, "User"},
+      {{"Users", "Sites", "Senders"}, "User / Sender"},
+  };
+  for (const TCaptionCase& c : cases) {
+    SCOPED_TRACE(c.user_header);
+    TStyle& style = task_->Style();
+    style.Clear();
+    style.IncludeArray(c.summaries);
+    if (module_->Levels().GetCount() == 0) {
+      Analysed();
+    } else {
+      // From the overview: the hits frame lets go of the hits first.
+      dock_->GoToRoot();
+      ASSERT_TRUE(dock_->RunAnalysis());
+    }
+    OpenSummary("Users");
+    dock_->fmeReports->FocusRow(1);
+    dock_->RefreshTaskpad();
+    dock_->mnuHitsClick();
+    ASSERT_TRUE(dock_->Shown().hits);
+    std::vector<std::string> headers;
+    const TQelColumns& columns = *dock_->fmeHits->vewHits->Columns();
+    for (int32_t i = 0; i < columns.Count(); ++i) {
+      if (columns.GetColumn(i)->Visible) headers.push_back(columns.GetColumn(i)->Header);
+    }
+    EXPECT_NE(std::find(headers.begin(), headers.end(), c.user_header), headers.end());
+  }
+}
+
+// The dock hands the browse module to the hits: a double click or
+// "Browse..." opens the hit's address; a browser that cannot be started is
+// told in the window.
+TEST_F(SummariesDock, HitsBrowseThroughTheBrowseModule) {
+  TRef<TRecordingBrowse> browse(new TRecordingBrowse());
+  dock_->BrowseModuleSource = [&browse] { return browse.get(); };
+  Analysed();
+  OpenSummary("Sites");
+  dock_->fmeReports->SelectByName("host0.example");
+  dock_->RefreshTaskpad();
+  dock_->mnuHitsClick();
+  ASSERT_TRUE(dock_->Shown().hits);
+  dock_->fmeHits->FocusFirstRow();
+  const std::string url = dock_->fmeHits->GetFocusedURL();
+  ASSERT_EQ(url.rfind("http://host0.example/", 0), 0u) << url;
+
+  TQelView* hits = dock_->fmeHits->vewHits;
+  hits->OnDblClick(hits);
+  dock_->fmeHits->mnuBrowse->trigger();
+  EXPECT_EQ(browse->opened, (std::vector<std::string>{url, url}));
+  EXPECT_TRUE(ui_.boxes.empty());
+
+  browse->starts = false;
+  dock_->fmeHits->mnuBrowse->trigger();
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_NE(ui_.boxes[0].message.find(url), std::string::npos);
+  EXPECT_NE(ui_.boxes[0].message.find("could not be opened"), std::string::npos);
 }
 
 TEST_F(SummariesDock, HitsContentPageViewsAndTheDropDown) {

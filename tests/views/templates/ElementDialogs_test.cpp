@@ -34,11 +34,11 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/reports/ReportTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 #include "views/templates/BranchElementDialogs.h"
 #include "views/templates/ColumnChoosers.h"
 #include "views/templates/DisplayElementDialogs.h"
 #include "views/templates/ElementEditing.h"
-#include "views/templates/ElementSummaryChoices.h"
 #include "views/templates/SelectOverviewsFrames.h"
 #include "views/templates/SelectionFrames.h"
 #include "views/templates/SummaryAliasDialogs.h"
@@ -140,6 +140,11 @@ TEST_F(ElementDialogsTest, ADrilldownEditsItsSummarySelectionOrderAndOverview) {
     EXPECT_EQ(ToStdString(dialog.fmeSummaries->cboSummaries->currentText()), "Users");
     EXPECT_TRUE(dialog.fmeSummaries->chkAliases->isEnabled());
     EXPECT_FALSE(dialog.fmeSummaries->chkAliases->isChecked());
+    // The shared summary frame: its drop-downs on the lists' pale blue.
+    for (QComboBox* box : {dialog.fmeSummaries->cboSummaries, dialog.fmeSummaries->cboAliases}) {
+      EXPECT_EQ(box->palette().color(QPalette::Base), QColor(240, 240, 255))
+          << box->objectName().toStdString();
+    }
     const std::vector<std::string> order = view_testing::TabOrder(*dialog.edtName);
     for (const char* name : {"edtName", "memDescription", "chkPrimaries", "btnOk"}) {
       EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name;

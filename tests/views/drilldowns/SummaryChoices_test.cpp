@@ -1,4 +1,4 @@
-#include "views/summaries/SummaryChoices.h"
+#include "views/drilldowns/SummaryChoices.h"
 
 #include <string>
 #include <vector>
@@ -90,6 +90,8 @@ TEST_F(SummaryChoicesTest, TogglingTwiceLeavesADrilldownUnchosen) {
   EXPECT_FALSE(ToggleChosenDrilldown(*drilldowns_, -1, *chosen));
   chosen->Include("Retired");  // a name no drilldown has
   EXPECT_FALSE(AnyChosenDrilldownAvailable(*drilldowns_, *chosen));
+  chosen->Include("TestSites");  // one of them is enough
+  EXPECT_TRUE(AnyChosenDrilldownAvailable(*drilldowns_, *chosen));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ class TCatalogue;
 class TDrilldowns;
 class TStringSet;
 
+// The groups of the catalogue, in catalogue order, whose summary names
+// (drilldowns) hold one of `summaries`.
+std::vector<std::string> GroupsApplyingTo(const TCatalogue& catalogue,
+                                          const std::vector<std::string>& summaries);
+
 // What the summary and alias drop-downs show.
 struct TSummaryChoice {
   std::vector<std::string> summaries;  // every drilldown's name, in list order

@@ -1,11 +1,28 @@
-#include "views/summaries/SummaryChoices.h"
+#include "views/drilldowns/SummaryChoices.h"
 
 #include <algorithm>
 
+#include "foundation/objects/AdvObjects.h"
 #include "model/selection/Catalogues.h"
+#include "model/selection/GroupAliases.h"
 #include "model/selection/StringSets.h"
 #include "model/summaries/Drilldowns.h"
-#include "views/summaries/QuickAliases.h"
+
+std::vector<std::string> GroupsApplyingTo(const TCatalogue& catalogue,
+                                          const std::vector<std::string>& summaries) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < catalogue.Count(); ++i) {
+    const auto* group = AdvCast<const TGroupAliases>(catalogue.GetObject(i));
+    if (!group) continue;
+    for (const std::string& summary : summaries) {
+      if (group->Drilldowns().Exists(summary)) {
+        names.push_back(group->Name());
+        break;
+      }
+    }
+  }
+  return names;
+}
 
 TSummaryChoice ChooseSummary(const TDrilldowns* drilldowns, const TCatalogue* catalogue,
                              std::string_view summary_name, std::string_view alias_name,

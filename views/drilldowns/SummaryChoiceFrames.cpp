@@ -1,4 +1,4 @@
-#include "views/summaries/SummaryChoiceFrames.h"
+#include "views/drilldowns/SummaryChoiceFrames.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 #include "foundation/gui/QtColors.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "views/drilldowns/SummaryChoices.h"
 #include "views/options/DataDrilldowns.h"
-#include "views/summaries/SummaryChoices.h"
 
 namespace {
 
@@ -58,10 +58,12 @@ void TfmeSummaries::Initialise() {
     palette.setColor(QPalette::Base, ToQColor(static_cast<TColor>(0xFFF0F0)));
     box->setPalette(palette);
   }
-  connect(cboSummaries, &QComboBox::activated, this, [this] {
+  // Any change of the entry counts, the user's or a caller's; the frame's
+  // own refill is passed over.
+  connect(cboSummaries, &QComboBox::currentIndexChanged, this, [this] {
     GuardQtCall("TfmeSummaries.cboSummariesChange", [this] { cboSummariesChange(); });
   });
-  connect(cboAliases, &QComboBox::activated, this, [this] {
+  connect(cboAliases, &QComboBox::currentIndexChanged, this, [this] {
     GuardQtCall("TfmeSummaries.cboAliasesChange", [this] { cboAliasesChange(); });
   });
   connect(chkAliases, &QCheckBox::clicked, this,

@@ -1,4 +1,4 @@
-#include "views/summaries/DrilldownFrames.h"
+#include "views/drilldowns/DrilldownFrames.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -7,15 +7,21 @@
 #include "controls/QelImageLists.h"
 #include "controls/QelItems.h"
 #include "controls/QelView.h"
+#include "foundation/gui/Colors.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/widgets/QtGuards.h"
 #include "model/selection/StringSets.h"
 #include "model/summaries/Drilldowns.h"
 #include "views/docks/ViewCounts.h"
+#include "views/drilldowns/SummaryChoices.h"
 #include "views/filters/CheckStateImages.h"
 #include "views/options/DataDrilldowns.h"
-#include "views/summaries/SummaryChoices.h"
-#include "views/summaries/SummaryTableRules.h"
+
+namespace {
+
+constexpr TColor kDrilldownOddRowColour = 0xFFF0F0;  // RGB 240, 240, 255
+
+}  // namespace
 
 TfmeDrilldowns::TfmeDrilldowns(QWidget* parent)
     : TfmeTallador(parent), vewDrilldowns(new TQelView(this)), chosen_(MakeRef<TStringSet>()) {
@@ -98,7 +104,7 @@ void TfmeDrilldowns::vewDrilldownsData(int32_t row, TQelItem& item) {
   const std::string name = drilldown.GetName();
   item.Image = drilldown.ImageIndex();
   item.State = chosen_->Exists(name) ? 1 : 0;
-  item.Color = UsesAlternateRowColour(row) ? static_cast<TColor>(kAlternateRowColour) : clWindow;
+  item.Color = row % 2 == 0 ? clWindow : kDrilldownOddRowColour;
   item.Captions()->Add(EncodeHTML(name));
   item.Captions()->Add(EncodeHTML(drilldown.GetDescription()));
 }
