@@ -1,6 +1,7 @@
 #include "app/tasks/TaskResults.h"
 
 #include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/objects/ResetWatches.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
@@ -18,9 +19,11 @@ std::string TaskResultTimeText(TDateTime value) { return FormatDateTime("ddddd t
 
 TTaskResult::TTaskResult() : synopsis_(new TSynopsis()) { Clear(); }
 
-TTaskResult::~TTaskResult() = default;
+TTaskResult::~TTaskResult() { NotifyReset(this, TResetKind::Freed); }
 
+// The lines go: the result frame, which borrows them, lets go first.
 void TTaskResult::Clear() {
+  NotifyReset(this, TResetKind::Cleared);
   synopsis_->Clear();
   synopsis_->SetStyle(kTaskResultRootStyle);
   synopsis_->SetName(Name);
@@ -50,6 +53,7 @@ const std::string& TTaskResult::GetCaption() const { return synopsis_->Name(); }
 void TTaskResult::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   const auto* other = static_cast<const TTaskResult*>(source);
+  NotifyReset(this, TResetKind::Cleared);
   Name = other->Name;
   Unique = other->Unique;
   Start = other->Start;
@@ -71,6 +75,7 @@ void TTaskResult::SaveToFile(const std::string& file_name, uint32_t mode) {
 }
 
 void TTaskResult::LoadFromFile(const std::string& file_name) {
+  NotifyReset(this, TResetKind::Cleared);  // the lines read replace the lines held
   LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
 }
 
