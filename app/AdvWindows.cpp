@@ -96,10 +96,10 @@ void TAdvWindow::Receive(TMessageRecord& /*record*/) {}
 
 void TAdvWindow::Find() { FindSocket(SocketPath()); }
 
-void TAdvWindow::FindSocket(const std::string& path) {
+void TAdvWindow::FindSocket(const std::string& path, int timeout_ms) {
   Close();
   SocketHandle connection = platform::kInvalidSocket;
-  const int code = platform::ConnectLocal(path, kTimeoutMs, connection);
+  const int code = platform::ConnectLocal(path, timeout_ms, connection);
   if (code == 0) {
     handle_ = connection;
   } else if (code == ECONNREFUSED) {

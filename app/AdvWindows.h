@@ -73,8 +73,9 @@ class TAdvWindow : public TAdvObject {
   // without closing is removed on the way (call it under the lock that keeps
   // other instances from opening meanwhile).
   virtual void Find();
-  // Find for the socket file at `path`, whatever name it was opened under.
-  void FindSocket(const std::string& path);
+  // Find for the socket file at `path`, whatever name it was opened under,
+  // waiting at most `timeout_ms` while its backlog is full.
+  void FindSocket(const std::string& path, int timeout_ms = kTimeoutMs);
   // Starts listening under this name; closes a handle held before. A stale
   // socket of the name is replaced; a live one raises "Open" (another window
   // of this name exists), as do the system's failures.

@@ -127,17 +127,21 @@ int TSharedFiles::Broadcast(uint32_t message, uint32_t wparam) {
     return 0;
   }
   const std::string own = Exists() ? SocketPath() : std::string();
-  int answered = 0;
+  int told = 0;
   for (const std::string& path : OtherInstanceSockets(folder, own)) {
     TRef<TAdvWindow> peer(new TAdvWindow());
-    peer->FindSocket(path);  // removes a socket whose instance is gone
+    // Removes a socket whose instance is gone; one whose backlog is full
+    // (an instance that has stopped serving) is passed over.
+    peer->FindSocket(path, 0);
     if (!peer->Exists()) continue;
     TMessageRecord record;
     record.message = message;
     record.wparam = wparam;
     try {
-      peer->SendRecordServing(record, *this);
-      ++answered;
+      // Not waited for: an instance that does not serve its messages must
+      // not hold this one's window.
+      peer->PostRecord(record);
+      ++told;
     } catch (const std::exception& error) {
       if (OnProblem) {
         OnProblem(*this, "Another instance was not told that the shared files changed: " +
@@ -146,7 +150,7 @@ int TSharedFiles::Broadcast(uint32_t message, uint32_t wparam) {
     }
     peer->Close();
   }
-  return answered;
+  return told;
 }
 
 void TSharedFiles::Open() {

@@ -21,12 +21,13 @@
 // user's runtime folder (platform/RuntimeFolders.h), "<maker> Shared Data
 // Window", made with mode 0700 and checked, so no other user can enter it.
 // Every open instance listens on a socket of its own in it (the frame of
-// AdvWindows.h, peers of another user refused). A broadcast goes to every
-// other socket there, one after the other, each time waiting for the reply,
-// so the writer's guard stays raised while the others read; while it waits
-// it serves the messages sent to it, so two instances that publish at once
-// answer each other rather than wait out the time-out. A socket whose
-// instance ended without closing is removed on the way.
+// AdvWindows.h, peers of another user refused), which appears there only
+// once it listens. A broadcast posts to every other socket there, one after
+// the other, without waiting for the replies: an instance that does not
+// serve its messages (busy, stopped) holds no other one's window, and two
+// that publish at once each read the other's files afterwards, the last
+// writer's. A socket whose instance ended without closing is removed on the
+// way.
 //
 //   1025  the shared alias files were rewritten     no text
 //   1026  the shared profile file was rewritten     no text
@@ -90,10 +91,10 @@ class TSharedFiles : public TAdvWindow {
   bool AliasesChanged();
   bool ProfilesChanged();
 
-  // Sends the message to every other open instance and waits for each
-  // reply; answers how many answered. One that fails or does not answer in
-  // time is reported through OnProblem and passed over, as is a class
-  // folder that cannot be had.
+  // Posts the message to every other open instance without waiting for the
+  // replies; answers how many were told. One that cannot be told is
+  // reported through OnProblem and passed over, as is a class folder that
+  // cannot be had.
   int Broadcast(uint32_t message, uint32_t wparam = 0);
 
   // Listens in the class's folder under a name of this instance's own.

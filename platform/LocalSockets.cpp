@@ -1,7 +1,9 @@
 #include "platform/LocalSockets.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,6 +32,15 @@ int Fail(SocketHandle& handle) {
   return code;
 }
 
+// The name a socket is bound under until it listens: hidden, beside `path`,
+// of this process, and no longer than the names the program gives.
+std::string UnlistedSocketName(const std::string& path) {
+  static std::atomic<unsigned> made{0};
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return folder + ".~" + std::to_string(getpid()) + "-" + std::to_string(++made);
+}
+
 }  // namespace
 
 std::size_t LocalSocketPathLimit() { return sizeof(sockaddr_un::sun_path) - 1; }
@@ -37,17 +48,25 @@ std::size_t LocalSocketPathLimit() { return sizeof(sockaddr_un::sun_path) - 1; }
 int ListenLocal(const std::string& path, int backlog, SocketHandle& handle) {
   sockaddr_un address;
   if (!AddressOf(path, address)) return ENAMETOOLONG;
+  // Bound under another name and linked to `path` only once it listens: a
+  // peer that finds `path` never meets a socket that refuses it, which it
+  // would take for one left by an ended process and remove.
+  const std::string unlisted = UnlistedSocketName(path);
+  if (!AddressOf(unlisted, address)) return ENAMETOOLONG;
   if (const int code = NewSocket(handle)) return code;
   // The umask decides the mode bind gives; the folder is private, and the
   // file is narrowed at once as well.
   if (bind(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
     return Fail(handle);
   }
-  if (chmod(path.c_str(), 0600) != 0 || listen(handle, backlog) != 0) {
-    const int code = Fail(handle);
-    unlink(path.c_str());
+  if (chmod(unlisted.c_str(), 0600) != 0 || listen(handle, backlog) != 0 ||
+      link(unlisted.c_str(), path.c_str()) != 0) {
+    const int code = errno == EEXIST ? EADDRINUSE : errno;
+    Fail(handle);
+    unlink(unlisted.c_str());
     return code;
   }
+  unlink(unlisted.c_str());
   return 0;
 }
 

@@ -16,7 +16,9 @@ namespace platform {
 std::size_t LocalSocketPathLimit();
 
 // A socket bound to `path` and listening with `backlog`. The path must not
-// exist (EADDRINUSE otherwise). The socket file gets mode 0600.
+// exist (EADDRINUSE otherwise). The socket file gets mode 0600 and appears
+// at `path` only once it listens (it is bound under a hidden name beside it
+// first), so a connection to `path` is never refused while it starts.
 int ListenLocal(const std::string& path, int backlog, SocketHandle& handle);
 
 // A socket connected to the one listening at `path`, waiting at most

@@ -251,7 +251,15 @@ TSplitOutput& TSplitAction::OutputOf(TSummary& item, TSummaries& producer) {
     access_->Map(text_, true, group_);
     text_ = group_;
   }
-  TSplitOutput* output = outputs_->FindOrAdd(SplitOutputFileName(folder_, text_));
+  const std::string file = SplitOutputFileName(folder_, text_);
+  TSplitOutput* output = outputs_->Find(file);
+  if (!output) {
+    if (SplitOutputIsKept(file, kept_)) {
+      Error("SplitHit", "The storage for \"" + text_ + "\" would replace " + file +
+                            ", which is being split or is open. Choose another output folder.");
+    }
+    output = outputs_->Add(file);
+  }
   item_outputs_.emplace(&item, output);
   return *output;
 }
@@ -317,6 +325,9 @@ void TSplitEngine::Initialise() {
   action.SetAccess(access_);
   action.SetRegistry(registry_);
   action.SetOutputFolder(folder_);
+  std::vector<std::string> kept = open_files_;
+  if (storage_) kept.push_back(storage_->Path());
+  action.SetKeptFiles(std::move(kept));
   action.SetProfiler(nullptr);
   try {
     if (storage_) {

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/threads/ActionEngines.h"
@@ -64,6 +65,10 @@ class TSplitAction : public TAction {
   // Ends with "/" once the run has begun.
   const std::string& OutputFolder() const { return folder_; }
   void SetOutputFolder(std::string_view folder) { folder_.assign(folder); }
+  // The files no output may replace (the source's and the open storages'):
+  // an item whose output is one of them fails the split before its output
+  // is made.
+  void SetKeptFiles(std::vector<std::string> files) { kept_ = std::move(files); }
 
   // The hit files to read, in the volume's order; owned clones.
   TAfsFiles& Files() const { return *files_; }
@@ -118,6 +123,7 @@ class TSplitAction : public TAction {
   bool profiling_ = false;
   uint32_t kinds_ = 0;
   std::string folder_;
+  std::vector<std::string> kept_;
   TRef<TSummaries> base_;
   TRef<THitStore> reader_;
   TRef<TDataStore> content_reader_;
@@ -156,6 +162,9 @@ class TSplitEngine : public TActionEngine {
   void SetAccess(TGroupAccess* access) { access_ = access; }
   const std::string& OutputFolder() const { return folder_; }
   void SetOutputFolder(std::string_view folder) { folder_.assign(folder); }
+  // The open storages' files, which no output may replace; the source's is
+  // kept without being named here.
+  void SetOpenStorageFiles(std::vector<std::string> files) { open_files_ = std::move(files); }
   // Where a base summary is made from; the model's own registry when none.
   void SetRegistry(const TDrilldowns* registry) { registry_ = registry; }
   // Lends the shared profiler for a split by "Profiles"; none: the split
@@ -183,6 +192,7 @@ class TSplitEngine : public TActionEngine {
   TProfilerSource* profiler_source_ = nullptr;
   TProfiler* profiler_ = nullptr;
   std::string folder_;
+  std::vector<std::string> open_files_;
   std::unique_lock<std::mutex> use_;
   bool opened_ = false;
 };

@@ -3,18 +3,23 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitSteps.h"
 #include "foundation/streams/AdvMemories.h"
+#include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -41,7 +46,27 @@ std::size_t SplitNameCut(std::string_view text, std::size_t limit) {
   return cut;
 }
 
+// A name beside `file` for the output while it is written: hidden, of this
+// process and output, short whatever the item's name.
+std::string SplitWorkFileName(const std::string& file) {
+  static std::atomic<uint32_t> made{0};
+  const std::size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  return folder + ".~split-" + std::to_string(platform::ProcessId()) + "-" +
+         std::to_string(++made) + ".storage";
+}
+
 }  // namespace
+
+bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& kept) {
+  for (const std::string& path : kept) {
+    if (path.empty()) continue;
+    if (path == file) return true;
+    std::error_code error;
+    if (std::filesystem::equivalent(file, path, error) && !error) return true;
+  }
+  return false;
+}
 
 std::string SplitOutputFileName(std::string_view folder, std::string_view text) {
   std::string name = text.empty() ? std::string("Undefined") : PathSafeFilename(text, '_');
@@ -61,17 +86,26 @@ std::string SplitOutputFileName(std::string_view folder, std::string_view text) 
 TSplitOutput::TSplitOutput() = default;
 
 TSplitOutput::~TSplitOutput() {
-  if (!storage_) return;
-  try {
-    EndWriting();
-    storage_->SetLocked(true);
-    storage_->Save();
-  } catch (...) {
-    // The split's own failure has been reported; what could be kept is.
+  if (storage_) {
+    try {
+      EndWriting();
+      storage_->SetLocked(true);
+      storage_->Save();
+    } catch (...) {
+      // The split's own failure has been reported; what could be kept is.
+    }
+    try {
+      storage_->Close();
+    } catch (...) {
+    }
   }
-  try {
-    storage_->Close();
-  } catch (...) {
+  KeepUnfinished();
+}
+
+void TSplitOutput::KeepUnfinished() {
+  if (!created_ || completed_) return;
+  if (FileExists(file_name_) || !platform::RenameFile(work_name_, file_name_)) {
+    platform::RemoveFile(work_name_);
   }
 }
 
@@ -79,9 +113,10 @@ void TSplitOutput::Open(const TStorage& source) { OpenStorage(source, true); }
 
 void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
   if (storage_) return;
+  if (work_name_.empty()) work_name_ = SplitWorkFileName(file_name_);
   TRef<TStorage> storage = MakeRef<TStorage>();
-  storage->SetPath(file_name_);
-  storage->SetVolume(TStorage::NewVolumeFor(file_name_, nullptr).release());
+  storage->SetPath(work_name_);
+  storage->SetVolume(TStorage::NewVolumeFor(work_name_, nullptr).release());
   try {
     if (!created_) {
       // The new file stays open: there is nothing to read back yet.
@@ -181,6 +216,11 @@ void TSplitOutput::Complete(uint64_t source_hits, int64_t source_used, const TSt
     throw;
   }
   ShutStorage();
+  // Only the whole output replaces a file of its name.
+  if (!platform::RenameFile(work_name_, file_name_)) {
+    Error("Complete", "Cannot move the split storage into place as " + file_name_);
+  }
+  completed_ = true;
 }
 
 // ---- TSplitOutputs

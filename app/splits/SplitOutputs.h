@@ -50,6 +50,11 @@ class TStorage;
 // boundary so that the name with ".storage" fits in 255 bytes.
 std::string SplitOutputFileName(std::string_view folder, std::string_view text);
 
+// True when `file` is one of the `kept` files (the same name, or the same
+// file under another name or link): an output there would empty a storage
+// that is being read or is open.
+bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& kept);
+
 class TSplitOutput : public TAdvObject {
   ADV_CLASS(TSplitOutput, TAdvObject)
 
@@ -66,9 +71,10 @@ class TSplitOutput : public TAdvObject {
   TStorage* Storage() const { return storage_.get(); }
   bool IsOpen() const { return storage_ != nullptr; }
 
-  // The first time: the storage file created anew (a file of that name is
-  // replaced), given a copy of the source's inputs and saved. Later: the
-  // file opened and loaded. Then the update begun and both writers opened.
+  // The first time: the storage created anew under a working name of its
+  // own beside FileName (a file of that name is left alone until Complete),
+  // given a copy of the source's inputs and saved. Later: the working file
+  // opened and loaded. Then the update begun and both writers opened.
   void Open(const TStorage& source);
   // Appends the hit (with its captured content, whose offset it takes) to
   // the store of its day; the output must be open.
@@ -77,12 +83,17 @@ class TSplitOutput : public TAdvObject {
   void Close();
   // Opened when closed; every input reset and disabled; the split input
   // found or added, given this output's hits and its share of the source's
-  // used bytes; then locked, saved and closed.
+  // used bytes; then locked, saved, closed and renamed to FileName,
+  // replacing a file of that name only now.
   void Complete(uint64_t source_hits, int64_t source_used, const TStorage& source);
+  // Where the storage is written until Complete; empty before the first
+  // Open.
+  const std::string& WorkFileName() const { return work_name_; }
 
  protected:
   // Open: locked and saved, errors dropped (a failing split is already
-  // reported).
+  // reported). Not completed: renamed to FileName when no file has that
+  // name, else removed (a split that failed replaces nothing).
   ~TSplitOutput() override;
 
  private:
@@ -91,8 +102,10 @@ class TSplitOutput : public TAdvObject {
   // Writers closed and update ended; the storage stays open.
   void EndWriting();
   void ShutStorage();
+  void KeepUnfinished();
 
   std::string file_name_;
+  std::string work_name_;
   TRef<TStorage> storage_;
   TRef<THitStore> hit_writer_;
   TRef<TDataStore> content_writer_;
@@ -103,6 +116,7 @@ class TSplitOutput : public TAdvObject {
   uint64_t last_used_ = 0;
   int32_t opens_ = 0;
   bool created_ = false;
+  bool completed_ = false;
   bool updating_ = false;
 
   friend class TSplitOutputs;

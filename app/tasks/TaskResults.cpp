@@ -2,6 +2,7 @@
 
 #include "foundation/collections/EmptyPlaces.h"
 #include "foundation/documents/AdvXMLFilers.h"
+#include "foundation/objects/ResetWatches.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
@@ -37,9 +38,11 @@ std::string TaskResultTimeText(TDateTime value) { return FormatDateTime("ddddd t
 
 TTaskResult::TTaskResult() : synopsis_(new TSynopsis()) { Clear(); }
 
-TTaskResult::~TTaskResult() = default;
+TTaskResult::~TTaskResult() { NotifyReset(this, TResetKind::Freed); }
 
+// The lines go: the result frame, which borrows them, lets go first.
 void TTaskResult::Clear() {
+  NotifyReset(this, TResetKind::Cleared);
   synopsis_->Clear();
   synopsis_->SetStyle(kTaskResultRootStyle);
   synopsis_->SetName(Name);
@@ -69,6 +72,7 @@ const std::string& TTaskResult::GetCaption() const { return synopsis_->Name(); }
 void TTaskResult::Assign(const TAdvObject* source) {
   inherited::Assign(source);
   const auto* other = static_cast<const TTaskResult*>(source);
+  NotifyReset(this, TResetKind::Cleared);
   Name = other->Name;
   Unique = other->Unique;
   Start = other->Start;
@@ -91,6 +95,7 @@ void TTaskResult::SaveToFile(const std::string& file_name, uint32_t mode) {
 }
 
 void TTaskResult::LoadFromFile(const std::string& file_name) {
+  NotifyReset(this, TResetKind::Cleared);  // the lines read replace the lines held
   LoadResultsFileWith(*this, file_name);
 }
 

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/modules/StoragesModules.h"
 #include "app/splits/SplitActions.h"
@@ -82,6 +84,9 @@ bool RunTaskSplit(TTaskModule& tasks, TStoragesModule& storages, TCatalogue& cat
   engine->SetSummary(summary.get());
   engine->SetAccess(access.get());
   engine->SetOutputFolder(item.OutputFolder);
+  std::vector<std::string> open_files;
+  for (int32_t i = 0; i < open.Count(); ++i) open_files.push_back(open.GetStorage(i)->Path());
+  engine->SetOpenStorageFiles(std::move(open_files));
   engine->SetRegistry(registry);
   engine->SetProfilerSource(profilers);
   tasks.SetStatus(Format("Splitting <b>%s</b>...", {EncodeHTML(storage->Path())}));

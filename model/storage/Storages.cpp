@@ -2,6 +2,7 @@
 
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/objects/ResetWatches.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/persistence/AdvReaders.h"
 #include "foundation/support/AdvFileRoutines.h"
@@ -32,6 +33,8 @@ TStorage::TStorage()
 }
 
 TStorage::~TStorage() {
+  // The storages dock borrows the storage it shows: it lets go first.
+  NotifyReset(this, TResetKind::Freed);
   iterator_.reset();
   resources_->SetVolume(nullptr);
   queries_->SetVolume(nullptr);

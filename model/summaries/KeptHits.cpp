@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/objects/ResetWatches.h"
 #include "model/hits/TalladorHits.h"
 #include "model/storage/References.h"
 #include "model/storage/Storages.h"
@@ -42,7 +43,8 @@ std::string_view TKeptHit::Text(TKeptText which) const {
 
 TKeptHits::TKeptHits() : own_(std::make_shared<TArena>()) {}
 
-TKeptHits::~TKeptHits() = default;
+// The hits frame borrows a level's list: it lets go here.
+TKeptHits::~TKeptHits() { NotifyReset(this, TResetKind::Freed); }
 
 int32_t TKeptHits::StorageIndex(std::string_view path) {
   if (path.empty()) return -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/objects/AsciiCase.h"
+#include "foundation/objects/ResetWatches.h"
 #include "model/ModelContext.h"
 #include "model/hits/Hits.h"
 #include "model/selection/CategoriesFilters.h"
@@ -72,7 +73,8 @@ TLevel::TLevel()
       pages_(MakeRef<TPageSummary>()),
       selects_(MakeRef<TSelects>()) {}
 
-TLevel::~TLevel() = default;
+// The overview borrows the first level: it lets go here.
+TLevel::~TLevel() { NotifyReset(this, TResetKind::Freed); }
 
 TSummaries* TLevel::GetSummary(int32_t position) const {
   FlushHits();

@@ -1,7 +1,8 @@
 // Two instances of the shared files, each served by a thread of its own as
 // each program serves its own from its event loop: what one publishes the
 // other reads, never the sender; a guarded or unsynchronised receiver
-// ignores the message; two that publish at once answer each other.
+// ignores the message; two that publish at once each read the other's
+// files afterwards; one that serves nothing holds up nobody.
 
 #include "app/SharedFiles.h"
 
@@ -46,9 +47,13 @@ class TServedSharedFiles {
       while (!stop_) received += files_->ProcessMessages(20);
     });
   }
+  // Ends the thread, then serves what was posted before (a broadcast does
+  // not wait for its messages to be served).
   void StopServing() {
     stop_ = true;
-    if (server_.joinable()) server_.join();
+    if (!server_.joinable()) return;
+    server_.join();
+    received += files_->ProcessMessages(0);
   }
 
   bool sync = true;
@@ -111,7 +116,7 @@ TEST_F(SharedFileThreadsTest, AGuardedOrUnsynchronisedReceiverIgnoresTheMessage)
   }
 }
 
-TEST_F(SharedFileThreadsTest, TwoInstancesPublishingAtOnceAnswerEachOtherWithoutReading) {
+TEST_F(SharedFileThreadsTest, TwoInstancesPublishingAtOnceReadEachOthersFilesAfterwards) {
   // Both have written their files and hold their guards before either
   // tells the other.
   std::latch both_written(2);
@@ -120,12 +125,30 @@ TEST_F(SharedFileThreadsTest, TwoInstancesPublishingAtOnceAnswerEachOtherWithout
   std::thread other([this] { b_.Files().PublishAliases(); });
   a_.Files().PublishAliases();
   other.join();
-  // Each was served the other's message while it waited for its own reply;
-  // a wait on each other would have run out the time-out and been reported.
+  // Neither waited on the other (a wait would have run out the time-out and
+  // been reported), and neither read while it published.
   EXPECT_EQ(a_.problem, "");
   EXPECT_EQ(b_.problem, "");
   EXPECT_EQ(a_.read_aliases + b_.read_aliases, 0) << "a publishing instance reads nothing";
-  EXPECT_EQ(a_.Files().ProcessMessages(0) + b_.Files().ProcessMessages(0), 0);
+  // Served from their loops afterwards, each reads the files once: both end
+  // with the last writer's.
+  EXPECT_EQ(a_.Files().ProcessMessages(0), 1);
+  EXPECT_EQ(b_.Files().ProcessMessages(0), 1);
+  EXPECT_EQ(a_.read_aliases, 1);
+  EXPECT_EQ(b_.read_aliases, 1);
+}
+
+TEST_F(SharedFileThreadsTest, AnInstanceThatServesNothingHoldsUpNoPublisher) {
+  // b_ is open but its loop does not run (busy, or stopped): the publisher
+  // tells it and goes on; b_ reads once it serves again.
+  a_.Files().PublishAliases();
+  a_.Files().PublishProfiles();
+  EXPECT_EQ(a_.problem, "") << "nothing waited out, nothing reported";
+  EXPECT_FALSE(a_.Files().IsUpdating());
+  EXPECT_EQ(b_.read_aliases + b_.read_profiles, 0);
+  EXPECT_EQ(b_.Files().ProcessMessages(0), 2);
+  EXPECT_EQ(b_.read_aliases, 1);
+  EXPECT_EQ(b_.read_profiles, 1);
 }
 
 }  // namespace

@@ -230,20 +230,23 @@ bool TdckAliases::DoDelete() {
   if (!current_) return false;
   const std::vector<int32_t> selected = SelectedRowsOf(*vewGroups);
   if (selected.empty()) return false;
-  if (selected.size() < 2) {
-    const int32_t focus = vewGroups->ItemIndex();
-    if (!current_->ExistsByIndex(focus)) return false;
-    if (!Confirm(DeleteGroupQuestion(current_->GetAlias(focus)->Name()), 0)) return false;
-  } else if (!Confirm(kDeleteSelectedGroups, 0)) {
-    return false;
-  }
-  Guarded([&] {
+  // The guard goes up before the question: a reload published meanwhile
+  // would renumber the rows the answer deletes.
+  const bool deleted = Guarded([&] {
+    if (selected.size() < 2) {
+      const int32_t focus = vewGroups->ItemIndex();
+      if (!current_->ExistsByIndex(focus)) return false;
+      if (!Confirm(DeleteGroupQuestion(current_->GetAlias(focus)->Name()), 0)) return false;
+    } else if (!Confirm(kDeleteSelectedGroups, 0)) {
+      return false;
+    }
     TUpdateScope update(*current_);
     for (const int32_t row : DeletionOrder(selected)) {
       if (current_->ExistsByIndex(row)) current_->Delete(row);
     }
     return true;
   });
+  if (!deleted) return false;
   vewGroups->ClearSelection(true);
   return true;
 }

@@ -146,22 +146,25 @@ bool TdckProfiles::DoDelete() {
   if (!profiles) return false;
   const std::vector<int32_t> selected = SelectedRows();
   const int32_t focus = vewProfiles->ItemIndex();
+  // The guard goes up before the question: a reload published meanwhile
+  // would renumber the rows the answer deletes.
   if (selected.size() == 1 && profiles->ExistsByIndex(focus)) {
-    if (!Confirm(DeleteProfileQuestion(profiles->GetProfile(focus)->Name()), kProfileDeleteHelp))
-      return false;
-    Guarded([&] {
+    return Guarded([&] {
+      if (!Confirm(DeleteProfileQuestion(profiles->GetProfile(focus)->Name()), kProfileDeleteHelp))
+        return false;
       profiles->Delete(focus);
       return true;
     });
-    return true;
   }
-  if (selected.size() < 2 || !Confirm(kDeleteSelectedProfiles, kProfileDeleteHelp)) return false;
-  Guarded([&] {
+  if (selected.size() < 2) return false;
+  const bool deleted = Guarded([&] {
+    if (!Confirm(kDeleteSelectedProfiles, kProfileDeleteHelp)) return false;
     for (const int32_t row : DeletionOrder(selected)) {
       if (profiles->ExistsByIndex(row)) profiles->Delete(row);
     }
     return true;
   });
+  if (!deleted) return false;
   vewProfiles->ClearSelection(true);
   return true;
 }

@@ -2,6 +2,10 @@
 // on its worker while the progress page polls it, and the wizard's start
 // from the running application.
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -97,6 +101,11 @@ void TwizStorageSplitter::RunSplit() {
     engine->SetSummary(summary_.get());
     engine->SetAccess(access_.get());
     engine->SetOutputFolder(ToStdString(edtOutput->text()));
+    std::vector<std::string> open_files;
+    for (int32_t i = 0; Storages && i < Storages->Count(); ++i) {
+      open_files.push_back(Storages->GetStorage(i)->Path());
+    }
+    engine->SetOpenStorageFiles(std::move(open_files));
     engine->SetRegistry(Drilldowns);
     engine->SetProfilerSource(Profilers);
     fmeProgress->OnProgress = [this] { return GetProgress(); };

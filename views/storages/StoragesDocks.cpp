@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaObject>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -72,6 +73,18 @@ TdckStorages::TdckStorages(QWidget* parent)
       mnuDrop(new QAction(QStringLiteral("Close"), this)),
       mnuRemove(new QAction(QStringLiteral("Delete data"), this)) {
   setObjectName(QStringLiteral("dckStorages"));
+  // Storage work may free a storage on its worker: only pointers are let go
+  // there, the rows on this thread.
+  current_watch_.SetCallback([this](TResetKind) {
+    current_ = nullptr;
+    fmeInputs->SetInputs(nullptr);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!current_ && fmeInputs->isVisibleTo(this)) fmeInputs->UpdateControls();
+        },
+        Qt::QueuedConnection);
+  });
   BuildFrames();
   BuildPopups();
 }
@@ -299,6 +312,11 @@ std::vector<std::string> TdckStorages::OpenNames() const {
   return names;
 }
 
+void TdckStorages::SetCurrent(TStorage* storage) {
+  current_ = storage;
+  current_watch_.Watch(storage);
+}
+
 // --- Refresh -----------------------------------------------------------------------
 
 void TdckStorages::UpdateControls() {
@@ -308,7 +326,7 @@ void TdckStorages::UpdateControls() {
   const TAdvStrings& location = Location().Parts();
   for (int32_t i = 0; i < location.Count(); ++i) parts.push_back(location.GetString(i));
   const int32_t current = CurrentStorageFor(parts, guide, OpenNames());
-  current_ = storages && current >= 0 ? storages->Storages().GetStorage(current) : nullptr;
+  SetCurrent(storages && current >= 0 ? storages->Storages().GetStorage(current) : nullptr);
   const TStoragesPanel panel =
       StoragesPanelFor(guide, current_ != nullptr, current_ && current_->Locked());
   fmeGuide->setVisible(panel == TStoragesPanel::Guide);

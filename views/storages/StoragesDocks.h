@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "foundation/objects/AdvObjects.h"
+#include "foundation/objects/ResetWatches.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/threads/WorkActions.h"
 #include "views/docks/DockDocuments.h"
@@ -252,11 +253,15 @@ class TdckStorages : public TdckDocument {
   // The input tree follows the engine's counters while an import runs.
   void StartImportRun();
   void EndImportRun();
+  // The storage shown; let go (with its inputs) when it is freed, as a task
+  // run closes every storage.
+  void SetCurrent(TStorage* storage);
 
   std::unique_ptr<TStorageImports> imports_;
   std::unique_ptr<TStoragesUpgradeRunner> upgrade_runner_;
   std::unique_ptr<TQelImageList> ilTasks_;
   TStorage* current_ = nullptr;
+  TResetWatch current_watch_;
   TModule* active_ = nullptr;
   std::function<void()> kept_idle_;
   bool idle_bound_ = false;

@@ -225,7 +225,7 @@ bool TdckStorages::CloseSelected() {
     }
   }
   fmeStorages->vewStorages->ClearSelection(true);
-  current_ = nullptr;
+  SetCurrent(nullptr);
   module->Finish();
   Navigator().GoToRoot();
   return true;

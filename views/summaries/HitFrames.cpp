@@ -50,6 +50,7 @@ TfmeHits::TfmeHits(QWidget* parent)
       view_(MakeRef<TIndividualHitView>()),
       focused_(MakeRef<TTalladorHit>()) {
   setObjectName(QStringLiteral("fmeHits"));
+  hits_watch_.SetCallback([this](TResetKind) { LetGoOfHits(); });
   vewHits->setObjectName(QStringLiteral("vewHits"));
   vewHits->setAccessibleName(QStringLiteral("Individual hits"));
   vewHits->setFocusPolicy(Qt::StrongFocus);
@@ -159,9 +160,16 @@ void TfmeHits::SetSettings(TSettings* settings) {
 
 void TfmeHits::SetHits(TKeptHits* hits) {
   hits_ = hits;
+  hits_watch_.Watch(hits);
   view_->Hits = hits;
   sort_column_ = -1;
   sort_direction_ = 0;
+}
+
+void TfmeHits::LetGoOfHits() {
+  SetHits(nullptr);
+  SetViewCount(*vewHits, 0);
+  vewHits->viewport()->update();
 }
 
 THitFields* TfmeHits::Fields() const {

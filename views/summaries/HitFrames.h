@@ -15,6 +15,7 @@
 
 #include "controls/Frames.h"
 #include "foundation/objects/AdvObjects.h"
+#include "foundation/objects/ResetWatches.h"
 #include "reports/documents/IndividualHitViews.h"
 
 class QAction;
@@ -58,6 +59,8 @@ class TfmeHits : public TfmeTallador {
   // Called after the user flips the decode or the show-content button, so
   // that the owner refreshes what depends on the content shown.
   std::function<void()> OnContentChoice;
+  // Borrowed: the frame lets go of them (no rows) when their level frees
+  // them, as a new analysis does.
   void SetHits(TKeptHits* hits);
   // Owned.
   TIndividualHitView& View() const { return *view_; }
@@ -138,6 +141,8 @@ class TfmeHits : public TfmeTallador {
   void BuildContentPanel();
   void BuildPopup();
   THitFields* Fields() const;
+  // The hits were freed: no rows until the next SetHits.
+  void LetGoOfHits();
   bool HasFocusedRow() const;
   void vewHitsData(int32_t row, TQelItem& item);
   void pmHitsPopup();
@@ -148,6 +153,7 @@ class TfmeHits : public TfmeTallador {
   TRef<TIndividualHitView> view_;
   TRef<TTalladorHit> focused_;
   TKeptHits* hits_ = nullptr;
+  TResetWatch hits_watch_;
   TSettings* settings_ = nullptr;
   THitFields* fields_ = nullptr;
   const TMetrics* metrics_ = nullptr;

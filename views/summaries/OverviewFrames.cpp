@@ -28,6 +28,11 @@ constexpr int32_t kOverviewDescriptionMargin = 18;
 TfmeOverview::TfmeOverview(QWidget* parent)
     : TfmeTallador(parent), vewOverview(new TQelView(this)), rows_(MakeRef<TOverviews>()) {
   setObjectName(QStringLiteral("fmeOverview"));
+  level_watch_.SetCallback([this](TResetKind) {
+    SetLevel(nullptr);
+    rows_->Clear();
+    SetViewCount(*vewOverview, 0);
+  });
   vewOverview->setObjectName(QStringLiteral("vewOverview"));
   vewOverview->setAccessibleName(QStringLiteral("Overview"));
   vewOverview->setFocusPolicy(Qt::StrongFocus);
@@ -49,6 +54,11 @@ TfmeOverview::TfmeOverview(QWidget* parent)
 }
 
 TfmeOverview::~TfmeOverview() = default;
+
+void TfmeOverview::SetLevel(TLevel* level) {
+  level_ = level;
+  level_watch_.Watch(level);
+}
 
 void TfmeOverview::Initialise() {
   TfmeTallador::Initialise();

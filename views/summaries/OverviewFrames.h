@@ -11,6 +11,7 @@
 
 #include "controls/Frames.h"
 #include "foundation/objects/AdvObjects.h"
+#include "foundation/objects/ResetWatches.h"
 
 class TCatalogue;
 class TDrilldowns;
@@ -26,8 +27,10 @@ class TfmeOverview : public TfmeTallador {
   explicit TfmeOverview(QWidget* parent = nullptr);
   ~TfmeOverview() override;
 
-  // Handed by the dock; borrowed, each must outlive the frame's use of it.
-  void SetLevel(TLevel* level) { level_ = level; }
+  // Handed by the dock; borrowed, each must outlive the frame's use of it,
+  // but the level: the frame lets go of it (no rows) when it is freed, as a
+  // new analysis frees the path.
+  void SetLevel(TLevel* level);
   void SetDrilldowns(const TDrilldowns* drilldowns) { drilldowns_ = drilldowns; }
   void SetCatalogue(const TCatalogue* catalogue) { catalogue_ = catalogue; }
   void SetMetrics(const TMetrics* metrics) { metrics_ = metrics; }
@@ -57,6 +60,7 @@ class TfmeOverview : public TfmeTallador {
 
   TRef<TOverviews> rows_;
   TLevel* level_ = nullptr;
+  TResetWatch level_watch_;
   const TDrilldowns* drilldowns_ = nullptr;
   const TCatalogue* catalogue_ = nullptr;
   const TMetrics* metrics_ = nullptr;

@@ -56,6 +56,7 @@ std::unique_ptr<TQelImageList> ResultImages(QStyle* style) {
 TfmeResult::TfmeResult(QWidget* parent)
     : TfmeSynopsis(parent), pmResults(pmSynopsis), ilResult_(ResultImages(style())) {
   setObjectName(QStringLiteral("fmeResult"));
+  result_watch_.SetCallback([this](TResetKind kind) { LetGoOfLines(kind); });
   pmResults->setObjectName(QStringLiteral("pmResults"));
   vewSynopsis->setAccessibleName(QStringLiteral("Results"));
   vewSynopsis->SetImages(ilResult_.get());
@@ -100,7 +101,14 @@ TfmeResult::~TfmeResult() = default;
 
 void TfmeResult::SetResult(TTaskResult* result) {
   result_ = result;
+  result_watch_.Watch(result);
   UpdateControls();
+}
+
+void TfmeResult::LetGoOfLines(TResetKind kind) {
+  if (kind == TResetKind::Freed) result_ = nullptr;
+  visible_.clear();
+  vewSynopsis->SetItemCount(0);
 }
 
 void TfmeResult::UpdateControls() {

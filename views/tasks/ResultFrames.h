@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/objects/ResetWatches.h"
 #include "views/docks/SynopsisDialogs.h"
 
 class TQelImageList;
@@ -23,7 +24,9 @@ class TfmeResult : public TfmeSynopsis {
   explicit TfmeResult(QWidget* parent = nullptr);
   ~TfmeResult() override;
 
-  // Borrowed; it outlives the frame's use.
+  // Borrowed. The rows borrow its lines: they go (until UpdateControls)
+  // when the result is cleared, as a run clears it, and the result with
+  // them when it is freed.
   void SetResult(TTaskResult* result);
   TTaskResult* Result() const { return result_; }
 
@@ -45,7 +48,10 @@ class TfmeResult : public TfmeSynopsis {
   QMenu* pmResults;
 
  private:
+  void LetGoOfLines(TResetKind kind);
+
   TTaskResult* result_ = nullptr;
+  TResetWatch result_watch_;
   std::vector<const TSynopsis*> visible_;
   std::unique_ptr<TQelImageList> ilResult_;
 };

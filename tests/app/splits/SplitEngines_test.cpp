@@ -2,8 +2,10 @@
 // goes to, the storages it leaves behind, Stop mid-file, a damaged day, and
 // thousands of items under a small open-file limit.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <sys/resource.h>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "model/summaries/Summaries.h"
 #include "reports/engines/ProfilerSources.h"
 #include "tests/app/splits/SplitTesting.h"
+#include "tests/foundation/support/FileTesting.h"
 #include "tests/model/StoredFormsTesting.h"
 
 namespace {
@@ -60,6 +63,7 @@ class SplitEngineTest : public ::testing::Test {
     engine_->SetSummary(collection.get());
     engine_->SetAccess(access.get());
     engine_->SetOutputFolder(folder);
+    engine_->SetOpenStorageFiles(open_files_);
     engine_->SetSleepInterval(1);
     engine_->Run();
     if (access->IsOpen()) access->Close();
@@ -70,6 +74,7 @@ class SplitEngineTest : public ::testing::Test {
   TTempFolder temp_;
   TRef<TCatalogue> catalogue_ = MakeRef<TCatalogue>();
   TRef<TSplitEngine> engine_;
+  std::vector<std::string> open_files_;  // the other open storages
 };
 
 // Which storage each hit lands in, by summary and alias, on one source.
@@ -124,6 +129,73 @@ TEST_F(SplitEngineTest, HitsLandInTheStorageOfTheirItem) {
     EXPECT_EQ(split_testing::OutputHits(folder), c.files);
     EXPECT_EQ(engine_->Action().FailedFiles(), 0);
   }
+}
+
+// Splitting "Sales" by departments into its own folder, where one
+// department is "Sales" (or where an open storage has a department's name):
+// the split fails with a message before that output is made, and the
+// storage keeps its hits.
+TEST_F(SplitEngineTest, AnOutputNeverEmptiesTheSourceOrAnOpenStorage) {
+  auto& departments = *static_cast<TGroupAliases*>(catalogue_->ForceGroupPlain("Departments"));
+  departments.SetUnknown("Elsewhere");
+  static_cast<TStringAlias*>(departments.ForceByName("Sales"))->AddPattern("ann");
+  static_cast<TStringAlias*>(departments.ForceByName("Sales"))->AddPattern("bob");
+  const std::vector<TSourceHit> hits = {
+      {"carl", kJanuary15}, {"ann", kJanuary15}, {"bob", kJanuary15}};
+  const struct {
+    const char* name;
+    bool source_in_folder;  // else an open storage "Sales" lies there
+  } cases[] = {{"the source", true}, {"an open storage", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = temp_.File(std::string("split-") + c.name) + "/";
+    fs::create_directories(folder);
+    const std::string kept = folder + "Sales.storage";
+    const std::string source_path =
+        c.source_in_folder ? kept : temp_.File(std::string(c.name) + ".storage");
+    TRef<TStorage> source = split_testing::WriteSourceStorage(source_path, hits, 3, 300);
+    open_files_.clear();
+    if (!c.source_in_folder) {
+      split_testing::WriteSourceStorage(kept, {{"dave", kJanuary15}}, 1, 100);
+      open_files_.push_back(kept);
+    }
+    const int64_t kept_hits = split_testing::ReadOutput(kept).hits;
+
+    std::string failure;
+    try {
+      Split(*source, "Departments", "", folder);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    EXPECT_NE(failure.find("would replace " + kept), std::string::npos) << failure;
+    EXPECT_EQ(split_testing::ReadOutput(kept).hits, kept_hits);
+    EXPECT_EQ(split_testing::OutputHits(folder),
+              (std::map<std::string, int64_t>{{"Elsewhere.storage", 1}, {"Sales.storage", kept_hits}}))
+        << "the other department's output finished, no working file left";
+  }
+}
+
+// A closed file of an item's name stays as it was while the split runs and
+// is replaced by the finished output.
+TEST_F(SplitEngineTest, AClosedFileOfAnItemsNameIsReplacedOnlyByTheFinishedOutput) {
+  std::vector<TSourceHit> hits;
+  for (int i = 0; i < 2000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", kJanuary15});
+  TRef<TStorage> source =
+      split_testing::WriteSourceStorage(temp_.File("source.storage"), hits, 2000, 2000);
+  const std::string folder = temp_.File("out");
+  fs::create_directories(folder);
+  const std::string older = folder + "/ann.storage";
+  { std::ofstream(older) << "an older file"; }
+  split_testing::TUserSplit split(*source, folder);
+  TSplitEngine& engine = *split.engine;
+  engine.Initialise();
+  while (engine.Active() && engine.Action().HitsWritten() == 0) engine.Execute();
+  ASSERT_GT(engine.Action().HitsWritten(), 0u) << "ann's output is made and written to";
+  EXPECT_EQ(support_testing::ReadWholeFile(older), "an older file") << "not while the split runs";
+  while (engine.Active()) engine.Execute();
+  engine.Finalise();
+  EXPECT_EQ(split_testing::OutputHits(folder),
+            (std::map<std::string, int64_t>{{"ann.storage", 1000}, {"bob.storage", 1000}}));
 }
 
 // A finished output: locked, its hits and content copied, the source's

@@ -4,6 +4,7 @@
 // answers what the test sets, and is installed for its own lifetime.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,14 @@ class TRecordingUiServices final : public TUiServices {
   TModalResult MessageBox(const std::string& message, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int32_t help_context) override {
     boxes.push_back({message, kind, buttons, help_context, DefaultButtonOf(buttons)});
+    if (while_open) while_open();
     return NextAnswer();
   }
   TModalResult MessageBoxDefault(const std::string& message, TMsgDlgType kind,
                                  TMsgDlgButtons buttons, TMsgDlgBtn default_button,
                                  int32_t help_context) override {
     boxes.push_back({message, kind, buttons, help_context, default_button});
+    if (while_open) while_open();
     return NextAnswer();
   }
   std::string BrowseForFolder(TWindowHandle owner, const TFolderRequest& request) override {
@@ -67,6 +70,9 @@ class TRecordingUiServices final : public TUiServices {
   TModalResult answer = TModalResult::OK;
   // Answers of the next boxes, in turn; `answer` once they are used up.
   std::deque<TModalResult> answers;
+  // Runs while each box is open, before it is answered (what the event
+  // loop of a real box would serve meanwhile).
+  std::function<void()> while_open;
   std::string chosen_folder;
   std::vector<std::string> dropped;
 

@@ -1,5 +1,6 @@
 #include "views/aliases/AliasesDocks.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -333,6 +334,44 @@ TEST_F(AliasesDockTest, DeletesSelectedGroupsFromTheHighestDown) {
   EXPECT_EQ(ui_.boxes[0].message, kDeleteSelectedGroups);
   EXPECT_EQ(Groups("Files"), "a() d() ");
   ExpectGuardBalanced();
+}
+
+// Another instance publishes while the question is open: its reload is
+// read only with the guard down, and it renumbers the rows. The answer
+// deletes the group the user chose, never another one.
+TEST_F(AliasesDockTest, AReloadWhileTheDeleteQuestionIsOpenCannotShiftTheRows) {
+  const struct {
+    const char* name;
+    std::vector<int32_t> rows;
+    const char* left;
+  } cases[] = {{"the focused group", {1}, "a() c() d() e() "},
+               {"the selected groups", {1, 3}, "a() c() e() "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Alias("Files").Clear();
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+      TRef<TAlias> group = Alias("Files").NewAlias();
+      group->SetName(name);
+      Alias("Files").Add(group.release());
+    }
+    GoTo("Files");
+    dock_->vewGroups->ClearSelection(true);
+    dock_->vewGroups->SetItemIndex(c.rows.front());
+    for (int32_t row : c.rows) dock_->vewGroups->Select(row);
+    guard_.clear();
+    ui_.answer = TModalResult::Yes;
+    ui_.while_open = [this] {
+      const auto raised = std::count(guard_.begin(), guard_.end(), true);
+      if (raised > static_cast<std::ptrdiff_t>(guard_.size()) - raised) return;
+      // Unguarded, the other instance's list is read: "a" went there.
+      Alias("Files").Delete(0);
+      dock_->UpdateControls();
+    };
+    EXPECT_TRUE(dock_->DoDelete());
+    ui_.while_open = nullptr;
+    EXPECT_EQ(Groups("Files"), c.left);
+    ExpectGuardBalanced();
+  }
 }
 
 // Rows selected one after another are one range of the selection: the

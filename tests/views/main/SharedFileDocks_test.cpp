@@ -44,8 +44,8 @@ TEST_F(MainWindowTest, AliasesPublishedByAnotherInstanceThreadAppearInTheAliases
   dock->UpdateControls();
   ASSERT_EQ(dock->vewAliases->ItemCount(), 0);
 
-  // The other instance writes its users and sites and tells this one,
-  // waiting for the answer as a program would.
+  // The other instance writes its users and sites and tells this one, as a
+  // program would; this window reads them when its loop serves the message.
   TRef<TSharedFiles> other(new TSharedFiles(app_->SharedFiles().SharedFolder(), "Vorlex"));
   other->OnSyncEnabled = [](TSharedFiles&) { return true; };
   other->OnSaveAliases = [](TSharedFiles& sender) {
@@ -61,14 +61,15 @@ TEST_F(MainWindowTest, AliasesPublishedByAnotherInstanceThreadAppearInTheAliases
     other->PublishAliases();
     published = true;
   });
+  TCatalogue& catalogue = AliasesModuleOf(*app_)->Catalogue();
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!published && std::chrono::steady_clock::now() < give_up) {
+  while ((!published || dock->vewAliases->ItemCount() < 2) &&
+         std::chrono::steady_clock::now() < give_up) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   publisher.join();
   EXPECT_EQ(problem, "");
 
-  TCatalogue& catalogue = AliasesModuleOf(*app_)->Catalogue();
   ASSERT_NE(catalogue.FindGroup("Usernames"), nullptr);
   EXPECT_EQ(catalogue.FindGroup("Usernames")->GetCount(), 2);
   ASSERT_NE(catalogue.FindGroup("Sitenames"), nullptr);

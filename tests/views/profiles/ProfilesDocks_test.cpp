@@ -405,6 +405,30 @@ TEST_F(ProfilesDockTest, DeletesOneAfterNamingItOrTheSelectedFromTheHighestDown)
   ExpectGuardBalanced();
 }
 
+// Another instance publishes while the question is open: its reload is
+// read only with the guard down and renumbers the rows; the answer deletes
+// the profile the user chose.
+TEST_F(ProfilesDockTest, AReloadWhileTheDeleteQuestionIsOpenCannotShiftTheRows) {
+  ASSERT_GE(profiles().GetCount(), 3);
+  const std::string first = profiles().GetProfile(0)->Name();
+  const std::string chosen = profiles().GetProfile(1)->Name();
+  const std::string next = profiles().GetProfile(2)->Name();
+  dock_->vewProfiles->SetItemIndex(1);
+  ui_.answer = TModalResult::Yes;
+  ui_.while_open = [this] {
+    const auto raised = std::count(guard_.begin(), guard_.end(), true);
+    if (raised > static_cast<std::ptrdiff_t>(guard_.size()) - raised) return;
+    profiles().Delete(0);  // unguarded, the other instance's list is read
+    dock_->UpdateControls();
+  };
+  EXPECT_TRUE(dock_->DoDelete());
+  ui_.while_open = nullptr;
+  EXPECT_EQ(profiles().IndexByName(chosen), -1);
+  EXPECT_GE(profiles().IndexByName(first), 0);
+  EXPECT_GE(profiles().IndexByName(next), 0);
+  ExpectGuardBalanced();
+}
+
 TEST_F(ProfilesDockTest, TroubleshooterListsResolvesAndHandsBackOnOk) {
   profiles().FindProfile("Webmail")->Includes().Add("poker");  // also in Gambling
   PushModalScript([this](QDialog& shown) {

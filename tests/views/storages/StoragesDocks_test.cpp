@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -200,6 +201,24 @@ TEST_F(StoragesDockTest, EachLocationShowsItsPanelAndALockedStorageCannotBeEnter
 
 // Closing three selected storages of which the last analysis used two asks
 // once; the answer holds for both, the third closes either way.
+// A task run closes every open storage while the dock shows one: the dock
+// lets go of it rather than read it on its next refresh.
+TEST_F(StoragesDockTest, AStorageClosedElsewhereIsLetGoOfByTheDockShowingIt) {
+  BindLoaders();
+  TStorage* web = NewStorage("Web", WriteLog("web.log", SquidLinesWithBadOnes(3, {})));
+  TdckStorages& dock = Dock();
+  dock.Navigator().GoToPath("Storages | Web");
+  ASSERT_EQ(dock.CurrentStorage(), web);
+  ASSERT_GT(dock.fmeInputs->RowCount(), 0);
+  Storages().CloseStorage(web);
+  EXPECT_EQ(dock.CurrentStorage(), nullptr);
+  dock.RefreshTaskpad();  // reads the storage shown, if any
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dock.fmeInputs->RowCount(), 0) << "its inputs' rows went too";
+  dock.UpdateControls();
+  EXPECT_TRUE(dock.fmeStorages->isVisibleTo(&dock)) << "the storage is gone: the list shows";
+}
+
 TEST_F(StoragesDockTest, ClosingStoragesTheAnalysisUsedAsksOnceForAllOfThem) {
   BindLoaders();
   struct {

@@ -665,6 +665,33 @@ TEST_F(SummariesDock, HitsContentPageViewsAndTheDropDown) {
   EXPECT_TRUE(dock_->Shown().overview);
 }
 
+TEST_F(SummariesDock, ApplyProfilesAfterAUsersHitsLetsGoOfTheFreedPath) {
+  Analysed();
+  OpenSummary("Users");
+  dock_->fmeReports->FocusRow(1);  // the first row holds the hits without a user
+  dock_->RefreshTaskpad();
+  // Right-click, Drilldown, Individual hits.
+  dock_->pmReportsPopup();
+  const QList<QAction*> items = dock_->pmDrilldowns->actions();
+  const int32_t hits_item = drilldowns_->Drilldowns().Count();
+  ASSERT_GT(items.size(), hits_item);
+  ASSERT_EQ(items[hits_item]->text().toStdString(), "Individual hits");
+  items[hits_item]->trigger();
+  ASSERT_TRUE(dock_->Shown().hits);
+  dock_->fmeHits->FocusFirstRow();
+  ASSERT_GT(dock_->fmeHits->vewHits->ItemCount(), 0);
+  dock_->RefreshTaskpad();
+
+  // "Apply profiles": the new analysis frees the levels the hits came from
+  // while the dock is busy; the frames let go before the pad is refreshed.
+  dock_->mnuApplyProfiles();
+  EXPECT_FALSE(dock_->IsBusy());
+  EXPECT_TRUE(dock_->Shown().overview);
+  EXPECT_EQ(module_->Levels().GetCount(), 1);
+  EXPECT_EQ(dock_->fmeHits->View().GetHitCount(), 0);
+  EXPECT_GT(dock_->fmeOverview->vewOverview->ItemCount(), 0);
+}
+
 TEST_F(SummariesDock, GuideLinksAndTheProfilesQuestion) {
   // Nothing open: the guide's commands say why they cannot run.
   dock_->DoGuideLink("lastAnalysis");

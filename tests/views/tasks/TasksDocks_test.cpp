@@ -61,11 +61,14 @@ class TScriptedTaskModule final : public TTaskModule {
   std::vector<std::string> ran;
   // After each line, with the line's number.
   std::function<void(int)> after_line;
+  // After the result was cleared, before the first line.
+  std::function<void()> after_clear;
 
   bool RunTask(TBatchTask* task) override {
     ran.push_back(task->Unique);
     TTaskResult& result = results->Current();
     results->Clear();
+    if (after_clear) after_clear();
     result.Name = task->Name;
     result.Unique = task->Unique;
     result.Start = DateNow();
@@ -417,6 +420,28 @@ TEST_F(TasksDockTest, RunQueueAnswersWhetherTheModuleCouldRunNotHowTasksWent) {
   // "Run" there runs the task shown.
   dock_->mnuRun->trigger();
   EXPECT_EQ(runner_->ran.size(), 2u);
+}
+
+TEST_F(TasksDockTest, RunningTheShownTaskAgainRepaintsNoClearedLine) {
+  ASSERT_TRUE(dock_->RunTaskById(fake_crontab::kExampleUnique));
+  dock_->SelectTask(fake_crontab::kExampleUnique);
+  ASSERT_EQ(ShownLines().size(), 5u);
+  TQelView& view = *dock_->fmeResult->vewSynopsis;
+  // The run clears the result the frame shows; a repaint then (a progress
+  // tick's) must not reach the lines that went.
+  int32_t rows_after_clear = -1;
+  runner_->after_clear = [&] {
+    view.viewport()->repaint();
+    rows_after_clear = view.ItemCount();
+    for (int32_t row = 0; row < 5; ++row) view.GetItem(row);
+  };
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    dock_->mnuRun->trigger();
+    EXPECT_EQ(rows_after_clear, 0);
+    EXPECT_EQ(ShownLines().size(), 5u) << "the new lines show once written";
+  }
+  EXPECT_EQ(runner_->ran.size(), 3u);
 }
 
 TEST_F(TasksDockTest, ATaskThatNeverRanSaysThatNoResultsAreAvailable) {
