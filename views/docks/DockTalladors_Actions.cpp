@@ -104,8 +104,10 @@ bool TdckTallador::RunModuleAction(TModule& module, const std::function<void()>&
     } end{this, module, std::move(previous)};
     BeginAction();
     ok = RunModuleWork(module, work);
+    // Finishing is part of the action: a report's document is closed there
+    // (a Word conversion takes seconds), under the action's progress and Stop.
+    module.Finish();
   }
-  module.Finish();
   ShowSynopsis(module.Synopsis());
   return ok;
 }
