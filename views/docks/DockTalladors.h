@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/BusyCursors.h"
+#include "foundation/threads/WorkActions.h"
 #include "views/docks/BusyStates.h"
 #include "views/docks/DockParents.h"
 #include "views/docks/PopupPlans.h"
@@ -96,6 +97,11 @@ class TdckTallador : public TdckParent {
   // the module is reset before and finished after, and its synopsis shown.
   // Answers false when `work` raised (the module reports the reason).
   bool RunModuleAction(TModule& module, const std::function<void()>& work);
+  // `work` on a worker as an action of this dock, with a module of its own:
+  // `status` (HTML) on the status line, the work's progress, and Stop when
+  // `stoppable`. What the work raised goes on from here once the action has
+  // ended. False when stopped.
+  bool RunWorkAction(const std::string& status, const TWorkAction::TWork& work, bool stoppable);
   // The middle of every such action: `module` reset, the progress shown,
   // `work` run; false when it raised (the module reports the reason).
   bool RunModuleWork(TModule& module, const std::function<void()>& work);

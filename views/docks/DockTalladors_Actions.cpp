@@ -1,6 +1,8 @@
 // The busy lock, the long-action protocol, the popup menu and the tool-bar
 // layout of TdckTallador.
 
+#include <exception>
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
@@ -110,6 +112,24 @@ bool TdckTallador::RunModuleAction(TModule& module, const std::function<void()>&
   }
   ShowSynopsis(module.Synopsis());
   return ok;
+}
+
+bool TdckTallador::RunWorkAction(const std::string& status, const TWorkAction::TWork& work,
+                                 bool stoppable) {
+  TRef<TModule> module = MakeRef<TModule>();
+  std::exception_ptr failure;
+  bool finished = false;
+  RunModuleAction(*module, [&] {
+    module->SetStatus(status);
+    ProgressUpdated();
+    try {
+      finished = module->RunWork(work, stoppable);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+  return finished;
 }
 
 bool TdckTallador::RunModuleWork(TModule& module, const std::function<void()>& work) {
