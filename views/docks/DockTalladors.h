@@ -78,8 +78,12 @@ class TdckTallador : public TdckParent {
   // How many busy levels are entered (nested actions).
   int32_t BusyLevel() const { return busy_.Count(); }
   virtual void SetBusy(bool flag);
-  // Shows the synopsis dialog when it has an entry, then empties it.
+  // Shows the synopsis dialog when it has an entry, then empties it. While
+  // unattended the lines go to the program's text log instead.
   virtual void ShowSynopsis(TSynopsis& synopsis);
+  // A run nobody watches (a scheduled run): no synopsis waits on a person.
+  void SetUnattended(bool unattended) { unattended_ = unattended; }
+  bool Unattended() const { return unattended_; }
   // The fixed entry that matches the location, or -1.
   virtual int32_t GetLocationIndex() const;
   virtual std::string GetLocationText() const;
@@ -171,6 +175,7 @@ class TdckTallador : public TdckParent {
   TBusyState busy_;
   TBusyCursor cursor_;
   bool stop_request_ = false;
+  bool unattended_ = false;
   TModule* running_ = nullptr;
   std::string status_;
   QBoxLayout* title_layout_ = nullptr;

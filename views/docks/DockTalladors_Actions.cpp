@@ -9,7 +9,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/Logs.h"
 #include "app/Settings.h"
+#include "app/Talladors.h"
 #include "controls/Beeps.h"
 #include "controls/ComboBoxes.h"
 #include "controls/TaskPads.h"
@@ -145,7 +147,13 @@ bool TdckTallador::RunModuleWork(TModule& module, const std::function<void()>& w
 }
 
 void TdckTallador::ShowSynopsis(TSynopsis& synopsis) {
-  if (synopsis.Count() > 0) {
+  if (unattended_) {
+    if (context_.application) {
+      for (int32_t i = 0; i < synopsis.Count(); ++i) {
+        context_.application->Log().Write(synopsis.GetChild(i)->Name(), 2);
+      }
+    }
+  } else if (synopsis.Count() > 0) {
     auto dialog = CreateInitialised<TdlgSynopsis>(this);
     dialog->SetSynopsis(&synopsis);
     dialog->Execute();
