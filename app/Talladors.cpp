@@ -10,6 +10,7 @@
 #include "app/SharedFileEvents.h"
 #include "app/SharedFiles.h"
 #include "app/TalladorFolders.h"
+#include "app/UnattendedAnswers.h"
 #include "foundation/application/AdvHTMLHelps.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
@@ -36,14 +37,6 @@ constexpr TModuleKind kFreeOrder[] = {
     TModuleKind::Template, TModuleKind::Report,   TModuleKind::Templates, TModuleKind::Resolve,
     TModuleKind::Export,   TModuleKind::Aliases,  TModuleKind::Profiles,  TModuleKind::Storages,
     TModuleKind::Browse,   TModuleKind::Drilldown};
-
-const char* AnswerName(TModalResult answer) {
-  static constexpr const char* kNames[] = {"none",  "OK",        "Cancel",    "Abort",
-                                           "Retry", "Ignore",    "Yes",       "No",
-                                           "All",   "No to all", "Yes to all"};
-  const auto index = static_cast<std::size_t>(answer);
-  return index < std::size(kNames) ? kNames[index] : "?";
-}
 
 }  // namespace
 
@@ -225,7 +218,7 @@ void TTallador::Initialise() {
   } else {
     headless_ui_ = std::make_unique<THeadlessUiServices>();
     headless_ui_->SetOnAnswer([this](const std::string& message, TMsgDlgType, TModalResult answer) {
-      log_->Write("Question: " + message + " Answer: " + AnswerName(answer), 1);
+      log_->Write(UnattendedAnswerLine(message, answer), 1);
     });
     SetUiServices(headless_ui_.get());
   }

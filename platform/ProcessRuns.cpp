@@ -69,6 +69,14 @@ int MillisecondsLeft(RunClock::time_point deadline) {
   return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// How often a run that can be stopped asks whether it should stop.
+constexpr int kStopPollMs = 100;
+
+// Answers ECANCELED when the caller asks the run to stop, else 0.
+int CheckRunStopRequest(const ProcessLimits& limits) {
+  return limits.stop_requested && limits.stop_requested() ? ECANCELED : 0;
+}
+
 // Keeps what fits of `bytes` in `kept` and tells whether some did not fit.
 bool KeepBytes(std::string& kept, const char* bytes, std::size_t count, std::size_t max_output) {
   const std::size_t room = max_output - std::min(max_output, kept.size());
@@ -88,11 +96,14 @@ void DrainChildPipe(int& fd, std::string& kept, bool& cut, std::size_t max_outpu
   }
 }
 
-// Feeds and drains the child until its output and error output end or the
-// deadline passes; closes the three ends. Answers 0, ETIMEDOUT or the errno
-// of poll. A negative descriptor is skipped by poll.
+// Feeds and drains the child until its output and error output end, the
+// deadline passes or a stop is asked for; closes the three ends. Answers 0,
+// ETIMEDOUT, ECANCELED or the errno of poll. A negative descriptor is
+// skipped by poll.
 int ServeChildPipes(int input_fd, int output_fd, int error_fd, const std::string& input,
-                    std::size_t max_output, RunClock::time_point deadline, ProcessRun& run) {
+                    const ProcessLimits& limits, RunClock::time_point deadline,
+                    ProcessRun& run) {
+  const std::size_t max_output = limits.max_output;
   std::size_t written = 0;
   auto close_all = [&] {
     for (int* fd : {&input_fd, &output_fd, &error_fd})
@@ -102,11 +113,16 @@ int ServeChildPipes(int input_fd, int output_fd, int error_fd, const std::string
   bool errors_cut = false;
   while (output_fd >= 0 || error_fd >= 0) {
     pollfd fds[3] = {{output_fd, POLLIN, 0}, {error_fd, POLLIN, 0}, {input_fd, POLLOUT, 0}};
-    const int wait = MillisecondsLeft(deadline);
+    int wait = MillisecondsLeft(deadline);
     if (wait == 0) {
       close_all();
       return ETIMEDOUT;
     }
+    if (const int stop = CheckRunStopRequest(limits)) {
+      close_all();
+      return stop;
+    }
+    if (limits.stop_requested) wait = std::min(wait, kStopPollMs);
     if (::poll(fds, 3, wait) < 0) {
       if (errno == EINTR) continue;
       const int code = errno;
@@ -130,14 +146,16 @@ int ServeChildPipes(int input_fd, int output_fd, int error_fd, const std::string
   return 0;
 }
 
-// Waits for the child until the deadline; answers 0, ETIMEDOUT or waitpid's
-// errno.
-int AwaitChild(pid_t child, RunClock::time_point deadline, int& raw) {
+// Waits for the child until the deadline or a stop request; answers 0,
+// ETIMEDOUT, ECANCELED or waitpid's errno.
+int AwaitChild(pid_t child, const ProcessLimits& limits, RunClock::time_point deadline,
+               int& raw) {
   for (;;) {
     const pid_t result = ::waitpid(child, &raw, WNOHANG);
     if (result == child) return 0;
     if (result < 0 && errno != EINTR) return errno;
     if (MillisecondsLeft(deadline) == 0) return ETIMEDOUT;
+    if (const int stop = CheckRunStopRequest(limits)) return stop;
     ::usleep(2000);
   }
 }
@@ -168,17 +186,17 @@ int RunProcessWithInput(const std::string& program, const std::vector<std::strin
   {
     SigpipeBlock sigpipe_block;
     code = ServeChildPipes(to_child.fds[1], from_child.fds[0], errors_of_child.fds[0], input,
-                           limits.max_output, deadline, run);
+                           limits, deadline, run);
     // ServeChildPipes closed them.
     to_child.fds[1] = from_child.fds[0] = errors_of_child.fds[0] = -1;
   }
   int raw = 0;
-  if (code == 0) code = AwaitChild(child, deadline, raw);
+  if (code == 0) code = AwaitChild(child, limits, deadline, raw);
   if (code == 0) {
     NoteProcessStatus(raw, run.status);
     return 0;
   }
-  // Out of time or a failure: end the whole group, so that nothing the child
+  // Out of time, stopped or a failure: end the whole group, so that nothing the child
   // started lives on, and reap the child.
   ::kill(-child, SIGKILL);
   pid_t result;
@@ -186,6 +204,10 @@ int RunProcessWithInput(const std::string& program, const std::vector<std::strin
     result = ::waitpid(child, &raw, 0);
   } while (result < 0 && errno == EINTR);
   if (result == child) NoteProcessStatus(raw, run.status);
+  if (code == ECANCELED) {
+    run.stopped = true;
+    return 0;
+  }
   if (code != ETIMEDOUT) return code;
   run.timed_out = true;
   return 0;

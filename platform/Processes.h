@@ -53,6 +53,9 @@ int RunProcess(const std::string& program, const std::vector<std::string>& argum
 struct ProcessLimits {
   std::size_t max_output = 1 << 20;  // bytes of standard output kept
   int timeout_ms = 30000;            // after this the child's group is ended
+  // Asked at least every 100 ms while the child runs, on the waiting thread;
+  // true ends the child's group as the time-out does. Unset: never.
+  std::function<bool()> stop_requested;
 };
 
 // How RunProcessWithInput went. `output` holds the first max_output bytes
@@ -60,13 +63,15 @@ struct ProcessLimits {
 // rest is read and dropped, so the child never blocks on a full pipe).
 // `errors` holds the first max_output bytes of its standard error.
 // `timed_out` tells that the child's process group was ended (SIGKILL) when
-// the time ran out; `status` then holds that signal.
+// the time ran out, `stopped` that it was ended because stop_requested
+// answered true; `status` then holds that signal.
 struct ProcessRun {
   ProcessStatus status;
   std::string output;
   bool output_cut = false;
   std::string errors;
   bool timed_out = false;
+  bool stopped = false;
 };
 
 // Starts `program` in a process group of its own, writes `input` to its

@@ -219,13 +219,22 @@ void TVXRVolume::SaveIndex(const std::string& name) {
 
 // --- Extracting -------------------------------------------------------------------------
 
-void TVXRVolume::Extract(const std::string& folder) {
+void TVXRVolume::Extract(const std::string& folder, const TExtractStep& step) {
   const std::string target = PathIncludeTrailingDelimiter(folder);
   TAfsIterator* iterator = OpenIterator();
   try {
+    int32_t total = 0;
+    if (step) {
+      for (iterator->First(); iterator->More(); iterator->Next()) {
+        if (!AsciiEqualsIgnoreCase(iterator->Current()->Name(), kIndexName)) ++total;
+      }
+    }
+    int32_t written = 0;
     for (iterator->First(); iterator->More(); iterator->Next()) {
       const std::string name = iterator->Current()->Name();
-      if (!AsciiEqualsIgnoreCase(name, kIndexName)) ExtractEntry(target, name);
+      if (AsciiEqualsIgnoreCase(name, kIndexName)) continue;
+      ExtractEntry(target, name);
+      if (step && !step(++written, total)) break;
     }
   } catch (...) {
     CloseIterator(iterator);

@@ -33,6 +33,7 @@
 // through unchanged.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/volumes/VXRBaseOffsets.h"
@@ -64,8 +65,11 @@ class TVXRVolume : public TVirtualVolume {
   // folder: an absolute name, a drive name or one with a ".." part is refused
   // ("The entry '%s' would be written outside the target folder."), and no
   // symbolic link below the folder is followed. Files written before a
-  // failure stay.
-  virtual void Extract(const std::string& folder);
+  // failure stay. `step`, when set, is told after each file how many of how
+  // many are written; answering false ends the extraction there (the files
+  // written stay).
+  using TExtractStep = std::function<bool(int32_t written, int32_t total)>;
+  virtual void Extract(const std::string& folder, const TExtractStep& step = {});
   // Writes a self-viewing report program to `target`: the viewer stub, then
   // the container file. The new file gets the stub's permission bits and
   // replaces `target` only when whole; a failure leaves no new file.

@@ -21,16 +21,18 @@ std::string WordConverterPython() {
 }
 
 // Runs the converter with `arguments`; answers its failure text, or empty
-// when it succeeded.
+// when it succeeded. `stop_requested`, when set, can end it early.
 std::string RunWordConverter(const std::string& script, std::vector<std::string> arguments,
-                             int timeout_ms) {
+                             int timeout_ms, std::function<bool()> stop_requested = {}) {
   arguments.insert(arguments.begin(), script);
   platform::ProcessLimits limits;
   limits.timeout_ms = timeout_ms;
+  limits.stop_requested = std::move(stop_requested);
   platform::ProcessRun run;
   const int error =
       platform::RunProcessWithInput(WordConverterPython(), arguments, {}, limits, run);
   if (error != 0) return "python3 could not be started: " + std::string(std::strerror(error));
+  if (run.stopped) return TAdvWord::kConversionStopped;
   if (run.timed_out) {
     return "The conversion took longer than " + std::to_string(timeout_ms / 1000) +
            " seconds and was ended";
@@ -86,6 +88,9 @@ void TAdvWord::Close() {
 }
 
 void TAdvWord::Convert() {
+  if (stop_requested_ && stop_requested_()) {
+    throw EAdvWord(this, "Close", kConversionStopped, kConversionStopped);
+  }
   std::string folder = Volume() ? Volume()->Name() : std::string();
   if (!folder.empty() && folder.back() != '/') folder += '/';
   std::string profile = profile_folder_;
@@ -103,7 +108,7 @@ void TAdvWord::Convert() {
                        // "--" stays a title.
                        {"--document=" + folder + FileName(), "--title=" + Title(),
                         "--template=" + StyleSheet(), "--profile=" + profile},
-                       kConversionTimeoutMs);
+                       kConversionTimeoutMs, stop_requested_);
   if (private_profile) FolderDeleteAll(profile);
   if (!failure.empty()) throw EAdvWord(this, "Close", failure, failure);
 }

@@ -16,6 +16,7 @@
 // otherwise take the job): the ProfileFolder when set, else a new private
 // folder that is deleted after the conversion.
 
+#include <functional>
 #include <string>
 
 #include "foundation/objects/AdvExceptions.h"  // EAdvWord
@@ -40,6 +41,15 @@ class TAdvWord : public TAdvRTF {
   const std::string& ProfileFolder() const { return profile_folder_; }
   void SetProfileFolder(std::string_view folder) { profile_folder_.assign(folder); }
 
+  // Asked while the conversion runs, on the thread that closes the
+  // document; true ends the converter's process group (LibreOffice with it)
+  // and Close raises kConversionStopped. Unset: the conversion runs to its
+  // end or its time-out.
+  static constexpr char kConversionStopped[] = "The conversion to Word was stopped";
+  void SetStopRequest(std::function<bool()> stop_requested) {
+    stop_requested_ = std::move(stop_requested);
+  }
+
   // Whether the converter can run (python3, its LibreOffice bridge and
   // soffice); `reason` says why not.
   static bool ConverterAvailable(const std::string& script, std::string& reason);
@@ -60,4 +70,5 @@ class TAdvWord : public TAdvRTF {
 
   std::string converter_script_;
   std::string profile_folder_;
+  std::function<bool()> stop_requested_;
 };

@@ -22,6 +22,7 @@
 // One thread at a time.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,13 @@ class TDocument : public TAdvDocumentAdapter {
   virtual std::string GetExtension() const { return std::string(); }
   // The publish format number of the class.
   virtual uint8_t FormatNumber() const = 0;
+  // What a status line says while Close runs, for a Close that takes long
+  // (another program converts the file); empty in the base.
+  virtual std::string ClosingStatus() const { return std::string(); }
+  // Asked while Close runs, on the thread that closes: a Close that waits on
+  // another program ends it and raises when this answers true. Nothing in
+  // the base, whose Close only finishes its own files.
+  virtual void SetStopRequest(std::function<bool()> /*stop_requested*/) {}
 
   // The owned volume and writer.
   TAfsVolume* OwnedVolume() const { return owned_volume_.get(); }

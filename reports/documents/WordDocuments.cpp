@@ -18,6 +18,10 @@ void TCompatibleWordDocument::Open() {
 
 void TCompatibleWordDocument::Close() { CloseWriterAndVolume(); }
 
+void TCompatibleWordDocument::SetStopRequest(std::function<bool()> stop_requested) {
+  static_cast<TAdvWord*>(Writer())->SetStopRequest(std::move(stop_requested));
+}
+
 TXmlWordDocument::TXmlWordDocument() {
   Own(MakeRef<TWordMLDocument>().release(), MakeRef<TWindowsVolume>().release());
 }

@@ -19,6 +19,9 @@ class TCompatibleWordDocument : public TDocument {
   std::string GetStyleSheetName() const override { return "Tallador.dot"; }
   std::string GetExtension() const override { return ".doc"; }
   uint8_t FormatNumber() const override { return 1; }
+  std::string ClosingStatus() const override { return "Converting to Word..."; }
+  // Handed to the converting writer (TAdvWord::SetStopRequest).
+  void SetStopRequest(std::function<bool()> stop_requested) override;
 
  protected:
   ~TCompatibleWordDocument() override = default;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "foundation/collections/AdvStringLists.h"
+#include "foundation/collections/AdvTables.h"
+#include "foundation/threads/WorkActions.h"
 #include "model/ModelContext.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/GroupAliases.h"
@@ -46,6 +48,44 @@ class TExportProgressCompletion {
  private:
   int32_t& done_;
   const int32_t& total_;
+};
+
+// How many rows a table export writes between two looks at Stop.
+constexpr int32_t kExportStopBlockRows = 256;
+
+// A table handed to the writer in place of `source`: the same columns and
+// rows, but its rows end early once `work` is stopped (looked at every
+// block of rows), so that a stopped export ends within a block.
+class TExportRowsUntilStop final : public TAdvTable {
+ public:
+  TExportRowsUntilStop(TAdvTable& source, const TWorkAction& work)
+      : source_(source), work_(work) {
+    Columns()->Assign(source.Columns());
+  }
+
+  double GetNumber(int32_t column) override { return source_.GetNumber(column); }
+  std::string GetText(int32_t column) override { return source_.GetText(column); }
+  std::string FormatNumber(int32_t column, double value) override {
+    return source_.FormatNumber(column, value);
+  }
+  void First() override {
+    source_.First();
+    SetRowClass(source_.RowClass());
+    rows_ = 0;
+    stopped_ = work_.Stopped();
+  }
+  void Next() override {
+    source_.Next();
+    SetRowClass(source_.RowClass());
+    if (++rows_ % kExportStopBlockRows == 0) stopped_ = work_.Stopped();
+  }
+  bool More() override { return !stopped_ && source_.More(); }
+
+ private:
+  TAdvTable& source_;
+  const TWorkAction& work_;
+  int64_t rows_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -92,6 +132,17 @@ double TExportModule::Progress() {
 
 void TExportModule::Step() {
   if (OnIdle()) OnIdle()();
+}
+
+void TExportModule::WriteTable(TAdvTable& table) {
+  TDocument& writer = Writer();
+  writer.Style("Table");
+  RunWork(
+      [&writer, &table](TWorkAction& work) {
+        TRef<TExportRowsUntilStop> rows = MakeRef<TExportRowsUntilStop>(table, work);
+        writer.Table(*rows);
+      },
+      true);
 }
 
 TDocument& TExportModule::Writer() const {
@@ -177,7 +228,7 @@ void TExportModule::ExportAllViews() {
                 ".");
     WriteOverviewTable(level);
     Step();
-    for (int32_t i = 0; i < level.GetSummaryCount(); ++i) {
+    for (int32_t i = 0; i < level.GetSummaryCount() && !Stopping(); ++i) {
       TSummaries* collection = level.GetSummary(i);
       if (!collection || !collection->HasItems()) continue;
       WriteCollection(*collection);
@@ -255,7 +306,7 @@ void TExportModule::WriteCollection(TSummaries& collection) {
       Description(collection.GetCaption() + ".");
       TSummaryView& view = *report_->View();
       WriteChart(view, kAllViewsChartColumn);
-      Writer().Style("Table").Table(view);
+      WriteTable(view);
     });
   } catch (...) {
     report_->Clear();
@@ -296,7 +347,7 @@ void TExportModule::ExportCurrentView() {
     WriteChart(view, chart_column_ >= 0 ? chart_column_ : view.GetChartColumn());
     ++progress_done_;
     Step();
-    Writer().Style("Table").Table(view);
+    WriteTable(view);
   });
 }
 
@@ -321,7 +372,7 @@ void TExportModule::WriteViewSection(std::string_view title, std::string_view de
     WriteSection(title, [&] {
       Description(std::string(description) + path_text_ + ".");
       // Row by row from the view itself: the hits are never copied.
-      Writer().Style("Table").Table(view);
+      WriteTable(view);
     });
   }
   Step();

@@ -18,7 +18,9 @@
 // holds one hit at a time.
 //
 // An export operation ends the sections it opened also when it fails; the
-// failure goes on to the caller. Main thread only.
+// failure goes on to the caller. Main thread only; each table is written
+// on a worker (RunWork) while this thread polls, so the views it reads must
+// not be read elsewhere meanwhile (the dock does not repaint them).
 
 #include <cstdint>
 #include <functional>
@@ -147,6 +149,10 @@ class TExportModule : public TPublishModule {
   TDrilldowns& DrilldownsInUse() const;
   TDocument& Writer() const;
   void Step();
+  // `table` through the "Table" style, written on a worker while this
+  // thread polls: Stop ends it within a block of rows (the run is then
+  // stopped). Raises what the writing raised.
+  void WriteTable(TAdvTable& table);
 
   TExportKind export_kind_ = TExportKind::AllViews;
   std::string path_text_;

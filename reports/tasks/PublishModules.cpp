@@ -1,5 +1,7 @@
 #include "reports/tasks/PublishModules.h"
 
+#include "foundation/threads/WorkActions.h"
+
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvEncodings.h"
@@ -171,9 +173,12 @@ TDocument& TPublishModule::ActiveDocument(const char* method) const {
 void TPublishModule::FinishDocument() {
   if (!document_) return;
   try {
-    document_->Close();
+    CloseDocument();
   } catch (...) {
-    Report("<b>The document may be damaged as there were problems completing it.</b>", 7);
+    // A stopped conversion is an interruption, said below, not damage.
+    if (!Stopping()) {
+      Report("<b>The document may be damaged as there were problems completing it.</b>", 7);
+    }
     SetStopping(true);
   }
   if (Stopping()) {
@@ -192,6 +197,34 @@ void TPublishModule::FinishDocument() {
   }
   RemovePrivateFolder();
   Publish();
+}
+
+void TPublishModule::CloseDocument() {
+  const std::string status = Status();
+  const std::string closing = document_->ClosingStatus();
+  if (!closing.empty() && !Stopping()) SetStatus(closing);
+  struct TRestoreStatus {
+    TPublishModule* module;
+    const std::string& status;
+    ~TRestoreStatus() {
+      if (!module->Stopping()) module->SetStatus(status);
+    }
+  } restore{this, status};
+  // A stop asked before the close ends a conversion before it starts.
+  const bool stopped_before = Stopping();
+  TDocument* document = document_.get();
+  RunWork(
+      [document, stopped_before](TWorkAction& action) {
+        document->SetStopRequest([&action, stopped_before] {
+          return stopped_before || action.Stopped();
+        });
+        struct TForgetStopRequest {
+          TDocument* document;
+          ~TForgetStopRequest() { document->SetStopRequest({}); }
+        } forget{document};
+        document->Close();
+      },
+      true);
 }
 
 bool TPublishModule::TryZip() {

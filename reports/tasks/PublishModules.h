@@ -20,7 +20,9 @@
 // replies) are HTML-escaped in synopsis lines; the mail password never
 // reaches one.
 //
-// Main thread only; one report at a time.
+// Main thread only; one report at a time. The document is closed on a
+// worker (RunWork) while this thread polls: a Word document's conversion
+// shows ClosingStatus and ends at Stop.
 
 #include <cstdint>
 #include <string>
@@ -121,6 +123,8 @@ class TPublishModule : public TModule {
   // the reports folder, and its title page.
   void OpenInPrivateFolder();
   void WriteTitlePage();
+  // Closes the document on a worker, stoppable; raises what Close raised.
+  void CloseDocument();
   // The document; raises from `method` when none is being written.
   TDocument& ActiveDocument(const char* method) const;
   // Zips the document where it lies and deletes its sources; false, with a

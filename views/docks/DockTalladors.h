@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/BusyCursors.h"
+#include "foundation/threads/WorkActions.h"
 #include "views/docks/BusyStates.h"
 #include "views/docks/DockParents.h"
 #include "views/docks/PopupPlans.h"
@@ -77,8 +78,12 @@ class TdckTallador : public TdckParent {
   // How many busy levels are entered (nested actions).
   int32_t BusyLevel() const { return busy_.Count(); }
   virtual void SetBusy(bool flag);
-  // Shows the synopsis dialog when it has an entry, then empties it.
+  // Shows the synopsis dialog when it has an entry, then empties it. While
+  // unattended the lines go to the program's text log instead.
   virtual void ShowSynopsis(TSynopsis& synopsis);
+  // A run nobody watches (a scheduled run): no synopsis waits on a person.
+  void SetUnattended(bool unattended) { unattended_ = unattended; }
+  bool Unattended() const { return unattended_; }
   // The fixed entry that matches the location, or -1.
   virtual int32_t GetLocationIndex() const;
   virtual std::string GetLocationText() const;
@@ -96,6 +101,11 @@ class TdckTallador : public TdckParent {
   // the module is reset before and finished after, and its synopsis shown.
   // Answers false when `work` raised (the module reports the reason).
   bool RunModuleAction(TModule& module, const std::function<void()>& work);
+  // `work` on a worker as an action of this dock, with a module of its own:
+  // `status` (HTML) on the status line, the work's progress, and Stop when
+  // `stoppable`. What the work raised goes on from here once the action has
+  // ended. False when stopped.
+  bool RunWorkAction(const std::string& status, const TWorkAction::TWork& work, bool stoppable);
   // The middle of every such action: `module` reset, the progress shown,
   // `work` run; false when it raised (the module reports the reason).
   bool RunModuleWork(TModule& module, const std::function<void()>& work);
@@ -165,6 +175,7 @@ class TdckTallador : public TdckParent {
   TBusyState busy_;
   TBusyCursor cursor_;
   bool stop_request_ = false;
+  bool unattended_ = false;
   TModule* running_ = nullptr;
   std::string status_;
   QBoxLayout* title_layout_ = nullptr;

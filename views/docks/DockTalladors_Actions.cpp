@@ -1,13 +1,17 @@
 // The busy lock, the long-action protocol, the popup menu and the tool-bar
 // layout of TdckTallador.
 
+#include <exception>
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/Logs.h"
 #include "app/Settings.h"
+#include "app/Talladors.h"
 #include "controls/Beeps.h"
 #include "controls/ComboBoxes.h"
 #include "controls/TaskPads.h"
@@ -104,10 +108,30 @@ bool TdckTallador::RunModuleAction(TModule& module, const std::function<void()>&
     } end{this, module, std::move(previous)};
     BeginAction();
     ok = RunModuleWork(module, work);
+    // Finishing is part of the action: a report's document is closed there
+    // (a Word conversion takes seconds), under the action's progress and Stop.
+    module.Finish();
   }
-  module.Finish();
   ShowSynopsis(module.Synopsis());
   return ok;
+}
+
+bool TdckTallador::RunWorkAction(const std::string& status, const TWorkAction::TWork& work,
+                                 bool stoppable) {
+  TRef<TModule> module = MakeRef<TModule>();
+  std::exception_ptr failure;
+  bool finished = false;
+  RunModuleAction(*module, [&] {
+    module->SetStatus(status);
+    ProgressUpdated();
+    try {
+      finished = module->RunWork(work, stoppable);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+  return finished;
 }
 
 bool TdckTallador::RunModuleWork(TModule& module, const std::function<void()>& work) {
@@ -123,7 +147,13 @@ bool TdckTallador::RunModuleWork(TModule& module, const std::function<void()>& w
 }
 
 void TdckTallador::ShowSynopsis(TSynopsis& synopsis) {
-  if (synopsis.Count() > 0) {
+  if (unattended_) {
+    if (context_.application) {
+      for (int32_t i = 0; i < synopsis.Count(); ++i) {
+        context_.application->Log().Write(synopsis.GetChild(i)->Name(), 2);
+      }
+    }
+  } else if (synopsis.Count() > 0) {
     auto dialog = CreateInitialised<TdlgSynopsis>(this);
     dialog->SetSynopsis(&synopsis);
     dialog->Execute();

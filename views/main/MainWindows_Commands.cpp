@@ -40,6 +40,7 @@
 #include "views/docks/DockTexts.h"
 #include "views/main/MainWindows.h"
 #include "views/main/SaveOnCloseDialogs.h"
+#include "views/main/UnattendedRuns.h"
 #include "views/splitter/StorageSplitterWizards.h"
 #include "views/storages/StoragesDocks.h"
 #include "views/summaries/SummariesDocks.h"
@@ -283,7 +284,13 @@ void TfrmTallador::RunScheduledTask(const std::string& id) {
   }
   // The queue ran when the task module could run it, whatever the tasks
   // came to; the exit code tells that: 1 no such task, 2 a failure.
-  const bool queue_ran = dock && dock->RunTaskById(unique);
+  bool queue_ran = false;
+  {
+    // Nobody watches the run: it must end and leave its result as a run
+    // without a display does, never wait on a box.
+    TUnattendedRun unattended(application_ ? &application_->Log() : nullptr, dock);
+    queue_ran = dock && dock->RunTaskById(unique);
+  }
   if (application_) {
     int code = kTaskRunImpossible;
     if (queue_ran) {

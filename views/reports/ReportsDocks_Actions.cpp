@@ -13,6 +13,7 @@
 #include "foundation/objects/AdvObjects.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvPaths.h"
 #include "foundation/volumes/VXRVolumes.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
@@ -166,19 +167,38 @@ void WithReportContainer(const std::string& path, const std::function<void(TVXRV
 
 }  // namespace
 
+// Both run on a worker as the dock's action, so that a large container
+// neither freezes the window nor hides the progress; a failure reaches the
+// application's handler as before.
 void TdckReportMgmt::mnuPublishToWeb() {
   const std::string path = fmeReportMgmt->FocusedPath();
   if (path.empty()) return;
   std::string folder;
   if (!BrowseForFolder({}, "Publish to web", TShellFolder::MyComputer, folder, {}, 0)) return;
-  WithReportContainer(path, [&folder](TVXRVolume& volume) { volume.Extract(folder); });
+  RunWorkAction(
+      "Publishing <b>" + EncodeHTML(PathFilename(path)) + "</b> ...",
+      [&path, &folder](TWorkAction& action) {
+        WithReportContainer(path, [&folder, &action](TVXRVolume& volume) {
+          volume.Extract(folder, [&action](int32_t written, int32_t total) {
+            action.SetProgress(written, total);
+            return !action.Stopped();
+          });
+        });
+      },
+      true);
 }
 
 void TdckReportMgmt::mnuCreateExecutable() {
   const std::string path = fmeReportMgmt->FocusedPath();
   if (path.empty()) return;
-  WithReportContainer(
-      path, [&path](TVXRVolume& volume) { volume.Executable(ReportExecutablePath(path)); });
+  // One copy of the container: it cannot stop half-way.
+  RunWorkAction(
+      "Creating the executable of <b>" + EncodeHTML(PathFilename(path)) + "</b> ...",
+      [&path](TWorkAction&) {
+        WithReportContainer(
+            path, [&path](TVXRVolume& volume) { volume.Executable(ReportExecutablePath(path)); });
+      },
+      false);
   UpdateControls();
 }
 

@@ -2,6 +2,9 @@
 // content's preview and save, the resolution of IP addresses and of alias
 // groups, and the export of the views.
 
+#include <utility>
+#include <vector>
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -157,7 +160,22 @@ bool TdckSummaries::ExportViews(int32_t what) {
   exporter->SetCurrentView(fmeReports->GetView());
   exporter->SetChartColumn(fmeReports->GetChartColumn());
   bool exported = false;
-  RunModuleAction(*exporter, [&] { exported = exporter->Export(); });
+  {
+    // The export reads the shown views on its worker, row by row through
+    // their own cursor: the frames must not paint them meanwhile.
+    struct TPausePainting {
+      std::vector<std::pair<QWidget*, bool>> widgets;
+      ~TPausePainting() {
+        for (auto& [widget, enabled] : widgets) widget->setUpdatesEnabled(enabled);
+      }
+    } pause;
+    for (QWidget* frame : {static_cast<QWidget*>(fmeHits), static_cast<QWidget*>(fmePages),
+                           static_cast<QWidget*>(fmeReports)}) {
+      pause.widgets.emplace_back(frame, frame->updatesEnabled());
+      frame->setUpdatesEnabled(false);
+    }
+    RunModuleAction(*exporter, [&] { exported = exporter->Export(); });
+  }
   // The views are the dock's: the module keeps none past the export.
   exporter->SetLevel(nullptr);
   exporter->SetHitsView(nullptr);

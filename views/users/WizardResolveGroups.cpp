@@ -28,6 +28,7 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/StringAliases.h"
 #include "views/users/DirectoryReadings.h"
+#include "views/users/DomainLookUps.h"
 
 namespace {
 

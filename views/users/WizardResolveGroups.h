@@ -7,7 +7,10 @@
 //
 // The directory is read on a worker (DirectoryReadings.h) while the page
 // shows the progress and Stop ends the reading; the lists come back as
-// values and are merged so that selections survive a re-read. The page flow
+// values and are merged so that selections survive a re-read. The logon
+// domain and its controller, which ask DNS, are looked up on a worker when
+// the wizard opens (DomainLookUps.h); closing abandons a look-up or a
+// reading still waiting on a server instead of waiting for it. The page flow
 // and texts are ResolveGroupsFlows.h's. The aliases are written on this
 // thread, inside the shared files' update guard. Main thread only.
 
@@ -33,6 +36,7 @@ class QRadioButton;
 class QTimer;
 class TCatalogue;
 class TDirectoryReading;
+class TDomainLookUp;
 class TLdapGroups;
 class TLdapUsers;
 class TTallador;
@@ -71,7 +75,8 @@ class TwizResolveGroups : public TwizTallador {
   TLdapUsers& Users() const { return *users_; }
   // The choices as the page flow reads them.
   TResolveChoices Choices() const;
-  // The server the reading uses.
+  // The server the reading uses: the typed one, or the domain controller
+  // once the look-up has answered (empty before).
   std::string Server() const;
   // "Resolve <b>%s</b> %s into <b>%s.</b>".
   std::string GetSummaryText() const;
@@ -144,6 +149,8 @@ class TwizResolveGroups : public TwizTallador {
   void FillList(bool groups);
   void ListChecked(bool groups, int row, bool checked);
   void SetReadingControls(bool reading);
+  // Shows the look-up's answers once it has them (once).
+  void ApplyDomainLookUp();
 
   TRef<TLdapGroups> groups_;
   TRef<TLdapUsers> users_;
@@ -151,4 +158,10 @@ class TwizResolveGroups : public TwizTallador {
   bool reading_groups_ = false;
   QTimer* poll_ = nullptr;
   bool filling_ = false;
+  std::unique_ptr<TDomainLookUp> look_up_;
+  QTimer* look_up_poll_ = nullptr;
+  bool look_up_applied_ = false;
+  // The prefix box's text when the wizard opened: the look-up's domain
+  // replaces only that.
+  std::string initial_prefix_;
 };

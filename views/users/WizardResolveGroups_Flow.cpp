@@ -1,6 +1,7 @@
 #include "views/users/WizardResolveGroups.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -24,6 +25,7 @@
 #include "model/selection/Catalogues.h"
 #include "model/selection/StringAliases.h"
 #include "views/users/DirectoryReadings.h"
+#include "views/users/DomainLookUps.h"
 
 namespace {
 
@@ -62,8 +64,21 @@ TResolveChoices TwizResolveGroups::Choices() const {
 }
 
 std::string TwizResolveGroups::Server() const {
-  if (rbServerAuto->isChecked()) return DomainController ? DomainController() : std::string();
+  if (rbServerAuto->isChecked()) return look_up_ ? look_up_->Controller() : std::string();
   return ResolveTypedServer(ToStdString(edtServer->text()));
+}
+
+void TwizResolveGroups::ApplyDomainLookUp() {
+  if (!look_up_ || look_up_applied_ || !look_up_->Done()) return;
+  look_up_applied_ = true;
+  if (look_up_poll_) look_up_poll_->stop();
+  lblPrimaryServer->setText(ToQString("(" + look_up_->Controller() + ")"));
+  // An edited prefix, or a task item's own, stays.
+  const std::string domain = look_up_->LogonDomain();
+  if (!domain.empty() && !(Mode == 2 && Item != nullptr) &&
+      ToStdString(edtIncludeDomain->text()) == initial_prefix_) {
+    edtIncludeDomain->setText(ToQString(domain + "\\"));
+  }
 }
 
 std::string TwizResolveGroups::GetSummaryText() const {
@@ -221,8 +236,16 @@ void TwizResolveGroups::StartReading(bool groups) {
   FillList(groups);
   (groups ? lblGroupsProgress : lblUsersProgress)->setText(QStringLiteral("Beginning resolve..."));
   SetReadingControls(true);
-  const std::string server = Server();
-  auto make = [maker = SourceFor, server] { return maker(server); };
+  // A controller not known yet is asked on the reading's thread.
+  std::function<std::string()> server_of;
+  if (rbServerAuto->isChecked() && !(look_up_ && look_up_->Done())) {
+    server_of = DomainController;
+  } else {
+    server_of = [server = Server()] { return server; };
+  }
+  auto make = [maker = SourceFor, server_of] {
+    return maker(server_of ? server_of() : std::string());
+  };
   if (groups) {
     reading_->StartGroups(make);
   } else {
@@ -271,6 +294,7 @@ void TwizResolveGroups::StopResolving() {
 
 void TwizResolveGroups::UpdateButtons() {
   TwizTallador::UpdateButtons();
+  ApplyDomainLookUp();
   TVorPage* page = Current();
   if (page == nullptr) return;
   const TResolvePage step = StepOf(page);
@@ -339,10 +363,16 @@ void TwizResolveGroups::BeforeExecute() {
   if (Catalogue != nullptr) {
     for (const std::string& name : ResolveAliasKinds(*Catalogue)) cboAliases->addItem(ToQString(name));
   }
-  const std::string domain = LogonDomain ? LogonDomain() : std::string();
-  if (!domain.empty()) edtIncludeDomain->setText(ToQString(domain + "\\"));
-  const std::string controller = DomainController ? DomainController() : std::string();
-  lblPrimaryServer->setText(ToQString("(" + controller + ")"));
+  // Both may wait on DNS: asked on a worker, shown when they answer.
+  look_up_ = std::make_unique<TDomainLookUp>(LogonDomain, DomainController);
+  look_up_applied_ = false;
+  lblPrimaryServer->setText(QStringLiteral("(looking up...)"));
+  if (!look_up_poll_) {
+    look_up_poll_ = new QTimer(this);
+    look_up_poll_->setInterval(100);
+    connect(look_up_poll_, &QTimer::timeout, this, [this] { ApplyDomainLookUp(); });
+  }
+  look_up_poll_->start();
   if (Mode == 2 && Item != nullptr) {
     const int index = cboAliases->findText(ToQString(Item->Alias));
     if (index >= 0) cboAliases->setCurrentIndex(index);
@@ -368,6 +398,7 @@ void TwizResolveGroups::BeforeExecute() {
     rbUsers->setChecked(Kind != "Departments");
   }
   edtIncludeDomain->setEnabled(chkIncludeDomain->isChecked());
+  initial_prefix_ = ToStdString(edtIncludeDomain->text());
   UpdateButtons();
 }
 
@@ -378,7 +409,10 @@ void TwizResolveGroups::AfterExecute() {
   for (int32_t i = 0; i < groups_->Count(); ++i) {
     if (groups_->GetGroup(i)->Selected) Item->Groups().Add(groups_->GetGroup(i)->Name());
   }
-  Item->Server = Server();
+  // The controller not known yet: the item keeps its server (a task that
+  // uses the controller looks it up at its run).
+  ApplyDomainLookUp();
+  if (!rbServerAuto->isChecked() || !look_up_ || look_up_->Done()) Item->Server = Server();
   Item->ImportGroups = rbGroups->isChecked();
   Item->UseDC = rbServerAuto->isChecked();
   Item->IncludeDomain = chkIncludeDomain->isChecked();

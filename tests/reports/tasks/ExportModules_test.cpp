@@ -5,6 +5,7 @@
 
 #include "reports/tasks/ExportModules.h"
 
+#include <atomic>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -92,6 +93,28 @@ class TBrokenUserView : public TUserView {
 
  protected:
   ~TBrokenUserView() override = default;
+};
+
+// A one-column view of `rows` made-up rows that counts the rows read.
+class TCountedRowsView final : public TView {
+ public:
+  explicit TCountedRowsView(int32_t rows) : rows_(rows) { SetColumnCount(1); }
+  std::atomic<int32_t> read{0};
+
+  std::string GetText(int32_t /*column*/) override { return "row " + std::to_string(row_); }
+  void First() override { row_ = 0; }
+  void Next() override {
+    ++row_;
+    ++read;
+  }
+  bool More() override { return row_ < rows_; }
+
+ protected:
+  ~TCountedRowsView() override = default;
+
+ private:
+  int32_t rows_;
+  int32_t row_ = 0;
 };
 
 class ExportModules : public engine_testing::EngineFixture {
@@ -366,6 +389,35 @@ TEST_F(ExportModules, HitsAndPageViewsAreWrittenRowByRowFromTheDocksViews) {
   for (const char* page : {"p0.html", "p1.html", "p2.html"}) {
     EXPECT_NE(text.find(page), std::string::npos) << page;
   }
+}
+
+// The rows of a table are written on a worker while the module polls: a
+// Stop that comes while they are written ends them within a block of rows,
+// and nothing is published.
+TEST_F(ExportModules, StopEndsATableWithinABlockOfRows) {
+  constexpr int32_t kRows = 1000000;
+  auto view = TRef<TCountedRowsView>(new TCountedRowsView(kRows));
+  module_->SetHitsView(view.get());
+  publish_->Format = 3;
+  module_->SetExportKind(TExportKind::IndividualHits);
+  module_->Reset();
+  int32_t read_at_stop = -1;
+  module_->SetOnIdle([&] {
+    if (read_at_stop < 0 && view->read.load() > 0) {
+      module_->Stop();
+      read_at_stop = view->read.load();
+    }
+  });
+  EXPECT_TRUE(module_->Export());
+  ASSERT_GE(read_at_stop, 0) << "the rows were written without a poll";
+  // At most the rest of the block under way.
+  EXPECT_LE(view->read.load() - read_at_stop, 256);
+  EXPECT_LT(view->read.load(), kRows);
+  module_->Finish();
+  EXPECT_EQ(module_->PublishedFile(), "");
+  EXPECT_NE(SynopsisText(module_->Synopsis()).find("has not been published as it was interrupted"),
+            std::string::npos)
+      << SynopsisText(module_->Synopsis());
 }
 
 // A failure ends the sections the export opened and goes on to the caller;

@@ -1,7 +1,10 @@
 #include "reports/tasks/PublishModules.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -251,6 +254,69 @@ TEST_F(PublishModules, AFailedConversionKeepsTheOlderReport) {
   EXPECT_TRUE(HasLine("<b>Sales</b> has not been published as it was interrupted.", 10))
       << AllLines();
   EXPECT_EQ(module_->PublishedFile(), "");
+}
+
+// A converter that passes the check, then starts a second program in its
+// process group, writes both ids beside itself and waits five minutes.
+constexpr char kSleepingWordConverter[] = R"(#!/usr/bin/env python3
+import os, subprocess, sys, time
+if "--check" in sys.argv:
+    sys.exit(0)
+child = subprocess.Popen(["sleep", "300"])
+ids = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "converter.ids")
+with open(ids + ".new", "w") as f:
+    f.write("%d %d\n" % (os.getpid(), child.pid))
+os.rename(ids + ".new", ids)
+time.sleep(300)
+)";
+
+// A process that still runs: listed, and not a zombie waiting to be reaped.
+bool PublishTestProcessRuns(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return false;
+  const std::size_t close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// The conversion runs as work the module polls: its status says so, and
+// Stop ends the converter with everything it started, at once, and
+// publishes nothing.
+TEST_F(PublishModules, StopEndsAWordConversionWithItsProcessGroup) {
+  folder_.Write("Styles/WordConverter.py", kSleepingWordConverter);
+  folder_.Write("Reports/Sales.doc", "the older report");
+  task_->Format = 1;
+  module_->Reset();
+  ASSERT_TRUE(module_->CanRun()) << AllLines();
+  const std::string ids_file = styles_ + "converter.ids";
+  std::vector<std::string> statuses;
+  module_->SetOnIdle([&] {
+    if (statuses.empty() || statuses.back() != module_->Status()) {
+      statuses.push_back(module_->Status());
+    }
+    if (!module_->Stopping() && fs::exists(ids_file)) module_->Stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  module_->Finish();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.front(), "Converting to Word...");
+  int converter = 0;
+  int child = 0;
+  std::ifstream(ids_file) >> converter >> child;
+  ASSERT_GT(converter, 0);
+  ASSERT_GT(child, 0);
+  // The group's child is reaped by whoever adopted it: give it a moment.
+  for (int i = 0; i < 100 && PublishTestProcessRuns(child); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_FALSE(PublishTestProcessRuns(converter));
+  EXPECT_FALSE(PublishTestProcessRuns(child));
+  EXPECT_TRUE(HasLine("<b>Sales</b> has not been published as it was interrupted.", 10))
+      << AllLines();
+  EXPECT_EQ(AllLines().find("damaged"), std::string::npos) << AllLines();
+  EXPECT_EQ(ReadWholeFile(reports_ + "Sales.doc"), "the older report");
+  EXPECT_EQ(ReportEntries(), std::vector<std::string>{"Sales.doc"});
 }
 
 TEST_F(PublishModules, AWordXmlReportIsZippedAndReadsBack) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,11 @@ class TWorkerModule final : public TModule {
     TModule::Stop();
     stop_asked = true;
   }
+  // What finishing does besides the base's (a report's document closed).
+  void Finish() override {
+    if (on_finish) on_finish();
+    TModule::Finish();
+  }
   // Runs `steps` steps of 2 ms on a worker; answers when it has ended.
   void Work(int steps) {
     std::atomic<bool> done{false};
@@ -87,6 +93,7 @@ class TWorkerModule final : public TModule {
   std::atomic<double> progress{0};
   std::atomic<bool> stop_asked{false};
   bool report_line = false;
+  std::function<void()> on_finish;
 
  protected:
   ~TWorkerModule() override = default;
@@ -193,6 +200,28 @@ TEST(DockTalladors, StopEndsInterruptedAlsoWhenTheWorkEndedMeanwhile) {
     EXPECT_EQ(f.dock->StatusText().rfind("Interrupted after <b>", 0), 0u) << f.dock->StatusText();
     EXPECT_FALSE(f.dock->IsBusy());
   }
+}
+
+// A module's finish can be long work of its own (a Word report is
+// converted there): it belongs to the action, with the window locked, the
+// progress live and Stop reaching it.
+TEST(DockTalladors, TheModuleFinishesInsideTheActionAndStopReachesIt) {
+  DockFixture f;
+  TRef<TWorkerModule> module(new TWorkerModule());
+  bool busy_while_finishing = false;
+  module->on_finish = [&] {
+    busy_while_finishing = f.dock->IsBusy();
+    QTimer::singleShot(0, f.dock.get(), [&] {
+      QTest::mouseClick(f.Button(f.dock->btnStop), Qt::LeftButton);
+    });
+    module->Work(2500);
+  };
+  f.dock->RunModuleAction(*module, [&] { module->Work(1); });
+  EXPECT_TRUE(busy_while_finishing);
+  EXPECT_TRUE(module->stop_asked);
+  EXPECT_LT(module->progress.load(), 1.0) << "stopped before its end";
+  EXPECT_EQ(f.dock->StatusText().rfind("Interrupted after <b>", 0), 0u) << f.dock->StatusText();
+  EXPECT_FALSE(f.dock->IsBusy());
 }
 
 TEST(DockTalladors, TheProgressFrameShowsAQuarterDoneAndTheTimeLeft) {

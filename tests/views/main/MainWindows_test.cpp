@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "controls/ComboBoxes.h"
 #include "controls/SideBars.h"
 #include "controls/TaskPads.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/selection/Synopses.h"
@@ -150,8 +152,11 @@ class TScheduledRunTaskModule final : public TTaskModule {
   std::vector<std::string> ran;
 
   bool Ready() override { return ready && TTaskModule::Ready(); }
+  std::function<void()> during_run;  // what else the run does
+
   bool RunTask(TBatchTask* task) override {
     ran.push_back(task->Unique);
+    if (during_run) during_run();
     TResultModule& results = *results_module;
     results.Clear();
     results.Current().Name = task->Name;
@@ -260,6 +265,37 @@ TEST_F(MainWindowScheduledRunTest, AScheduledTaskRunsThroughTheTasksDock) {
     TearDown();
     SetUp();
   }
+}
+
+// Nobody watches a scheduled run: a question gets the answer a run without
+// a display gives, and the lines the dock would show in a box go to the
+// log; no window waits, and the window's services are back afterwards.
+TEST_F(MainWindowScheduledRunTest, AScheduledRunEndsWithoutAModalBox) {
+  TRef<TScheduledRunTaskModule> module(new TScheduledRunTaskModule());
+  TModalResult answer = TModalResult::None;
+  module->during_run = [&] {
+    answer = ConfirmCancel("Replace the report?", 0);
+    TasksModuleOf(*app_)->Synopsis().AddLine("The tasks file could not be saved.", 7);
+  };
+  DockWith(*module);
+  WatchWindowlessRunner();
+  TUiServices* const services_before = &UiServices();
+  int opened = 0;
+  PushModalScript([&opened](QDialog& dialog) {
+    ++opened;
+    dialog.reject();
+  });
+  ::testing::internal::CaptureStderr();
+  hooks_.RunScheduledTask(*app_, kScheduledUnique);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(opened, 0);
+  ClearModalScripts();
+  EXPECT_EQ(module->ran, std::vector<std::string>{kScheduledUnique});
+  EXPECT_EQ(answer, TModalResult::Cancel);
+  EXPECT_EQ(TasksModuleOf(*app_)->Synopsis().Count(), 0);
+  EXPECT_TRUE(app_->Terminated());
+  EXPECT_EQ(app_->ExitCode(), 0);
+  EXPECT_EQ(&UiServices(), services_before);
 }
 
 // The main window made by the hooks, as the application makes it.

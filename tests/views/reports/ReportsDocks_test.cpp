@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/AnalysisModules.h"
@@ -106,6 +107,18 @@ class ReportsDockTest : public MainWindowTest {
     volumes_testing::WriteWholeEntity(volume.get(), "images/chart.gif", "GIF89a");
     volume->Close();
     return path;
+  }
+
+  // A viewer whose stub is 1,024 bytes, registered for self-viewing reports.
+  void RegisterStubViewer() {
+    const std::string viewer = (fs::path(folder_).parent_path() / "viewer").string();
+    fs::create_directories(viewer);
+    std::ofstream(viewer + "/libVxReportBho.so") << "library";
+    std::string stub(1024, '\x90');
+    stub.replace(TVXRVolume::kBaseOffsetPosition, 4, volumes_testing::Int32(1024));
+    std::ofstream(viewer + "/VxReportStub", std::ios::binary) << stub;
+    fs::permissions(viewer + "/VxReportStub", fs::perms::owner_all);
+    volumes_testing::RegisterReportViewer(viewer + "/libVxReportBho.so");
   }
 
   TdckReportMgmt& Dock() {
@@ -369,14 +382,7 @@ TEST_F(ReportsDockTest, PublishesAndPackagesContainersAndReportsTheVolumeError) 
   EXPECT_TRUE(fs::exists(fs::path(target) / "images" / "chart.gif"));
 
   // Create executable: the stub and the container, listed at once.
-  const std::string viewer = (fs::path(folder_).parent_path() / "viewer").string();
-  fs::create_directories(viewer);
-  std::ofstream(viewer + "/libVxReportBho.so") << "library";
-  std::string stub(1024, '\x90');
-  stub.replace(TVXRVolume::kBaseOffsetPosition, 4, volumes_testing::Int32(1024));
-  std::ofstream(viewer + "/VxReportStub", std::ios::binary) << stub;
-  fs::permissions(viewer + "/VxReportStub", fs::perms::owner_all);
-  volumes_testing::RegisterReportViewer(viewer + "/libVxReportBho.so");
+  RegisterStubViewer();
   Select({"Week.vxr"});
   Dock().mnuCreateExecutable();
   EXPECT_NE(RowOf("Week.exe"), -1);
@@ -416,6 +422,46 @@ TEST_F(ReportsDockTest, PublishesAndPackagesContainersAndReportsTheVolumeError) 
   Select({"Week.vxr"});
   EXPECT_TRUE(Dock().mnuPublish->isEnabled());
   EXPECT_TRUE(Dock().mnuExecutable->isEnabled());
+}
+
+// Both run as the dock's action on a worker: while they run, the window
+// answers (the event loop turns), is locked and says what it does.
+TEST_F(ReportsDockTest, PublishingAndPackagingRunAsTheDocksActionOnAWorker) {
+  WriteContainer("Week.vxr");
+  Dock().Navigator().GoToPath("Reports");
+  RegisterStubViewer();
+  struct TSeen {
+    bool busy = false;
+    std::string status;
+  };
+  const auto look_while_running = [this](TSeen& seen) {
+    QTimer::singleShot(0, &Dock(), [this, &seen] {
+      seen.busy = Dock().IsBusy();
+      seen.status = Dock().StatusText();
+    });
+  };
+  const std::string target = (fs::path(folder_).parent_path() / "Published").string();
+  TSeen publishing;
+  {
+    support_testing::TRecordingUiServices ui;
+    ui.chosen_folder = target;
+    Select({"Week.vxr"});
+    look_while_running(publishing);
+    Dock().mnuPublishToWeb();
+  }
+  EXPECT_TRUE(publishing.busy);
+  EXPECT_EQ(publishing.status, "Publishing <b>Week.vxr</b> ...");
+  EXPECT_TRUE(fs::exists(fs::path(target) / "frame.html"));
+  EXPECT_FALSE(Dock().IsBusy());
+
+  TSeen packaging;
+  Select({"Week.vxr"});
+  look_while_running(packaging);
+  Dock().mnuCreateExecutable();
+  EXPECT_TRUE(packaging.busy);
+  EXPECT_EQ(packaging.status, "Creating the executable of <b>Week.vxr</b> ...");
+  EXPECT_NE(RowOf("Week.exe"), -1);
+  EXPECT_FALSE(Dock().IsBusy());
 }
 
 TEST_F(ReportsDockTest, GeneratingNeedsAnOpenStorageAndAWizard) {

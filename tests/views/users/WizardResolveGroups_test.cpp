@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,7 @@
 
 #include "app/tasks/TaskItems.h"
 #include "app/users/DirectoryEntries.h"
+#include "app/users/LdapDirectories.h"
 #include "controls/LifeCycles.h"
 #include "foundation/support/Locales.h"
 #include "foundation/widgets/ModalRunners.h"
@@ -37,6 +39,7 @@
 #include "tests/foundation/support/UiTesting.h"
 #include "tests/model/selection/AliasTesting.h"
 #include "tests/views/ViewTesting.h"
+#include "tests/views/import/SilentServers.h"
 
 namespace {
 
@@ -264,6 +267,55 @@ TEST(WizardResolveGroups, CancelInItsWindowStopsTheReadingAndWritesNothing) {
   EXPECT_FALSE(w.Execute());
   EXPECT_TRUE(w.StopRequested);
   EXPECT_EQ(f.catalogue->FindGroup("Departments")->GetCount(), 0);
+}
+
+// Neither slow DNS nor a directory server that never answers holds the
+// window: the domain and its controller are asked on a worker when the
+// wizard opens and when a reading starts, and closing the wizard abandons
+// a reading that waits on the server instead of waiting for it.
+TEST(WizardResolveGroups, ASilentServerHoldsNeitherTheOpeningNorTheClose) {
+  using std::chrono::steady_clock;
+  import_testing::TSilentServer silent;
+  ASSERT_TRUE(silent.Ready());
+  const std::string address = silent.Address();
+  constexpr auto kSlowDns = std::chrono::seconds(3);
+  ResolveWizardFixture f(0);
+  f.wizard->Kind = "Departments";
+  f.wizard->LogonDomain = [kSlowDns] {
+    std::this_thread::sleep_for(kSlowDns);
+    return std::string("EXAMPLE");
+  };
+  f.wizard->DomainController = [address, kSlowDns] {
+    std::this_thread::sleep_for(kSlowDns);
+    return address;
+  };
+  f.wizard->SourceFor = [](const std::string& server) -> std::unique_ptr<TDirectorySource> {
+    return std::make_unique<TLdapDirectorySource>(server, std::string());
+  };
+  TTestResolveWizard& w = *f.wizard;
+  const auto opening = steady_clock::now();
+  f.Begin();
+  w.Next();
+  w.Next();
+  ASSERT_EQ(ResolvePageNow(w), "pgServer");
+  EXPECT_LT(steady_clock::now() - opening, kSlowDns) << "the opening waited for DNS";
+  EXPECT_EQ(w.lblPrimaryServer->text().toStdString(), "(looking up...)");
+  const auto reading = steady_clock::now();
+  w.Next();
+  ASSERT_EQ(ResolvePageNow(w), "pgGroups");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Reading(); }, 10000));
+  EXPECT_LT(steady_clock::now() - reading, kSlowDns) << "the reading asked DNS on this thread";
+  // The answers come; the reading then waits on the server.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return w.lblPrimaryServer->text().toStdString() == "(" + address + ")"; }, 20000));
+  EXPECT_EQ(w.edtIncludeDomain->text().toStdString(), "EXAMPLE\\");
+  QTest::qWait(1500);
+  EXPECT_TRUE(w.Reading());
+  const auto closing = steady_clock::now();
+  w.Cancel();
+  f.wizard.reset();
+  EXPECT_LT(steady_clock::now() - closing, std::chrono::seconds(5))
+      << "the close waited for the reading";
 }
 
 TEST(WizardResolveGroups, DefinesAndEditsATaskItemWithoutReadingUsers) {
