@@ -351,6 +351,31 @@ TEST_F(TaskModuleTest, ALogMissingWhenItWasAddedIsNamedUntilItIsThere) {
   EXPECT_EQ(early->GetHits(), 3u);
 }
 
+// A loader that is not installed fails its item, says so, and leaves the
+// storage of the last run as it was.
+TEST_F(TaskModuleTest, AnImportWhoseLoaderIsNotInstalledFailsAndKeepsTheStorage) {
+  storages_->Load();
+  TBatchTask& task = AddTask("Kept");
+  auto import = MakeRef<TTaskImportIntoNewStorage>();
+  TTaskImportIntoNewStorage& item = *import;
+  item.StorageName().SetName("Kept");
+  item.Loader = "Squid Proxy";
+  item.EnsureInputs().AddFile(WriteLog("kept.log", kSquidLog));
+  task.ImportIntoNewStorages().Add(import.release());
+  ASSERT_TRUE(module_->RunTask(&task));
+  ASSERT_NE(Tree().find("  16 Kept\n"), std::string::npos) << Tree();
+
+  item.Loader = "Gone & Co Proxy";
+  EXPECT_TRUE(module_->RunTask(&task));
+  EXPECT_EQ(Tree(),
+            "1 <b>Import into new storage</b>\n"
+            "  15 Kept\n"
+            "    7 Unable to locate the loader <b>Gone &amp; Co Proxy</b>. No hits were imported.\n");
+  TStorage* kept = storages_->OpenStorage(storages_->Storages().Path("Kept"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetHits(), 3u);
+}
+
 TEST_F(TaskModuleTest, AnItemWithoutItsStorageFailsAndTheRunGoesOn) {
   storages_->Load();
   TBatchTask& task = AddTask("Gone");
