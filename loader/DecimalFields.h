@@ -49,3 +49,13 @@ inline uint32_t ReadDecimalSecondsAsMilliseconds(std::string_view text, bool rou
   }
   return static_cast<uint32_t>(milliseconds);
 }
+
+// A duration in milliseconds, worked out wide, as a hit holds it: 0 for one
+// below 0 or no number at all, the most a hit holds for one beyond it.
+inline uint32_t ClampedMilliseconds(double milliseconds) {
+  if (!(milliseconds > 0)) return 0;
+  if (milliseconds >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
+    return std::numeric_limits<uint32_t>::max();
+  }
+  return static_cast<uint32_t>(milliseconds);
+}

@@ -134,8 +134,12 @@ bool TFieldFormat::GetSiteDetails(THit& hit) {
     if (!IsPresent(hit.Destination())) hit.SetDestination(GetSite());
   } else {
     hit.SetDestination(GetSite());
-    hit.SetResource(GetResource());
-    hit.SetQuery(GetQuery());
+    // The marker of a missing value is no resource or query, as it is no
+    // agent or referrer.
+    const std::string_view resource = GetResource();
+    hit.SetResource(IsPresent(resource) ? resource : std::string_view());
+    const std::string_view query = GetQuery();
+    hit.SetQuery(IsPresent(query) ? query : std::string_view());
   }
   hit.SetDestinationAddress(GetSiteIP());
   hit.SetDestinationPort(static_cast<uint16_t>(GetSitePort()));

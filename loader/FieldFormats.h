@@ -48,7 +48,8 @@ class TFieldFormat : public TTextFormat {
   virtual bool GetUserDetails(THit& hit);
   // For Web, Secure Web and Gopher the URL of GetResource (GetSite when it
   // names no site); for other protocols site, resource and query from their
-  // getters. Then the destination address and port.
+  // getters (a resource or query that is not present left empty). Then the
+  // destination address and port.
   virtual bool GetSiteDetails(THit& hit);
   // Bytes in and out from their getters.
   virtual bool GetSizes(THit& hit);

@@ -146,8 +146,10 @@ bool TIndexFormat::FillFromTable(THit& hit) {
         hit.SetDestination(GetField(TIndexAttribute::Site));
     } else {
       hit.SetDestination(GetField(TIndexAttribute::Site));
-      hit.SetResource(GetField(TIndexAttribute::Resource));
-      hit.SetQuery(GetField(TIndexAttribute::Query));
+      const std::string_view resource = GetField(TIndexAttribute::Resource);
+      hit.SetResource(TFieldFormat::IsPresent(resource) ? resource : std::string_view());
+      const std::string_view query = GetField(TIndexAttribute::Query);
+      hit.SetQuery(TFieldFormat::IsPresent(query) ? query : std::string_view());
     }
     hit.SetDestinationAddress(ReadDottedAddress(GetField(TIndexAttribute::SiteIP)));
     hit.SetDestinationPort(static_cast<uint16_t>(site_port));

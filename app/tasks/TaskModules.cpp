@@ -250,6 +250,13 @@ bool TTaskModule::RunItem(int32_t kind, TAdvObject* item, TSynopsis& line) {
 bool TTaskModule::ImportIntoNewStorage(TAdvObject* object) {
   auto& item = *static_cast<TTaskImportIntoNewStorage*>(object);
   if (input_module_ == nullptr) return false;
+  // The loader the item names is looked up before the storage is made anew:
+  // without it nothing can be read, and the storage of the last run stays.
+  TRef<TLoader> loader;
+  if (!item.Loader.empty()) {
+    loader = storages_module_->LoaderEngine().LoaderFor(item.Loader);
+    if (!loader) return RefuseMissingLoader(item.Loader);
+  }
   TStorages& storages = storages_module_->Storages();
   TStorage* storage = storages_module_->CreateStorage(storages.Path(item.StorageName().ResolvedName()));
   input_module_->SetStorage(storage);
@@ -259,7 +266,6 @@ bool TTaskModule::ImportIntoNewStorage(TAdvObject* object) {
     storages_module_->Synopsis().Clear();
     return false;
   }
-  TRef<TLoader> loader = storages_module_->LoaderEngine().LoaderFor(item.Loader);
   if (loader) storage->SetLoader(loader.release());
   input_module_->Reset();
   SetStatus(Format("%s <b>%s</b>...",
@@ -269,6 +275,15 @@ bool TTaskModule::ImportIntoNewStorage(TAdvObject* object) {
   if (Stopping() || item.Inputs() == nullptr) return false;
   item.Inputs()->ResetAll();
   return input_module_->ImportNewFiles(*item.Inputs());
+}
+
+bool TTaskModule::RefuseMissingLoader(const std::string& name) {
+  input_module_->SetStorage(nullptr);
+  input_module_->Synopsis().Clear();
+  input_module_->Synopsis().AddLine(
+      Format("Unable to locate the loader <b>%s</b>. No hits were imported.", {EncodeHTML(name)}),
+      kTaskLineNotice);
+  return false;
 }
 
 bool TTaskModule::ImportStorage(int32_t kind, TAdvObject* object) {

@@ -102,6 +102,8 @@ class TTaskModule : public TModule {
   void RunItems(int32_t kind, const std::vector<Item*>& items, TSynopsis& root);
   bool RunItem(int32_t kind, TAdvObject* item, TSynopsis& line);
   bool ImportIntoNewStorage(TAdvObject* item);
+  // Says under the item that the loader `name` is not installed; false.
+  bool RefuseMissingLoader(const std::string& name);
   bool ImportStorage(int32_t kind, TAdvObject* item);
   bool GenerateReport(TAdvObject* item);
   void RunCsvImports(TBatchTask& task, TSynopsis& root);

@@ -67,7 +67,10 @@ void TArkoonFormat::Split(std::string_view line) {
     count += ArkoonReadName(line, at, {"time=", 0, true, false}, fields) ? 1 : 0;
     const std::size_t source = line.find("src=", at);
     const std::size_t protocol = line.find("proto=", at);
-    const bool protocol_first = protocol != std::string_view::npos && protocol < source;
+    // Only a line that names its source after its protocol takes the
+    // protocol's order: without "src=" the line is in the common order.
+    const bool protocol_first = protocol != std::string_view::npos &&
+                                source != std::string_view::npos && protocol < source;
     const std::span<const ArkoonName> order =
         protocol_first ? std::span<const ArkoonName>(kArkoonProtocolFirst)
                        : std::span<const ArkoonName>(kArkoonSourceFirst);

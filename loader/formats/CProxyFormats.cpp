@@ -22,12 +22,14 @@ constexpr std::string_view kCProxyDelimiters = "/\\";
 TCProxyFormat::TCProxyFormat() { SetSeparator(" "); }
 
 void TCProxyFormat::Open() {
-  inherited::Open();
+  // The user and the day are known before the reader is made, so a refused
+  // input leaves nothing open.
   try {
     ReadPlace();
   } catch (const std::exception&) {
     Error("Open", std::string(kCProxyPlaceError));
   }
+  inherited::Open();
 }
 
 void TCProxyFormat::ReadPlace() {

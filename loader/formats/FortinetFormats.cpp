@@ -18,9 +18,10 @@ namespace {
 constexpr std::string_view kFortinetRelayPrefix = "WTSyslog[";
 
 // The actions of later firmware that end a connection the firewall let
-// through, and those that stop one.
+// through (the security profiles write "pass" for what they let by), and
+// those that stop one.
 constexpr std::string_view kFortinetPassedActions[] = {
-    "accept", "close", "timeout", "client-rst", "server-rst", "passthrough"};
+    "accept", "close", "timeout", "client-rst", "server-rst", "passthrough", "pass"};
 constexpr std::string_view kFortinetStoppedActions[] = {"deny", "block", "blocked", "dropped"};
 
 bool FortinetActionIn(std::string_view action, std::span<const std::string_view> words) {

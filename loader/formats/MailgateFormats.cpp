@@ -28,7 +28,8 @@ TMailgateRQFormat::TMailgateRQFormat() {
 }
 
 void TMailgateRQFormat::Open() {
-  inherited::Open();
+  // The day is known before the reader is made, so a refused input leaves
+  // nothing open.
   RequireInput("Open").GetLocation(location_);
   const std::string_view name = MailgateFileName(location_);
   const std::size_t at = name.find("RQ");
@@ -45,6 +46,7 @@ void TMailgateRQFormat::Open() {
   if (!read || !DateTryEncode(CompleteYear(parts[0]), parts[1], parts[2], file_day_)) {
     Error("Open", std::string(kMailgateNameError));
   }
+  inherited::Open();
 }
 
 bool TMailgateRQFormat::IsValid() { return FieldCount() > 4; }

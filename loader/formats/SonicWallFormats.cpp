@@ -52,6 +52,20 @@ std::size_t SonicWallLeadEnd(std::string_view head) {
   return at;
 }
 
+// Whether `line` is a message of the device's name=value syslog, which
+// opens with the word "id=firewall": bare, behind its priority ("<134>") or
+// behind a collector's head. The event log's lines never hold that word.
+bool IsSonicWallNamedValueLine(std::string_view line) {
+  constexpr std::string_view kOpening = "id=firewall";
+  for (std::size_t at = line.find(kOpening); at != std::string_view::npos;
+       at = line.find(kOpening, at + 1)) {
+    const std::size_t end = at + kOpening.size();
+    const bool word_start = at == 0 || IsSonicWallBlank(line[at - 1]) || line[at - 1] == '>';
+    if (word_start && (end == line.size() || IsSonicWallBlank(line[end]))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // --- TSonicWallFormat -------------------------------------------------------------
@@ -63,7 +77,12 @@ TSonicWallFormat::TSonicWallFormat() {
 }
 
 bool TSonicWallFormat::Recognise(std::string_view head) {
-  return SonicWallLeadEnd(head) < head.size();
+  const std::size_t start = SonicWallLeadEnd(head);
+  if (start >= head.size()) return false;
+  // The name=value syslog of current devices is the hardware format's: this
+  // one reads none of its lines.
+  const std::string_view first = head.substr(start);
+  return !IsSonicWallNamedValueLine(first.substr(0, first.find_first_of("\r\n")));
 }
 
 bool TSonicWallFormat::ParseLine(std::string_view line, THit& hit) {

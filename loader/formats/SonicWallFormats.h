@@ -24,7 +24,9 @@ class TSonicWallFormat : public TFieldFormat {
   TSonicWallFormat();
 
   // The head holds a line that does not begin with "SonicWall" (any case):
-  // the lines that do (each with its LF, CR or CR LF) are passed over.
+  // the lines that do (each with its LF, CR or CR LF) are passed over. The
+  // first other line must not be a name=value syslog message opening with
+  // the word "id=firewall" (after a priority or a collector's head, if any).
   static bool Recognise(std::string_view head);
 
   // A mail's "Log successfully sent via email" line gives no hit.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/support/AdvConversions.h"
+#include "loader/DecimalFields.h"
 #include "loader/LineCursors.h"
 #include "loader/LoaderSupport.h"
 #include "model/hits/Hits.h"
@@ -220,7 +221,7 @@ void TSymantecSGSFormat::ReadConnection(THit& hit) {
   hit.SetSourcePort(static_cast<uint16_t>(ParseIntDef(CutAtChar(slots_[7], '/'), 0)));
   hit.SetStatusCode(static_cast<int16_t>(ParseIntDef(slots_[12], 0)));
   hit.SetStatus(static_cast<uint8_t>(StatusFromCode(slots_[12])));
-  hit.SetDuration(static_cast<uint32_t>(std::max(0.0, std::round(ParseFloat(slots_[3])))));
+  hit.SetDuration(ClampedMilliseconds(std::round(ParseFloat(slots_[3]))));
   int protocol = ProtocolFromText(slots_[13]);
   if (slots_[13].find("http-https") != std::string_view::npos) protocol = kProtocolHTTPS;
   if (protocol == kProtocolUnknown) protocol = PortToProtocol(ParseInt(CutAtChar(slots_[13], '/')));
@@ -238,7 +239,7 @@ void TSymantecSGSFormat::ReadDaemon(THit& hit) {
     hit.SetResource(slots_[16]);
   }
   const double duration = std::round(ParseFloat(TrimChars(slots_[3], SymantecBlanks())));
-  hit.SetDuration(static_cast<uint32_t>(std::max(0.0, duration)));
+  hit.SetDuration(ClampedMilliseconds(duration));
   const std::string_view result = CutAtChar(slots_[12], ' ');
   hit.SetStatusCode(static_cast<int16_t>(ParseIntDef(result, 0)));
   hit.SetStatus(static_cast<uint8_t>(StatusFromCode(result)));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/objects/AsciiCase.h"
+#include "loader/DecimalFields.h"
 #include "loader/LoaderSupport.h"
 #include "loader/formats/SymantecFormats.h"
 #include "model/hits/Hits.h"
@@ -353,7 +354,8 @@ int TSymantecSGS5620Format::GetStatus() {
 
 uint32_t TSymantecSGS5620Format::GetDuration() {
   if (GetIndex(A::Duration) < 0) return 0;
-  return static_cast<uint32_t>(ParseIntDef(GetField(A::Duration), 0)) * 1000u;
+  // Seconds: a long one would wrap as milliseconds in 32 bits.
+  return ClampedMilliseconds(static_cast<double>(ParseIntDef(GetField(A::Duration), 0)) * 1000);
 }
 
 std::string_view TSymantecSGS5620Format::SideText(std::string_view value) const {

@@ -158,7 +158,16 @@ void TInputIssues::AddExceptionRange(const std::exception& e, int64_t first, int
 
 void TInputIssues::AddFileFailure(const std::exception& e) {
   const auto* own = dynamic_cast<const EAdvanced*>(&e);
-  Add(own ? own->Reason() : std::string(e.what()), TInputIssueStyle::File, -1, -1);
+  const std::string message = RedactSecrets(own ? own->Reason() : std::string(e.what()));
+  // An input tried again (one that could not be opened when it was added,
+  // then at the import) fails once, not once a try.
+  if (Count() > 0) {
+    const TInputIssue& last = *GetInputIssue(Count() - 1);
+    if (last.Style() == TInputIssueStyle::File && last.First() < 0 && last.Message() == message) {
+      return;
+    }
+  }
+  Add(message, TInputIssueStyle::File, -1, -1);
 }
 
 TInputIssue* TInputIssues::Add(std::string_view message, TInputIssueStyle style, int64_t first,

@@ -84,7 +84,10 @@ TInput* TStorageInputs::AddFile(std::string_view given) {
     folder->Verify();
   }
   TInput* input = folder->ForceInput(path, TGenericFolder::InputClassFor(path));
-  input->Verify();
+  // A log that cannot be opened yet keeps its failure as an issue but stays
+  // enabled: an import tries it and names it while it cannot be read,
+  // instead of passing over it as if the user had left it out.
+  if (!input->Verify()) input->SetEnabled(true);
   return input;
 }
 

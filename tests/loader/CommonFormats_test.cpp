@@ -66,9 +66,9 @@ constexpr const char* kTwoMappings =
 TEST_F(CommonFormats, FieldsLinesMapTheColumnsFromThereOn) {
   auto format = MakeRef<TPlainW3CFormat>();
   EXPECT_EQ(Read(*format, kTwoMappings),
-            (Texts{"2008-01-14 10:00:01.000 fred a.com /one - <Unspecified> 0 0 0 10",
+            (Texts{"2008-01-14 10:00:01.000 fred a.com /one ~ <Unspecified> 0 0 0 10",
                    // No date column: the date of the "#Date:" line.
-                   "2008-01-14 11:00:00.000 jim b.com /two - <Unspecified> 0 0 0 10"}));
+                   "2008-01-14 11:00:00.000 jim b.com /two ~ <Unspecified> 0 0 0 10"}));
   EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{"Unknown header field"});
   EXPECT_EQ(format->FileDate(), " 2008-01-14 09:00:00");
   EXPECT_EQ(format->GetIndex(TIndexAttribute::Date), -1);
@@ -80,7 +80,7 @@ TEST_F(CommonFormats, TheFileDateGivesTheTimeWithoutATimeColumn) {
   auto format = MakeRef<TPlainW3CFormat>();
   format->SetTimeOffset(1.0 / 24);
   EXPECT_EQ(Read(*format, "#Date: 2008-01-14 09:30:00\n#Fields: User Site\nfred a.com\n"),
-            Texts{"2008-01-14 10:30:00.000 fred a.com - - <Unspecified> 0 0 0 10"});
+            Texts{"2008-01-14 10:30:00.000 fred a.com ~ ~ <Unspecified> 0 0 0 10"});
 }
 
 TEST_F(CommonFormats, AProductsNamesAndChecksApply) {
@@ -90,7 +90,7 @@ TEST_F(CommonFormats, AProductsNamesAndChecksApply) {
                  "#Software: Other 2.0\n"
                  "#Fields: date time cs-username cs-username cs-host\n"
                  "2008-01-14 10:00:01 x fred a.com\n"),
-            Texts{"2008-01-14 10:00:01.000 fred a.com - - <Unspecified> 0 0 0 10"});
+            Texts{"2008-01-14 10:00:01.000 fred a.com ~ ~ <Unspecified> 0 0 0 10"});
   EXPECT_EQ(index_testing::IssuesOf(*input_),
             (Texts{"Software is not correct", "Unknown header field"}));
   EXPECT_EQ(format->GetIndex(TIndexAttribute::Resource), -1);
@@ -166,8 +166,8 @@ TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
     input_ = MakeRef<input_testing::TTestStreamInput>();
     input_->SetName(path_);
     EXPECT_EQ(Run(*MakeRef<TPlainW3CFormat>()),
-              (Texts{"2008-01-14 10:00:00.000 fred a.com - - <Unspecified> 0 0 0 10",
-                     "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10"}));
+              (Texts{"2008-01-14 10:00:00.000 fred a.com ~ ~ <Unspecified> 0 0 0 10",
+                     "2008-02-01 10:00:01.000 jim b.com ~ ~ <Unspecified> 0 0 0 10"}));
 
     // The next import, by a format as stored after the first (its mapping is
     // re-read from the header at the top), reads only the appended lines.
@@ -176,8 +176,8 @@ TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
           true);
     auto format = MakeRef<TPlainW3CFormat>();
     EXPECT_EQ(Run(*format, 1),
-              Texts{"2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10"});
-    EXPECT_EQ(Run(*format), Texts{"2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"});
+              Texts{"2008-02-01 10:00:02.000 ann c.com ~ ~ <Unspecified> 0 0 0 10"});
+    EXPECT_EQ(Run(*format), Texts{"2008-03-01 08:00:00.000 bob d.com ~ ~ <Unspecified> 0 0 0 10"});
     EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{});
 
     // A restart reads the whole log again, from the header's mapping on.
@@ -193,10 +193,10 @@ TEST_F(CommonFormatsResumed, GoesOnWithTheLastMappingBeforeTheResumePoint) {
       if (format->ReadHit(*hit)) all.push_back(index_testing::Describe(*hit));
     }
     format->Close();
-    EXPECT_EQ(all, (Texts{"2008-01-14 10:00:00.000 fred a.com - - <Unspecified> 0 0 0 10",
-                          "2008-02-01 10:00:01.000 jim b.com - - <Unspecified> 0 0 0 10",
-                          "2008-02-01 10:00:02.000 ann c.com - - <Unspecified> 0 0 0 10",
-                          "2008-03-01 08:00:00.000 bob d.com - - <Unspecified> 0 0 0 10"}));
+    EXPECT_EQ(all, (Texts{"2008-01-14 10:00:00.000 fred a.com ~ ~ <Unspecified> 0 0 0 10",
+                          "2008-02-01 10:00:01.000 jim b.com ~ ~ <Unspecified> 0 0 0 10",
+                          "2008-02-01 10:00:02.000 ann c.com ~ ~ <Unspecified> 0 0 0 10",
+                          "2008-03-01 08:00:00.000 bob d.com ~ ~ <Unspecified> 0 0 0 10"}));
   }
 }
 

@@ -82,21 +82,21 @@ TEST_F(IndexFormats, ReadsEachLineThroughTheTable) {
     const char* hit;
   } cases[] = {
       {"1/14/2008\t12:30:05\tfred\t10.0.0.1\tsite.com\t-\t/a\tftp\t226\tRETR\t99",
-       "2008-01-14 12:30:05.000 fred site.com /a - RETR 226 99 0 3"},
+       "2008-01-14 12:30:05.000 fred site.com /a ~ RETR 226 99 0 3"},
       // Anonymous names in any case read as absent: the address stands in.
       {"1/14/2008\t12:30:05\tANONYMOUS\t10.0.0.1\tsite.com\t-\t/a\tftp\t226\t-\t0",
-       "2008-01-14 12:30:05.000 10.0.0.1 site.com /a - <Unspecified> 226 0 0 3"},
+       "2008-01-14 12:30:05.000 10.0.0.1 site.com /a ~ <Unspecified> 226 0 0 3"},
       {"1/14/2008\t12:30:05\tAnonimo\t-\tsite.com\t-\t/a\tftp\t226\t\t0",
-       "2008-01-14 12:30:05.000 <Unspecified> site.com /a - <Unspecified> 226 0 0 3"},
+       "2008-01-14 12:30:05.000 <Unspecified> site.com /a ~ <Unspecified> 226 0 0 3"},
       {"1/14/2008\t12:30:05\tanonymously\t-\tsite.com\t-\t/a\tftp\t226\tGET\t0",
-       "2008-01-14 12:30:05.000 anonymously site.com /a - GET 226 0 0 3"},
+       "2008-01-14 12:30:05.000 anonymously site.com /a ~ GET 226 0 0 3"},
       // No protocol: the resource's scheme, then the site port.
       {"1/14/2008\t00:00:01\tfred\t-\t-\t-\thttp://www.x.com/p?q=1\t-\t404\tGET\t5",
        "2008-01-14 00:00:01.000 fred www.x.com /p q=1 GET 404 5 0 0"},
       {"1/14/2008\t00:00:01\tfred\t-\tmail.x.com\t25\t-\t-\t250\t-\t5",
-       "2008-01-14 00:00:01.000 fred mail.x.com - - <Unspecified> 250 5 0 1"},
+       "2008-01-14 00:00:01.000 fred mail.x.com ~ ~ <Unspecified> 250 5 0 1"},
       {"1/14/2008\t00:00:01\tfred\t-\tx.com\t-\t/r\t-\tabc\t-\t12x",
-       "2008-01-14 00:00:01.000 fred x.com /r - <Unspecified> 0 0 0 10"},
+       "2008-01-14 00:00:01.000 fred x.com /r ~ <Unspecified> 0 0 0 10"},
   };
   auto format = WebTable();
   for (const auto& c : cases) {
@@ -136,7 +136,7 @@ TEST_F(IndexFormats, AStatusCodeThatFailsToConvertWarnsAndReadsZero) {
   format->SetIndex(TIndexAttribute::StatusCode, 2);
   EXPECT_EQ(
       Read(*format, "1/14/2008\t10:00:00\tx1\n"),
-      Texts{"2008-01-14 10:00:00.000 <Unspecified> <Unspecified> - - <Unspecified> 0 0 0 10"});
+      Texts{"2008-01-14 10:00:00.000 <Unspecified> <Unspecified> ~ ~ <Unspecified> 0 0 0 10"});
   EXPECT_EQ(index_testing::IssuesOf(*input_), Texts{"Invalid status code (x1)"});
 }
 

@@ -100,6 +100,18 @@ TEST_F(InputModule, AMissingLogIsALineAndFailsTheImport) {
     EXPECT_EQ(storage->GetHits(), with_another ? 3u : 0u);
   }
   {
+    SCOPED_TRACE("a log that was not there yet when it was added");
+    const std::string later = logs_ + "/later.log";
+    TStorage* storage = NewStorage("Later", "Squid Proxy", later);
+    ASSERT_TRUE(storage);
+    inputs_->Clear();
+    EXPECT_FALSE(ImportNew(storage));
+    EXPECT_EQ(LinesOf(*inputs_),
+              (InputModulesLines{"7: <b>Unable to read later.log.</b> <i>Failed to open file \"" +
+                                     later + "\".</i>",
+                                 "8: <b>1</b> log file issue was found."}));
+  }
+  {
     SCOPED_TRACE("a folder that is not there");
     TStorage* storage = NewStorage("Folder", "Squid Proxy", WriteLog("kept.log", import_testing::kSquidLog));
     ASSERT_TRUE(storage);

@@ -323,6 +323,59 @@ TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {
   EXPECT_EQ(fresh->GetHits(), 3u);
 }
 
+// A log named before it was written fails the import and is named under
+// it; once written, the next run reads it.
+TEST_F(TaskModuleTest, ALogMissingWhenItWasAddedIsNamedUntilItIsThere) {
+  storages_->Load();
+  TBatchTask& task = AddTask("Early");
+  auto import = MakeRef<TTaskImportIntoNewStorage>();
+  import->StorageName().SetName("Early");
+  import->Loader = "Squid Proxy";
+  const std::string later = logs_ + "/later.log";
+  import->EnsureInputs().AddFile(later);
+  task.ImportIntoNewStorages().Add(import.release());
+  EXPECT_TRUE(module_->RunTask(&task));
+  std::string tree = Tree();
+  EXPECT_EQ(tree.substr(0, tree.find("  15 Early\n") + 11),
+            "1 <b>Import into new storage</b>\n"
+            "  15 Early\n")
+      << tree;
+  EXPECT_NE(tree.find("    7 <b>Unable to read later.log.</b>"), std::string::npos) << tree;
+
+  WriteLog("later.log", kSquidLog);
+  EXPECT_TRUE(module_->RunTask(&task));
+  tree = Tree();
+  EXPECT_NE(tree.find("  16 Early\n"), std::string::npos) << tree;
+  TStorage* early = storages_->Storages().Find(storages_->Storages().Path("Early"));
+  ASSERT_TRUE(early);
+  EXPECT_EQ(early->GetHits(), 3u);
+}
+
+// A loader that is not installed fails its item, says so, and leaves the
+// storage of the last run as it was.
+TEST_F(TaskModuleTest, AnImportWhoseLoaderIsNotInstalledFailsAndKeepsTheStorage) {
+  storages_->Load();
+  TBatchTask& task = AddTask("Kept");
+  auto import = MakeRef<TTaskImportIntoNewStorage>();
+  TTaskImportIntoNewStorage& item = *import;
+  item.StorageName().SetName("Kept");
+  item.Loader = "Squid Proxy";
+  item.EnsureInputs().AddFile(WriteLog("kept.log", kSquidLog));
+  task.ImportIntoNewStorages().Add(import.release());
+  ASSERT_TRUE(module_->RunTask(&task));
+  ASSERT_NE(Tree().find("  16 Kept\n"), std::string::npos) << Tree();
+
+  item.Loader = "Gone & Co Proxy";
+  EXPECT_TRUE(module_->RunTask(&task));
+  EXPECT_EQ(Tree(),
+            "1 <b>Import into new storage</b>\n"
+            "  15 Kept\n"
+            "    7 Unable to locate the loader <b>Gone &amp; Co Proxy</b>. No hits were imported.\n");
+  TStorage* kept = storages_->OpenStorage(storages_->Storages().Path("Kept"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->GetHits(), 3u);
+}
+
 TEST_F(TaskModuleTest, AnItemWithoutItsStorageFailsAndTheRunGoesOn) {
   storages_->Load();
   TBatchTask& task = AddTask("Gone");

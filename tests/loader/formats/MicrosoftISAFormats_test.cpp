@@ -48,7 +48,7 @@ TEST(IsaFirewallConnections, EachInputGoesOnWithItsOwnConnections) {
   const TImportRun run =
       RunImports(*loader, {header + open, header + end, end}, {"a.log", "b.log", "a.log"});
 
-  const std::string rest = " | 0 | 0 | <Unspecified> | 0.0.0.0:0 | <Unspecified> | 0.0.0.0:0 | - | - | ";
+  const std::string rest = " | 0 | 0 | <Unspecified> | 0.0.0.0:0 | <Unspecified> | 0.0.0.0:0 |  |  | ";
   EXPECT_EQ(run.hits, (std::vector<std::string>{
                           "1 | 2026-06-15 12:00:01.000 | 10" + rest + "Intermediate | 600 | 60 | 0 |  |  | ",
                           "2 | 2026-06-15 12:00:02.000 | 10" + rest + "Terminate | 700 | 70 | 0 |  |  | ",

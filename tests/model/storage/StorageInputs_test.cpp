@@ -60,6 +60,25 @@ TEST_F(StorageInputs, FileLocationGoesIntoItsFolderInput) {
   EXPECT_EQ(others->AddFile(folder_ / "logs/a.log"), plain);
 }
 
+// A log added before it exists says why it cannot be read, once, and is
+// still one to import: an import tries it and names it.
+TEST_F(StorageInputs, AFileNotThereYetKeepsItsReasonAndStaysEnabled) {
+  const std::string missing = folder_ / "logs/later.log";
+  TInput* file = inputs_->AddLocation(missing);
+  ASSERT_TRUE(IsA<TGenericFile>(file));
+  EXPECT_TRUE(file->Enabled());
+  ASSERT_EQ(file->Issues()->Count(), 1);
+  const TInputIssue& reason = *file->Issues()->GetInputIssue(0);
+  EXPECT_EQ(reason.Style(), TInputIssueStyle::File);
+  EXPECT_NE(reason.Message().find("later.log"), std::string::npos) << reason.Message();
+  // Tried again and failing the same way, it keeps one issue.
+  EXPECT_FALSE(file->Verify());
+  EXPECT_EQ(file->Issues()->Count(), 1);
+  // Once the log is there it opens.
+  std::ofstream(missing) << "line\n";
+  EXPECT_TRUE(file->Verify());
+}
+
 TEST_F(StorageInputs, RelativeLocationsAreTakenFromTheWorkingFolder) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder_ / "logs");
