@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -38,16 +39,20 @@ TEST(LocalSocketThreads, APathIsNeverRefusedWhileItsSocketStartsListening) {
       }
     }
   });
-  for (int round = 0; round < 2000; ++round) {
+  // Each socket is gone from the folder but still listening until the peer
+  // has stopped: a peer that found the path just before its removal would
+  // otherwise be refused by a socket closed since, which is not the start
+  // this test looks at.
+  std::vector<platform::SocketHandle> listeners;
+  for (int round = 0; round < 400; ++round) {
     platform::SocketHandle listener = platform::kInvalidSocket;
     ASSERT_EQ(platform::ListenLocal(path, 64, listener), 0);
-    // Gone from the folder before it stops listening: only the start is
-    // looked at.
+    listeners.push_back(listener);
     ASSERT_EQ(platform::RemoveLocalSocket(path), 0);
-    platform::CloseSocket(listener);
   }
   done = true;
   peer.join();
+  for (platform::SocketHandle listener : listeners) platform::CloseSocket(listener);
   EXPECT_EQ(refused.load(), 0) << "after " << connected.load() << " connections";
   std::error_code error;
   EXPECT_TRUE(fs::is_empty(folder, error)) << "no socket left under another name";
