@@ -223,8 +223,10 @@ bool TTemplateModule::RunEngine(TActionEngine* engine) {
     throw;
   }
   SetOnIdle(previous);
-  if (auto* output = AdvCast<TOutputEngine>(engine)) errors_->Union(output->Errors());
-  ++engine_runs_;
+  if (auto* output = AdvCast<TOutputEngine>(engine)) {
+    errors_->Union(output->Errors());
+    ++engine_runs_;  // a pass over the hits; the document's close is no such pass
+  }
   return result;
 }
 

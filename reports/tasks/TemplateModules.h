@@ -108,7 +108,7 @@ class TTemplateModule : public TPublishModule {
   int32_t ProgressDone() const { return progress_done_; }
   int32_t ProgressTotal() const { return progress_total_; }
   bool Analysing() const { return analysing_; }
-  // The engine runs of the last Generate (one per depth counted).
+  // The output engine runs of the last Generate (one per depth counted).
   int32_t EngineRuns() const { return engine_runs_; }
 
   // The engine made with the open storages the task names, the title, the

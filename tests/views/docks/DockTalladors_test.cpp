@@ -214,7 +214,7 @@ TEST(DockTalladors, TheModuleFinishesInsideTheActionAndStopReachesIt) {
     QTimer::singleShot(0, f.dock.get(), [&] {
       QTest::mouseClick(f.Button(f.dock->btnStop), Qt::LeftButton);
     });
-    module->Work(2500);
+    module->Work(100000);  // ends only by Stop, however late it comes
   };
   f.dock->RunModuleAction(*module, [&] { module->Work(1); });
   EXPECT_TRUE(busy_while_finishing);
