@@ -74,6 +74,7 @@ class TWorkerModule final : public TModule {
   }
   // Runs `steps` steps of 2 ms on a worker; answers when it has ended.
   void Work(int steps) {
+    progress = 0;  // a second piece of work starts from nothing done
     std::atomic<bool> done{false};
     std::thread worker([&] {
       for (int i = 1; i <= steps && !stop_asked; ++i) {
