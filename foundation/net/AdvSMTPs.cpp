@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kSmtpLineEnd = "\r\n";
 // Attachments: bytes per Base64 line, and lines gathered per write.
 constexpr int32_t kAttachmentBlock = 54;
 constexpr int32_t kBlocksPerWrite = 256;
@@ -52,7 +52,7 @@ void AppendBodyLine(std::string& out, std::string_view line) {
         line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (!piece.empty() && piece.front() == '.') out.push_back('.');
     out.append(piece);
-    out.append(kLineEnd);
+    out.append(kSmtpLineEnd);
     if (end == std::string_view::npos) return;
     start = end + 1;
     if (line[end] == '\r' && start < line.size() && line[start] == '\n') ++start;
@@ -113,8 +113,8 @@ void TAdvSMTP::ReadReply() {
 
 void TAdvSMTP::SendText(const std::string& text) {
   std::string line;
-  line.reserve(text.size() + kLineEnd.size());
-  line.append(text).append(kLineEnd);
+  line.reserve(text.size() + kSmtpLineEnd.size());
+  line.append(text).append(kSmtpLineEnd);
   Write(line.data(), static_cast<int32_t>(line.size()));
 }
 
@@ -213,7 +213,7 @@ void TAdvMail::SendAttachment(const std::string& path) {
   std::string bytes(static_cast<std::size_t>(kAttachmentBlock * kBlocksPerWrite), '\0');
   std::string out;
   out.reserve(static_cast<std::size_t>(kBlocksPerWrite) *
-              (Base64EncodedLength(kAttachmentBlock) + kLineEnd.size()));
+              (Base64EncodedLength(kAttachmentBlock) + kSmtpLineEnd.size()));
   while (remaining > 0) {
     const auto chunk = static_cast<int32_t>(std::min<int64_t>(remaining, bytes.size()));
     file->Read(bytes.data(), chunk);
@@ -224,7 +224,7 @@ void TAdvMail::SendAttachment(const std::string& path) {
       const std::size_t at = out.size();
       out.resize(at + Base64EncodedLength(block));
       Base64EncodeBlock(bytes.data() + offset, out.data() + at, block);
-      out.append(kLineEnd);
+      out.append(kSmtpLineEnd);
     }
     Write(out.data(), static_cast<int32_t>(out.size()));
   }
