@@ -16,7 +16,7 @@ std::string Entries(const TStringSelection& selection) {
   return text;
 }
 
-TRef<TStringSelection> Sample() {
+TRef<TStringSelection> SampleSelection() {
   TRef<TStringSelection> selection = MakeRef<TStringSelection>();
   selection->Add("mary", true);
   selection->Add("Bob", false);
@@ -26,7 +26,7 @@ TRef<TStringSelection> Sample() {
 }
 
 TEST(StringSelections, KeepsNamesSortedIgnoringAsciiCaseAndTheFirstFlagOfADuplicate) {
-  TRef<TStringSelection> selection = Sample();
+  TRef<TStringSelection> selection = SampleSelection();
   EXPECT_EQ(selection->Add("BOB", true), 1);
   EXPECT_EQ(selection->Add("\xc3\x84rger", true), 4);  // bytes above 127 sort after ASCII
   EXPECT_EQ(Entries(*selection), "alice+ Bob- carl- mary+ \xc3\x84rger+ ");
@@ -35,7 +35,7 @@ TEST(StringSelections, KeepsNamesSortedIgnoringAsciiCaseAndTheFirstFlagOfADuplic
 }
 
 TEST(StringSelections, MissingNamesFollowForcedAndDefault) {
-  TRef<TStringSelection> selection = Sample();
+  TRef<TStringSelection> selection = SampleSelection();
   EXPECT_THROW(selection->GetSelected("zed"), EAdvItems);
   EXPECT_THROW(selection->SetSelected("zed", true), EAdvItems);
   selection->SetForced(true);
@@ -67,7 +67,7 @@ TEST(StringSelections, BulkOperationsAndReadings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRef<TStringSelection> selection = Sample();
+    TRef<TStringSelection> selection = SampleSelection();
     c.work(*selection);
     EXPECT_EQ(Entries(*selection), c.entries);
     EXPECT_EQ(selection->SelectedCount(), c.selected);
@@ -81,7 +81,7 @@ TEST(StringSelections, BulkOperationsAndReadings) {
 }
 
 TEST(StringSelections, FindsNamesAfterSortingSelectedFirst) {
-  TRef<TStringSelection> selection = Sample();
+  TRef<TStringSelection> selection = SampleSelection();
   selection->SortSelectedFirst();
   EXPECT_EQ(selection->IndexByKey("carl"), 3);
   EXPECT_EQ(selection->IndexByKey("Mary"), 1);

@@ -93,7 +93,7 @@ TEST_F(TemplatesTest, MergingANameInAnotherCaseReplacesTheTemplateAndKeepsOneEnt
 // with one warning naming it; the rest loads whole.
 TEST_F(TemplatesTest, TemplatesAndElementsStoredAsNilAreLeftOutWithOneWarning) {
   TRecordingContext context;
-  TTempFolder folder;
+  ::TTempFolder folder;
   const std::string path = folder.File("Default.Templates");
   std::string xml = XmlOf(*TwoLevelCatalogue());
   const std::string empty = "<item name=\"Item[7]\">\r\n</item>\r\n";
@@ -101,7 +101,7 @@ TEST_F(TemplatesTest, TemplatesAndElementsStoredAsNilAreLeftOutWithOneWarning) {
   xml.insert(xml.find(children) + children.size(), empty);       // the root's first child
   xml.insert(xml.rfind(children) + children.size(), empty + empty);  // the users' first
   xml.insert(xml.rfind("</object>"), empty);                        // a template
-  TTempFolder::Write(path, xml);
+  ::TTempFolder::Write(path, xml);
 
   auto loaded = MakeRef<TTemplates>();
   loaded->LoadFromFile(path);
