@@ -14,6 +14,7 @@
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/AdvPaths.h"
+#include "foundation/volumes/VirtualVolumes.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
 #include "model/storage/StorageInputs.h"
@@ -116,7 +117,12 @@ void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
   if (work_name_.empty()) work_name_ = SplitWorkFileName(file_name_);
   TRef<TStorage> storage = MakeRef<TStorage>();
   storage->SetPath(work_name_);
-  storage->SetVolume(TStorage::NewVolumeFor(work_name_, nullptr).release());
+  TRef<TAfsVolume> volume = TStorage::NewVolumeFor(work_name_, nullptr);
+  // Written once, under a working name that only a finished output leaves:
+  // the directory is stored when the volume closes, not again for each day's
+  // file (outputs of a few hits a day paid most of the split for that).
+  if (auto* pages = AdvCast<TVirtualVolume>(volume.get())) pages->SetWriteThrough(false);
+  storage->SetVolume(volume.release());
   try {
     if (!created_) {
       // The new file stays open: there is nothing to read back yet.
