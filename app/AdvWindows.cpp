@@ -141,7 +141,7 @@ void TAdvWindow::Close() {
   listening_ = false;
 }
 
-void TAdvWindow::Transmit(TMessageRecord& record, bool wait, TAdvWindow* serving) {
+void TAdvWindow::Transmit(TMessageRecord& record, bool wait) {
   if (handle_ < 0 || listening_) Error("Send", "No window was found to send to");
   if (record.text.size() > kMaxText) Error("Send", "The message's text is too long");
   record.lparam = static_cast<uint32_t>(record.text.size());
@@ -152,37 +152,12 @@ void TAdvWindow::Transmit(TMessageRecord& record, bool wait, TAdvWindow* serving
   int code = SendAll(handle_, header, sizeof(header));
   if (code == 0) code = SendAll(handle_, record.text.data(), record.text.size());
   unsigned char reply[4];
-  if (code == 0 && wait) {
-    code = serving ? serving->AwaitReplyServing(handle_, reply)
-                   : ReceiveAll(handle_, reply, sizeof(reply));
-  }
+  if (code == 0 && wait) code = ReceiveAll(handle_, reply, sizeof(reply));
   if (code != 0) Error("Send", SystemErrorText(code));
   record.result = wait ? GetU32(reply) : 0;
 }
 
 void TAdvWindow::SendRecord(TMessageRecord& record) { Transmit(record, true); }
-
-void TAdvWindow::SendRecordServing(TMessageRecord& record, TAdvWindow& own) {
-  Transmit(record, true, own.listening_ ? &own : nullptr);
-}
-
-int TAdvWindow::AwaitReplyServing(int connection, unsigned char* reply) {
-  for (;;) {
-    bool replied = false;
-    bool called = false;
-    if (int code = platform::WaitEitherReadable(connection, handle_, kTimeoutMs, replied, called)) {
-      return code;
-    }
-    if (!replied && !called) return platform::kSocketTimedOut;
-    if (!called) return ReceiveAll(connection, reply, 4);
-    // Callers first: a window that answers has sent its own message before,
-    // which is then served while this one still waits. One frame each: a
-    // caller that waits for this window's reply before it closes its
-    // connection must not be waited for in turn.
-    SocketHandle caller = platform::kInvalidSocket;
-    if (platform::AcceptSocket(handle_, caller) == 0) ServeConnection(caller, 1);
-  }
-}
 
 uint32_t TAdvWindow::Send(uint32_t message, uint32_t wparam, std::string_view text) {
   TMessageRecord record = RecordOf(message, wparam, text);
@@ -207,19 +182,19 @@ int TAdvWindow::ProcessMessages(int timeout_ms) {
     timeout_ms = 0;  // after the first, only those already waiting
     SocketHandle connection = platform::kInvalidSocket;
     if (platform::AcceptSocket(handle_, connection) != 0) break;
-    received += ServeConnection(connection, -1);  // closes the connection
+    received += ServeConnection(connection);  // closes the connection
   }
   return received;
 }
 
-int TAdvWindow::ServeConnection(int connection, int max_frames) {
+int TAdvWindow::ServeConnection(int connection) {
   unsigned user = 0;
   if (platform::LocalPeerUser(connection, user) != 0 || user != platform::CurrentUserId()) {
     platform::CloseSocket(connection);
     return 0;
   }
   int received = 0;
-  while (received != max_frames) {
+  for (;;) {
     unsigned char header[12];
     if (ReceiveAll(connection, header, sizeof(header)) != 0) break;
     TMessageRecord record;

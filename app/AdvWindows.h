@@ -93,12 +93,6 @@ class TAdvWindow : public TAdvObject {
   // times out.
   virtual void SendRecord(TMessageRecord& record);
   virtual uint32_t Send(uint32_t message, uint32_t wparam, std::string_view text = {});
-  // As SendRecord; while the reply is awaited, the messages sent to `own`
-  // (an open window of this process) are served, one per connection, so
-  // that two windows sending to each other at once both get their answers
-  // rather than each waiting out the other's time-out. The time-out counts
-  // from the last message served.
-  void SendRecordServing(TMessageRecord& record, TAdvWindow& own);
   // As SendRecord without waiting for the reply.
   virtual void PostRecord(TMessageRecord& record);
   virtual void Post(uint32_t message, uint32_t wparam, std::string_view text = {});
@@ -114,13 +108,10 @@ class TAdvWindow : public TAdvObject {
   ~TAdvWindow() override;
 
  private:
-  void Transmit(TMessageRecord& record, bool wait, TAdvWindow* serving = nullptr);
-  // Waits for the reply on `connection` while serving this window's
-  // messages; answers 0 or the failure's code.
-  int AwaitReplyServing(int connection, unsigned char* reply);
-  // Serves one accepted connection (at most `max_frames` of its frames) and
-  // closes it; rethrows what Receive raised after closing.
-  int ServeConnection(int connection, int max_frames);
+  void Transmit(TMessageRecord& record, bool wait);
+  // Serves every frame of one accepted connection and closes it; rethrows
+  // what Receive raised after closing.
+  int ServeConnection(int connection);
 
   std::string name_;
   std::string folder_;

@@ -12,16 +12,14 @@
 #include <exception>
 #include <string>
 
-#include "app/AppClasses.h"
 #include "app/tasks/TaskResults.h"
 #include "foundation/collections/EmptyPlaces.h"
+#include "fuzz/ApplicationClasses.h"
 #include "fuzz/FuzzInputs.h"
-#include "model/ModelClasses.h"
 #include "model/ModelContext.h"
 #include "model/selection/Catalogues.h"
 #include "model/selection/Profiles.h"
 #include "model/selection/Synopses.h"
-#include "reports/ReportClasses.h"
 #include "reports/templates/Elements.h"
 #include "reports/templates/Templates.h"
 #include "upgrades/UpgradeClasses.h"
@@ -92,15 +90,12 @@ void LoadStoredList(Load&& load) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzing::RegisterClassesOnce();
-  static const bool registered = [] {
-    RegisterModelClasses();
-    RegisterReportClasses();
-    RegisterAppClasses();
+  fuzzing::RegisterApplicationClassesOnce();
+  static const bool upgrades_registered = [] {
     RegisterUpgradesClasses();
     return true;
   }();
-  (void)registered;
+  (void)upgrades_registered;
   static TStoredListsContext context;
   SetModelContext(&context);
   if (size < 1) return 0;

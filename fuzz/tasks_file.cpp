@@ -8,25 +8,17 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/AppClasses.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
 #include "app/tasks/TasksModules.h"
+#include "foundation/collections/EmptyPlaces.h"
+#include "fuzz/ApplicationClasses.h"
 #include "fuzz/FuzzInputs.h"
-#include "model/ModelClasses.h"
 #include "model/storage/StorageNames.h"
-#include "reports/ReportClasses.h"
 #include "reports/tasks/InputTasks.h"
 #include "reports/tasks/ReportTasks.h"
 
 namespace {
-
-bool HasEmptyPlace(const TAdvList& list) {
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    if (list.GetObject(i) == nullptr) return true;
-  }
-  return false;
-}
 
 bool TaskHasEmptyPlace(const TBatchTask& task) {
   return HasEmptyPlace(task.ImportIntoNewStorages()) ||
@@ -39,14 +31,7 @@ bool TaskHasEmptyPlace(const TBatchTask& task) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzing::RegisterClassesOnce();
-  static const bool registered = [] {
-    RegisterModelClasses();
-    RegisterReportClasses();
-    RegisterAppClasses();
-    return true;
-  }();
-  (void)registered;
+  fuzzing::RegisterApplicationClassesOnce();
   const std::string file = fuzzing::ScratchFileOf(data, size, ".Tasks");
   auto module = MakeRef<TTasksModule>();
   // A damaged file is refused with a synopsis line; what loaded before the

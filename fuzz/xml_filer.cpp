@@ -8,22 +8,13 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/AppClasses.h"
 #include "foundation/documents/AdvXMLFilers.h"
 #include "foundation/streams/AdvMemories.h"
+#include "fuzz/ApplicationClasses.h"
 #include "fuzz/FuzzInputs.h"
-#include "model/ModelClasses.h"
-#include "reports/ReportClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  fuzzing::RegisterClassesOnce();
-  static const bool reports_registered = [] {
-    RegisterModelClasses();
-    RegisterReportClasses();
-    RegisterAppClasses();
-    return true;
-  }();
-  (void)reports_registered;
+  fuzzing::RegisterApplicationClassesOnce();
   auto memory = fuzzing::MemoryOf(data, size);
   try {
     auto reader = TAdvFiler::CreateOn<TAdvXMLReader>(memory.get());

@@ -123,6 +123,10 @@ bool TIndexFormat::FillFromTable(THit& hit) {
     return ReadIntDef(GetField(attribute), 0);
   };
   const auto own = [this](TFillStep step) { return (own_steps_ & step) != 0; };
+  // The marker of a missing value stands for no text.
+  const auto present = [this](std::string_view text) {
+    return TFieldFormat::IsPresent(text) ? text : std::string_view();
+  };
   const int site_port = number(TIndexAttribute::SitePort);
   int protocol;
   if (own(kFillProtocol)) {
@@ -146,10 +150,8 @@ bool TIndexFormat::FillFromTable(THit& hit) {
         hit.SetDestination(GetField(TIndexAttribute::Site));
     } else {
       hit.SetDestination(GetField(TIndexAttribute::Site));
-      const std::string_view resource = GetField(TIndexAttribute::Resource);
-      hit.SetResource(TFieldFormat::IsPresent(resource) ? resource : std::string_view());
-      const std::string_view query = GetField(TIndexAttribute::Query);
-      hit.SetQuery(TFieldFormat::IsPresent(query) ? query : std::string_view());
+      hit.SetResource(present(GetField(TIndexAttribute::Resource)));
+      hit.SetQuery(present(GetField(TIndexAttribute::Query)));
     }
     hit.SetDestinationAddress(ReadDottedAddress(GetField(TIndexAttribute::SiteIP)));
     hit.SetDestinationPort(static_cast<uint16_t>(site_port));
@@ -173,9 +175,6 @@ bool TIndexFormat::FillFromTable(THit& hit) {
   hit.SetStatusCode(static_cast<int16_t>(own(kFillStatusCode) ? GetStatusCode()
                                                               : number(TIndexAttribute::StatusCode)));
   hit.SetMethod(TIndexFormat::GetHTTPMethod());
-  const auto present = [this](std::string_view text) {
-    return TFieldFormat::IsPresent(text) ? text : std::string_view();
-  };
   hit.SetCategory(present(TIndexFormat::GetProfile()));
   hit.SetAgent(present(GetField(TIndexAttribute::Agent)));
   hit.SetReferer(present(GetField(TIndexAttribute::Referer)));

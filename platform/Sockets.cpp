@@ -184,22 +184,6 @@ int WaitSocket(SocketHandle handle, bool for_write, int timeout_ms, bool& ready,
   return 0;
 }
 
-int WaitEitherReadable(SocketHandle first, SocketHandle second, int timeout_ms, bool& first_ready,
-                       bool& second_ready) {
-  const auto start = SteadyClock::now();
-  constexpr short kReadableOrBroken = POLLIN | POLLHUP | POLLERR | POLLNVAL;
-  for (;;) {
-    pollfd entries[2] = {{first, POLLIN, 0}, {second, POLLIN, 0}};
-    const int result = poll(entries, 2, Remaining(timeout_ms, start));
-    if (result >= 0) {
-      first_ready = (entries[0].revents & kReadableOrBroken) != 0;
-      second_ready = (entries[1].revents & kReadableOrBroken) != 0;
-      return 0;
-    }
-    if (errno != EINTR) return errno;
-  }
-}
-
 int SocketPendingError(SocketHandle handle, int& error) {
   socklen_t length = sizeof error;
   error = 0;

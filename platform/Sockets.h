@@ -54,11 +54,6 @@ int AcceptSocket(SocketHandle handle, SocketHandle& accepted);
 // be read (or written, when `for_write`). `ready` tells whether it can;
 // `failed` whether the socket reports an error or a broken connection.
 int WaitSocket(SocketHandle handle, bool for_write, int timeout_ms, bool& ready, bool& failed);
-// Waits at most `timeout_ms` (negative: without limit) until either socket
-// can be read; a broken connection or an error counts as readable, so that
-// the read that follows reports it.
-int WaitEitherReadable(SocketHandle first, SocketHandle second, int timeout_ms, bool& first_ready,
-                       bool& second_ready);
 // The socket's pending error (SO_ERROR), which is then cleared.
 int SocketPendingError(SocketHandle handle, int& error);
 // Bytes received and not yet read.

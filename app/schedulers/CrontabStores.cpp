@@ -25,14 +25,23 @@ bool CrontabRunFailed(int code, const platform::ProcessRun& run, const char* wha
   return false;
 }
 
+// The limits of one run of the command; no stop: a run takes at most its
+// time-out.
+platform::ProcessLimits CrontabRunLimits(const TCrontabCommand& command) {
+  platform::ProcessLimits limits;
+  limits.max_output = command.max_bytes;
+  limits.timeout_ms = command.timeout_ms;
+  return limits;
+}
+
 }  // namespace
 
 std::string TCrontabStore::Locate() const { return platform::FindProgramOnPath(command_.name); }
 
 bool TCrontabStore::Read(TCrontabTable& table, std::string& error) const {
   platform::ProcessRun run;
-  const int code = platform::RunProcessWithInput(command_.name, {"-l"}, "",
-                                                 {command_.max_bytes, command_.timeout_ms}, run);
+  const int code =
+      platform::RunProcessWithInput(command_.name, {"-l"}, "", CrontabRunLimits(command_), run);
   if (CrontabRunFailed(code, run, "-l", error)) return false;
   if (run.output_cut) {
     error = "The crontab is larger than the program reads.";
@@ -53,9 +62,8 @@ bool TCrontabStore::Read(TCrontabTable& table, std::string& error) const {
 
 bool TCrontabStore::Write(const TCrontabTable& table, std::string& error) const {
   platform::ProcessRun run;
-  const int code =
-      platform::RunProcessWithInput(command_.name, {"-"}, RenderCrontab(table),
-                                    {command_.max_bytes, command_.timeout_ms}, run);
+  const int code = platform::RunProcessWithInput(command_.name, {"-"}, RenderCrontab(table),
+                                                 CrontabRunLimits(command_), run);
   if (CrontabRunFailed(code, run, "-", error)) return false;
   if (!run.status.exited || run.status.exit_code != 0) {
     error = "crontab refused the table: " + FirstErrorLine(run.errors);

@@ -86,9 +86,6 @@ class TSplitOutput : public TAdvObject {
   // used bytes; then locked, saved, closed and renamed to FileName,
   // replacing a file of that name only now.
   void Complete(uint64_t source_hits, int64_t source_used, const TStorage& source);
-  // Where the storage is written until Complete; empty before the first
-  // Open.
-  const std::string& WorkFileName() const { return work_name_; }
 
  protected:
   // Open: locked and saved, errors dropped (a failing split is already
@@ -105,6 +102,8 @@ class TSplitOutput : public TAdvObject {
   void KeepUnfinished();
 
   std::string file_name_;
+  // Where the storage is written until Complete; empty before the first
+  // Open.
   std::string work_name_;
   TRef<TStorage> storage_;
   TRef<THitStore> hit_writer_;

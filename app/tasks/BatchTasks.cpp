@@ -325,28 +325,16 @@ int32_t TBatchTasks::DropEmptyItems() {
 
 void TBatchTasks::Load(TAdvFiler& filer) {
   refused_items_ = 0;
-  try {
-    inherited::Load(filer);
-  } catch (...) {
-    // What was read before the failure stays: it must hold no empty item
-    // either.
-    refused_items_ = DropEmptyItems();
-    throw;
-  }
-  refused_items_ = DropEmptyItems();
+  LoadThenTidy([&] { inherited::Load(filer); }, [this] { refused_items_ = DropEmptyItems(); });
 }
 
 void TBatchTasks::LoadFromFile(const std::string& file_name) {
   refused_items_ = 0;
-  try {
-    LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
-  } catch (...) {
-    BindScheduler();
-    ReportRefusedItems(file_name);
-    throw;
-  }
-  BindScheduler();
-  ReportRefusedItems(file_name);
+  LoadThenTidy([&] { LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo()); },
+               [&] {
+                 BindScheduler();
+                 ReportRefusedItems(file_name);
+               });
 }
 
 void TBatchTasks::ReportRefusedItems(const std::string& file_name) const {

@@ -21,15 +21,11 @@ constexpr uint8_t kTaskResultRootStyle = 6;
 void LoadResultsFileWith(TAdvPersistent& read, const std::string& file_name,
                          TAdvList* list = nullptr) {
   TDroppedPlaces dropped;
-  try {
-    read.LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
-  } catch (...) {
-    if (list) DropEmptyPlaces(*list);
-    ReportDroppedItems("results file", file_name, dropped.Count());
-    throw;
-  }
-  if (list) DropEmptyPlaces(*list);
-  ReportDroppedItems("results file", file_name, dropped.Count());
+  LoadThenTidy([&] { read.LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo()); },
+               [&] {
+                 if (list) DropEmptyPlaces(*list);
+                 ReportDroppedItems("results file", file_name, dropped.Count());
+               });
 }
 
 }  // namespace

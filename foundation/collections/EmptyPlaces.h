@@ -22,6 +22,20 @@ int32_t DropEmptyPlaces(TAdvList& list);
 // a file with their own error rather than drop.
 bool HasEmptyPlace(const TAdvList& list);
 
+// Runs `load`, then `tidy`, also when `load` raises (the exception then goes
+// on once `tidy` has run): what a load read before it failed stays, so it
+// is tidied as a whole load is (its empty places dropped, its drops told).
+template <class Load, class Tidy>
+void LoadThenTidy(Load&& load, Tidy&& tidy) {
+  try {
+    load();
+  } catch (...) {
+    tidy();
+    throw;
+  }
+  tidy();
+}
+
 // Counts the places DropEmptyPlaces drops on this thread while it lives.
 // Tallies nest: a drop counts in the innermost one only.
 class TDroppedPlaces {

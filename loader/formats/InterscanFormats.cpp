@@ -310,15 +310,14 @@ void TIWSSFormat::Split(std::string_view line) {
 
 bool TIWSSFormat::ParseLine(std::string_view line, THit& hit) {
   hit.Clear();
+  Split(line);
   if (std::exchange(rereading_closing_line_, false)) {
     // With no block collected it closes nothing: it gives the next block
     // its date, as it did when the block it closed gave its hit.
-    Split(line);
     date_.swap(next_date_);
     next_date_.clear();
     return false;
   }
-  Split(line);
   if (FieldCount() != 1) return false;
   // Noted first: a block whose date does not read is closed all the same.
   NoteClosingLine();

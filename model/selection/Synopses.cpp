@@ -75,13 +75,9 @@ void TSynopsis::Define(TAdvFiler& filer) {
 void TSynopsis::Load(TAdvFiler& filer) {
   // A line stored as nil, or a place a file that ends early leaves without
   // a line, is left out (and counted for the file's warning).
-  try {
-    inherited::Load(filer);
-  } catch (...) {
-    DropEmptyPlaces(*this);
-    AdoptChildren();
-    throw;
-  }
-  DropEmptyPlaces(*this);
-  AdoptChildren();
+  LoadThenTidy([&] { inherited::Load(filer); },
+               [this] {
+                 DropEmptyPlaces(*this);
+                 AdoptChildren();
+               });
 }

@@ -1,7 +1,5 @@
 #include "reports/tasks/PublishModules.h"
 
-#include "foundation/threads/WorkActions.h"
-
 #include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvDates.h"
 #include "foundation/support/AdvEncodings.h"
@@ -10,6 +8,7 @@
 #include "foundation/support/AdvFolders.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/support/DateTimeFormats.h"
+#include "foundation/threads/WorkActions.h"
 #include "platform/Files.h"
 #include "platform/PrivateFolders.h"
 #include "reports/documents/Documents.h"

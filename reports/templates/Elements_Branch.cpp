@@ -187,13 +187,9 @@ void TBranchElement::Define(TAdvFiler& filer) {
 
 void TBranchElement::Load(TAdvFiler& filer) {
   // A child stored as nil is left out (and counted for the file's warning).
-  try {
-    inherited::Load(filer);
-  } catch (...) {
-    DropEmptyPlaces(*children_);
-    ReParent();
-    throw;
-  }
-  DropEmptyPlaces(*children_);
-  ReParent();
+  LoadThenTidy([&] { inherited::Load(filer); },
+               [this] {
+                 DropEmptyPlaces(*children_);
+                 ReParent();
+               });
 }

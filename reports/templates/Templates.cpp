@@ -74,15 +74,11 @@ void TTemplates::LoadFromFile(const std::string& file_name) {
   // Templates and elements stored as nil are left out, with one warning for
   // the file; also when the load fails part way, as what was read stays.
   TDroppedPlaces dropped;
-  try {
-    LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo());
-  } catch (...) {
-    DropEmptyPlaces(*this);
-    ReportDroppedItems("templates file", file_name, dropped.Count());
-    throw;
-  }
-  DropEmptyPlaces(*this);
-  ReportDroppedItems("templates file", file_name, dropped.Count());
+  LoadThenTidy([&] { LoadFromFileWith(file_name, &TAdvXMLReader::ClassInfo()); },
+               [&] {
+                 DropEmptyPlaces(*this);
+                 ReportDroppedItems("templates file", file_name, dropped.Count());
+               });
 }
 
 void TTemplates::SaveToFile(const std::string& file_name, uint32_t mode) {

@@ -82,4 +82,14 @@ inline Texts Import(TTextFormat& format, TStreamInput& input, int limit = 1 << 3
   return hits;
 }
 
+// Import through a new `Format` on the input that `loader` prepares, as an
+// import makes one for each run.
+template <class Format, class Loader>
+Texts ImportPrepared(Loader& loader, TStreamInput& input, int limit = 1 << 30) {
+  auto format = MakeRef<Format>();
+  format->SetInput(&input);
+  loader.PrepareFormat(*format);
+  return Import(*format, input, limit);
+}
+
 }  // namespace index_testing

@@ -103,6 +103,18 @@ class TaskModuleTest : public ImportFixture {
     tasks_->Add(task.release());
     return added;
   }
+  // Adds to `task` an import of the Squid log at `log` into a new storage
+  // `storage`; the item added.
+  TTaskImportIntoNewStorage& AddSquidImport(TBatchTask& task, const std::string& storage,
+                                            const std::string& log) {
+    auto import = MakeRef<TTaskImportIntoNewStorage>();
+    import->StorageName().SetName(storage);
+    import->Loader = "Squid Proxy";
+    import->EnsureInputs().AddFile(log);
+    TTaskImportIntoNewStorage& added = *import;
+    task.ImportIntoNewStorages().Add(import.release());
+    return added;
+  }
   std::string Tree() const {
     std::string out;
     TreeOf(results_->Current().Synopsis(), 0, out);
@@ -295,11 +307,7 @@ TEST_F(TaskModuleTest, SplitsAStorageByItsSummaryWithoutAWindow) {
 TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {
   storages_->Load();
   TBatchTask& task = AddTask("New");
-  auto import = MakeRef<TTaskImportIntoNewStorage>();
-  import->StorageName().SetName("Fresh");
-  import->Loader = "Squid Proxy";
-  import->EnsureInputs().AddFile(WriteLog("fresh.log", kSquidLog));
-  task.ImportIntoNewStorages().Add(import.release());
+  AddSquidImport(task, "Fresh", WriteLog("fresh.log", kSquidLog));
   {
     SCOPED_TRACE("a stop asked for before the run leaves the actions unrun");
     module_->Stop();
@@ -328,12 +336,7 @@ TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {
 TEST_F(TaskModuleTest, ALogMissingWhenItWasAddedIsNamedUntilItIsThere) {
   storages_->Load();
   TBatchTask& task = AddTask("Early");
-  auto import = MakeRef<TTaskImportIntoNewStorage>();
-  import->StorageName().SetName("Early");
-  import->Loader = "Squid Proxy";
-  const std::string later = logs_ + "/later.log";
-  import->EnsureInputs().AddFile(later);
-  task.ImportIntoNewStorages().Add(import.release());
+  AddSquidImport(task, "Early", logs_ + "/later.log");
   EXPECT_TRUE(module_->RunTask(&task));
   std::string tree = Tree();
   EXPECT_EQ(tree.substr(0, tree.find("  15 Early\n") + 11),
@@ -356,12 +359,7 @@ TEST_F(TaskModuleTest, ALogMissingWhenItWasAddedIsNamedUntilItIsThere) {
 TEST_F(TaskModuleTest, AnImportWhoseLoaderIsNotInstalledFailsAndKeepsTheStorage) {
   storages_->Load();
   TBatchTask& task = AddTask("Kept");
-  auto import = MakeRef<TTaskImportIntoNewStorage>();
-  TTaskImportIntoNewStorage& item = *import;
-  item.StorageName().SetName("Kept");
-  item.Loader = "Squid Proxy";
-  item.EnsureInputs().AddFile(WriteLog("kept.log", kSquidLog));
-  task.ImportIntoNewStorages().Add(import.release());
+  TTaskImportIntoNewStorage& item = AddSquidImport(task, "Kept", WriteLog("kept.log", kSquidLog));
   ASSERT_TRUE(module_->RunTask(&task));
   ASSERT_NE(Tree().find("  16 Kept\n"), std::string::npos) << Tree();
 

@@ -1,5 +1,6 @@
 #include "foundation/collections/EmptyPlaces.h"
 
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,31 @@ TEST(EmptyPlaces, TheInnermostTallyOfTheThreadCountsTheDrops) {
     EXPECT_EQ(inner.Count(), 1);
   }
   EXPECT_EQ(outer.Count(), 2);
+}
+
+// A load that fails part way is tidied as a whole one is, and its failure
+// still reaches the caller.
+TEST(EmptyPlaces, ALoadIsTidiedWhetherItEndsOrRaises) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "raises" : "ends");
+    TRef<THookedPlaces> list = ListWithPlaces("a-");
+    const auto load = [&] {
+      list->Insert(list->Count(), nullptr);
+      if (fails) throw std::runtime_error("cut short");
+    };
+    int tidied = 0;
+    const auto tidy = [&] {
+      ++tidied;
+      DropEmptyPlaces(*list);
+    };
+    if (fails) {
+      EXPECT_THROW(LoadThenTidy(load, tidy), std::runtime_error);
+    } else {
+      LoadThenTidy(load, tidy);
+    }
+    EXPECT_EQ(tidied, 1);
+    EXPECT_EQ(PlacesOf(*list), "a");
+  }
 }
 
 }  // namespace

@@ -208,10 +208,7 @@ TEST(MidPointFormats, AResumedRunGoesOnWithTheDayAndVersionReadBefore) {
       "were sent in all total 700 received x 90\n";
   auto loader = MakeRef<TMidPointLoader>();
   const auto import = [&](TStreamInput& input, int limit) {
-    auto format = MakeRef<TMidPointFormat>();
-    format->SetInput(&input);
-    loader->PrepareFormat(*format);
-    return index_testing::Import(*format, input, limit);
+    return index_testing::ImportPrepared<TMidPointFormat>(*loader, input, limit);
   };
   auto input = frame_testing::InputOf(log);
   EXPECT_TRUE(import(*input, 3).empty());

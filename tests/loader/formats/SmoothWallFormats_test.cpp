@@ -34,10 +34,7 @@ TEST(SmoothWallResumed, GoesOnWithTheLastDayLineBeforeTheResumePoint) {
       "10:00:03 10.0.0.7 http://c.example.com/\n";
   auto loader = MakeRef<TSmoothWallProxyLoader>();
   const auto import = [&](TStreamInput& input, int limit) {
-    auto format = MakeRef<TSmoothWallProxyFormat>();
-    format->SetInput(&input);
-    loader->PrepareFormat(*format);
-    return index_testing::Import(*format, input, limit);
+    return index_testing::ImportPrepared<TSmoothWallProxyFormat>(*loader, input, limit);
   };
   auto input = frame_testing::InputOf(log);
   // Stopped after the third day line, whose day is no number: it fails and
