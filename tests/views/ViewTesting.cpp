@@ -60,7 +60,7 @@ std::filesystem::path ScreenshotRoot() {
 
 // A header's markup as the reader sees it: tags left out, the few entities
 // the views write put back.
-QString HeaderPlainText(const std::string& markup) {
+QString SqueezedHeaderPlainText(const std::string& markup) {
   std::string plain;
   bool in_tag = false;
   for (const char c : markup) {
@@ -77,8 +77,8 @@ QString HeaderPlainText(const std::string& markup) {
 }
 
 // The header cell's margins (3 pixels a side) and the sort arrow's room.
-constexpr int kHeaderCellMargins = 6;
-constexpr int kHeaderSortArrowRoom = 14;
+constexpr int kSqueezedHeaderMargins = 6;
+constexpr int kSqueezedSortArrowRoom = 14;
 
 }  // namespace
 
@@ -145,9 +145,9 @@ std::vector<std::string> SqueezedColumns(const QWidget& screen) {
     for (int32_t i = 0; i < columns.Count(); ++i) {
       const TQelColumn& column = *columns.GetColumn(i);
       if (!column.Visible) continue;
-      const QString header = HeaderPlainText(column.Header);
-      int need = metrics.horizontalAdvance(header) + kHeaderCellMargins;
-      if (column.Order != TQelSortOrder::None) need += kHeaderSortArrowRoom;
+      const QString header = SqueezedHeaderPlainText(column.Header);
+      int need = metrics.horizontalAdvance(header) + kSqueezedHeaderMargins;
+      if (column.Order != TQelSortOrder::None) need += kSqueezedSortArrowRoom;
       if (column.Width < need) squeezed.push_back(NameOf(*view) + ": " + ToStdString(header));
     }
   }

@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kImportHeading[] = "<b>Import into new storage</b>";
+constexpr char kExampleImportHeading[] = "<b>Import into new storage</b>";
 
 class ExampleRunResultTest : public MainWindowTest {
  protected:
@@ -82,7 +82,7 @@ class ExampleRunResultTest : public MainWindowTest {
 
 // The dark pixels of a row's text, right of its picture, in the picture of
 // the list's inside.
-int RowInk(const QImage& inside, TQelView& view, int32_t row) {
+int ResultRowInk(const QImage& inside, TQelView& view, int32_t row) {
   const int left = view.GetImageRect(row).right + 3;
   const int top = view.GetItemTop(row);
   int ink = 0;
@@ -153,7 +153,7 @@ TEST_F(ExampleRunResultTest, TheFirstPictureAfterARunShowsTheImportLine) {
     ASSERT_TRUE(view.isVisible());
     const std::vector<const TSynopsis*>& lines = dock->fmeResult->VisibleLines();
     const auto heading = std::find_if(lines.begin(), lines.end(), [](const TSynopsis* line) {
-      return line->Name() == kImportHeading;
+      return line->Name() == kExampleImportHeading;
     });
     ASSERT_NE(heading, lines.end());
     const auto row = static_cast<int32_t>(heading - lines.begin());
@@ -170,8 +170,8 @@ TEST_F(ExampleRunResultTest, TheFirstPictureAfterARunShowsTheImportLine) {
                              .convertToFormat(QImage::Format_RGB32);
     const QImage drawn = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, drawn) << "the screen keeps a picture from before";
-    EXPECT_GT(RowInk(shown, view, row), 100) << "the import line's text";
-    EXPECT_GT(RowInk(shown, view, row + 1), 60) << "the imported storage's line";
+    EXPECT_GT(ResultRowInk(shown, view, row), 100) << "the import line's text";
+    EXPECT_GT(ResultRowInk(shown, view, row + 1), 60) << "the imported storage's line";
     if (&road == &roads[0]) {
       EXPECT_EQ(view_testing::UnnamedControls(*dock), std::vector<std::string>{});
       EXPECT_FALSE(
