@@ -165,6 +165,14 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
   void SizeColumnToItems(int32_t column, int32_t first, int32_t last);
   // The same over the visible rows.
   void SizeColumnToVisible(int32_t column);
+  // The least width that shows the column's header whole: its text's
+  // extent with the margins SizeColumnToItems gives, and the sort arrow's
+  // room when the column is sorted; 0 for no column.
+  int32_t HeaderWidth(int32_t column);
+  // Widens a column narrower than HeaderWidth to it (raising
+  // OnColumnResize); a wider column, as the user may have made it, keeps
+  // its width.
+  void WidenColumnToHeader(int32_t column);
 
   // Properties.
   TColor Color() const { return color_; }

@@ -27,6 +27,12 @@
 
 namespace {
 
+// A sized column's room beside its widest text: the cell's margins of 3
+// pixels a side and 3 to spare.
+constexpr int32_t kQelSizedCellRoom = 9;
+// A sorted header's arrow: 11 pixels wide, 3 from the text.
+constexpr int32_t kQelSortArrowRoom = 14;
+
 bool Meets(const TRect& a, const TRect& b) { return !IsRectEmpty(IntersectRects(a, b)); }
 
 // Each channel at 95 percent, rounded.
@@ -261,7 +267,7 @@ void TQelView::PaintHeaderCell(QPainter& painter, const TRect& cell, int32_t c) 
   }
   const bool sorted = column->Order != TQelSortOrder::None;
   TRect box = InflateRectCopy(cell, -3, 0);
-  if (sorted) box.right -= 14;
+  if (sorted) box.right -= kQelSortArrowRoom;
   RenderCell(column->Header, box, column->Horizontal, column->Vertical, true);
   if (!sorted) return;
   // The arrow: 11 x 11, 3 pixels right of the text, centred on it.
@@ -352,7 +358,26 @@ void TQelView::SizeColumnToItems(int32_t c, int32_t first, int32_t last) {
       w += extent;
     widest = std::max(widest, w);
   }
-  column->Width = widest + 9;
+  column->Width = widest + kQelSizedCellRoom;
+  DoColumnResize(column);
+}
+
+int32_t TQelView::HeaderWidth(int32_t c) {
+  if (c < 0 || c >= columns_->Count()) return 0;
+  const TQelColumn& column = *columns_->GetColumn(c);
+  PrepareRenderer(nullptr);
+  RenderCell(column.Header, MakeRect(0, 0, 4095, layout_.RowHeight() - 1), TQelHAlign::Left,
+             TQelVAlign::Center, false);
+  int32_t width = RectWidth(renderer_->Extent) + kQelSizedCellRoom;
+  if (column.Order != TQelSortOrder::None) width += kQelSortArrowRoom;
+  return width;
+}
+
+void TQelView::WidenColumnToHeader(int32_t c) {
+  const int32_t need = HeaderWidth(c);
+  TQelColumn* column = c >= 0 && c < columns_->Count() ? columns_->GetColumn(c) : nullptr;
+  if (!column || column->Width >= need) return;
+  column->Width = need;
   DoColumnResize(column);
 }
 

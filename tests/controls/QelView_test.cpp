@@ -219,4 +219,34 @@ TEST(QelView, SizesAColumnToItsWidestCell) {
               8);
 }
 
+// A column narrower than its header grows to show it whole, beside the
+// arrow when sorted; a wider one keeps the width the user gave it.
+TEST(QelView, WidensAColumnToShowItsHeaderWhole) {
+  TQelViewFixture f(10);
+  const std::string header = "Download Time (hh:mm:ss)";
+  const int text = QFontMetrics(f.view->font()).horizontalAdvance(QString::fromStdString(header));
+  int32_t resized = 0;
+  f.view->OnColumnResize = [&](TQelView*, TQelColumn*) { ++resized; };
+  TQelColumn& column = *f.view->Columns()->GetColumn(1);
+  column.Header = header;
+  ASSERT_LT(column.Width, text);
+  f.view->WidenColumnToHeader(1);
+  const int32_t unsorted = column.Width;
+  EXPECT_GE(unsorted, text + 6) << "3 pixels of margin a side";
+  EXPECT_LE(unsorted, text + 9 + 4);
+  EXPECT_EQ(resized, 1);
+
+  column.Order = TQelSortOrder::Descending;
+  f.view->WidenColumnToHeader(1);
+  EXPECT_GE(column.Width, unsorted + 14) << "the arrow beside the text";
+  EXPECT_EQ(resized, 2);
+
+  column.Width = 400;
+  f.view->WidenColumnToHeader(1);
+  EXPECT_EQ(column.Width, 400);
+  EXPECT_EQ(resized, 2);
+  f.view->WidenColumnToHeader(7);  // no such column: nothing
+  EXPECT_EQ(f.view->HeaderWidth(7), 0);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -56,6 +57,28 @@ std::filesystem::path ScreenshotRoot() {
   return std::filesystem::temp_directory_path() / "tallador-screenshots";
 #endif
 }
+
+// A header's markup as the reader sees it: tags left out, the few entities
+// the views write put back.
+QString SqueezedHeaderPlainText(const std::string& markup) {
+  std::string plain;
+  bool in_tag = false;
+  for (const char c : markup) {
+    if (c == '<') in_tag = true;
+    if (!in_tag) plain += c;
+    if (c == '>') in_tag = false;
+  }
+  QString text = ToQString(plain);
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return text;
+}
+
+// The header cell's margins (3 pixels a side) and the sort arrow's room.
+constexpr int kSqueezedHeaderMargins = 6;
+constexpr int kSqueezedSortArrowRoom = 14;
 
 }  // namespace
 
@@ -111,6 +134,24 @@ std::string ListFaults(TQelView& view) {
   add(view.TopRow() != 0, "scrolled");
   add(body.top + view.ItemCount() * view.RowHeight() > body.bottom, "rows cut");
   return faults;
+}
+
+std::vector<std::string> SqueezedColumns(const QWidget& screen) {
+  std::vector<std::string> squeezed;
+  for (const TQelView* view : screen.findChildren<TQelView*>()) {
+    if (!view->isVisible() || !view->Columns()->Header) continue;
+    const QFontMetrics metrics(view->font());
+    const TQelColumns& columns = *view->Columns();
+    for (int32_t i = 0; i < columns.Count(); ++i) {
+      const TQelColumn& column = *columns.GetColumn(i);
+      if (!column.Visible) continue;
+      const QString header = SqueezedHeaderPlainText(column.Header);
+      int need = metrics.horizontalAdvance(header) + kSqueezedHeaderMargins;
+      if (column.Order != TQelSortOrder::None) need += kSqueezedSortArrowRoom;
+      if (column.Width < need) squeezed.push_back(NameOf(*view) + ": " + ToStdString(header));
+    }
+  }
+  return squeezed;
 }
 
 std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::string& name,

@@ -37,6 +37,12 @@ std::vector<std::string> TabOrder(QWidget& start, int limit = 64);
 // "scrolled", "rows cut" (the rows reach below the list); "" when none.
 std::string ListFaults(TQelView& view);
 
+// The columns of the screen's shown lists with a header row that are too
+// narrow to show their header's text whole (beside the sort arrow of a
+// sorted column), as "<list's object name>: <header>". The need is measured
+// with the list's font apart from the list's own sizing.
+std::vector<std::string> SqueezedColumns(const QWidget& screen);
+
 // Saves the screen's picture; answers the file written, or "" when it could
 // not be saved. A top-level window is resized to `size` first.
 std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::string& name,

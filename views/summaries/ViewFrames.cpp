@@ -1,5 +1,9 @@
 #include "views/summaries/ViewFrames.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -57,15 +61,23 @@ void TfmeViews::UpdateControls() {
     columns.AddColumn()->Width = name ? kNewSummaryNameWidth : kNewSummaryColumnWidth;
   }
   for (int32_t i = count; i < columns.Count(); ++i) columns.GetColumn(i)->Visible = false;
+  std::vector<bool> new_headers(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     const TAdvColumn& source = *view_->Columns()->GetColumn(i);
     TQelColumn& column = *columns.GetColumn(i);
-    column.Header = EncodeHTML(source.Title());
+    std::string header = EncodeHTML(source.Title());
+    new_headers[static_cast<std::size_t>(i)] = column.Header != header;
+    column.Header = std::move(header);
     column.Footer = EncodeHTML(source.Footer());
     column.Horizontal = TableColumnAlignment(source.Alignment());
     column.Visible = i != TSummaryView::kRankColumn && source.Visible();
   }
   SetSortMark(view_->SortColumn(), view_->SortDirection());
+  // A header shown anew is shown whole; a width the user gave a column
+  // stays while its header does.
+  for (int32_t i = 0; i < count; ++i) {
+    if (new_headers[static_cast<std::size_t>(i)]) vewViews->WidenColumnToHeader(i);
+  }
   vewViews->UpdateLayout();
   SetViewCount(*vewViews, view_->GetCount());
   vewViews->viewport()->update();
@@ -222,7 +234,11 @@ void TfmeViews::SetSortMark(int32_t column, int32_t direction) {
     if (i == column && direction != 0) {
       order = direction < 0 ? TQelSortOrder::Descending : TQelSortOrder::Ascending;
     }
-    columns.GetColumn(i)->Order = order;
+    TQelColumn& marked = *columns.GetColumn(i);
+    if (marked.Order == order) continue;
+    marked.Order = order;
+    // The arrow takes room beside the header's text.
+    if (order != TQelSortOrder::None) vewViews->WidenColumnToHeader(i);
   }
 }
 

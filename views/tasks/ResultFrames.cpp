@@ -63,6 +63,13 @@ TfmeResult::TfmeResult(QWidget* parent)
   vewSynopsis->SetRowHeight(kResultRowHeight);
   vewSynopsis->SetColor(clWhite);
   vewSynopsis->SetAcceptFiles(true);
+  // The column follows the list's own size: the list is laid out after the
+  // frame when the result comes while the frame is hidden (a run started
+  // from another place of the dock, or while the window is in the tray),
+  // and its vertical bar comes and goes with the lines.
+  vewSynopsis->OnResize = [this](TQelView*) {
+    GuardQtCall("TfmeResult.vewSynopsisResize", [this] { UpdateLayout(); });
+  };
   // The copy is the dock's: the whole result as text, not the top lines.
   disconnect(mnuCopy, &QAction::triggered, nullptr, nullptr);
   connect(mnuCopy, &QAction::triggered, this, [this] {

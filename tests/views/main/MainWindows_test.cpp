@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -52,6 +53,7 @@
 #include "views/aliases/AliasesDocks.h"
 #include "views/tasks/TasksDocks.h"
 #include "views/docks/DockModules.h"
+#include "views/docks/DockNavigators.h"
 #include "views/docks/PlaceholderDocks.h"
 #include "views/docks/ViewCounts.h"
 #include "views/main/AboutWindows.h"
@@ -104,23 +106,28 @@ TEST_F(MainWindowTest, TheFirstStartOpensOnFourFifthsOfTheScreenCentred) {
   hooks_.FreeMainWindow();
 }
 
-// Settings made by a run without a screen hold no placement (or, from
-// earlier versions, four fifths of a made-up 800 x 600 screen): the window
-// still opens on four fifths of the screen it opens on.
+// The placements settings made by a run without a screen hold: none, or
+// (from earlier versions) four fifths of a made-up 800 x 600 screen.
+struct THeadlessPlacement {
+  const char* what;
+  QRect stored;
+};
+constexpr THeadlessPlacement kHeadlessPlacements[] = {
+    {"no placement", QRect(0, 0, 0, 0)}, {"an earlier headless run's", QRect(80, 60, 640, 480)}};
+
+void StoreWindowPlacement(TSettings& settings, const QRect& stored) {
+  settings.WindowLeft = stored.left();
+  settings.WindowTop = stored.top();
+  settings.WindowWidth = stored.width();
+  settings.WindowHeight = stored.height();
+}
+
+// After such settings the window still opens on four fifths of the screen
+// it opens on.
 TEST_F(MainWindowTest, SettingsMadeWithoutAScreenStillOpenOnFourFifthsOfIt) {
-  struct TCase {
-    const char* what;
-    QRect stored;
-  };
-  const TCase cases[] = {{"no placement", QRect(0, 0, 0, 0)},
-                         {"an earlier headless run's", QRect(80, 60, 640, 480)}};
-  for (const TCase& c : cases) {
+  for (const THeadlessPlacement& c : kHeadlessPlacements) {
     SCOPED_TRACE(c.what);
-    TSettings& settings = app_->Settings();
-    settings.WindowLeft = c.stored.left();
-    settings.WindowTop = c.stored.top();
-    settings.WindowWidth = c.stored.width();
-    settings.WindowHeight = c.stored.height();
+    StoreWindowPlacement(app_->Settings(), c.stored);
     ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
     hooks_.ShowMain(*app_);
     TfrmTallador* window = hooks_.MainWindow();
@@ -518,6 +525,31 @@ TEST_F(MainWindowDocksTest, EachDockIsNamedReachedByTabAndPictured) {
           << reached << " in " << testing::PrintToString(order);
     }
     EXPECT_FALSE(view_testing::SaveScreenshot(window, "main", "dock-" + name, QSize()).empty());
+  }
+}
+
+// A first start on a desktop's screen, also after a run without a screen
+// made the settings: the window opens on four fifths of the screen, and the
+// lists each dock shows at its root show their column headers whole.
+TEST_F(MainWindowDocksTest, OnAFirstStartEveryDocksListsShowTheirHeadersWhole) {
+  for (const THeadlessPlacement& c : kHeadlessPlacements) {
+    SCOPED_TRACE(c.what);
+    StoreWindowPlacement(app_->Settings(), c.stored);
+    TfrmTallador& window = Window();
+    window.ShowMain();
+    ASSERT_EQ(window.size(), window.screen()->availableGeometry().size() * 4 / 5);
+    for (int32_t index = 0; index < window.DockCount(); ++index) {
+      window.SelectDock(index);
+      TdckTallador& dock = *window.ActiveTalladorDock();
+      dock.Navigator().GoToRoot();
+      QCoreApplication::processEvents();
+      SCOPED_TRACE(dock.DockName());
+      EXPECT_EQ(view_testing::SqueezedColumns(window), std::vector<std::string>{});
+      EXPECT_FALSE(view_testing::SaveScreenshot(window, "main", "first-start-" + dock.DockName(),
+                                                QSize())
+                       .empty());
+    }
+    hooks_.FreeMainWindow();
   }
 }
 

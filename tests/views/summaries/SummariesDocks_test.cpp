@@ -53,6 +53,7 @@
 #include "model/storage/StorageNames.h"
 #include "model/summaries/Levels.h"
 #include "model/summaries/Locations.h"
+#include "model/summaries/SummaryViews.h"
 #include "reports/charts/Charts.h"
 #include "reports/engines/SummaryActions.h"
 #include "reports/tasks/ExportModules.h"
@@ -356,6 +357,36 @@ TEST_F(SummariesDock, DownFromTheOverviewOpensTheSelectedRow) {
   overview.ClearSelection(true);
   dock_->btnDownClick();
   EXPECT_TRUE(dock_->Shown().overview);
+}
+
+// Each summary of the first analysis shows its column headers whole, the
+// sort column's beside its arrow, also after a click sorts by another
+// column; a width the user gave a column stays through a refresh.
+TEST_F(SummariesDock, EverySummaryTableShowsItsHeadersWhole) {
+  Analysed();
+  const TLevel* first = module_->Levels().GetFirst();
+  for (int32_t row = 0; row < first->CountNonEmpty(); ++row) {
+    const std::string name(first->GetSummary(first->IndexOfNonEmpty(row))->GetName());
+    SCOPED_TRACE(name);
+    dock_->GoToRoot();
+    dock_->fmeOverviewOpenRow(row);
+    ASSERT_TRUE(dock_->Shown().table);
+    EXPECT_EQ(view_testing::SqueezedColumns(*dock_), std::vector<std::string>{});
+    const TQelColumns& columns = *Table().Columns();
+    int32_t other = columns.Count() - 1;
+    while (other > 0 && (!columns.GetColumn(other)->Visible ||
+                         other == dock_->fmeReports->fmeViews->GetSortColumn()))
+      --other;
+    Table().OnColumnClick(&Table(), columns.GetColumn(other));
+    EXPECT_EQ(view_testing::SqueezedColumns(*dock_), std::vector<std::string>{})
+        << "sorted by column " << other;
+  }
+  Shot("SummariesTableHeaders");
+
+  TQelColumn& widened = *Table().Columns()->GetColumn(TSummaryView::kNameColumn);
+  widened.Width = 333;
+  dock_->UpdateControls();
+  EXPECT_EQ(widened.Width, 333);
 }
 
 TEST_F(SummariesDock, TaskPadAliasesCopiesAndTheDrilldownSubmenu) {

@@ -11,6 +11,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/Guides.h"
@@ -23,6 +25,7 @@
 #include "app/tasks/TasksModules.h"
 #include "controls/ComboBoxes.h"
 #include "controls/LifeCycles.h"
+#include "controls/QelColumns.h"
 #include "controls/QelItems.h"
 #include "controls/QelView.h"
 #include "controls/TaskPads.h"
@@ -560,6 +563,68 @@ TEST_F(TasksDockTest, StopEndsTheQueueAfterTheRunningTaskAndDownReachesItsResult
   list.OnLink(&list, 0, "");
   EXPECT_EQ(dock_->GetLocationText(), "Tasks | Nightly <logs> & mail");
   EXPECT_EQ(ShownLines().size(), 5u) << "read back from the task's result file";
+}
+
+// The result's one column spans the list beside its vertical bar whatever
+// the lines do: a result longer than the list brings the bar, a short one
+// takes it away again, and no sideways bar cuts a line, also before any
+// click lays the list out again.
+TEST_F(TasksDockTest, TheResultsColumnSpansTheListAsTheBarComesAndGoes) {
+  const auto result_of = [this](int lines) {
+    TRef<TTaskResult> saved = MakeRef<TTaskResult>();
+    saved->Name = "Elsewhere";
+    saved->Unique = "0123456789ABCDEF";
+    saved->Start = DateEncode(2026, 12, 1);
+    saved->Finish = saved->Start + 0.01;
+    TSynopsis* heading = saved->Synopsis().AddNode("<b>Import into new storage</b>", 1);
+    for (int line = 0; line < lines; ++line) heading->AddLine("access.log", kSucceededLine);
+    const std::string file = (root_ / ("lines" + std::to_string(lines) + ".Results")).string();
+    saved->SaveToFile(file);
+    return file;
+  };
+  dock_->ShowLastResults();
+  TQelView& view = *dock_->fmeResult->vewSynopsis;
+  for (const int lines : {60, 2, 60}) {
+    SCOPED_TRACE(lines);
+    ui_.dropped = {result_of(lines)};
+    view.OnDropFiles(&view, TRecordingUiServices::kDrop);
+    QApplication::processEvents();
+    ASSERT_EQ(ShownLines().size(), static_cast<std::size_t>(lines) + 2);
+    EXPECT_EQ(view.verticalScrollBar()->isVisible(), lines > 2);
+    EXPECT_EQ(view.Columns()->GetColumn(0)->Width, view.viewport()->width());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+  }
+  EXPECT_FALSE(view_testing::SaveScreenshot(*dock_, "tasks", "long-result").empty());
+}
+
+// A result given to the frame while it is hidden (a run while another
+// place of the dock shows) and shown afterwards: the column spans the list
+// as laid out then, not as it was before.
+TEST(ResultFrame, ARunsResultShownLaterSpansTheListAsLaidOut) {
+  view_testing::UseScreenshotFont();
+  TRef<TTaskResult> result = MakeRef<TTaskResult>();
+  result->Name = "Example";
+  result->Start = DateEncode(2026, 12, 1);
+  result->Finish = result->Start + 0.01;
+  result->Synopsis()
+      .AddNode("<b>Import into new storage</b>", 1)
+      ->AddLine("Example (0.19 seconds)", kSucceededLine);
+  QWidget place;
+  auto* layout = new QVBoxLayout(&place);
+  layout->setContentsMargins(0, 0, 0, 0);
+  TLifePtr<TfmeResult> frame = CreateInitialised<TfmeResult>(&place);
+  layout->addWidget(frame.get());
+  frame->hide();
+  place.resize(700, 500);
+  place.show();
+  QApplication::processEvents();
+  frame->SetResult(result.get());
+  frame->show();
+  QApplication::processEvents();
+  TQelView& view = *frame->vewSynopsis;
+  ASSERT_EQ(view.ItemCount(), 3);
+  EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+  EXPECT_EQ(view.Columns()->GetColumn(0)->Width, view.viewport()->width());
 }
 
 }  // namespace
