@@ -289,8 +289,12 @@ void TSummaryView::Sort(int32_t column, int32_t direction) {
     });
   }
   if (percent_column_) {
-    if (ColumnExists(sort_column_)) {
-      percent_column_->SetTitle(Format("%% of %s", {ColumnTitle(sort_column_)}));
+    // Named for the column its shares are of: the sorted column, or the one
+    // charted in its place when the sort is by rank, name or a percentage
+    // (never "% of % of ...").
+    const int32_t chart = GetChartColumn();
+    if (ColumnExists(sort_column_) && ColumnExists(chart)) {
+      percent_column_->SetTitle(Format("%% of %s", {ColumnTitle(chart)}));
     }
     percent_column_->SetFooter(Format("%.1f%%", {GetFooterNumber(percent_column_index_)}));
   }

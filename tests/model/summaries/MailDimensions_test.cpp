@@ -242,8 +242,9 @@ TEST(MailDimensions, EmailViewShowsBothDirections) {
   view->ShowAll();
   view->SetupColumns();
   view->Sort(TEmailView::kNameColumn, 1);
+  // Sorted by name, the shares are of the default value column, Received.
   EXPECT_EQ(PrintTable(*view),
-            "# | Emails | Received | Incoming (B) | Sent | Outgoing (B) | Total (B) | % of Emails\n"
+            "# | Emails | Received | Incoming (B) | Sent | Outgoing (B) | Total (B) | % of Received\n"
             "1 | a | 0 | 1,000 | 1 | 200 | 1,200 | 0.0%\n"
             "2 | b | 1 | 200 | 0 | 1,000 | 1,200 | 100.0%\n"
             " | Total: 2 | 1 | 1,200 | 1 | 1,200 | 2,400 | 100.0%\n");

@@ -247,6 +247,7 @@ TEST(SummaryViews, ChartColumnFollowsTheSortOrTheSummarySortSetting) {
   EXPECT_EQ(view->GetChartColumn(), TTotalView::kOutgoingColumn);
   view->Sort(TTotalView::kPercentColumn, -1);  // a "%" title is no chart column
   EXPECT_EQ(view->GetChartColumn(), TTotalView::kOutgoingColumn);
+  EXPECT_EQ(view->PercentColumn()->Title(), "% of Outgoing (MB)");  // the shares' column
   SetModelContext(before);
   EXPECT_DOUBLE_EQ(view->GetPercent(*sites->Get("b")), 75.0);
 
