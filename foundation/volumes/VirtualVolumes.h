@@ -19,10 +19,12 @@
 //   is in its (k div P)-th page at data offset k mod P. A file of Size bytes
 //   always has a page for the byte at Size (an empty file has one page). Free
 //   pages form a stack walked from its top ("$FREE".Tail) down through
-//   previous links to page 1; the top's next link is -1. The file never
-//   shrinks. Pages are added by extending the file and freed pages are
-//   cleared as holes: bytes never written read as zeros and take no disk, so
-//   the container's disk use follows its data, not its size.
+//   previous links to page 1; the top's next link is -1. Pages are added by
+//   extending the file, many at a time: the pages of a growth that no file
+//   took are cut off again when the volume closes (a crash leaves them
+//   unused, belonging to nothing); otherwise the file never shrinks. Freed
+//   pages are cleared as holes: bytes never written read as zeros and take
+//   no disk, so the container's disk use follows its data, not its size.
 //
 //   The directory is the content of the chain from page 0, one tagged object
 //   (see AdvFilers.h for the value forms):
@@ -350,6 +352,8 @@ class TVirtualVolume : public TAfsVolume {
   void WriteData(const TVirtualFile& file, const void* buffer, int32_t count);
   // A handle on the chain starting at `page` (added to Files).
   TVirtualFile* NewHandle(int32_t page, TVirtualDescriptor* entry);
+  // The same, for a page whose links are known.
+  TVirtualFile* NewHandleAt(int32_t page, TVirtualLinks links, TVirtualDescriptor* entry);
 
   // Raises "Page %d lies outside the container." unless 0 <= page < PageCount.
   void CheckPage(const char* method, int64_t page) const;
@@ -368,6 +372,16 @@ class TVirtualVolume : public TAfsVolume {
   friend class TVirtualChainReader;
 
   int64_t HeaderSize() const;
+  // Adds `count` pages at the end of the container and answers the first;
+  // they hold zeros and belong to nothing until the caller links them. The
+  // file grows by extents (see ClaimPages).
+  int32_t ClaimPages(int32_t count);
+  // A page added to the container, counted as allocated.
+  int32_t NewPage();
+  // Makes page 1's next link -1 once after an open or a push onto it.
+  void SettleStackBottom();
+  // Cuts the file back to the pages claimed (the growth's unused rest).
+  void TrimUnclaimedPages();
   int32_t FileAccess() const;
   void ComputePageCount();
   TVirtualFile& HandleOf(TAfsHandle handle, const char* method) const;
@@ -436,6 +450,13 @@ class TVirtualVolume : public TAfsVolume {
   bool write_through_ = true;
   int32_t open_count_ = 0;
   std::atomic<int32_t> page_count_{0};
+  // Whole pages the file's length holds: PageCount and the unclaimed rest of
+  // the last growth.
+  int32_t grown_pages_ = 0;
+  // The most bytes the file grows by at a time.
+  static constexpr int32_t kGrowthBytes = 4 << 20;
+  // Page 1's next link is known to be -1.
+  bool bottom_settled_ = false;
   // The container ends inside a page (it was cut short): that page's old
   // bytes are cleared before Expand makes it whole again.
   bool ragged_end_ = false;

@@ -34,10 +34,15 @@ TVirtualFile& TVirtualVolume::HandleOf(TAfsHandle handle, const char* method) co
 // Opening and closing.
 
 TVirtualFile* TVirtualVolume::NewHandle(int32_t page, TVirtualDescriptor* entry) {
+  return NewHandleAt(page, ReadLinks(page), entry);
+}
+
+TVirtualFile* TVirtualVolume::NewHandleAt(int32_t page, TVirtualLinks links,
+                                          TVirtualDescriptor* entry) {
   auto file = MakeRef<TVirtualFile>();
   file->entry = TRef<TVirtualDescriptor>::Linked(entry);
   file->page = page;
-  file->links = ReadLinks(page);
+  file->links = links;
   TVirtualFile* handle = file.get();
   files_->Add(file.release());
   return handle;
@@ -61,6 +66,8 @@ TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8
     entry->SetTail(page);
     SetDirty();
     if (write_through_) WriteDirectory();
+    // Its links are those just written.
+    return reinterpret_cast<TAfsHandle>(NewHandleAt(page, TVirtualLinks{}, entry));
   } else {
     const int32_t count = PageCount();
     if (entry->Page() < 2 || entry->Page() >= count || entry->Tail() < 2 ||
@@ -154,18 +161,9 @@ int32_t TVirtualVolume::AppendRun(TVirtualFile& file, const char* buffer, int32_
     TAdvCriticalScope shared(file_->Critical());
     const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
     if (!free || free->Tail() != 1) return -1;  // free pages come first
-    first = PageCount();
-    if (int64_t{first} + pages > std::numeric_limits<int32_t>::max()) {
-      Error("Expand", "The container is full.");
-    }
-    if (ragged_end_) {
-      file_->Resize(PageOffset(first));
-      ragged_end_ = false;
-    }
     // Whole pages at once; until their links are written below they belong
     // to nothing, so a cut leaves them unused.
-    file_->Resize(PageOffset(first + pages));
-    page_count_ = first + pages;
+    first = ClaimPages(pages);
     allocations_ += static_cast<uint64_t>(pages);
   }
 

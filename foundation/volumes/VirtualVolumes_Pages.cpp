@@ -78,22 +78,69 @@ void TVirtualVolume::WriteData(const TVirtualFile& file, const void* buffer, int
 
 // The free stack.
 
+int32_t TVirtualVolume::ClaimPages(int32_t count) {
+  const int32_t first = PageCount();
+  if (int64_t{first} + count > std::numeric_limits<int32_t>::max()) {
+    Error("Expand", "The container is full.");
+  }
+  const int32_t needed = first + count;
+  if (needed > grown_pages_) {
+    // A part page left at the end is cleared first, so the new pages hold
+    // no bytes of what was cut.
+    if (ragged_end_) {
+      file_->Resize(PageOffset(first));
+      ragged_end_ = false;
+    }
+    // Without write-through (a container written once, its directory stored
+    // at Close) one size change serves many pages: the file grows by as much
+    // again as the container holds, up to kGrowthBytes at a time. The pages
+    // beyond those claimed are holes that belong to nothing; Close cuts them
+    // off, and a crash leaves them unused. With write-through every stored
+    // state accounts for each page, so the file grows by what is claimed.
+    const int64_t extent =
+        write_through_ ? 1 : std::clamp<int64_t>(first, 1, std::max(1, kGrowthBytes / allocation_));
+    const auto grown = static_cast<int32_t>(std::min<int64_t>(
+        std::numeric_limits<int32_t>::max(), std::max<int64_t>(needed, first + extent)));
+    file_->Resize(PageOffset(grown));
+    grown_pages_ = grown;
+  }
+  page_count_ = needed;
+  return first;
+}
+
+int32_t TVirtualVolume::NewPage() {
+  const int32_t page = ClaimPages(1);
+  ++allocations_;
+  SetDirty();
+  return page;
+}
+
+void TVirtualVolume::SettleStackBottom() {
+  // Page 1 is the top with nothing above it: its next link must say so (a
+  // crash or a dropped stack can leave it naming a page handed out since).
+  if (bottom_settled_) return;
+  TVirtualLinks bottom = ReadLinks(1);
+  if (bottom.next != -1) {
+    bottom.next = -1;
+    WriteLinks(1, bottom);
+  }
+  bottom_settled_ = true;
+}
+
+void TVirtualVolume::TrimUnclaimedPages() {
+  if (grown_pages_ <= PageCount() || !file_->IsOpen()) return;
+  file_->Resize(PageOffset(PageCount()));
+  grown_pages_ = PageCount();
+}
+
 void TVirtualVolume::Expand() {
   TAdvCriticalScope directory(descriptors_->Critical());
   TAdvCriticalScope shared(file_->Critical());
   TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
   if (!free) Error("Expand", "Free descriptors not found");
-  // The whole pages present; a part page left at the end is cleared first,
-  // so the new page holds no bytes of what was cut.
-  const int32_t n = PageCount();
-  if (n == std::numeric_limits<int32_t>::max()) Error("Expand", "The container is full.");
-  if (ragged_end_) {
-    file_->Resize(PageOffset(n));
-    ragged_end_ = false;
-  }
-  file_->Resize(PageOffset(n + 1));
-  page_count_ = n + 1;
+  const int32_t n = ClaimPages(1);
   WriteLinks(n, TVirtualLinks{-1, free->Tail()});
+  if (free->Tail() == 1) bottom_settled_ = false;
   free->SetTail(n);
   SetDirty();
 }
@@ -106,24 +153,25 @@ int32_t TVirtualVolume::Allocate() {
   if (free->Tail() != 1 && free->Tail() == floor_) {
     // The top is a page the stored stack names: while the directory is being
     // stored the container grows instead, otherwise pages are reserved.
-    if (storing_) {
-      Expand();
-    } else {
-      ReservePages();
-    }
+    if (storing_) return NewPage();
+    ReservePages();
   }
-  if (free->Tail() == 1) Expand();
-  if (free->Tail() == 1) Error("Allocate", "Failed to allocate a new page.");
-  int32_t page = free->Tail();
-  int32_t below = page >= 2 && page < PageCount() ? ReadLinks(page).previous : -1;
+  // An empty stack: a page added to the container, taken at once (it is in
+  // no stack, stored or not, so nothing else can hand it out).
+  if (free->Tail() == 1) {
+    SettleStackBottom();
+    return NewPage();
+  }
+  const int32_t page = free->Tail();
+  const int32_t below = page >= 2 && page < PageCount() ? ReadLinks(page).previous : -1;
   if (below < 1 || below >= PageCount() || below == page) {
     // The stack was checked when the container was opened, so only a change
     // made behind the volume's back gets here: drop the stack, use a new page.
     free->SetTail(1);
     floor_ = 1;
-    Expand();
-    page = free->Tail();
-    below = 1;
+    bottom_settled_ = false;
+    SettleStackBottom();
+    return NewPage();
   }
   free->SetTail(below);
   TVirtualLinks top = ReadLinks(below);
@@ -131,6 +179,7 @@ int32_t TVirtualVolume::Allocate() {
     top.next = -1;
     WriteLinks(below, top);
   }
+  if (below == 1) bottom_settled_ = true;
   ++allocations_;
   SetDirty();
   return page;
@@ -196,6 +245,7 @@ std::vector<int32_t> TVirtualVolume::PushChain(const char* method, int32_t first
   TVirtualLinks top_links = ReadLinks(top);
   top_links.next = first;
   WriteLinks(top, top_links);
+  if (top == 1) bottom_settled_ = false;
   TVirtualLinks first_links = page == first ? links : ReadLinks(first);
   first_links.previous = top;
   WriteLinks(first, first_links);

@@ -83,6 +83,7 @@ void TVirtualVolume::Open() {
     descriptors_->Clear();
     file_->Close();
     page_count_ = 0;
+    grown_pages_ = 0;
     throw;
   }
   open_count_ = 1;
@@ -90,6 +91,7 @@ void TVirtualVolume::Open() {
 
 void TVirtualVolume::OpenContainer() {
   dirty_ = false;
+  bottom_settled_ = false;
   file_->SetName(Name());
   if (Mode() == kAfsModeCreate) {
     try {
@@ -124,6 +126,7 @@ void TVirtualVolume::Format() {
     Error("Open", "Unable to format the volume.");
   }
   page_count_ = 0;
+  grown_pages_ = 0;
   descriptors_->Clear();
   WriteVolumeHeader();
   WriteDirectory();
@@ -250,6 +253,7 @@ void TVirtualVolume::Close() {
     descriptors_->Clear();
     file_->Close();
     page_count_ = 0;
+    grown_pages_ = 0;
     floor_ = 1;
   };
   try {
@@ -257,6 +261,8 @@ void TVirtualVolume::Close() {
     const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
     const bool unrecorded = free && free->Tail() != floor_;
     if ((Dirty() || unrecorded) && file_->IsOpen()) StoreDirectory(TDirectoryStore::kRecordStack);
+    // After the directory is stored: a cut before it leaves unused pages.
+    TrimUnclaimedPages();
   } catch (...) {
     forget();
     throw;
@@ -285,7 +291,9 @@ void TVirtualVolume::WriteVolumeHeader() {
 
   file_->Resize(PageOffset(2));
   page_count_ = 2;
+  grown_pages_ = 2;
   ragged_end_ = false;
+  bottom_settled_ = true;
   directory_length_ = 0;  // page 0 holds nothing yet
   WriteLinks(0, TVirtualLinks{});
   WriteLinks(1, TVirtualLinks{});
@@ -334,6 +342,7 @@ void TVirtualVolume::ComputePageCount() {
   const int64_t data = file_->GetSize() - GetBaseOffset() - HeaderSize();
   const int64_t pages = data > 0 ? data / (int64_t{allocation_} + 8) : 0;
   page_count_ = static_cast<int32_t>(std::min<int64_t>(pages, std::numeric_limits<int32_t>::max()));
+  grown_pages_ = page_count_;
   ragged_end_ = data > pages * (int64_t{allocation_} + 8);
 }
 

@@ -79,12 +79,13 @@ struct TCrashRun {
   std::size_t laid_out = 0;  // cuts before this one may hold no container yet
 };
 
-TCrashRun RecordScript(const std::string& path, int32_t p) {
+TCrashRun RecordScript(const std::string& path, int32_t p, bool write_through = true) {
   TCrashRun run;
   auto volume = MakeRef<TRecordedVolume>(&run.cuts);
   volume->SetName(path);
   volume->SetAllocation(p);
   volume->SetMode(kAfsModeReadWrite);
+  volume->SetWriteThrough(write_through);
   volume->Open();
   run.laid_out = run.cuts.size();
   Script(volume.get(), p);
@@ -126,6 +127,26 @@ bool WriteOn(const std::string& path, int32_t p) {
   return true;
 }
 
+// Records the script, checks the whole run's container settled, then every
+// cut after the container was laid out: it opens and takes more data.
+void ExpectTheRunAndEveryCutSound(const TTempFolder& folder, int32_t p, bool write_through,
+                                  std::size_t least_cuts) {
+  const TCrashRun run = RecordScript(folder / "script.vfs", p, write_through);
+  ASSERT_GT(run.cuts.size(), least_cuts);
+  {
+    SCOPED_TRACE("the whole run");
+    ExpectPagesAccountedFor(ParseContainer(folder / "script.vfs"));
+  }
+  const std::string path = folder / "cut.vfs";
+  for (std::size_t k = run.laid_out; k < run.cuts.size(); ++k) {
+    SCOPED_TRACE("cut after write " + std::to_string(k));
+    WriteWholeFile(path, run.cuts[k]);
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
+    EXPECT_TRUE(WriteOn(path, p));
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 }  // namespace
 
 // The directory fits in page 0, so each writing of it is one write: every cut
@@ -150,26 +171,20 @@ TEST(VirtualVolumesCrash, EveryCutOpensAndNoPageIsEverInTwoPlaces) {
   }
 }
 
+// Written once (the directory stored at Close only), the container grows by
+// many pages at a time: every cut opens and takes more data, and the pages of
+// a growth that no file took are cut off when the volume closes.
+TEST(VirtualVolumesCrash, AContainerWrittenOnceOpensAfterEveryCutAndEndsWithNoPageUnused) {
+  TTempFolder folder;
+  ExpectTheRunAndEveryCutSound(folder, 512, /*write_through=*/false, 100);
+}
+
 // With 64-byte pages the directory spans many pages: it is stored into fresh
 // pages and committed by the one write of page 0, so a cut inside its storing
 // leaves the old directory or the new one, and every cut opens.
 TEST(VirtualVolumesCrash, CutsInsideALongDirectoryLeaveTheOldOrTheNew) {
-  const int32_t p = 64;
   TTempFolder folder;
-  const TCrashRun run = RecordScript(folder / "script.vfs", p);
-  ASSERT_GT(run.cuts.size(), 300u);
-  {
-    SCOPED_TRACE("the whole run");
-    ExpectPagesAccountedFor(ParseContainer(folder / "script.vfs"));
-  }
-  const std::string path = folder / "cut.vfs";
-  for (std::size_t k = run.laid_out; k < run.cuts.size(); ++k) {
-    SCOPED_TRACE("cut after write " + std::to_string(k));
-    WriteWholeFile(path, run.cuts[k]);
-    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kUnsettled);
-    EXPECT_TRUE(WriteOn(path, p));
-    if (::testing::Test::HasFailure()) break;
-  }
+  ExpectTheRunAndEveryCutSound(folder, 64, /*write_through=*/true, 300);
 }
 
 namespace {
