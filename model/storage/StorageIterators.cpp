@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "foundation/volumes/AfsEntities.h"
+#include "foundation/volumes/VirtualVolumes.h"
 #include "model/storage/Storages.h"
 
 TRef<TStorageIterator> TStorageIterator::CreateOn(TStorage* storage) {
@@ -80,6 +81,11 @@ int32_t TStorageIterator::GetDay() const {
 }
 
 int64_t TStorageIterator::GetStoreSize() const {
+  // A paged container's directory holds each file's size (what an open
+  // handle answers too): counting a storage's days opens none of them.
+  if (auto* pages = AdvCast<TVirtualIterator>(&Walk("GetStoreSize"))) {
+    return pages->Details()->Size();
+  }
   TAfsEntity* entity = Current();
   entity->OpenWithMode(kAfsModeRead, kAfsShareRead);
   int64_t size = 0;

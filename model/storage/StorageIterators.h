@@ -46,8 +46,8 @@ class TStorageIterator : public TAdvIterator {
   // The name without a leading "+" as a decimal number; 0 for a name that is
   // not one.
   int32_t GetDay() const;
-  // Opens the current store, takes the size of its stream in bytes, closes
-  // it.
+  // The current store's size in bytes: from a paged container's directory,
+  // else by opening the store and taking its stream's size.
   int64_t GetStoreSize() const;
   std::string GetName() const;
 
