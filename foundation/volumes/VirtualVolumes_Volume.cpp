@@ -94,16 +94,15 @@ void TVirtualVolume::OpenContainer() {
   bottom_settled_ = false;
   file_->SetName(Name());
   if (Mode() == kAfsModeCreate) {
+    // Laid out once; the file stays open for what follows.
     try {
       file_->Open(TAdvFile::kModeReadWrite, TAdvFile::kShareReadWrite);
       Format();
-      file_->Close();
     } catch (const std::exception&) {
       file_->Close();
       Error("Open", "Unable to create the volume.");
     }
-  }
-  if (Mode() != kAfsModeCreate && file_->Exists()) {
+  } else if (file_->Exists()) {
     file_->Open(FileAccess(), TAdvFile::kShareReadWrite);
     ReadVolumeHeader();
     ComputePageCount();
