@@ -161,10 +161,18 @@ void TCompressed::WriteBlock() {
 }
 
 void TCompressed::WriteStoredBlock(TAdvAccessStream& inner, const uint8_t* data, int32_t length) {
-  uint8_t header[4];
-  for (int i = 0; i < 4; ++i) header[i] = static_cast<uint8_t>(uint32_t(length) >> (8 * i));
-  inner.Write(header, 4);
-  inner.Write(data, length);
+  // A small block goes out with its length in one write: a storage of many
+  // days holds mostly blocks of a few hundred bytes.
+  constexpr int32_t kOneWriteBlock = 4096;
+  uint8_t record[4 + kOneWriteBlock];
+  for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(uint32_t(length) >> (8 * i));
+  if (length <= kOneWriteBlock) {
+    std::memcpy(record + 4, data, static_cast<std::size_t>(length));
+    inner.Write(record, 4 + length);
+  } else {
+    inner.Write(record, 4);
+    inner.Write(data, length);
+  }
   position_ += 4 + int64_t{length};
   size_ = std::max(size_, position_);
 }
