@@ -125,10 +125,11 @@ void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
   storage->SetVolume(volume.release());
   try {
     if (!created_) {
-      // The new file stays open: there is nothing to read back yet.
+      // The new file stays open: there is nothing to read back yet, and
+      // every road that closes it (Close, Complete, the destructor) saves it
+      // first.
       storage->CreateNew();
       storage->Inputs()->Assign(source.Inputs());
-      storage->Save();
       created_ = true;
     } else {
       storage->Open();
@@ -136,6 +137,7 @@ void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
     }
     if (for_writing) storage->BeginUpdate();
   } catch (...) {
+    if (created_) SaveIfNeverSaved(*storage);
     storage->Close();
     throw;
   }
@@ -182,14 +184,30 @@ void TSplitOutput::ShutStorage() {
   storage->Close();
 }
 
+void TSplitOutput::SaveIfNeverSaved(TStorage& storage) {
+  if (saved_) return;
+  try {
+    storage.Save();
+    saved_ = true;
+  } catch (...) {
+    // The failure being handled is the one to report.
+  }
+}
+
+void TSplitOutput::ShutStorageAfterFailure() {
+  SaveIfNeverSaved(*storage_);
+  ShutStorage();
+}
+
 void TSplitOutput::Close() {
   if (!storage_) return;
   try {
     EndWriting();
     storage_->RebuildPeriods();
     storage_->Save();
+    saved_ = true;
   } catch (...) {
-    ShutStorage();
+    ShutStorageAfterFailure();
     throw;
   }
   ShutStorage();
@@ -217,8 +235,9 @@ void TSplitOutput::Complete(uint64_t source_hits, int64_t source_used, const TSt
     storage_->SetLocked(true);
     storage_->RebuildPeriods();
     storage_->Save();
+    saved_ = true;
   } catch (...) {
-    ShutStorage();
+    ShutStorageAfterFailure();
     throw;
   }
   ShutStorage();

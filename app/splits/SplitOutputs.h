@@ -99,6 +99,11 @@ class TSplitOutput : public TAdvObject {
   // Writers closed and update ended; the storage stays open.
   void EndWriting();
   void ShutStorage();
+  // On a failure: a storage never saved is saved as far as it goes, so that
+  // the file it leaves holds the storage's parts. Raises nothing.
+  void SaveIfNeverSaved(TStorage& storage);
+  // ShutStorage after a failure, the storage saved once at least.
+  void ShutStorageAfterFailure();
   void KeepUnfinished();
 
   std::string file_name_;
@@ -117,6 +122,8 @@ class TSplitOutput : public TAdvObject {
   bool created_ = false;
   bool completed_ = false;
   bool updating_ = false;
+  // The storage's parts have been saved to its file at least once.
+  bool saved_ = false;
 
   friend class TSplitOutputs;
 };
