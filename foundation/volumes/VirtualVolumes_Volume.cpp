@@ -120,7 +120,10 @@ void TVirtualVolume::Format() {
   TAdvCriticalScope directory(descriptors_->Critical());
   SetDirty();
   try {
-    file_->Resize(0);
+    // Only a file with bytes is emptied: on ext4 a file truncated to nothing
+    // is written back as it closes (its guard for files replaced by
+    // truncation), which costs a new container's close most of its time.
+    if (file_->GetSize() != 0) file_->Resize(0);
   } catch (const std::exception&) {
     Error("Open", "Unable to format the volume.");
   }
