@@ -133,6 +133,16 @@ bool TVirtualFiles::HoldsEntry(const TVirtualDescriptor* entry) const {
   return false;
 }
 
+std::vector<TVirtualFile*> TVirtualFiles::Held(const TVirtualDescriptor* entry) const {
+  TAdvCriticalScope lock(*critical_);
+  std::vector<TVirtualFile*> held;
+  for (int32_t i = 0; i < Count(); ++i) {
+    auto* file = static_cast<TVirtualFile*>(GetObject(i));
+    if (file->held && (!entry || file->entry.get() == entry)) held.push_back(file);
+  }
+  return held;
+}
+
 // Iterator.
 
 TVirtualIterator::TVirtualIterator()

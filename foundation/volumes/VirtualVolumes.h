@@ -210,7 +210,12 @@ class TVirtualFile : public TAdvObject {
   int32_t offset = 0;    // in the current page's data, 0..P
   int64_t position = 0;  // in the file
   int64_t index = 0;     // ordinal of the current page in the chain
-  std::string run;       // pages appended in one piece (AppendRun)
+  std::string run;       // pages appended in one piece (AppendRun), or the held page
+  // A new file's first page, held: its links and bytes wait in `run` (as the
+  // page's record) until the handle leaves the page, reads, or closes, or the
+  // volume stores its directory; then they go out in one write. Only without
+  // write-through, where the directory is stored at Close.
+  bool held = false;
 };
 
 // The open handles (owned). Add and Remove run inside the list's own lock.
@@ -224,6 +229,9 @@ class TVirtualFiles : public TAdvList {
   void Remove(const TAdvObject* object) override;
   // True when an open handle is on `entry`.
   bool HoldsEntry(const TVirtualDescriptor* entry) const;
+  // The open handles holding their first page (see TVirtualFile::held), on
+  // `entry` only unless it is none.
+  std::vector<TVirtualFile*> Held(const TVirtualDescriptor* entry) const;
 
  private:
   TRef<TAdvCritical> critical_;
@@ -317,7 +325,9 @@ class TVirtualVolume : public TAfsVolume {
   // On (the default), every change of the directory is stored before the
   // operation returns, except a file's growth, which is stored when its
   // handle closes (see Crashes above). Off, the directory is stored by the
-  // last Close only (for containers written once, with many small files).
+  // last Close only (for containers written once, with many small files),
+  // the file grows by extents and a new file's first page goes out in one
+  // write (see TVirtualFile::held).
   bool WriteThrough() const { return write_through_; }
   void SetWriteThrough(bool write_through) { write_through_ = write_through; }
   bool Dirty() const { return dirty_.load(std::memory_order_relaxed); }
@@ -420,6 +430,12 @@ class TVirtualVolume : public TAfsVolume {
   // directory, so that they can be handed out without storing it again.
   void ReservePages();
 
+  // Writes a held first page out (see TVirtualFile::held).
+  void WriteHeld(TVirtualFile& file);
+  // WriteHeld for the open handles that hold one, on `entry` only unless it
+  // is none. A handle is used by one thread at a time: the caller's thread
+  // must be the one using those handles (a volume written once is).
+  void WriteHeldFiles(const TVirtualDescriptor* entry);
   void ReadBytes(TVirtualFile& file, void* buffer, int32_t count);
   void WriteBytes(TVirtualFile& file, const void* buffer, int32_t count);
   // Moves `file` to the following page of its chain; at the end of the chain

@@ -59,15 +59,22 @@ TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8
     // The page first: an entry made before a failed allocation would point at
     // page 0, the directory.
     const int32_t page = Allocate();
-    WriteLinks(page, TVirtualLinks{});
+    // Without write-through nothing stores the directory before the handle's
+    // page is written out, so the page is held and written with its first
+    // bytes; a cut before then leaves it unused.
+    if (write_through_) WriteLinks(page, TVirtualLinks{});
     entry = descriptors_->ForceByName(normalised);
     entry->SetSize(0);
     entry->SetPage(page);
     entry->SetTail(page);
     SetDirty();
     if (write_through_) WriteDirectory();
-    // Its links are those just written.
-    return reinterpret_cast<TAfsHandle>(NewHandleAt(page, TVirtualLinks{}, entry));
+    TVirtualFile* file = NewHandleAt(page, TVirtualLinks{}, entry);
+    if (!write_through_) {
+      file->held = true;
+      file->run.assign(8, '\0');
+    }
+    return reinterpret_cast<TAfsHandle>(file);
   } else {
     const int32_t count = PageCount();
     if (entry->Page() < 2 || entry->Page() >= count || entry->Tail() < 2 ||
@@ -78,6 +85,8 @@ TAfsHandle TVirtualVolume::OpenFile(const std::string& name, uint8_t mode, uint8
       CheckNotOpen("Open", *entry);
       Truncate(*entry);
     }
+    // Another handle reads the page's links.
+    WriteHeldFiles(entry);
   }
   return reinterpret_cast<TAfsHandle>(NewHandle(entry->Page(), entry));
 }
@@ -105,6 +114,7 @@ void TVirtualVolume::CloseFile(TAfsHandle handle) {
   // touch under the directory lock.
   TAdvCriticalScope directory(descriptors_->Critical());
   try {
+    WriteHeld(file);
     if (Dirty() && file.entry && write_through_) {
       // With the whole free stack: what emptied files gave back.
       StoreDirectory(TDirectoryStore::kRecordStack);
@@ -196,7 +206,24 @@ int32_t TVirtualVolume::AppendRun(TVirtualFile& file, const char* buffer, int32_
   return taken;
 }
 
+void TVirtualVolume::WriteHeld(TVirtualFile& file) {
+  if (!file.held) return;
+  StoreLittle32(file.run.data(), static_cast<uint32_t>(file.links.next));
+  StoreLittle32(file.run.data() + 4, static_cast<uint32_t>(file.links.previous));
+  {
+    TAdvCriticalScope shared(file_->Critical());
+    file_->WriteAt(PageOffset(file.entry->Page()), file.run.data(),
+                   static_cast<int32_t>(file.run.size()));
+  }
+  file.held = false;
+}
+
+void TVirtualVolume::WriteHeldFiles(const TVirtualDescriptor* entry) {
+  for (TVirtualFile* file : files_->Held(entry)) WriteHeld(*file);
+}
+
 void TVirtualVolume::ReadBytes(TVirtualFile& file, void* buffer, int32_t count) {
+  WriteHeld(file);
   auto* out = static_cast<char*>(buffer);
   while (count > 0) {
     const int32_t step = std::min(allocation_ - file.offset, count);
@@ -213,12 +240,19 @@ void TVirtualVolume::WriteBytes(TVirtualFile& file, const void* buffer, int32_t 
   const auto* in = static_cast<const char*>(buffer);
   while (count > 0) {
     const int32_t step = std::min(allocation_ - file.offset, count);
-    WriteData(file, in, step);
+    if (file.held) {
+      const auto end = static_cast<std::size_t>(8 + file.offset + step);
+      if (file.run.size() < end) file.run.resize(end);
+      std::memcpy(file.run.data() + 8 + file.offset, in, static_cast<std::size_t>(step));
+    } else {
+      WriteData(file, in, step);
+    }
     in += step;
     count -= step;
     file.offset += step;
     file.position += step;
     if (file.offset >= allocation_) {
+      WriteHeld(file);
       if (file.links.next == -1) {
         const int32_t taken = AppendRun(file, in, count);
         if (taken >= 0) {
@@ -264,6 +298,13 @@ void TVirtualVolume::SetPosition(TAfsHandle handle, int64_t position) {
 
 void TVirtualVolume::MoveTo(TVirtualFile& file, int64_t target) {
   const int64_t target_index = target / allocation_;
+  if (file.held && target_index == 0) {
+    // Within the held page, whose links the handle knows.
+    file.offset = static_cast<int32_t>(target);
+    file.position = target;
+    return;
+  }
+  WriteHeld(file);
   int32_t page = file.page;
   if (target == 0) {
     page = file.entry ? file.entry->Page() : 0;

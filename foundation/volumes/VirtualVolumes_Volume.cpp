@@ -259,6 +259,8 @@ void TVirtualVolume::Close() {
     floor_ = 1;
   };
   try {
+    // The directory names their pages.
+    if (file_->IsOpen()) WriteHeldFiles(nullptr);
     // Reserved pages and those freed since the last storing are not lost.
     const TVirtualDescriptor* free = descriptors_->FindByName("$FREE");
     const bool unrecorded = free && free->Tail() != floor_;

@@ -351,6 +351,42 @@ TEST(VirtualVolumes, WithoutWriteThroughTheDirectoryWaitsForClose) {
   EXPECT_EQ(ParseContainer(path).entries.count("a"), 1u);
 }
 
+// Without write-through a new file's first page waits in its handle and goes
+// out in one write: its own reads, a second handle and the volume's closing
+// each see it whole, also after the handle moved back inside it.
+TEST(VirtualVolumes, WithoutWriteThroughANewFilesHeldPageIsSeenByEveryReader) {
+  TTempFolder folder;
+  const std::string path = folder / "held.vfs";
+  auto volume = NewVolume(path, 64);
+  volume->SetWriteThrough(false);
+  auto writer = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "a");
+  writer->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+  auto& stream = *writer->Stream();
+  stream.Write("header..", 8);
+  stream.SetPosition(2);
+  stream.Write("XY", 2);
+  stream.SetPosition(0);
+  std::string own(8, '\0');
+  stream.Read(own.data(), 8);
+  EXPECT_EQ(own, "heXYer..");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), "heXYer..");
+  const std::string rest = Pattern(100, 7);  // on into further pages
+  stream.Write(rest.data(), static_cast<int32_t>(rest.size()));
+  writer->Close();
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), "heXYer.." + rest);
+
+  auto open = TAfsEntity::CreateOn<TAfsFile>(volume.get(), "b");
+  open->OpenWithMode(kAfsModeCreate, kAfsShareRead);
+  open->Stream()->Write("kept", 4);
+  volume->Close();  // with "b" still open
+  open->Close();
+  ExpectPagesAccountedFor(ParseContainer(path));
+  volume->SetMode(kAfsModeRead);
+  volume->Open();
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "b"), "kept");
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), "heXYer.." + rest);
+}
+
 TEST(VirtualVolumes, FixedAnswers) {
   auto volume = MakeRef<TVirtualVolume>();
   EXPECT_EQ(volume->GetSignature(), "QVFS");
