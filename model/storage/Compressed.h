@@ -101,6 +101,9 @@ class TCompressed : public TAdvAccessStreamAdapter {
   // The inner stream's readable bytes plus the unread decoded bytes: a test
   // for more data, not a count of plain bytes.
   int64_t Readable() const override;
+  // -1: the plain bytes left are known only by inflating them (the inner
+  // stream's count is of compressed bytes, far fewer for repetitive text).
+  int64_t BytesLeft() const override { return -1; }
   int64_t Writeable() const override;
   // Position on the inner stream; while a decoded block is held, a value that
   // rises steadily through the block (for progress).

@@ -11,14 +11,15 @@
 #include "foundation/FoundationClasses.h"
 #include "foundation/streams/AdvMemories.h"
 #include "model/ModelClasses.h"
+#include "model/storage/Compressed.h"
 #include "tests/foundation/volumes/VolumesTesting.h"
 
 namespace {
 
 using volumes_testing::Int32;
 
-std::string Saved(TAdvPersistent& object) {
-  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(4096);
+std::string Saved(TAdvPersistent& object, int32_t room = 4096) {
+  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(room);
   object.SaveToStream(memory.get());
   return std::string(reinterpret_cast<const char*>(memory->GetData()),
                      static_cast<std::size_t>(memory->GetSize()));
@@ -33,6 +34,27 @@ void LoadInto(TAdvPersistent& object, const std::string& bytes) {
 
 std::string Object(const std::string& name) {
   return std::string(1, '\x07') + static_cast<char>(name.size()) + name;
+}
+
+// `plain` through a compressed stream of blocks of `block` plain bytes.
+std::string CompressedBytes(const std::string& plain, int32_t block) {
+  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(2 * static_cast<int32_t>(plain.size()) + 4096);
+  TRef<TCompressed> adapter = TCompressed::CreateOn(memory.get(), block, 65536);
+  adapter->Open();
+  adapter->Write(plain.data(), static_cast<int32_t>(plain.size()));
+  adapter->Close();
+  return std::string(reinterpret_cast<const char*>(memory->GetData()),
+                     static_cast<std::size_t>(memory->GetSize()));
+}
+
+// Loads `object` from a compressed stream, as a storage's parts are loaded.
+void LoadCompressed(TAdvPersistent& object, const std::string& framed) {
+  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(static_cast<int32_t>(framed.size()) + 1);
+  memory->Write(framed.data(), static_cast<int32_t>(framed.size()));
+  memory->SetPosition(0);
+  TRef<TCompressed> adapter = TCompressed::CreateOn(memory.get(), 262144, 65536);
+  adapter->Open();
+  object.LoadFromStream(adapter.get());
 }
 
 class References : public ::testing::Test {
@@ -282,4 +304,51 @@ TEST_F(References, AStoredCountMustMatchItsValues) {
                             "a" + "\x09" + "\x09";
   TRef<TReference> reference(new TReference());
   EXPECT_THROW(LoadInto(*reference, lying), EAdvanced);
+}
+
+// A list's texts are taken many at once from the decoded block: wherever
+// the blocks end (inside a value's type, length or text), each comes back
+// whole and in order, and a value of another type, a bad length or a count
+// that differs raises as a value read alone does.
+TEST_F(References, TextsReadFromCompressedBlocksComeBackWholeWhereverTheBlocksEnd) {
+  TRef<TStringReferences> stored(new TStringReferences());
+  for (int i = 0; i < 3000; ++i) {
+    stored->Add(std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26)) +
+                std::to_string(i));
+  }
+  stored->Add(std::string(70000, 'L'));  // longer than a read step
+  stored->Add("");
+  for (const int32_t block : {16, 1000, 262144}) {
+    SCOPED_TRACE(block);
+    TRef<TStringReferences> loaded(new TStringReferences());
+    LoadCompressed(*loaded, CompressedBytes(Saved(*stored, 1 << 20), block));
+    ASSERT_EQ(loaded->Count(), stored->Count());
+    for (int32_t i = 0; i < stored->Count(); ++i) ASSERT_EQ(loaded->Get(i), stored->Get(i)) << i;
+  }
+
+  const std::string head = Object("TStringReferences") + "\x08\x09" + "\x02" + Int32(3) + "\x08" +
+                           "\x03" + Int32(1) + "a";
+  const struct {
+    const char* name;
+    std::string rest;
+    const char* message;
+  } damaged[] = {
+      {"another type", "\x02" + Int32(5) + "\x03" + Int32(1) + "b\x09",
+       "Expected 'String', but found 'Integer'"},
+      {"a negative length", "\x03" + Int32(-1) + "b\x09", "Invalid stored length -1"},
+      {"a length beyond the stream", "\x03" + Int32(1 << 20) + "b\x09", ""},  // any refusal
+      {"fewer values than counted", "\x03" + Int32(1) + "b\x09", "does not match"},
+  };
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.name);
+    TRef<TStringReferences> loaded(new TStringReferences());
+    std::string failure;
+    try {
+      LoadCompressed(*loaded, CompressedBytes(head + c.rest, 262144));
+    } catch (const EAdvanced& error) {
+      failure = error.what();
+    }
+    EXPECT_FALSE(failure.empty());
+    EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
+  }
 }
