@@ -80,6 +80,17 @@ void TAdvFiler::DefineShortString(std::string& /*value*/) {
 
 void TAdvFiler::DefineString(std::string& /*value*/) { DefineValue(TAdvFilerType::String); }
 
+int32_t TAdvFiler::ReadStrings(const std::function<void(std::string_view)>& add) {
+  int32_t count = 0;
+  std::string value;
+  while (Peek() == TAdvFilerType::String) {
+    DefineString(value);
+    add(value);
+    ++count;
+  }
+  return count;
+}
+
 void TAdvFiler::DefineBinary(void* /*buffer*/, int32_t /*count*/) {
   DefineValue(TAdvFilerType::Binary);
 }

@@ -48,6 +48,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -131,6 +132,10 @@ class TAdvFiler : public TAdvObject {
   // base writes only the type code, the forms transfer the payload.
   virtual void DefineShortString(std::string& value);
   virtual void DefineString(std::string& value);
+  // Reads the String values that come next, up to a value of another type
+  // (left for the next Define), handing each to `add`, and answers how many:
+  // for the values of a list. The base Peeks and DefineStrings each.
+  virtual int32_t ReadStrings(const std::function<void(std::string_view)>& add);
   // `count` bytes at `buffer`. On reading the stored length decides how many
   // bytes are read; a stored length above `count` is an error, so a class
   // stores the size of a binary field in a field before it.

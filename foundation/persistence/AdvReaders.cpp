@@ -1,6 +1,8 @@
 #include "foundation/persistence/AdvReaders.h"
 
 #include <algorithm>
+#include <span>
+#include <typeinfo>
 
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvPersistents.h"
@@ -77,6 +79,56 @@ void TAdvReader::DefineString(std::string& value) {
   TransferNumber(length);
   CheckLength("DefineString", length);
   ReadText(value, length);
+}
+
+namespace {
+
+// The String values whole in `bytes` from its start, each handed to `add`;
+// `typed` when the first one's type byte was taken already. Stops at what is
+// not a whole String value. Answers the bytes used; `count` counts values.
+std::size_t TakeBufferedStrings(std::span<const uint8_t> bytes, bool typed, int32_t& count,
+                                const std::function<void(std::string_view)>& add) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t head = typed ? 0 : 1;
+    if (bytes.size() - at < head + 4) return at;
+    if (!typed && bytes[at] != static_cast<uint8_t>(TAdvFilerType::String)) return at;
+    const uint8_t* length_at = bytes.data() + at + head;
+    const auto length = static_cast<int32_t>(uint32_t{length_at[0]} | uint32_t{length_at[1]} << 8 |
+                                             uint32_t{length_at[2]} << 16 |
+                                             uint32_t{length_at[3]} << 24);
+    if (length < 0 || bytes.size() - at - head - 4 < static_cast<std::size_t>(length)) return at;
+    add(std::string_view(reinterpret_cast<const char*>(length_at + 4),
+                         static_cast<std::size_t>(length)));
+    at += head + 4 + static_cast<std::size_t>(length);
+    ++count;
+    typed = false;
+  }
+}
+
+}  // namespace
+
+int32_t TAdvReader::ReadStrings(const std::function<void(std::string_view)>& add) {
+  if (typeid(*this) != typeid(TAdvReader)) return TAdvFiler::ReadStrings(add);
+  TAdvStream* stream = Stream();
+  if (!stream) Error("ReadStrings", "No stream to read from.");
+  int32_t count = 0;
+  std::string value;
+  for (;;) {
+    // A peeked type byte has left the stream already.
+    const bool typed = HasLookAhead();
+    if (typed && look_ahead_ != static_cast<int>(TAdvFilerType::String)) return count;
+    const int32_t before = count;
+    const std::size_t used = TakeBufferedStrings(stream->Buffered(), typed, count, add);
+    if (count > before && typed) ClearLookAhead();
+    stream->Skip(static_cast<int32_t>(used));
+    // What the memory does not hold whole (a value across blocks, another
+    // type, a bad length) is read the ordinary way, which raises as it must.
+    if (Peek() != TAdvFilerType::String) return count;
+    DefineString(value);
+    add(value);
+    ++count;
+  }
 }
 
 void TAdvReader::DefineShortString(std::string& value) {

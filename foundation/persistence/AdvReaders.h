@@ -29,6 +29,9 @@ class TAdvReader : public TAdvFiler {
   void DefineValue(TAdvFilerType expected) override;
 
   void DefineString(std::string& value) override;
+  // In this form, the values the stream holds in memory (Buffered) are taken
+  // from there, many at once; the forms derived from it read as the base.
+  int32_t ReadStrings(const std::function<void(std::string_view)>& add) override;
   void DefineShortString(std::string& value) override;
   // Reads the stored length, at most `count`, into `buffer`; bytes beyond the
   // stored length are left as they were.

@@ -6,6 +6,10 @@ void TAdvStream::Read(void* /*buffer*/, int32_t /*count*/) {}
 
 void TAdvStream::Write(const void* /*buffer*/, int32_t /*count*/) {}
 
+void TAdvStream::Skip(int32_t count) {
+  if (count != 0) Error("Skip", "No bytes are buffered to skip.");
+}
+
 // Stream adapter.
 
 TRef<TAdvStreamAdapter> TAdvStreamAdapter::CreateOn(TAdvClass adapter_class, TAdvStream* stream) {

@@ -11,6 +11,7 @@
 // thread at a time.
 
 #include <cstdint>
+#include <span>
 
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/objects/AdvObjects.h"
@@ -31,6 +32,12 @@ class TAdvStream : public TAdvObject {
   virtual int64_t BytesLeft() const { return -1; }
   // Bytes that can still be written; -1 when unknown.
   virtual int64_t Writeable() const { return -1; }
+  // The bytes already in memory from the read position on (none in the
+  // base): a reader of many small values takes them from here and moves past
+  // them with Skip, instead of a Read for each.
+  virtual std::span<const uint8_t> Buffered() const { return {}; }
+  // Moves past `count` bytes of what Buffered answers; more raises.
+  virtual void Skip(int32_t count);
 };
 
 class TAdvAccessStream : public TAdvStream {

@@ -113,6 +113,13 @@ void TCompressed::Read(void* buffer, int32_t count) {
   }
 }
 
+void TCompressed::Skip(int32_t count) {
+  if (count < 0 || count > decoded_size_ - decoded_position_) {
+    Error("Skip", "Cannot skip more than the decoded block holds.");
+  }
+  decoded_position_ += count;
+}
+
 void TCompressed::Write(const void* buffer, int32_t count) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (count > 0) {

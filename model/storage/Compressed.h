@@ -112,6 +112,11 @@ class TCompressed : public TAdvAccessStreamAdapter {
   void SetPosition(int64_t position) override;
   int64_t GetSize() const override { return size_; }
   void SetSize(int64_t size) override { size_ = size; }
+  // The unread bytes of the decoded block.
+  std::span<const uint8_t> Buffered() const override {
+    return {decoded_ + decoded_position_, static_cast<std::size_t>(decoded_size_ - decoded_position_)};
+  }
+  void Skip(int32_t count) override;
 
   // `count` plain bytes straight out of the decoded block, or none when the
   // block holds fewer (the caller then reads them with Read).

@@ -34,14 +34,18 @@ void ReserveAtLeast(Vector& values, int32_t capacity) {
 }
 
 // Reads the values after "Count" up to the End marker; the number read must
-// be the stored count.
-template <class Add, class Read>
-void LoadValues(TAdvFiler& filer, const TAdvObject& owner, Add&& add, Read&& read) {
+// be the stored count. `read_many` reads the values it can at once and
+// answers how many (maybe none); `read` reads one.
+template <class Add, class Read, class ReadMany>
+void LoadValues(TAdvFiler& filer, const TAdvObject& owner, Add&& add, Read&& read,
+                ReadMany&& read_many) {
   int32_t count = 0;
   filer.Field("Count").DefineInteger(count);
   filer.DefineBegin();
   int32_t read_count = 0;
   while (filer.Peek() != TAdvFilerType::End) {
+    read_count += read_many();
+    if (filer.Peek() == TAdvFilerType::End) break;
     add(read());
     ++read_count;
   }
@@ -108,7 +112,8 @@ void TStringReferences::Load(TAdvFiler& filer) {
       [&]() -> const std::string& {
         filer.DefineString(value);
         return value;
-      });
+      },
+      [&] { return filer.ReadStrings([this](std::string_view text) { Add(text); }); });
 }
 
 void TStringReferences::Assign(const TAdvObject* source) {
@@ -159,7 +164,8 @@ void TCardinalReferences::Load(TAdvFiler& filer) {
         uint32_t value = 0;
         filer.DefineCardinal(value);
         return value;
-      });
+      },
+      [] { return 0; });
 }
 
 void TCardinalReferences::Assign(const TAdvObject* source) {
