@@ -1,6 +1,10 @@
 #include "app/splits/SplitActions.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/splits/SplitOutputs.h"
 #include "app/splits/SplitSteps.h"
@@ -83,18 +87,29 @@ bool TSplitAction::Ready() { return storage_ != nullptr && summary_ != nullptr; 
 
 void TSplitAction::CollectFiles() {
   total_ = 0;
+  // The days in date order, not the volume's (a hash table's): the hits of a
+  // storage are interned into its dictionaries in date order, so read so the
+  // texts of a dictionary window are fetched while it is in memory, where in
+  // the volume's order the windows were read again for almost every day.
+  std::vector<std::pair<int32_t, std::string>> days;
   TStorageIterator& iterator = *storage_->Iterator();
   iterator.Start();
   try {
     for (iterator.First(); iterator.More(); iterator.Next()) {
       if (iterator.IsContentStore()) continue;
-      AddFile(*iterator.Current());
+      days.emplace_back(iterator.GetDay(), iterator.GetName());
     }
   } catch (...) {
     iterator.Stop();
     throw;
   }
   iterator.Stop();
+  std::stable_sort(days.begin(), days.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [day, name] : days) {
+    TRef<TAfsFile> entry = TAfsEntity::CreateOn<TAfsFile>(storage_->Volume(), name);
+    AddFile(*entry);
+  }
 }
 
 void TSplitAction::AddFile(TAfsEntity& entry) {

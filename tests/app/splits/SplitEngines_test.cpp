@@ -14,6 +14,7 @@
 #include "app/splits/SplitOutputs.h"
 #include "foundation/persistence/AdvWriters.h"
 #include "model/selection/Catalogues.h"
+#include "model/storage/StorageIterators.h"
 #include "model/selection/GroupAliases.h"
 #include "model/selection/Profilers.h"
 #include "model/summaries/DrilldownCatalogue.h"
@@ -196,6 +197,37 @@ TEST_F(SplitEngineTest, AClosedFileOfAnItemsNameIsReplacedOnlyByTheFinishedOutpu
   engine.Finalise();
   EXPECT_EQ(split_testing::OutputHits(folder),
             (std::map<std::string, int64_t>{{"ann.storage", 1000}, {"bob.storage", 1000}}));
+}
+
+// The source's days are read in date order, whatever order its volume
+// keeps them in, and every hit still reaches its output.
+TEST_F(SplitEngineTest, TheSourcesDaysAreReadInDateOrder) {
+  std::vector<TSourceHit> hits;
+  for (int32_t day = 0; day < 40; ++day) {
+    hits.push_back({"user" + std::to_string(day % 3), kJanuary15 + day});
+  }
+  const std::string path = temp_.File("days.storage");
+  split_testing::WriteSourceStorage(path, hits, 40, 4000);
+  TRef<TStorage> source = split_testing::LoadStorage(path);
+  std::vector<int32_t> stored;
+  {
+    source->Open();
+    TStorageIterator& walk = *source->Iterator();
+    walk.Start();
+    for (walk.First(); walk.More(); walk.Next()) stored.push_back(walk.GetDay());
+    walk.Stop();
+    source->Close();
+  }
+  ASSERT_FALSE(std::is_sorted(stored.begin(), stored.end())) << "the volume keeps the days in order";
+
+  ASSERT_TRUE(Split(*source, "Users", "(no aliases)", temp_.File("out")));
+  std::vector<int32_t> read;
+  const TAfsFiles& files = engine_->Action().Files();
+  for (int32_t i = 0; i < files.Count(); ++i) read.push_back(std::stoi(files.GetEntity(i)->Name()));
+  EXPECT_EQ(read.size(), 40u);
+  EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+  const auto written = split_testing::OutputHits(temp_.File("out"));
+  EXPECT_EQ(written.at("user0.storage") + written.at("user1.storage") + written.at("user2.storage"), 40);
 }
 
 // A finished output: locked, its hits and content copied, the source's
