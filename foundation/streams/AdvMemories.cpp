@@ -120,6 +120,14 @@ void TAdvMemory::Read(void* buffer, int32_t count) {
   Advance(count);
 }
 
+void TAdvMemory::Skip(int32_t count) {
+  if (count < 0 || count > Readable()) {
+    Error("Skip", "Unable to skip " + std::to_string(count) + " bytes: " +
+                      std::to_string(std::max<int64_t>(Readable(), 0)) + " left");
+  }
+  Advance(count);
+}
+
 void TAdvMemory::Write(const void* buffer, int32_t count) {
   if (count <= 0) return;
   const int64_t room = GetCapacity() - position_;

@@ -65,6 +65,12 @@ class TAdvMemory : public TAdvAccessStream {
   // Size - Position.
   int64_t Readable() const override { return size_ - position_; }
   int64_t BytesLeft() const override { return Readable(); }
+  // The bytes from Position to Size.
+  std::span<const uint8_t> Buffered() const override {
+    if (!current_ || position_ >= size_) return {};
+    return {current_, static_cast<std::size_t>(size_ - position_)};
+  }
+  void Skip(int32_t count) override;
   // Capacity - Position.
   int64_t Writeable() const override { return GetCapacity() - position_; }
   int64_t GetPosition() const override { return position_; }

@@ -25,11 +25,16 @@ std::string Saved(TAdvPersistent& object, int32_t room = 4096) {
                      static_cast<std::size_t>(memory->GetSize()));
 }
 
-void LoadInto(TAdvPersistent& object, const std::string& bytes) {
+// A memory stream holding `bytes`, positioned at its start.
+TRef<TAdvMemory> MemoryHolding(const std::string& bytes) {
   TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(static_cast<int32_t>(bytes.size()) + 1);
   memory->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
   memory->SetPosition(0);
-  object.LoadFromStream(memory.get());
+  return memory;
+}
+
+void LoadInto(TAdvPersistent& object, const std::string& bytes) {
+  object.LoadFromStream(MemoryHolding(bytes).get());
 }
 
 std::string Object(const std::string& name) {
@@ -49,9 +54,7 @@ std::string CompressedBytes(const std::string& plain, int32_t block) {
 
 // Loads `object` from a compressed stream, as a storage's parts are loaded.
 void LoadCompressed(TAdvPersistent& object, const std::string& framed) {
-  TRef<TAdvMemory> memory = TAdvMemory::CreateCapacity(static_cast<int32_t>(framed.size()) + 1);
-  memory->Write(framed.data(), static_cast<int32_t>(framed.size()));
-  memory->SetPosition(0);
+  TRef<TAdvMemory> memory = MemoryHolding(framed);
   TRef<TCompressed> adapter = TCompressed::CreateOn(memory.get(), 262144, 65536);
   adapter->Open();
   object.LoadFromStream(adapter.get());
@@ -341,14 +344,21 @@ TEST_F(References, TextsReadFromCompressedBlocksComeBackWholeWhereverTheBlocksEn
   };
   for (const auto& c : damaged) {
     SCOPED_TRACE(c.name);
-    TRef<TStringReferences> loaded(new TStringReferences());
-    std::string failure;
-    try {
-      LoadCompressed(*loaded, CompressedBytes(head + c.rest, 262144));
-    } catch (const EAdvanced& error) {
-      failure = error.what();
+    for (const bool compressed : {true, false}) {
+      SCOPED_TRACE(compressed ? "compressed" : "in memory");
+      TRef<TStringReferences> loaded(new TStringReferences());
+      std::string failure;
+      try {
+        if (compressed) {
+          LoadCompressed(*loaded, CompressedBytes(head + c.rest, 262144));
+        } else {
+          LoadInto(*loaded, head + c.rest);
+        }
+      } catch (const EAdvanced& error) {
+        failure = error.what();
+      }
+      EXPECT_FALSE(failure.empty());
+      EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
     }
-    EXPECT_FALSE(failure.empty());
-    EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
   }
 }
