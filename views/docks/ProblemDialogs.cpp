@@ -14,11 +14,15 @@ namespace {
 // The label's markup knows "&lt;" and "&gt;" only: other entities of the
 // HTML given are turned back into their characters.
 QString ProblemLabelMarkup(const std::string& html) {
-  std::string text = html;
-  for (std::size_t at = text.find("&amp;"); at != std::string::npos;
-       at = text.find("&amp;", at + 1)) {
-    text.replace(at, 5, "&");
+  std::string text;
+  text.reserve(html.size());
+  std::size_t from = 0;
+  for (std::size_t at = html.find("&amp;"); at != std::string::npos;
+       at = html.find("&amp;", from)) {
+    text.append(html, from, at - from).push_back('&');
+    from = at + 5;
   }
+  text.append(html, from, std::string::npos);
   return ToQString(text);
 }
 
