@@ -209,7 +209,9 @@ TEST(AdvHashes, GrowthMovesChainsAsMovingItemAfterItemDoes) {
     }
     auto& chain = model[code % model.size()];
     chain.insert(chain.begin(), code);
-    if (i % 997 == 0 || i + 1 == 20000) ASSERT_EQ(Order(*hash), model_order()) << "after " << i;
+    if (i % 997 == 0 || i + 1 == 20000) {
+      ASSERT_EQ(Order(*hash), model_order()) << "after " << i;
+    }
   }
   EXPECT_GE(growths, 14);
   EXPECT_EQ(hash->FindCode(77)->HashCode(), 77u);

@@ -258,7 +258,9 @@ TEST(Summaries, AbsorbLeavesTheTargetAsMergeDoes) {
     EXPECT_EQ(PrintSummary(*absorbed), PrintSummary(*merged));
     EXPECT_EQ(absorbed->Hits(), merged->Hits());
     EXPECT_EQ(consumed->GetCount(), 0);
-    if (held) EXPECT_EQ(PrintSummary(*held), held_before);
+    if (held) {
+      EXPECT_EQ(PrintSummary(*held), held_before);
+    }
     // The source takes new items afterwards as a reset one does.
     consumed->Reset();
     FeedHits(*consumed, {{"u", "after.example", 0, 1, 1, 1, 1}});
