@@ -160,8 +160,8 @@ void TwizExport::BuildEmailPage() {
   btnOptions = NewExportButton(body, "btnOptions", "&Options");
   btnOptions->setAccessibleName(QStringLiteral("Email options"));
   lblOptions = NewExportNote(body, "lblOptions",
-                             "Options for sending by email.  This includes a choice of MAPI or "
-                             "SMTP.");
+                             "Options for sending by email.  This includes a choice of SMTP or "
+                             "the desktop's mail client.");
   auto* grid = new QGridLayout(body);
   grid->setContentsMargins(0, 0, 0, 0);
   int row = 0;
