@@ -6,6 +6,7 @@
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvPersistents.h"
 #include "foundation/support/AdvSystem.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/SystemErrors.h"
 
@@ -17,15 +18,53 @@ constexpr int kTooSmall = static_cast<int>(std::errc::value_too_large);
 constexpr int kReadOnly = static_cast<int>(std::errc::permission_denied);
 constexpr int kUnreadable = static_cast<int>(std::errc::io_error);
 
+// A root key, and the settings file of its tree when that is not named
+// after the root.
 struct TRootName {
   TRegistryKey key;
   const char* name;
+  const char* file_title;
 };
 constexpr TRootName kRootNames[] = {
-    {kHKeyClassesRoot, "HKEY_CLASSES_ROOT"},     {kHKeyCurrentUser, "HKEY_CURRENT_USER"},
-    {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE"},   {kHKeyUsers, "HKEY_USERS"},
-    {kHKeyCurrentConfig, "HKEY_CURRENT_CONFIG"},
+    {kHKeyClassesRoot, "HKEY_CLASSES_ROOT", kRegistryClassesFileTitle},
+    {kHKeyCurrentUser, "HKEY_CURRENT_USER", nullptr},
+    {kHKeyLocalMachine, "HKEY_LOCAL_MACHINE", nullptr},
+    {kHKeyUsers, "HKEY_USERS", nullptr},
+    {kHKeyCurrentConfig, "HKEY_CURRENT_CONFIG", nullptr},
 };
+
+const TRootName* RootNameOf(TRegistryKey root) {
+  for (const TRootName& entry : kRootNames) {
+    if (entry.key == root) return &entry;
+  }
+  return nullptr;
+}
+
+// The file a root's tree was kept in by earlier versions: the root's name
+// with ".ini". Empty when that is the file of today.
+std::string EarlierRegistryFileName(TRegistryKey root) {
+  const TRootName* entry = RootNameOf(root);
+  const std::string folder = platform::ApplicationDataFolder();
+  if (!entry || !entry->file_title || folder.empty()) return {};
+  return folder + entry->name + ".ini";
+}
+
+// The file to read and write a root's tree in. The tree of an earlier
+// version's file moves to today's name once; when it cannot move (a settings
+// folder that takes no renames), it is used where it is. A file of today's
+// name, or a rename that another program made first, wins.
+std::string RegistryFileInUse(TRegistryKey root) {
+  const std::string file_name = RegistryFileName(root);
+  const std::string earlier = EarlierRegistryFileName(root);
+  if (earlier.empty() || platform::FileIsPresent(file_name) || !platform::FileIsPresent(earlier)) {
+    return file_name;
+  }
+  if (platform::RenameFile(earlier, file_name)) {
+    platform::SyncFolderOf(file_name);
+    return file_name;
+  }
+  return platform::FileIsPresent(file_name) ? file_name : earlier;
+}
 
 // The registry type each filer kind is stored with.
 uint32_t RegistryTypeOf(TAdvFilerType kind) {
@@ -49,17 +88,15 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 }  // namespace
 
 std::string RegistryRootName(TRegistryKey root) {
-  for (const TRootName& entry : kRootNames) {
-    if (entry.key == root) return entry.name;
-  }
-  return {};
+  const TRootName* entry = RootNameOf(root);
+  return entry ? entry->name : std::string();
 }
 
 std::string RegistryFileName(TRegistryKey root) {
-  const std::string name = RegistryRootName(root);
+  const TRootName* entry = RootNameOf(root);
   const std::string folder = platform::ApplicationDataFolder();
-  if (name.empty() || folder.empty()) return {};
-  return folder + name + ".ini";
+  if (!entry || folder.empty()) return {};
+  return folder + (entry->file_title ? entry->file_title : entry->name) + ".ini";
 }
 
 TAdvRegistry::TAdvRegistry() : key_stack_(MakeRef<TAdvStrings>()) {}
@@ -83,7 +120,7 @@ void TAdvRegistry::CloseKey() {
 
 TRegistryStore* TAdvRegistry::Store(int& error) {
   if (!store_) {
-    const std::string file_name = RegistryFileName(root_key_);
+    const std::string file_name = RegistryFileInUse(root_key_);
     if (file_name.empty()) {
       error = kNoSuchEntry;
       return nullptr;

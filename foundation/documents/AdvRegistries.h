@@ -1,10 +1,15 @@
 #pragma once
 
 // TAdvRegistry: the registry filer. Values live in named keys below a root
-// key, kept in the settings files of RegistryStores.h: one file per root key,
-// "<root name>.ini" in the program's settings folder
-// ($XDG_CONFIG_HOME/Vorlex/Tallador Ambertin 4.3/), with the key paths and
-// value types the registry has. A value is written to its file at once.
+// key, kept in the settings files of RegistryStores.h: one file per root key
+// in the program's settings folder ($XDG_CONFIG_HOME/Vorlex/Tallador Ambertin
+// 4.3/), with the key paths and value types the registry has. The classes
+// root, which holds the file types and program classes registered for the
+// user (the report viewer's registration), is kept in "File Types and
+// Classes.ini"; every other root in "<root name>.ini". Earlier versions kept
+// the classes root in "HKEY_CLASSES_ROOT.ini": the first filer to open that
+// root renames such a file to today's name (and reads it where it is when
+// the folder takes no rename). A value is written to its file at once.
 //
 // Each Define... sets ValueKind and transfers the value under the pending key
 // (Field; an empty key is the key's default value), with the registry type
@@ -62,6 +67,9 @@ inline constexpr TRegistryKey kHKeyCurrentConfig = 0x80000005;
 
 // "HKEY_CURRENT_USER" and so on; empty for a key that is no root key.
 std::string RegistryRootName(TRegistryKey root);
+
+// The title of the classes root's settings file.
+inline constexpr char kRegistryClassesFileTitle[] = "File Types and Classes";
 
 // The settings file that holds a root key's tree; empty for a key that is no
 // root key, or without a settings folder.

@@ -5,7 +5,7 @@
 //
 // The viewer's registration leaves two default values in the settings of
 // HKEY_CLASSES_ROOT (foundation/documents/AdvRegistries.h: the file
-// "HKEY_CLASSES_ROOT.ini" of the settings folder):
+// "File Types and Classes.ini" of the settings folder):
 //
 //   [VxReportBho.VorlexReportProtocol\CLSID]   =sz:<class identifier C>
 //   [CLSID\<C>\InProcServer32]                 =sz:<the viewer library's path>

@@ -295,8 +295,9 @@ void TdlgOptions::BuildEmailPage(QWidget* page) {
   layout->addLayout(size);
   layout->addWidget(OptionsLabel(page,
                                  "There is no support for SMTP outbound authentication.  "
-                                 "Profile/password must be specified if emailing with MAPI from "
-                                 "scheduled task.",
+                                 "The mail client (xdg-email) sends from its own account, "
+                                 "whatever the profile and password, and opens its compose "
+                                 "window for every message: scheduled tasks should use SMTP.",
                                  nullptr));
   layout->addStretch(1);
 }

@@ -40,17 +40,18 @@ TfmeDocument::TfmeDocument(QWidget* parent)
       lblWordCompatibility(NewDocumentNote(this, "lblWordCompatibility",
                                            "opened and edited with Microsoft Word 97 and above).")),
       lblRTF(NewDocumentNote(this, "lblRTF",
-                             "Generate a Microsoft Word document. Viewing requires Microsoft's "
-                             "free Word Viewer 2003, or Microsoft Word 2003 or above. Editing "
-                             "requires Microsoft Word 2003 or above.")),
+                             "Generate a Microsoft Word document (Word 2003 XML), which "
+                             "LibreOffice Writer, or Microsoft Word 2003 or above, views and "
+                             "edits.")),
       rbCSV(NewDocumentButton(this, "rbCSV", "Microsoft® Excel &Spreadsheet (CSV)")),
       lblCSV(NewDocumentNote(this, "lblCSV",
-                             "Generate a spreadsheet that can be viewed and edited with a tool "
-                             "such as Microsoft® Excel.")),
+                             "Generate a spreadsheet that can be viewed and edited with a "
+                             "spreadsheet program such as LibreOffice Calc or Microsoft® "
+                             "Excel.")),
       rbText(NewDocumentButton(this, "rbText", "&Text Document (TXT)")),
       lblText(NewDocumentNote(this, "lblText",
-                              "Generate a text document that can be viewed and edited with a "
-                              "tool such as Notepad.")) {
+                              "Generate a text document that can be viewed and edited with any "
+                              "text editor, such as the one the desktop opens it with.")) {
   setObjectName(QStringLiteral("fmeDocument"));
   cbxWordCompatibility->setObjectName(QStringLiteral("cbxWordCompatibility"));
   cbxWordCompatibility->setAccessibleName(QStringLiteral("Compatibility mode"));

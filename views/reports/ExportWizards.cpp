@@ -98,8 +98,8 @@ void TwizExport::BuildPublishPage() {
                       "Display the report using the default viewer (the desktop's web browser)");
   chkLocation = NewBox(body, "chkLocation",
                        "Copy the report to a &location (eg. to be displayed on a website)");
-  chkExecutable =
-      NewBox(body, "chkExecutable", "Create the report as a self-extracting &executable (.EXE)");
+  chkExecutable = NewBox(body, "chkExecutable",
+                         "Create the report as a self-viewing &program (.exe, for Linux)");
   chkDynamicCharts =
       NewBox(body, "chkDynamicCharts", "Generate dynamic charts. (Requires Adobe SVG Viewer 3)");
   chkDynamicCharts->setVisible(false);
@@ -160,8 +160,8 @@ void TwizExport::BuildEmailPage() {
   btnOptions = NewExportButton(body, "btnOptions", "&Options");
   btnOptions->setAccessibleName(QStringLiteral("Email options"));
   lblOptions = NewExportNote(body, "lblOptions",
-                             "Options for sending by email.  This includes a choice of MAPI or "
-                             "SMTP.");
+                             "Options for sending by email.  This includes a choice of SMTP or "
+                             "the desktop's mail client.");
   auto* grid = new QGridLayout(body);
   grid->setContentsMargins(0, 0, 0, 0);
   int row = 0;

@@ -3,7 +3,7 @@
 // TwizExport ("Export Wizard"): gives a report or an export its document
 // format and its publishing: the document's name (date patterns allowed,
 // optionally after today's date), the default viewer, a copy into a folder
-// (extracted for web documents), a self-extracting file, zip compression and
+// (extracted for web documents), a self-viewing program, zip compression and
 // mail. With a filtered task the filter pages come between the welcome page
 // and "Document Format".
 //

@@ -20,7 +20,7 @@ constexpr TReportKindRow kReportKindRows[] = {{".vxr", {3, "HTML Report (VXR)"}}
                                               {".html", {3, "HTML Report"}},
                                               {".doc", {1, "Microsoft Word Report"}},
                                               {".rtf", {0, "Microsoft Word Report"}},
-                                              {".csv", {2, "Microsoft Excel Report"}},
+                                              {".csv", {2, "CSV Report"}},
                                               {".xls", {0, "Microsoft Excel Report"}},
                                               {".txt", {5, "Text Report"}},
                                               {".exe", {4, "Executable"}},

@@ -23,9 +23,13 @@ inline constexpr std::string_view kTaskNameTakenMessage = "The specified name al
 inline constexpr std::string_view kTaskNoLoadersMessage =
     "Unable to locate any Loaders. Please check your Loader location path.\r\r"
     "This can be found in Tools | Options | Locations.";
+// Shown while mail goes through the desktop's mail client (xdg-email), which
+// opens its compose window for every message and needs a display.
 inline constexpr std::string_view kTaskMapiWarning =
-    "Note that sending results via MAPI email is likely to require user intervention, and is not "
-    "recommended for use in scheduled tasks.  Check your settings in Tools | Options | Email.";
+    "Note that sending results through the desktop's mail client (xdg-email) opens its compose "
+    "window, where someone must send each message, and fails without a display: it is not "
+    "recommended for use in scheduled tasks, which should send by SMTP.  Check your settings in "
+    "Tools | Options | Email.";
 
 // "" when `name` may be the task's; else why not: empty, or borne by another
 // task of the list (compared ignoring case, unless it is the task's own

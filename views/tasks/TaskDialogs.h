@@ -46,8 +46,8 @@ class TdlgTask : public TdlgTallador {
   void SetTask(TBatchTasks* tasks, TBatchTask* task);
   void SetWithCancel(bool with_cancel);
   TTaskDialogEditors Editors;
-  // The mail settings: sending through the mail client shows the MAPI
-  // warning. The running program's unless set.
+  // The mail settings: sending through the mail client shows the warning
+  // that it needs someone at the display. The running program's unless set.
   TEmailSettings* EmailSettings = nullptr;
   // Storage names are shown relative to it.
   std::string StoragesFolder;

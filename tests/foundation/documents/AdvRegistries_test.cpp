@@ -42,7 +42,9 @@ class AdvRegistries : public ::testing::Test {
 
   TTempFolder folder_;
   TEnvironmentScope environment_{{"XDG_CONFIG_HOME", folder_ / "config"}};
-  const std::string settings_ = folder_ / "config/Vorlex/Tallador Ambertin 4.3/";
+  // The settings folder, below folder_ and in full.
+  const std::string settings_relative_ = "config/Vorlex/Tallador Ambertin 4.3/";
+  const std::string settings_ = folder_ / settings_relative_;
 };
 
 TEST_F(AdvRegistries, StartsAtTheCurrentUsersRoot) {
@@ -52,7 +54,8 @@ TEST_F(AdvRegistries, StartsAtTheCurrentUsersRoot) {
   EXPECT_FALSE(registry->Writing());
   EXPECT_EQ(registry->KeyStack().Count(), 0);
   EXPECT_EQ(registry->MachineName(), "");
-  EXPECT_EQ(RegistryFileName(kHKeyClassesRoot), settings_ + "HKEY_CLASSES_ROOT.ini");
+  EXPECT_EQ(RegistryFileName(kHKeyClassesRoot), settings_ + "File Types and Classes.ini");
+  EXPECT_EQ(RegistryFileName(kHKeyCurrentUser), settings_ + "HKEY_CURRENT_USER.ini");
   EXPECT_EQ(RegistryFileName(0x1234), "");
 }
 
@@ -186,7 +189,8 @@ TEST_F(AdvRegistries, RootKeysHaveFilesOfTheirOwn) {
     std::string id = "{B1E2}";
     writer->Field("").DefineString(id);
   }
-  EXPECT_TRUE(std::filesystem::exists(settings_ + "HKEY_CLASSES_ROOT.ini"));
+  EXPECT_TRUE(std::filesystem::exists(settings_ + "File Types and Classes.ini"));
+  EXPECT_FALSE(std::filesystem::exists(settings_ + "HKEY_CLASSES_ROOT.ini"));
   EXPECT_FALSE(std::filesystem::exists(settings_ + "HKEY_CURRENT_USER.ini"));
   auto reader = Registry(false, kHKeyClassesRoot);
   reader->SetKey("VxReportBho.VorlexReportProtocol\\CLSID");
@@ -197,6 +201,48 @@ TEST_F(AdvRegistries, RootKeysHaveFilesOfTheirOwn) {
   EXPECT_EQ(reader->CurrentKey(), kHKeyCurrentUser);
   EXPECT_EQ(RaisedBy([&] { reader->SetKey("VxReportBho.VorlexReportProtocol"); }),
             "Unable to change to key 'VxReportBho.VorlexReportProtocol'");
+}
+
+// A settings folder of an earlier version keeps the classes root (the report
+// viewer's registration) in "HKEY_CLASSES_ROOT.ini": it is still read, and
+// moves to today's name unless a file of that name is there already or the
+// move fails (here a folder in its place).
+TEST_F(AdvRegistries, TheClassesRootIsReadFromAnEarlierVersionsFile) {
+  namespace fs = std::filesystem;
+  const std::string earlier = settings_ + "HKEY_CLASSES_ROOT.ini";
+  const std::string today = settings_ + "File Types and Classes.ini";
+  const auto file_with_id = [](const std::string& id) {
+    return "[VxReportBho.VorlexReportProtocol\\CLSID]\n=sz:" + id + "%00\n";
+  };
+  struct Case {
+    const char* what;
+    const char* today;  // nullptr: no such file; "": a folder in its place
+    const char* read;
+    bool earlier_stays;
+  };
+  const Case cases[] = {
+      {"earlier file only", nullptr, "{OLD}", false},
+      {"both files", "{NEW}", "{NEW}", true},
+      {"no move possible", "", "{OLD}", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(settings_);
+    fs::create_directories(settings_);
+    folder_.Write(settings_relative_ + "HKEY_CLASSES_ROOT.ini", file_with_id("{OLD}"));
+    if (c.today && *c.today) {
+      folder_.Write(settings_relative_ + "File Types and Classes.ini", file_with_id(c.today));
+    }
+    if (c.today && !*c.today) fs::create_directory(today);
+
+    auto reader = Registry(false, kHKeyClassesRoot);
+    reader->SetKey("VxReportBho.VorlexReportProtocol\\CLSID");
+    std::string id;
+    reader->Field("").DefineString(id);
+    EXPECT_EQ(id, c.read);
+    EXPECT_EQ(fs::exists(earlier), c.earlier_stays);
+    if (!c.earlier_stays) EXPECT_EQ(ReadWholeFile(today), file_with_id("{OLD}"));
+  }
 }
 
 // The system's own reason reaches the user when the settings file cannot be

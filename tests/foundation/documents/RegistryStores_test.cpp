@@ -119,8 +119,8 @@ TEST(RegistryStores, ValuesKeepTheirOrderThroughChangesAndDeletions) {
 
 TEST(RegistryStores, SeesChangesOthersSavedAndKeepsTheOldFileOnFailure) {
   TTempFolder folder;
-  TRegistryStore first(folder / "HKEY_CLASSES_ROOT.ini");
-  TRegistryStore second(folder / "HKEY_CLASSES_ROOT.ini");
+  TRegistryStore first(folder / "File Types and Classes.ini");
+  TRegistryStore second(folder / "File Types and Classes.ini");
   ASSERT_TRUE(first.Refresh());
   ASSERT_TRUE(second.Refresh());
   first.CreateKey("CLSID\\{1}");

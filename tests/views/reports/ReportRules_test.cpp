@@ -39,7 +39,7 @@ TEST(ReportRules, TheKindsTableIgnoresCase) {
       {"/r/Week.doc", 1, "Microsoft Word Report", false},
       {"/r/Week.rtf", 0, "Microsoft Word Report", false},
       {"/r/Week.RTF", 0, "Microsoft Word Report", false},
-      {"/r/Week.csv", 2, "Microsoft Excel Report", false},
+      {"/r/Week.csv", 2, "CSV Report", false},
       {"/r/Week.xls", 0, "Microsoft Excel Report", false},
       {"/r/Week.txt", 5, "Text Report", false},
       {"/r/Week.exe", 4, "Executable", false},
