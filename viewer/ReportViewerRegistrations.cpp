@@ -8,6 +8,7 @@
 #include "foundation/documents/AdvRegistries.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/support/AdvPaths.h"
+#include "foundation/support/DesktopEntries.h"
 #include "foundation/volumes/ReportViewers.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -100,22 +101,6 @@ void UpdateReportDesktopDatabases(const std::string& data_home) {
 }
 
 }  // namespace
-
-std::string DesktopExecArgument(const std::string& argument) {
-  std::string quoted = "\"";
-  for (const char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-    if (c == '%') quoted += '%';
-  }
-  quoted += '"';
-  std::string value;
-  for (const char c : quoted) {
-    value += c;
-    if (c == '\\') value += '\\';
-  }
-  return value;
-}
 
 std::string ReportViewerDesktopEntry(const std::string& stub_path) {
   const std::string stub = DesktopExecArgument(stub_path);

@@ -33,11 +33,6 @@ inline constexpr char kReportMimeType[] = "application/x-vorlex-report";
 inline constexpr char kReportViewerLibraryName[] = "libVxReportBho.so";
 inline constexpr char kReportDesktopEntryName[] = "tallador-vorlex-report.desktop";
 
-// One argument of a desktop entry's Exec key, quoted by the entry rules
-// (double quotes; '"', '`', '$' and '\' escaped; '%' doubled), then written
-// as the key's string value (each '\' doubled again).
-std::string DesktopExecArgument(const std::string& argument);
-
 // The desktop entry and MIME package texts for the stub at `stub_path`.
 std::string ReportViewerDesktopEntry(const std::string& stub_path);
 std::string ReportViewerMimePackage();
