@@ -22,8 +22,11 @@
 // .exe), after which the desktop's databases are brought up to date and the
 // entry made the default for both types (update-mime-database,
 // update-desktop-database, xdg-mime, each when installed, started with an
-// argument vector). Registering again writes the same bytes; unregistering
-// removes only what registering writes.
+// argument vector). The entry names the stub bare when its path needs no
+// quoting; else through the link DATA/tallador-vorlex-report/VxReportStub to
+// it, when that path needs none (xdg-open with no desktop running runs no
+// quoted program), and quoted when it needs quoting too. Registering again
+// writes the same bytes; unregistering removes only what registering writes.
 
 #include <string>
 

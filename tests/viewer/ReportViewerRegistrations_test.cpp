@@ -64,14 +64,25 @@ TEST_F(ReportViewerRegistrationsTest, RegisteringTwiceWritesTheSameBytes) {
             "\"/opt/my reports/VxReportStub\" \"%1\"");
   EXPECT_EQ(ClassesRootValue("Vorlex.Tuvo.1\\DefaultIcon"), "/opt/my reports/VxReportStub,0");
 
+  // The stub's folder holds a blank: the entry names it through a link.
+  const std::string link = data_ + "/tallador-vorlex-report/VxReportStub";
+  EXPECT_EQ(fs::read_symlink(link), "/opt/my reports/VxReportStub");
   const std::string entry = ReadWholeFile(data_ + "/applications/" + kReportDesktopEntryName);
-  EXPECT_NE(entry.find("Exec=\"/opt/my reports/VxReportStub\" %u\n"), std::string::npos);
+  EXPECT_NE(entry.find("Exec=" + link + " %u\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=application/x-vorlex-report;x-scheme-handler/vorlex;\n"),
             std::string::npos);
-  EXPECT_NE(entry.find("Exec=\"/opt/my reports/VxReportStub\" --extract %f\n"), std::string::npos);
+  EXPECT_NE(entry.find("Exec=" + link + " --extract %f\n"), std::string::npos);
   EXPECT_NE(ReadWholeFile(data_ + "/mime/packages/tallador-vorlex-report.xml").find(
                 "<glob pattern=\"*.vxr\"/>"),
             std::string::npos);
+
+  // Registered again from a folder that needs no quoting: named bare, the
+  // link gone.
+  RegisterReportViewer("/opt/tallador/bin/libVxReportBho.so", data_);
+  EXPECT_NE(ReadWholeFile(data_ + "/applications/" + kReportDesktopEntryName)
+                .find("Exec=/opt/tallador/bin/VxReportStub %u\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data_ + "/tallador-vorlex-report")));
 }
 
 TEST_F(ReportViewerRegistrationsTest, UnregisteringRemovesOnlyOurs) {
@@ -93,6 +104,7 @@ TEST_F(ReportViewerRegistrationsTest, UnregisteringRemovesOnlyOurs) {
   EXPECT_EQ(ClassesRootValue(".other"), "Other.Document");
   EXPECT_FALSE(fs::exists(data_ + "/applications/" + kReportDesktopEntryName));
   EXPECT_FALSE(fs::exists(data_ + "/mime/packages/tallador-vorlex-report.xml"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(data_ + "/tallador-vorlex-report")));
   EXPECT_TRUE(fs::exists(data_ + "/applications/other.desktop"));
 }
 
@@ -193,7 +205,7 @@ TEST_F(ReportViewerDesktopRegistrations, PlainXdgOpenRunsTheStubWithTheReport) {
     GTEST_SKIP() << "the desktop's tools are not installed";
   const std::string record = folder_ / "arguments";
   const std::string report = folder_.Write("reports/March 2024.vxr");
-  for (const char* install : {"opt/tallador/bin/"}) {
+  for (const char* install : {"opt/tallador/bin/", "opt/my reports/bin/"}) {
     SCOPED_TRACE(install);
     const std::string stub = folder_.Write(std::string(install) + kReportStubName,
                                            "#!/bin/sh\nprintf '%s\\n' \"$@\" >'" + record + "'\n");
