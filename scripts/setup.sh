@@ -24,8 +24,9 @@ packages=(
   # that the tests start on the loopback address.
   libldap-dev slapd ldap-utils
   # The report viewer: its registration with the desktop and a real browser
-  # for its tests (chromium, about 122 MB to download, 395 MB installed).
-  desktop-file-utils xdg-utils chromium
+  # for its tests (chromium, about 122 MB to download, 395 MB installed);
+  # xdg-open with no desktop running names a file's type through mimetype.
+  desktop-file-utils xdg-utils libfile-mimeinfo-perl chromium
   # Word reports are converted by LibreOffice through its Python bridge
   # (about 86 MB to download once).
   libreoffice-writer-nogui python3-uno

@@ -8,6 +8,7 @@
 #include "foundation/documents/AdvRegistries.h"
 #include "foundation/objects/AdvExceptions.h"
 #include "foundation/support/AdvPaths.h"
+#include "foundation/support/DesktopEntries.h"
 #include "foundation/volumes/ReportViewers.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr char kReportProgId[] = "Vorlex.Tuvo.1";
 constexpr char kReportMimePackageName[] = "tallador-vorlex-report.xml";
+constexpr char kReportStubLinkFolder[] = "tallador-vorlex-report";
 constexpr char kReportMenuKey[] = "Vorlex.Tuvo.1\\shellex\\ContextMenuHandlers\\Vorlex Report";
 
 struct ReportRegistryValue {
@@ -94,28 +96,57 @@ void RunReportDesktopTool(const std::string& program, const std::vector<std::str
   platform::RunProcess(program, arguments, status);
 }
 
+// The link through which the desktop entry names a stub whose path it
+// cannot hold bare.
+std::string ReportStubLinkPath(const std::string& data_home) {
+  return PathExcludeTrailingDelimiter(data_home) + "/" + kReportStubLinkFolder + "/" +
+         kReportStubName;
+}
+
+// Points the link at `stub` through a link beside it renamed over it.
+void WriteReportStubLink(const std::string& link, const std::string& stub) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(link).parent_path(), error);
+  const std::string partial = link + ".partial";
+  platform::RemoveFile(partial);
+  std::filesystem::create_symlink(stub, partial, error);
+  if (error || !platform::RenameFile(partial, link)) {
+    platform::RemoveFile(partial);
+    throw EAdvanced("RegisterReportViewer", "Unable to write " + link);
+  }
+}
+
+void RemoveReportStubLink(const std::string& data_home) {
+  const std::string link = ReportStubLinkPath(data_home);
+  platform::RemoveFile(link);
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(link).parent_path(), ignored);  // when empty
+}
+
+// The stub as the desktop entry's Exec key names it. xdg-open with no desktop
+// running takes the key's first word as it stands (quotes and escapes
+// included) and looks it up split at blanks, so it runs only a program whose
+// path the key holds bare. A stub whose path needs quoting (a blank in its
+// folder, say) is named through a link below the user's data folder when that
+// path is bare; else the quoted path stays, which every reader that follows
+// the entry rules runs.
+std::string ReportStubExecPath(const std::string& stub, const std::string& data_home) {
+  const std::string link = ReportStubLinkPath(data_home);
+  if (IsBareDesktopExecArgument(stub) || data_home.rfind('/', 0) != 0 ||
+      !IsBareDesktopExecArgument(link)) {
+    RemoveReportStubLink(data_home);  // of an earlier registration
+    return stub;
+  }
+  WriteReportStubLink(link, stub);
+  return link;
+}
+
 void UpdateReportDesktopDatabases(const std::string& data_home) {
   RunReportDesktopTool("update-mime-database", {data_home + "/mime"});
   RunReportDesktopTool("update-desktop-database", {data_home + "/applications"});
 }
 
 }  // namespace
-
-std::string DesktopExecArgument(const std::string& argument) {
-  std::string quoted = "\"";
-  for (const char c : argument) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-    if (c == '%') quoted += '%';
-  }
-  quoted += '"';
-  std::string value;
-  for (const char c : quoted) {
-    value += c;
-    if (c == '\\') value += '\\';
-  }
-  return value;
-}
 
 std::string ReportViewerDesktopEntry(const std::string& stub_path) {
   const std::string stub = DesktopExecArgument(stub_path);
@@ -157,8 +188,9 @@ void RegisterReportViewer(const std::string& library_path, const std::string& da
 
   WriteReportRegistrationFile(data_home + "/mime/packages/" + kReportMimePackageName,
                               ReportViewerMimePackage());
+  const std::string stub = ReportStubExecPath(ReportStubPath(library_path), data_home);
   WriteReportRegistrationFile(data_home + "/applications/" + kReportDesktopEntryName,
-                              ReportViewerDesktopEntry(ReportStubPath(library_path)));
+                              ReportViewerDesktopEntry(stub));
   UpdateReportDesktopDatabases(data_home);
   RunReportDesktopTool("xdg-mime", {"default", kReportDesktopEntryName, kReportMimeType,
                                     "x-scheme-handler/vorlex"});
@@ -185,5 +217,6 @@ void UnregisterReportViewer(const std::string& data_home) {
   }
   platform::RemoveFile(data_home + "/mime/packages/" + kReportMimePackageName);
   platform::RemoveFile(data_home + "/applications/" + kReportDesktopEntryName);
+  RemoveReportStubLink(data_home);
   UpdateReportDesktopDatabases(data_home);
 }

@@ -22,8 +22,11 @@
 // .exe), after which the desktop's databases are brought up to date and the
 // entry made the default for both types (update-mime-database,
 // update-desktop-database, xdg-mime, each when installed, started with an
-// argument vector). Registering again writes the same bytes; unregistering
-// removes only what registering writes.
+// argument vector). The entry names the stub bare when its path needs no
+// quoting; else through the link DATA/tallador-vorlex-report/VxReportStub to
+// it, when that path needs none (xdg-open with no desktop running runs no
+// quoted program), and quoted when it needs quoting too. Registering again
+// writes the same bytes; unregistering removes only what registering writes.
 
 #include <string>
 
@@ -32,11 +35,6 @@ inline constexpr char kReportMenuClassId[] = "{2D386CA8-A4C1-4801-B451-57A63557F
 inline constexpr char kReportMimeType[] = "application/x-vorlex-report";
 inline constexpr char kReportViewerLibraryName[] = "libVxReportBho.so";
 inline constexpr char kReportDesktopEntryName[] = "tallador-vorlex-report.desktop";
-
-// One argument of a desktop entry's Exec key, quoted by the entry rules
-// (double quotes; '"', '`', '$' and '\' escaped; '%' doubled), then written
-// as the key's string value (each '\' doubled again).
-std::string DesktopExecArgument(const std::string& argument);
 
 // The desktop entry and MIME package texts for the stub at `stub_path`.
 std::string ReportViewerDesktopEntry(const std::string& stub_path);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/support/DesktopEntries.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -11,25 +12,6 @@ std::string CronNumberList(uint32_t mask, int count, int first_value) {
   for (int i = 0; i < count; ++i)
     if ((mask >> i) & 1) text += (text.empty() ? "" : ",") + std::to_string(i + first_value);
   return text;
-}
-
-// An argument of a desktop entry's Exec key: double-quoted with the reserved
-// characters escaped, then the key's own escapes ("\\", "%%").
-std::string DesktopExecArgument(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  quoted += '"';
-  std::string escaped;
-  for (char c : quoted) {
-    if (c == '\\') escaped += "\\\\";
-    else if (c == '%') escaped += "%%";
-    else if (c == '\n') escaped += "\\n";
-    else escaped += c;
-  }
-  return escaped;
 }
 
 }  // namespace

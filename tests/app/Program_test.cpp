@@ -263,7 +263,7 @@ TEST_F(ProgramTest, FirstUseRegistersTheReportViewerForTheUser) {
   ASSERT_TRUE(FindReportViewerLibrary(library));
   EXPECT_EQ(library, (install / "bin" / kReportViewerLibraryName).string());
   EXPECT_NE(support_testing::ReadWholeFile(entry.string())
-                .find("Exec=\"" + (install / "bin" / kReportStubName).string() + "\" %u\n"),
+                .find("Exec=" + (install / "bin" / kReportStubName).string() + " %u\n"),
             std::string::npos);
 
   UnregisterReportViewer((home_.Root() / ".local" / "share").string());

@@ -228,13 +228,17 @@ TEST_F(ReportStubProgramRuns, RegistersTheLibraryBesideItOnly) {
   std::string found;
   ASSERT_TRUE(FindReportViewerLibrary(found));
   EXPECT_EQ(found, install_ + kReportViewerLibraryName);
+  // Its folder holds a blank: the desktop entry names it through a link.
+  const std::string link = folder_ / "data/tallador-vorlex-report/VxReportStub";
+  EXPECT_EQ(fs::read_symlink(link), install_ + "VxReportStub");
   EXPECT_NE(ReadWholeFile(folder_ / "data/applications/" + kReportDesktopEntryName)
-                .find("Exec=\"" + install_ + "VxReportStub\" %u\n"),
+                .find("Exec=" + link + " %u\n"),
             std::string::npos);
 
   EXPECT_EQ(Run({"--unregister"}), "");
   EXPECT_FALSE(FindReportViewerLibrary(found));
   EXPECT_FALSE(fs::exists(folder_ / "data/applications/" + kReportDesktopEntryName));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 
   // The program with a report appended.
   const std::string bare = ReadWholeFile(install_ + "VxReportStub");

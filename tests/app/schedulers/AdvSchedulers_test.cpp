@@ -189,7 +189,7 @@ TEST_F(FakeCrontabSchedulers, IdleOnlyHasNoValidTriggersAndLogonAnAutostartEntry
   task.Save();
   EXPECT_EQ(task.GetScheduleText(), "2 scheduled times");
   const fs::path entry = root_ / "config" / "autostart" / ("tallador-task-" + kExampleUnique + ".desktop");
-  EXPECT_NE(ReadFakeTableFile(entry).find("-Task \"" + kExampleUnique + "\" --trigger 0"), std::string::npos);
+  EXPECT_NE(ReadFakeTableFile(entry).find("-Task " + kExampleUnique + " --trigger 0"), std::string::npos);
   task.SetEnabled(false);
   task.Save();
   EXPECT_FALSE(fs::exists(entry));

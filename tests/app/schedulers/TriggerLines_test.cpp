@@ -109,7 +109,7 @@ TEST(TriggerLines, ALineQuotesEverythingAndSetsItsEnvironment) {
 
 TEST(TriggerLines, LogonBecomesAnAutostartEntry) {
   const std::string text = AutostartEntryText(2, ExampleCommand());
-  EXPECT_NE(text.find("\nExec=\"/opt/it's 100%%/TalladorAmbertin43\" -Task \"00A1B2C3D4E5F607\" "
+  EXPECT_NE(text.find("\nExec=\"/opt/it's 100%%/TalladorAmbertin43\" -Task 00A1B2C3D4E5F607 "
                       "--trigger 2\n"),
             std::string::npos)
       << text;
