@@ -79,7 +79,9 @@ std::string TSQLFormat::GetFieldList() {
 }
 
 void TSQLFormat::StartPosition() {
-  if (table_->Hits() > 0) {
+  // Rows read that were all issues (rows without a time sort first) count:
+  // a table reset at each import would stop at the same rows every time.
+  if (table_->Hits() > 0 || table_->Position() > 0) {
     Resume();
   } else {
     Reset();

@@ -122,7 +122,7 @@ class TSQLFormat : public TFormat {
   virtual std::string_view GetQuery();
   virtual int GetStatusCode();
   virtual std::string_view GetHTTPMethod();
-  // Resume when the table has hits, else Reset.
+  // Resume when the table has hits or rows read, else Reset.
   virtual void StartPosition();
   // Whether this column map fits the table; false here.
   virtual bool RecogniseTable(TSQLTable& table);

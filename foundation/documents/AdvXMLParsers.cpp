@@ -27,6 +27,7 @@ void TAdvXMLParser::SetStream(TAdvStream* stream) {
   offset_ = 0;
   block_next_ = 0;
   block_end_ = 0;
+  met_end_ = false;
 }
 
 void TAdvXMLParser::Read(void* buffer, int32_t count) {
@@ -85,7 +86,10 @@ bool TAdvXMLParser::Refill(const char* method) {
 }
 
 bool TAdvXMLParser::TryReadByte(const char* method, char& c) {
-  if (block_next_ == block_end_ && !Refill(method)) return false;
+  if (block_next_ == block_end_ && !Refill(method)) {
+    met_end_ = true;
+    return false;
+  }
   c = block_[block_next_++];
   ++offset_;
   return true;

@@ -159,6 +159,11 @@ class TAdvXMLParser : public TAdvStreamAdapter {
   int64_t Offset() const { return offset_; }
   // Bytes read from the stream and not yet parsed (the look-ahead counted).
   int64_t Unparsed() const { return block_end_ - block_next_ + (look_ahead_ >= 0 ? 1 : 0); }
+  // A read since SetStream found the stream at its end, whether or not the
+  // stream can tell how many bytes it holds (a decompressing one cannot): a
+  // step that failed after it failed for want of bytes, on a document that
+  // may still be growing.
+  bool MetEnd() const { return met_end_; }
 
  private:
   // The next byte of the stream into `c`; false at its end.
@@ -175,6 +180,7 @@ class TAdvXMLParser : public TAdvStreamAdapter {
 
   bool last_tag_empty_ = false;
   bool cdata_may_hold_tag_end_ = false;
+  bool met_end_ = false;
   char end_mark_ = '/';  // what ends the attributes of a tag before its ">"
   int look_ahead_ = -1;  // 0..255 when a character is held; NUL is a character
   std::string peeked_tag_;

@@ -266,10 +266,11 @@ bool TJiveWildFireFormat::ReadHit(THit& hit) {
     has_hit = ReadPacket();
   } catch (const EAdvanced&) {
     finished_ = true;
-    // A packet cut by the end of the log is read whole by the next import;
-    // anything else is an issue, told once: read again, it would end every
-    // later import before the packets after it.
-    if (parser_->BytesLeft() == 0) return false;
+    // A packet cut by the end of the log is read whole by the next import
+    // (the end is met whether or not the stream can count its bytes, as a
+    // decompressing one cannot); anything else is an issue, told once: read
+    // again, it would end every later import before the packets after it.
+    if (parser_->MetEnd()) return false;
     PassOverBroken(element_at_ >= 0 ? element_at_ : base_ + parser_->Offset());
     throw;
   }

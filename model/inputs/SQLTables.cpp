@@ -329,6 +329,10 @@ void TSQLTable::RunQuery() {
   to_pass_over_ = last_row_hashes_;
   std::sort(to_pass_over_.begin(), to_pass_over_.end());
   chunk_rows_ = 0;
+  // Without a last row's time the query starts at the first row: the rows
+  // read before (no time, or no time column) come again first. A MySQL
+  // chunk starts after them itself.
+  to_skip_ = last_row_.empty() && !ReadsInChunks() ? position_ : 0;
 }
 
 void TSQLTable::Advance() {
@@ -343,6 +347,10 @@ void TSQLTable::Advance() {
       continue;
     }
     ++chunk_rows_;
+    if (to_skip_ > 0) {
+      --to_skip_;
+      continue;
+    }
     if (to_pass_over_.empty() || timestamp_column_ < 0 || CurrentStamp() != last_row_) return;
     const auto found =
         std::lower_bound(to_pass_over_.begin(), to_pass_over_.end(), CurrentRowHash());

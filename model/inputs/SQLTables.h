@@ -52,9 +52,12 @@ class TSQLTable : public TInput {
   void Close() override;
   // The issues cleared.
   void Commit() override;
-  // A table read before that has no timestamp column is not read again.
+  // A table without a timestamp column that gave hits before is not read
+  // again (one whose rows read were all issues goes on after them).
   void Resume() override;
-  // Runs the row query and stands on the first row not read before. Raises
+  // Runs the row query and stands on the first row not read before (a
+  // query that cannot say where the last import stopped, having no last
+  // row's time to go on from, passes over the rows read). Raises
   // EDataSet or EInput for a server or login failure.
   void OpenQuery();
   bool IsOpen() const { return open_; }
@@ -128,6 +131,7 @@ class TSQLTable : public TInput {
   std::vector<std::string> query_parameters_;
   int32_t timestamp_column_ = -1;
   int64_t chunk_rows_ = 0;  // rows the current MySQL chunk has given
+  int64_t to_skip_ = 0;     // rows read before that the running query gives again
   int64_t chunk_limit_ = 0;
   bool columns_listed_ = false;
   std::vector<std::string> columns_;

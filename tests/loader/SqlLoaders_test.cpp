@@ -162,6 +162,21 @@ class SqlLoaders : public ::testing::Test {
 
   static bool Sql(const std::string& script) { return server_->Sql("USE logs;\n" + script); }
 
+  // A table of `untimed` rows whose time is NULL ("n1", "n2", ...), then two
+  // with a time ("t1" and "t2", 2024-08-01 10:00:00 and 10:00:01).
+  static bool MakeUntimedTable(const std::string& name, int untimed) {
+    std::string script = "CREATE TABLE " + name;
+    script +=
+        " (logTime DATETIME NULL, ClientUserName VARCHAR(16), uri VARCHAR(32)) ENGINE=MyISAM;\n";
+    script += "INSERT INTO " + name;
+    script += " SELECT NULL, CONCAT('n', seq), 'http://n.example/' FROM seq_1_to_";
+    script += std::to_string(untimed) + ";\nINSERT INTO " + name;
+    script +=
+        " VALUES ('2024-08-01 10:00:00','t1','http://n.example/'),"
+        "('2024-08-01 10:00:01','t2','http://n.example/');";
+    return Sql(script);
+  }
+
   // The proxy column map, reading on by the "logTime" column.
   static TRef<TSqlLoader> TimedProxyLoader() {
     auto loader = MakeRef<TSqlLoader>();
@@ -394,12 +409,7 @@ TEST_F(SqlLoaders, ATableLostMidReadKeepsItsRowsAndReadsOnLater) {
 // issue, and the chunks move on by the rows read until rows with a time come.
 TEST_F(SqlLoaders, RowsWithoutATimeAreIssuesAndTheChunksMoveOn) {
   const int untimed = TSQLTable::kMySqlChunkRows + 20;
-  ASSERT_TRUE(Sql("CREATE TABLE untimed (logTime DATETIME NULL, ClientUserName VARCHAR(16), "
-                  "uri VARCHAR(32)) ENGINE=MyISAM;\n"
-                  "INSERT INTO untimed SELECT NULL, CONCAT('n', seq), 'http://n.example/' "
-                  "FROM seq_1_to_" + std::to_string(untimed) + ";\n"
-                  "INSERT INTO untimed VALUES ('2024-08-01 10:00:00','t1','http://n.example/'),"
-                  "('2024-08-01 10:00:01','t2','http://n.example/');"));
+  ASSERT_TRUE(MakeUntimedTable("untimed", untimed));
   auto loader = TimedProxyLoader();
   TSQLTable& table = Table("untimed");
   TSqlCollectingSink sink;
@@ -417,6 +427,35 @@ TEST_F(SqlLoaders, RowsWithoutATimeAreIssuesAndTheChunksMoveOn) {
   EXPECT_NE(issues[0].find("no value in its time column"), std::string::npos) << issues[0];
   EXPECT_EQ(table.Position(), untimed + 2);
   EXPECT_EQ(table.LastRow(), "2024-08-01 10:00:01.000");
+}
+
+// At the default issue limit an import stops after five rows without a
+// time. The next goes on after them, also when their issues were cleared
+// in between (as the issues list does once they were read), so that a
+// scheduled import reaches the rows with a time.
+TEST_F(SqlLoaders, RowsWithoutATimeAtTheIssueLimitAreReadOnByTheNextImport) {
+  ASSERT_TRUE(MakeUntimedTable("untimed_head", 12));
+  auto loader = TimedProxyLoader();
+  TSQLTable& table = Table("untimed_head");
+  TSqlCollectingSink sink;
+  THit hit;
+  const TImportLimits limits;  // the default limit
+  ASSERT_EQ(limits.issue_limit, 5);
+  for (const int64_t position : {5, 10}) {
+    EXPECT_TRUE(ImportInput(*loader, table, hit, sink, limits).limit_reached);
+    EXPECT_TRUE(sink.hits.empty());
+    EXPECT_EQ(table.Position(), position);
+    EXPECT_EQ(table.Issues()->Count(), 5);
+    table.Issues()->Clear();
+  }
+  EXPECT_FALSE(ImportInput(*loader, table, hit, sink, limits).limit_reached);
+  ASSERT_EQ(sink.hits.size(), 2u) << SqlIssuesOf(table).at(0);
+  EXPECT_EQ(sink.hits[0].substr(0, 3), "t1|");
+  EXPECT_EQ(table.Issues()->Count(), 2);
+  EXPECT_EQ(table.LastRow(), "2024-08-01 10:00:01.000");
+  ImportInput(*loader, table, hit, sink, limits);
+  EXPECT_EQ(sink.hits.size(), 2u);
+  EXPECT_EQ(table.Issues()->Count(), 2);
 }
 
 // Whole numbers beyond 64 bits are no numbers: the row is an issue. The
@@ -491,38 +530,54 @@ TEST_F(SqlLoaders, ATableWithoutATimestampIsReadOnce) {
   EXPECT_EQ(Import(*loader, table).size(), 2u);
 }
 
-// SQL Server is reached through the recording data set: the statements as
-// sent, every name bracketed, the last row's time a parameter in the form
-// every date setting of the server reads alike.
-TEST(SqlLoadersRecorded, SqlServerQueriesQuoteNamesAndBindTheLastRow) {
-  RegisterFoundationClasses();
-  RegisterModelClasses();
-  RegisterLibraryClasses(Factory(), LoaderRows());
-  sql_testing::TRecordingScope scope;
-  auto& answers = scope.recording.answers;
-  auto server = MakeRef<TMsSqlServer>();
-  server->SetName("sqlhost");
-  server->SetDatabase("logs");
-  server->SetUsername("reader");
-  server->SetPassword("pw");
-  server->SetIntegrated(false);
-  auto owned = MakeRef<TSQLTable>();
-  owned->SetName("[dbo].[Web]]Log]");
-  TSQLTable* table = owned.get();
-  server->AddInput(owned.release());
-
-  // The catalogue lists the table's columns; the row query answers rows.
-  const std::string columns_query = [&] {
-    TRef<TDbLayer> layer = table->ParentLayer();
-    server->GetConnection();
-    sql_testing::TRecordingScope probe;
-    std::vector<std::string> list;
-    layer->ListColumns("logs", table->Name(), list);
-    return probe.recording.statements.at(0).substr(0, probe.recording.statements.at(0).find(" | "));
-  }();
-  for (const char* column : {"logTime", "ClientIP", "uri", "protocol", "odd]name"}) {
-    answers[columns_query].push_back({{"COLUMN_NAME", column}});
+// SQL Server is reached through the recording data set: a server input
+// with one table, whose columns the catalogue lists; each test scripts the
+// row queries.
+class SqlLoadersRecorded : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterFoundationClasses();
+    RegisterModelClasses();
+    RegisterLibraryClasses(Factory(), LoaderRows());
   }
+
+  // The table input of that name with those columns.
+  TSQLTable& TableOf(const std::string& name, std::initializer_list<const char*> columns) {
+    server_ = MakeRef<TMsSqlServer>();
+    server_->SetName("sqlhost");
+    server_->SetDatabase("logs");
+    server_->SetUsername("reader");
+    server_->SetPassword("pw");
+    server_->SetIntegrated(false);
+    auto owned = MakeRef<TSQLTable>();
+    owned->SetName(name);
+    TSQLTable* table = owned.get();
+    server_->AddInput(owned.release());
+    const std::string columns_query = [&] {
+      TRef<TDbLayer> layer = table->ParentLayer();
+      server_->GetConnection();
+      sql_testing::TRecordingScope probe;
+      std::vector<std::string> list;
+      layer->ListColumns("logs", table->Name(), list);
+      const std::string& statement = probe.recording.statements.at(0);
+      return statement.substr(0, statement.find(" | "));
+    }();
+    for (const char* column : columns) {
+      scope_.recording.answers[columns_query].push_back({{"COLUMN_NAME", column}});
+    }
+    return *table;
+  }
+
+  sql_testing::TRecordingScope scope_;
+  TRef<TMsSqlServer> server_;
+};
+
+// The statements as sent, every name bracketed, the last row's time a
+// parameter in the form every date setting of the server reads alike.
+TEST_F(SqlLoadersRecorded, SqlServerQueriesQuoteNamesAndBindTheLastRow) {
+  auto& answers = scope_.recording.answers;
+  TSQLTable* table =
+      &TableOf("[dbo].[Web]]Log]", {"logTime", "ClientIP", "uri", "protocol", "odd]name"});
   const std::string first =
       "SELECT [logTime],[ClientIP],[uri],[protocol], [odd]]name] FROM [dbo].[Web]]Log] "
       "ORDER BY [odd]]name] ASC";
@@ -537,14 +592,51 @@ TEST(SqlLoadersRecorded, SqlServerQueriesQuoteNamesAndBindTheLastRow) {
   THit hit;
   ImportInput(*loader, *table, hit, sink, TImportLimits{});
   ASSERT_EQ(sink.hits.size(), 1u) << (SqlIssuesOf(*table).empty() ? "" : SqlIssuesOf(*table)[0])
-                                  << scope.recording.statements.back();
+                                  << scope_.recording.statements.back();
   EXPECT_EQ(table->LastRow(), "2024-05-01 10:00:00.250");
 
   ImportInput(*loader, *table, hit, sink, TImportLimits{});
-  EXPECT_EQ(scope.recording.statements.back(),
+  EXPECT_EQ(scope_.recording.statements.back(),
             "SELECT [logTime],[ClientIP],[uri],[protocol], [odd]]name] FROM [dbo].[Web]]Log] "
             "WHERE [odd]]name] >= ? ORDER BY [odd]]name] ASC | 2024-05-01T10:00:00.250");
   EXPECT_EQ(sink.hits.size(), 1u);
+}
+
+// SQL Server has no chunks to start after the rows read: the next import's
+// query passes over the rows without a time that an import stopped at (the
+// issue limit), and each is told once.
+TEST_F(SqlLoadersRecorded, RowsWithoutATimeAtTheIssueLimitArePassedOverByTheNextImport) {
+  auto& answers = scope_.recording.answers;
+  TSQLTable* table = &TableOf("[dbo].[Log]", {"logTime", "ClientUserName", "uri"});
+  const std::string query =
+      "SELECT [logTime],[ClientUserName],[uri] FROM [dbo].[Log] ORDER BY [logTime] ASC";
+  scope_.recording.columns[query] = {
+      {"logTime", TDataColumnKind::DateTime}, {"ClientUserName"}, {"uri"}};
+  for (int row = 1; row <= 7; ++row) {
+    answers[query].push_back({{"ClientUserName", "n" + std::to_string(row)},
+                              {"logTime", sql_testing::kNull},
+                              {"uri", "http://h.example/"}});
+  }
+  answers[query].push_back(
+      {{"ClientUserName", "t1"}, {"logTime", "2024-08-02 10:00:00"}, {"uri", "http://h.example/"}});
+
+  auto loader = MakeRef<TSqlLoader>();
+  loader->SetDefaultFormat("Microsoft Proxy SQL");
+  loader->SetTimestampField("logTime");
+  TSqlCollectingSink sink;
+  THit hit;
+  EXPECT_TRUE(ImportInput(*loader, *table, hit, sink, TImportLimits{}).limit_reached);
+  EXPECT_EQ(table->Issues()->Count(), 5);
+  table->Issues()->Clear();
+  ImportInput(*loader, *table, hit, sink, TImportLimits{});
+  ASSERT_EQ(sink.hits.size(), 1u) << scope_.recording.statements.back();
+  EXPECT_EQ(sink.hits[0].substr(0, 3), "t1|");
+  const Texts issues = SqlIssuesOf(*table);
+  EXPECT_EQ(issues.size(), 2u);
+  for (const std::string& issue : issues) {
+    EXPECT_NE(issue.find("no value in its time column"), std::string::npos) << issue;
+  }
+  EXPECT_EQ(table->Position(), 8);
 }
 
 }  // namespace

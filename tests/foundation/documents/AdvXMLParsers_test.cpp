@@ -109,12 +109,15 @@ TEST(AdvXMLParsers, PeeksTagsAndComments) {
   parser->ConsumeClose("a");
 }
 
+// Each failure names what it expected and found; only a failure for want of
+// bytes has met the end (a mismatch on the last byte has not).
 TEST(AdvXMLParsers, NamesWhatItExpectedAndFound) {
   struct Case {
     const char* text;
     int step;  // 0 Consume("<?"), 1 ConsumeOpen("a"), 2 ConsumeClose("a"), 3 ReadOpenTag,
                // 4 ReadTextOrCDATA
     const char* message;
+    bool met_end = false;
   };
   const Case cases[] = {
       {"<!x", 0, "(TAdvXMLParser.Consume): Expected token '<?' but found '<!'"},
@@ -124,10 +127,10 @@ TEST(AdvXMLParsers, NamesWhatItExpectedAndFound) {
       {"<a>", 2, "(TAdvXMLParser.Consume): Expected token '</' but found '<a'"},
       {"<a b >", 3, "(TAdvXMLParser.Consume): Expected token '=' but found '>'"},
       {"<a b=c>", 3, "(TAdvXMLParser.Consume): Expected token '\"' but found 'c'"},
-      {"<a b=\"c", 3, "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 7"},
+      {"<a b=\"c", 3, "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 7", true},
       {"<![CDATA[a>b]]>", 4,
        "(TAdvXMLParser.ReadTextOrCDATA): Expected ']]>' to end the CDATA section at offset 11"},
-      {"", 1, "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 0"},
+      {"", 1, "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 0", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -141,6 +144,7 @@ TEST(AdvXMLParsers, NamesWhatItExpectedAndFound) {
                 if (c.step == 4) parser->ReadTextOrCDATA();
               }),
               c.message);
+    EXPECT_EQ(parser->MetEnd(), c.met_end);
   }
 }
 
@@ -196,8 +200,13 @@ TEST(AdvXMLParsers, ReadsAheadOnlyWhatTheStreamHolds) {
   EXPECT_EQ(unsized->taken, 8u);
   EXPECT_TRUE(parser->More());
   EXPECT_EQ(unsized->taken, 9u);
+  EXPECT_FALSE(parser->MetEnd());
   EXPECT_EQ(MessageOf<EAdvStream>([&] { parser->ReadUntil(TCharSet("<")); }),
             "(TAdvXMLParser.NextChar): Unexpected end of the XML text at offset 12");
+  // It knows it met the end although the stream could not count.
+  EXPECT_TRUE(parser->MetEnd());
+  parser->SetStream(unsized.get());
+  EXPECT_FALSE(parser->MetEnd());
 }
 
 TEST(AdvXMLParsers, BoundsNamesTextsAndNesting) {

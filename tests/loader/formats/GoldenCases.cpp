@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -28,8 +29,12 @@
 #include "loader/formats/VorlexLoaders.h"
 #include "loader/formats/WebWasherLoaders.h"
 #include "model/hits/Hits.h"
+#include "model/inputs/CompressedFiles.h"
+#include "model/inputs/GenericFolders.h"
 #include "model/inputs/Issues.h"
 #include "tests/TestData.h"
+#include "tests/foundation/compression/CompressionSamples.h"
+#include "tests/foundation/support/FileTesting.h"
 #include "tests/loader/FrameTesting.h"
 #include "tests/model/inputs/InputTesting.h"
 
@@ -387,35 +392,95 @@ std::string Unescape(std::string_view text) {
 
 namespace {
 
+// One input of a run: its log so far and the issues already taken.
+struct TNamedInput {
+  TRef<TStreamInput> input;
+  std::string log;
+  int32_t issues_seen = 0;
+};
+
+// The plain form: the whole log so far in memory.
+void GrowPlainLog(TNamedInput& named, const std::string& part) {
+  named.log += part;
+  static_cast<input_testing::TTestStreamInput&>(*named.input)
+      .SetSource(input_testing::MemoryOf(named.log).get());
+}
+
+// The compressed forms: each input a file of the run's folder, grown by a
+// member per part.
+class TCompressedLogs {
+ public:
+  explicit TCompressedLogs(TLogForm form) : form_(form), folder_(MakeRef<TGenericFolder>()) {
+    folder_->SetName(root_.Path());
+  }
+
+  // The file input of that name, made on first use.
+  TStreamInput& InputOf(const std::string& name) {
+    const std::string path = PathOf(name);
+    if (TInput* input = folder_->FindInput(path)) return static_cast<TStreamInput&>(*input);
+    std::ofstream(path, std::ios::binary).flush();
+    const TAdvClassInfo& kind =
+        form_ == TLogForm::Gzip ? TGZipFile::ClassInfo() : TBzipFile::ClassInfo();
+    return static_cast<TStreamInput&>(*folder_->ForceInput(path, kind));
+  }
+  void Append(const std::string& name, const std::string& part) {
+    std::ofstream(PathOf(name), std::ios::binary | std::ios::app)
+        << (form_ == TLogForm::Gzip ? samples::GzipMember(part) : samples::Bzip2Stream(part));
+  }
+  // The folder with its files saved and loaded back, as between two runs.
+  void Reload() { folder_ = input_testing::RoundTrip(*folder_); }
+
+ private:
+  // A file input reads a file of its folder itself.
+  std::string PathOf(const std::string& name) const {
+    if (name.find('/') != std::string::npos) {
+      throw std::runtime_error("a compressed log is named without folders: " + name);
+    }
+    return root_.Path() + name + (form_ == TLogForm::Gzip ? ".gz" : ".bz2");
+  }
+
+  TLogForm form_;
+  support_testing::TTempFolder root_;
+  TRef<TGenericFolder> folder_;
+};
+
 TImportRun RunNamedImports(TRef<TLoader>& loader, const std::vector<std::string>& parts,
                            const std::vector<std::string>& names, const TRunSetup& setup) {
+  const bool plain = setup.form == TLogForm::Plain;
+  if (!plain && setup.modified != 0) {
+    throw std::runtime_error("a compressed log has its file's modified time");
+  }
+  std::unique_ptr<TCompressedLogs> files;
+  if (!plain) files = std::make_unique<TCompressedLogs>(setup.form);
   // Each input named keeps its own log, its own issues and its place.
-  struct TNamedInput {
-    TRef<input_testing::TTestStreamInput> input;
-    std::string log;
-    int32_t issues_seen = 0;
-  };
   std::map<std::string, TNamedInput> inputs;
   TImportRun run;
   auto hit = MakeRef<THit>();
   for (std::size_t import = 1; import <= parts.size(); ++import) {
     const std::string name = import <= names.size() ? names[import - 1] : setup.input;
     TNamedInput& named = inputs[name];
-    if (!named.input) {
-      named.input = frame_testing::InputOf("", name);
-      named.input->SetModified(setup.modified);
-    }
     // What the loader and the input keep across a save (the loader's
     // settings, the input's place and resume state) goes on; what the
     // loader's formats held for the input in memory does not.
-    if (setup.reload && import > 1) {
-      loader = input_testing::RoundTrip(*loader);
-      named.input = input_testing::RoundTrip(*named.input);
-      named.input->SetModified(setup.modified);
+    const bool reload = setup.reload && import > 1;
+    if (reload) loader = input_testing::RoundTrip(*loader);
+    if (plain) {
+      if (!named.input) {
+        named.input = frame_testing::InputOf("", name);
+      } else if (reload) {
+        named.input = input_testing::RoundTrip(*named.input);
+      }
+      static_cast<input_testing::TTestStreamInput&>(*named.input).SetModified(setup.modified);
+      GrowPlainLog(named, parts[import - 1]);
+    } else {
+      if (reload) {
+        named.input = nullptr;  // a file of the folder: it goes with the folder
+        files->Reload();
+      }
+      named.input = TRef<TStreamInput>::Linked(&files->InputOf(name));
+      files->Append(name, parts[import - 1]);
     }
     TStreamInput& input = *named.input;
-    named.log += parts[import - 1];
-    named.input->SetSource(input_testing::MemoryOf(named.log).get());
     TCollectingSink sink(static_cast<int>(import), run.hits);
     run.outcomes.push_back(
         ImportInput(*loader, input, *hit, sink, TImportLimits{.issue_limit = 0}));

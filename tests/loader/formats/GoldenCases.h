@@ -80,11 +80,18 @@ bool HasLoaderRow(std::string_view class_name);
 // an unknown class or key.
 TRef<TLoader> MakeLoader(const std::map<std::string, std::string>& settings);
 
+// How the log is kept: as it is (in memory), or as a gzip or bzip2 file in a
+// folder, read by the program's input of that kind, that each import finds
+// grown by one more member (as `gzip -c >> log.gz` or a compressing log
+// shipper writes).
+enum class TLogForm { Plain, Gzip, Bzip2 };
+
 // What settings.txt says about the run rather than the loader.
 struct TRunSetup {
   std::string input = "access.log";  // "Input": the input's name, folders included
   double modified = 0;               // "Modified": the input's modified time; 0 none
   bool reload = false;               // "Reload": the loader saved and loaded between imports
+  TLogForm form = TLogForm::Plain;   // a compressed form takes its file's time: no "Modified"
 };
 
 // The run keys of the settings; raises std::runtime_error for a value they
@@ -117,8 +124,9 @@ TImportRun RunImports(TLoader& loader, const std::vector<std::string>& parts,
                       const std::vector<std::string>& names = {});
 
 // Imports `parts` one after another into the one input the setup names,
-// with its modified time; with `reload` the loader is saved and loaded back
-// before each import after the first (`loader` is then the last one loaded).
+// kept in the setup's form, with its modified time; with `reload` the loader
+// (and the input) is saved and loaded back before each import after the
+// first (`loader` is then the last one loaded).
 TImportRun RunImports(TRef<TLoader>& loader, const std::vector<std::string>& parts,
                       const TRunSetup& setup);
 
