@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +17,7 @@
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
 #include "model/storage/StorageInputs.h"
+#include "model/storage/StorageWorkFiles.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
 #include "platform/Files.h"
@@ -45,16 +45,6 @@ std::size_t SplitNameCut(std::string_view text, std::size_t limit) {
   std::size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return cut;
-}
-
-// A name beside `file` for the output while it is written: hidden, of this
-// process and output, short whatever the item's name.
-std::string SplitWorkFileName(const std::string& file) {
-  static std::atomic<uint32_t> made{0};
-  const std::size_t slash = file.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  return folder + ".~split-" + std::to_string(platform::ProcessId()) + "-" +
-         std::to_string(++made) + ".storage";
 }
 
 }  // namespace
@@ -114,7 +104,7 @@ void TSplitOutput::Open(const TStorage& source) { OpenStorage(source, true); }
 
 void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
   if (storage_) return;
-  if (work_name_.empty()) work_name_ = SplitWorkFileName(file_name_);
+  if (work_name_.empty()) work_name_ = StorageWorkFileName(PathFolder(file_name_));
   TRef<TStorage> storage = MakeRef<TStorage>();
   storage->SetPath(work_name_);
   TRef<TAfsVolume> volume = TStorage::NewVolumeFor(work_name_, nullptr);
