@@ -266,9 +266,10 @@ TSplitOutput& TSplitAction::OutputOf(TSummary& item, TSummaries& producer) {
     access_->Map(text_, true, group_);
     text_ = group_;
   }
-  const std::string file = SplitOutputFileName(folder_, text_);
+  std::string file = SplitOutputFileName(folder_, text_);
   TSplitOutput* output = outputs_->Find(file);
   if (!output) {
+    file = outputs_->ExistingName(file);
     if (SplitOutputIsKept(file, kept_)) {
       Error("SplitHit", "The storage for \"" + text_ + "\" would replace " + file +
                             ", which is being split or is open. Choose another output folder.");

@@ -10,6 +10,7 @@
 
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitSteps.h"
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/AdvPaths.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr std::string_view kSplitOutputExtension = ".storage";
+constexpr std::string_view kSplitOutputExtension = ".Storage";
 // A file name's longest length on the usual Linux file systems, in bytes.
 constexpr std::size_t kSplitNameLimit = 255;
 
@@ -47,12 +48,20 @@ std::size_t SplitNameCut(std::string_view text, std::size_t limit) {
   return cut;
 }
 
+// Outputs are told apart as storages are: ignoring the case of ASCII
+// letters.
+std::string SplitOutputKey(std::string_view file_name) {
+  std::string key(file_name);
+  for (char& c : key) c = AsciiLower(c);
+  return key;
+}
+
 }  // namespace
 
 bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& kept) {
   for (const std::string& path : kept) {
     if (path.empty()) continue;
-    if (path == file) return true;
+    if (AsciiEqualsIgnoreCase(path, file)) return true;
     std::error_code error;
     if (std::filesystem::equivalent(file, path, error) && !error) return true;
   }
@@ -248,8 +257,22 @@ TSplitOutputs::TSplitOutputs()
 TSplitOutputs::~TSplitOutputs() = default;
 
 TSplitOutput* TSplitOutputs::Find(std::string_view file_name) const {
-  const auto found = by_name_.find(std::string(file_name));
+  const auto found = by_name_.find(SplitOutputKey(file_name));
   return found == by_name_.end() ? nullptr : found->second;
+}
+
+std::string TSplitOutputs::ExistingName(const std::string& file_name) {
+  const std::string folder = PathFolder(file_name);
+  if (!existing_read_ || folder != existing_folder_) {
+    existing_.clear();
+    for (const std::string& file : StorageFilesOfFolder(folder)) {
+      existing_.emplace(SplitOutputKey(PathFilename(file)), PathFilename(file));
+    }
+    existing_folder_ = folder;
+    existing_read_ = true;
+  }
+  const auto found = existing_.find(SplitOutputKey(PathFilename(file_name)));
+  return found == existing_.end() ? file_name : folder + found->second;
 }
 
 TSplitOutput* TSplitOutputs::Add(std::string_view file_name) {
@@ -257,13 +280,13 @@ TSplitOutput* TSplitOutputs::Add(std::string_view file_name) {
   output->SetFileName(file_name);
   TSplitOutput* added = output.get();
   inherited::Add(output.release());
-  by_name_[added->FileName()] = added;
+  by_name_[SplitOutputKey(added->FileName())] = added;
   return added;
 }
 
 TSplitOutput* TSplitOutputs::FindOrAdd(std::string_view file_name) {
   TSplitOutput* output = Find(file_name);
-  return output ? output : Add(file_name);
+  return output ? output : Add(ExistingName(std::string(file_name)));
 }
 
 void TSplitOutputs::MakeRoom() {

@@ -23,6 +23,12 @@
 // output open at a time; outputs left open by a failure are locked and saved
 // when the list is freed.
 //
+// Names: outputs are storages, named as the program names storages, with
+// ".Storage" and ignoring case. Two items whose names differ only in case
+// share one output, and an output takes the spelling of a storage of its
+// name already in the folder (which it replaces), never a second file of
+// one storage name beside it.
+//
 // Threads: the list and its outputs belong to the split's worker while it
 // runs.
 
@@ -47,12 +53,12 @@ class TStorage;
 // The file name of the output of an item, inside `folder` (which ends with
 // "/"): the item's text with " * / : < > ? \ | and the control characters
 // replaced by "_" ("Undefined" for an empty text), cut at a character
-// boundary so that the name with ".storage" fits in 255 bytes.
+// boundary so that the name with ".Storage" fits in 255 bytes.
 std::string SplitOutputFileName(std::string_view folder, std::string_view text);
 
-// True when `file` is one of the `kept` files (the same name, or the same
-// file under another name or link): an output there would empty a storage
-// that is being read or is open.
+// True when `file` is one of the `kept` files (the same name ignoring case,
+// as storages are named, or the same file under another name or link): an
+// output there would empty a storage that is being read or is open.
 bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& kept);
 
 class TSplitOutput : public TAdvObject {
@@ -153,11 +159,15 @@ class TSplitOutputs : public TAdvList {
   void SetPendingLimit(std::size_t bytes) { pending_limit_ = bytes; }
   std::size_t PendingBytes() const { return pending_bytes_; }
 
-  // The output of that file name (compared exactly); none when there is none.
+  // The output of that file name (ignoring case); none when there is none.
   TSplitOutput* Find(std::string_view file_name) const;
+  // The name a storage in the file's folder already has for it (the same
+  // name ignoring case), or the name itself. The folder is read once.
+  std::string ExistingName(const std::string& file_name);
   // A new output of that name, not yet open; it replaces an earlier one of
   // the same name in Find.
   TSplitOutput* Add(std::string_view file_name);
+  // Find, else Add under ExistingName.
   TSplitOutput* FindOrAdd(std::string_view file_name);
   // The hit written to the output when it is open or MaxOpen are not, else
   // held back for it (its content read now); when the held-back hits exceed
@@ -185,7 +195,12 @@ class TSplitOutputs : public TAdvList {
   void Spill(TSplitOutput& output);
   TSplitOutput* MostPending() const;
 
+  // By file name in lower case.
   std::unordered_map<std::string, TSplitOutput*> by_name_;
+  // The storages of existing_folder_, by file name in lower case.
+  std::string existing_folder_;
+  bool existing_read_ = false;
+  std::unordered_map<std::string, std::string> existing_;
   TRef<THit> pending_hit_;
   TRef<TAdvStretchMemory> pending_content_;
   std::unique_ptr<TSplitSpill> spill_;  // made at the first spill

@@ -296,7 +296,7 @@ TEST_F(TaskModuleTest, SplitsAStorageByItsSummaryWithoutAWindow) {
       << tree;
   for (const char* user : {"ann", "bob"}) {
     TRef<TStorage> output = MakeRef<TStorage>();
-    output->SetPath(folder + "/" + user + ".storage");
+    output->SetPath(folder + "/" + user + ".Storage");
     output->SetVolume(TStorage::NewVolumeFor(output->Path(), nullptr).release());
     output->Open();
     EXPECT_TRUE(output->Locked()) << user;

@@ -197,7 +197,7 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
   EXPECT_TRUE(w.btnNext->isEnabled());
   f.Shot(w, "SplitterCompleted");
   for (const char* user : {"ann", "bob", "cy", "dee"}) {
-    EXPECT_EQ(split_testing::ReadOutput(folder + user + ".storage").hits, 2) << user;
+    EXPECT_EQ(split_testing::ReadOutput(folder + user + ".Storage").hits, 2) << user;
   }
   w.Next();
   ASSERT_EQ(SplitterPageOf(w), "pgLast");
