@@ -13,6 +13,7 @@
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvFileRoutines.h"
+#include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/volumes/VirtualVolumes.h"
 #include "foundation/volumes/Volumes.h"
@@ -21,6 +22,7 @@
 #include "model/storage/StorageWorkFiles.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "platform/FileOperations.h"
 #include "platform/Files.h"
 
 namespace {
@@ -68,6 +70,18 @@ bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& 
   return false;
 }
 
+std::string SplitOutputTitles(const std::vector<std::string>& files, std::size_t most) {
+  std::string text;
+  for (std::size_t i = 0; i < files.size() && i < most; ++i) {
+    if (i > 0) text += ", ";
+    text += PathTitle(files[i]);
+  }
+  if (files.size() > most) {
+    text += Format(" and %d more", {static_cast<int64_t>(files.size() - most)});
+  }
+  return text;
+}
+
 std::string SplitOutputFileName(std::string_view folder, std::string_view text) {
   std::string name = text.empty() ? std::string("Undefined") : PathSafeFilename(text, '_');
   for (char& c : name) {
@@ -86,27 +100,41 @@ std::string SplitOutputFileName(std::string_view folder, std::string_view text) 
 TSplitOutput::TSplitOutput() = default;
 
 TSplitOutput::~TSplitOutput() {
-  if (storage_) {
-    try {
-      EndWriting();
-      storage_->SetLocked(true);
-      storage_->Save();
-    } catch (...) {
-      // The split's own failure has been reported; what could be kept is.
-    }
-    try {
-      storage_->Close();
-    } catch (...) {
-    }
-  }
-  KeepUnfinished();
+  // An open storage is a created one: PlaceWithoutReplacing closes it.
+  if (created_ && !placed_) PlaceWithoutReplacing();
 }
 
-void TSplitOutput::KeepUnfinished() {
-  if (!created_ || completed_) return;
-  if (FileExists(file_name_) || !platform::RenameFile(work_name_, file_name_)) {
-    platform::RemoveFile(work_name_);
+void TSplitOutput::CloseUnfinished() {
+  if (!storage_) return;
+  try {
+    EndWriting();
+    storage_->SetLocked(true);
+    storage_->Save();
+  } catch (...) {
+    // The split's own failure has been reported; what could be kept is.
   }
+  try {
+    ShutStorage();
+  } catch (...) {
+  }
+}
+
+bool TSplitOutput::PlaceWithoutReplacing() {
+  placed_ = true;
+  CloseUnfinished();
+  if (!FileExists(file_name_) && platform::MoveFile(work_name_, file_name_)) return true;
+  platform::RemoveFile(work_name_);
+  return false;
+}
+
+bool TSplitOutput::Place(bool replace) {
+  if (!created_ || placed_) return true;
+  if (!replace || !completed_) return PlaceWithoutReplacing();
+  placed_ = true;
+  if (!platform::RenameFile(work_name_, file_name_)) {
+    Error("Place", "Cannot move the split storage into place as " + file_name_);
+  }
+  return true;
 }
 
 void TSplitOutput::Open(const TStorage& source) { OpenStorage(source, true); }
@@ -240,10 +268,6 @@ void TSplitOutput::Complete(uint64_t source_hits, int64_t source_used, const TSt
     throw;
   }
   ShutStorage();
-  // Only the whole output replaces a file of its name.
-  if (!platform::RenameFile(work_name_, file_name_)) {
-    Error("Complete", "Cannot move the split storage into place as " + file_name_);
-  }
   completed_ = true;
 }
 
@@ -380,7 +404,7 @@ void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hi
   output.Write(hit);
 }
 
-void TSplitOutputs::Complete(const TStorage& source) {
+void TSplitOutputs::Complete(const TStorage& source, bool whole) {
   const uint64_t source_hits = source.GetHits();
   const int64_t source_used = source.GetUsed();
   TSplitSteps steps;
@@ -401,6 +425,15 @@ void TSplitOutputs::Complete(const TStorage& source) {
     if (!was_open) MakeRoom();
     steps.Run([&] { output.Complete(source_hits, source_used, source); });
     if (was_open) --open_count_;
+  }
+  // Placed only now: a split that fails before its last output is complete
+  // has replaced nothing.
+  const bool replace = whole && !steps.Failed();
+  for (int32_t i = 0; i < Count(); ++i) {
+    TSplitOutput& output = *GetOutput(i);
+    steps.Run([&] {
+      if (!output.Place(replace)) not_written_.push_back(output.FileName());
+    });
   }
   steps.Finish();
 }

@@ -213,6 +213,56 @@ TEST_F(SplitEngineTest, OutputsAreNamedAsTheProgramNamesStorages) {
             (std::map<std::string, int64_t>{{"ANN.storage", 2}, {"bob.Storage", 1}}));
 }
 
+// An earlier split's storage lies in the folder. A split refused part-way
+// (an output would replace an open storage) or stopped still completes its
+// outputs, but only those of new names reach the folder: the earlier
+// storage stays byte for byte, and the split tells which it did not write.
+TEST_F(SplitEngineTest, AFailedOrStoppedSplitReplacesNoStorageOfAnEarlierOne) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "refused");
+    const std::string folder = temp_.File(stop ? "stopped" : "refused") + "/";
+    fs::create_directories(folder);
+    const std::string earlier = folder + "ann.Storage";
+    split_testing::WriteSourceStorage(earlier, {{"ann", kJanuary15}}, 1, 100);
+    const std::string earlier_bytes = split_testing::FileBytes(earlier);
+    std::map<std::string, int64_t> left = {{"ann.Storage", 1}};
+    TSplitEngine* engine = nullptr;
+    if (stop) {
+      std::vector<TSourceHit> hits;
+      for (int i = 0; i < 200000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", kJanuary15});
+      TRef<TStorage> source =
+          split_testing::WriteSourceStorage(temp_.File("stopped.Storage"), hits, 200000, 200000);
+      split_testing::TUserSplit split(*source, folder);
+      engine_ = split.engine;
+      engine = engine_.get();
+      engine->Initialise();
+      while (engine->Active() && engine->Action().HitsWritten() < 2) engine->Execute();
+      engine->Stop();
+      while (engine->Active()) engine->Execute();
+      engine->Finalise();
+      ASSERT_TRUE(engine->Stopped());
+      const auto bob = split_testing::ReadOutput(folder + "bob.Storage");
+      EXPECT_TRUE(bob.locked);
+      left["bob.Storage"] = bob.hits;
+    } else {
+      const std::string open = folder + "zed.Storage";
+      split_testing::WriteSourceStorage(open, {{"zed", kJanuary15}}, 1, 100);
+      open_files_ = {open};
+      TRef<TStorage> source = split_testing::WriteSourceStorage(
+          temp_.File("refused.Storage"),
+          {{"ann", kJanuary15}, {"bob", kJanuary15}, {"zed", kJanuary15}, {"ann", kJanuary15}}, 4,
+          400);
+      EXPECT_THROW(Split(*source, "Users", "(no aliases)", folder), std::exception);
+      engine = engine_.get();
+      left["bob.Storage"] = 1;
+      left["zed.Storage"] = 1;
+    }
+    EXPECT_EQ(split_testing::FileBytes(earlier), earlier_bytes);
+    EXPECT_EQ(split_testing::OutputHits(folder), left) << "no working file left";
+    EXPECT_EQ(engine->Action().Outputs().NotWritten(), std::vector<std::string>{earlier});
+  }
+}
+
 // A closed file of an item's name stays as it was while the split runs and
 // is replaced by the finished output.
 TEST_F(SplitEngineTest, AClosedFileOfAnItemsNameIsReplacedOnlyByTheFinishedOutput) {

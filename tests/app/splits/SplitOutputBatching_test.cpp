@@ -134,7 +134,7 @@ TEST_F(SplitOutputBatchingTest, HeldBackHitsStayWithinTheLimitAndKeepTheirOrder)
       ASSERT_LE(outputs->PendingBytes(), c.limit) << n;
       ASSERT_LE(outputs->OpenCount(), c.max_open) << n;
     }
-    outputs->Complete(*source);
+    outputs->Complete(*source, true);
     EXPECT_EQ(outputs->OpenCount(), 0);
     EXPECT_EQ(outputs->PendingBytes(), 0u);
     for (int user = 0; user < kUsers; ++user) ExpectUserOutput(folder, user, kUsers, kPerUser);
@@ -190,7 +190,7 @@ TEST_F(SplitOutputBatchingTest, AHitWhoseContentFailsLeavesTheOthersWhole) {
     write(1, nullptr, file);
     EXPECT_ANY_THROW(write(2, c.bad.get(), file));
     write(4, nullptr, file);
-    outputs->Complete(*source);
+    outputs->Complete(*source, true);
     const auto output = split_testing::ReadOutput(file);
     EXPECT_EQ(output.resources, (std::vector<std::string>{BatchPage(1), BatchPage(4)}));
     EXPECT_TRUE(output.contents.empty());
