@@ -71,10 +71,30 @@ class SplitEngineTest : public ::testing::Test {
     return !engine_->Stopped();
   }
 
+  // A split by user of `source` into `folder` that the test drives on its
+  // own thread, one day a step, with no worker to race its looks: the
+  // source opened, the files collected, the action initialised. The test
+  // finalises it and closes the source.
+  TSplitAction& StartUserSplitHere(TStorage& source, const std::string& folder) {
+    users_ = StandardDrilldowns().CreateByName("Users");
+    action_ = MakeRef<TSplitAction>();
+    action_->SetStorage(&source);
+    action_->SetSummary(users_.get());
+    action_->SetAccess(access_.get());
+    action_->SetOutputFolder(folder);
+    source.Open();
+    action_->CollectFiles();
+    action_->Initialise();
+    return *action_;
+  }
+
   TRecordingContext context_;
   TTempFolder temp_;
   TRef<TCatalogue> catalogue_ = MakeRef<TCatalogue>();
   TRef<TSplitEngine> engine_;
+  TRef<TSummaries> users_;
+  TRef<TGroupAccess> access_ = MakeRef<TGroupAccess>();
+  TRef<TSplitAction> action_;
   std::vector<std::string> open_files_;  // the other open storages
 };
 
@@ -226,24 +246,23 @@ TEST_F(SplitEngineTest, AFailedOrStoppedSplitReplacesNoStorageOfAnEarlierOne) {
     split_testing::WriteSourceStorage(earlier, {{"ann", kJanuary15}}, 1, 100);
     const std::string earlier_bytes = split_testing::FileBytes(earlier);
     std::map<std::string, int64_t> left = {{"ann.Storage", 1}};
-    TSplitEngine* engine = nullptr;
+    const TSplitAction* action = nullptr;
     if (stop) {
       std::vector<TSourceHit> hits;
-      for (int i = 0; i < 200000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", kJanuary15});
+      for (int32_t day : {kJanuary15, kFebruary10}) {
+        for (int i = 0; i < 10; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", day});
+      }
       TRef<TStorage> source =
-          split_testing::WriteSourceStorage(temp_.File("stopped.Storage"), hits, 200000, 200000);
-      split_testing::TUserSplit split(*source, folder);
-      engine_ = split.engine;
-      engine = engine_.get();
-      engine->Initialise();
-      while (engine->Active() && engine->Action().HitsWritten() < 2) engine->Execute();
-      engine->Stop();
-      while (engine->Active()) engine->Execute();
-      engine->Finalise();
-      ASSERT_TRUE(engine->Stopped());
+          split_testing::WriteSourceStorage(temp_.File("stopped.Storage"), hits, 20, 2000);
+      TSplitAction& split = StartUserSplitHere(*source, folder);
+      split.Execute();
+      split.Stop();
+      split.Finalise();
+      source->Close();
+      action = &split;
       const auto bob = split_testing::ReadOutput(folder + "bob.Storage");
       EXPECT_TRUE(bob.locked);
-      left["bob.Storage"] = bob.hits;
+      left["bob.Storage"] = 5;
     } else {
       const std::string open = folder + "zed.Storage";
       split_testing::WriteSourceStorage(open, {{"zed", kJanuary15}}, 1, 100);
@@ -253,35 +272,39 @@ TEST_F(SplitEngineTest, AFailedOrStoppedSplitReplacesNoStorageOfAnEarlierOne) {
           {{"ann", kJanuary15}, {"bob", kJanuary15}, {"zed", kJanuary15}, {"ann", kJanuary15}}, 4,
           400);
       EXPECT_THROW(Split(*source, "Users", "(no aliases)", folder), std::exception);
-      engine = engine_.get();
+      action = &engine_->Action();
       left["bob.Storage"] = 1;
       left["zed.Storage"] = 1;
     }
     EXPECT_EQ(split_testing::FileBytes(earlier), earlier_bytes);
     EXPECT_EQ(split_testing::OutputHits(folder), left) << "no working file left";
-    EXPECT_EQ(engine->Action().Outputs().NotWritten(), std::vector<std::string>{earlier});
+    EXPECT_EQ(action->Outputs().NotWritten(), std::vector<std::string>{earlier});
   }
 }
 
 // A closed file of an item's name stays as it was while the split runs and
-// is replaced by the finished output.
+// is replaced by the finished output. The action runs on this thread, one
+// day at a time, so that the look between the days is not raced by a
+// worker that has already finished.
 TEST_F(SplitEngineTest, AClosedFileOfAnItemsNameIsReplacedOnlyByTheFinishedOutput) {
   std::vector<TSourceHit> hits;
-  for (int i = 0; i < 2000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", kJanuary15});
+  for (int32_t day : {kJanuary15, kFebruary10}) {
+    for (int i = 0; i < 1000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", day});
+  }
   TRef<TStorage> source =
       split_testing::WriteSourceStorage(temp_.File("source.storage"), hits, 2000, 2000);
   const std::string folder = temp_.File("out");
   fs::create_directories(folder);
   const std::string older = folder + "/ann.storage";
   { std::ofstream(older) << "an older file"; }
-  split_testing::TUserSplit split(*source, folder);
-  TSplitEngine& engine = *split.engine;
-  engine.Initialise();
-  while (engine.Active() && engine.Action().HitsWritten() == 0) engine.Execute();
-  ASSERT_GT(engine.Action().HitsWritten(), 0u) << "ann's output is made and written to";
+  TSplitAction& action = StartUserSplitHere(*source, folder);
+  action.Execute();
+  ASSERT_TRUE(action.Active()) << "one day left";
+  ASSERT_GT(action.HitsWritten(), 0u) << "ann's output is made and written to";
   EXPECT_EQ(support_testing::ReadWholeFile(older), "an older file") << "not while the split runs";
-  while (engine.Active()) engine.Execute();
-  engine.Finalise();
+  while (action.Active()) action.Execute();
+  action.Finalise();
+  source->Close();
   EXPECT_EQ(split_testing::OutputHits(folder),
             (std::map<std::string, int64_t>{{"ann.storage", 1000}, {"bob.Storage", 1000}}));
 }
