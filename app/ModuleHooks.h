@@ -98,6 +98,10 @@ struct TWorkspaceHooks {
   // Runs the task a "-Task" request names without a window; the program's
   // exit code. Unset: the task cannot run without a window (1).
   std::function<int(TTallador&, const std::string& id)> run_task_without_window;
+  // The output folders of the batch tasks' storage splits, where a split
+  // killed part-way leaves its working files (Load removes them). Unset:
+  // none.
+  std::function<std::vector<std::string>(TTallador&)> split_folders;
   // Adds the default "SummarySort" pairs from the drilldowns registered with
   // the drilldown module (the settings' defaults). Unset: none.
   std::function<void(const TTallador&, TAdvStringMatch& sort)> summary_sort_defaults;

@@ -3,8 +3,11 @@
 
 #include "app/Talladors.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "app/ApplicationHooks.h"
 #include "app/Logs.h"
@@ -15,6 +18,10 @@
 #include "foundation/support/AdvFileSupport.h"
 #include "foundation/support/AdvFolders.h"
 #include "app/TalladorFolders.h"
+#include "foundation/support/AdvFormats.h"
+#include "foundation/support/AdvPaths.h"
+#include "model/selection/StringSets.h"
+#include "model/storage/StorageWorkFiles.h"
 #include "reports/tasks/DocumentModules.h"
 #include "reports/tasks/Paths.h"
 #include "reports/tasks/ToolbarSettings.h"
@@ -58,6 +65,40 @@ constexpr char kNoDisplayMessage[] =
     "or with -Task and a batch task's id for an unattended run.";
 
 TDocumentModule* AsDocument(TModule* module) { return dynamic_cast<TDocumentModule*>(module); }
+
+// The folders the workspace writes storages into: the storages folder,
+// those of the storages it keeps open, the splitter's last output folder,
+// and the batch tasks' split folders. Each once, ending with "/".
+std::vector<std::string> StorageWriteFolders(TTallador& app) {
+  std::vector<std::string> folders = {app.UserFolderOf("Storages"), app.Settings().SplitFolder};
+  const TStringSet& open = app.Settings().Storages();
+  for (int32_t i = 0; i < open.Count(); ++i) folders.push_back(PathFolder(open.GetString(i)));
+  if (const auto& split_folders = app.ModuleHooks().workspace.split_folders) {
+    for (std::string& folder : split_folders(app)) folders.push_back(std::move(folder));
+  }
+  std::vector<std::string> distinct;
+  for (const std::string& folder : folders) {
+    if (folder.empty()) continue;
+    std::string each = PathIncludeTrailingDelimiter(folder);
+    if (std::find(distinct.begin(), distinct.end(), each) == distinct.end()) {
+      distinct.push_back(std::move(each));
+    }
+  }
+  return distinct;
+}
+
+// Working files of splits whose process was killed: nothing else removes
+// them. No split of this process has begun yet.
+void RemoveStaleStorageWorkFilesOf(TTallador& app) {
+  for (const std::string& folder : StorageWriteFolders(app)) {
+    const int32_t removed = RemoveStaleStorageWorkFiles(folder);
+    if (removed > 0) {
+      app.Log().Write(Format("Removed %d working files of unfinished storage splits from %s",
+                             {removed, folder}),
+                      1);
+    }
+  }
+}
 
 }  // namespace
 
@@ -187,6 +228,7 @@ void TTallador::Load() {
   SetSplashStatus("Applying Settings...");
   ApplySettings();
   LoadWorkspace();
+  RemoveStaleStorageWorkFilesOf(*this);
   SetSplashStatus("Checking shared files...");
   hooks_->ProfilesChanged(*this);
   hooks_->AliasesChanged(*this);

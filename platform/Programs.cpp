@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <signal.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,6 +43,22 @@ std::vector<std::string> CommandLineArguments() {
     start = end + 1;
   }
   return arguments;
+}
+
+ProcessProgram ProgramOfProcess(int64_t pid) {
+  if (pid <= 0 || pid > INT_MAX) return ProcessProgram::kNone;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return ProcessProgram::kNone;
+  struct stat theirs {};
+  const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
+  if (::stat(exe.c_str(), &theirs) != 0) {
+    // Gone since, ended and waiting for its parent, or a kernel thread: no
+    // program runs there. Refused: someone else's process.
+    return errno == ENOENT || errno == ESRCH ? ProcessProgram::kNone : ProcessProgram::kUnknown;
+  }
+  struct stat ours {};
+  if (::stat("/proc/self/exe", &ours) != 0) return ProcessProgram::kUnknown;
+  const bool same = theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+  return same ? ProcessProgram::kThisProgram : ProcessProgram::kOtherProgram;
 }
 
 bool IsExecutableFile(const std::string& path) {

@@ -3,10 +3,24 @@
 // The running program and the programs it may start: its own path and
 // command line, and the look-up of a program on PATH. Safe from any thread.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// What runs under a process id, as far as this process can tell.
+enum class ProcessProgram : uint8_t {
+  kNone,          // no process of that id lives (or it has ended, unreaped)
+  kThisProgram,   // its program file is the one this process runs
+  kOtherProgram,  // it runs another program: the id was given again
+  kUnknown,       // it lives, but its program cannot be read (another user's)
+};
+
+// The answer for `pid`; this process's own id answers kThisProgram. The
+// program files are compared as files (device and inode), so a link or
+// another path to the same file is the same program.
+ProcessProgram ProgramOfProcess(int64_t pid);
 
 // The absolute path of the running program's executable; empty when the
 // system cannot tell.

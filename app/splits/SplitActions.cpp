@@ -128,6 +128,8 @@ void TSplitAction::AddFile(TAfsEntity& entry) {
 }
 
 void TSplitAction::Initialise() {
+  // Broken until the run is set up: a failure here leaves it so.
+  broken_ = true;
   inherited::Initialise();
   next_ = 0;
   done_ = 0;
@@ -158,6 +160,7 @@ void TSplitAction::Initialise() {
     store->SetStorage(storage_);
     store->SetVolume(storage_->Volume());
   }
+  broken_ = false;
 }
 
 void TSplitAction::Execute() {
@@ -178,6 +181,7 @@ void TSplitAction::Execute() {
   try {
     ReadFile(entry);
   } catch (...) {
+    broken_ = true;
     reader_->Close();
     throw;
   }
@@ -240,7 +244,9 @@ void TSplitAction::Finalise() {
   base_ = nullptr;
   item_outputs_.clear();
   if (summary_) steps.Run([&] { summary_->Complete(); });
-  if (storage_) steps.Run([&] { outputs_->Complete(*storage_); });
+  // A split that failed or was stopped replaces no storage of an earlier one.
+  const bool whole = !broken_ && !Stopped() && !steps.Failed();
+  if (storage_) steps.Run([&] { outputs_->Complete(*storage_, whole); });
   steps.Run([&] { inherited::Finalise(); });
   steps.Finish();
 }
@@ -266,9 +272,10 @@ TSplitOutput& TSplitAction::OutputOf(TSummary& item, TSummaries& producer) {
     access_->Map(text_, true, group_);
     text_ = group_;
   }
-  const std::string file = SplitOutputFileName(folder_, text_);
+  std::string file = SplitOutputFileName(folder_, text_);
   TSplitOutput* output = outputs_->Find(file);
   if (!output) {
+    file = outputs_->ExistingName(file);
     if (SplitOutputIsKept(file, kept_)) {
       Error("SplitHit", "The storage for \"" + text_ + "\" would replace " + file +
                             ", which is being split or is open. Choose another output folder.");

@@ -11,7 +11,8 @@
 // (open when it has an alias), the output folder, and for a summary whose
 // items are derived from another one the registry it is made from; then
 // Initialise, Execute while Active (or Run), Finalise. Finalise leaves every
-// output completed, locked and saved, also after Stop or a failure.
+// output completed, locked and saved, also after Stop or a failure; but only
+// a run that went to its end replaces the storages of earlier splits.
 //
 // A summary derived from another ("Months" from "Dates") takes its items
 // from a collection of its base kind, each mapped to the summary's own item.
@@ -93,7 +94,8 @@ class TSplitAction : public TAction {
   // Worker: one hit file.
   void Execute() override;
   // Worker: the base summary freed, the summary completed, the outputs
-  // completed, locked and saved.
+  // completed, locked and saved; a run that failed or was stopped replaces
+  // no storage (Outputs().NotWritten()).
   void Finalise() override;
   bool Active() override;
   // Bytes of the files done, plus the position in the current file.
@@ -121,6 +123,8 @@ class TSplitAction : public TAction {
   const TDrilldowns* registry_ = nullptr;
   TProfiler* profiler_ = nullptr;
   bool profiling_ = false;
+  // The run failed (worker only).
+  bool broken_ = false;
   uint32_t kinds_ = 0;
   std::string folder_;
   std::vector<std::string> kept_;

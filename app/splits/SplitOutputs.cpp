@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -11,20 +10,24 @@
 
 #include "app/splits/SplitInputs.h"
 #include "app/splits/SplitSteps.h"
+#include "foundation/objects/AsciiCase.h"
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/support/AdvFileRoutines.h"
+#include "foundation/support/AdvFormats.h"
 #include "foundation/support/AdvPaths.h"
 #include "foundation/volumes/VirtualVolumes.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/hits/Hits.h"
 #include "model/storage/StorageInputs.h"
+#include "model/storage/StorageWorkFiles.h"
 #include "model/storage/Storages.h"
 #include "model/storage/Stores.h"
+#include "platform/FileOperations.h"
 #include "platform/Files.h"
 
 namespace {
 
-constexpr std::string_view kSplitOutputExtension = ".storage";
+constexpr std::string_view kSplitOutputExtension = ".Storage";
 // A file name's longest length on the usual Linux file systems, in bytes.
 constexpr std::size_t kSplitNameLimit = 255;
 
@@ -47,14 +50,12 @@ std::size_t SplitNameCut(std::string_view text, std::size_t limit) {
   return cut;
 }
 
-// A name beside `file` for the output while it is written: hidden, of this
-// process and output, short whatever the item's name.
-std::string SplitWorkFileName(const std::string& file) {
-  static std::atomic<uint32_t> made{0};
-  const std::size_t slash = file.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  return folder + ".~split-" + std::to_string(platform::ProcessId()) + "-" +
-         std::to_string(++made) + ".storage";
+// Outputs are told apart as storages are: ignoring the case of ASCII
+// letters.
+std::string SplitOutputKey(std::string_view file_name) {
+  std::string key(file_name);
+  for (char& c : key) c = AsciiLower(c);
+  return key;
 }
 
 }  // namespace
@@ -62,11 +63,23 @@ std::string SplitWorkFileName(const std::string& file) {
 bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& kept) {
   for (const std::string& path : kept) {
     if (path.empty()) continue;
-    if (path == file) return true;
+    if (AsciiEqualsIgnoreCase(path, file)) return true;
     std::error_code error;
     if (std::filesystem::equivalent(file, path, error) && !error) return true;
   }
   return false;
+}
+
+std::string SplitOutputTitles(const std::vector<std::string>& files, std::size_t most) {
+  std::string text;
+  for (std::size_t i = 0; i < files.size() && i < most; ++i) {
+    if (i > 0) text += ", ";
+    text += PathTitle(files[i]);
+  }
+  if (files.size() > most) {
+    text += Format(" and %d more", {static_cast<int64_t>(files.size() - most)});
+  }
+  return text;
 }
 
 std::string SplitOutputFileName(std::string_view folder, std::string_view text) {
@@ -87,34 +100,48 @@ std::string SplitOutputFileName(std::string_view folder, std::string_view text) 
 TSplitOutput::TSplitOutput() = default;
 
 TSplitOutput::~TSplitOutput() {
-  if (storage_) {
-    try {
-      EndWriting();
-      storage_->SetLocked(true);
-      storage_->Save();
-    } catch (...) {
-      // The split's own failure has been reported; what could be kept is.
-    }
-    try {
-      storage_->Close();
-    } catch (...) {
-    }
-  }
-  KeepUnfinished();
+  // An open storage is a created one: PlaceWithoutReplacing closes it.
+  if (created_ && !placed_) PlaceWithoutReplacing();
 }
 
-void TSplitOutput::KeepUnfinished() {
-  if (!created_ || completed_) return;
-  if (FileExists(file_name_) || !platform::RenameFile(work_name_, file_name_)) {
-    platform::RemoveFile(work_name_);
+void TSplitOutput::CloseUnfinished() {
+  if (!storage_) return;
+  try {
+    EndWriting();
+    storage_->SetLocked(true);
+    storage_->Save();
+  } catch (...) {
+    // The split's own failure has been reported; what could be kept is.
   }
+  try {
+    ShutStorage();
+  } catch (...) {
+  }
+}
+
+bool TSplitOutput::PlaceWithoutReplacing() {
+  placed_ = true;
+  CloseUnfinished();
+  if (!FileExists(file_name_) && platform::MoveFile(work_name_, file_name_)) return true;
+  platform::RemoveFile(work_name_);
+  return false;
+}
+
+bool TSplitOutput::Place(bool replace) {
+  if (!created_ || placed_) return true;
+  if (!replace || !completed_) return PlaceWithoutReplacing();
+  placed_ = true;
+  if (!platform::RenameFile(work_name_, file_name_)) {
+    Error("Place", "Cannot move the split storage into place as " + file_name_);
+  }
+  return true;
 }
 
 void TSplitOutput::Open(const TStorage& source) { OpenStorage(source, true); }
 
 void TSplitOutput::OpenStorage(const TStorage& source, bool for_writing) {
   if (storage_) return;
-  if (work_name_.empty()) work_name_ = SplitWorkFileName(file_name_);
+  if (work_name_.empty()) work_name_ = StorageWorkFileName(PathFolder(file_name_));
   TRef<TStorage> storage = MakeRef<TStorage>();
   storage->SetPath(work_name_);
   TRef<TAfsVolume> volume = TStorage::NewVolumeFor(work_name_, nullptr);
@@ -241,10 +268,6 @@ void TSplitOutput::Complete(uint64_t source_hits, int64_t source_used, const TSt
     throw;
   }
   ShutStorage();
-  // Only the whole output replaces a file of its name.
-  if (!platform::RenameFile(work_name_, file_name_)) {
-    Error("Complete", "Cannot move the split storage into place as " + file_name_);
-  }
   completed_ = true;
 }
 
@@ -258,8 +281,22 @@ TSplitOutputs::TSplitOutputs()
 TSplitOutputs::~TSplitOutputs() = default;
 
 TSplitOutput* TSplitOutputs::Find(std::string_view file_name) const {
-  const auto found = by_name_.find(std::string(file_name));
+  const auto found = by_name_.find(SplitOutputKey(file_name));
   return found == by_name_.end() ? nullptr : found->second;
+}
+
+std::string TSplitOutputs::ExistingName(const std::string& file_name) {
+  const std::string folder = PathFolder(file_name);
+  if (!existing_read_ || folder != existing_folder_) {
+    existing_.clear();
+    for (const std::string& file : StorageFilesOfFolder(folder)) {
+      existing_.emplace(SplitOutputKey(PathFilename(file)), PathFilename(file));
+    }
+    existing_folder_ = folder;
+    existing_read_ = true;
+  }
+  const auto found = existing_.find(SplitOutputKey(PathFilename(file_name)));
+  return found == existing_.end() ? file_name : folder + found->second;
 }
 
 TSplitOutput* TSplitOutputs::Add(std::string_view file_name) {
@@ -267,13 +304,13 @@ TSplitOutput* TSplitOutputs::Add(std::string_view file_name) {
   output->SetFileName(file_name);
   TSplitOutput* added = output.get();
   inherited::Add(output.release());
-  by_name_[added->FileName()] = added;
+  by_name_[SplitOutputKey(added->FileName())] = added;
   return added;
 }
 
 TSplitOutput* TSplitOutputs::FindOrAdd(std::string_view file_name) {
   TSplitOutput* output = Find(file_name);
-  return output ? output : Add(file_name);
+  return output ? output : Add(ExistingName(std::string(file_name)));
 }
 
 void TSplitOutputs::MakeRoom() {
@@ -367,7 +404,7 @@ void TSplitOutputs::Write(TSplitOutput& output, const TStorage& source, THit& hi
   output.Write(hit);
 }
 
-void TSplitOutputs::Complete(const TStorage& source) {
+void TSplitOutputs::Complete(const TStorage& source, bool whole) {
   const uint64_t source_hits = source.GetHits();
   const int64_t source_used = source.GetUsed();
   TSplitSteps steps;
@@ -388,6 +425,15 @@ void TSplitOutputs::Complete(const TStorage& source) {
     if (!was_open) MakeRoom();
     steps.Run([&] { output.Complete(source_hits, source_used, source); });
     if (was_open) --open_count_;
+  }
+  // Placed only now: a split that fails before its last output is complete
+  // has replaced nothing.
+  const bool replace = whole && !steps.Failed();
+  for (int32_t i = 0; i < Count(); ++i) {
+    TSplitOutput& output = *GetOutput(i);
+    steps.Run([&] {
+      if (!output.Place(replace)) not_written_.push_back(output.FileName());
+    });
   }
   steps.Finish();
 }

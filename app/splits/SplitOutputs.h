@@ -20,8 +20,17 @@
 // and held-back hits in order: so each output is opened once or twice per
 // run, not once per batch of its hits.
 // Complete gives every output its split input, locks it and saves it, one
-// output open at a time; outputs left open by a failure are locked and saved
-// when the list is freed.
+// output open at a time, and then renames each from its working name to its
+// storage name. Only a whole split replaces a storage of that name: one that
+// failed or was stopped renames only the outputs whose names are new and
+// drops the others (NotWritten). Outputs left open by a failure are locked
+// and saved when the list is freed.
+//
+// Names: outputs are storages, named as the program names storages, with
+// ".Storage" and ignoring case. Two items whose names differ only in case
+// share one output, and an output takes the spelling of a storage of its
+// name already in the folder (which it replaces), never a second file of
+// one storage name beside it.
 //
 // Threads: the list and its outputs belong to the split's worker while it
 // runs.
@@ -47,13 +56,17 @@ class TStorage;
 // The file name of the output of an item, inside `folder` (which ends with
 // "/"): the item's text with " * / : < > ? \ | and the control characters
 // replaced by "_" ("Undefined" for an empty text), cut at a character
-// boundary so that the name with ".storage" fits in 255 bytes.
+// boundary so that the name with ".Storage" fits in 255 bytes.
 std::string SplitOutputFileName(std::string_view folder, std::string_view text);
 
-// True when `file` is one of the `kept` files (the same name, or the same
-// file under another name or link): an output there would empty a storage
-// that is being read or is open.
+// True when `file` is one of the `kept` files (the same name ignoring case,
+// as storages are named, or the same file under another name or link): an
+// output there would empty a storage that is being read or is open.
 bool SplitOutputIsKept(const std::string& file, const std::vector<std::string>& kept);
+
+// The titles of the files (names without folder and extension) joined by
+// ", ": the first `most` of them, then "and <n> more".
+std::string SplitOutputTitles(const std::vector<std::string>& files, std::size_t most);
 
 class TSplitOutput : public TAdvObject {
   ADV_CLASS(TSplitOutput, TAdvObject)
@@ -72,7 +85,7 @@ class TSplitOutput : public TAdvObject {
   bool IsOpen() const { return storage_ != nullptr; }
 
   // The first time: the storage created anew under a working name of its
-  // own beside FileName (a file of that name is left alone until Complete),
+  // own beside FileName (a file of that name is left alone until Place),
   // given a copy of the source's inputs and saved. Later: the working file
   // opened and loaded. Then the update begun and both writers opened.
   void Open(const TStorage& source);
@@ -83,14 +96,18 @@ class TSplitOutput : public TAdvObject {
   void Close();
   // Opened when closed; every input reset and disabled; the split input
   // found or added, given this output's hits and its share of the source's
-  // used bytes; then locked, saved, closed and renamed to FileName,
-  // replacing a file of that name only now.
+  // used bytes; then locked, saved and closed, still under its working name.
   void Complete(uint64_t source_hits, int64_t source_used, const TStorage& source);
+  // The working file renamed to FileName. With `replace`, a completed output
+  // replaces a file of that name. Otherwise, and for an output whose
+  // completion failed (closed first, as far as it goes), the working file is
+  // removed instead when a file of that name is there: false then. True
+  // when no storage was ever made.
+  bool Place(bool replace);
 
  protected:
-  // Open: locked and saved, errors dropped (a failing split is already
-  // reported). Not completed: renamed to FileName when no file has that
-  // name, else removed (a split that failed replaces nothing).
+  // Not placed: Place without replacing, errors dropped (a failing split
+  // is already reported).
   ~TSplitOutput() override;
 
  private:
@@ -104,7 +121,11 @@ class TSplitOutput : public TAdvObject {
   void SaveIfNeverSaved(TStorage& storage);
   // ShutStorage after a failure, the storage saved once at least.
   void ShutStorageAfterFailure();
-  void KeepUnfinished();
+  // Still open after a failure: locked, saved and closed as far as it goes.
+  // Raises nothing.
+  void CloseUnfinished();
+  // Renamed to FileName when no file has that name; else removed: false.
+  bool PlaceWithoutReplacing();
 
   std::string file_name_;
   // Where the storage is written until Complete; empty before the first
@@ -121,6 +142,7 @@ class TSplitOutput : public TAdvObject {
   int32_t opens_ = 0;
   bool created_ = false;
   bool completed_ = false;
+  bool placed_ = false;
   bool updating_ = false;
   // The storage's parts have been saved to its file at least once.
   bool saved_ = false;
@@ -153,11 +175,15 @@ class TSplitOutputs : public TAdvList {
   void SetPendingLimit(std::size_t bytes) { pending_limit_ = bytes; }
   std::size_t PendingBytes() const { return pending_bytes_; }
 
-  // The output of that file name (compared exactly); none when there is none.
+  // The output of that file name (ignoring case); none when there is none.
   TSplitOutput* Find(std::string_view file_name) const;
+  // The name a storage in the file's folder already has for it (the same
+  // name ignoring case), or the name itself. The folder is read once.
+  std::string ExistingName(const std::string& file_name);
   // A new output of that name, not yet open; it replaces an earlier one of
   // the same name in Find.
   TSplitOutput* Add(std::string_view file_name);
+  // Find, else Add under ExistingName.
   TSplitOutput* FindOrAdd(std::string_view file_name);
   // The hit written to the output when it is open or MaxOpen are not, else
   // held back for it (its content read now); when the held-back hits exceed
@@ -167,8 +193,13 @@ class TSplitOutputs : public TAdvList {
     Write(*FindOrAdd(file_name), source, hit);
   }
   // Every output in order: given its held-back hits, its split input,
-  // locked, saved, closed.
-  void Complete(const TStorage& source);
+  // locked, saved, closed; then each placed under its name, replacing a
+  // storage there only when the split is `whole` (ran to its end) and every
+  // output completed.
+  void Complete(const TStorage& source, bool whole);
+  // The outputs not placed because a file of their name was there (and the
+  // split was not whole), in order of creation.
+  const std::vector<std::string>& NotWritten() const { return not_written_; }
 
  protected:
   ~TSplitOutputs() override;
@@ -185,7 +216,13 @@ class TSplitOutputs : public TAdvList {
   void Spill(TSplitOutput& output);
   TSplitOutput* MostPending() const;
 
+  // By file name in lower case.
   std::unordered_map<std::string, TSplitOutput*> by_name_;
+  // The storages of existing_folder_, by file name in lower case.
+  std::string existing_folder_;
+  bool existing_read_ = false;
+  std::unordered_map<std::string, std::string> existing_;
+  std::vector<std::string> not_written_;
   TRef<THit> pending_hit_;
   TRef<TAdvStretchMemory> pending_content_;
   std::unique_ptr<TSplitSpill> spill_;  // made at the first spill

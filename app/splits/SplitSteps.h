@@ -15,6 +15,7 @@ class TSplitSteps {
       if (!failure_) failure_ = std::current_exception();
     }
   }
+  bool Failed() const { return failure_ != nullptr; }
   void Finish() {
     if (failure_) std::rethrow_exception(failure_);
   }

@@ -2,12 +2,15 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ModuleHooks.h"
 #include "app/Talladors.h"
 #include "app/schedulers/CrontabBindings.h"
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskActions.h"
+#include "app/tasks/TaskItems.h"
 #include "app/tasks/ResultModules.h"
 #include "app/tasks/TaskLookups.h"
 #include "app/tasks/TaskModules.h"
@@ -123,6 +126,18 @@ void InstallTaskHooks(TModuleHooks& hooks) {
     if (tasks == nullptr || module == nullptr) return;
     const TTaskCommandMatch match = FindTaskForCommand(tasks->Tasks(), id);
     if (match.task != nullptr) module->Queue().Add(match.task->Unique);
+  };
+  hooks.workspace.split_folders = [](TTallador& app) {
+    std::vector<std::string> folders;
+    if (TTasksModule* tasks = TasksModuleOf(app)) {
+      for (int32_t i = 0; i < tasks->Tasks().Count(); ++i) {
+        const TTaskSplitStorages& splits = tasks->Tasks().GetTask(i)->SplitStorages();
+        for (int32_t k = 0; k < splits.Count(); ++k) {
+          folders.push_back(splits.GetItem(k)->OutputFolder);
+        }
+      }
+    }
+    return folders;
   };
   hooks.workspace.task_start_counts = &TaskStartCounts;
   hooks.workspace.run_task_without_window = [](TTallador& app, const std::string& id) {

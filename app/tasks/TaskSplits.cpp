@@ -1,5 +1,7 @@
 #include "app/tasks/TaskSplits.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -26,6 +28,20 @@ namespace {
 
 constexpr uint8_t kTaskSplitNotice = 7;
 constexpr uint8_t kTaskSplitItem = 0;
+// Outputs named on the line, at most, when a split left some unwritten.
+constexpr std::size_t kTaskSplitNamesShown = 20;
+
+// The outputs a failed or stopped split did not write over storages of
+// their names.
+void AddSplitNotWrittenLine(const TSplitAction& action, TSynopsis& line) {
+  const std::vector<std::string>& files = action.Outputs().NotWritten();
+  if (files.empty()) return;
+  line.AddLine(Format("%d storages were not written, as storages of their names were in "
+                      "<b>%s</b>: %s",
+                      {static_cast<int64_t>(files.size()), EncodeHTML(action.OutputFolder()),
+                       EncodeHTML(SplitOutputTitles(files, kTaskSplitNamesShown))}),
+               kTaskSplitNotice);
+}
 
 // Runs the engine while this thread polls it, passing the task module's
 // stop request on.
@@ -98,17 +114,21 @@ bool RunTaskSplit(TTaskModule& tasks, TStoragesModule& storages, TCatalogue& cat
     tasks.ExceptionMessage(std::current_exception(), message);
     if (access->IsOpen()) access->Close();
     line.AddLine(Format("The split failed: %s", {EncodeHTML(message)}), kTaskSplitNotice);
+    AddSplitNotWrittenLine(engine->Action(), line);
     return false;
   }
   if (access->IsOpen()) access->Close();
   const TSplitAction& action = engine->Action();
-  line.AddLine(Format("%d storages written to <b>%s</b>.",
-                      {action.Outputs().Count(), EncodeHTML(action.OutputFolder())}),
-               kTaskSplitItem);
+  const int64_t written = static_cast<int64_t>(action.Outputs().Count()) -
+                          static_cast<int64_t>(action.Outputs().NotWritten().size());
+  line.AddLine(
+      Format("%d storages written to <b>%s</b>.", {written, EncodeHTML(action.OutputFolder())}),
+      kTaskSplitItem);
   if (action.FailedFiles() > 0) {
     line.AddLine(Format("%d hit files could not be read and were skipped.", {action.FailedFiles()}),
                  kTaskSplitNotice);
   }
   if (!completed) line.AddLine("The split was stopped.", kTaskSplitNotice);
+  AddSplitNotWrittenLine(action, line);
   return completed;
 }

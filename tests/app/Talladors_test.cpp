@@ -10,13 +10,18 @@
 
 #include "app/ApplicationHooks.h"
 #include "app/Logs.h"
+#include "app/ModuleHooks.h"
+#include "app/Settings.h"
 #include "app/TalladorAmbertins.h"
 #include "app/imports/LoaderActions.h"
 #include "app/modules/StoragesModules.h"
 #include "foundation/support/UiServices.h"
 #include "model/loaders/LoaderClasses.h"
+#include "model/selection/StringSets.h"
 #include "model/storage/StorageLists.h"
 #include "reports/tasks/Modules.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
 #include "tests/app/SettingsFixture.h"
 #include "tests/foundation/support/UiTesting.h"
@@ -464,6 +469,44 @@ TEST_F(TalladorTest, StartUpKeepsTheDefaultLoaderTheLibraryProvides) {
   });
   EXPECT_EQ(loader, "Vorlex");
   storages = nullptr;
+}
+
+// A split killed part-way leaves its working files: a start removes those
+// of processes that are gone from every folder it writes storages into, and
+// keeps one of a live process of this program (this one).
+TEST_F(TalladorTest, AStartRemovesTheWorkingFilesOfKilledSplits) {
+  namespace fs = std::filesystem;
+  platform::ProcessHandle gone = 0;
+  ASSERT_EQ(platform::StartProcess("true", {}, gone), 0);
+  platform::ProcessStatus ended;
+  ASSERT_EQ(platform::WaitProcess(gone, ended), 0);
+  const std::string dead = ".~split-" + std::to_string(gone) + "-1.storage";
+  const std::string live = ".~split-" + std::to_string(platform::ProcessId()) + "-1.storage";
+  const fs::path storages = home_.DocumentsFolder() / "Storages";
+  const fs::path split = home_.Root() / "split out";
+  const fs::path task = home_.Root() / "task out";
+  const fs::path open = home_.Root() / "elsewhere";
+  for (const fs::path& folder : {storages, split, task, open}) {
+    TTestHome::WriteFile(folder / dead, "x");
+  }
+  TTestHome::WriteFile(storages / live, "x");
+
+  Start({}, [&](TTallador& app) {
+    app.ModuleHooks()[TModuleKind::Storages].apply_settings = [&](TTallador& a) {
+      a.Settings().SplitFolder = split.string();
+      a.Settings().Storages().Add((open / "Kept.Storage").string());
+    };
+    app.ModuleHooks().workspace.split_folders = [&](TTallador&) {
+      return std::vector<std::string>{task.string()};
+    };
+  });
+  for (const fs::path& folder : {storages, split, task, open}) {
+    EXPECT_FALSE(fs::exists(folder / dead)) << folder;
+  }
+  EXPECT_TRUE(fs::exists(storages / live));
+  const std::string line =
+      "INFO: Removed 1 working files of unfinished storage splits from " + split.string() + "/";
+  EXPECT_NE(home_.LogText().find(line), std::string::npos) << home_.LogText();
 }
 
 TEST_F(TalladorTest, ModulesAreMadeAndFreedInTheirFixedOrders) {

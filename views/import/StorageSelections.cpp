@@ -1,8 +1,5 @@
 #include "views/import/StorageSelections.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/tasks/BatchTasks.h"
 #include "app/tasks/TaskItems.h"
 #include "foundation/objects/AsciiCase.h"
@@ -11,30 +8,10 @@
 #include "model/selection/Metrics.h"
 #include "model/storage/StorageLists.h"
 #include "model/storage/StorageNames.h"
+#include "model/storage/StorageWorkFiles.h"
 #include "model/storage/Storages.h"
 #include "reports/tasks/InputTasks.h"
 #include "reports/tasks/ReportTasks.h"
-#include "views/import/StorageChoices.h"
-
-namespace {
-
-// The storage files directly in the folder, in the order listed.
-std::vector<std::string> StorageFilesOfFolder(const std::string& folder) {
-  std::vector<std::string> files;
-  if (folder.empty()) return files;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    if (!entry->is_regular_file(error)) continue;
-    const std::string path = entry->path().string();
-    if (StringCompareInsensitive(entry->path().extension().string(), kStorageExtension) == 0) {
-      files.push_back(path);
-    }
-  }
-  return files;
-}
-
-}  // namespace
 
 TStorageFigures FiguresOfStorage(const TStorage& storage, const TMetrics* metrics) {
   const int32_t size_unit = metrics ? metrics->SizeUnit : 2;

@@ -2,6 +2,7 @@
 // on its worker while the progress page polls it, and the wizard's start
 // from the running application.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "app/modules/ProfilesModules.h"
 #include "app/modules/StoragesModules.h"
 #include "app/splits/SplitActions.h"
+#include "app/splits/SplitOutputs.h"
 #include "controls/ComboBoxes.h"
 #include "foundation/support/AdvFormats.h"
 #include "foundation/widgets/QtStrings.h"
@@ -40,6 +42,16 @@ namespace {
 constexpr char kSplitterInterrupted[] =
     "Storage Split failed due to user interruption. Click Next to continue.";
 constexpr char kSplitterCompleted[] = "Storage Split completed successfully. Click Next to continue.";
+// Outputs named on the page, at most, when a split left some unwritten.
+constexpr std::size_t kSplitterNamesShown = 20;
+
+// What a failed or stopped split did not write over storages of earlier
+// splits; empty when nothing.
+std::string SplitterNotWrittenNote(const TSplitOutputs& outputs) {
+  if (outputs.NotWritten().empty()) return {};
+  return "\nNot written, as storages of these names were already in the folder: " +
+         SplitOutputTitles(outputs.NotWritten(), kSplitterNamesShown) + ".";
+}
 
 }  // namespace
 
@@ -130,6 +142,10 @@ void TwizStorageSplitter::RunSplit() {
     lblComplete->setVisible(true);
     btnStop->setVisible(false);
     if (access_->IsOpen()) access_->Close();
+  }
+  if (engine) {
+    const std::string note = SplitterNotWrittenNote(engine->Action().Outputs());
+    if (!note.empty()) lblComplete->setText(lblComplete->text() + ToQString(note));
   }
   engine_ = nullptr;
   engine = nullptr;

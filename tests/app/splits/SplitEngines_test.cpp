@@ -71,10 +71,30 @@ class SplitEngineTest : public ::testing::Test {
     return !engine_->Stopped();
   }
 
+  // A split by user of `source` into `folder` that the test drives on its
+  // own thread, one day a step, with no worker to race its looks: the
+  // source opened, the files collected, the action initialised. The test
+  // finalises it and closes the source.
+  TSplitAction& StartUserSplitHere(TStorage& source, const std::string& folder) {
+    users_ = StandardDrilldowns().CreateByName("Users");
+    action_ = MakeRef<TSplitAction>();
+    action_->SetStorage(&source);
+    action_->SetSummary(users_.get());
+    action_->SetAccess(access_.get());
+    action_->SetOutputFolder(folder);
+    source.Open();
+    action_->CollectFiles();
+    action_->Initialise();
+    return *action_;
+  }
+
   TRecordingContext context_;
   TTempFolder temp_;
   TRef<TCatalogue> catalogue_ = MakeRef<TCatalogue>();
   TRef<TSplitEngine> engine_;
+  TRef<TSummaries> users_;
+  TRef<TGroupAccess> access_ = MakeRef<TGroupAccess>();
+  TRef<TSplitAction> action_;
   std::vector<std::string> open_files_;  // the other open storages
 };
 
@@ -103,7 +123,7 @@ TEST_F(SplitEngineTest, HitsLandInTheStorageOfTheirItem) {
   static_cast<TStringAlias*>(departments.ForceByName("Sales"))->AddPattern("ann");
   static_cast<TStringAlias*>(departments.ForceByName("Sales"))->AddPattern("bob");
 
-  const std::string long_file = std::string(kLongUser, 0, 246) + ".storage";
+  const std::string long_file = std::string(kLongUser, 0, 246) + ".Storage";
   struct TCase {
     const char* summary;
     const char* alias;
@@ -112,16 +132,16 @@ TEST_F(SplitEngineTest, HitsLandInTheStorageOfTheirItem) {
   const TCase cases[] = {
       {"Users",
        "(no aliases)",
-       {{"ann.storage", 3},
-        {"bob.storage", 2},
-        {"a_b.storage", 2},
-        {"Undefined.storage", 1},
-        {"c_d.storage", 1},
+       {{"ann.Storage", 3},
+        {"bob.Storage", 2},
+        {"a_b.Storage", 2},
+        {"Undefined.Storage", 1},
+        {"c_d.Storage", 1},
         {long_file, 1}}},
       // Derived from the dates: every kind below 16 counts, mail too.
-      {"Months", "(no aliases)", {{"January.storage", 7}, {"February.storage", 4}}},
+      {"Months", "(no aliases)", {{"January.Storage", 7}, {"February.Storage", 4}}},
       // By users, grouped through the alias of the same name.
-      {"Departments", "", {{"Sales.storage", 5}, {"Elsewhere.storage", 5}}},
+      {"Departments", "", {{"Sales.Storage", 5}, {"Elsewhere.Storage", 5}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.summary);
@@ -170,33 +190,123 @@ TEST_F(SplitEngineTest, AnOutputNeverEmptiesTheSourceOrAnOpenStorage) {
     }
     EXPECT_NE(failure.find("would replace " + kept), std::string::npos) << failure;
     EXPECT_EQ(split_testing::ReadOutput(kept).hits, kept_hits);
-    EXPECT_EQ(split_testing::OutputHits(folder),
-              (std::map<std::string, int64_t>{{"Elsewhere.storage", 1}, {"Sales.storage", kept_hits}}))
+    EXPECT_EQ(
+        split_testing::OutputHits(folder),
+        (std::map<std::string, int64_t>{{"Elsewhere.Storage", 1}, {"Sales.storage", kept_hits}}))
         << "the other department's output finished, no working file left";
   }
 }
 
+// Outputs are storages, named as the program names them: with ".Storage",
+// ignoring case. Splitting "Example" by a department "Example" into its own
+// folder is refused whatever the case of the source's name, with nothing
+// written beside it; a storage of an output's name in another case is the
+// one the output replaces, and items that differ only in case share one.
+TEST_F(SplitEngineTest, OutputsAreNamedAsTheProgramNamesStorages) {
+  static_cast<TGroupAliases*>(catalogue_->ForceGroupPlain("Departments"))->SetUnknown("Example");
+  for (const char* name : {"Example.Storage", "example.storage"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = temp_.File(std::string("own-") + name) + "/";
+    fs::create_directories(folder);
+    TRef<TStorage> source =
+        split_testing::WriteSourceStorage(folder + name, {{"ann", kJanuary15}}, 1, 100);
+    const std::string bytes = split_testing::FileBytes(folder + name);
+    std::string failure;
+    try {
+      Split(*source, "Departments", "", folder);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    EXPECT_NE(failure.find("would replace " + folder + name), std::string::npos) << failure;
+    EXPECT_EQ(split_testing::FileBytes(folder + name), bytes);
+    EXPECT_EQ(split_testing::OutputHits(folder), (std::map<std::string, int64_t>{{name, 1}}));
+  }
+
+  const std::string folder = temp_.File("cases") + "/";
+  fs::create_directories(folder);
+  split_testing::WriteSourceStorage(folder + "ANN.storage", {{"older", kJanuary15}}, 1, 100);
+  TRef<TStorage> source = split_testing::WriteSourceStorage(
+      temp_.File("cases.Storage"), {{"ann", kJanuary15}, {"Ann", kJanuary15}, {"bob", kJanuary15}},
+      3, 300);
+  ASSERT_TRUE(Split(*source, "Users", "(no aliases)", folder));
+  EXPECT_EQ(split_testing::OutputHits(folder),
+            (std::map<std::string, int64_t>{{"ANN.storage", 2}, {"bob.Storage", 1}}));
+}
+
+// An earlier split's storage lies in the folder. A split refused part-way
+// (an output would replace an open storage) or stopped still completes its
+// outputs, but only those of new names reach the folder: the earlier
+// storage stays byte for byte, and the split tells which it did not write.
+TEST_F(SplitEngineTest, AFailedOrStoppedSplitReplacesNoStorageOfAnEarlierOne) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "refused");
+    const std::string folder = temp_.File(stop ? "stopped" : "refused") + "/";
+    fs::create_directories(folder);
+    const std::string earlier = folder + "ann.Storage";
+    split_testing::WriteSourceStorage(earlier, {{"ann", kJanuary15}}, 1, 100);
+    const std::string earlier_bytes = split_testing::FileBytes(earlier);
+    std::map<std::string, int64_t> left = {{"ann.Storage", 1}};
+    const TSplitAction* action = nullptr;
+    if (stop) {
+      std::vector<TSourceHit> hits;
+      for (int32_t day : {kJanuary15, kFebruary10}) {
+        for (int i = 0; i < 10; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", day});
+      }
+      TRef<TStorage> source =
+          split_testing::WriteSourceStorage(temp_.File("stopped.Storage"), hits, 20, 2000);
+      TSplitAction& split = StartUserSplitHere(*source, folder);
+      split.Execute();
+      split.Stop();
+      split.Finalise();
+      source->Close();
+      action = &split;
+      const auto bob = split_testing::ReadOutput(folder + "bob.Storage");
+      EXPECT_TRUE(bob.locked);
+      left["bob.Storage"] = 5;
+    } else {
+      const std::string open = folder + "zed.Storage";
+      split_testing::WriteSourceStorage(open, {{"zed", kJanuary15}}, 1, 100);
+      open_files_ = {open};
+      TRef<TStorage> source = split_testing::WriteSourceStorage(
+          temp_.File("refused.Storage"),
+          {{"ann", kJanuary15}, {"bob", kJanuary15}, {"zed", kJanuary15}, {"ann", kJanuary15}}, 4,
+          400);
+      EXPECT_THROW(Split(*source, "Users", "(no aliases)", folder), std::exception);
+      action = &engine_->Action();
+      left["bob.Storage"] = 1;
+      left["zed.Storage"] = 1;
+    }
+    EXPECT_EQ(split_testing::FileBytes(earlier), earlier_bytes);
+    EXPECT_EQ(split_testing::OutputHits(folder), left) << "no working file left";
+    EXPECT_EQ(action->Outputs().NotWritten(), std::vector<std::string>{earlier});
+  }
+}
+
 // A closed file of an item's name stays as it was while the split runs and
-// is replaced by the finished output.
+// is replaced by the finished output. The action runs on this thread, one
+// day at a time, so that the look between the days is not raced by a
+// worker that has already finished.
 TEST_F(SplitEngineTest, AClosedFileOfAnItemsNameIsReplacedOnlyByTheFinishedOutput) {
   std::vector<TSourceHit> hits;
-  for (int i = 0; i < 2000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", kJanuary15});
+  for (int32_t day : {kJanuary15, kFebruary10}) {
+    for (int i = 0; i < 1000; ++i) hits.push_back({i % 2 == 0 ? "ann" : "bob", day});
+  }
   TRef<TStorage> source =
       split_testing::WriteSourceStorage(temp_.File("source.storage"), hits, 2000, 2000);
   const std::string folder = temp_.File("out");
   fs::create_directories(folder);
   const std::string older = folder + "/ann.storage";
   { std::ofstream(older) << "an older file"; }
-  split_testing::TUserSplit split(*source, folder);
-  TSplitEngine& engine = *split.engine;
-  engine.Initialise();
-  while (engine.Active() && engine.Action().HitsWritten() == 0) engine.Execute();
-  ASSERT_GT(engine.Action().HitsWritten(), 0u) << "ann's output is made and written to";
+  TSplitAction& action = StartUserSplitHere(*source, folder);
+  action.Execute();
+  ASSERT_TRUE(action.Active()) << "one day left";
+  ASSERT_GT(action.HitsWritten(), 0u) << "ann's output is made and written to";
   EXPECT_EQ(support_testing::ReadWholeFile(older), "an older file") << "not while the split runs";
-  while (engine.Active()) engine.Execute();
-  engine.Finalise();
+  while (action.Active()) action.Execute();
+  action.Finalise();
+  source->Close();
   EXPECT_EQ(split_testing::OutputHits(folder),
-            (std::map<std::string, int64_t>{{"ann.storage", 1000}, {"bob.storage", 1000}}));
+            (std::map<std::string, int64_t>{{"ann.storage", 1000}, {"bob.Storage", 1000}}));
 }
 
 // The source's days are read in date order, whatever order its volume
@@ -227,7 +337,8 @@ TEST_F(SplitEngineTest, TheSourcesDaysAreReadInDateOrder) {
   EXPECT_EQ(read.size(), 40u);
   EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
   const auto written = split_testing::OutputHits(temp_.File("out"));
-  EXPECT_EQ(written.at("user0.storage") + written.at("user1.storage") + written.at("user2.storage"), 40);
+  EXPECT_EQ(written.at("user0.Storage") + written.at("user1.Storage") + written.at("user2.Storage"),
+            40);
 }
 
 // A finished output: locked, its hits and content copied, the source's
@@ -241,12 +352,12 @@ TEST_F(SplitEngineTest, OutputsAreLockedAndCarryTheirShareOfTheSource) {
   ASSERT_TRUE(Split(*source, "Users", "(no aliases)", folder));
   EXPECT_EQ(engine_->Action().HitsWritten(), 3u);
 
-  const auto ann = split_testing::ReadOutput(folder + "/ann.storage");
+  const auto ann = split_testing::ReadOutput(folder + "/ann.Storage");
   EXPECT_TRUE(ann.locked);
   EXPECT_EQ(ann.users, (std::vector<std::string>{"ann", "ann"}));
   EXPECT_EQ(ann.contents, std::vector<std::string>{"captured page"});
 
-  TRef<TStorage> loaded = split_testing::LoadStorage(folder + "/ann.storage");
+  TRef<TStorage> loaded = split_testing::LoadStorage(folder + "/ann.Storage");
   TStorageInputs& inputs = *loaded->Inputs();
   ASSERT_EQ(inputs.Count(), 2);
   TInput* log = inputs.GetInput(0);
@@ -283,7 +394,7 @@ TEST_F(SplitEngineTest, NoSourceHitsGiveTheSplitInputNoSize) {
                                                             {{"ann", kJanuary15}}, 0, 500);
   const std::string folder = temp_.File("out");
   ASSERT_TRUE(Split(*source, "Users", "(no aliases)", folder));
-  TRef<TStorage> loaded = split_testing::LoadStorage(folder + "/ann.storage");
+  TRef<TStorage> loaded = split_testing::LoadStorage(folder + "/ann.Storage");
   auto* split = AdvCast<TSplitInput>(loaded->Inputs()->FindByName("!SplitStorageInput"));
   ASSERT_NE(split, nullptr);
   EXPECT_EQ(split->Hits(), 1u);
@@ -310,7 +421,7 @@ TEST_F(SplitEngineTest, DamagedDayIsSkippedAndCountedDone) {
   EXPECT_EQ(engine_->Action().FailedFiles(), 1);
   EXPECT_EQ(engine_->Action().Position(), engine_->Action().Total());
   EXPECT_EQ(split_testing::OutputHits(folder),
-            (std::map<std::string, int64_t>{{"ann.storage", 1}}));
+            (std::map<std::string, int64_t>{{"ann.Storage", 1}}));
 }
 
 // Lends one profiler and counts what comes back.
@@ -426,7 +537,7 @@ TEST_F(SplitOutputLimitsTest, MoreItemsThanTheOpenFileLimitAllows) {
   EXPECT_EQ(files, static_cast<std::size_t>(kUsers));
   for (int user : {0, 17, kReturning - 1, kReturning, kUsers - 1}) {
     const auto output =
-        split_testing::ReadOutput(folder + "/user" + std::to_string(user) + ".storage");
+        split_testing::ReadOutput(folder + "/user" + std::to_string(user) + ".Storage");
     EXPECT_EQ(output.hits, user < kReturning ? 2 : 1) << user;
     EXPECT_TRUE(output.locked) << user;
   }
@@ -442,14 +553,14 @@ TEST(SplitOutputNames, TextsBecomeSafeFileNamesInTheFolder) {
     std::string text;
     std::string file;
   } cases[] = {
-      {"ann", "/out/ann.storage"},
-      {"", "/out/Undefined.storage"},
-      {"a\"*/:<>?\\|b", "/out/a_________b.storage"},
-      {"tab\there\x7F", "/out/tab_here_.storage"},
-      {".", "/out/..storage"},
-      {"..", "/out/...storage"},
-      {long_text, "/out/" + long_text.substr(0, 246) + ".storage"},
-      {std::string(300, 'x'), "/out/" + std::string(247, 'x') + ".storage"},
+      {"ann", "/out/ann.Storage"},
+      {"", "/out/Undefined.Storage"},
+      {"a\"*/:<>?\\|b", "/out/a_________b.Storage"},
+      {"tab\there\x7F", "/out/tab_here_.Storage"},
+      {".", "/out/..Storage"},
+      {"..", "/out/...Storage"},
+      {long_text, "/out/" + long_text.substr(0, 246) + ".Storage"},
+      {std::string(300, 'x'), "/out/" + std::string(247, 'x') + ".Storage"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SplitOutputFileName("/out/", c.text), c.file) << c.text;

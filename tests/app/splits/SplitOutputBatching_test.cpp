@@ -43,7 +43,7 @@ class SplitOutputBatchingTest : public ::testing::Test {
   // numbering over `users`, in order.
   static void ExpectUserOutput(const std::string& folder, int user, int users, int per_user) {
     SCOPED_TRACE(BatchUser(user));
-    const auto output = split_testing::ReadOutput(folder + "/" + BatchUser(user) + ".storage");
+    const auto output = split_testing::ReadOutput(folder + "/" + BatchUser(user) + ".Storage");
     EXPECT_TRUE(output.locked);
     std::vector<std::string> pages;
     std::vector<std::string> contents;
@@ -130,11 +130,11 @@ TEST_F(SplitOutputBatchingTest, HeldBackHitsStayWithinTheLimitAndKeepTheirOrder)
         content->SetPosition(0);
         hit->SetContent(content.get());
       }
-      outputs->Write(folder + "/" + BatchUser(n % kUsers) + ".storage", *source, *hit);
+      outputs->Write(folder + "/" + BatchUser(n % kUsers) + ".Storage", *source, *hit);
       ASSERT_LE(outputs->PendingBytes(), c.limit) << n;
       ASSERT_LE(outputs->OpenCount(), c.max_open) << n;
     }
-    outputs->Complete(*source);
+    outputs->Complete(*source, true);
     EXPECT_EQ(outputs->OpenCount(), 0);
     EXPECT_EQ(outputs->PendingBytes(), 0u);
     for (int user = 0; user < kUsers; ++user) ExpectUserOutput(folder, user, kUsers, kPerUser);
@@ -144,7 +144,7 @@ TEST_F(SplitOutputBatchingTest, HeldBackHitsStayWithinTheLimitAndKeepTheirOrder)
     outputs = nullptr;
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      EXPECT_EQ(entry.path().extension(), ".storage") << entry.path();
+      EXPECT_EQ(entry.path().extension(), ".Storage") << entry.path();
       ++entries;
     }
     EXPECT_EQ(entries, kUsers);
@@ -169,7 +169,7 @@ TEST_F(SplitOutputBatchingTest, AHitWhoseContentFailsLeavesTheOthersWhole) {
     SCOPED_TRACE(c.name);
     const std::string folder = temp_.File(std::string("out ") + c.name);
     std::filesystem::create_directories(folder);
-    const std::string file = folder + "/" + BatchUser(0) + ".storage";
+    const std::string file = folder + "/" + BatchUser(0) + ".Storage";
     // One output open at a time, taken by another: the first hit is held.
     auto outputs = MakeRef<TSplitOutputs>();
     outputs->SetMaxOpen(1);
@@ -186,11 +186,11 @@ TEST_F(SplitOutputBatchingTest, AHitWhoseContentFailsLeavesTheOthersWhole) {
     c.bad->SetCapacity(static_cast<int32_t>(text.size()));
     c.bad->Write(text.data(), static_cast<int32_t>(text.size()));
     c.bad->SetPosition(0);
-    write(0, nullptr, folder + "/other.storage");
+    write(0, nullptr, folder + "/other.Storage");
     write(1, nullptr, file);
     EXPECT_ANY_THROW(write(2, c.bad.get(), file));
     write(4, nullptr, file);
-    outputs->Complete(*source);
+    outputs->Complete(*source, true);
     const auto output = split_testing::ReadOutput(file);
     EXPECT_EQ(output.resources, (std::vector<std::string>{BatchPage(1), BatchPage(4)}));
     EXPECT_TRUE(output.contents.empty());

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -167,7 +169,13 @@ inline TOutputContents ReadOutput(const std::string& path) {
   return out;
 }
 
-// The ".storage" files of the folder: file name -> hits.
+// The bytes of a file.
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every file of the folder, read as a storage: file name -> hits.
 inline std::map<std::string, int64_t> OutputHits(const fs::path& folder) {
   std::map<std::string, int64_t> files;
   if (!fs::exists(folder)) return files;

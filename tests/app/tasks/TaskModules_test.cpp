@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "foundation/support/AdvNetworks.h"
 #include "model/selection/Aliases.h"
 #include "model/selection/Catalogues.h"
+#include "model/selection/GroupAliases.h"
 #include "model/selection/Synopses.h"
 #include "model/storage/StorageInputs.h"
 #include "model/storage/StorageLists.h"
@@ -102,6 +104,20 @@ class TaskModuleTest : public ImportFixture {
     TBatchTask& added = *task;
     tasks_->Add(task.release());
     return added;
+  }
+  // A task "Per user" splitting "Web" by `summary` into `folder`, run by
+  // the module through RunTask.
+  TBatchTask& AddSplit(const std::string& folder, const char* summary = "Users") {
+    module_->split_storage = [this](TTaskSplitStorage& item, TSynopsis& line) {
+      return RunTaskSplit(*module_, *storages_, *catalogue_, nullptr, nullptr, item, line);
+    };
+    TBatchTask& task = AddTask("Per user");
+    auto split = MakeRef<TTaskSplitStorage>();
+    split->StorageName().SetName("Web");
+    split->Summary = summary;
+    split->OutputFolder = folder;
+    task.SplitStorages().Add(split.release());
+    return task;
   }
   // Adds to `task` an import of the Squid log at `log` into a new storage
   // `storage`; the item added.
@@ -277,16 +293,8 @@ TEST_F(TaskModuleTest, SplitsAStorageByItsSummaryWithoutAWindow) {
   TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", kSquidLog));
   ASSERT_TRUE(web);
   ASSERT_TRUE(ImportNew(web));
-  module_->split_storage = [&](TTaskSplitStorage& item, TSynopsis& line) {
-    return RunTaskSplit(*module_, *storages_, *catalogue_, nullptr, nullptr, item, line);
-  };
   const std::string folder = Folder("split");
-  TBatchTask& task = AddTask("Per user");
-  auto split = MakeRef<TTaskSplitStorage>();
-  split->StorageName().SetName("Web");
-  split->Summary = "Users";
-  split->OutputFolder = folder;
-  task.SplitStorages().Add(split.release());
+  TBatchTask& task = AddSplit(folder);
 
   EXPECT_TRUE(module_->RunTask(&task));
   const std::string tree = Tree();
@@ -296,12 +304,39 @@ TEST_F(TaskModuleTest, SplitsAStorageByItsSummaryWithoutAWindow) {
       << tree;
   for (const char* user : {"ann", "bob"}) {
     TRef<TStorage> output = MakeRef<TStorage>();
-    output->SetPath(folder + "/" + user + ".storage");
+    output->SetPath(folder + "/" + user + ".Storage");
     output->SetVolume(TStorage::NewVolumeFor(output->Path(), nullptr).release());
     output->Open();
     EXPECT_TRUE(output->Locked()) << user;
     output->Close();
   }
+}
+
+// A split refused part-way (the department "Web" would replace the source)
+// leaves an earlier split's storage of the department "Sales" as it was,
+// and its line names the storage it did not write.
+TEST_F(TaskModuleTest, ARefusedSplitReplacesNoEarlierStorageAndNamesIt) {
+  storages_->Load();
+  TStorage* web = NewStorage("Web", "Squid Proxy", WriteLog("web.log", kSquidLog));
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(ImportNew(web));
+  auto& departments = *static_cast<TGroupAliases*>(catalogue_->ForceGroupPlain("Departments"));
+  departments.SetUnknown("Web");
+  static_cast<TStringAlias*>(departments.ForceByName("Sales"))->AddPattern("ann");
+  const std::string earlier = storages_folder_ + "/Sales.Storage";
+  std::ofstream(earlier) << "an earlier split's storage";
+  TBatchTask& task = AddSplit(storages_folder_, "Departments");
+
+  module_->RunTask(&task);
+  const std::string tree = Tree();
+  EXPECT_NE(tree.find("would replace " + storages_folder_ + "/Web.Storage"), std::string::npos)
+      << tree;
+  EXPECT_NE(tree.find("7 1 storages were not written, as storages of their names were in <b>" +
+                      storages_folder_ + "/</b>: Sales\n"),
+            std::string::npos)
+      << tree;
+  std::ifstream in(earlier);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an earlier split's storage");
 }
 
 TEST_F(TaskModuleTest, ImportsIntoANewStorageFromTheItemsInputs) {

@@ -100,6 +100,7 @@ TEST_F(StorageSelectionTest, FillingAddsNoOpenStorageThatAnEntryNamesAnotherWay)
 TEST_F(StorageSelectionTest, ShowAllAddsTheFolderFilesAndEveryTasksNamesWithDashes) {
   TTempFolder::Write(storages_.Folder() + "Closed.storage", "x");
   TTempFolder::Write(storages_.Folder() + "notes.txt", "x");
+  TTempFolder::Write(storages_.Folder() + ".~split-12-3.storage", "x");  // a split's working file
   TRef<TBatchTasks> tasks = MakeRef<TBatchTasks>();
   TRef<TBatchTask> task = MakeRef<TBatchTask>();
   TRef<TTaskImportIntoNewStorage> import = MakeRef<TTaskImportIntoNewStorage>();

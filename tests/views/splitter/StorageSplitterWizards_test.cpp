@@ -197,7 +197,7 @@ TEST(StorageSplitterWizard, WalksEveryPageSplitsAndKeepsTheChoices) {
   EXPECT_TRUE(w.btnNext->isEnabled());
   f.Shot(w, "SplitterCompleted");
   for (const char* user : {"ann", "bob", "cy", "dee"}) {
-    EXPECT_EQ(split_testing::ReadOutput(folder + user + ".storage").hits, 2) << user;
+    EXPECT_EQ(split_testing::ReadOutput(folder + user + ".Storage").hits, 2) << user;
   }
   w.Next();
   ASSERT_EQ(SplitterPageOf(w), "pgLast");
@@ -241,11 +241,16 @@ TEST(StorageSplitterWizard, AskedAboutATypedFolderAndRefusesAnEmptyOne) {
   EXPECT_EQ(SplitterPageOf(w), "pgStorage");
 }
 
-// Stop at a quarter of the work: the outputs so far are kept and the page
-// says the split was interrupted.
+// Stop at a quarter of the work: the outputs so far are kept, an earlier
+// split's storage is left as it was, and the page says the split was
+// interrupted and names the storage it did not write.
 TEST(StorageSplitterWizard, StopAtAQuarterSaysTheSplitWasInterrupted) {
   view_testing::UseScreenshotFont();
   SplitterWizardFixture f(40, 3000);
+  fs::create_directories(f.storages.Folder() + "Proxy (Split)");
+  const std::string earlier = f.storages.Folder() + "Proxy (Split)/ann.Storage";
+  split_testing::WriteSourceStorage(earlier, {{"ann", kSplitterFirstDay}}, 1, 10);
+  const std::string earlier_bytes = split_testing::FileBytes(earlier);
   auto wizard = f.Make();
   TwizStorageSplitter& w = *wizard;
   f.ToSummary(w, "Users");
@@ -272,7 +277,9 @@ TEST(StorageSplitterWizard, StopAtAQuarterSaysTheSplitWasInterrupted) {
   w.Next();
   EXPECT_TRUE(shot);
   EXPECT_EQ(ToStdString(w.lblComplete->text()),
-            "Storage Split failed due to user interruption. Click Next to continue.");
+            "Storage Split failed due to user interruption. Click Next to continue.\n"
+            "Not written, as storages of these names were already in the folder: ann.");
+  EXPECT_EQ(split_testing::FileBytes(earlier), earlier_bytes);
   EXPECT_FALSE(w.btnBack->isEnabled());
   f.Shot(w, "SplitterStopped");
 }
