@@ -140,34 +140,68 @@ void TTallador::Execute() {
   if (IsTaskCommand() && start_counts && !start_counts(*this)) return;
   hooks_->OpenSharedFiles(*this);
   try {
-    try {
-      if (!ForwardToRunningInstance()) RunOwningInstance();
-    } catch (...) {
-      automation_->Close();
-      throw;
-    }
-    automation_->Close();
+    if (ClaimWorkspace()) TVorlex::Execute();
   } catch (const std::exception& error) {
-    log_->Write(std::string("The single-instance check failed: ") + error.what(), 3);
+    ReportFailedStart(std::string("The run failed: ") + error.what());
   } catch (...) {
-    log_->Write("The single-instance check failed.", 3);
+    ReportFailedStart("The run failed.");
   }
+  automation_->Close();
   hooks_->CloseSharedFiles(*this);
 }
 
-bool TTallador::ForwardToRunningInstance() {
-  automation_->Acquire();
+void TTallador::ReportFailedStart(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  log_->Write(message, 3);
+  exit_code_ = 2;
+}
+
+bool TTallador::ClaimWorkspace() {
+  bool found = false;
+  std::string failure;
   try {
-    automation_->Find();
-    if (!automation_->Exists()) return false;
-    const TAdvParameters& parameters = *Parameters();
-    if (IsTaskCommand()) {
-      const std::string task = parameters.GetParameter(1);
-      automation_->SendTask(task);
+    automation_->Acquire();
+    try {
+      automation_->Find();
+      found = automation_->Exists();
+      if (!found) automation_->Open();
+    } catch (...) {
+      automation_->Release();
+      throw;
+    }
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "unknown failure";
+  }
+  if (!failure.empty()) {
+    // No instance could be looked for (a runtime folder that cannot hold
+    // the lock or the socket): rather than run nothing, which a scheduled
+    // run would take for success, this start owns the workspace, unseen by
+    // later starts, and says so.
+    automation_->Close();
+    const std::string message = "The single-instance check failed: " + failure +
+                                ". This start runs as the owning instance.";
+    std::fprintf(stderr, "%s\n", message.c_str());
+    log_->Write(message, 2);
+    return true;
+  }
+  if (found) ForwardToRunningInstance();
+  automation_->Release();
+  return !found;
+}
+
+void TTallador::ForwardToRunningInstance() {
+  const TAdvParameters& parameters = *Parameters();
+  const bool task = IsTaskCommand();
+  try {
+    if (task) {
+      const std::string id = parameters.GetParameter(1);
+      automation_->SendTask(id);
       // Told, so that a scheduled start that ran nothing itself is not
       // taken for a lost run.
       const std::string message =
-          "The task '" + task + "' was handed to the running instance of " + GetTitle() + ".";
+          "The task '" + id + "' was handed to the running instance of " + GetTitle() + ".";
       std::fprintf(stderr, "%s\n", message.c_str());
       log_->Write(message, 1);
     } else if (parameters.GetCount() > 1 &&
@@ -176,23 +210,14 @@ bool TTallador::ForwardToRunningInstance() {
     } else {
       automation_->SendActivate();
     }
-  } catch (...) {
-    automation_->Release();
-    throw;
+  } catch (const std::exception& error) {
+    // The running instance owns the workspace: this start may not run in
+    // its place.
+    const std::string request =
+        task ? "task '" + parameters.GetParameter(1) + "'" : std::string("request");
+    ReportFailedStart("The " + request + " could not be handed to the running instance of " +
+                      GetTitle() + ": " + error.what());
   }
-  automation_->Release();
-  return true;
-}
-
-void TTallador::RunOwningInstance() {
-  try {
-    automation_->Open();
-  } catch (...) {
-    automation_->Release();
-    throw;
-  }
-  automation_->Release();
-  TVorlex::Execute();
 }
 
 bool TTallador::WordAvailable() const {

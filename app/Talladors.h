@@ -190,8 +190,14 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   void AnalysisOnOpen();
   // False when the run must end here (the upgrade was left unfinished).
   bool UpgradeAfterSystemChange();
-  bool ForwardToRunningInstance();
-  void RunOwningInstance();
+  // The single-instance check: true when this start owns the workspace,
+  // false when its request went to the running instance (or could not be
+  // handed to it). A check that cannot be made leaves this start the owner.
+  bool ClaimWorkspace();
+  // Hands this start's request to the running instance found.
+  void ForwardToRunningInstance();
+  // On standard error and in the log; the run ends with 2.
+  void ReportFailedStart(const std::string& message);
   void RunMainWindow();
   bool CreateMainWindow();
 

@@ -185,7 +185,15 @@ void TInputModule::AddInputs(TCheckEngine& engine, const TInputs& inputs) {
 
 void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
   if (OnIdle()) OnIdle()();
-  if (Stopping() || !input.Enabled()) return;
+  if (Stopping()) return;
+  if (!input.Enabled()) {
+    // What the user left out stays out. An input that a failed check left
+    // out is checked again: a log back after a rotation or a remount is
+    // read, and one still missing is named again, not passed over.
+    if (!input.FailedCheck()) return;
+    input.ForgetCheckFailures();
+    input.SetEnabled(true);
+  }
   if (auto* container = AdvCast<TContainer>(&input)) {
     if (!container->Verify()) {
       AddUnopened(input);

@@ -86,7 +86,8 @@ bool TGenericFolder::Verify() {
     SearchVolume();
     return true;
   } catch (const std::exception& e) {
-    Issues()->AddException(e);
+    // Of style File: the import checks the folder again while it fails.
+    Issues()->AddFileFailure(e);
     SetEnabled(false);
     return false;
   }

@@ -24,6 +24,12 @@ int32_t ThenByName(int32_t compared, const TAdvObject* a, const TAdvObject* b) {
   return compared != 0 ? compared : TInputs::CompareByName(a, b);
 }
 
+// A failure to reach the input (when it was checked or opened), as opposed
+// to a bad line, which has its range.
+bool IsFailureToReachInput(const TInputIssue& issue) {
+  return issue.Style() == TInputIssueStyle::File && issue.First() < 0;
+}
+
 }  // namespace
 
 TInput::TInput() : issues_(MakeRef<TInputIssues>()) {}
@@ -56,6 +62,21 @@ bool TInput::IsEnabled() const {
 }
 
 bool TInput::HasIssues() const { return issues_->Count() > 0; }
+
+bool TInput::FailedCheck() const {
+  if (enabled_) return false;
+  for (int32_t i = 0; i < issues_->Count(); ++i) {
+    if (IsFailureToReachInput(*issues_->GetInputIssue(i))) return true;
+  }
+  return false;
+}
+
+void TInput::ForgetCheckFailures() {
+  for (int32_t i = issues_->Count() - 1; i >= 0; --i) {
+    TInputIssue* issue = issues_->GetInputIssue(i);
+    if (IsFailureToReachInput(*issue)) issues_->Remove(issue);
+  }
+}
 
 void TInput::GetKind(std::string& text) const {
   std::string_view name = ClassName();

@@ -74,6 +74,14 @@ class TInput : public TAdvNamed {
   // True when this input and every ancestor are enabled.
   bool IsEnabled() const;
   virtual bool HasIssues() const;
+  // A check that could not reach the input (its file, folder, archive or
+  // server) disabled it: it is disabled and holds a File issue without a
+  // byte range. Imports check such an input again; one the user left out
+  // holds no such issue.
+  bool FailedCheck() const;
+  // Drops the issues of failures to reach the input (File issues without a
+  // byte range), so that the next check tells afresh.
+  void ForgetCheckFailures();
   // What the user is shown as the input's place: the name in the base.
   virtual void GetLocation(std::string& text) const { text = Name(); }
   std::string Location() const {

@@ -69,8 +69,10 @@ void TSqlHost::ConfigureLayer() {
 }
 
 bool TSqlHost::Verify() {
+  // Each failure to reach the server is of style File: the import checks
+  // the host again while it fails.
   if (UsesIntegratedLogin()) {
-    Issues()->AddException(sqlservers::EFolder(this, "Verify", kIntegratedLoginRefused));
+    Issues()->AddFileFailure(sqlservers::EFolder(this, "Verify", kIntegratedLoginRefused));
     SetEnabled(false);
     return false;
   }
@@ -84,7 +86,7 @@ bool TSqlHost::Verify() {
     SearchServer();
     return true;
   } catch (const std::exception& e) {
-    Issues()->AddException(e);
+    Issues()->AddFileFailure(e);
     SetEnabled(false);
     return false;
   }
@@ -235,7 +237,9 @@ bool TSQLServer::Verify() {
     }
     return true;
   } catch (const std::exception& e) {
-    Issues()->AddException(e);
+    // Of style File, as a table's: the import checks them again while they
+    // fail.
+    Issues()->AddFileFailure(e);
     SetEnabled(false);
     return false;
   }

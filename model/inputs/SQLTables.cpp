@@ -95,7 +95,9 @@ bool TSQLTable::Verify() {
                           {}, "Modified");
     modified_ = SqlTextToDateTime(newest);
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The user hears why the table is passed over.
+    Issues()->AddFileFailure(e);
     return false;
   }
 }

@@ -22,7 +22,10 @@ bool TZipContainer::Verify() {
   try {
     ReadEntries();
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The user hears why the archive is passed over, and the import checks
+    // it again while it fails.
+    Issues()->AddFileFailure(e);
     SetEnabled(false);
     return false;
   }

@@ -24,9 +24,11 @@
 #include "app/tasks/BatchTasks.h"
 #include "foundation/FoundationClasses.h"
 #include "model/ModelClasses.h"
+#include "model/storage/StorageNames.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
 #include "reports/ReportClasses.h"
+#include "reports/tasks/InputTasks.h"
 #include "reports/tasks/PublishTasks.h"
 #include "reports/tasks/ReportTasks.h"
 #include "tests/TestData.h"
@@ -299,6 +301,37 @@ TEST_F(ExampleTaskRuns, RunsThatFindNoTaskEndWith1AndRunsThatCannotImportWith2) 
     EXPECT_TRUE(ExampleOutputHolds(run.errors + run.output, c.said)) << run.errors << run.output;
     EXPECT_EQ(fs::exists(home.Storage()), c.storage_made);
   }
+}
+
+// A task that imports the new hits of its storage fails each run while its
+// log is away (rotated, a share not mounted), not only the first, and once
+// the log is back the run reads what was added.
+TEST_F(ExampleTaskRuns, EachRunWhileTheLogIsAwayFailsAndTheRunAfterReadsItsNewLines) {
+  TExampleHome home;
+  ASSERT_EQ(RunTallador({"-Task", "Example"}).status.exit_code, 0);
+  home.EditTask([](TBatchTask& task) {
+    task.ImportIntoNewStorages().Clear();
+    task.Check().StorageNames().AddNew("Example", false);
+  });
+  const std::string lines = ReadExampleRunFile(home.Log());
+  const fs::path away = home.Log().string() + ".away";
+  fs::rename(home.Log(), away);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "the first run without it" : "the next");
+    const platform::ProcessRun failed = RunTallador({"-Task", "Example"});
+    EXPECT_EQ(failed.status.exit_code, 2);
+    EXPECT_TRUE(ExampleOutputHolds(failed.output + failed.errors, "Unable to read Example.log"))
+        << failed.output << failed.errors;
+  }
+  // Back, with 100 lines more.
+  fs::rename(away, home.Log());
+  std::size_t end = 0;
+  for (int line = 0; line < 100; ++line) end = lines.find('\n', end) + 1;
+  TTestHome::WriteFile(home.Log(), lines + lines.substr(0, end));
+  const platform::ProcessRun back = RunTallador({"-Task", "Example"});
+  EXPECT_EQ(back.status.exit_code, 0) << back.output << back.errors;
+  const std::string csv = ReadExampleRunFile(home.Reports() / "Example.csv");
+  EXPECT_TRUE(ExampleOutputHolds(csv, R"("Total hits","322")")) << csv;
 }
 
 // A tasks file holding an empty item (a task stored without its settings)

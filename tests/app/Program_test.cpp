@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AdvWindows.h"
 #include "app/AppClasses.h"
 #include "app/OSUpgrades.h"
 #include "app/tasks/BatchTasks.h"
@@ -19,6 +20,7 @@
 #include "model/storage/StorageNames.h"
 #include "reports/ReportClasses.h"
 #include "reports/tasks/InputTasks.h"
+#include "platform/LocalSockets.h"
 #include "platform/Processes.h"
 #include "tests/app/ProgramTesting.h"
 #include "viewer/ReportViewerRegistrations.h"
@@ -325,6 +327,59 @@ TEST_F(ProgramTest, AForwardedTaskEndsWith0AndSaysSo) {
   platform::TerminateProcess(owner);
   platform::ProcessStatus status;
   platform::WaitProcess(owner, status);
+}
+
+// A task start whose single-instance check cannot be made (here the runtime
+// folder's path leaves no room for the socket's name) runs its task as the
+// owning instance, and says that the check failed.
+TEST_F(ProgramTest, ATaskWhoseSingleInstanceCheckFailsRunsAndSaysSo) {
+  const fs::path runtime = home_.Root() / std::string(120, 'r');
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  const support_testing::TEnvironmentScope long_runtime({{"XDG_RUNTIME_DIR", runtime.string()}});
+  platform::ProcessRun run;
+  platform::ProcessLimits limits;
+  limits.timeout_ms = 120000;
+  ASSERT_EQ(platform::RunProcessWithInput(TALLADOR_PROGRAM, {"-Task", "Example"}, "", limits, run),
+            0);
+  EXPECT_TRUE(run.status.exited && run.status.exit_code == 0) << run.errors;
+  EXPECT_EQ(run.output.rfind("Example started at ", 0), 0u) << run.output;
+  const std::string said = "The single-instance check failed: (TAutomation.Open): ";
+  EXPECT_NE(run.errors.find(said), std::string::npos) << run.errors;
+  EXPECT_NE(home_.LogText().find("WARNING: " + said), std::string::npos) << home_.LogText();
+}
+
+// A start that finds the running instance but cannot hand it its task (the
+// connection is dropped) runs nothing in its place: it ends with 2 and says
+// why.
+TEST_F(ProgramTest, ATaskThatCannotBeHandedToTheRunningInstanceEndsWith2) {
+  auto window = MakeRef<TAdvWindow>();
+  window->SetName("Vorlex Tallador Ambertin 4.3");
+  const std::string path = window->SocketPath();
+  platform::SocketHandle listener = platform::kInvalidSocket;
+  ASSERT_EQ(platform::ListenLocal(path, 4, listener), 0);
+  std::thread dropping([listener] {
+    bool ready = false;
+    bool failed = false;
+    platform::SocketHandle connection = platform::kInvalidSocket;
+    if (platform::WaitSocket(listener, false, 60000, ready, failed) == 0 && ready &&
+        platform::AcceptSocket(listener, connection) == 0) {
+      platform::CloseSocket(connection);
+    }
+  });
+  platform::ProcessRun run;
+  const int started = platform::RunProcessWithInput(TALLADOR_PROGRAM,
+                                                    {"-Task", "0123456789ABCDEF"}, "", {}, run);
+  dropping.join();
+  platform::CloseSocket(listener);
+  platform::RemoveLocalSocket(path);
+  ASSERT_EQ(started, 0);
+  EXPECT_TRUE(run.status.exited && run.status.exit_code == 2) << run.errors;
+  EXPECT_NE(run.errors.find("The task '0123456789ABCDEF' could not be handed to the running "
+                            "instance of Vorlex Tallador Ambertin 4.3: "),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.output, "");
 }
 
 TEST_F(ProgramTest, AForwardedStoragePathKeepsEveryByte) {

@@ -86,10 +86,17 @@ void TdlgInput::LoadControls() {
   edtName->setCursorPosition(edtName->text().size());
   lblSize->setText(ToQString(FormatSizeWithUnit(SizeUnit(), input_->GetSize())));
   lblHits->setText(ToQString(FormatCount(static_cast<int64_t>(input_->GetHits()))));
-  chkEnabled->setChecked(input_->Enabled());
+  // An input that a failed check left out is still used: imports check it
+  // again.
+  chkEnabled->setChecked(input_->Enabled() || input_->FailedCheck());
 }
 
-void TdlgInput::SaveControls() { input_->SetEnabled(chkEnabled->isChecked()); }
+void TdlgInput::SaveControls() {
+  const bool used = chkEnabled->isChecked();
+  input_->SetEnabled(used);
+  // Left out by the user: no failure of an earlier check brings it back.
+  if (!used) input_->ForgetCheckFailures();
+}
 
 void TdlgInput::UpdateControls() {
   lblModified->setText(ToQString(InputDateText(input_->GetModified(), "Unknown")));

@@ -18,6 +18,7 @@
 #include "model/inputs/ZipContainers.h"
 #include "tests/app/imports/ImportTesting.h"
 #include "tests/foundation/net/NetTesting.h"
+#include "tests/foundation/volumes/ZipTesting.h"
 #include "tests/model/StoredFormsTesting.h"
 
 namespace {
@@ -127,6 +128,104 @@ TEST_F(InputModule, AMissingLogIsALineAndFailsTheImport) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().rfind("7: <b>Unable to read ", 0), 0u) << ::testing::PrintToString(lines);
     EXPECT_EQ(storage->GetHits(), 3u);
+  }
+}
+
+// An input that an import could not reach (a log rotated away, a share not
+// mounted, an archive being replaced) is checked again at every import, also
+// when its storage was saved with it left out: each import names it and
+// fails while it cannot be reached, and once it is back the import reads what
+// was added. What the user left out stays out.
+TEST_F(InputModule, AnInputThatCouldNotBeReachedIsCheckedAgainAtEveryImport) {
+  enum class TPlace { File, Folder, Zip };
+  const struct {
+    const char* label;
+    TPlace place;
+    bool there_when_added;
+  } cases[] = {
+      {"a log", TPlace::File, true},
+      {"a log not there yet when it was added", TPlace::File, false},
+      {"a searched folder", TPlace::Folder, true},
+      {"a zip archive", TPlace::Zip, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = "Away" + std::to_string(n++);
+    // What goes away and comes back, and the name the synopsis gives it.
+    std::string place = logs_ + "/" + name + ".log";
+    std::string shown = name + ".log";
+    if (c.place == TPlace::Folder) shown = place = logs_ + "/" + name;
+    if (c.place == TPlace::Zip) shown = fs::path(place = logs_ + "/" + name + ".zip").filename();
+    const auto write = [&](int lines) {
+      const std::string log = import_testing::SquidLinesWithBadOnes(lines, {});
+      if (c.place == TPlace::File) TTempFolder::Write(place, log);
+      if (c.place == TPlace::Folder) {
+        fs::create_directories(place);
+        TTempFolder::Write(place + "/access.log", log);
+      }
+      if (c.place == TPlace::Zip) {
+        zip_testing::TZipLayout layout;
+        layout.entries.push_back({.name = "access.log", .content = log});
+        TTempFolder::Write(place, zip_testing::BuildZip(layout));
+      }
+    };
+    const auto import = [&](TStorage*& storage) {
+      // Each import from the storage as it was saved.
+      const std::string path = storage->Path();
+      storages_->CloseStorage(storage);
+      storage = storages_->OpenStorage(path);
+      EXPECT_TRUE(storage);
+      inputs_->Clear();
+      return storage && ImportNew(storage);
+    };
+    const auto named = [&] {
+      for (const std::string& line : LinesOf(*inputs_)) {
+        if (line.starts_with("7: <b>Unable to read ") && line.find(shown) != std::string::npos)
+          return true;
+      }
+      return false;
+    };
+
+    if (c.there_when_added) write(4);
+    storages_->Load();
+    TStorage* storage = storages_->CreateStorage(storages_->Storages().Path(name));
+    ASSERT_TRUE(storage);
+    storage->SetLoader(storages_->LoaderEngine().LoaderFor("Squid Proxy").release());
+    if (c.place == TPlace::Folder) {
+      storage->Inputs()->AddFolder(place);
+    } else {
+      storage->Inputs()->AddFile(place);
+    }
+    storage->Open();
+    storage->Save();
+    storage->Close();
+    if (c.there_when_added) {
+      EXPECT_TRUE(import(storage));
+      EXPECT_EQ(storage->GetHits(), 4u);
+      fs::rename(place, place + ".away");
+    }
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run == 0 ? "the first import without it" : "the next");
+      EXPECT_FALSE(import(storage));
+      EXPECT_TRUE(named()) << ::testing::PrintToString(LinesOf(*inputs_));
+    }
+    // Back, with two lines more.
+    if (c.there_when_added) fs::rename(place + ".away", place);
+    write(6);
+    EXPECT_TRUE(import(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
+    EXPECT_FALSE(named());
+    EXPECT_EQ(storage->GetHits(), 6u);
+
+    // Left out by the user: not read, not named.
+    storage->Open();
+    storage->Inputs()->GetInput(0)->SetEnabled(false);
+    storage->Save();
+    storage->Close();
+    write(8);
+    import(storage);
+    EXPECT_FALSE(named());
+    EXPECT_EQ(storage->GetHits(), 6u);
   }
 }
 

@@ -9,6 +9,8 @@
 #include "foundation/volumes/WindowsVolumes.h"
 #include "model/inputs/CompressedFiles.h"
 #include "model/inputs/GenericFiles.h"
+#include "model/inputs/SQLServers.h"
+#include "model/inputs/SQLTables.h"
 #include "model/inputs/ZipContainers.h"
 #include "tests/foundation/compression/CompressionSamples.h"
 #include "tests/foundation/net/FtpTesting.h"
@@ -136,6 +138,69 @@ TEST(GenericFolders, AFolderThatCannotBeSearchedIsDisabledWithItsIssue) {
   EXPECT_FALSE(folder->Enabled());
   EXPECT_EQ(folder->GetIssueCount(), 1);
   EXPECT_TRUE(folder->Verify());  // disabled: nothing is searched
+}
+
+// Each check that cannot reach its input (a file, a folder it searches, an
+// archive, a database server) leaves the input out with the reason as a
+// File issue: that is what makes imports check it again. An input the user
+// left out holds none, nor does one disabled with only bad lines.
+TEST(GenericFolders, EveryCheckThatCannotReachItsInputHasItCheckedAgain) {
+  support_testing::TTempFolder root;
+  const std::string closed = "127.0.0.1:" + std::to_string(net_testing::ClosedPort());
+  auto files = FolderOn(root.Path());
+  files->SetSearch(false);
+  auto* file = new TGenericFile();
+  file->SetName(root.Path() + "gone.log");
+  files->AddInput(file);
+  auto zip = MakeRef<TZipContainer>();
+  zip->SetName(root.Path() + "gone.zip");
+  auto host = MakeRef<TMySqlHost>();
+  host->SetName(closed);
+  host->SetUsername("ann");
+  host->SetPassword("pw");
+  host->SetSearchForNew(true);
+  auto server = MakeRef<TMySqlServer>();
+  server->SetName(closed);
+  server->SetUsername("ann");
+  server->SetDatabase("logs");
+  auto as_the_user = MakeRef<TMsSqlServer>();  // the stored login as the current user
+  as_the_user->SetName("sql1");
+  as_the_user->SetDatabase("logs");
+  auto folder = FolderOn(root.Path() + "gone/");
+  auto ftp = FolderOn("ftp://ann:pw@" + closed + "/logs/");
+  const struct {
+    const char* label;
+    TInput* input;
+  } cases[] = {
+      {"a file", file},
+      {"a folder", folder.get()},
+      {"an FTP folder", ftp.get()},
+      {"a zip archive", zip.get()},
+      {"a database host", host.get()},
+      {"a database server", server.get()},
+      {"a server refusing its login", as_the_user.get()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_FALSE(c.input->Verify());
+    EXPECT_FALSE(c.input->Enabled());
+    EXPECT_TRUE(c.input->FailedCheck());
+    c.input->ForgetCheckFailures();
+    EXPECT_FALSE(c.input->FailedCheck());
+  }
+  // A table of a server that cannot read it is left out by the server's
+  // check, with its reason.
+  auto* table = new TSQLTable();
+  table->SetName("hits");
+  as_the_user->AddInput(table);
+  EXPECT_FALSE(table->Verify());
+  table->SetEnabled(false);
+  EXPECT_TRUE(table->FailedCheck());
+
+  auto unticked = FolderOn(root.Path());
+  unticked->SetEnabled(false);
+  unticked->Issues()->Add("bad line", TInputIssueStyle::Format, 10, 20);
+  EXPECT_FALSE(unticked->FailedCheck());
 }
 
 TEST(GenericFolders, StoredNameIsScrambledAndOldFormsLoad) {

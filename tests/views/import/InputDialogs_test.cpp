@@ -138,6 +138,25 @@ TEST(InputDialogs, TheCommonPartShowsTheInputAndSavesOnlyItsEnabledFlag) {
       view_testing::SaveScreenshot(*dialog, "import", "dlgGZipFile", QSize(480, 360)).empty());
 }
 
+// An input that a failed check left out is still used (imports check it
+// again), so its box is ticked; the user's untick leaves it out for good.
+TEST(InputDialogs, AnInputLeftOutByAFailedCheckStaysUsedUntilTheUserUnticksIt) {
+  TRef<TGenericFile> file = MakeRef<TGenericFile>();
+  file->SetName("/logs/gone.log");
+  file->Issues()->Add("Failed to open file \"/logs/gone.log\".", TInputIssueStyle::File, -1, -1);
+  file->SetEnabled(false);
+  TLifePtr<TdlgInput> dialog = MakeInputDialog("TdlgFile", nullptr);
+  dialog->SetInput(file.get());
+  dialog->LoadControls();
+  EXPECT_TRUE(dialog->chkEnabled->isChecked());
+  dialog->chkEnabled->setChecked(false);
+  dialog->SaveControls();
+  EXPECT_FALSE(file->Enabled());
+  EXPECT_FALSE(file->FailedCheck());
+  dialog->LoadControls();
+  EXPECT_FALSE(dialog->chkEnabled->isChecked());
+}
+
 // A folder on an FTP server, holding a file whose name carries the location.
 struct TFtpFolder {
   TFtpFolder(const std::string& location) {
