@@ -153,6 +153,8 @@ TEST_F(LocationsTest, TheFileDialogRemembersTheLogsFolder) {
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+    // Any file is any name here, with a dot or without.
+    EXPECT_EQ(files->nameFilters().value(0), QStringLiteral("Any file (*)"));
     files->selectFile(QString::fromStdString(logs_ + "/sub/c.log"));
     dialog.accept();
   });
