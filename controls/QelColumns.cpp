@@ -16,6 +16,7 @@ void TQelColumn::Assign(const TAdvObject* source) {
   Image = column->Image;
   Order = column->Order;
   Hint = column->Hint;
+  UserSized = column->UserSized;
 }
 
 void TQelColumn::Define(TAdvFiler& filer) {

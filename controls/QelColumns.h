@@ -31,8 +31,12 @@ class TQelColumn : public TAdvPersistent {
   int32_t Image = -1;    // image index, kept and stored
   TQelSortOrder Order = TQelSortOrder::None;  // shown by the header arrow
   bool Hint = true;      // a cut-off cell shows its whole text as a hint
+  // The user gave Width by dragging or double-clicking the column's edge:
+  // fitting to the contents leaves it (TQelView::FitColumnsToContents).
+  // Not stored; the owner clears it when the column shows something else.
+  bool UserSized = false;
 
-  // Copies all nine fields.
+  // Copies all nine fields and UserSized.
   void Assign(const TAdvObject* source) override;
   void Define(TAdvFiler& filer) override;
   // All nine fields equal (texts compared case-sensitively).

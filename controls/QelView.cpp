@@ -339,7 +339,15 @@ void TQelView::resizeEvent(QResizeEvent* event) {
   TQelScrollControl::resizeEvent(event);
   GuardQtCall("TQelView.Resize", [&] {
     UpdateScrollBars();
+    if (KeepColumnsFitted) FitColumnsToContents();
     if (OnResize) OnResize(this);
+  });
+}
+
+void TQelView::showEvent(QShowEvent* event) {
+  TQelScrollControl::showEvent(event);
+  GuardQtCall("TQelView.Show", [&] {
+    if (KeepColumnsFitted) FitColumnsToContents();
   });
 }
 

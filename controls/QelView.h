@@ -173,6 +173,17 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
   // OnColumnResize); a wider column, as the user may have made it, keeps
   // its width.
   void WidenColumnToHeader(int32_t column);
+  // Fits the visible columns the user has not sized (UserSized) to their
+  // contents within the client width: each asks for its header (beside the
+  // sort arrow), its footer and the captions of the rows on screen (at
+  // least 50 and at most 200 rows from the top row, whatever the count);
+  // when they do not all fit, they share the width as ShareColumnRoom
+  // does, each keeping its header whole (QelColumnFits.h). Raises
+  // OnColumnResize for each column changed; sets the scroll bars.
+  void FitColumnsToContents();
+  // FitColumnsToContents runs again whenever the view is resized or
+  // shown. A hidden view fits its columns to their contents whole.
+  bool KeepColumnsFitted = false;
 
   // Properties.
   TColor Color() const { return color_; }
@@ -243,6 +254,7 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
   // Qt events.
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -282,6 +294,16 @@ class TQelView : public TQelScrollControl, private TQelSelectionHost {
   void PaintHeaderFiller(QPainter& painter, int32_t x);
   void PrepareRenderer(QPainter* painter);
   void RenderCell(const std::string& text, const TRect& box, TQelHAlign h, TQelVAlign v, bool draw);
+  // The width a caption takes on a row of `lines` text lines, wrapped at
+  // blanks over them (PrepareRenderer first); the lines a row holds.
+  int32_t CaptionWidth(const std::string& caption, int32_t lines);
+  int32_t RowLines() const;
+  // What the first visible column's text starts after: the row's indent,
+  // state image and image, as PaintRow draws them.
+  int32_t RowLead(const TQelItem& item) const;
+  // The width the columns may take without a horizontal scroll bar; no
+  // limit while the view is hidden.
+  int32_t ColumnRoom() const;
   // QelView_Mouse.cpp
   void MouseMove(int32_t x, int32_t y, Qt::MouseButtons buttons);
   void MoveOverBars(int32_t x, int32_t y);

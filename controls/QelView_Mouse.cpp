@@ -352,6 +352,7 @@ void TQelView::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     const int32_t edge = ColumnEdgeAtX(p.x() + ScrollX());
     if (edge < 0) return;
+    columns_->GetColumn(edge)->UserSized = true;
     SizeColumnToVisible(edge);
     UpdateScrollBars();
     viewport()->update();
@@ -369,6 +370,7 @@ void TQelView::ResizeTo(int32_t x) {
   if (x <= resize_left_) return;
   TQelColumn* column = columns_->GetColumn(resize_column_);
   column->Width = x - resize_left_ + 2;
+  column->UserSized = true;
   DoColumnResize(column);
   UpdateScrollBars();
   viewport()->update();

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include <QCursor>
 #include <QPaintEvent>
@@ -12,6 +16,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "controls/HTMLRegions.h"
+#include "controls/QelColumnFits.h"
 #include "controls/QelColumnEdges.h"
 #include "controls/QelColumns.h"
 #include "controls/QelHints.h"
@@ -32,6 +37,12 @@ namespace {
 constexpr int32_t kQelSizedCellRoom = 9;
 // A sorted header's arrow: 11 pixels wide, 3 from the text.
 constexpr int32_t kQelSortArrowRoom = 14;
+// Fitting to the contents reads the rows on screen, at least and at most
+// these many (from the top row), never the whole of a long list.
+constexpr int32_t kQelFitLeastRows = 50;
+constexpr int32_t kQelFitMostRows = 200;
+// A fitted column keeps at least this width, or its header's.
+constexpr int32_t kQelFitLeastWidth = 32;
 
 bool Meets(const TRect& a, const TRect& b) { return !IsRectEmpty(IntersectRects(a, b)); }
 
@@ -327,35 +338,38 @@ void TQelView::PaintHeaderFiller(QPainter& painter, int32_t x) {
   }
 }
 
+int32_t TQelView::CaptionWidth(const std::string& caption, int32_t lines) {
+  RenderCell(caption, MakeRect(0, 0, 4095, layout_.RowHeight() - 1), TQelHAlign::Left,
+             TQelVAlign::Center, false);
+  const int32_t extent = RectWidth(renderer_->Extent);
+  // A caption with a blank may wrap over the lines a row holds.
+  if (lines > 1 && caption.find(' ') != std::string::npos)
+    return static_cast<int32_t>(std::lround((extent / lines) * ((lines - 1) / 10.0 + 1)));
+  return extent;
+}
+
+int32_t TQelView::RowLines() const {
+  return std::max(1, layout_.RowHeight() / std::max(1, layout_.in.text_height));
+}
+
 void TQelView::SizeColumnToItems(int32_t c, int32_t first, int32_t last) {
   if (c < 0 || c >= columns_->Count()) return;
   TQelColumn* column = columns_->GetColumn(c);
   const int32_t rh = layout_.RowHeight();
   PrepareRenderer(nullptr);
-  const TRect bounds = MakeRect(0, 0, 4095, rh - 1);
-  auto measure = [&](const std::string& text) {
-    RenderCell(text, bounds, TQelHAlign::Left, TQelVAlign::Center, false);
-    return RectWidth(renderer_->Extent);
-  };
-  int32_t widest = std::max({measure(column->Header), measure(column->Footer), 0});
-  const int32_t lines = std::max(1, rh / std::max(1, layout_.in.text_height));
+  int32_t widest = std::max({CaptionWidth(column->Header, 1), CaptionWidth(column->Footer, 1), 0});
+  const int32_t lines = RowLines();
   for (int32_t row = std::max(0, first); row <= last && row < ItemCount(); ++row) {
     DoData(row, *item_);
     const TQelCaptions& captions = *item_->Captions();
     if (c >= captions.Count()) continue;
-    const std::string& caption = captions.GetString(c);
-    const int32_t extent = measure(caption);
     int32_t w = 0;
     if (c == 0) {
       w = item_->Indent * rh;
       if (states_ && w + states_->Width() + 3 < column->Width) w += states_->Width() + 3;
       if (images_ && w + images_->Width() + 6 < column->Width) w += images_->Width() + 6;
     }
-    // A caption with a blank may wrap over the lines a row holds.
-    if (caption.find(' ') != std::string::npos)
-      w += static_cast<int32_t>(std::lround((extent / lines) * ((lines - 1) / 10.0 + 1)));
-    else
-      w += extent;
+    w += CaptionWidth(captions.GetString(c), lines);
     widest = std::max(widest, w);
   }
   column->Width = widest + kQelSizedCellRoom;
@@ -366,9 +380,7 @@ int32_t TQelView::HeaderWidth(int32_t c) {
   if (c < 0 || c >= columns_->Count()) return 0;
   const TQelColumn& column = *columns_->GetColumn(c);
   PrepareRenderer(nullptr);
-  RenderCell(column.Header, MakeRect(0, 0, 4095, layout_.RowHeight() - 1), TQelHAlign::Left,
-             TQelVAlign::Center, false);
-  int32_t width = RectWidth(renderer_->Extent) + kQelSizedCellRoom;
+  int32_t width = CaptionWidth(column.Header, 1) + kQelSizedCellRoom;
   if (column.Order != TQelSortOrder::None) width += kQelSortArrowRoom;
   return width;
 }
@@ -383,4 +395,77 @@ void TQelView::WidenColumnToHeader(int32_t c) {
 
 void TQelView::SizeColumnToVisible(int32_t column) {
   SizeColumnToItems(column, TopRow(), std::min(TopRow() + PageRows(), ItemCount()) - 1);
+}
+
+int32_t TQelView::RowLead(const TQelItem& item) const {
+  int32_t lead = item.Indent * layout_.RowHeight();
+  if (states_) lead += states_->Width() + 3;
+  if (images_) lead += images_->Width() + 3;
+  return lead;
+}
+
+int32_t TQelView::ColumnRoom() const {
+  // A hidden view's size is not yet the one it shows with: it fits again
+  // when shown.
+  if (!isVisible()) return std::numeric_limits<int32_t>::max();
+  // The viewport as wide as it is without bars, less the themed inset and
+  // the vertical bar the rows call for (the toolkit may show it later).
+  int32_t room = maximumViewportSize().width() - (RectWidth(layout_.in.client) -
+                                                   RectWidth(layout_.Area()));
+  if (layout_.VerticalBarShown())
+    room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  return room;
+}
+
+void TQelView::FitColumnsToContents() {
+  const int32_t count = columns_->Count();
+  UpdateLayout();
+  PrepareRenderer(nullptr);
+  // The widest caption of each fitted column over the rows read, one
+  // request per row.
+  std::vector<int32_t> widest(static_cast<std::size_t>(count), 0);
+  const int32_t first_column = QelFirstVisibleColumn(*columns_);
+  const int32_t lines = RowLines();
+  const int32_t first = std::max(0, TopRow());
+  const int32_t last =
+      std::min(ItemCount(), first + std::clamp(PageRows(), kQelFitLeastRows, kQelFitMostRows));
+  for (int32_t row = first; row < last; ++row) {
+    DoData(row, *item_);
+    const TQelCaptions& captions = *item_->Captions();
+    for (int32_t c = 0; c < count && c < captions.Count(); ++c) {
+      const TQelColumn& column = *columns_->GetColumn(c);
+      if (!column.Visible || column.UserSized) continue;
+      int32_t w = CaptionWidth(captions.GetString(c), lines);
+      if (c == first_column) w += RowLead(*item_);
+      int32_t& most = widest[static_cast<std::size_t>(c)];
+      most = std::max(most, w);
+    }
+  }
+  // What each fitted column asks for; the room the user's columns leave.
+  std::vector<int32_t> fitted;
+  std::vector<TQelColumnNeed> needs;
+  int32_t room = ColumnRoom();
+  for (int32_t c = 0; c < count; ++c) {
+    const TQelColumn& column = *columns_->GetColumn(c);
+    if (!column.Visible) continue;
+    if (column.UserSized) {
+      room -= column.Width;
+      continue;
+    }
+    const int32_t header = HeaderWidth(c);
+    const int32_t contents =
+        std::max(CaptionWidth(column.Footer, 1), widest[static_cast<std::size_t>(c)]);
+    const int32_t need = std::max(header, contents + kQelSizedCellRoom);
+    needs.push_back({std::max(header, kQelFitLeastWidth), need});
+    fitted.push_back(c);
+  }
+  const std::vector<int32_t> widths = ShareColumnRoom(needs, room);
+  for (std::size_t k = 0; k < fitted.size(); ++k) {
+    TQelColumn* column = columns_->GetColumn(fitted[k]);
+    if (column->Width == widths[k]) continue;
+    column->Width = widths[k];
+    DoColumnResize(column);
+  }
+  UpdateScrollBars();
+  viewport()->update();
 }

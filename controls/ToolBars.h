@@ -1,9 +1,10 @@
 #pragma once
 
 // Tool buttons that never stay pushed in after their menu closes: the press
-// of a drop-down button runs its menu, and the button is raised again at
-// once (TQelToolButton for drop-down buttons, TAdvToolButton for any button
-// whose press ran a menu). Main thread only.
+// of an instant-popup button runs its menu, and the button is raised again
+// at once. A split button (MenuButtonPopup) runs its menu from its arrow
+// and clicks from the rest of its face. TQelToolButton also clicks on
+// Enter while focused, as on Space. Main thread only.
 
 #include <QToolBar>
 #include <QToolButton>
@@ -15,6 +16,7 @@ class TQelToolButton : public QToolButton {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class TAdvToolButton : public QToolButton {

@@ -235,6 +235,7 @@ TEST(QelViewInteraction, DoubleClickOnAnEdgeSizesTheColumn) {
   QTest::mouseDClick(Port(f), Qt::LeftButton, {}, QPoint(99, 5));
   const int32_t header = metrics.horizontalAdvance(QStringLiteral("H0"));
   EXPECT_NEAR(f.view->Columns()->GetColumn(0)->Width, header + 9, 2);
+  EXPECT_TRUE(f.view->Columns()->GetColumn(0)->UserSized);
 }
 
 TEST(QelViewInteraction, DraggingEdgesResizesColumns) {
@@ -255,6 +256,12 @@ TEST(QelViewInteraction, DraggingEdgesResizesColumns) {
   Click(f, QPoint(50, 5));
   EXPECT_EQ(clicked, f.view->Columns()->GetColumn(0));
   EXPECT_EQ(resized, 1);
+  // The width is the user's: fitting to the contents leaves it.
+  EXPECT_TRUE(f.view->Columns()->GetColumn(1)->UserSized);
+  EXPECT_FALSE(f.view->Columns()->GetColumn(0)->UserSized);
+  f.view->FitColumnsToContents();
+  EXPECT_EQ(f.view->Columns()->GetColumn(1)->Width, 152);
+  EXPECT_LT(f.view->Columns()->GetColumn(0)->Width, 100);
 }
 
 TEST(QelViewInteraction, KeyboardMenuOpensAtTheFocusedRow) {

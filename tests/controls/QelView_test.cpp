@@ -1,5 +1,7 @@
 #include "controls/QelView.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -247,6 +249,82 @@ TEST(QelView, WidensAColumnToShowItsHeaderWhole) {
   EXPECT_EQ(resized, 2);
   f.view->WidenColumnToHeader(7);  // no such column: nothing
   EXPECT_EQ(f.view->HeaderWidth(7), 0);
+}
+
+// Fitted columns show their captions whole while the view has room, share
+// it when it has too little (each keeping its header), leave a column the
+// user sized, read a bounded number of rows of a long list, and follow
+// the view's size when asked to.
+TEST(QelView, FitsColumnsToTheirContentsWithinTheView) {
+  const std::string long_text = "a caption that needs more room than most";
+  TQelViewFixture f(1000000);
+  const QFontMetrics metrics(f.view->font());
+  const int32_t text = metrics.horizontalAdvance(QString::fromStdString(long_text));
+  const auto total = [&] {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < 3; ++i) sum += f.view->Columns()->GetColumn(i)->Width;
+    return sum;
+  };
+  const auto width = [&](int32_t c) { return f.view->Columns()->GetColumn(c)->Width; };
+  const int32_t room = f.view->viewport()->width();
+  ASSERT_TRUE(f.view->verticalScrollBar()->isVisible());
+
+  // Room for all: the long caption whole, the short columns narrow; a
+  // caption far down the list is not read.
+  f.caption = [&](int32_t row, int32_t c) -> std::string {
+    if (row == 500000) return std::string(300, 'W');
+    return c == 1 && row == 5 ? long_text : "r" + std::to_string(row % 10);
+  };
+  f.data_calls = 0;
+  f.asked.clear();
+  f.view->FitColumnsToContents();
+  EXPECT_LE(f.data_calls, 200);
+  EXPECT_LT(*std::max_element(f.asked.begin(), f.asked.end()), 200);
+  EXPECT_GE(width(1), text + 6);
+  EXPECT_LT(width(0), 60);
+  EXPECT_LE(total(), room);
+
+  // Too little room: the headers stay whole and the long captions share
+  // what is left, to the pixel.
+  f.caption = [&](int32_t, int32_t c) -> std::string { return c == 0 ? "r" : long_text; };
+  f.view->FitColumnsToContents();
+  EXPECT_EQ(total(), room);
+  EXPECT_GE(width(0), metrics.horizontalAdvance(QStringLiteral("H0")) + 6);
+  EXPECT_LE(std::abs(width(1) - width(2)), 1);
+  EXPECT_FALSE(f.view->horizontalScrollBar()->maximum() > 0);
+
+  // A column the user sized keeps its width, and the others take the room
+  // it leaves: here enough for the long caption.
+  TQelColumn& sized = *f.view->Columns()->GetColumn(2);
+  sized.UserSized = true;
+  sized.Width = 77;
+  f.view->FitColumnsToContents();
+  EXPECT_EQ(width(2), 77);
+  EXPECT_GE(width(1), text + 6);
+  EXPECT_LE(total(), room);
+
+  // Kept fitted: a narrower view shares its room again, a wider one gives
+  // the long caption its whole width.
+  f.view->KeepColumnsFitted = true;
+  f.view->resize(300, 236);
+  QApplication::processEvents();
+  EXPECT_EQ(total(), f.view->viewport()->width());
+  EXPECT_LT(width(1), text);
+  f.view->resize(900, 236);
+  QApplication::processEvents();
+  EXPECT_GE(width(1), text + 6);
+  EXPECT_EQ(width(2), 77);
+
+  // Hidden, its size is not the one it will show with: the contents whole,
+  // shared again once shown.
+  f.view->resize(300, 236);
+  QApplication::processEvents();
+  f.view->hide();
+  f.view->FitColumnsToContents();
+  EXPECT_GE(width(1), text + 6);
+  f.view->show();
+  QApplication::processEvents();
+  EXPECT_EQ(total(), f.view->viewport()->width());
 }
 
 }  // namespace

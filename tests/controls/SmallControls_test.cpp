@@ -1,4 +1,5 @@
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <QApplication>
@@ -180,6 +181,32 @@ TEST(ToolBars, DropDownButtonIsRaisedAfterItsMenuCloses) {
   QSignalSpy clicked(&plain, &QToolButton::clicked);
   QTest::mouseClick(&plain, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(clicked.count(), 1);
+}
+
+// A split button clicks from its face, by the mouse, Space and Enter, for
+// both kinds of tool button.
+TEST(ToolBars, SplitButtonClicksFromItsFace) {
+  QMenu menu;
+  menu.addAction(QStringLiteral("File"));
+  TQelToolButton qel;
+  TAdvToolButton adv;
+  for (QToolButton* button : std::initializer_list<QToolButton*>{&qel, &adv}) {
+    SCOPED_TRACE(button->metaObject()->className());
+    button->setText(QStringLiteral("Add"));
+    button->setMenu(&menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->resize(60, 24);
+    QSignalSpy clicked(button, &QToolButton::clicked);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 12));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(button->isDown());
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 2);
+  }
+  QSignalSpy clicked(&qel, &QToolButton::clicked);
+  QTest::keyClick(&qel, Qt::Key_Return);
+  QTest::keyClick(&qel, Qt::Key_Enter);
+  EXPECT_EQ(clicked.count(), 2);
 }
 
 }  // namespace

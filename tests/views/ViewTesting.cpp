@@ -1,5 +1,6 @@
 #include "tests/views/ViewTesting.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAbstractButton>
@@ -8,13 +9,17 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
 #include "controls/QelColumns.h"
+#include "controls/QelImageLists.h"
+#include "controls/QelItems.h"
 #include "controls/QelView.h"
 #include "foundation/widgets/QtStrings.h"
 
@@ -58,6 +63,15 @@ std::filesystem::path ScreenshotRoot() {
 #endif
 }
 
+// Entities the views write, put back.
+QString DecodedViewEntities(QString text) {
+  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return text;
+}
+
 // A header's markup as the reader sees it: tags left out, the few entities
 // the views write put back.
 QString SqueezedHeaderPlainText(const std::string& markup) {
@@ -68,12 +82,38 @@ QString SqueezedHeaderPlainText(const std::string& markup) {
     if (!in_tag) plain += c;
     if (c == '>') in_tag = false;
   }
-  QString text = ToQString(plain);
-  text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-  text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-  text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-  text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  return text;
+  return DecodedViewEntities(ToQString(plain));
+}
+
+// The width a cell's markup takes as the reader sees it: its text between
+// the tags, bold from "<b>" to "</b>".
+int CutCellMarkupWidth(const QFont& font, const std::string& markup) {
+  QFont bold_font(font);
+  bold_font.setBold(true);
+  const QFontMetrics normal(font);
+  const QFontMetrics bold(bold_font);
+  int width = 0;
+  bool in_bold = false;
+  std::string run;
+  const auto flush = [&] {
+    width += (in_bold ? bold : normal).horizontalAdvance(DecodedViewEntities(ToQString(run)));
+    run.clear();
+  };
+  for (std::size_t i = 0; i < markup.size(); ++i) {
+    if (markup[i] != '<') {
+      run += markup[i];
+      continue;
+    }
+    const std::size_t end = markup.find('>', i);
+    if (end == std::string::npos) break;
+    flush();
+    const std::string tag = markup.substr(i + 1, end - i - 1);
+    if (tag == "/b") in_bold = false;
+    if (tag.starts_with('b') && !tag.starts_with("br")) in_bold = true;
+    i = end;
+  }
+  flush();
+  return width;
 }
 
 // The header cell's margins (3 pixels a side) and the sort arrow's room.
@@ -152,6 +192,53 @@ std::vector<std::string> SqueezedColumns(const QWidget& screen) {
     }
   }
   return squeezed;
+}
+
+std::vector<std::string> CutCells(const QWidget& screen) {
+  std::vector<std::string> cut;
+  for (TQelView* view : screen.findChildren<TQelView*>()) {
+    if (!view->isVisible()) continue;
+    const TQelColumns& columns = *view->Columns();
+    int32_t first_column = -1;
+    for (int32_t i = 0; i < columns.Count() && first_column < 0; ++i) {
+      if (columns.GetColumn(i)->Visible) first_column = i;
+    }
+    const int32_t last = std::min(view->ItemCount(), view->TopRow() + view->PageRows() - 1);
+    for (int32_t row = view->TopRow(); row < last; ++row) {
+      const TQelItem& item = view->GetItem(row);
+      for (int32_t i = 0; i < columns.Count() && i < item.Captions()->Count(); ++i) {
+        const TQelColumn& column = *columns.GetColumn(i);
+        if (!column.Visible) continue;
+        const std::string& caption = item.Captions()->GetString(i);
+        int need = CutCellMarkupWidth(view->font(), caption) + kSqueezedHeaderMargins;
+        if (i == first_column) {
+          need += item.Indent * view->RowHeight();
+          if (view->States()) need += view->States()->Width() + 3;
+          if (view->Images()) need += view->Images()->Width() + 3;
+        }
+        if (column.Width >= need) continue;
+        cut.push_back(NameOf(*view) + ": " + ToStdString(SqueezedHeaderPlainText(column.Header)) +
+                      ": " + ToStdString(SqueezedHeaderPlainText(caption)));
+      }
+    }
+  }
+  return cut;
+}
+
+void DragColumnEdge(TQelView& view, int32_t column, int by) {
+  const TQelColumns& columns = *view.Columns();
+  int right = -view.ScrollX();
+  for (int32_t i = 0; i <= column && i < columns.Count(); ++i) {
+    if (columns.GetColumn(i)->Visible) right += columns.GetColumn(i)->Width;
+  }
+  QWidget* port = view.viewport();
+  const QPoint from(right - 1, 5);
+  const QPoint to(right - 1 + by, 5);
+  QTest::mousePress(port, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), port->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  QTest::mouseRelease(port, Qt::LeftButton, {}, to);
 }
 
 std::string SaveScreenshot(QWidget& screen, const std::string& area, const std::string& name,

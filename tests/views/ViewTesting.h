@@ -9,6 +9,7 @@
 // test gives a size (an invalid size keeps the window's own). The tests'
 // screen is a desktop's, kDesktopScreen.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ std::string ListFaults(TQelView& view);
 // sorted column), as "<list's object name>: <header>". The need is measured
 // with the list's font apart from the list's own sizing.
 std::vector<std::string> SqueezedColumns(const QWidget& screen);
+
+// The cells of the rows wholly shown in the screen's shown lists whose text
+// is too wide for their column (after the row's indent and pictures in the
+// first column), as "<list's object name>: <header>: <text>". Measured with
+// the list's font, bold where the markup says, apart from the list's own
+// sizing.
+std::vector<std::string> CutCells(const QWidget& screen);
+
+// Drags the right edge of the list's column `by` pixels along its header
+// with the mouse, as a user sizes a column.
+void DragColumnEdge(TQelView& view, int32_t column, int by);
 
 // Saves the screen's picture; answers the file written, or "" when it could
 // not be saved. A top-level window is resized to `size` first.

@@ -26,6 +26,7 @@ TfmeInputs::TfmeInputs(QWidget* parent) : TfmeTallador(parent), vewInputs(new TQ
   vewInputs->setAccessibleName(QStringLiteral("Inputs"));
   vewInputs->setFocusPolicy(Qt::StrongFocus);
   vewInputs->SetMultiSelect(true);
+  vewInputs->KeepColumnsFitted = true;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(vewInputs);
@@ -85,10 +86,13 @@ void TfmeInputs::UpdateControls() {
   const std::vector<std::string> headers = InputColumnHeaders(units.size_unit);
   const std::vector<std::string> footers = InputColumnFooters(inputs_, units);
   for (int32_t i = 0; i < kInputColumnCount; ++i) {
-    columns->GetColumn(i)->Header = headers[static_cast<std::size_t>(i)];
-    columns->GetColumn(i)->Footer = footers[static_cast<std::size_t>(i)];
+    TQelColumn& column = *columns->GetColumn(i);
+    const std::string& header = headers[static_cast<std::size_t>(i)];
+    // A width the user gave a column stays while its header does.
+    if (column.Header != header) column.UserSized = false;
+    column.Header = header;
+    column.Footer = footers[static_cast<std::size_t>(i)];
   }
-  FitSizeColumn();
   if (inputs_) {
     std::vector<TInput*> flat;
     FlattenInputs(*inputs_, static_cast<TInputColumn>(sort_column), columns->SortDirection() < 0,
@@ -97,17 +101,7 @@ void TfmeInputs::UpdateControls() {
     for (TInput* input : flat) rows_.push_back(TRef<TInput>::Linked(input));
   }
   vewInputs->SetItemCount(RowCount());
-  vewInputs->viewport()->update();
-}
-
-void TfmeInputs::FitSizeColumn() {
-  // The footer holds the whole tree's "read / total", which no row's
-  // exceeds: a column that fits it fits every row on one line. It only
-  // grows, so a width the user gave it stays.
-  TQelColumn* size = vewInputs->Columns()->GetColumn(static_cast<int32_t>(TInputColumn::Size));
-  const int32_t kept = size->Width;
-  vewInputs->SizeColumnToItems(static_cast<int32_t>(TInputColumn::Size), 0, -1);
-  if (size->Width < kept) size->Width = kept;
+  vewInputs->FitColumnsToContents();
 }
 
 TInput* TfmeInputs::GetInputAt(int32_t row) const {

@@ -89,8 +89,6 @@ class TfmeInputs : public TfmeTallador {
   void Finalise() override;
 
  private:
-  // Widens the size column to its footer's "read / total" when narrower.
-  void FitSizeColumn();
   bool SetFocusedCollapsed(bool collapsed);
   std::vector<int32_t> SelectedRows() const;
 

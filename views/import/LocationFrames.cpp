@@ -31,7 +31,8 @@
 
 namespace {
 
-constexpr char kLogFileFilter[] = "Any file (*.*)|*.*|Log files|*.log;*.txt;access.*;*.vxl;*.gz";
+// Any name is a file here, with a dot or without.
+constexpr char kLogFileFilter[] = "Any file (*)|*|Log files|*.log;*.txt;access.*;*.vxl;*.gz";
 
 // Connects an action to a frame handler through the exception guard.
 void ConnectLocationAction(TfmeLocations* frame, QAction* action, void (TfmeLocations::*handler)()) {

@@ -58,6 +58,7 @@ TfmeHits::TfmeHits(QWidget* parent)
   vewHits->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the hits"));
   vewHits->SetMultiSelect(false);
   vewHits->Columns()->Header = true;
+  vewHits->KeepColumnsFitted = true;
   splMiddle->setObjectName(QStringLiteral("splMiddle"));
   splMiddle->setChildrenCollapsible(false);
   splMiddle->insertWidget(0, vewHits);
@@ -193,6 +194,7 @@ void TfmeHits::UpdateControls() {
   }
   vewHits->UpdateLayout();
   RefreshRows();
+  vewHits->FitColumnsToContents();
   UpdateLayout();
 }
 

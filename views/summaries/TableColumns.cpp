@@ -1,5 +1,8 @@
 #include "views/summaries/TableColumns.h"
 
+#include <string>
+#include <utility>
+
 #include "controls/QelColumns.h"
 #include "foundation/support/AdvEncodings.h"
 
@@ -19,7 +22,10 @@ void CopyTableColumns(const TAdvTable& table, TQelColumns& columns, int32_t widt
   for (int32_t i = 0; i < count; ++i) {
     const TAdvColumn& source = *table.Columns()->GetColumn(i);
     TQelColumn& column = *columns.GetColumn(i);
-    column.Header = EncodeHTML(source.Title());
+    std::string header = EncodeHTML(source.Title());
+    // A width the user gave a column stays while its header does.
+    if (column.Header != header) column.UserSized = false;
+    column.Header = std::move(header);
     column.Footer = EncodeHTML(source.Footer());
     column.Horizontal = TableColumnAlignment(source.Alignment());
     column.Visible = source.Visible();

@@ -15,5 +15,6 @@ TQelHAlign TableColumnAlignment(TAdvAlignment alignment);
 
 // At least as many columns as the table's (new ones `width` wide), the
 // surplus hidden; each takes the table column's escaped title and footer,
-// its alignment and its visibility.
+// its alignment and its visibility; a column whose header changes is no
+// longer taken as sized by the user.
 void CopyTableColumns(const TAdvTable& table, TQelColumns& columns, int32_t width);

@@ -35,6 +35,7 @@ TfmeViews::TfmeViews(QWidget* parent) : TfmeTallador(parent), vewViews(new TQelV
   vewViews->verticalScrollBar()->setAccessibleName(QStringLiteral("Scroll the summary"));
   vewViews->SetMultiSelect(true);
   vewViews->Columns()->Header = true;
+  vewViews->KeepColumnsFitted = true;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(vewViews);
@@ -61,26 +62,21 @@ void TfmeViews::UpdateControls() {
     columns.AddColumn()->Width = name ? kNewSummaryNameWidth : kNewSummaryColumnWidth;
   }
   for (int32_t i = count; i < columns.Count(); ++i) columns.GetColumn(i)->Visible = false;
-  std::vector<bool> new_headers(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     const TAdvColumn& source = *view_->Columns()->GetColumn(i);
     TQelColumn& column = *columns.GetColumn(i);
     std::string header = EncodeHTML(source.Title());
-    new_headers[static_cast<std::size_t>(i)] = column.Header != header;
+    // A width the user gave a column stays while its header does.
+    if (column.Header != header) column.UserSized = false;
     column.Header = std::move(header);
     column.Footer = EncodeHTML(source.Footer());
     column.Horizontal = TableColumnAlignment(source.Alignment());
     column.Visible = i != TSummaryView::kRankColumn && source.Visible();
   }
   SetSortMark(view_->SortColumn(), view_->SortDirection());
-  // A header shown anew is shown whole; a width the user gave a column
-  // stays while its header does.
-  for (int32_t i = 0; i < count; ++i) {
-    if (new_headers[static_cast<std::size_t>(i)]) vewViews->WidenColumnToHeader(i);
-  }
   vewViews->UpdateLayout();
   SetViewCount(*vewViews, view_->GetCount());
-  vewViews->viewport()->update();
+  vewViews->FitColumnsToContents();
 }
 
 void TfmeViews::vewViewsData(int32_t row, TQelItem& item) {
@@ -154,7 +150,8 @@ bool TfmeViews::ColumnClicked(int32_t column) {
   SetSortMark(sort.column, sort.direction);
   if (!view_) return false;
   view_->Sort(sort.column, sort.direction);
-  vewViews->viewport()->update();
+  // Other rows come to the top.
+  vewViews->FitColumnsToContents();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/Settings.h"
+#include "controls/QelColumns.h"
 #include "controls/QelView.h"
 #include "controls/ToolBars.h"
 #include "foundation/widgets/ModalRunners.h"
@@ -153,6 +154,8 @@ TEST_F(LocationsTest, TheFileDialogRemembersTheLogsFolder) {
     auto* files = qobject_cast<QFileDialog*>(&dialog);
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFiles);
+    // Any file is any name here, with a dot or without.
+    EXPECT_EQ(files->nameFilters().value(0), QStringLiteral("Any file (*)"));
     files->selectFile(QString::fromStdString(logs_ + "/sub/c.log"));
     dialog.accept();
   });
@@ -251,6 +254,33 @@ TEST_F(LocationsTest, KeyboardNamesAndPicture) {
     EXPECT_NE(std::find(order.begin(), order.end(), name), order.end()) << name;
   }
   EXPECT_FALSE(view_testing::SaveScreenshot(*frame_, "import", "locations", QSize(640, 300)).empty());
+}
+
+// The list shows a long folder's path and its files whole while it has
+// room; a width the user dragged stays through a refresh.
+TEST_F(LocationsTest, TheListShowsLongPathsWhole) {
+  view_testing::UseScreenshotFont();
+  const std::string folder = logs_ + "/proxy-logs-of-the-head-office-for-every-department-2026";
+  fs::create_directories(folder);
+  TTempFolder::Write(folder + "/access-2026-06-01.log", "x\n");
+  frame_->AddFiles({folder + "/access-2026-06-01.log"});
+  frame_->resize(view_testing::kDesktopScreen.width(), 300);
+  frame_->show();
+  frame_->UpdateControls();
+  QApplication::processEvents();
+  TQelView& list = *frame_->fmeInputs->vewInputs;
+  ASSERT_EQ(list.ItemCount(), 2);
+  EXPECT_EQ(view_testing::SqueezedColumns(*frame_), std::vector<std::string>{});
+  EXPECT_EQ(view_testing::CutCells(*frame_), std::vector<std::string>{});
+  EXPECT_LE(list.TotalWidth(), list.viewport()->width());
+  EXPECT_FALSE(view_testing::SaveScreenshot(*frame_, "import", "locations-long-path",
+                                            QSize(view_testing::kDesktopScreen.width(), 300))
+                   .empty());
+
+  view_testing::DragColumnEdge(list, 0, -80);
+  const int32_t dragged = list.Columns()->GetColumn(0)->Width;
+  frame_->UpdateControls();
+  EXPECT_EQ(list.Columns()->GetColumn(0)->Width, dragged);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "views/import/WizardInput.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
@@ -20,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "app/Settings.h"
@@ -27,6 +31,7 @@
 #include "controls/CheckBoxes.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
+#include "controls/ToolBars.h"
 #include "foundation/support/Locales.h"
 #include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/ModalRunners.h"
@@ -257,6 +262,56 @@ TEST_F(ImportWizardTest, WalksAFileImportIntoANewStorageWithCustomDays) {
   EXPECT_TRUE(
       dates.ContainsDay(static_cast<int32_t>(QDate(1899, 12, 30).daysTo(QDate(2026, 6, 20)))));
   EXPECT_EQ(task_->Filters().Criteria().GetCount(), 26);
+}
+
+// The texts of the shown items of the menu that `open` brings up, which is
+// closed again at once; none when no menu comes up.
+std::vector<std::string> MenuOpenedBy(const std::function<void()>& open) {
+  std::vector<std::string> items;
+  QTimer look;
+  look.setSingleShot(true);
+  QObject::connect(&look, &QTimer::timeout, [&items] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (const QAction* item : menu->actions()) {
+      if (item->isVisible() && !item->isSeparator()) items.push_back(ToStdString(item->text()));
+    }
+    menu->close();
+  });
+  look.start(0);
+  open();
+  QApplication::processEvents();
+  return items;
+}
+
+// "Add" on the locations page opens its menu from a click on its word, as
+// from its arrow, and from Space or Enter while it has the focus.
+TEST_F(ImportWizardTest, AddOpensItsMenuFromItsWordAndFromTheKeyboard) {
+  TTestInputWizard& w = Make(false);
+  Begin(w);
+  w.Next();
+  NameNewStorage(w, "Proxy");
+  w.Next();
+  PickFormat(w, "Squid Proxy");
+  w.Next();
+  ASSERT_EQ(PageOf(w), "pgLocation");
+  QToolButton* add = w.fmeLocations->btnAdd;
+  ASSERT_TRUE(add->isVisible());
+  const std::vector<std::string> items{"File", "Folder", "FTP Site"};
+  EXPECT_EQ(MenuOpenedBy([add] {
+              QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(6, add->height() / 2));
+            }),
+            items);
+  EXPECT_EQ(MenuOpenedBy([add] {
+              const QPoint arrow(add->width() - 4, add->height() / 2);
+              QTest::mousePress(add, Qt::LeftButton, {}, arrow);
+              QTest::mouseRelease(add, Qt::LeftButton, {}, arrow);
+            }),
+            items);
+  add->setFocus();
+  EXPECT_EQ(MenuOpenedBy([add] { QTest::keyClick(add, Qt::Key_Space); }), items);
+  EXPECT_EQ(MenuOpenedBy([add] { QTest::keyClick(add, Qt::Key_Return); }), items);
+  EXPECT_EQ(PageOf(w), "pgLocation");
 }
 
 TEST_F(ImportWizardTest, TheDatePickersShowTheLocalesShortDateAsTheFilterFramesDo) {

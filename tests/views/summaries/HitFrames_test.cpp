@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@
 #include "controls/QelColumns.h"
 #include "controls/QelItems.h"
 #include "controls/QelView.h"
+#include "foundation/support/AdvRectangles.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/hits/TalladorHits.h"
@@ -217,6 +220,42 @@ TEST_F(HitFramesTest, RowsMarkFlaggedHitsAndTheProfileKeyword) {
   EXPECT_EQ(List().Columns()->GetColumn(0)->Footer, "Total: 6");
   EXPECT_FALSE(List().Columns()->GetColumn(0)->Visible);  // "Protocol" is not shown by default
   view_testing::SaveScreenshot(*frame_, "summaries", "hits-flagged", QSize(1000, 640));
+}
+
+// The columns show their headers and texts whole while the list has room;
+// with less room than the texts ask for they share it without a sideways
+// bar, each header whole; a width the user dragged stays through a refresh.
+TEST_F(HitFramesTest, ColumnsFitTheirTextsWithinTheList) {
+  QApplication::processEvents();
+  EXPECT_EQ(view_testing::SqueezedColumns(*frame_), std::vector<std::string>{});
+  EXPECT_EQ(view_testing::CutCells(*frame_), std::vector<std::string>{});
+  // The columns lie in the list's area (inside the theme's frame).
+  const auto area = [this] { return RectWidth(List().Layout().Area()); };
+  EXPECT_LE(List().TotalWidth(), area());
+  view_testing::SaveScreenshot(*frame_, "summaries", "hits-columns", QSize(1000, 640));
+
+  int32_t headers = 0;
+  for (int32_t i = 0; i < List().Columns()->Count(); ++i) {
+    if (List().Columns()->GetColumn(i)->Visible) headers += List().HeaderWidth(i);
+  }
+  const int32_t needs = List().TotalWidth();
+  ASSERT_LT(headers + 40, needs);
+  const int32_t room = (headers + needs) / 2;
+  frame_->resize(room + frame_->width() - area(), 640);
+  QApplication::processEvents();
+  EXPECT_EQ(area(), room);
+  EXPECT_EQ(List().TotalWidth(), room);
+  EXPECT_EQ(List().horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(view_testing::SqueezedColumns(*frame_), std::vector<std::string>{});
+  view_testing::SaveScreenshot(*frame_, "summaries", "hits-columns-narrow", QSize());
+
+  const int32_t site = 5;
+  view_testing::DragColumnEdge(List(), site, 40);
+  const int32_t dragged = List().Columns()->GetColumn(site)->Width;
+  frame_->UpdateControls();
+  frame_->resize(1000, 640);
+  QApplication::processEvents();
+  EXPECT_EQ(List().Columns()->GetColumn(site)->Width, dragged);
 }
 
 TEST_F(HitFramesTest, RowsAreSortedOnlyByAHeaderClick) {

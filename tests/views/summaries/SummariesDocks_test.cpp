@@ -383,10 +383,65 @@ TEST_F(SummariesDock, EverySummaryTableShowsItsHeadersWhole) {
   }
   Shot("SummariesTableHeaders");
 
-  TQelColumn& widened = *Table().Columns()->GetColumn(TSummaryView::kNameColumn);
-  widened.Width = 333;
+  view_testing::DragColumnEdge(Table(), TSummaryView::kNameColumn, 60);
+  const TQelColumn& dragged = *Table().Columns()->GetColumn(TSummaryView::kNameColumn);
+  const int32_t width = dragged.Width;
   dock_->UpdateControls();
-  EXPECT_EQ(widened.Width, 333);
+  EXPECT_EQ(dragged.Width, width);
+}
+
+// The URLs of a site that share a long beginning are told apart: below
+// the site the URLs summary shows each whole, and the other columns' texts,
+// with room to spare on a desktop's screen; so do the site's individual
+// hits.
+TEST_F(SummariesDock, TheUrlsAndHitsOfASiteShowTheirTextsWhole) {
+  const char* const pages[] = {"installing", "configuring-the-proxy", "reports-and-schedules",
+                               "troubleshooting"};
+  TRef<TStorage> storage =
+      WriteStorageWith("Urls.Storage", [&](TStorage&, THitStore& store, THit& hit) {
+        for (int n = 0; n < 40; ++n) {
+          storage_testing::FillHit(hit, n);
+          hit.ApplyURL("http://docs.example.net/manual/administration/" + std::string(pages[n % 4]) +
+                       "/page-" + std::to_string(n % 10) + ".html");
+          store.SelectDay(45000);
+          store.WriteHit(hit);
+        }
+      });
+  storage->Open();
+  open_->Add(AdvLink(storage.get()));
+  task_->StorageNames().AddNew(storage->Path(), false);
+  ASSERT_TRUE(dock_->RunAnalysis());
+  dock_->resize(view_testing::kDesktopScreen);
+  OpenSummary("Sites");
+  dock_->fmeReports->FocusRow(0);
+  Table().setFocus();
+  QTest::keyClick(&Table(), Qt::Key_Return);
+  const TLevel* site = module_->Levels().GetCurrent();
+  ASSERT_EQ(module_->Levels().Current(), 1);
+  int32_t urls = -1;
+  for (int32_t row = 0; row < site->CountNonEmpty(); ++row) {
+    if (site->GetSummary(site->IndexOfNonEmpty(row))->GetName() == "URLs") urls = row;
+  }
+  ASSERT_GE(urls, 0);
+  dock_->fmeOverviewOpenRow(urls);
+  ASSERT_TRUE(dock_->Shown().table);
+  QApplication::processEvents();
+  EXPECT_GT(Table().ItemCount(), 10);
+  EXPECT_EQ(view_testing::SqueezedColumns(*dock_), std::vector<std::string>{});
+  EXPECT_EQ(view_testing::CutCells(*dock_), std::vector<std::string>{});
+  EXPECT_LE(Table().TotalWidth(), Table().viewport()->width());
+  EXPECT_FALSE(view_testing::SaveScreenshot(*dock_, "summaries", "SummariesUrls",
+                                            view_testing::kDesktopScreen)
+                   .empty());
+
+  dock_->LocationSelected(dock_->cboLocations->Items()->Count() - 3);
+  ASSERT_TRUE(dock_->Shown().hits);
+  QApplication::processEvents();
+  EXPECT_EQ(view_testing::SqueezedColumns(*dock_), std::vector<std::string>{});
+  EXPECT_EQ(view_testing::CutCells(*dock_), std::vector<std::string>{});
+  EXPECT_FALSE(view_testing::SaveScreenshot(*dock_, "summaries", "SummariesSiteHits",
+                                            view_testing::kDesktopScreen)
+                   .empty());
 }
 
 TEST_F(SummariesDock, TaskPadAliasesCopiesAndTheDrilldownSubmenu) {
