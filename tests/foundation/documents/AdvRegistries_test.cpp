@@ -241,7 +241,9 @@ TEST_F(AdvRegistries, TheClassesRootIsReadFromAnEarlierVersionsFile) {
     reader->Field("").DefineString(id);
     EXPECT_EQ(id, c.read);
     EXPECT_EQ(fs::exists(earlier), c.earlier_stays);
-    if (!c.earlier_stays) EXPECT_EQ(ReadWholeFile(today), file_with_id("{OLD}"));
+    if (!c.earlier_stays) {
+      EXPECT_EQ(ReadWholeFile(today), file_with_id("{OLD}"));
+    }
   }
 }
 
