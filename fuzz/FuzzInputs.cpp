@@ -114,9 +114,7 @@ std::string ScratchFileOf(const uint8_t* data, std::size_t size, const std::stri
   return path;
 }
 
-namespace {
-
-void ReadEveryFile(TAfsVolume& volume) {
+std::vector<std::string> VolumeFileNames(TAfsVolume& volume) {
   std::vector<std::string> names;
   TAfsIterator* iterator = volume.OpenIterator();
   try {
@@ -127,9 +125,14 @@ void ReadEveryFile(TAfsVolume& volume) {
     throw;
   }
   volume.CloseIterator(iterator);
+  return names;
+}
 
+namespace {
+
+void ReadEveryFile(TAfsVolume& volume) {
   std::vector<char> buffer(65536);
-  for (const auto& name : names) {
+  for (const auto& name : VolumeFileNames(volume)) {
     TAfsHandle handle = volume.OpenFile(name, kAfsModeRead, kAfsShareRead);
     try {
       const int64_t size = std::min(volume.GetFileSize(handle), kMostBytesPerFile);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "foundation/objects/AdvObjects.h"
 
@@ -46,6 +47,9 @@ void ReadWhileReadable(TAdvStream& stream);
 // Loads value holders from the input with `reader_class` (they read
 // documents until the stream ends).
 void ReadHolders(const uint8_t* data, std::size_t size, const TAdvClassInfo& reader_class);
+
+// The names of the files the open volume lists, at most 4096.
+std::vector<std::string> VolumeFileNames(TAfsVolume& volume);
 
 // Opens the volume for reading, then every file it lists, and reads each
 // whole in bounded steps, as a viewer or an import would. A damaged container

@@ -7,18 +7,27 @@
 //   2  "_Periods"   3  "_Inputs"   4  "_Loader"   5  "_Filters"
 //      (tagged objects through compressed blocks)
 // Any input must end in a clean error or a result: no crash, no hang, no
-// allocation larger than a block.
+// allocation larger than a block. Whatever loads holds no input, issue or
+// filter stored as nil, and takes what an import does with them: an issue
+// added after the last, the filters built, prepared and asked about a hit.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include "foundation/collections/EmptyPlaces.h"
+#include "foundation/objects/AdvExceptions.h"
 #include "foundation/streams/AdvMemories.h"
 #include "foundation/volumes/Volumes.h"
 #include "fuzz/FuzzInputs.h"
 #include "model/ModelClasses.h"
+#include "model/hits/Hits.h"
+#include "model/inputs/Containers.h"
+#include "model/inputs/Issues.h"
 #include "model/inputs/Periods.h"
 #include "model/loaders/Loaders.h"
+#include "model/selection/Criteria.h"
 #include "model/selection/HitFilters.h"
 #include "model/storage/Compressed.h"
 #include "model/storage/StorageParts.h"
@@ -31,6 +40,34 @@ template <class Reference>
 void AskTexts(Reference& reference, int32_t count) {
   std::string text;
   for (int32_t i = -1; i <= count + 1 && i < 100000; ++i) reference.GetText(i, text);
+}
+
+void RequireNoEmptyPlace(const TAdvList& list) {
+  if (HasEmptyPlace(list)) std::abort();
+}
+
+void UseInputs(const TInputs& inputs) {
+  RequireNoEmptyPlace(inputs);
+  for (int32_t i = 0; i < inputs.Count(); ++i) {
+    TInput& input = *inputs.GetInput(i);
+    RequireNoEmptyPlace(*input.Issues());
+    input.Issues()->AddFileFailure(EAdvanced("Open", "The log is gone."));
+    if (const auto* container = AdvCast<TContainer>(&input)) UseInputs(*container->Inputs());
+  }
+}
+
+void UseFilters(const THitFilters& filters) {
+  const TCriteria& criteria = filters.Criteria();
+  for (int32_t i = 0; i < criteria.GetCount(); ++i) {
+    if (!criteria.GetFilter(i)) std::abort();
+  }
+  auto built = MakeRef<TFilters>();
+  filters.BuildFilters(*built);
+  built->Prepare();
+  auto hit = MakeRef<THit>();
+  hit->Clear();
+  built->Accepts(*hit);
+  built->Unprepare();
 }
 
 void ReadStorage(const uint8_t* data, std::size_t size) {
@@ -52,6 +89,8 @@ void ReadStorage(const uint8_t* data, std::size_t size) {
     }
     AskTexts(*storage->Resources(), storage->Resources()->Total());
     AskTexts(*storage->Queries(), storage->Queries()->Total());
+    UseInputs(*storage->Inputs());
+    UseFilters(*storage->Filters());
   } catch (...) {
     storage->Close();
     throw;
@@ -88,15 +127,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       case 2:
         ReadPart(*MakeRef<TPeriods>(), *memory);
         break;
-      case 3:
-        ReadPart(*MakeRef<TStorageInputs>(), *memory);
+      case 3: {
+        auto inputs = MakeRef<TStorageInputs>();
+        ReadPart(*inputs, *memory);
+        UseInputs(*inputs);
         break;
+      }
       case 4:
         ReadPart(*MakeRef<TLoader>(), *memory);
         break;
-      default:
-        ReadPart(*MakeRef<THitFilters>(), *memory);
+      default: {
+        auto filters = MakeRef<THitFilters>();
+        ReadPart(*filters, *memory);
+        UseFilters(*filters);
         break;
+      }
     }
   } catch (const std::exception& e) {
     fuzzing::Refused(e);

@@ -88,10 +88,14 @@
 //   pages of an emptied file join it when a file closes (its writer usually
 //   takes them back first).
 // - Opening for writing walks every chain from its first page: a chain longer
-//   than its stored size is cut there (the rest is freed), a lagging Tail is
-//   set to the chain's end, and a free stack that is damaged, cyclic or names
-//   a page in use is abandoned (its pages stay unused). A page reached from
-//   two entries makes the open fail.
+//   than its stored size, or broken after the page of byte Size, is cut at
+//   that page (the rest is freed as far as its links agree), a lagging or
+//   stale Tail is set to the chain's end, and a free stack that is damaged,
+//   cyclic or names a page in use is abandoned (its pages stay unused). A
+//   page reached from two entries makes the open fail. A chain broken before
+//   the page of byte Size cannot be mended: its Tail is not used, so an
+//   append fails at the break instead of writing where the chain does not
+//   lead (into another file, maybe).
 
 #include <atomic>
 #include <cstdint>
@@ -118,6 +122,11 @@ class TVirtualDescriptor : public TAdvStringHashable {
   void SetSize(int64_t size) { size_.store(size, std::memory_order_relaxed); }
   int32_t Tail() const { return tail_.load(std::memory_order_relaxed); }
   void SetTail(int32_t tail) { tail_.store(tail, std::memory_order_relaxed); }
+  // Opening for writing found the chain broken before the page of byte Size
+  // (see Crashes below): Tail cannot be trusted, so positioning walks the
+  // links and fails at the break. Not stored.
+  bool ChainBroken() const { return chain_broken_.load(std::memory_order_relaxed); }
+  void SetChainBroken(bool broken) { chain_broken_.store(broken, std::memory_order_relaxed); }
 
   void Assign(const TAdvObject* source) override;
   // Name, then "Page", "Size", "Tail".
@@ -127,6 +136,7 @@ class TVirtualDescriptor : public TAdvStringHashable {
   std::atomic<int32_t> page_{0};
   std::atomic<int64_t> size_{0};
   std::atomic<int32_t> tail_{0};
+  std::atomic<bool> chain_broken_{false};
 };
 
 // The directory: entries by name, ignoring case, with the lock that guards it.

@@ -98,6 +98,7 @@ void TVirtualVolume::Truncate(TVirtualDescriptor& entry) {
   entry.SetSize(0);
   const int32_t tail = entry.Tail();
   entry.SetTail(entry.Page());
+  entry.SetChainBroken(false);  // cut after its first page below
   SetDirty();
   if (write_through_) WriteDirectory();
   TVirtualLinks links = ReadLinks(entry.Page());
@@ -308,7 +309,7 @@ void TVirtualVolume::MoveTo(TVirtualFile& file, int64_t target) {
   int32_t page = file.page;
   if (target == 0) {
     page = file.entry ? file.entry->Page() : 0;
-  } else if (file.entry && target == file.entry->Size()) {
+  } else if (file.entry && target == file.entry->Size() && !file.entry->ChainBroken()) {
     page = file.entry->Tail();
   } else if (target_index > file.index) {
     TVirtualLinks links = file.links;

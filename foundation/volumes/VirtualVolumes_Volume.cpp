@@ -190,23 +190,35 @@ void TVirtualVolume::RepairChains() {
     TVirtualDescriptor* entry;
     bool head;                      // the first page's previous link is not -1
     int32_t end;                    // the page that holds the byte at Size
-    int32_t cut_first, cut_last;    // the pages after it, or -1
+    bool cut;                       // its next link must become -1
+    int32_t cut_first, cut_last;    // the sound pages after it, or -1
   };
   std::vector<Mend> mends;
+  std::vector<TVirtualDescriptor*> broken;
   for (TVirtualDescriptor* entry : FileEntries(*descriptors_)) {
     const int32_t first = entry->Page();
     if (first < 2 || first >= count || entry->Size() < 0) continue;  // refused when opened
     const bool whole = walk(first);
     const int64_t needed = entry->Size() / allocation_ + 1;
-    if (!whole || static_cast<int64_t>(chain.size()) < needed) continue;  // damaged
-    Mend mend{entry, head.previous != -1, chain[static_cast<std::size_t>(needed - 1)], -1, -1};
+    // Broken before the page of byte Size: the file cannot be mended (its
+    // reads stop at the break, and so must its writes).
+    if (static_cast<int64_t>(chain.size()) < needed) {
+      broken.push_back(entry);
+      continue;
+    }
+    // Whole or broken after it, the chain ends there: what follows holds
+    // nothing the directory knows, and an append must go where the chain
+    // leads.
+    Mend mend{entry, head.previous != -1, chain[static_cast<std::size_t>(needed - 1)],
+              !whole || static_cast<int64_t>(chain.size()) > needed, -1, -1};
     if (static_cast<int64_t>(chain.size()) > needed) {
       mend.cut_first = chain[static_cast<std::size_t>(needed)];
       mend.cut_last = chain.back();
     }
-    if (mend.head || mend.cut_first != -1 || entry->Tail() != mend.end) mends.push_back(mend);
+    if (mend.head || mend.cut || entry->Tail() != mend.end) mends.push_back(mend);
   }
 
+  for (TVirtualDescriptor* entry : broken) entry->SetChainBroken(true);
   std::vector<std::pair<int32_t, int32_t>> cuts;
   bool changed = false;
   for (const Mend& mend : mends) {
@@ -217,13 +229,14 @@ void TVirtualVolume::RepairChains() {
       links.previous = -1;
       WriteLinks(mend.entry->Page(), links);
     }
-    if (mend.cut_first != -1) {
+    if (mend.cut) {
       // Pages taken after the stored size, or kept by an emptying that
-      // stopped: beyond the size they hold nothing the directory knows.
+      // stopped: beyond the size they hold nothing the directory knows. The
+      // sound ones are freed; those past a broken link stay unused.
       TVirtualLinks links = ReadLinks(mend.end);
       links.next = -1;
       WriteLinks(mend.end, links);
-      cuts.emplace_back(mend.cut_first, mend.cut_last);
+      if (mend.cut_first != -1) cuts.emplace_back(mend.cut_first, mend.cut_last);
     }
     if (mend.entry->Tail() != mend.end) {
       mend.entry->SetTail(mend.end);

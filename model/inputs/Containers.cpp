@@ -1,5 +1,6 @@
 #include "model/inputs/Containers.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvFilers.h"
 
 namespace {
@@ -43,16 +44,9 @@ void TContainer::Refresh() {
 
 void TContainer::DropEmptyPlaces() {
   // A load that failed part way may leave no list; a stored nil leaves a
-  // place without an input.
+  // place without an input (counted for the file's warning).
   if (!inputs_) inputs_ = MakeRef<TContained>();
-  bool empty_place = false;
-  for (int32_t i = 0; i < inputs_->Count(); ++i) empty_place |= inputs_->GetObject(i) == nullptr;
-  if (!empty_place) return;
-  auto kept = MakeRef<TContained>();
-  for (int32_t i = 0; i < inputs_->Count(); ++i) {
-    if (TAdvObject* input = inputs_->GetObject(i)) kept->Add(input->Link());
-  }
-  inputs_ = kept;
+  ::DropEmptyPlaces(*inputs_);
 }
 
 TInput* TContainer::ForceInput(std::string_view name, const TAdvClassInfo& input_class) {

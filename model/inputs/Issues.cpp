@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/streams/AdvStreams.h"
 #include "foundation/support/AdvConversions.h"
@@ -34,6 +35,10 @@ void TIssues::AddAll(const TIssues& issues) {
 }
 
 void TIssues::SortByMessage() { SortedBy(&CompareByMessage); }
+
+void TIssues::Load(TAdvFiler& filer) {
+  LoadThenTidy([&] { inherited::Load(filer); }, [this] { DropEmptyPlaces(*this); });
+}
 
 std::string_view InputIssueStyleCaption(TInputIssueStyle style) {
   static constexpr std::array<std::string_view, 4> kCaptions = {"Unknown", "Date", "Format",

@@ -42,6 +42,10 @@ class TIssues : public TAdvList {
   // Appends clones of every issue of `issues`.
   void AddAll(const TIssues& issues);
   void SortByMessage();
+
+  // An issue stored as nil is left out (and counted for the file's warning,
+  // EmptyPlaces.h), also when the load fails part way.
+  void Load(TAdvFiler& filer) override;
 };
 
 // What kind of failure an input issue records.

@@ -1,5 +1,6 @@
 #include "model/selection/Filters.h"
 
+#include "foundation/collections/EmptyPlaces.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "model/selection/ValueFilters.h"
 
@@ -26,6 +27,12 @@ void TFilter::Assign(const TAdvObject* source) {
 void TFilter::Define(TAdvFiler& filer) {
   inherited::Define(filer);
   filer.Field("Enabled").DefineBoolean(enabled_);
+}
+
+// ---- TFilterList ---------------------------------------------------------------
+
+void TFilterList::Load(TAdvFiler& filer) {
+  LoadThenTidy([&] { inherited::Load(filer); }, [this] { DropEmptyPlaces(*this); });
 }
 
 // ---- TFilters ------------------------------------------------------------------

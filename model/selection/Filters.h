@@ -92,6 +92,11 @@ class TFilterList : public TAdvList {
     CheckIndex("Delete", index);
     InternalDelete(index);
   }
+
+  // A member stored as nil is left out (and counted for the file's warning,
+  // EmptyPlaces.h), also when the load fails part way: the per-hit loops
+  // take every place for a filter.
+  void Load(TAdvFiler& filer) override;
 };
 
 class TFilters : public TFilter {

@@ -90,7 +90,8 @@ void TStorage::SetLocked(bool locked) {
 
 void TStorage::Load() {
   TAfsVolume& volume = RequireVolume("Load");
-  // Days and inputs stored as nil are left out, with one warning.
+  // Days, inputs (a folder's too), their issues and filters stored as nil
+  // are left out, with one warning.
   TDroppedPlaces dropped;
   LoadPart("", *this, false);
   if (!Attempt([&] { LoadPart("_Periods", *periods_, true); }).empty()) periods_->Clear();
@@ -98,10 +99,10 @@ void TStorage::Load() {
   if (periods_->Count() == 0 && !Attempt([&] { RebuildPeriods(); }).empty()) periods_->Clear();
   if (!Attempt([&] { LoadPart("_Inputs", *inputs_, true); }).empty()) inputs_->Clear();
   DropEmptyPlaces(*inputs_);
-  ReportDroppedItems("storage", path_, dropped.Count());
   LoadLoader();
   LoadDictionaries();
   Attempt([&] { LoadPart("_Filters", *filters_, true); });
+  ReportDroppedItems("storage", path_, dropped.Count());
   locked_ = volume.Exists(kLockfile);
 }
 

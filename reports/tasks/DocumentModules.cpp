@@ -1,9 +1,13 @@
 #include "reports/tasks/DocumentModules.h"
 
+#include <exception>
+
+#include "foundation/objects/AdvExceptions.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/support/AdvEncodings.h"
 #include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/AdvFileSupport.h"
+#include "model/ModelContext.h"
 
 namespace {
 
@@ -48,10 +52,22 @@ void TDocumentModule::ReadDocument(const std::string& file) {
   try {
     Document().LoadFromFile(file);
     if (unread_file_ == file) unread_file_.clear();
+  } catch (const std::exception& e) {
+    const auto* own = dynamic_cast<const EAdvanced*>(&e);
+    KeepUnread(file, own ? own->Reason() : std::string(e.what()));
+    throw;
   } catch (...) {
-    if (FileExists(file)) unread_file_ = file;
+    KeepUnread(file, "unknown error");
     throw;
   }
+}
+
+void TDocumentModule::KeepUnread(const std::string& file, const std::string& reason) {
+  if (!FileExists(file)) return;  // none yet: nothing to lose
+  unread_file_ = file;
+  // Also where no window shows the module's synopsis (the aliases module
+  // reports none): the program's log.
+  ModelContext().ReportProblem("The file " + file + " could not be read (" + reason + ").");
 }
 
 bool TDocumentModule::TrySaveToFile(const std::string& file) {
@@ -69,7 +85,12 @@ bool TDocumentModule::TrySaveToFile(const std::string& file) {
 
 bool TDocumentModule::BackUpUnread(const std::string& file) {
   if (unread_file_.empty() || unread_file_ != file) return true;
-  if (FileExists(file) && !FileCopy(file, FreeBackupName(file), true)) return false;
+  if (FileExists(file)) {
+    const std::string backup = FreeBackupName(file);
+    if (!FileCopy(file, backup, true)) return false;
+    ModelContext().ReportProblem("The file " + file + ", which could not be read, is kept as " +
+                                 backup + ".");
+  }
   unread_file_.clear();
   return true;
 }

@@ -9,8 +9,10 @@
 // A save after a failed load of the same file would write that partial
 // document over the user's file and lose the rest of it, so the unread file
 // is first kept beside it as "<file>.bak" (".bak2", ".bak3" ... when taken);
-// when no copy can be made the save is refused. Saves go through a temporary
-// file and a rename, so a failed save leaves the previous file whole.
+// when no copy can be made the save is refused. The failed load and the copy
+// are also told to the model's context (the program's log), which is all a
+// run without a window shows of them. Saves go through a temporary file and
+// a rename, so a failed save leaves the previous file whole.
 //
 // The main thread only.
 
@@ -70,8 +72,11 @@ class TDocumentModule : public TModule {
   void ReadDocument(const std::string& file);
 
  private:
-  // Copies the unread file beside itself before it is replaced; false when
-  // no copy could be made.
+  // Records an existing file whose load failed, and tells the model's
+  // context why.
+  void KeepUnread(const std::string& file, const std::string& reason);
+  // Copies the unread file beside itself before it is replaced, and tells
+  // the model's context where; false when no copy could be made.
   bool BackUpUnread(const std::string& file);
 
   std::string folder_;

@@ -351,9 +351,10 @@ TEST_F(ExampleTaskRuns, ATasksFileWithAnEmptyItemRunsTheRestAndSaysSo) {
       << home.LogText();
 }
 
-// An aliases or profiles file holding an empty item still starts: a
-// catalogue leaves the empty group out and says so, a file no reader takes
-// is one it is unable to open (each used to end the run with SIGSEGV).
+// An aliases or profiles file holding an empty item still starts (each used
+// to end the run with SIGSEGV). These two no reader takes (the group lacks
+// its fields, and the older forms refuse an empty item): the run's log says
+// so, naming the file, and where the file is kept before it is saved over.
 TEST_F(ExampleTaskRuns, AliasesAndProfilesWithAnEmptyItemStillRun) {
   const std::string empty = "  <item name=\"Item[0]\">\r\n  </item>\r\n";
   const std::string group =
@@ -373,10 +374,20 @@ TEST_F(ExampleTaskRuns, AliasesAndProfilesWithAnEmptyItemStillRun) {
     SCOPED_TRACE(c.file);
     TExampleHome home;
     home.Install();
-    TTestHome::WriteFile(home.SettingsFolder() / "Configuration" / c.file, c.bytes);
+    const fs::path file = home.SettingsFolder() / "Configuration" / c.file;
+    TTestHome::WriteFile(file, c.bytes);
     const platform::ProcessRun run = RunTallador({"-Task", "Example"});
     EXPECT_EQ(run.status.exit_code, 0) << run.output << run.errors;
     ExpectTheFigures(home);
+    const std::string log = home.LogText();
+    EXPECT_TRUE(ExampleOutputHolds(log, "] WARNING: The file " + file.string() +
+                                            " could not be read (Unsupported "))
+        << log;
+    EXPECT_TRUE(ExampleOutputHolds(log, "] WARNING: The file " + file.string() +
+                                            ", which could not be read, is kept as " +
+                                            file.string() + ".bak.\r\n"))
+        << log;
+    EXPECT_EQ(ReadExampleRunFile(file.string() + ".bak"), c.bytes);
   }
 }
 

@@ -55,6 +55,22 @@ int64_t EntryAt(const std::string& path, const std::string& name) {
   return static_cast<int64_t>(at + key.size());
 }
 
+// The pages of a file's chain in order.
+std::vector<int32_t> StoredChainOf(const StoredContainer& stored, const std::string& name) {
+  std::vector<int32_t> pages;
+  for (int32_t n = stored.entries.at(name).page; n != -1; n = stored.next[n]) pages.push_back(n);
+  return pages;
+}
+
+// The pages of "a" (MakeContainer's four), whose chain is then broken after
+// the second: its link leads out of the container.
+std::vector<int32_t> BreakChainOfA(const std::string& path, int32_t page_size) {
+  const std::vector<int32_t> pages = StoredChainOf(ParseContainer(path), "a");
+  EXPECT_EQ(pages.size(), 4u);
+  if (pages.size() == 4) PatchFile(path, PageAt(page_size, pages[1]), Int32(1 << 30));
+  return pages;
+}
+
 }  // namespace
 
 TEST(VirtualVolumesDamage, HeaderAndDirectoryFaultsStopTheOpen) {
@@ -182,9 +198,7 @@ TEST(VirtualVolumesDamage, BadLinksInAFileStopItsReadWithoutGrowingTheContainer)
     SCOPED_TRACE(c.what);
     TTempFolder folder;
     const std::string path = MakeContainer(folder, p);
-    const StoredContainer stored = ParseContainer(path);
-    std::vector<int32_t> pages;
-    for (int32_t n = stored.entries.at("a").page; n != -1; n = stored.next[n]) pages.push_back(n);
+    const std::vector<int32_t> pages = StoredChainOf(ParseContainer(path), "a");
     ASSERT_EQ(pages.size(), 4u);
     c.damage(path, pages);
     const auto size = ReadWholeFile(path).size();
@@ -335,4 +349,72 @@ TEST(VirtualVolumesDamage, TwoEntriesOnOneChainRefuseWriting) {
   writer->SetMode(kAfsModeReadWrite);
   ExpectRaises<EAfs>([&] { writer->Open(); }, "belongs to two files.");
   EXPECT_EQ(ReadWholeFile(path), bytes);
+}
+
+// A chain broken after the page of byte Size, with the stored Tail still the
+// old last page: the file reads, and an append must land where its chain
+// leads (it went to the stale Tail, which the chain no longer reaches).
+TEST(VirtualVolumesDamage, ChainBrokenAfterItsSizeIsCutThereForAnAppend) {
+  const int32_t p = 512;
+  const struct {
+    const char* what;
+    int64_t size;  // the stored size edited to lie before the break
+  } cases[] = {
+      {"broken right after the page of Size", p + 20},
+      {"a sound page between them", 47},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempFolder folder;
+    const std::string path = MakeContainer(folder, p);
+    const std::vector<int32_t> pages = BreakChainOfA(path, p);
+    ASSERT_EQ(pages.size(), 4u);
+    PatchFile(path, EntryAt(path, "a") + 6, Int64(c.size));
+    ASSERT_EQ(ParseContainer(path).entries.at("a").tail, pages[3]);
+    const std::string old = Filled(static_cast<std::size_t>(c.size), 'a');
+
+    auto volume = OpenVolume(path, kAfsModeReadWrite);
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), old);
+    const TAfsHandle handle = volume->OpenFile("a", kAfsModeReadWrite, kAfsShareRead);
+    volume->SetPosition(handle, volume->GetFileSize(handle));
+    const std::string more = Filled(700, 'm');
+    volume->Write(handle, more.data(), static_cast<int32_t>(more.size()));
+    volume->CloseFile(handle);
+    volume->Close();
+
+    volume->SetMode(kAfsModeRead);
+    volume->Open();
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), old + more);
+    EXPECT_EQ(ReadWholeEntity(volume.get(), "b"), Filled(p + 5, 'b'));
+    volume->Close();
+    // The pages past the break belong to nothing; none is in two places.
+    ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kLeaky);
+  }
+}
+
+// Broken before the page of byte Size, the chain cannot be mended: an append
+// fails at the break rather than write at the stored Tail, here a page of
+// another file.
+TEST(VirtualVolumesDamage, ChainBrokenBeforeItsSizeTakesNoAppend) {
+  const int32_t p = 512;
+  TTempFolder folder;
+  const std::string path = MakeContainer(folder, p);
+  ASSERT_EQ(BreakChainOfA(path, p).size(), 4u);
+  PatchFile(path, EntryAt(path, "a") + 15, Int32(ParseContainer(path).entries.at("b").page));
+
+  auto volume = OpenVolume(path, kAfsModeReadWrite);
+  const TAfsHandle handle = volume->OpenFile("a", kAfsModeReadWrite, kAfsShareRead);
+  ExpectRaises<EAfs>([&] { volume->SetPosition(handle, volume->GetFileSize(handle)); },
+                     "lies outside the container.");
+  volume->CloseFile(handle);
+  // Emptied, the file is whole again and takes bytes.
+  WriteWholeEntity(volume.get(), "a", Filled(p + 3, 'n'), kAfsModeCreate);
+  volume->Close();
+
+  volume->SetMode(kAfsModeRead);
+  volume->Open();
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "b"), Filled(p + 5, 'b'));
+  EXPECT_EQ(ReadWholeEntity(volume.get(), "a"), Filled(p + 3, 'n'));
+  volume->Close();
+  ExpectPagesAccountedFor(ParseContainer(path), TStoredState::kLeaky);
 }

@@ -10,15 +10,22 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/FoundationClasses.h"
 #include "foundation/collections/AdvSets.h"
+#include "foundation/objects/AdvExceptions.h"
 #include "foundation/persistence/AdvFactories.h"
 #include "foundation/volumes/AfsEntities.h"
 #include "foundation/volumes/Volumes.h"
 #include "model/ModelClasses.h"
 #include "model/ModelContext.h"
+#include "model/hits/Hits.h"
+#include "model/inputs/Containers.h"
 #include "model/inputs/GenericFiles.h"
+#include "model/inputs/GenericFolders.h"
+#include "model/inputs/Issues.h"
 #include "model/inputs/Periods.h"
 #include "model/loaders/Loaders.h"
+#include "model/selection/Criteria.h"
 #include "model/selection/HitFilters.h"
 #include "model/selection/ValueFilters.h"
 #include "model/storage/Storages.h"
@@ -134,6 +141,19 @@ class StorageFiles : public ::testing::Test {
     storage->Load();
     storage->Close();
     return storage;
+  }
+  // The same, the problems it tells kept in `context`.
+  TRef<TStorage> LoadedStorage(RecordingContext& context) {
+    TModelContext* previous = SetModelContext(&context);
+    TRef<TStorage> storage = LoadedStorage();
+    SetModelContext(previous);
+    return storage;
+  }
+  // The one warning of a load that left out `count` empty items.
+  void ExpectDroppedWarning(const RecordingContext& context, int count) const {
+    ASSERT_EQ(context.problems.size(), 1u);
+    EXPECT_EQ(context.problems[0], "The storage " + Path() + " holds " + std::to_string(count) +
+                                       " empty items (stored without its object): left out.");
   }
 
   static void WriteFile(TStorage& storage, const std::string& name, const std::string& bytes) {
@@ -342,9 +362,7 @@ TEST_F(StorageFiles, DamagedPartsAreClearedAndALostDictionaryMakesItReadOnly) {
     WriteFile(storage, "_Agents", std::string(40, '\x7F'));
   });
   RecordingContext context;
-  TModelContext* previous = SetModelContext(&context);
-  TRef<TStorage> storage = LoadedStorage();
-  SetModelContext(previous);
+  TRef<TStorage> storage = LoadedStorage(context);
 
   EXPECT_EQ(storage->Inputs()->Count(), 0);  // cleared, nothing more
   EXPECT_EQ(storage->Agents()->Count(), 0);
@@ -374,18 +392,59 @@ TEST_F(StorageFiles, InputsAndDaysStoredAsNilAreLeftOutWithOneWarning) {
     storage.Save();
   });
   RecordingContext context;
-  TModelContext* previous = SetModelContext(&context);
-  TRef<TStorage> storage = LoadedStorage();
-  SetModelContext(previous);
+  TRef<TStorage> storage = LoadedStorage(context);
 
   ASSERT_EQ(storage->Inputs()->Count(), 1);
   EXPECT_EQ(storage->Inputs()->GetInput(0)->Name(), "/logs/one.log");
   EXPECT_EQ(storage->GetHits(), 12u);
   EXPECT_EQ(Days(*storage->Periods()), std::vector<int32_t>{45000});
   EXPECT_FALSE(storage->ReadOnly());
-  ASSERT_EQ(context.problems.size(), 1u);
-  EXPECT_EQ(context.problems[0], "The storage " + Path() +
-                                     " holds 3 empty items (stored without its object): left out.");
+  ExpectDroppedWarning(context, 3);
+}
+
+// The lists inside the parts too: an input's issues, a folder's inputs and
+// the filters' members stored as nil are left out, counted in the one
+// warning; the import's use of them (an issue added after the last, every
+// hit through the filters) then runs.
+TEST_F(StorageFiles, InnerItemsStoredAsNilAreLeftOutWithTheOneWarning) {
+  RegisterFoundationClasses();  // a folder input keeps its volume
+  WrittenStorage();
+  Edit([](TStorage& storage) {
+    storage.Load();
+    TInputIssues& issues = *storage.Inputs()->GetInput(0)->Issues();
+    issues.Add("Bad line", TInputIssueStyle::Format, 10, 20);
+    issues.Insert(1, nullptr);
+    auto* folder = AdvCast<TContainer>(
+        storage.Inputs()->AddInput("/logs/more/", TGenericFolder::ClassInfo()));
+    folder->ForceInput("/logs/more/a.log", TGenericFile::ClassInfo());
+    folder->Inputs()->Insert(0, nullptr);
+    TCriteria& criteria = storage.Filters()->Criteria();
+    criteria.SetEnabled(true);
+    criteria.Add(static_cast<TFilter*>(nullptr));
+    storage.Save();
+  });
+  RecordingContext context;
+  TRef<TStorage> storage = LoadedStorage(context);
+
+  ASSERT_EQ(storage->Inputs()->Count(), 2);
+  TInputIssues& issues = *storage->Inputs()->FindByName("/logs/one.log")->Issues();
+  ASSERT_EQ(issues.Count(), 2);  // the one its check left, and "Bad line"
+  EXPECT_EQ(issues.GetInputIssue(1)->Message(), "Bad line");
+  issues.AddFileFailure(EAdvanced("Open", "Cannot open the log"));
+  EXPECT_EQ(issues.Count(), 3);
+  const auto* folder = AdvCast<TContainer>(storage->Inputs()->FindByName("/logs/more/"));
+  ASSERT_NE(folder, nullptr);
+  ASSERT_EQ(folder->GetInputCount(), 1);
+  EXPECT_EQ(folder->GetInput(0)->Name(), "/logs/more/a.log");
+  EXPECT_EQ(storage->Filters()->Criteria().GetCount(), 0);
+  auto filters = MakeRef<TFilters>();
+  storage->Filters()->BuildFilters(*filters);
+  filters->Prepare();
+  auto hit = MakeRef<THit>();
+  hit->Clear();
+  EXPECT_TRUE(filters->Accepts(*hit));
+  filters->Unprepare();
+  ExpectDroppedWarning(context, 3);
 }
 
 TEST_F(StorageFiles, SaveWritesEveryPartItCanThenNamesTheOthers) {
