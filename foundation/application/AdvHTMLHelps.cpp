@@ -6,7 +6,6 @@
 #include "foundation/application/AdvShells.h"
 #include "foundation/objects/AsciiCase.h"
 #include "platform/FileStatus.h"
-#include "platform/Processes.h"
 #include "platform/Programs.h"
 
 namespace {
@@ -94,7 +93,7 @@ TWindowHandle HTMLHelpCall(TWindowHandle /*window*/, const std::string& file, ui
   const std::string page = PageOf(file, command, topic, context);
   std::string argument;
   if (page.empty() || !ShellOpenArgument(page, argument)) return 0;
-  return platform::StartDetachedProcess(viewer, {argument}) == 0 ? 1 : 0;
+  return StartShellOpener(viewer, {argument}, ShellOpenFailedToSink(page)) ? 1 : 0;
 }
 
 void HTMLHelpUnload() {

@@ -16,7 +16,8 @@
 //                                 user's); answers 0
 //
 // A call answers 1 when the opener was started with a page (the stand-in for
-// the help window's handle), else 0. Main thread only.
+// the help window's handle), else 0; how the opener ends is told to the sink
+// of unwatched openers (AdvShells.h). Main thread only.
 
 #include <cstdint>
 #include <string>

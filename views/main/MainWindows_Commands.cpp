@@ -24,7 +24,6 @@
 #include "app/modules/StoragesModules.h"
 #include "controls/TrayIcons.h"
 #include "foundation/application/AdvHTMLHelps.h"
-#include "foundation/application/AdvShells.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
@@ -216,7 +215,8 @@ void TfrmTallador::mnuAutoUpdateClick() {
 
 void TfrmTallador::a1Click() {
   if (application_) {
-    ShellOpen(application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName());
+    OpenOnDesktop(this,
+                  application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName());
   }
 }
 
@@ -233,7 +233,9 @@ void TfrmTallador::mnuInformationClick() {
 }
 
 void TfrmTallador::mnuManualClick() {
-  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenLinksPage();
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) {
+    BrowseOnDesktop(this, *browse, browse->LinksPage());
+  }
 }
 
 void TfrmTallador::mnuSupportClick() {
@@ -241,7 +243,9 @@ void TfrmTallador::mnuSupportClick() {
 }
 
 void TfrmTallador::mnuWebsiteClick() {
-  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenHomePage();
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) {
+    BrowseOnDesktop(this, *browse, browse->HomePage());
+  }
 }
 
 void TfrmTallador::mnuOptionsClick() {
