@@ -24,6 +24,7 @@
 #include "app/modules/StoragesModules.h"
 #include "controls/TrayIcons.h"
 #include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
@@ -207,17 +208,25 @@ void TfrmTallador::mnuManageReportsClick() {
 }
 
 void TfrmTallador::mnuAutoUpdateClick() {
-  if (application_) {
-    application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false,
-                                          static_cast<uint32_t>(effectiveWinId()));
+  if (!application_) return;
+  if (application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false,
+                                            static_cast<uint32_t>(effectiveWinId())) ==
+      TApplicationHooks::kUpdateClientMissing) {
+    application_->TellMissingPart(
+        application_->UpdateClientMissingText("Updates cannot be checked for"));
   }
 }
 
 void TfrmTallador::a1Click() {
-  if (application_) {
-    OpenOnDesktop(this,
-                  application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName());
+  if (!application_) return;
+  const std::string tutorial =
+      application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName();
+  if (!FileExists(tutorial)) {
+    application_->TellMissingPart("The Quick Start Tutorial \"" + tutorial +
+                                  "\" is not installed.");
+    return;
   }
+  OpenOnDesktop(this, tutorial);
 }
 
 void TfrmTallador::mnuContentsClick() {

@@ -114,6 +114,75 @@ class InstallationCommandsTest : public MainWindowOnHomeTest {
   std::string common_folder_;
 };
 
+// A part the installation lacks is named, by its path, in one box and in a
+// warning of the text log; nothing is started.
+TEST_F(InstallationCommandsTest, AMissingPartIsNamedInOneBoxAndInTheLog) {
+  TRecordingOpener opener;
+  const std::string tutorial = "The Quick Start Tutorial \"" + Tutorial() + "\" is not installed.";
+  const std::string help = "The help page \"" + StartPage() + "\" is not installed.";
+  const std::string updates =
+      "Updates cannot be checked for: the update client \"" + Client() + "\" is not installed.";
+  struct TMissingCase {
+    const char* command;
+    const std::string& text;
+    const char* shot;
+  };
+  const TMissingCase cases[] = {
+      {"a1", tutorial, "missing-tutorial"},
+      {"Quick Start Tutorial", tutorial, ""},
+      {"mnuContents", help, "missing-help"},
+      {"mnuIndex", help, ""},
+      {"Help", help, ""},
+      {"mnuAutoUpdate", updates, "missing-update-client"},
+      {"Check for updates", updates, ""},
+  };
+  for (const TMissingCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int logged = TTestHome::Count(home_.LogText(), "WARNING: " + c.text);
+    EXPECT_EQ(BoxesOf(Command(c.command), std::chrono::seconds(0), c.shot),
+              std::vector<std::string>{c.text});
+    EXPECT_EQ(TTestHome::Count(home_.LogText(), "WARNING: " + c.text), logged + 1);
+  }
+  EXPECT_TRUE(opener.Runs().empty());
+}
+
+// What the installation has is opened or started as before; a help page
+// the desktop cannot show is told by its path.
+TEST_F(InstallationCommandsTest, PresentPartsTakeTheirRoad) {
+  TRecordingOpener opener;
+  HTMLHelpUnload();
+  HTMLHelpLoad();  // the recording opener
+  parts_.Write("Help/TalladorAmbertin43QuickStart.chm", "tutorial");
+  parts_.Write("Help/TalladorAmbertin43.chm/index.htm", "<html/>");
+  const std::string client_log = parts_.Path() + "client.log";
+  parts_.Write("common/pendrel", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + client_log + "'\n");
+  fs::permissions(Client(), fs::perms::owner_all);
+
+  for (const char* command : {"a1", "mnuContents", "Help", "mnuAutoUpdate"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(BoxesOf(Command(command)), std::vector<std::string>{});
+  }
+  // Started at once, each: their order in the log is theirs.
+  TOpenerRuns runs = opener.WaitForRuns(3);
+  TOpenerRuns expected = {{Tutorial()}, {StartPage()}, {StartPage()}};
+  std::sort(runs.begin(), runs.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(runs, expected);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(client_log) && std::chrono::steady_clock::now() < deadline) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  const std::string arguments = support_testing::ReadWholeFile(client_log);
+  EXPECT_EQ(arguments.rfind("/file\n", 0), 0u) << arguments;
+  EXPECT_EQ(home_.LogText().find("WARNING"), std::string::npos) << home_.LogText();
+
+  TEnvironmentScope failing{{"OPENER_EXIT", std::string("3")}};
+  EXPECT_EQ(BoxesOf(Command("mnuIndex"), std::chrono::seconds(60), "help-opener-failed"),
+            std::vector<std::string>{"\"" + StartPage() +
+                                     "\" could not be opened: no program is set to open it "
+                                     "(xdg-open found none)."});
+}
+
 // The maker's pages, from the Help menu, the start page and the about box:
 // a browser that cannot show them is told, by the address; one that can
 // gets the address and says nothing.
