@@ -6,10 +6,12 @@
 #include "app/SharedFiles.h"
 #include "app/Talladors.h"
 #include "app/UpdaterParameters.h"
+#include "platform/Files.h"
 
 int32_t TApplicationHooks::RunUpdateClient(TTallador& app, uint32_t flags, bool wait,
                                            uint32_t window) {
   TUpdaterParameters parameters = app.CreateUpdaterParameters(static_cast<uint8_t>(flags));
+  if (!platform::FileIsPresent(parameters.ClientPath())) return kUpdateClientMissing;
   parameters.window_handle = window;
   if (wait) return parameters.RunAndWait();
   parameters.Launch();

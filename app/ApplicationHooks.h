@@ -9,7 +9,8 @@
 //
 // - no splash counts as a splash closed with OK;
 // - the update client is the one installed in "Common Program Files"
-//   (UpdaterParameters.h); without it the check answers 0 (no updates);
+//   (UpdaterParameters.h); without it nothing starts and the check says so
+//   in the text log;
 // - the operating-system check sees no change (the program's hooks keep
 //   the marker, OSUpgradeHooks.h);
 // - the shared files are the application's own, whatever the run;
@@ -48,8 +49,10 @@ class TApplicationHooks {
   }
 
   // --- The update client: its exit code (the launch without waiting answers
-  // 0). `flags` are the updater parameters' flags; `window` the handle of the
-  // window that asked (0: none).
+  // 0), or kUpdateClientMissing when the client is not installed (nothing
+  // is started then). `flags` are the updater parameters' flags; `window`
+  // the handle of the window that asked (0: none).
+  static constexpr int32_t kUpdateClientMissing = -1;
   virtual int32_t RunUpdateClient(TTallador& app, uint32_t flags, bool wait, uint32_t window = 0);
 
   // --- The splash window.

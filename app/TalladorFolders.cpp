@@ -41,6 +41,10 @@ void CopySamples(const std::string& samples, const std::string& documents) {
 
 }  // namespace
 
+std::string CommonProgramFilesFolder(const std::string& maker) {
+  return platform::SystemFolder() + maker + "/";
+}
+
 TTalladorFolders ComputeTalladorFolders(const std::string& program_folder, const std::string& maker,
                                         const std::string& product, const std::string& temp) {
   TTalladorFolders folders;
@@ -52,7 +56,7 @@ TTalladorFolders ComputeTalladorFolders(const std::string& program_folder, const
   folders.configuration = folders.settings + "Configuration/";
   folders.shared = config.empty() ? std::string() : config + maker + "/Shared Files/";
   folders.loaders = program_folder;
-  folders.common_program_files = platform::SystemFolder() + maker + "/";
+  folders.common_program_files = CommonProgramFilesFolder(maker);
   folders.temp = temp;
   return folders;
 }

@@ -49,6 +49,10 @@ struct TTalladorFolders {
 TTalladorFolders ComputeTalladorFolders(const std::string& program_folder, const std::string& maker,
                                         const std::string& product, const std::string& temp);
 
+// The maker's folder of programs shared between its products (the program
+// table's "Common Program Files"): the system's library folder + maker + "/".
+std::string CommonProgramFilesFolder(const std::string& maker);
+
 // Fills the program table and the user-data table (both emptied before).
 void FillFolderTables(const TTalladorFolders& folders, TPaths& program_paths, TPaths& user_paths);
 

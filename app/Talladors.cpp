@@ -12,6 +12,7 @@
 #include "app/TalladorFolders.h"
 #include "app/UnattendedAnswers.h"
 #include "foundation/application/AdvHTMLHelps.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/objects/AsciiCase.h"
 #include "foundation/persistence/AdvFilers.h"
 #include "foundation/support/AdvFolders.h"
@@ -233,6 +234,10 @@ void TTallador::Initialise() {
   settings_->SetEnvironment(this);
   HTMLHelpLoad();
   help_.reset(new TAdvHTMLHelp());
+  // An installation without its help still answers every help command.
+  help_->SetOnMissingPage([this](const std::string& page) {
+    TellMissingPart("The help page \"" + page + "\" is not installed.");
+  });
   context_ = std::make_unique<TApplicationContext>(*settings_, *log_);
   SetModelContext(context_.get());
   // Without the GUI's services, questions get the headless answers, and
@@ -306,8 +311,7 @@ void TTallador::ProcessMessages() {
 // --- Folders, settings environment, stored form -----------------------------------
 
 TUpdaterParameters TTallador::CreateUpdaterParameters(uint8_t flags) {
-  const std::string common = ProgramFolderOf("Common Program Files");
-  TUpdaterParameters parameters(common + "pendrel");
+  TUpdaterParameters parameters(UpdateClientPath());
   parameters.flags = flags;
   parameters.product_folder_name = GetProductName();
   const std::string program = platform::RunningProgramPath();
@@ -321,6 +325,22 @@ TUpdaterParameters TTallador::CreateUpdaterParameters(uint8_t flags) {
   parameters.shared_program_files = {folder + "libtallador_core.so", folder + "libVxReportBho.so",
                                      folder + kReportStubName};
   return parameters;
+}
+
+std::string TTallador::UpdateClientPath() {
+  std::string common = ProgramFolderOf("Common Program Files");
+  // The "update" switch is served before the folder tables are filled.
+  if (common.empty()) common = CommonProgramFilesFolder(GetMakerName());
+  return common + "pendrel";
+}
+
+std::string TTallador::UpdateClientMissingText(const std::string& what) {
+  return what + ": the update client \"" + UpdateClientPath() + "\" is not installed.";
+}
+
+void TTallador::TellMissingPart(const std::string& text) {
+  log_->Write(text, 2);
+  ShowInformation(text, 0);
 }
 
 std::string TTallador::ProgramFolderOf(std::string_view name) const {

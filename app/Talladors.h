@@ -158,6 +158,15 @@ class TTallador : public TVorlex, public TSettingsEnvironment {
   // folder, and the shared program files beside it (the core library, the
   // report viewer's library and stub program).
   TUpdaterParameters CreateUpdaterParameters(uint8_t flags);
+  // The update client those parameters start, and what is said when it is
+  // not installed: `what` (what could not be done), ": the update client",
+  // its path and "is not installed.".
+  std::string UpdateClientPath();
+  std::string UpdateClientMissingText(const std::string& what);
+  // Tells the user that a part of the installation a command needs is
+  // missing: `text` (which names the part) in an information box, and as a
+  // warning in the text log. Main thread.
+  void TellMissingPart(const std::string& text);
 
   // --- The settings' environment.
   std::string Title() const override;

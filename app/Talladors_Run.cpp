@@ -105,7 +105,10 @@ void RemoveStaleStorageWorkFilesOf(TTallador& app) {
 void TTallador::Run() {
   const bool task = IsTaskCommand();
   if (HasSwitch("update")) {
-    hooks_->RunUpdateClient(*this, kUpdateSwitchFlags, false);
+    if (hooks_->RunUpdateClient(*this, kUpdateSwitchFlags, false) ==
+        TApplicationHooks::kUpdateClientMissing) {
+      log_->Write(UpdateClientMissingText("No update was started"), 2);
+    }
     return;
   }
   if (!task) ShowSplash();
@@ -380,6 +383,10 @@ bool TTallador::CheckUpdatesAtStart() {
   if (!settings_->CheckUpdatesOnStartup) return true;
   SetSplashStatus("Checking for Product Updates...");
   const int32_t code = hooks_->RunUpdateClient(*this, kUpdateCheckFlags, true);
+  if (code == TApplicationHooks::kUpdateClientMissing) {
+    log_->Write(UpdateClientMissingText("Product updates were not checked for at start"), 2);
+    return true;
+  }
   if (code == 0 || (code & 1) == 0) return true;
   if (MessageBox(kUpdatesQuestion, TMsgDlgType::Information, {TMsgDlgBtn::Yes, TMsgDlgBtn::No},
                  0) != TModalResult::Yes) {

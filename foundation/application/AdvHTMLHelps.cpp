@@ -6,7 +6,6 @@
 #include "foundation/application/AdvShells.h"
 #include "foundation/objects/AsciiCase.h"
 #include "platform/FileStatus.h"
-#include "platform/Processes.h"
 #include "platform/Programs.h"
 
 namespace {
@@ -37,9 +36,10 @@ bool IsFile(const std::string& path) {
   return platform::QueryFile(path, status) && status.target_kind == platform::FileKind::kRegular;
 }
 
-// The page a command asks for; empty for a command that opens nothing.
-std::string PageOf(const std::string& folder, uint32_t command, std::string_view topic,
-                   uint32_t context) {
+}  // namespace
+
+std::string HTMLHelpPage(const std::string& folder, uint32_t command, std::string_view topic,
+                         uint32_t context) {
   switch (command) {
     case kHHDisplayTopic:
       return InFolder(folder, topic.empty() ? std::string_view(kHelpStartPage) : topic);
@@ -55,8 +55,6 @@ std::string PageOf(const std::string& folder, uint32_t command, std::string_view
       return {};
   }
 }
-
-}  // namespace
 
 std::string HTMLHelpControlPath() {
   std::string path = platform::FindProgramOnPath(kShellOpener);
@@ -91,10 +89,10 @@ TWindowHandle HTMLHelpCall(TWindowHandle /*window*/, const std::string& file, ui
     ShowHelpError("HtmlHelp API is not accessible");
     return 0;
   }
-  const std::string page = PageOf(file, command, topic, context);
+  const std::string page = HTMLHelpPage(file, command, topic, context);
   std::string argument;
   if (page.empty() || !ShellOpenArgument(page, argument)) return 0;
-  return platform::StartDetachedProcess(viewer, {argument}) == 0 ? 1 : 0;
+  return StartShellOpener(viewer, {argument}, ShellOpenFailedToSink(page)) ? 1 : 0;
 }
 
 void HTMLHelpUnload() {
@@ -108,6 +106,14 @@ bool HTMLHelpBound() {
 }
 
 void TAdvHTMLHelp::Call(uint32_t command, std::string_view topic, uint32_t context) {
+  if (on_missing_page_) {
+    const std::string page = HTMLHelpPage(Name(), command, topic, context);
+    if (!page.empty() && !IsFile(page)) {
+      last_result_ = 0;
+      on_missing_page_(page);
+      return;
+    }
+  }
   last_result_ = HTMLHelpCall(owner_, Name(), command, topic, context);
 }
 

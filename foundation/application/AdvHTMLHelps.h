@@ -16,11 +16,14 @@
 //                                 user's); answers 0
 //
 // A call answers 1 when the opener was started with a page (the stand-in for
-// the help window's handle), else 0. Main thread only.
+// the help window's handle), else 0; how the opener ends is told to the sink
+// of unwatched openers (AdvShells.h). Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/collections/AdvNamedLists.h"
 #include "foundation/support/UiServices.h"
@@ -47,6 +50,11 @@ std::string HTMLHelpControlPath();
 // loaded" (an error box) and binds nothing. The program's start-up runs it.
 void HTMLHelpLoad();
 
+// The page a help command opens below the help folder `folder` (see the
+// table above); empty for a command that opens none.
+std::string HTMLHelpPage(const std::string& folder, uint32_t command, std::string_view topic = {},
+                         uint32_t context = 0);
+
 // Carries out a help command on the help folder `file` (see the table
 // above): `topic` for command 0, `context` for command 15. Without a bound
 // viewer it shows "HtmlHelp API is not accessible" (an error box) and
@@ -69,7 +77,14 @@ class TAdvHTMLHelp : public TAdvNamed {
   void SetOwner(TWindowHandle owner) { owner_ = owner; }
   TWindowHandle LastResult() const { return last_result_; }
 
-  // LastResult := HTMLHelpCall(Owner, Name, command, topic, context).
+  // Told, instead of the viewer being started, when the page a command asks
+  // for is not installed; the call then answers 0. Unset: the command goes
+  // to the viewer whatever the page.
+  using TMissingPageEvent = std::function<void(const std::string& page)>;
+  void SetOnMissingPage(TMissingPageEvent event) { on_missing_page_ = std::move(event); }
+
+  // LastResult := HTMLHelpCall(Owner, Name, command, topic, context), unless
+  // the page is missing and OnMissingPage is set (above).
   virtual void Call(uint32_t command, std::string_view topic = {}, uint32_t context = 0);
 
   // Command 18, with no window and no help folder.
@@ -93,4 +108,5 @@ class TAdvHTMLHelp : public TAdvNamed {
  private:
   TWindowHandle owner_ = 0;
   TWindowHandle last_result_ = 0;
+  TMissingPageEvent on_missing_page_;
 };

@@ -1,6 +1,8 @@
 #include "foundation/application/AdvShells.h"
 
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "foundation/application/AdvApplications.h"
 #include "foundation/objects/AsciiCase.h"
@@ -63,6 +65,17 @@ bool IsLocalFileLink(std::string_view link) {
   std::string_view path = rest.substr(slash);
   path = path.substr(0, path.find_first_of("?#"));
   return Exists(DecodeURL(path));
+}
+
+// The sink of opener failures that no caller watches.
+struct TUnwatchedOpeners {
+  std::mutex lock;
+  TShellOpenFailedSink sink;
+};
+
+TUnwatchedOpeners& UnwatchedOpeners() {
+  static TUnwatchedOpeners unwatched;
+  return unwatched;
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -188,12 +201,36 @@ bool ShellOpen(const std::string& file) { return ShellOpen(file, nullptr); }
 bool ShellOpen(const std::string& file, TShellOpenFailed on_failed) {
   std::string argument;
   if (!ShellOpenArgument(file, argument)) return false;
-  if (!on_failed) return StartDetached(kShellOpener, {argument});
+  if (!on_failed) on_failed = ShellOpenFailedToSink(file);
+  return StartShellOpener(kShellOpener, {argument}, std::move(on_failed));
+}
+
+TShellOpenFailedSink SetShellOpenFailedSink(TShellOpenFailedSink sink) {
+  TUnwatchedOpeners& unwatched = UnwatchedOpeners();
+  std::lock_guard<std::mutex> guard(unwatched.lock);
+  std::swap(unwatched.sink, sink);
+  return sink;
+}
+
+TShellOpenFailed ShellOpenFailedToSink(const std::string& target) {
+  TShellOpenFailedSink sink;
+  {
+    TUnwatchedOpeners& unwatched = UnwatchedOpeners();
+    std::lock_guard<std::mutex> guard(unwatched.lock);
+    sink = unwatched.sink;
+  }
+  if (!sink) return {};
+  return [sink = std::move(sink), target](int32_t code) { sink(target, code); };
+}
+
+bool StartShellOpener(const std::string& program, const std::vector<std::string>& arguments,
+                      TShellOpenFailed on_failed) {
+  if (!on_failed) return StartDetached(program, arguments);
   const auto on_exit = [on_failed = std::move(on_failed)](const platform::ProcessStatus& status) {
     if (status.exited && status.exit_code == 0) return;
     on_failed(status.exited ? status.exit_code : 128 + status.signal);
   };
-  return platform::StartWatchedProcess(kShellOpener, {argument}, on_exit) == 0;
+  return platform::StartWatchedProcess(program, arguments, on_exit) == 0;
 }
 
 std::vector<std::string> ShellSplitParameters(const std::string& parameters) {

@@ -128,7 +128,8 @@ bool BrowseForFolder(const std::string& initial_folder, const std::string& title
 bool ShellOpenArgument(const std::string& target, std::string& argument);
 
 // Opens a file, folder or link in the program the desktop chooses; true when
-// the opener was started with it.
+// the opener was started with it. How the opener ends is told to the sink
+// of unwatched openers (below).
 bool ShellOpen(const std::string& file);
 // Answers the opener's code when it ended with a failure (xdg-open: 1 bad
 // arguments, 2 a file missing, 3 no program for it, 4 the program failed;
@@ -136,8 +137,26 @@ bool ShellOpen(const std::string& file);
 // opener, not the caller's.
 using TShellOpenFailed = std::function<void(int32_t code)>;
 // ShellOpen that tells `on_failed` when the opener ends with a failure,
-// whenever that is.
+// whenever that is; without `on_failed`, the sink of unwatched openers.
 bool ShellOpen(const std::string& file, TShellOpenFailed on_failed);
+
+// Where the failures of openers that no caller watches go: ShellOpen without
+// a callback of its own, the help's pages (AdvHTMLHelps.h) and the report
+// viewer's launch (ReportViewers.h) tell it the target they opened and the
+// opener's code, on the opener's waiting thread. The program's window points
+// it at the user; without a sink (the default) such failures are not told.
+using TShellOpenFailedSink = std::function<void(const std::string& target, int32_t code)>;
+// Installs `sink` (empty: none) and answers the one installed before. An
+// opener keeps the sink that was installed when it started.
+TShellOpenFailedSink SetShellOpenFailedSink(TShellOpenFailedSink sink);
+// The callback that tells the sink installed now about `target`; empty when
+// none is. Any thread.
+TShellOpenFailed ShellOpenFailedToSink(const std::string& target);
+// Starts `program` as the desktop's opener with `arguments`, not waiting for
+// it, and tells `on_failed` (when set) as ShellOpen does. True when it
+// started.
+bool StartShellOpener(const std::string& program, const std::vector<std::string>& arguments,
+                      TShellOpenFailed on_failed);
 
 // The parameters text split into arguments as the callers write it: blanks
 // and tabs separate; double quotes group (a doubled quote inside quotes is one

@@ -19,25 +19,6 @@ std::string ClassesRootDefault(TAdvRegistry& registry, const std::string& key) {
   return value;
 }
 
-// One argument for ShellSplitParameters: quoted, with quotes and the
-// backslashes before them escaped.
-std::string QuotedParameter(const std::string& text) {
-  std::string result = "\"";
-  std::size_t backslashes = 0;
-  for (const char c : text) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    result.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    backslashes = 0;
-    result.push_back(c);
-  }
-  result.append(backslashes * 2, '\\');
-  result.push_back('"');
-  return result;
-}
-
 }  // namespace
 
 bool FindReportViewerLibrary(std::string& path) {
@@ -75,7 +56,9 @@ std::string ReportViewerAddress(const std::string& container_path) {
 }
 
 void ReportViewerLaunch(const std::string& container_path) {
-  if (!ShellExecuteParams(kOpener, QuotedParameter(ReportViewerAddress(container_path)))) {
+  // The user knows the report by its file, not by its address.
+  if (!StartShellOpener(kOpener, {ReportViewerAddress(container_path)},
+                        ShellOpenFailedToSink(container_path))) {
     throw EAdvanced("Launch", "Unable to start the desktop opener [" + SystemLastErrorText() + "]");
   }
 }

@@ -41,7 +41,8 @@ std::string ReportStubPath(const std::string& library_path);
 std::string ReportViewerAddress(const std::string& container_path);
 
 // The body of the viewer library's Launch: opens the container's address
-// (ReportViewerAddress) with the desktop's opener, not waiting for it. A
-// failure to start the opener raises EAdvanced "Launch" with the system's
-// error text.
+// (ReportViewerAddress) with the desktop's opener, not waiting for it; when
+// the opener ends with a failure, the sink of unwatched openers (AdvShells.h)
+// is told the container's path. A failure to start the opener raises
+// EAdvanced "Launch" with the system's error text.
 void ReportViewerLaunch(const std::string& container_path);

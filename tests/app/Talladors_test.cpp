@@ -13,6 +13,7 @@
 #include "app/ModuleHooks.h"
 #include "app/Settings.h"
 #include "app/TalladorAmbertins.h"
+#include "app/TalladorFolders.h"
 #include "app/imports/LoaderActions.h"
 #include "app/modules/StoragesModules.h"
 #include "foundation/support/UiServices.h"
@@ -221,6 +222,37 @@ TEST_F(TalladorTest, AnInteractiveStartRunsEveryStepInItsOrder) {
                     "CloseSharedFiles"});
   EXPECT_EQ(hooks_.calls, expected) << home_.LogText();
   EXPECT_TRUE(std::filesystem::exists(home_.SettingsFile()));
+}
+
+// Without an update client installed, the check at start (on by default)
+// and the "update" switch each leave one warning in the text log, naming
+// where the client was looked for, and the start goes on.
+TEST_F(TalladorTest, AnUpdateRunWithoutAClientSaysSoInTheLog) {
+  struct TMissingClientCase {
+    std::vector<std::string> arguments;
+    const char* line;
+  };
+  const TMissingClientCase cases[] = {
+      {{}, "WARNING: Product updates were not checked for at start: the update client \""},
+      {{"/update"}, "WARNING: No update was started: the update client \""},
+  };
+  for (const TMissingClientCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    TTestHome home;
+    hooks_.calls.clear();
+    hooks_.update_code = TApplicationHooks::kUpdateClientMissing;
+    EXPECT_EQ(Start(c.arguments), 0);
+    const std::string log = home.LogText();
+    EXPECT_EQ(TTestHome::Count(log, c.line), 1) << log;
+    // The switch is served before the folder tables are filled: the client
+    // is still looked for in the maker's folder.
+    EXPECT_EQ(TTestHome::Count(log, "the update client \"" + CommonProgramFilesFolder("Vorlex") +
+                                        "pendrel\" is not installed."),
+              1)
+        << log;
+    EXPECT_EQ(std::count(hooks_.calls.begin(), hooks_.calls.end(), "ShowMain"),
+              c.arguments.empty() ? 1 : 0);
+  }
 }
 
 // How a run ends: its exit code, whether the workspace was saved, and the

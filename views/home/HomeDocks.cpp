@@ -47,6 +47,7 @@
 #include "model/storage/Storages.h"
 #include "reports/templates/Templates.h"
 #include "reports/templates/TemplatesModules.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/docks/GuideFrames.h"
 #include "views/docks/ViewCounts.h"
 #include "views/home/NewsArticleFrames.h"
@@ -435,8 +436,10 @@ void TdckHome::ShowNews(const std::string& error, const TNewsArticles& articles)
       QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd, d MMMM yyyy")));
   ClearArticles();
   TTallador* app = Context().application;
-  auto open = [app](const std::string& address) {
-    if (TBrowseModule* browse = app ? BrowseModuleOf(*app) : nullptr) browse->OpenUrl(address);
+  auto open = [this, app](const std::string& address) {
+    if (TBrowseModule* browse = app ? BrowseModuleOf(*app) : nullptr) {
+      BrowseOnDesktop(this, *browse, address);
+    }
   };
   for (auto n = static_cast<int32_t>(articles.size()) - 1; n >= 0; --n) {
     auto* frame =

@@ -7,11 +7,11 @@
 #include <QVBoxLayout>
 
 #include "app/modules/BrowseModules.h"
-#include "foundation/application/AdvShells.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/widgets/HTMLLabel.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
+#include "views/docks/DesktopOpeners.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ void TfrmAbout::UpdateControls() {
 }
 
 void TfrmAbout::WebLink(const std::string& target) {
-  if (Browse) Browse->OpenUrl(target);
+  if (Browse) BrowseOnDesktop(this, *Browse, target);
 }
 
 void TfrmAbout::MailLink(const std::string& target) {
@@ -140,7 +140,7 @@ void TfrmAbout::MailLink(const std::string& target) {
 
 void TfrmAbout::lblCloseHyperLink() { done(static_cast<int>(TModalResult::Cancel)); }
 
-bool TfrmAbout::lblLicenceClick() { return ShellOpen(LicenceFile()); }
+bool TfrmAbout::lblLicenceClick() { return OpenOnDesktop(this, LicenceFile()); }
 
 void TfrmAbout::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||

@@ -8,17 +8,20 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/Logs.h"
 #include "app/Settings.h"
 #include "app/Talladors.h"
 #include "controls/ButtonStrips.h"
 #include "controls/QelImageLists.h"
 #include "controls/SideBars.h"
 #include "controls/TrayIcons.h"
+#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/selection/GroupAliases.h"
 #include "model/summaries/Locations.h"
 #include "views/aliases/AliasesDocks.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/docks/DockTalladors.h"
 #include "views/docks/PlaceholderDocks.h"
 #include "views/home/HomeDocks.h"
@@ -81,9 +84,19 @@ TfrmTallador::TfrmTallador(QWidget* parent)
   BuildMenus();
   BuildTray();
   BuildHistoryKeys();
+  opener_watch_ = std::make_unique<TDesktopOpenerWatch>(
+      this, [this](const std::string& text) { TellUnwatchedOpenerFailure(text); });
 }
 
 TfrmTallador::~TfrmTallador() = default;
+
+void TfrmTallador::TellUnwatchedOpenerFailure(const std::string& text) {
+  if (IsWindowShown()) {
+    ShowInformation(text, 0);
+  } else if (application_) {
+    application_->Log().Write(text, 2);
+  }
+}
 
 void TfrmTallador::Initialise() {
   TfrmGroup::Initialise();

@@ -24,6 +24,7 @@
 #include "views/main/DockGroups.h"
 
 class QSystemTrayIcon;
+class TDesktopOpenerWatch;
 class TGuides;
 class TQelTrayIcon;
 class TSettings;
@@ -157,6 +158,10 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   void MergeDockMenu(TdckTallador& dock);
   // Appends an image name with its picture.
   void AddImageName(std::string_view name);
+  // A failure of an opener no command watches (a report shown after its
+  // export, a help page): a box while the window is shown, else (a
+  // scheduled run, which nobody watches) a warning in the text log.
+  void TellUnwatchedOpenerFailure(const std::string& text);
 
   TTallador* application_ = nullptr;
   TGuides* guides_ = nullptr;
@@ -167,4 +172,5 @@ class TfrmTallador : public TfrmGroup, public TDockOwner {
   std::vector<int32_t> item_values_;  // the dock index of each strip item
   bool tray_mode_ = false;
   bool close_pending_ = false;
+  std::unique_ptr<TDesktopOpenerWatch> opener_watch_;
 };

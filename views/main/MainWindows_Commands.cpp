@@ -24,7 +24,7 @@
 #include "app/modules/StoragesModules.h"
 #include "controls/TrayIcons.h"
 #include "foundation/application/AdvHTMLHelps.h"
-#include "foundation/application/AdvShells.h"
+#include "foundation/support/AdvFileRoutines.h"
 #include "foundation/support/UiServices.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtGuards.h"
@@ -208,16 +208,25 @@ void TfrmTallador::mnuManageReportsClick() {
 }
 
 void TfrmTallador::mnuAutoUpdateClick() {
-  if (application_) {
-    application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false,
-                                          static_cast<uint32_t>(effectiveWinId()));
+  if (!application_) return;
+  if (application_->Hooks().RunUpdateClient(*application_, kMenuUpdateFlags, false,
+                                            static_cast<uint32_t>(effectiveWinId())) ==
+      TApplicationHooks::kUpdateClientMissing) {
+    application_->TellMissingPart(
+        application_->UpdateClientMissingText("Updates cannot be checked for"));
   }
 }
 
 void TfrmTallador::a1Click() {
-  if (application_) {
-    ShellOpen(application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName());
+  if (!application_) return;
+  const std::string tutorial =
+      application_->ProgramFolderOf("Help") + application_->GetQuickStartFileName();
+  if (!FileExists(tutorial)) {
+    application_->TellMissingPart("The Quick Start Tutorial \"" + tutorial +
+                                  "\" is not installed.");
+    return;
   }
+  OpenOnDesktop(this, tutorial);
 }
 
 void TfrmTallador::mnuContentsClick() {
@@ -233,7 +242,9 @@ void TfrmTallador::mnuInformationClick() {
 }
 
 void TfrmTallador::mnuManualClick() {
-  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenLinksPage();
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) {
+    BrowseOnDesktop(this, *browse, browse->LinksPage());
+  }
 }
 
 void TfrmTallador::mnuSupportClick() {
@@ -241,7 +252,9 @@ void TfrmTallador::mnuSupportClick() {
 }
 
 void TfrmTallador::mnuWebsiteClick() {
-  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) browse->OpenHomePage();
+  if (TBrowseModule* browse = MainWindowBrowseModule(application_)) {
+    BrowseOnDesktop(this, *browse, browse->HomePage());
+  }
 }
 
 void TfrmTallador::mnuOptionsClick() {

@@ -19,11 +19,11 @@
 #include "controls/QelItems.h"
 #include "controls/QelView.h"
 #include "foundation/application/AdvHTMLHelps.h"
-#include "foundation/application/AdvShells.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/inputs/Inputs.h"
 #include "model/inputs/Issues.h"
+#include "views/docks/DesktopOpeners.h"
 
 namespace {
 
@@ -235,7 +235,7 @@ bool TfmeIssues::EmailSupport() {
 
 bool TfmeIssues::OpenFolder() {
   const std::string folder = rows_.FolderAt(vewIssues->ItemIndex());
-  return !folder.empty() && ShellOpen(folder);
+  return !folder.empty() && OpenOnDesktop(this, folder);
 }
 
 void TfmeIssues::Expand(TInput* input) { rows_.Expand(input); }

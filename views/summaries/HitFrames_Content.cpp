@@ -15,7 +15,6 @@
 #include "app/modules/BrowseModules.h"
 #include "controls/LifeCycles.h"
 #include "controls/QelView.h"
-#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/widgets/ModalRunners.h"
 #include "foundation/widgets/QtStrings.h"
 #include "model/hits/TalladorHits.h"
@@ -133,9 +132,7 @@ bool TfmeHits::SaveContent() {
 bool TfmeHits::BrowseToFocused() {
   const std::string url = GetFocusedURL();
   if (!browse_ || !IsBrowsableURL(url)) return false;
-  if (browse_->OpenUrl(url, TellDesktopOpenFailure(this, url))) return true;
-  ShowInformation(DesktopOpenFailureText(url, -1), 0);
-  return false;
+  return BrowseOnDesktop(this, *browse_, url);
 }
 
 bool TfmeHits::AddToProfile(bool include) {

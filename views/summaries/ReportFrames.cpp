@@ -14,7 +14,6 @@
 #include "controls/QelCharts.h"
 #include "controls/QelColumns.h"
 #include "controls/QelView.h"
-#include "foundation/application/AdvMessageBoxes.h"
 #include "foundation/support/AdvStrings.h"
 #include "foundation/widgets/QtGuards.h"
 #include "foundation/widgets/QtStrings.h"
@@ -309,9 +308,7 @@ std::string TfmeReports::GetFocusedURL() const {
 bool TfmeReports::BrowseToFocused() {
   const std::string url = GetFocusedURL();
   if (url.empty() || !browse_) return false;
-  if (browse_->OpenUrl(url, TellDesktopOpenFailure(this, url))) return true;
-  ShowInformation(DesktopOpenFailureText(url, -1), 0);
-  return false;
+  return BrowseOnDesktop(this, *browse_, url);
 }
 
 bool TfmeReports::HasSelection() const { return fmeViews->HasSelection(); }

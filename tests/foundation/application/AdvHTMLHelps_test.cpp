@@ -108,6 +108,36 @@ TEST_F(AdvHTMLHelps, OpensThePageEachCommandAsksFor) {
   EXPECT_TRUE(ui_.boxes.empty());
 }
 
+// A page that is not installed is told to OnMissingPage and nothing
+// starts; a page that is, but that the desktop cannot show, reaches the sink
+// of unwatched openers.
+TEST_F(AdvHTMLHelps, AMissingPageOrAFailedOpenerIsTold) {
+  TRecordingOpener opener;
+  support_testing::TRecordingOpenerSink sink;
+  const std::string folder = opener.Folder().MakeFolder("help");
+  HTMLHelpLoad();
+  auto help = MakeRef<TAdvHTMLHelp>();
+  help->SetName(folder);
+  std::vector<std::string> missing;
+  help->SetOnMissingPage([&missing](const std::string& page) { missing.push_back(page); });
+  help->ShowContents();
+  help->ShowTopic("Dates.htm");
+  help->ShowContext(42);
+  EXPECT_EQ(help->LastResult(), 0u);
+  EXPECT_EQ(missing, (std::vector<std::string>{folder + "/index.htm", folder + "/Dates.htm",
+                                               folder + "/index.htm"}));
+  EXPECT_TRUE(ui_.boxes.empty());
+
+  const std::string start = opener.Folder().Write("help/index.htm");
+  TEnvironmentScope exit_code{{"OPENER_EXIT", std::string("3")}};
+  help->ShowIndex();
+  EXPECT_EQ(help->LastResult(), 1u);
+  EXPECT_EQ(missing.size(), 3u);
+  EXPECT_EQ(sink.WaitForFailures(1),
+            (std::vector<support_testing::TRecordingOpenerSink::TFailure>{{start, 3}}));
+  EXPECT_EQ(opener.Runs(), (TOpenerRuns{{start}}));
+}
+
 TEST_F(AdvHTMLHelps, AnswersTheOlderHelpCommands) {
   TRecordingOpener opener;
   const std::string folder = opener.Folder().MakeFolder("help");

@@ -123,6 +123,29 @@ TEST(AdvShells, OpenerFailuresAreToldToTheCaller) {
   EXPECT_FALSE(called);
 }
 
+// An opener that its caller does not watch tells the installed sink, with
+// the target it was given; one watched by its caller does not.
+TEST(AdvShells, UnwatchedOpenerFailuresGoToTheSink) {
+  TRecordingOpener opener;
+  const std::string report = opener.Folder().Write("report.htm");
+  const std::string other = opener.Folder().Write("other.htm");
+  TEnvironmentScope exit_code{{"OPENER_EXIT", std::string("3")}};
+  {
+    support_testing::TRecordingOpenerSink sink;
+    auto told = std::make_shared<std::promise<int32_t>>();
+    ASSERT_TRUE(ShellOpen(other, [told](int32_t code) { told->set_value(code); }));
+    ASSERT_TRUE(ShellOpen(report));
+    EXPECT_EQ(sink.WaitForFailures(1),
+              (std::vector<support_testing::TRecordingOpenerSink::TFailure>{{report, 3}}));
+    EXPECT_EQ(told->get_future().get(), 3);
+    EXPECT_EQ(sink.Failures().size(), 1u);
+  }
+  // Without a sink such a failure is told to nobody.
+  EXPECT_FALSE(ShellOpenFailedToSink(report));
+  ASSERT_TRUE(ShellOpen(report));
+  EXPECT_EQ(opener.WaitForRuns(3).size(), 3u);
+}
+
 TEST(AdvShells, OpenURLPutsHttpInFrontOfBareAddresses) {
   TRecordingOpener opener;
   const std::vector<std::pair<std::string, std::string>> cases = {

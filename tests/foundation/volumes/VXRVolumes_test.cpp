@@ -328,6 +328,17 @@ TEST(ReportViewers, AddressesKeepThePathAsItIs) {
                                                          {"vorlex:" + odd}}));
 }
 
+// The user hears of an opener that could not show the report, by the
+// report's file.
+TEST(ReportViewers, AFailedOpenerIsToldWithTheReportsPath) {
+  support_testing::TRecordingOpener opener;
+  support_testing::TRecordingOpenerSink sink;
+  TEnvironmentScope exit_code{{"OPENER_EXIT", std::string("4")}};
+  ReportViewerLaunch("/tmp/Weekly.vxr");
+  EXPECT_EQ(sink.WaitForFailures(1),
+            (std::vector<support_testing::TRecordingOpenerSink::TFailure>{{"/tmp/Weekly.vxr", 4}}));
+}
+
 TEST(ReportViewers, WithoutAnOpenerLaunchingFails) {
   TTempFolder empty;
   TEnvironmentScope path{{"PATH", empty.Path()}};

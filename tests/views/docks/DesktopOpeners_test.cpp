@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QWidget>
@@ -52,12 +53,19 @@ TEST(DesktopOpeners, FailuresAreToldInTheWindow) {
     EXPECT_NE(ui.boxes[0].message.find(folder), std::string::npos);
     EXPECT_NE(ui.boxes[0].message.find(c.reason), std::string::npos) << ui.boxes[0].message;
   }
-  // A refused target starts nothing and is told at once.
-  support_testing::TRecordingUiServices ui;
-  QWidget window;
-  EXPECT_FALSE(OpenOnDesktop(&window, opener.Folder().Path() + "missing.htm"));
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_NE(ui.boxes[0].message.find("could not be started"), std::string::npos);
+  // A refused target starts nothing and is told at once; a file that is not
+  // there is told as missing.
+  const std::string missing = opener.Folder().Path() + "missing.htm";
+  const std::pair<std::string, std::string> refused[] = {
+      {missing, missing + "\" could not be opened: it could not be found."},
+      {"javascript:alert(1)", "could not be started"}};
+  for (const auto& [target, reason] : refused) {
+    support_testing::TRecordingUiServices ui;
+    QWidget window;
+    EXPECT_FALSE(OpenOnDesktop(&window, target));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_NE(ui.boxes[0].message.find(reason), std::string::npos) << ui.boxes[0].message;
+  }
   EXPECT_EQ(opener.Runs().size(), 2u);
 }
 

@@ -32,20 +32,8 @@ namespace fs = std::filesystem;
 // The options' locations page.
 constexpr int kOptionsLocationsPage = 7;
 
-class OptionsCommandsTest : public MainWindowTest {
+class OptionsCommandsTest : public MainWindowOnHomeTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    app_->Settings().Active = "Home";
-    ASSERT_TRUE(hooks_.CreateMainWindow(*app_, true));
-    hooks_.MainWindow()->ShowMain();
-  }
-  void TearDown() override {
-    ClearModalScripts();
-    hooks_.FreeMainWindow();
-    MainWindowTest::TearDown();
-  }
-  TfrmTallador& Window() { return *hooks_.MainWindow(); }
   TdckHome& Home() { return *dynamic_cast<TdckHome*>(Window().GetDock(0)); }
   TStoragesModule& Storages() {
     return *AdvCast<TStoragesModule>(app_->Module(TModuleKind::Storages));

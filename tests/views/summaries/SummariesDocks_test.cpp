@@ -64,11 +64,14 @@
 #include "reports/tasks/ReportModules.h"
 #include "reports/templates/Styles.h"
 #include "tests/foundation/support/FileTesting.h"
+#include "tests/foundation/support/ShellTesting.h"
 #include "tests/foundation/support/UiTesting.h"
+#include "tests/foundation/volumes/VolumesTesting.h"
 #include "tests/reports/engines/EngineTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/summaries/RecordingBrowses.h"
 #include "views/analysis/AnalysisWizards.h"
+#include "views/docks/DesktopOpeners.h"
 #include "views/docks/DockNavigators.h"
 #include "views/home/HomeDocks.h"
 #include "views/import/StorageFrames.h"
@@ -916,6 +919,42 @@ TEST_F(SummariesDock, ResolveExportAndTheKeptSettings) {
   EXPECT_TRUE(settings_->ShowContent);
 }
 
+
+// An export shown in the desktop's viewer, as the wizard offers by default:
+// a viewer that cannot show it is told, by the report's file, once the
+// export has ended.
+TEST_F(SummariesDock, AnExportTheDesktopCannotShowIsTold) {
+  support_testing::TTempFolder session;
+  support_testing::TRecordingOpener opener;
+  support_testing::TEnvironmentScope desktop{{"XDG_CONFIG_HOME", session.Path() + "config"},
+                                             {"DISPLAY", ":99"},
+                                             {"OPENER_EXIT", "3"}};
+  volumes_testing::RegisterReportViewer(REPORT_VIEWER_LIBRARY);
+  TDesktopOpenerWatch watch(dock_.get());
+  Analysed();
+  OpenSummary("Users");
+  TRef<TExportModule> exporter = MakeRef<TExportModule>();
+  TRef<TPublishTask> publish = MakeRef<TPublishTask>();
+  publish->Format = 0;
+  publish->Prefix = false;
+  publish->Display().SetEnabled(true);
+  exporter->SetPublishTask(publish.get());
+  exporter->SetReportsFolder(session.Path() + "Reports");
+  dock_->ExportModuleSource = [&exporter] { return exporter.get(); };
+  PushModalScript([](QDialog& dialog) { dialog.accept(); });
+  dock_->mnuExportClick();
+  const std::string report = session.Path() + "Reports/Users Export.vxr";
+  ASSERT_TRUE(std::filesystem::exists(report));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (ui_.boxes.empty() && std::chrono::steady_clock::now() < deadline) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ASSERT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_EQ(ui_.boxes[0].message, "\"" + report +
+                                      "\" could not be opened: no program is set to open it "
+                                      "(xdg-open found none).");
+  EXPECT_EQ(opener.Runs(), (support_testing::TOpenerRuns{{"vorlex:" + report}}));
+}
 
 TEST_F(SummariesDock, StopEndsARunningAnalysis) {
   TRef<TStorage> storage = WriteStorage("A.Storage", {{45000, 0, 60}, {45001, 0, 60}});
