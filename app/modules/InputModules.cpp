@@ -201,6 +201,11 @@ void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
     }
     for (TInput* member : ReadingOrder(*container)) {
       if (Stopping()) return;
+      // A member that a failed check left out is checked again only when
+      // its container found it again: a log deleted by its rotation, named
+      // by the import that first missed it, is passed over while its
+      // folder's search does not find it.
+      if (member->FailedCheck() && !container->Found(*member)) continue;
       AddInput(engine, *member);
     }
   } else if (input.Verify()) {

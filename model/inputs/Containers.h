@@ -55,6 +55,12 @@ class TContainer : public TInput {
   void Commit() override;
   bool HasIssues() const override;
 
+  // Whether the container's last check found `member` where it lives. A
+  // container that looks for its members (a searched folder) keeps those it
+  // no longer finds (a log deleted by its rotation); true in the base, whose
+  // members are there as they were given.
+  virtual bool Found(const TInput& /*member*/) const { return true; }
+
   // Every contained input's parent := this container.
   void Refresh();
   void ClearInputs() { inputs_->Clear(); }

@@ -26,6 +26,9 @@ class TGenericFile : public TStreamInput {
   void SetModified(double modified) { modified_ = modified; }
   // Opened once with success; not stored.
   bool Verified() const { return verified_; }
+  // The next Verify opens the file again (its folder's search no longer
+  // finds it, so that it opened before says nothing now).
+  void ForgetVerified() { verified_ = false; }
   // The open file while the input is open; borrowed.
   TAfsFile* Entity() const { return entity_.get(); }
 

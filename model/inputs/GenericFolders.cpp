@@ -36,6 +36,12 @@ TRef<TAfsVolume> MakeVolume(const std::string& class_name, const std::string& na
   return TRef<TAfsVolume>(volume);
 }
 
+// A file of that name is one the search takes: its name matches the mask,
+// or it is a zip archive, which is always taken.
+bool SearchTakesFile(const TAdvMask& mask, std::string_view name) {
+  return mask.Matches(name) || StringEndsWith(name, ".zip");
+}
+
 }  // namespace
 
 TAfsVolume* TGenericFolder::GetVolume() const {
@@ -81,6 +87,7 @@ void TGenericFolder::UpdateFrom(const TInput* newer) {
 }
 
 bool TGenericFolder::Verify() {
+  found_.clear();
   if (!search_ || !Enabled()) return true;
   try {
     SearchVolume();
@@ -106,11 +113,16 @@ void TGenericFolder::SearchVolume() {
       TAfsEntity* entity = iterator->Current();
       const TAfsDescriptor* details = iterator->Details();
       if (IsA<TAfsFolder>(entity)) {
-        if (recurse_ && GetDepth() < kMaxFolderDepth) TakeFolder(*entity, *details, folder);
-      } else if (mask->Matches(details->Name()) ||
-                 StringEndsWith(details->Name(), ".zip")) {
+        if (SearchesSubFolders()) TakeFolder(*entity, *details, folder);
+      } else if (SearchTakesFile(*mask, details->Name())) {
         TakeFile(*entity, *details, folder);
       }
+    }
+    // A file the search no longer finds is opened afresh when it is checked:
+    // that it opened before says nothing now.
+    for (int32_t i = 0; i < GetInputCount(); ++i) {
+      auto* file = AdvCast<TGenericFile>(GetInput(i));
+      if (file && !FoundWith(*file, *mask)) file->ForgetVerified();
     }
   } catch (...) {
     if (iterator) volume->CloseIterator(iterator);
@@ -131,6 +143,7 @@ void TGenericFolder::TakeFile(TAfsEntity& /*entity*/, const TAfsDescriptor& deta
     zip->SetModified(details.Modified());
     zip->SetMask(mask_);
   }
+  found_.insert(input);
   input->Verify();
 }
 
@@ -144,8 +157,26 @@ void TGenericFolder::TakeFolder(TAfsEntity& entity, const TAfsDescriptor& detail
     sub->SetVolume(entity.Volume());
     CopySettingsTo(*sub);
   }
+  found_.insert(sub);
   sub->Verify();
   sub->SetModified(details.Modified());
+}
+
+bool TGenericFolder::Found(const TInput& member) const {
+  if (!search_ || found_.contains(&member)) return true;
+  try {
+    return FoundWith(member, *TAdvMask::Create(mask_));
+  } catch (const std::exception&) {  // a mask that cannot be read took nothing
+    return true;
+  }
+}
+
+bool TGenericFolder::FoundWith(const TInput& member, const TAdvMask& mask) const {
+  if (!search_ || found_.contains(&member)) return true;
+  if (AdvCast<const TGenericFolder>(&member)) return !SearchesSubFolders();
+  const std::string_view name = member.Name();
+  const std::string_view file_name = name.substr(name.rfind('/') + 1);  // npos + 1 is 0
+  return !SearchTakesFile(mask, file_name);
 }
 
 void TGenericFolder::GetLocation(std::string& text) const {

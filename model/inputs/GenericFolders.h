@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "foundation/volumes/AfsEntities.h"
 #include "model/inputs/Containers.h"
+
+class TAdvMask;
 
 
 ADV_EXCEPTION(EFolder, EInput);
@@ -57,6 +60,11 @@ class TGenericFolder : public TContainer {
   // found; a folder that cannot be searched keeps the error as an issue, is
   // disabled and gives false. True at once when not searching or disabled.
   bool Verify() override;
+  // False only for a member that the last search looked for and did not
+  // find; a member it does not look for (a sub-folder when it does not
+  // recurse, a file outside its mask added on its own) it cannot miss.
+  // Meaningful after Verify, until the members change.
+  bool Found(const TInput& member) const override;
   double GetModified() const override { return modified_; }
   // Relative to a parent folder input, without the trailing delimiter; an FTP
   // location without its user name and password.
@@ -77,6 +85,9 @@ class TGenericFolder : public TContainer {
  private:
   bool IsFtp() const { return Name().starts_with("ftp://"); }
   void SearchVolume();
+  bool SearchesSubFolders() const { return recurse_ && GetDepth() < kMaxFolderDepth; }
+  // Found, the mask compiled.
+  bool FoundWith(const TInput& member, const TAdvMask& mask) const;
   void TakeFile(TAfsEntity& entity, const TAfsDescriptor& details, const std::string& folder);
   void TakeFolder(TAfsEntity& entity, const TAfsDescriptor& details, const std::string& folder);
   // Sets the name without renaming the volume or the contained inputs.
@@ -88,6 +99,8 @@ class TGenericFolder : public TContainer {
   double modified_ = 0;
   mutable TRef<TAfsVolume> volume_;
   int32_t volume_opens_ = 0;
+  // The members the last search found; not stored, not copied.
+  std::unordered_set<const TInput*> found_;
 };
 
 class TGenericFolders : public TContainers {

@@ -76,8 +76,9 @@ class TInput : public TAdvNamed {
   virtual bool HasIssues() const;
   // A check that could not reach the input (its file, folder, archive or
   // server) disabled it: it is disabled and holds a File issue without a
-  // byte range. Imports check such an input again; one the user left out
-  // holds no such issue.
+  // byte range. Imports check such an input again (a member of a searched
+  // folder once the search finds it again); one the user left out holds no
+  // such issue.
   bool FailedCheck() const;
   // Drops the issues of failures to reach the input (File issues without a
   // byte range), so that the next check tells afresh.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,39 @@ using import_testing::ImportFixture;
 using import_testing::LinesOf;
 using InputModulesLines = std::vector<std::string>;
 
-class InputModule : public ImportFixture {};
+class InputModule : public ImportFixture {
+ protected:
+  // Where a log is kept: as itself, in a folder or in a zip archive.
+  enum class TPlace { File, Folder, Zip };
+
+  // `lines` Squid lines at `place`: the log itself, or the log named `inner`
+  // in that folder or zip archive.
+  static void WriteLogAt(TPlace kind, const std::string& place, const std::string& inner,
+                         int lines) {
+    const std::string log = import_testing::SquidLinesWithBadOnes(lines, {});
+    if (kind == TPlace::File) TTempFolder::Write(place, log);
+    if (kind == TPlace::Folder) {
+      fs::create_directories(place);
+      TTempFolder::Write(place + "/" + inner, log);
+    }
+    if (kind == TPlace::Zip) {
+      zip_testing::TZipLayout layout;
+      layout.entries.push_back({.name = inner, .content = log});
+      TTempFolder::Write(place, zip_testing::BuildZip(layout));
+    }
+  }
+
+  // One import of the storage's new hits from the storage as it was saved:
+  // it is closed and opened again from its file first, as by a task run.
+  bool ImportNewSaved(TStorage*& storage) {
+    const std::string path = storage->Path();
+    storages_->CloseStorage(storage);
+    storage = storages_->OpenStorage(path);
+    EXPECT_TRUE(storage);
+    inputs_->Clear();
+    return storage && ImportNew(storage);
+  }
+};
 
 TEST_F(InputModule, ExpandsFilesBeforeSubFoldersIgnoringCase) {
   TStorage* storage = NewStorage("Order", "Squid Proxy", WriteLog("b.log", ""));
@@ -137,7 +170,6 @@ TEST_F(InputModule, AMissingLogIsALineAndFailsTheImport) {
 // fails while it cannot be reached, and once it is back the import reads what
 // was added. What the user left out stays out.
 TEST_F(InputModule, AnInputThatCouldNotBeReachedIsCheckedAgainAtEveryImport) {
-  enum class TPlace { File, Folder, Zip };
   const struct {
     const char* label;
     TPlace place;
@@ -157,28 +189,7 @@ TEST_F(InputModule, AnInputThatCouldNotBeReachedIsCheckedAgainAtEveryImport) {
     std::string shown = name + ".log";
     if (c.place == TPlace::Folder) shown = place = logs_ + "/" + name;
     if (c.place == TPlace::Zip) shown = fs::path(place = logs_ + "/" + name + ".zip").filename();
-    const auto write = [&](int lines) {
-      const std::string log = import_testing::SquidLinesWithBadOnes(lines, {});
-      if (c.place == TPlace::File) TTempFolder::Write(place, log);
-      if (c.place == TPlace::Folder) {
-        fs::create_directories(place);
-        TTempFolder::Write(place + "/access.log", log);
-      }
-      if (c.place == TPlace::Zip) {
-        zip_testing::TZipLayout layout;
-        layout.entries.push_back({.name = "access.log", .content = log});
-        TTempFolder::Write(place, zip_testing::BuildZip(layout));
-      }
-    };
-    const auto import = [&](TStorage*& storage) {
-      // Each import from the storage as it was saved.
-      const std::string path = storage->Path();
-      storages_->CloseStorage(storage);
-      storage = storages_->OpenStorage(path);
-      EXPECT_TRUE(storage);
-      inputs_->Clear();
-      return storage && ImportNew(storage);
-    };
+    const auto write = [&](int lines) { WriteLogAt(c.place, place, "access.log", lines); };
     const auto named = [&] {
       for (const std::string& line : LinesOf(*inputs_)) {
         if (line.starts_with("7: <b>Unable to read ") && line.find(shown) != std::string::npos)
@@ -201,19 +212,19 @@ TEST_F(InputModule, AnInputThatCouldNotBeReachedIsCheckedAgainAtEveryImport) {
     storage->Save();
     storage->Close();
     if (c.there_when_added) {
-      EXPECT_TRUE(import(storage));
+      EXPECT_TRUE(ImportNewSaved(storage));
       EXPECT_EQ(storage->GetHits(), 4u);
       fs::rename(place, place + ".away");
     }
     for (int run = 0; run < 2; ++run) {
       SCOPED_TRACE(run == 0 ? "the first import without it" : "the next");
-      EXPECT_FALSE(import(storage));
+      EXPECT_FALSE(ImportNewSaved(storage));
       EXPECT_TRUE(named()) << ::testing::PrintToString(LinesOf(*inputs_));
     }
     // Back, with two lines more.
     if (c.there_when_added) fs::rename(place + ".away", place);
     write(6);
-    EXPECT_TRUE(import(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
+    EXPECT_TRUE(ImportNewSaved(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
     EXPECT_FALSE(named());
     EXPECT_EQ(storage->GetHits(), 6u);
 
@@ -223,9 +234,106 @@ TEST_F(InputModule, AnInputThatCouldNotBeReachedIsCheckedAgainAtEveryImport) {
     storage->Save();
     storage->Close();
     write(8);
-    import(storage);
+    ImportNewSaved(storage);
     EXPECT_FALSE(named());
     EXPECT_EQ(storage->GetHits(), 6u);
+  }
+}
+
+// A folder of rotated logs: what its search no longer finds (a log, a
+// sub-folder or an archive deleted by the rotation) stays in the folder and
+// fails the first import without it, as anything that cannot be read; the
+// imports after it pass over it without a word while it is away, and read it
+// once it is back. One found but that cannot be opened is named while it
+// fails. The other logs are read all along.
+TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
+  const struct {
+    const char* label;
+    TPlace place;
+    const char* shown;  // the name the synopsis gives it
+  } cases[] = {
+      {"a log", TPlace::File, "b.log"},
+      {"a sub-folder", TPlace::Folder, "sub"},
+      {"a zip archive", TPlace::Zip, "b.zip"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    for (const bool saved : {true, false}) {
+      SCOPED_TRACE(std::string(c.label) +
+                   (saved ? ", the storage read again" : ", in one session"));
+      const std::string name = "Rotated" + std::to_string(n++);
+      const std::string folder = logs_ + "/" + name + "/";
+      const std::string place = folder + c.shown;
+      const std::string away = logs_ + "/" + name + ".away";  // out of the folder
+      const auto write_a = [&](int lines) {
+        TTempFolder::Write(folder + "a.log", import_testing::SquidLinesWithBadOnes(lines, {}));
+      };
+      const auto write_away = [&](int lines) { WriteLogAt(c.place, place, "b.log", lines); };
+      const auto import = [&](TStorage*& storage) {
+        if (saved) return ImportNewSaved(storage);
+        inputs_->Clear();
+        return ImportNew(storage);
+      };
+      const auto failures = [&] {
+        InputModulesLines lines;
+        for (const std::string& line : LinesOf(*inputs_)) {
+          if (line.starts_with("7: ")) lines.push_back(line);
+        }
+        return lines;
+      };
+
+      fs::create_directories(folder);
+      write_a(4);
+      write_away(4);
+      storages_->Load();
+      TStorage* storage = storages_->CreateStorage(storages_->Storages().Path(name));
+      ASSERT_TRUE(storage);
+      storage->SetLoader(storages_->LoaderEngine().LoaderFor("Squid Proxy").release());
+      storage->Inputs()->AddFolder(folder)->SetMask("*.log");
+      storage->Open();
+      storage->Save();
+      storage->Close();
+      EXPECT_TRUE(ImportNewSaved(storage));
+      EXPECT_EQ(storage->GetHits(), 8u);
+
+      fs::rename(place, away);
+      write_a(6);
+      EXPECT_FALSE(import(storage));
+      const InputModulesLines first = failures();
+      ASSERT_EQ(first.size(), 1u) << ::testing::PrintToString(LinesOf(*inputs_));
+      EXPECT_TRUE(first[0].starts_with(std::string("7: <b>Unable to read ") + c.shown + ".</b>"))
+          << first[0];
+      EXPECT_EQ(storage->GetHits(), 10u);
+      for (int later = 0; later < 2; ++later) {
+        SCOPED_TRACE(later == 0 ? "the next import" : "the one after");
+        write_a(8 + 2 * later);
+        EXPECT_TRUE(import(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
+        EXPECT_EQ(failures(), InputModulesLines{});
+        EXPECT_EQ(storage->GetHits(), 12u + 2 * later);
+        // Still there, greyed out with its reason.
+        const auto* top = AdvCast<TContainer>(storage->Inputs()->FindByName(folder));
+        ASSERT_TRUE(top);
+        const TInput* missed = top->FindInput(place + (c.place == TPlace::Folder ? "/" : ""));
+        EXPECT_TRUE(missed && missed->FailedCheck());
+      }
+      if (c.place == TPlace::File) {
+        // Found again, but not a file that can be read (as one without the
+        // right to read it): named while it fails.
+        ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+        for (int fails = 0; fails < 2; ++fails) {
+          EXPECT_FALSE(import(storage));
+          EXPECT_EQ(failures().size(), 1u) << ::testing::PrintToString(LinesOf(*inputs_));
+        }
+        fs::remove(place);
+      }
+
+      // Back, with two lines more.
+      fs::rename(away, place);
+      write_away(6);
+      EXPECT_TRUE(import(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
+      EXPECT_EQ(failures(), InputModulesLines{});
+      EXPECT_EQ(storage->GetHits(), 16u);
+    }
   }
 }
 

@@ -118,6 +118,50 @@ TEST(GenericFolders, SearchTakesMatchingFilesZipArchivesAndSubFolders) {
   EXPECT_EQ(folder->GetFileCount(), 5);
 }
 
+// A search keeps the inputs of what it no longer finds and tells them apart
+// from what it found this time; what it does not look for (a file outside
+// its mask added on its own, a sub-folder when it does not recurse) it
+// cannot miss, nor can a folder that does not search.
+TEST(GenericFolders, ASearchTellsWhatItNoLongerFinds) {
+  support_testing::TTempFolder root;
+  for (const char* name : {"a.log", "b.log", "notes.txt", "sub/g.log"}) {
+    root.Write(name, "a line\n");
+  }
+  root.Write("c.zip", ZipOf({{"x.log", "zipped\n"}}));
+  auto folder = FolderOn(root.Path(), "*.log");
+  ASSERT_TRUE(folder->Verify());
+  auto* notes = new TGenericFile();
+  notes->SetName(root.Path() + "notes.txt");
+  folder->AddInput(notes);
+  for (const char* gone : {"b.log", "c.zip", "notes.txt", "sub"}) {
+    std::filesystem::remove_all(root.Path() + gone);
+  }
+  ASSERT_TRUE(folder->Verify());
+  EXPECT_EQ(folder->GetInputCount(), 5);
+  const auto found = [&](const char* name) {
+    const TInput* member = folder->FindInput(root.Path() + name);
+    EXPECT_NE(member, nullptr) << name;
+    return member && folder->Found(*member);
+  };
+  const struct {
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"a.log", true}, {"b.log", false}, {"c.zip", false}, {"sub/", false}, {"notes.txt", true}};
+  for (const auto& c : cases) EXPECT_EQ(found(c.name), c.found) << c.name;
+
+  root.Write("b.log", "back\n");
+  ASSERT_TRUE(folder->Verify());
+  EXPECT_TRUE(found("b.log"));
+  folder->SetRecurse(false);
+  ASSERT_TRUE(folder->Verify());
+  EXPECT_TRUE(found("sub/"));
+  EXPECT_FALSE(found("c.zip"));
+  folder->SetSearch(false);
+  ASSERT_TRUE(folder->Verify());
+  EXPECT_TRUE(found("c.zip"));
+}
+
 TEST(GenericFolders, InputClassByExactExtension) {
   struct Case {
     const char* name;
