@@ -7,12 +7,14 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
@@ -136,6 +138,19 @@ std::vector<std::string> UnnamedControls(const QWidget& screen) {
     if (IsOperable(*child) && !HasReadableName(*child)) unnamed.push_back(NameOf(*child));
   }
   return unnamed;
+}
+
+std::vector<std::string> CutChoiceTexts(const QWidget& screen) {
+  std::vector<std::string> cut;
+  for (const QAbstractButton* choice : screen.findChildren<QAbstractButton*>()) {
+    const bool is_choice = qobject_cast<const QCheckBox*>(choice) != nullptr ||
+                           qobject_cast<const QRadioButton*>(choice) != nullptr;
+    if (!is_choice || !choice->isVisible() || choice->text().isEmpty()) continue;
+    // Narrower than its hint, or wide enough but clipped by a parent.
+    const int shown = std::min(choice->width(), choice->visibleRegion().boundingRect().width());
+    if (shown < choice->sizeHint().width()) cut.push_back(NameOf(*choice));
+  }
+  return cut;
 }
 
 std::vector<std::string> TabOrder(QWidget& start, int limit) {

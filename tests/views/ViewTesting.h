@@ -28,6 +28,11 @@ inline constexpr QSize kDesktopScreen(1600, 1000);
 // own that a screen reader would read.
 std::vector<std::string> UnnamedControls(const QWidget& screen);
 
+// The object names of the visible check boxes and radio buttons of `screen`
+// that show less width than their text needs (laid out narrower, or clipped by
+// a parent), so that it is cut.
+std::vector<std::string> CutChoiceTexts(const QWidget& screen);
+
 // Shows and activates the window of `start`, gives `start` the focus and
 // presses Tab until the focus comes back (at most `limit` presses); answers
 // the object names of the widgets focused, in order.

@@ -82,7 +82,7 @@ TPublishOptionStates PublishOptionStatesFor(uint8_t format, bool zip_compress) {
 
 std::string DisplayCaptionFor(uint8_t format) {
   std::string caption = "Display the report using the default viewer ";
-  if (IsWebFormat(format)) caption += "(the desktop's web browser)";
+  if (IsWebFormat(format)) caption += "(the web browser)";
   return caption;
 }
 

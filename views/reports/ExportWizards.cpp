@@ -95,7 +95,7 @@ void TwizExport::BuildPublishPage() {
       "and syntax</a>."));
   chkPrefix = NewBox(body, "chkPrefix", "&Prefix with the current date");
   chkDisplay = NewBox(body, "chkDisplay",
-                      "Display the report using the default viewer (the desktop's web browser)");
+                      "Display the report using the default viewer (the web browser)");
   chkLocation = NewBox(body, "chkLocation",
                        "Copy the report to a &location (eg. to be displayed on a website)");
   chkExecutable = NewBox(body, "chkExecutable",

@@ -128,7 +128,7 @@ TEST(ExportWizardRules, OffersThePublishOptionsOfEachFormat) {
     EXPECT_EQ(states.dynamic_charts_enabled, row.charts) << int(row.format);
   }
   EXPECT_EQ(DisplayCaptionFor(4),
-            "Display the report using the default viewer (the desktop's web browser)");
+            "Display the report using the default viewer (the web browser)");
   EXPECT_EQ(DisplayCaptionFor(2), "Display the report using the default viewer ");
   EXPECT_EQ(DocumentExampleText("2024-06-03", "Weekly"), "eg. 2024-06-03 Weekly");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -106,6 +107,8 @@ TEST(ExportWizards, WalksEveryPageWithKeyboardAndNames) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     ASSERT_EQ(ExportPageName(*w), expected[i]);
     EXPECT_EQ(view_testing::UnnamedControls(*w), std::vector<std::string>{}) << expected[i];
+    QApplication::processEvents();
+    EXPECT_EQ(view_testing::CutChoiceTexts(*w), std::vector<std::string>{}) << expected[i];
     EXPECT_FALSE(view_testing::SaveScreenshot(
                      *w, "reports",
                      "export-wizard-" + std::to_string(i + 1) + "-" + expected[i].substr(2),
@@ -223,7 +226,7 @@ TEST(ExportWizards, MailsLooseHTMLOnlyZippedAndHidesExtractForOtherFormats) {
   EXPECT_FALSE(w->chkEmail->isEnabled());
   EXPECT_FALSE(w->chkExecutable->isVisible());
   EXPECT_EQ(w->chkDisplay->text().toStdString(),
-            "Display the report using the default viewer (the desktop's web browser)");
+            "Display the report using the default viewer (the web browser)");
   w->cbxZipCompress->click();
   EXPECT_TRUE(w->chkEmail->isEnabled());
   w->cbxZipCompress->click();
