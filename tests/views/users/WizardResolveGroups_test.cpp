@@ -113,6 +113,12 @@ struct ResolveWizardFixture {
     wizard->show();
     wizard->Start();
   }
+  // The logon domain and the controller are looked up on a worker; the
+  // pages show them once it has answered.
+  void WaitForLookUp() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return wizard->lblPrimaryServer->text() != QStringLiteral("(looking up...)"); }, 5000));
+  }
   void WaitForReading() {
     // The reading starts from a zero timer.
     QCoreApplication::processEvents();
@@ -143,6 +149,7 @@ TEST(WizardResolveGroups, ImportsChosenGroupsNowThroughEveryPage) {
   ResolveWizardFixture f(0);
   f.wizard->Kind = "Departments";
   f.Begin();
+  f.WaitForLookUp();
   TTestResolveWizard& w = *f.wizard;
   EXPECT_EQ(ResolvePageNow(w), "pgFirst");
   f.Shot("ResolveFirst");
@@ -217,6 +224,7 @@ TEST(WizardResolveGroups, ImportsUserNamesNowWithoutReadingGroups) {
   ResolveWizardFixture f(0);
   f.wizard->Kind = "Full Names";
   f.Begin();
+  f.WaitForLookUp();
   TTestResolveWizard& w = *f.wizard;
   w.Next();
   EXPECT_TRUE(w.rbUsers->isChecked());
@@ -373,6 +381,7 @@ TEST(WizardResolveGroups, DefinesAndEditsATaskItemWithoutReadingUsers) {
     ResolveWizardFixture f(1);
     f.wizard->Item = item.get();
     f.Begin();
+    f.WaitForLookUp();
     TTestResolveWizard& w = *f.wizard;
     w.Next();
     ASSERT_EQ(ResolvePageNow(w), "pgAliases");
