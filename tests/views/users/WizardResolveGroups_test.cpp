@@ -252,6 +252,27 @@ TEST(WizardResolveGroups, ImportsUserNamesNowWithoutReadingGroups) {
   EXPECT_EQ(f.Servers(), std::vector<std::string>{"dc1.example.test"});
 }
 
+// The look-up may answer at once, while the wizard still loads its
+// controls (held here where the kind is chosen): its domain still becomes
+// the prefix.
+TEST(WizardResolveGroups, ALookUpThatAnswersAtOnceSetsThePrefix) {
+  ResolveWizardFixture f(0);
+  f.wizard->Kind = "Full Names";
+  TTestResolveWizard& w = *f.wizard;
+  QObject::connect(w.cboAliases, &QComboBox::currentIndexChanged, &w, [&w] {
+    if (w.lblPrimaryServer->text() != QStringLiteral("(looking up...)")) return;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (w.Server().empty() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(w.Server(), "dc1.example.test");
+  });
+  f.Begin();
+  f.WaitForLookUp();
+  EXPECT_EQ(w.lblPrimaryServer->text().toStdString(), "(dc1.example.test)");
+  EXPECT_EQ(w.edtIncludeDomain->text().toStdString(), "EXAMPLE\\");
+}
+
 TEST(WizardResolveGroups, StopEndsAReadingUnderWay) {
   ResolveWizardFixture f(0);
   for (int i = 0; i < 40; ++i) f.directory.groups.push_back(TFakeDirectory::Group("G" + std::to_string(i), {}));
