@@ -59,6 +59,10 @@ class TwizResolveGroups : public TwizTallador {
   std::string Kind;
   int32_t Mode = 0;
   TTaskImportUser* Item = nullptr;
+  // The next three run on a worker, which a closed wizard abandons while
+  // it waits on DNS or a server: each may run after the wizard and the
+  // window that opened it are gone, so each owns (or shares) what it uses
+  // and borrows nothing from either.
   // Makes the source for a server (empty: this computer's accounts).
   std::function<std::unique_ptr<TDirectorySource>(const std::string& server)> SourceFor;
   // The domain controller's name; empty when none is found.

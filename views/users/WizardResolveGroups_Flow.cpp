@@ -363,16 +363,6 @@ void TwizResolveGroups::BeforeExecute() {
   if (Catalogue != nullptr) {
     for (const std::string& name : ResolveAliasKinds(*Catalogue)) cboAliases->addItem(ToQString(name));
   }
-  // Both may wait on DNS: asked on a worker, shown when they answer.
-  look_up_ = std::make_unique<TDomainLookUp>(LogonDomain, DomainController);
-  look_up_applied_ = false;
-  lblPrimaryServer->setText(QStringLiteral("(looking up...)"));
-  if (!look_up_poll_) {
-    look_up_poll_ = new QTimer(this);
-    look_up_poll_->setInterval(100);
-    connect(look_up_poll_, &QTimer::timeout, this, [this] { ApplyDomainLookUp(); });
-  }
-  look_up_poll_->start();
   if (Mode == 2 && Item != nullptr) {
     const int index = cboAliases->findText(ToQString(Item->Alias));
     if (index >= 0) cboAliases->setCurrentIndex(index);
@@ -399,6 +389,18 @@ void TwizResolveGroups::BeforeExecute() {
   }
   edtIncludeDomain->setEnabled(chkIncludeDomain->isChecked());
   initial_prefix_ = ToStdString(edtIncludeDomain->text());
+  // Both may wait on DNS: asked on a worker, shown when they answer. Asked
+  // only now that the controls hold their first values: an answer that
+  // comes at once must find the prefix it may replace.
+  look_up_ = std::make_unique<TDomainLookUp>(LogonDomain, DomainController);
+  look_up_applied_ = false;
+  lblPrimaryServer->setText(QStringLiteral("(looking up...)"));
+  if (!look_up_poll_) {
+    look_up_poll_ = new QTimer(this);
+    look_up_poll_->setInterval(100);
+    connect(look_up_poll_, &QTimer::timeout, this, [this] { ApplyDomainLookUp(); });
+  }
+  look_up_poll_->start();
   UpdateButtons();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "tests/app/modules/ModuleTesting.h"
 #include "tests/app/users/FakeDirectories.h"
 #include "tests/foundation/support/UiTesting.h"
+#include "tests/foundation/threads/ThreadTestSupport.h"
 #include "tests/model/selection/AliasTesting.h"
 #include "tests/views/ViewTesting.h"
 #include "tests/views/import/SilentServers.h"
@@ -76,6 +78,16 @@ TSlowDirectory WizardDirectory() {
   return directory;
 }
 
+// What the wizard's source maker shares with the test. The maker runs on
+// the reading's thread, and a wizard closed while its reading waits (on DNS
+// or on a server) leaves that thread to end alone, maybe after the test:
+// the maker owns a share of this and borrows nothing from the fixture.
+struct TWizardSources {
+  std::mutex lock;
+  TSlowDirectory directory = WizardDirectory();
+  std::vector<std::string> servers;
+};
+
 struct ResolveWizardFixture {
   explicit ResolveWizardFixture(int32_t mode) {
     catalogue = MakeRef<TCatalogue>();
@@ -86,9 +98,10 @@ struct ResolveWizardFixture {
     wizard = CreateInitialised<TTestResolveWizard>();
     wizard->Catalogue = catalogue.get();
     wizard->Mode = mode;
-    wizard->SourceFor = [this](const std::string& server) -> std::unique_ptr<TDirectorySource> {
-      servers.push_back(server);
-      return std::make_unique<TSlowDirectory>(directory);
+    wizard->SourceFor = [shared = sources](const std::string& server) -> std::unique_ptr<TDirectorySource> {
+      std::lock_guard<std::mutex> hold(shared->lock);
+      shared->servers.push_back(server);
+      return std::make_unique<TSlowDirectory>(shared->directory);
     };
     wizard->DomainController = [] { return std::string("dc1.example.test"); };
     wizard->LogonDomain = [] { return std::string("EXAMPLE"); };
@@ -100,10 +113,21 @@ struct ResolveWizardFixture {
     wizard->show();
     wizard->Start();
   }
+  // The logon domain and the controller are looked up on a worker; the
+  // pages show them once it has answered.
+  void WaitForLookUp() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return wizard->lblPrimaryServer->text() != QStringLiteral("(looking up...)"); }, 5000));
+  }
   void WaitForReading() {
     // The reading starts from a zero timer.
     QCoreApplication::processEvents();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !wizard->Reading() && !wizard->GetBusy(); }, 5000));
+  }
+  // The servers the readings asked for, in order.
+  std::vector<std::string> Servers() {
+    std::lock_guard<std::mutex> hold(sources->lock);
+    return sources->servers;
   }
   void Shot(const char* name) {
     EXPECT_FALSE(view_testing::SaveScreenshot(*wizard, "users", name, TVorWizard::HostSize()).empty());
@@ -113,8 +137,9 @@ struct ResolveWizardFixture {
   support_testing::TRecordingUiServices ui;
   TGuardedContext context;
   TRef<TCatalogue> catalogue;
-  TSlowDirectory directory = WizardDirectory();
-  std::vector<std::string> servers;
+  std::shared_ptr<TWizardSources> sources = std::make_shared<TWizardSources>();
+  // Changed before a reading starts.
+  TSlowDirectory& directory = sources->directory;
   TLifePtr<TTestResolveWizard> wizard;
 };
 
@@ -124,6 +149,7 @@ TEST(WizardResolveGroups, ImportsChosenGroupsNowThroughEveryPage) {
   ResolveWizardFixture f(0);
   f.wizard->Kind = "Departments";
   f.Begin();
+  f.WaitForLookUp();
   TTestResolveWizard& w = *f.wizard;
   EXPECT_EQ(ResolvePageNow(w), "pgFirst");
   f.Shot("ResolveFirst");
@@ -144,7 +170,7 @@ TEST(WizardResolveGroups, ImportsChosenGroupsNowThroughEveryPage) {
   w.Next();
   ASSERT_EQ(ResolvePageNow(w), "pgGroups");
   f.WaitForReading();
-  EXPECT_EQ(f.servers, std::vector<std::string>{"dc2"});
+  EXPECT_EQ(f.Servers(), std::vector<std::string>{"dc2"});
   ASSERT_EQ(w.lstGroups->count(), 2);
   EXPECT_EQ(w.lblGroupsProgress->text().toStdString(), "Loaded 2 groups.");
   EXPECT_FALSE(w.btnNext->isEnabled());
@@ -198,6 +224,7 @@ TEST(WizardResolveGroups, ImportsUserNamesNowWithoutReadingGroups) {
   ResolveWizardFixture f(0);
   f.wizard->Kind = "Full Names";
   f.Begin();
+  f.WaitForLookUp();
   TTestResolveWizard& w = *f.wizard;
   w.Next();
   EXPECT_TRUE(w.rbUsers->isChecked());
@@ -222,7 +249,28 @@ TEST(WizardResolveGroups, ImportsUserNamesNowWithoutReadingGroups) {
   EXPECT_EQ(w.lblLastSummary->text().toStdString(), "Resolve <b>3</b> users into <b>Full Names.</b>");
   EXPECT_EQ(AliasLines(*f.catalogue->FindGroup("Full Names")),
             "Ann Smith: EXAMPLE\\ann, ann@example.test\nBob Jones: EXAMPLE\\bob\nCy Young: EXAMPLE\\cy\n");
-  EXPECT_EQ(f.servers, std::vector<std::string>{"dc1.example.test"});
+  EXPECT_EQ(f.Servers(), std::vector<std::string>{"dc1.example.test"});
+}
+
+// The look-up may answer at once, while the wizard still loads its
+// controls (held here where the kind is chosen): its domain still becomes
+// the prefix.
+TEST(WizardResolveGroups, ALookUpThatAnswersAtOnceSetsThePrefix) {
+  ResolveWizardFixture f(0);
+  f.wizard->Kind = "Full Names";
+  TTestResolveWizard& w = *f.wizard;
+  QObject::connect(w.cboAliases, &QComboBox::currentIndexChanged, &w, [&w] {
+    if (w.lblPrimaryServer->text() != QStringLiteral("(looking up...)")) return;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (w.Server().empty() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(w.Server(), "dc1.example.test");
+  });
+  f.Begin();
+  f.WaitForLookUp();
+  EXPECT_EQ(w.lblPrimaryServer->text().toStdString(), "(dc1.example.test)");
+  EXPECT_EQ(w.edtIncludeDomain->text().toStdString(), "EXAMPLE\\");
 }
 
 TEST(WizardResolveGroups, StopEndsAReadingUnderWay) {
@@ -267,6 +315,36 @@ TEST(WizardResolveGroups, CancelInItsWindowStopsTheReadingAndWritesNothing) {
   EXPECT_FALSE(w.Execute());
   EXPECT_TRUE(w.StopRequested);
   EXPECT_EQ(f.catalogue->FindGroup("Departments")->GetCount(), 0);
+}
+
+// The window closes while its reading still waits on DNS for the
+// controller; the reading goes on alone and makes its source once DNS
+// answers, after the wizard and everything its opener made are gone.
+TEST(WizardResolveGroups, AReadingLeftByTheCloseMakesItsSourceAlone) {
+  // Shared with the reading's thread, which outlives the block.
+  auto dns_answers = std::make_shared<thread_test::Event>();
+  auto source_made = std::make_shared<thread_test::Event>();
+  {
+    ResolveWizardFixture f(0);
+    f.wizard->Kind = "Departments";
+    f.wizard->DomainController = [dns_answers] {
+      dns_answers->Wait();
+      return std::string("dc1.example.test");
+    };
+    f.wizard->SourceFor = [source_made, make = f.wizard->SourceFor](const std::string& server) {
+      std::unique_ptr<TDirectorySource> source = make(server);
+      source_made->Set();
+      return source;
+    };
+    f.Begin();
+    TTestResolveWizard& w = *f.wizard;
+    for (int i = 0; i < 3; ++i) w.Next();
+    EXPECT_EQ(ResolvePageNow(w), "pgGroups");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Reading(); }, 2000));
+    w.Cancel();
+  }
+  dns_answers->Set();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return source_made->IsSet(); }, 10000));
 }
 
 // Neither slow DNS nor a directory server that never answers holds the
@@ -324,6 +402,7 @@ TEST(WizardResolveGroups, DefinesAndEditsATaskItemWithoutReadingUsers) {
     ResolveWizardFixture f(1);
     f.wizard->Item = item.get();
     f.Begin();
+    f.WaitForLookUp();
     TTestResolveWizard& w = *f.wizard;
     w.Next();
     ASSERT_EQ(ResolvePageNow(w), "pgAliases");
@@ -339,7 +418,7 @@ TEST(WizardResolveGroups, DefinesAndEditsATaskItemWithoutReadingUsers) {
     w.Next();
     // Names without a group filter: nothing to read for a task item.
     EXPECT_EQ(ResolvePageNow(w), "pgLast");
-    EXPECT_TRUE(f.servers.empty());
+    EXPECT_TRUE(f.Servers().empty());
     EXPECT_EQ(w.pgLast->Text(), "");
     w.AfterExecute();
     EXPECT_EQ(item->Alias, "Full Names");
