@@ -64,12 +64,14 @@ QPushButton* NewResolveButton(QWidget* parent, const QString& name, const char* 
 
 TwizResolveGroups::TwizResolveGroups(QWidget* owner)
     : TwizTallador(owner), groups_(new TLdapGroups()), users_(new TLdapUsers()) {
-  SourceFor = [](const std::string& server) -> std::unique_ptr<TDirectorySource> {
+  // The bind file's path is taken here, on the main thread: the source is
+  // made on the reading's worker, which may outlive the application.
+  TTallador* app = TalladorApplication();
+  const std::string settings = app != nullptr ? app->ProgramFolderOf("Settings") : std::string();
+  SourceFor = [bind_file = settings.empty() ? std::string() : settings + kDirectoryBindFileName](
+                  const std::string& server) -> std::unique_ptr<TDirectorySource> {
     if (server.empty()) return std::make_unique<TLocalAccountSource>();
-    TTallador* app = TalladorApplication();
-    const std::string settings = app != nullptr ? app->ProgramFolderOf("Settings") : std::string();
-    return std::make_unique<TLdapDirectorySource>(
-        server, settings.empty() ? std::string() : settings + kDirectoryBindFileName);
+    return std::make_unique<TLdapDirectorySource>(server, bind_file);
   };
   DomainController = [] { return GetDomainControllerName(); };
   LogonDomain = [] { return GetLogonDomain(); };
