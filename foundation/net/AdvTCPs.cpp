@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kSkipChunk = 4096;
+constexpr int32_t kTcpSkipChunk = 4096;
 
 // The text after "//" (the whole text when there is none).
 std::string_view AfterScheme(std::string_view url) {
@@ -210,9 +210,9 @@ void TAdvRemoteFile::SetPosition(int64_t position) {
 }
 
 void TAdvRemoteFile::Skip(int64_t count) {
-  char buffer[kSkipChunk];
+  char buffer[kTcpSkipChunk];
   while (count > 0) {
-    const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(count, kSkipChunk));
+    const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(count, kTcpSkipChunk));
     Read(buffer, chunk);
     count -= chunk;
   }

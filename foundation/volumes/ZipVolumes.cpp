@@ -12,7 +12,7 @@ namespace {
 
 TZipFile& ZipFileOf(TAfsHandle handle) { return *reinterpret_cast<TZipFile*>(handle); }
 
-constexpr int32_t kSkipChunk = 8192;
+constexpr int32_t kZipSkipChunk = 8192;
 
 }  // namespace
 
@@ -75,9 +75,9 @@ void TZipFile::ReadData(void* buffer, int32_t count) {
 void TZipFile::SeekData(int64_t target) {
   if (target < 0) Error("SetPosition", "Invalid position");
   if (target < produced_) Rewind();
-  uint8_t scratch[kSkipChunk];
+  uint8_t scratch[kZipSkipChunk];
   while (produced_ < target) {
-    ReadData(scratch, static_cast<int32_t>(std::min<int64_t>(kSkipChunk, target - produced_)));
+    ReadData(scratch, static_cast<int32_t>(std::min<int64_t>(kZipSkipChunk, target - produced_)));
   }
 }
 
