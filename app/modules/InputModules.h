@@ -107,9 +107,9 @@ class TInputModule : public TModule {
   void AddProblem(TInput& input);
   // A problem input that could not be opened, kept for the next Run's lines.
   void AddUnopened(TInput& input);
-  // A failure line for each input not opened, and for each input with new
-  // issues whose file failed (not read to its end); their number.
-  int32_t ReportUnreadable(const std::vector<TRef<TInput>>& unopened, const TInputs& new_issues);
+  // A failure line for each input not opened, and for each input the engine
+  // could not read (whether its issue is new or not); their number.
+  int32_t ReportUnreadable(const std::vector<TRef<TInput>>& unopened, const TInputs& unreadable);
 
   TRef<TCheckEngine> engine_;
   TRef<TPageEngine> page_engine_;

@@ -337,6 +337,34 @@ TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
   }
 }
 
+// A log that the check opened but the reading could not (gone between the
+// two) is named and fails the import each time, also when its failure is
+// the one it had the time before.
+TEST_F(InputModule, ALogGoneBetweenTheCheckAndTheReadingIsNamedEachTime) {
+  const std::string log = WriteLog("between.log", import_testing::kSquidLog);
+  TStorage* storage = NewStorage("Between", "Squid Proxy", log);
+  ASSERT_TRUE(storage);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("import " + std::to_string(run + 1));
+    inputs_->Clear();
+    inputs_->SetStorage(storage);
+    inputs_->Reset();
+    inputs_->Engine().Reset();
+    inputs_->PrepareFilters();
+    inputs_->AddInputs(inputs_->Engine(), *storage->Inputs());
+    ASSERT_EQ(inputs_->Engine().Inputs().Count(), 1);
+    fs::rename(log, log + ".away");
+    EXPECT_FALSE(inputs_->RunChecks(false));
+    inputs_->Finish();
+    const InputModulesLines lines = LinesOf(*inputs_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "7: <b>Unable to read between.log.</b> <i>Failed to open file \"" + log + "\".</i>");
+    EXPECT_EQ(inputs_->Problems().Count(), 1);
+    fs::rename(log + ".away", log);
+  }
+}
+
 TEST_F(InputModule, NamesInputsWithoutTheirPasswords) {
   const std::string secret = "s3cr3t-word";
   const std::string location = "ftp://ann:" + secret + "@127.0.0.1:" +
