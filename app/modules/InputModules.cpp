@@ -184,6 +184,13 @@ void TInputModule::AddInputs(TCheckEngine& engine, const TInputs& inputs) {
 }
 
 void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
+  // The check looks at every input as it is now: a log that opened at the
+  // last import of this session may have been moved away since.
+  input.ForgetVerified();
+  CheckInput(engine, input);
+}
+
+void TInputModule::CheckInput(TCheckEngine& engine, TInput& input) {
   if (OnIdle()) OnIdle()();
   if (Stopping()) return;
   if (!input.Enabled()) {
@@ -206,7 +213,7 @@ void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
       // by the import that first missed it, is passed over while its
       // folder's search does not find it.
       if (member->FailedCheck() && !container->Found(*member)) continue;
-      AddInput(engine, *member);
+      CheckInput(engine, *member);
     }
   } else if (input.Verify()) {
     engine.Inputs().Add(input.Link());
