@@ -49,6 +49,7 @@ bool TInputAction::Accepts(THit& hit) {
 
 void TInputAction::ReadInput(TInput& input) {
   const int64_t issues_at_start = input.GetIssueCount();
+  bool unreadable = false;
   try {
     if (!loader_) Error("ReadInput", "No loader assigned.");
     if (filters_) BeginFilters();
@@ -64,6 +65,7 @@ void TInputAction::ReadInput(TInput& input) {
       throw;
     }
     if (filters_) filters_->Unprepare();
+    unreadable = outcome.file_failed;
     total_.fetch_add(outcome.hits, std::memory_order_relaxed);
     if (shared_) shared_->limit_reached = outcome.limit_reached;
   } catch (const EAfs&) {
@@ -72,9 +74,11 @@ void TInputAction::ReadInput(TInput& input) {
   } catch (const EAdvanced& failure) {
     input.Issues()->AddException(failure);
   }
-  if (shared_ && shared_->new_issues && input.GetIssueCount() > issues_at_start) {
-    std::lock_guard<std::mutex> lock(shared_->new_issues_lock);
-    shared_->new_issues->Add(input.Link());
+  const bool new_issues = input.GetIssueCount() > issues_at_start;
+  if (shared_ && (new_issues || unreadable)) {
+    std::lock_guard<std::mutex> lock(shared_->lists_lock);
+    if (new_issues && shared_->new_issues) shared_->new_issues->Add(input.Link());
+    if (unreadable && shared_->unreadable) shared_->unreadable->Add(input.Link());
   }
 }
 
@@ -83,8 +87,10 @@ void TInputAction::ReadInput(TInput& input) {
 TInputEngine::TInputEngine()
     : inputs_(MakeRef<TInputs>()),
       new_issues_(MakeRef<TInputs>()),
+      unreadable_(MakeRef<TInputs>()),
       filters_(MakeRef<TFilters>()) {
   shared_.new_issues = new_issues_.get();
+  shared_.unreadable = unreadable_.get();
 }
 
 TInputEngine::~TInputEngine() = default;
@@ -101,6 +107,7 @@ void TInputEngine::Reset() {
   inherited::Reset();
   inputs_->Clear();
   new_issues_->Clear();
+  unreadable_->Clear();
 }
 
 bool TInputEngine::Ready() { return inherited::Ready() && loader_ != nullptr; }

@@ -3,14 +3,15 @@
 // The import engine's base: TInputAction reads inputs through the storage's
 // loader on its worker thread, testing each hit with the engine's filters;
 // TInputEngine gives its actions the loader, the filters, the issue limit and
-// the list of inputs that got new issues. TInputAction stores nothing
+// the lists of inputs that got new issues and that could not be read.
+// TInputAction stores nothing
 // (AddHit answers 0): TCheckAction (CheckActions.h) stores the hits.
 //
 // Threads: the engine is set up, started, polled and read on the main thread
 // only, its results after the run. Each action owns its hit; the loader, the
 // filters and the inputs belong to the one running action while the engine
-// runs (the program runs one). The new-issues list is shared by the actions
-// under the engine's lock; the limit flag and the totals are atomic.
+// runs (the program runs one). The new-issues and unreadable lists are shared
+// by the actions under the engine's lock; the limit flag and the totals are atomic.
 
 #include <atomic>
 #include <cstdint>
@@ -29,8 +30,11 @@ class TTalladorHit;
 
 // What the engine shares with its actions for a run; owned by the engine.
 struct TImportShared {
-  std::mutex new_issues_lock;
+  // Guards both lists.
+  std::mutex lists_lock;
   TInputs* new_issues = nullptr;
+  // The inputs whose file or input failed while they were read.
+  TInputs* unreadable = nullptr;
   // Set each time an action tests the issue limit: whether it was reached.
   std::atomic<bool> limit_reached{false};
 };
@@ -56,7 +60,9 @@ class TInputAction : public TAction, protected TImportSink {
 
   // Reads one input to its end, its issue limit or a stop (worker thread).
   // Never raises: what ends the input becomes one of its issues, except a
-  // file-system failure outside the reading, which is dropped.
+  // file-system failure outside the reading, which is dropped. An input
+  // whose file or input failed goes to the unreadable list, whether its
+  // issue is new or not.
   virtual void ReadInput(TInput& input);
 
   // The stop flag the reading loop watches, then the inherited stop.
@@ -108,6 +114,10 @@ class TInputEngine : public TActionEngine {
   TInputs& Inputs() const { return *inputs_; }
   // Inputs that got new issues in the last run.
   TInputs& NewIssues() const { return *new_issues_; }
+  // Inputs that could not be opened or read to their end in the last run
+  // (a failure of their file or of the input itself, as the File issue that
+  // the input holds tells); one may be among NewIssues or not.
+  TInputs& Unreadable() const { return *unreadable_; }
   // The filters of a run, filled by the input module.
   TFilters& Filters() const { return *filters_; }
 
@@ -127,7 +137,7 @@ class TInputEngine : public TActionEngine {
   virtual int32_t GetInputCount() const;
   virtual bool AllRead() const { return true; }
 
-  // Each action's reset, then both input lists emptied.
+  // Each action's reset, then the input lists emptied.
   void Reset() override;
   // At least one action and a loader.
   bool Ready() override;
@@ -141,6 +151,7 @@ class TInputEngine : public TActionEngine {
  private:
   TRef<TInputs> inputs_;
   TRef<TInputs> new_issues_;
+  TRef<TInputs> unreadable_;
   TRef<TFilters> filters_;
   TImportShared shared_;
   TLoader* loader_ = nullptr;

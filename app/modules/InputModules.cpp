@@ -85,26 +85,26 @@ void TInputModule::AddUnopened(TInput& input) {
 }
 
 int32_t TInputModule::ReportUnreadable(const std::vector<TRef<TInput>>& unopened,
-                                       const TInputs& new_issues) {
+                                       const TInputs& unreadable) {
   std::vector<const TInput*> named;
-  // An input not opened counts whatever its last issue says; one the engine
-  // read only when its file failed (not for bad lines).
-  const auto name = [&](const TInput& input, bool opened) {
+  // An input not opened is given the reason of its last issue; one the
+  // engine could not read, that of its last File issue (made by this failure,
+  // or left by the same failure at an earlier import).
+  const auto name = [&](const TInput& input, bool read) {
     if (std::find(named.begin(), named.end(), &input) != named.end()) return;
     const TInputIssues& issues = *input.Issues();
     const TInputIssue* failure = nullptr;
     for (int32_t i = 0; i < issues.Count(); ++i) {
       const TInputIssue* issue = issues.GetInputIssue(i);
-      if (!opened || issue->Style() == TInputIssueStyle::File) failure = issue;
+      if (!read || issue->Style() == TInputIssueStyle::File) failure = issue;
     }
-    if (opened && !failure) return;
     named.push_back(&input);
     Report(Format("<b>Unable to read %s.</b>", {ShownLocation(input)}) +
                (failure ? " <i>" + EncodeHTML(failure->Message()) + "</i>" : std::string()),
            kFailure);
   };
   for (const TRef<TInput>& input : unopened) name(*input, false);
-  for (int32_t i = 0; i < new_issues.Count(); ++i) name(*new_issues.GetInput(i), true);
+  for (int32_t i = 0; i < unreadable.Count(); ++i) name(*unreadable.GetInput(i), true);
   return static_cast<int32_t>(named.size());
 }
 
@@ -184,6 +184,13 @@ void TInputModule::AddInputs(TCheckEngine& engine, const TInputs& inputs) {
 }
 
 void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
+  // The check looks at every input as it is now: a log that opened at the
+  // last import of this session may have been moved away since.
+  input.ForgetVerified();
+  CheckInput(engine, input);
+}
+
+void TInputModule::CheckInput(TCheckEngine& engine, TInput& input) {
   if (OnIdle()) OnIdle()();
   if (Stopping()) return;
   if (!input.Enabled()) {
@@ -206,7 +213,7 @@ void TInputModule::AddInput(TCheckEngine& engine, TInput& input) {
       // by the import that first missed it, is passed over while its
       // folder's search does not find it.
       if (member->FailedCheck() && !container->Found(*member)) continue;
-      AddInput(engine, *member);
+      CheckInput(engine, *member);
     }
   } else if (input.Verify()) {
     engine.Inputs().Add(input.Link());
@@ -234,6 +241,7 @@ bool TInputModule::Run(TCheckEngine& engine) {
   engine.SetStorage(storage_);
   engine.SetCatalogue(catalogue_ ? catalogue_ : ModelContext().ApplicationCatalogue());
   engine.NewIssues().Clear();
+  engine.Unreadable().Clear();
   bool result = false;
   try {
     result = RunEngine(&engine);
@@ -247,10 +255,12 @@ bool TInputModule::Run(TCheckEngine& engine) {
   } catch (...) {
     Report("<b>Unable to enumerate periods from the storage.</b>", kFailure);
   }
-  for (int32_t i = 0; i < engine.NewIssues().Count(); ++i) AddProblem(*engine.NewIssues().GetInput(i));
+  for (const TInputs* read : {&engine.NewIssues(), &engine.Unreadable()}) {
+    for (int32_t i = 0; i < read->Count(); ++i) AddProblem(*read->GetInput(i));
+  }
   // The others are in, but an input that could not be opened or read fails
   // the import, so that an unattended run does not end as a success.
-  if (ReportUnreadable(unopened, engine.NewIssues()) > 0) result = false;
+  if (ReportUnreadable(unopened, engine.Unreadable()) > 0) result = false;
   const int64_t issues = problems_->GetIssueCount();
   if (!engine.Stopped() && !engine.AllRead() && issues > 0) {
     Report("Some log files were not fully imported due to issues.", kIncomplete);

@@ -74,9 +74,9 @@ class TInputModule : public TModule {
   virtual bool RunInput(TCheckEngine& engine, TInput& input);
   virtual bool RunInputs(TCheckEngine& engine, const TInputs& inputs);
   virtual void AddInputs(TCheckEngine& engine, const TInputs& inputs);
-  // Verifies the input and adds it, or its members, to the engine's inputs;
-  // what does not verify becomes a problem input and is named by the next
-  // Run.
+  // Verifies the input as it is now (trusting no earlier check) and adds
+  // it, or its members, to the engine's inputs; what does not verify
+  // becomes a problem input and is named by the next Run.
   virtual void AddInput(TCheckEngine& engine, TInput& input);
   virtual void MergeInputs(const TInputs& inputs);
   virtual bool ImportNew();
@@ -104,12 +104,14 @@ class TInputModule : public TModule {
  private:
   // The storage's display name, HTML-escaped.
   std::string ShownStorage() const;
+  // AddInput's check of an input and, through a container, of its members.
+  void CheckInput(TCheckEngine& engine, TInput& input);
   void AddProblem(TInput& input);
   // A problem input that could not be opened, kept for the next Run's lines.
   void AddUnopened(TInput& input);
-  // A failure line for each input not opened, and for each input with new
-  // issues whose file failed (not read to its end); their number.
-  int32_t ReportUnreadable(const std::vector<TRef<TInput>>& unopened, const TInputs& new_issues);
+  // A failure line for each input not opened, and for each input the engine
+  // could not read (whether its issue is new or not); their number.
+  int32_t ReportUnreadable(const std::vector<TRef<TInput>>& unopened, const TInputs& unreadable);
 
   TRef<TCheckEngine> engine_;
   TRef<TPageEngine> page_engine_;

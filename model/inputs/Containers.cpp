@@ -35,6 +35,10 @@ void TContainer::Commit() {
   inputs_->CommitAll();
 }
 
+void TContainer::ForgetVerified() {
+  for (int32_t i = 0; i < inputs_->Count(); ++i) inputs_->GetInput(i)->ForgetVerified();
+}
+
 bool TContainer::HasIssues() const { return inherited::HasIssues() || inputs_->HasIssues(); }
 
 void TContainer::Refresh() {

@@ -54,6 +54,8 @@ class TContainer : public TInput {
   void Reset() override;
   void Commit() override;
   bool HasIssues() const override;
+  // Every member's, at any depth.
+  void ForgetVerified() override;
 
   // Whether the container's last check found `member` where it lives. A
   // container that looks for its members (a searched folder) keeps those it

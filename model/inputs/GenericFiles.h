@@ -24,15 +24,18 @@ class TGenericFile : public TStreamInput {
 
   double Modified() const { return modified_; }
   void SetModified(double modified) { modified_ = modified; }
-  // Opened once with success; not stored.
+  // Opened with success by a check since the last ForgetVerified; not
+  // stored.
   bool Verified() const { return verified_; }
-  // The next Verify opens the file again (its folder's search no longer
-  // finds it, so that it opened before says nothing now).
-  void ForgetVerified() { verified_ = false; }
+  // The next Verify opens the file again: that it opened before says nothing
+  // now.
+  void ForgetVerified() override { verified_ = false; }
   // The open file while the input is open; borrowed.
   TAfsFile* Entity() const { return entity_.get(); }
 
-  // True at once when verified before; otherwise opens and closes the input.
+  // True at once when verified since the last ForgetVerified (the search of
+  // its folder opened it in the same check); otherwise opens and closes the
+  // input.
   // A file that cannot be opened is disabled, the failure one of its issues,
   // and gives false.
   bool Verify() override;

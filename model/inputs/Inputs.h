@@ -62,6 +62,11 @@ class TInput : public TAdvNamed {
   virtual void Resume() {}
   // Checks that the input can be read; false in the base.
   virtual bool Verify() { return false; }
+  // The next Verify looks at the input as it is now, trusting no earlier
+  // one: an import's check starts with it, as the log that opened at the
+  // last import may since have been moved away. Nothing in the base, whose
+  // Verify trusts nothing; a container passes it to its members.
+  virtual void ForgetVerified() {}
   virtual int64_t GetPosition() const { return 0; }
   virtual int64_t GetSize() const { return 0; }
   virtual double GetProgress() const { return 0; }

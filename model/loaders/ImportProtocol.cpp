@@ -7,13 +7,17 @@
 #include "foundation/volumes/AfsEntities.h"
 #include "model/hits/Hits.h"
 #include "model/inputs/Inputs.h"
+#include "model/inputs/Issues.h"
 #include "model/inputs/StreamInputs.h"
 #include "model/loaders/Formats.h"
 #include "model/loaders/Loaders.h"
 
 namespace {
 
-// Makes an issue of the input from a failure that ended it.
+// Makes an issue of the input from a failure that ended it. A failure of the
+// file or of the input itself (an issue of style File) is one the caller must
+// hear of even when the issue it made is not new: a failure repeated as it
+// was at the last import is not added again.
 void RecordFailure(TInput& input, const std::exception_ptr& failure, TImportOutcome& outcome) {
   try {
     std::rethrow_exception(failure);
@@ -21,7 +25,11 @@ void RecordFailure(TInput& input, const std::exception_ptr& failure, TImportOutc
     outcome.file_failed = true;
     input.Issues()->AddFileFailure(e);
   } catch (const std::exception& e) {
-    input.Issues()->AddException(e);
+    TInputIssues& issues = *input.Issues();
+    issues.AddException(e);
+    if (issues.GetInputIssue(issues.Count() - 1)->Style() == TInputIssueStyle::File) {
+      outcome.file_failed = true;
+    }
   } catch (...) {
     input.Issues()->Add("Unknown failure", TInputIssueStyle::Unknown, -1, -1);
   }

@@ -65,7 +65,9 @@ struct TImportOutcome {
   bool recognised = false;      // the loader gave a format
   bool limit_reached = false;   // the issue limit stopped reading
   bool stopped = false;         // the stop flag or the work limit stopped reading
-  bool file_failed = false;     // a file-system failure ended the input
+  // A failure of the file or the input itself (a File issue, new or as the
+  // input had it already) ended the input.
+  bool file_failed = false;
 };
 
 // Reads `input` through `loader`'s format, handing accepted hits to `sink`.

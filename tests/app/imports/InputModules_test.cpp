@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "model/inputs/SQLServers.h"
 #include "model/inputs/ZipContainers.h"
 #include "tests/app/imports/ImportTesting.h"
+#include "tests/foundation/compression/CompressionSamples.h"
 #include "tests/foundation/net/NetTesting.h"
 #include "tests/foundation/volumes/ZipTesting.h"
 #include "tests/model/StoredFormsTesting.h"
@@ -49,6 +51,30 @@ class InputModule : public ImportFixture {
       layout.entries.push_back({.name = inner, .content = log});
       TTempFolder::Write(place, zip_testing::BuildZip(layout));
     }
+  }
+
+  // A new storage of Squid logs without inputs; none when it cannot be made.
+  TStorage* NewSquidStorage(const std::string& name) {
+    storages_->Load();
+    TStorage* storage = storages_->CreateStorage(storages_->Storages().Path(name));
+    if (storage) storage->SetLoader(storages_->LoaderEngine().LoaderFor("Squid Proxy").release());
+    return storage;
+  }
+
+  // One import of the storage's new hits, the storage kept between imports
+  // as the window keeps it.
+  bool ImportNewInSession(TStorage* storage) {
+    inputs_->Clear();
+    return ImportNew(storage);
+  }
+
+  // The last import's failure lines.
+  InputModulesLines Failures() const {
+    InputModulesLines lines;
+    for (const std::string& line : LinesOf(*inputs_)) {
+      if (line.starts_with("7: ")) lines.push_back(line);
+    }
+    return lines;
   }
 
   // One import of the storage's new hits from the storage as it was saved:
@@ -270,25 +296,14 @@ TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
       };
       const auto write_away = [&](int lines) { WriteLogAt(c.place, place, "b.log", lines); };
       const auto import = [&](TStorage*& storage) {
-        if (saved) return ImportNewSaved(storage);
-        inputs_->Clear();
-        return ImportNew(storage);
-      };
-      const auto failures = [&] {
-        InputModulesLines lines;
-        for (const std::string& line : LinesOf(*inputs_)) {
-          if (line.starts_with("7: ")) lines.push_back(line);
-        }
-        return lines;
+        return saved ? ImportNewSaved(storage) : ImportNewInSession(storage);
       };
 
       fs::create_directories(folder);
       write_a(4);
       write_away(4);
-      storages_->Load();
-      TStorage* storage = storages_->CreateStorage(storages_->Storages().Path(name));
+      TStorage* storage = NewSquidStorage(name);
       ASSERT_TRUE(storage);
-      storage->SetLoader(storages_->LoaderEngine().LoaderFor("Squid Proxy").release());
       storage->Inputs()->AddFolder(folder)->SetMask("*.log");
       storage->Open();
       storage->Save();
@@ -299,7 +314,7 @@ TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
       fs::rename(place, away);
       write_a(6);
       EXPECT_FALSE(import(storage));
-      const InputModulesLines first = failures();
+      const InputModulesLines first = Failures();
       ASSERT_EQ(first.size(), 1u) << ::testing::PrintToString(LinesOf(*inputs_));
       EXPECT_TRUE(first[0].starts_with(std::string("7: <b>Unable to read ") + c.shown + ".</b>"))
           << first[0];
@@ -308,7 +323,7 @@ TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
         SCOPED_TRACE(later == 0 ? "the next import" : "the one after");
         write_a(8 + 2 * later);
         EXPECT_TRUE(import(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
-        EXPECT_EQ(failures(), InputModulesLines{});
+        EXPECT_EQ(Failures(), InputModulesLines{});
         EXPECT_EQ(storage->GetHits(), 12u + 2 * later);
         // Still there, greyed out with its reason.
         const auto* top = AdvCast<TContainer>(storage->Inputs()->FindByName(folder));
@@ -322,7 +337,7 @@ TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
         ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
         for (int fails = 0; fails < 2; ++fails) {
           EXPECT_FALSE(import(storage));
-          EXPECT_EQ(failures().size(), 1u) << ::testing::PrintToString(LinesOf(*inputs_));
+          EXPECT_EQ(Failures().size(), 1u) << ::testing::PrintToString(LinesOf(*inputs_));
         }
         fs::remove(place);
       }
@@ -331,9 +346,112 @@ TEST_F(InputModule, WhatAFolderSearchNoLongerFindsFailsOneImportOnly) {
       fs::rename(away, place);
       write_away(6);
       EXPECT_TRUE(import(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
-      EXPECT_EQ(failures(), InputModulesLines{});
+      EXPECT_EQ(Failures(), InputModulesLines{});
       EXPECT_EQ(storage->GetHits(), 16u);
     }
+  }
+}
+
+// The window keeps its storage between imports: a log that was read and
+// then cannot be opened (moved away, or replaced by something that is not a
+// file) is named at every import of the session while it fails, each import
+// failing, not only at the first; once it opens again what was added is
+// read. Alike for a log added on its own, a gzip log and a log its folder's
+// search still finds.
+TEST_F(InputModule, ALogThatNoLongerOpensIsNamedAtEveryImportOfASession) {
+  const struct {
+    const char* label;
+    const char* file;  // in its folder
+    bool searched;     // in a searched folder (else added on its own)
+    bool fifo;         // replaced by a named pipe (else moved away)
+  } cases[] = {
+      {"a log added on its own", "a.log", false, false},
+      {"a gzip log added on its own", "a.log.gz", false, false},
+      {"a log of a searched folder, found but not a file", "a.log", true, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = "Session" + std::to_string(n++);
+    const std::string folder = logs_ + "/" + name + "/";
+    const std::string place = folder + c.file;
+    const std::string away = logs_ + "/" + name + ".away";
+    const bool gzip = std::string_view(c.file).ends_with(".gz");
+    const auto write = [&](int lines) {
+      const std::string log = import_testing::SquidLinesWithBadOnes(lines, {});
+      TTempFolder::Write(place, gzip ? samples::GzipMember(log) : log);
+    };
+
+    fs::create_directories(folder);
+    write(4);
+    TStorage* storage = NewSquidStorage(name);
+    ASSERT_TRUE(storage);
+    if (c.searched) {
+      storage->Inputs()->AddFolder(folder)->SetMask("*.log");
+    } else {
+      storage->Inputs()->AddFile(place);
+    }
+    EXPECT_TRUE(ImportNewInSession(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
+    EXPECT_EQ(storage->GetHits(), 4u);
+
+    fs::rename(place, away);
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(place.c_str(), 0600), 0);
+    }
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("import " + std::to_string(run + 1) + " that cannot open it");
+      EXPECT_FALSE(ImportNewInSession(storage));
+      const InputModulesLines lines = Failures();
+      EXPECT_EQ(lines.size(), 1u) << ::testing::PrintToString(LinesOf(*inputs_));
+      if (!lines.empty()) {
+        EXPECT_TRUE(lines[0].starts_with(std::string("7: <b>Unable to read ") +
+                                         (gzip ? "a.log" : c.file) + ".</b>"))
+            << lines[0];
+      }
+      EXPECT_EQ(storage->GetHits(), 4u);
+      // Greyed out with its reason, as an import of the storage read again
+      // from its file leaves it.
+      const auto* top = AdvCast<TContainer>(storage->Inputs()->FindByName(folder));
+      ASSERT_TRUE(top);
+      const TInput* log = top->FindInput(place);
+      EXPECT_TRUE(log && log->FailedCheck());
+    }
+
+    // Back, with two lines more.
+    if (c.fifo) fs::remove(place);
+    fs::rename(away, place);
+    write(6);
+    EXPECT_TRUE(ImportNewInSession(storage)) << ::testing::PrintToString(LinesOf(*inputs_));
+    EXPECT_EQ(Failures(), InputModulesLines{});
+    EXPECT_EQ(storage->GetHits(), 6u);
+  }
+}
+
+// A log that the check opened but the reading could not (gone between the
+// two) is named and fails the import each time, also when its failure is
+// the one it had the time before.
+TEST_F(InputModule, ALogGoneBetweenTheCheckAndTheReadingIsNamedEachTime) {
+  const std::string log = WriteLog("between.log", import_testing::kSquidLog);
+  TStorage* storage = NewStorage("Between", "Squid Proxy", log);
+  ASSERT_TRUE(storage);
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("import " + std::to_string(run + 1));
+    inputs_->Clear();
+    inputs_->SetStorage(storage);
+    inputs_->Reset();
+    inputs_->Engine().Reset();
+    inputs_->PrepareFilters();
+    inputs_->AddInputs(inputs_->Engine(), *storage->Inputs());
+    ASSERT_EQ(inputs_->Engine().Inputs().Count(), 1);
+    fs::rename(log, log + ".away");
+    EXPECT_FALSE(inputs_->RunChecks(false));
+    inputs_->Finish();
+    const InputModulesLines lines = LinesOf(*inputs_);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "7: <b>Unable to read between.log.</b> <i>Failed to open file \"" + log + "\".</i>");
+    EXPECT_EQ(inputs_->Problems().Count(), 1);
+    fs::rename(log + ".away", log);
   }
 }
 

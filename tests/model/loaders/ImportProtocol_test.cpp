@@ -179,7 +179,7 @@ TEST(ImportProtocol, FailuresAroundTheReadingBecomeIssues) {
     SCOPED_TRACE("the loader fails");
     TRun run("hh");
     run.loader->fail = true;
-    run.Import();
+    EXPECT_FALSE(run.Import().file_failed);
     EXPECT_EQ(run.IssueStyles(), "2");
     EXPECT_EQ(run.loader->format->opens, 0);
   }
@@ -187,7 +187,7 @@ TEST(ImportProtocol, FailuresAroundTheReadingBecomeIssues) {
     SCOPED_TRACE("the input cannot be opened");
     TRun run("hh");
     run.input->SetSource(nullptr);
-    run.Import();
+    EXPECT_TRUE(run.Import().file_failed);
     EXPECT_EQ(run.IssueStyles(), "3");
   }
   {
