@@ -265,7 +265,12 @@ bool TfmeInputs::CollapseFocused() { return SetFocusedCollapsed(true); }
 bool TfmeInputs::UpdateSelected() {
   const std::vector<int32_t> selected = SelectedRows();
   if (selected.empty()) return false;
-  for (int32_t row : selected) rows_[static_cast<std::size_t>(row)]->Verify();
+  // Each is checked as it is now, not as an earlier check found it.
+  for (int32_t row : selected) {
+    TInput& input = *rows_[static_cast<std::size_t>(row)];
+    input.ForgetVerified();
+    input.Verify();
+  }
   vewInputs->ClearSelection(true);
   return true;
 }

@@ -1,6 +1,7 @@
 #include "views/import/InputsFrames.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <string>
@@ -252,6 +253,30 @@ TEST(InputsFrame, UpdateSearchesTheSelectedFoldersAgainAndClearAllEmpties) {
   f.frame->SetInputs(nullptr);
   f.frame->UpdateControls();
   EXPECT_EQ(f.frame->vewInputs->Columns()->GetColumn(0)->Footer, "");
+}
+
+// Update looks at a selected log as it is now, not as an earlier check of
+// the session found it: one moved away since is left out with its reason.
+TEST(InputsFrame, UpdateChecksASelectedLogAgain) {
+  support_testing::TTempFolder logs;
+  logs.Write("top.log", "line\n");
+  TInputsFrameFixture f;
+  TRef<TStorageInputs> tree = MakeRef<TStorageInputs>();
+  TInput& top = *tree->AddFile(logs.File("top.log"));
+  f.frame->SetInputs(tree.get());
+  f.frame->UpdateControls();
+  int32_t row = 0;
+  while (row < f.frame->RowCount() && f.frame->GetInputAt(row) != &top) ++row;
+  ASSERT_LT(row, f.frame->RowCount());
+  f.SelectOnly({row});
+  EXPECT_TRUE(f.frame->UpdateSelected());
+  EXPECT_TRUE(top.Enabled());
+  std::filesystem::remove(logs.File("top.log"));
+  f.SelectOnly({row});
+  EXPECT_TRUE(f.frame->UpdateSelected());
+  EXPECT_FALSE(top.Enabled());
+  EXPECT_TRUE(top.FailedCheck());
+  f.frame->SetInputs(nullptr);
 }
 
 TEST(InputsFrame, ImagesAreDrawnForEveryKindAndState) {
