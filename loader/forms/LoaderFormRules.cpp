@@ -1,6 +1,6 @@
 #include "loader/forms/LoaderFormRules.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "foundation/collections/AdvStringLists.h"
 #include "foundation/support/AdvConversions.h"
@@ -23,10 +23,12 @@ bool IsSeparatorCodeMark(char c) { return c == '#' || c == '$'; }
 std::vector<std::string> TimeZoneItems() {
   std::vector<std::string> items;
   for (int hours = -12; hours <= 13; ++hours) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%c%02d:00", hours < 0 ? '-' : '+',
-                  hours < 0 ? -hours : hours);
-    items.emplace_back(text);
+    const int whole = hours < 0 ? -hours : hours;
+    std::string text = hours < 0 ? "-" : "+";
+    text += static_cast<char>('0' + whole / 10);
+    text += static_cast<char>('0' + whole % 10);
+    text += ":00";
+    items.push_back(std::move(text));
   }
   return items;
 }
